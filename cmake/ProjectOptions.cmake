@@ -1,0 +1,70 @@
+# Shared compile options and helpers of the project.
+
+add_library(tv_options INTERFACE)
+target_compile_options(tv_options INTERFACE -Wall -Wextra)
+target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(TV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every sub-folder of the current folder that holds a CMakeLists.txt.
+function(tv_add_subfolders)
+  file(GLOB _entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _entries)
+  foreach(_d IN LISTS _entries)
+    if(IS_DIRECTORY ${_d} AND EXISTS ${_d}/CMakeLists.txt)
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
+endfunction()
+
+# tv_add_library(name [SOURCES ...] [LIBS ...])
+# A static library of the project; without SOURCES, every .cpp of the folder.
+function(tv_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC tv_options ${A_LIBS})
+endfunction()
+
+# tv_add_tests(LIBS ...): one test program per *_test.cpp file of the folder,
+# named after the file. Tests labelled "gui" need a display (xvfb-run).
+function(tv_add_tests)
+  cmake_parse_arguments(A "GUI" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(_src IN LISTS _tests)
+    get_filename_component(_name ${_src} NAME_WE)
+    add_executable(${_name} ${_src})
+    target_link_libraries(${_name} PRIVATE tv_options ${A_LIBS} GTest::gtest_main GTest::gmock)
+    set(_labels ${A_LABELS})
+    if(A_GUI)
+      list(APPEND _labels gui)
+    endif()
+    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${_labels}"
+                 ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TV_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data")
+  endforeach()
+endfunction()
+
+# tv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir)
+# The source defines LLVMFuzzerTestOneInput. With TV_FUZZ (clang) it is a
+# libFuzzer program; otherwise a replay program that feeds every file of the
+# seed corpus to it, run as a test.
+function(tv_add_fuzzer name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(TV_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+    add_test(NAME ${name}_corpus COMMAND ${name} ${A_CORPUS})
+    set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz)
+  endif()
+  target_link_libraries(${name} PRIVATE tv_options ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TV_FUZZERS "${name}|${A_CORPUS}")
+endfunction()
