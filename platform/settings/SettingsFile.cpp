@@ -157,18 +157,11 @@ Key* ReadKeyLine(std::string_view line, Key& root)
         return nullptr;
     std::string_view path = line.substr(1, line.size() - 2);
     std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('\\', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > start) {
-            auto name = DecodeKeyName(path.substr(start, end - start));
-            if (!name)
-                return nullptr;
-            names.push_back(std::move(*name));
-        }
-        start = end + 1;
+    for (const std::string& part : SplitKeyPath(path)) {
+        auto name = DecodeKeyName(part);
+        if (!name)
+            return nullptr;
+        names.push_back(std::move(*name));
     }
     Key* key = &root;
     for (const std::string& name : names)
