@@ -1,0 +1,103 @@
+#include "mapengine/foundation/FileList.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Backslashes become '/', and the path ends with one '/'.
+std::string NormaliseFolder(const char* folder)
+{
+    std::string path = folder;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.back() != '/')
+        path += '/';
+    return path;
+}
+
+} // namespace
+
+bool MatchesWildcard(const std::string& pattern, const std::string& name)
+{
+    // Iterative match with back-tracking to the last '*'.
+    size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+const char* CFileList::GetAt(int i) const
+{
+    if (i < 0 || i >= GetCount())
+        return nullptr;
+    return m_entries[static_cast<size_t>(i)].c_str();
+}
+
+void CFileList::Clear()
+{
+    m_entries.clear();
+    m_filled = false;
+}
+
+bool CFileList::ListFiles(const char* folder, const char* extension)
+{
+    // "*.*" means every file, with or without a dot in its name.
+    std::string ext = extension ? extension : "*";
+    return List(folder, ext == "*" ? std::string("*") : "*." + ext, false);
+}
+
+bool CFileList::ListFolders(const char* folder)
+{
+    return List(folder, "*", true);
+}
+
+bool CFileList::List(const char* folder, const std::string& pattern, bool folders)
+{
+    Clear();
+    if (!folder || !*folder)
+        return false;
+    m_folder = NormaliseFolder(folder);
+    std::error_code ec;
+    fs::directory_iterator it(m_folder, ec);
+    if (ec)
+        return false;
+    // A search pattern that "." matches always finds something, as the
+    // folder's own entries "." and ".." count as found.
+    bool found = MatchesWildcard(pattern, ".");
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!MatchesWildcard(pattern, name))
+            continue;
+        found = true;
+        std::error_code typeEc;
+        if (it->is_directory(typeEc) == folders)
+            m_entries.push_back(m_folder + name);
+    }
+    if (ec || !found) {
+        m_entries.clear();
+        return false;
+    }
+    m_filled = true;
+    return true;
+}

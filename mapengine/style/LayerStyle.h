@@ -1,0 +1,121 @@
+#pragma once
+// How one class of objects of one map layer is drawn: one record of a style
+// sheet. Reading is here; the drawing operations come with the renderer.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mapengine/style/StyleResources.h"
+#include "mapengine/style/StyleValues.h"
+
+class CStyleSheetReader;
+
+// The kinds of drawing of a style, in the order of its ranges, depths,
+// depth tests and enable flags.
+enum StyleKind {
+    kStylePoint,
+    kStyleLine,
+    kStyleContour,
+    kStyleSurface,
+    kStyleRoad,
+    kStyleLabel,
+    kStyleStreetName,
+    kStyleRoadNumber,
+    kStyleExit,
+    kStyleKindCount
+};
+
+// Road colours, in file order of the style.
+enum RoadColour {
+    kRoadInner,
+    kRoadOuter,
+    kMotorwayInner,
+    kMotorwayOuter,
+    kFerry,
+    kUnpavedInner,
+    kUnpavedOuter,
+    kReservedInner,
+    kReservedOuter,
+    kPedestrianInner,
+    kPedestrianOuter,
+    kRoadColourCount
+};
+
+// The label fonts of a style.
+enum StyleFontIndex { kLargePlaceFont, kSmallPlaceFont, kRoadNumberFont, kExitFont, kStyleFontCount };
+
+// Colour, sizes, stipple and texture of points, lines, outlines and surfaces.
+struct StyleLook {
+    StyleColour colour;
+    float minPixels = 0, size = 0, maxPixels = 0; // size in metres
+    uint16_t pattern = 0, patternFactor = 0;
+    int32_t textureFlag = 0;
+    std::string texture;
+    float textureSize = 0;
+};
+
+// Colours, group, font and overflow of road numbers and exit names.
+struct RoadLabelLook {
+    StyleColour textColour, backColour;
+    int32_t group = 0;
+    int32_t fontFlag = 0;
+    std::string fontSpec;
+    float overflowMax = 0;
+};
+
+class CLayerStyle {
+public:
+    static constexpr size_t kNameMax = 258;
+    static constexpr size_t kPointTextureMax = 31;
+    static constexpr size_t kTextureMax = 34;
+    static constexpr size_t kFontSpecMax = 31;
+
+    // Reads one record up to its "[FIN]" line; false at the end of the text
+    // (an incomplete record, which the caller drops).
+    bool Read(CStyleSheetReader& reader);
+    // Applies one line of a record; true when the line ends the record.
+    bool ApplyLine(std::string_view line);
+    void SetVisible(int value) { visible = uint8_t(value); }
+    // Loads the style's textures and creates its label fonts.
+    void Prepare(IStyleResources& resources);
+    // Every member back to zero, as at the start of a record.
+    void Clear() { *this = CLayerStyle(); }
+
+    std::string name;
+    int32_t layerId = 0;
+    int32_t classIndex = 0;
+    int32_t visible = 0;
+    int32_t selection = 0;
+    ScaleRange ranges[kStyleKindCount];
+    float depths[kStyleKindCount] = {};
+    int32_t depthTests[kStyleKindCount] = {}; // 1 = less, 0 = less-or-equal
+    int32_t minimumSizeFlag = 0;
+    float minimumSize = 0;
+    // The contour flag is also the outline switch, the label flag the place
+    // label switch.
+    int32_t enabled[kStyleKindCount] = {};
+
+    StyleLook point, line, contour, surface;
+    StyleColour roadColours[kRoadColourCount];
+    float roadMinPixels = 0, roadMaxPixels = 0, roadWidthUnit = 0;
+
+    // Place labels.
+    StyleColour labelTextColour, labelBackColour;
+    int32_t labelMove = 0, labelUnique = 0, labelFirstShape = 0;
+    float labelOverflowMax = 0, labelOverflowMin = 0;
+    int32_t labelGroup = 0, labelSplit = 0;
+    int32_t largeFontFlag = 0;
+    std::string largeFontSpec;
+    int32_t smallFontFlag = 0;
+    std::string smallFontSpec;
+
+    // Street names.
+    StyleColour streetTextColour;
+    float streetGlyphSize = 0;
+
+    RoadLabelLook roadNumber, exit;
+
+    std::unique_ptr<CStyleFont> fonts[kStyleFontCount];
+    // Texture store slots, set by Prepare; -1 when there is no texture.
+    int32_t pointTextureSlot = 0, contourTextureSlot = 0, lineTextureSlot = 0, surfaceTextureSlot = 0;
+};

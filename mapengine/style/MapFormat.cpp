@@ -1,0 +1,192 @@
+#include "mapengine/style/MapFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "mapengine/style/StyleSheetReader.h"
+
+using namespace stylevalue;
+
+namespace {
+
+constexpr std::string_view kFirstLine = "[FORMAT MIRELUNE 1.0]";
+
+using ApplyTag = void (*)(CMapFormat&, std::string_view);
+
+struct HeaderTag {
+    std::string_view tag;
+    ApplyTag apply;
+};
+
+uint8_t Switch(std::string_view v) { return ReadInt(v) != 0 ? 1 : 0; }
+
+#define TAG(name, ...) HeaderTag{name, [](CMapFormat& f, std::string_view v) { __VA_ARGS__; }}
+const std::array kHeaderTags = {
+    TAG("<TITRE>", f.title = CutText(v, CMapFormat::kTitleMax)),
+    TAG("<ECHELLE>", f.showScaleBar = Switch(v)),
+    TAG("<CARROYAGE>", f.showGrid = Switch(v)),
+    TAG("<IDGRAPHE>", ReadIntList(v, f.statIds, 2)),
+    TAG("<TITREGRAPHE>", f.showStatTitle = Switch(v)),
+    TAG("<COULEURGRAPHE>", f.showStatLegend = Switch(v)),
+    TAG("<STATEXT>", f.showStatText = Switch(v)),
+    TAG("<CLIENT>", f.showClients = Switch(v)),
+    TAG("<NOMCLIENT>", f.showClientNames = Switch(v)),
+    TAG("<CERCLECLIENT>", f.showClientCircles = Switch(v)),
+    TAG("<CONTACT>", f.showContacts = Switch(v)),
+    TAG("<NOMCONTACT>", f.showContactNames = Switch(v)),
+};
+#undef TAG
+
+// The flag that each pair of accessors reads and writes.
+int32_t& VisibleFlag(CLayerStyle& s) { return s.visible; }
+int32_t& LabelFlag(CLayerStyle& s) { return s.enabled[kStyleLabel]; }
+int32_t& ContourFlag(CLayerStyle& s) { return s.enabled[kStyleContour]; }
+
+void SetFlag(CLayerStyle* style, int32_t& (*flag)(CLayerStyle&), int value)
+{
+    if (style)
+        flag(*style) = uint8_t(value);
+}
+
+void GetFlag(CLayerStyle* style, int32_t& (*flag)(CLayerStyle&), uint8_t& value)
+{
+    value = style && flag(*style) != 0 ? 1 : 0;
+}
+
+} // namespace
+
+bool CMapFormat::Load(const std::string& path)
+{
+    RemoveAllStyles();
+    filePath = CutText(path, kPathMax);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    return LoadText(path, text);
+}
+
+bool CMapFormat::LoadText(const std::string& path, std::string_view text)
+{
+    RemoveAllStyles();
+    filePath = CutText(path, kPathMax);
+    CStyleSheetReader reader(text);
+    std::string_view line;
+    if (!reader.ReadLine(line) || line != kFirstLine)
+        return false;
+    ReadHeader(reader);
+    for (;;) {
+        auto style = std::make_unique<CLayerStyle>();
+        if (!style->Read(reader))
+            break;
+        m_styles.push_back(std::move(style));
+    }
+    return true;
+}
+
+void CMapFormat::ReadHeader(CStyleSheetReader& reader)
+{
+    std::string_view line;
+    while (reader.ReadLine(line) && !line.empty()) {
+        auto tag = std::find_if(kHeaderTags.begin(), kHeaderTags.end(), [&](const HeaderTag& t) { return t.tag == line; });
+        if (tag == kHeaderTags.end())
+            continue;
+        std::string_view value;
+        if (!reader.ReadLine(value))
+            return;
+        tag->apply(*this, value);
+        if (value.empty())
+            return;
+    }
+}
+
+void CMapFormat::Prepare(IStyleResources& resources)
+{
+    if (prepared)
+        return;
+    std::string folder = TextureFolderOf(filePath);
+    if (folder.empty())
+        return;
+    resources.CreateTextures();
+    resources.SetTextureFolder(folder);
+    resources.FindOrLoadFont("Arial12.bmp");
+    for (auto& style : m_styles)
+        style->Prepare(resources);
+    prepared = 1;
+}
+
+void CMapFormat::RemoveAllStyles() { m_styles.clear(); }
+
+const CLayerStyle* CMapFormat::GetStyle(int i) const
+{
+    return i >= 0 && i < GetStyleCount() ? m_styles[size_t(i)].get() : nullptr;
+}
+
+CLayerStyle* CMapFormat::FindStyle(int layerId, int classIndex) const
+{
+    for (auto& style : m_styles)
+        if (style->layerId == layerId && style->classIndex == classIndex)
+            return style.get();
+    return nullptr;
+}
+
+void CMapFormat::SetStyleVisible(int layerId, int classIndex, int value)
+{
+    SetFlag(FindStyle(layerId, classIndex), VisibleFlag, value);
+}
+
+void CMapFormat::SetStyleLabels(int layerId, int classIndex, int value)
+{
+    SetFlag(FindStyle(layerId, classIndex), LabelFlag, value);
+}
+
+void CMapFormat::SetStyleContour(int layerId, int classIndex, int value)
+{
+    SetFlag(FindStyle(layerId, classIndex), ContourFlag, value);
+}
+
+void CMapFormat::GetStyleVisible(int layerId, int classIndex, uint8_t& value) const
+{
+    GetFlag(FindStyle(layerId, classIndex), VisibleFlag, value);
+}
+
+void CMapFormat::GetStyleLabels(int layerId, int classIndex, uint8_t& value) const
+{
+    GetFlag(FindStyle(layerId, classIndex), LabelFlag, value);
+}
+
+void CMapFormat::GetStyleContour(int layerId, int classIndex, uint8_t& value) const
+{
+    GetFlag(FindStyle(layerId, classIndex), ContourFlag, value);
+}
+
+void CMapFormat::GetVisiblePointClasses(int layerId, float scale, uint8_t* classes, int length) const
+{
+    for (auto& style : m_styles) {
+        const CLayerStyle& s = *style;
+        if (s.layerId != layerId || s.classIndex < 0 || s.classIndex >= length)
+            continue;
+        if (!s.enabled[kStylePoint] || !s.visible)
+            continue;
+        const ScaleRange& range = s.ranges[kStylePoint];
+        bool shown = !(range.minimum != 0 && scale < range.minimum) && !(range.maximum != 0 && scale > range.maximum);
+        classes[s.classIndex] = shown ? 1 : 0;
+    }
+}
+
+std::string TextureFolderOf(const std::string& sheetPath)
+{
+    // Either separator may come from a stored path.
+    for (size_t pos = sheetPath.rfind("Format"); pos != std::string::npos && pos > 0;
+         pos = sheetPath.rfind("Format", pos - 1)) {
+        size_t after = pos + 6;
+        auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+        if (isSeparator(sheetPath[pos - 1]) && after < sheetPath.size() && isSeparator(sheetPath[after]))
+            return sheetPath.substr(0, pos) + "Format/Res/";
+    }
+    return {};
+}

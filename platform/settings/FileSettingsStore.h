@@ -1,0 +1,46 @@
+#pragma once
+// The settings store kept in two text files of one folder: user.reg for the
+// user's root, machine.reg for the machine's. Each change rewrites its file
+// atomically (temporary file in the same folder, fsync, rename).
+#include "platform/settings/SettingsFile.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tvsettings {
+
+class FileSettingsStore : public SettingsStore {
+public:
+    // Reads the two files of folder when they exist.
+    explicit FileSettingsStore(std::filesystem::path folder);
+
+    // The store of a product: $TV_SETTINGS_DIR when set, else
+    // $XDG_CONFIG_HOME/Dravelin/<productKey> (~/.config when unset).
+    static std::unique_ptr<FileSettingsStore> OpenForProduct(const std::string& productKey);
+    static std::filesystem::path FolderForProduct(const std::string& productKey);
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+    std::filesystem::path FilePath(Root root) const;
+    // Lines of a root's file that could not be read; written back at the end of the file.
+    const KeptLines& Kept(Root root) const { return m_kept[Index(root)]; }
+
+protected:
+    bool Persist(Root root) override;
+
+private:
+    void LoadFile(Root root);
+
+    std::filesystem::path m_folder;
+    KeptLines m_kept[kRootCount];
+    // A file that exists but could not be read is never overwritten.
+    bool m_unreadable[kRootCount] = {false, false};
+};
+
+// Writes bytes to path through a temporary file of the same folder, synced and
+// renamed into place; creates the folder when missing. False on any failure,
+// leaving the old file and no temporary file behind.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+} // namespace tvsettings

@@ -1,0 +1,114 @@
+#include "platform/settings/SettingsStore.h"
+
+#include <algorithm>
+
+namespace tvsettings {
+
+static unsigned char FoldAscii(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+bool NameLess::operator()(const std::string& a, const std::string& b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
+}
+
+std::vector<std::string> SplitKeyPath(std::string_view path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+const Key* SettingsStore::FindKey(Root root, std::string_view path) const
+{
+    const Key* key = &m_roots[Index(root)];
+    for (const std::string& part : SplitKeyPath(path)) {
+        auto it = key->subkeys.find(part);
+        if (it == key->subkeys.end())
+            return nullptr;
+        key = &it->second;
+    }
+    return key;
+}
+
+Key* SettingsStore::MakeKey(Root root, std::string_view path)
+{
+    Key* key = &m_roots[Index(root)];
+    for (const std::string& part : SplitKeyPath(path))
+        key = &key->subkeys[part];
+    return key;
+}
+
+bool SettingsStore::KeyExists(Root root, std::string_view path) const
+{
+    return FindKey(root, path) != nullptr;
+}
+
+bool SettingsStore::CreateKey(Root root, std::string_view path)
+{
+    if (IsReadOnly(root))
+        return false;
+    if (KeyExists(root, path))
+        return true;
+    MakeKey(root, path);
+    return Changed(root);
+}
+
+std::optional<Value> SettingsStore::GetValue(Root root, std::string_view path, std::string_view name) const
+{
+    const Key* key = FindKey(root, path);
+    if (!key)
+        return std::nullopt;
+    auto it = key->values.find(std::string(name));
+    if (it == key->values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool SettingsStore::SetValue(Root root, std::string_view path, std::string_view name, const Value& value)
+{
+    if (IsReadOnly(root))
+        return false;
+    Key* key = MakeKey(root, path);
+    auto it = key->values.find(std::string(name));
+    if (it == key->values.end())
+        key->values.emplace(std::string(name), value);
+    else
+        it->second = value; // keeps the spelling of the name it was created with
+    return Changed(root);
+}
+
+bool SettingsStore::Changed(Root root)
+{
+    if (m_batchDepth > 0) {
+        m_dirty[Index(root)] = true;
+        return true;
+    }
+    return Persist(root);
+}
+
+void SettingsStore::EndBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    for (Root root : {Root::CurrentUser, Root::LocalMachine}) {
+        if (m_dirty[Index(root)]) {
+            m_dirty[Index(root)] = false;
+            Persist(root);
+        }
+    }
+}
+
+} // namespace tvsettings

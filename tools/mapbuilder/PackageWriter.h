@@ -1,0 +1,55 @@
+#pragma once
+// Writes "GRP" packages: a 1040-byte header, a directory of 108-byte entries
+// sorted by the lower-case fold of the member names, then the members.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace mapbuilder {
+
+struct PackageMember {
+    std::string name;
+    std::string bytes;
+};
+
+// A whole package in memory (small packages, tests, fuzz seeds).
+std::string EncodePackage(const std::vector<PackageMember>& members);
+
+// A package written to a file member by member, so that large members need
+// not be held together in memory. The directory region is reserved for
+// `capacity` entries when the file is created.
+class PackageFileWriter {
+public:
+    PackageFileWriter() = default;
+    ~PackageFileWriter();
+    PackageFileWriter(const PackageFileWriter&) = delete;
+    PackageFileWriter& operator=(const PackageFileWriter&) = delete;
+
+    bool Create(const std::string& path, int capacity);
+    bool AddMember(const std::string& name, const std::string& bytes);
+    // Writes the header and the sorted directory and closes the file.
+    bool Finish();
+
+private:
+    struct Entry {
+        std::string name;
+        int64_t size;
+        int64_t offset;
+    };
+    std::FILE* m_file = nullptr;
+    int m_capacity = 0;
+    int64_t m_end = 0;
+    bool m_ok = false;
+    std::vector<Entry> m_entries;
+};
+
+// Info.mln and Info.fcp of a country in folder (created when missing).
+struct CountryInfo;
+bool WriteCountry(const std::string& folder, const CountryInfo& info,
+                  const std::vector<PackageMember>& members);
+
+// The member name of a layer: "%05ld.mln".
+std::string LayerMemberName(long layerId);
+
+} // namespace mapbuilder
