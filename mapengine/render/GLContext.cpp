@@ -243,8 +243,10 @@ void CGLContext::ClearToWhite()
     const std::vector<uint8_t> block(static_cast<size_t>(w + 1) * 5 * 4, 255);
     glDrawBuffer(m_doubleBuffered ? GL_BACK : GL_FRONT);
     glDepthFunc(GL_ALWAYS);
-    for (int y = -h / 2; y < h; y += 5) {
-        glRasterPos3f(static_cast<float>(-w / 2), static_cast<float>(y), -1.0f);
+    // Blocks start on the viewport's exact corner: with an odd size an
+    // integer half would leave the first column and row uncovered.
+    for (float y = -h / 2.0f; y < h; y += 5) {
+        glRasterPos3f(-w / 2.0f, y, -1.0f);
         glDrawPixels(w + 1, 5, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
     }
     glDepthFunc(GL_LEQUAL);
