@@ -26,6 +26,11 @@ char FromCodePoint(uint32_t cp)
 
 } // namespace
 
+uint32_t Cp1252ToCodePoint(unsigned char c)
+{
+    return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
+}
+
 std::string Utf8ToCp1252(const std::string& utf8)
 {
     std::string out;
