@@ -5,6 +5,7 @@
 #include "tools/mapbuilder/PackageWriter.h"
 #include "tools/mapbuilder/RoadWriter.h"
 #include "tools/mapbuilder/ShapeWriter.h"
+#include "tools/mapres/RasterImage.h"
 
 #include <filesystem>
 #include <fstream>
@@ -157,56 +158,12 @@ bool WriteFolder(const std::string& root, const std::vector<mapbuilder::LayerSpe
         return false;
     std::error_code ec;
     std::filesystem::create_directories(root + "/Format/Res", ec);
-    std::vector<uint8_t> blue(8 * 8 * 3);
-    for (size_t i = 0; i < blue.size(); i += 3) {
-        blue[i] = kTexture.r;
-        blue[i + 1] = kTexture.g;
-        blue[i + 2] = kTexture.b;
-    }
+    const mapres::RasterImage blue(8, 8, {uint8_t(kTexture.r), uint8_t(kTexture.g), uint8_t(kTexture.b)});
     return WriteFile(root + "/Format/" + kDemoSheet, StyleSheet()) &&
-           WriteFile(root + "/Format/Res/Bleu.bmp", EncodeBmp24(8, 8, blue));
+           WriteFile(root + "/Format/Res/Bleu.bmp", blue.EncodeBmp());
 }
 
 } // namespace
-
-std::string EncodeBmp24(int w, int h, const std::vector<uint8_t>& rgb)
-{
-    const size_t stride = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
-    const uint32_t imageSize = static_cast<uint32_t>(stride * h);
-    std::string out;
-    auto put = [&out](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    out += "BM";
-    put(54 + imageSize, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<uint32_t>(w), 4);
-    put(static_cast<uint32_t>(h), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(imageSize, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    for (int y = 0; y < h; ++y) {
-        std::string row(stride, '\0');
-        for (int x = 0; x < w; ++x) {
-            const size_t p = (static_cast<size_t>(y) * w + x) * 3;
-            if (p + 2 >= rgb.size())
-                break;
-            row[x * 3] = static_cast<char>(rgb[p + 2]);
-            row[x * 3 + 1] = static_cast<char>(rgb[p + 1]);
-            row[x * 3 + 2] = static_cast<char>(rgb[p]);
-        }
-        out += row;
-    }
-    return out;
-}
 
 bool WriteDemoMap(const std::string& root)
 {

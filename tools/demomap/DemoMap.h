@@ -59,8 +59,4 @@ struct SyntheticSpec {
 };
 bool WriteSyntheticMap(const std::string& root, const SyntheticSpec& spec);
 
-// A 24-bit Windows bitmap of w x h pixels; rgb holds the rows bottom-up,
-// three bytes a pixel.
-std::string EncodeBmp24(int w, int h, const std::vector<uint8_t>& rgb);
-
 } // namespace demomap
