@@ -101,8 +101,9 @@ TEST_F(PaintTest, RoadsOnlyInsideTheirScaleRange)
         const auto frame = Frame(kWidth, kHeight);
         EXPECT_EQ(Count(frame, kWhite) < kWidth * kHeight, c.drawn) << c.scale;
         // Whatever the scale, the widest roads keep their 6 pixels.
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_GT(Count(frame, ToRgb(kRoadUnpaved.outer)), 0) << c.scale;
+        }
     }
 }
 
