@@ -26,18 +26,25 @@ private:
     bool& m_flag;
 };
 
-// A projection of the viewport in pixels from its lower-left corner, for
-// raster operations; popped by PopPixelFrame.
-void PushPixelFrame(int w, int h)
+// An orthographic projection in pixels and a modelview at depth 100, both
+// pushed; popped by PopPixelFrame.
+void PushOrthoFrame(double left, double right, double bottom, double top, double zNear,
+                    double zFar)
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, w, 0, h, -1000, 1000);
+    glOrtho(left, right, bottom, top, zNear, zFar);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(0, 0, -100);
+}
+
+// The viewport in pixels from its lower-left corner, for raster operations.
+void PushPixelFrame(int w, int h)
+{
+    PushOrthoFrame(0, w, 0, h, -1000, 1000);
 }
 
 void PopPixelFrame()
@@ -252,14 +259,7 @@ void CMapEngine::DrawSelectionRect()
     GetViewportRect(x0, y0, x1, y1);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     const float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0, 0.1, 10000);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(0, 0, -100);
+    PushOrthoFrame(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0, 0.1, 10000);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_ALWAYS);
     glEnable(GL_BLEND);
@@ -276,10 +276,7 @@ void CMapEngine::DrawSelectionRect()
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    PopPixelFrame();
 }
 
 void CMapEngine::CreateFonts()
