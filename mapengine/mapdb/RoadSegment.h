@@ -68,7 +68,7 @@ public:
     static constexpr int FixedSize = 36;
     static constexpr int HeaderSize = 37; // with the level flag byte
 
-    RoadSegment() { Clear(); }
+    RoadSegment() { ZeroFields(); }
     ~RoadSegment() { FreeArrays(); }
     RoadSegment(const RoadSegment& other) : RoadSegment() { CopyWithCountry(other); }
     RoadSegment& operator=(const RoadSegment& other)
@@ -88,7 +88,9 @@ public:
     // Size of the record at data, or -1 when it runs past size.
     static int RecordSize(const uint8_t* data, size_t size);
 
+    // Zeroes the segment; the arrays of a copy are freed first.
     void Clear();
+    // Frees the arrays of a copy; a pool segment only lets go of them.
     void FreeArrays();
     // Deep copies owning their arrays; false (segment cleared) when memory runs out.
     bool CopyFrom(const RoadSegment& other);
@@ -180,6 +182,7 @@ public:
     uint8_t* levels;
 
 private:
+    void ZeroFields();
     void TakeFrom(RoadSegment& other);
     void CopyFixed(const RoadSegment& other);
 
