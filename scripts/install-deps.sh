@@ -12,6 +12,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg62-turbo-dev libcurl4-openssl-dev
   xvfb xauth xdg-utils
+  nlohmann-json3-dev libpugixml-dev libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
 )
 
 missing=()
