@@ -100,9 +100,14 @@ public:
     void Midpoint(float& x, float& y, bool geographic) const;
     bool PointAtFraction(float& x, float& y, float f) const;
     void GetExtent(CGeoBox& box, bool allPoints) const;
+    // The copies write x, y pairs and return their count; a null out only
+    // counts. out holds pointCount pairs for CopyPoints, pointCount + 1 for
+    // CopyPointsFromFraction and pointCount + 2 for CopyPointsBetween.
     int CopyPoints(float* out, bool forward) const;
+    // The part between (px, py), lying at fraction f, and the start or the end.
     int CopyPointsFromFraction(float f, float px, float py, bool towardsStart, float* out,
                                bool reverse) const;
+    // The part from (x1, y1) at f1 to (x2, y2) at f2, in that order of travel.
     int CopyPointsBetween(float f1, float x1, float y1, float f2, float x2, float y2,
                           float* out) const;
 
