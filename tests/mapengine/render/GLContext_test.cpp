@@ -147,6 +147,9 @@ TEST(GLContextCreate, OffscreenFormatReportsWhatWasObtained)
     std::printf("%sGL_VERSION %s\nGL_RENDERER %s\n", report.c_str(), version,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     context.Release();
+    EXPECT_EQ(glGetString(GL_VERSION), nullptr) << "no context is current after Release";
+    EXPECT_FALSE(context.HasDeviceContext());
+    EXPECT_FALSE(context.MakeCurrent());
 
     // Without DebugGL nothing is said.
     CEglOffscreenSurface quiet(8, 8);
