@@ -1,4 +1,5 @@
 #include "mapengine/stats/ColourScale.h"
+#include "mapengine/stats/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,19 +11,13 @@ constexpr float kBottom = -230, kTop = -20, kHeight = 210;
 // More labels than the ramp has room for would overlap anyway.
 constexpr int kMaxLabels = 64;
 
-std::string Fixed(double v, int decimals)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
-}
 
 // "%.0f <unit>", or "%.1f <unit>" when the whole number does not read back as v.
 std::string Scaled(float v, double unit, const char* suffix)
 {
-    std::string text = Fixed(v / unit, 0);
+    std::string text = FixedText(v / unit, 0);
     if (std::strtod(text.c_str(), nullptr) * unit != static_cast<double>(v))
-        text = Fixed(v / unit, 1);
+        text = FixedText(v / unit, 1);
     return text + suffix;
 }
 
@@ -40,11 +35,11 @@ std::string FormatLegendValue(float v, bool wholeNumbers)
     if (a >= 1e4f)
         return Scaled(v, 1e3, " K");
     if ((v > 10 && v <= 1000) || (v >= -1000 && v < -10))
-        return Fixed(v, 0);
+        return FixedText(v, 0);
     if (!wholeNumbers)
-        return Fixed(v, 1) + ' ';
+        return FixedText(v, 1) + ' ';
     const bool whole = v >= 0 ? v == std::floor(v) : v == std::ceil(v);
-    return whole ? Fixed(v, 0) + ' ' : std::string();
+    return whole ? FixedText(v, 0) + ' ' : std::string();
 }
 
 std::vector<LegendLabel> BuildLegendLabels(const CColourScale& scale, float dataMin, float dataMax)

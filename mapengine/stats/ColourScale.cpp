@@ -1,4 +1,5 @@
 #include "mapengine/stats/ColourScale.h"
+#include "mapengine/stats/NumberText.h"
 
 #include "mapengine/foundation/RegistrySettings.h"
 
@@ -14,13 +15,6 @@ std::string Section(const char* productKey)
     return std::string(CColourScale::kMakerKey) + '\\' + (productKey ? productKey : "") + "\\Settings\\OptionStat";
 }
 
-// Fixed-point text in the C locale's form, whatever the process locale.
-std::string Fixed(double v, int decimals)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
-}
 
 std::string Hex8(uint32_t v)
 {
@@ -85,7 +79,7 @@ uint32_t Blend(uint32_t from, uint32_t to, float t)
 
 std::string CColourScale::Format() const
 {
-    return Fixed(minimum, 2) + ';' + Hex8(minimumColour) + ';' + std::to_string(automaticMinimum) + ';' + Fixed(maximum, 2) +
+    return FixedText(minimum, 2) + ';' + Hex8(minimumColour) + ';' + std::to_string(automaticMinimum) + ';' + FixedText(maximum, 2) +
            ';' + Hex8(maximumColour) + ';' + std::to_string(automaticMaximum) + ';' + std::to_string(roundToClasses) + ';' +
            std::to_string(stepExponent) + ';' + Hex8(neutralColour) + ';' + Hex8(negativeExtremeColour) + ';' +
            Hex8(negativeNearColour) + ';';
