@@ -261,26 +261,20 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
 std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
 {
     std::vector<std::pair<std::string, std::string>> sheets;
-    {
+    // The general map and the street map differ in commune fills and road scales.
+    auto map = [&](const char* file, const char* title, double communeMax, bool fill, double roadMax,
+                   double streetNames) {
         Sheet s;
-        s.text = Header("Carte g\xE9n\xE9rale", 0);
+        s.text = Header(title, 0);
         Background(s, false);
         Hydrography(s);
-        Areas(s, 150, false);
+        Areas(s, communeMax, fill);
         Localities(s);
-        Roads(s, 60, 6);
-        sheets.emplace_back("Format1-Generale.txt", s.text);
-    }
-    {
-        Sheet s;
-        s.text = Header("Plan de ville", 0);
-        Background(s, false);
-        Hydrography(s);
-        Areas(s, 400, true);
-        Localities(s);
-        Roads(s, 120, 12);
-        sheets.emplace_back("Format2-Rues.txt", s.text);
-    }
+        Roads(s, roadMax, streetNames);
+        sheets.emplace_back(file, s.text);
+    };
+    map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false, 60, 6);
+    map("Format2-Rues.txt", "Plan de ville", 400, true, 120, 12);
     sheets.emplace_back("Format3-Statistique-communes.txt", StatisticsSheet("Statistique par commune", 34));
     sheets.emplace_back("Format4-Statistique-departements.txt",
                         StatisticsSheet("Statistique par d\xE9partement", 33));
