@@ -57,9 +57,11 @@ function(tv_add_tests)
     if(A_GUI)
       list(APPEND _labels gui)
     endif()
-    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${_labels}"
-                 ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TV_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data")
+    set(_props ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(_labels)
+      list(APPEND _props LABELS "${_labels}")
+    endif()
+    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
   endforeach()
 endfunction()
 
