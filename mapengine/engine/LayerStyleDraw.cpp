@@ -1,7 +1,6 @@
 // The drawers of a layer style: point symbols, lines, outlines, surfaces
 // filled through the stencil buffer and road segments, each restoring the GL
 // state it changed.
-#include "mapengine/engine/LabelPlacer.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "mapengine/render/GLContext.h"
@@ -562,14 +561,3 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
         CentreLine(ctx, *this, seg, depth);
 }
 
-void CLayerStyle::AddPlaceLabel(MapDrawContext& ctx, bool raise) const
-{
-    if (ctx.labels)
-        ctx.labels->OfferPlaceLabel(*this, ctx, raise);
-}
-
-void CLayerStyle::AddRoadLabels(MapDrawContext& ctx, const RoadSegment& segment) const
-{
-    if (ctx.labels)
-        ctx.labels->OfferRoadLabels(*this, ctx, segment);
-}

@@ -1,10 +1,10 @@
 // The paint of the map engine: a full render of the current format into the
 // back buffer, presented by a swap or a copy, or a restore-only repaint of
 // the last frame with the rubber band over it.
-#include "mapengine/engine/LabelPlacer.h"
+#include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
-#include "mapengine/engine/StyleResourcesGL.h"
+#include "mapengine/style/gl/GLStyleResources.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/style/MapFormat.h"
 
@@ -112,7 +112,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     CMapFormat* format = FindFormat(m_formatId);
     if (!format)
         return;
-    CStyleResourcesGL resources(m_textures, &m_context);
+    CGLStyleResources resources(m_textures, &m_context);
     format->Prepare(resources);
 
     auto ctx = std::make_unique<MapDrawContext>();

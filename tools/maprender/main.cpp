@@ -9,7 +9,6 @@
 #include "mapengine/foundation/FileList.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/style/MapFormat.h"
-#include "mapengine/style/MapFormatFolder.h"
 #include "platform/gl/EglOffscreenSurface.h"
 #include "tools/demomap/DemoMap.h"
 #include "tools/mapres/RasterImage.h"
@@ -17,6 +16,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,7 +108,13 @@ int Render(const Options& o)
     CMapCountry* country = engine.SetCurrentCountry(0);
 
     int formatId = -1;
-    const std::vector<std::string> files = ListFormatFiles(o.map);
+    // The style sheets in name order, each with its index as its id.
+    CFileList sheets;
+    sheets.ListFiles((o.map + "/Format").c_str(), nullptr);
+    std::vector<std::string> files;
+    for (int i = 0; i < sheets.GetCount(); ++i)
+        files.push_back(sheets.GetAt(i));
+    std::sort(files.begin(), files.end());
     for (size_t i = 0; i < files.size(); ++i) {
         CMapFormat* f = engine.FindOrLoadFormat(files[i].c_str(), static_cast<int>(i));
         const bool named = !o.format.empty() && EndsWith(files[i], ("/" + o.format).c_str());

@@ -2,7 +2,8 @@
 // of the shape drawing.
 #include "EngineFixture.h"
 
-#include "mapengine/engine/LabelPlacer.h"
+#include "mapengine/labels/LabelPlacer.h"
+#include "mapengine/style/gl/GLStyleResources.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/style/LayerStyle.h"
@@ -53,36 +54,29 @@ TEST(StyleSize, FadeTable)
 
 namespace {
 
-// Records the place label offers.
-class RecordingPlacer : public CLabelPlacer {
-public:
-    void OfferPlaceLabel(const CLayerStyle&, MapDrawContext& ctx, bool raise) override
-    {
-        offers.push_back({raise, ctx.anchor[0]});
-    }
-    struct Offer {
-        bool raise;
-        float anchorX;
-    };
-    std::vector<Offer> offers;
-};
+using mapbuilder::ShapeSpec;
 
+// The place labels kept when a set of shapes is drawn with a style that
+// shows everything and labels with a real font.
 class ShapeLabelTest : public EngineFixture {
 protected:
-    // Draws a set of shapes with a style that shows everything and labels.
-    std::vector<RecordingPlacer::Offer> Offers(const std::vector<mapbuilder::ShapeSpec>& shapes,
-                                               bool firstShapeOnly)
+    void SetUp() override
     {
-        Paint(); // a current context with the paint's state
-        CLayerStyle style;
-        style.visible = 1;
-        style.enabled[kStyleLabel] = 1;
-        style.enabled[kStylePoint] = style.enabled[kStyleSurface] = 1;
-        style.labelFirstShape = firstShapeOnly;
+        EngineFixture::SetUp();
+        Paint(); // a current context and the paint's matrices
+        m_style.visible = 1;
+        m_style.enabled[kStyleLabel] = 1;
+        m_style.enabled[kStylePoint] = m_style.enabled[kStyleSurface] = 1;
+        m_style.largeFontFlag = 1;
+        CGLStyleResources resources(m_engine.GetTextureStore(), &m_engine.GetContext());
+        m_style.fonts[kLargePlaceFont] = resources.CreateFont({"Arial", -12, 400, false, false});
+    }
+
+    std::vector<const CPlaceLabel*> Kept(const std::vector<ShapeSpec>& shapes)
+    {
         const std::string bytes = mapbuilder::EncodeShapeSet(shapes);
         MapShapeSet set;
         EXPECT_GT(set.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
-        RecordingPlacer placer;
         MapDrawContext ctx;
         ctx.engine = &m_engine;
         ctx.gl = &m_engine.GetContext();
@@ -91,61 +85,72 @@ protected:
         ctx.pixelsPerUnit[0] = ctx.pixelsPerUnit[1] = 1;
         ctx.box[0] = ctx.box[1] = -200;
         ctx.box[2] = ctx.box[3] = 200;
-        ctx.style = &style;
-        ctx.labels = &placer;
-        ctx.labelText = "Nom";
+        ctx.style = &m_style;
+        ctx.labels = &m_placer;
+        ctx.labelText = m_text;
         set.Draw(ctx);
-        return placer.offers;
+        std::vector<const CPlaceLabel*> out;
+        PointerListNode* cursor = nullptr;
+        for (void* p = m_placer.Labels().GetFirst(cursor); cursor; p = m_placer.Labels().GetNext(cursor))
+            out.push_back(static_cast<const CPlaceLabel*>(p));
+        return out;
     }
-};
 
-using mapbuilder::ShapeSpec;
+    CLayerStyle m_style;
+    CLabelPlacer m_placer;
+    const char* m_text = "Nom";
+};
 
 ShapeSpec Square(float x0, uint8_t part = 0)
 {
-    return ShapeSpec::Polyline(13, {x0, x0 + 10, x0 + 10, x0}, {0, 0, 10, 10}, part);
+    return ShapeSpec::Polyline(13, {x0, x0 + 40, x0 + 40, x0}, {0, 0, 40, 40}, part);
 }
 
 } // namespace
 
 TEST_F(ShapeLabelTest, PointsAreRaisedAreasAreNot)
 {
-    const auto offers = Offers({ShapeSpec::Point(5, 5), Square(20)}, false);
-    ASSERT_EQ(offers.size(), 2u);
-    EXPECT_TRUE(offers[0].raise);
-    EXPECT_FALSE(offers[1].raise);
-    EXPECT_FLOAT_EQ(offers[1].anchorX, 20); // the area's anchor
+    // Both anchored at y 0: the point's box is half a text height higher.
+    const auto kept = Kept({ShapeSpec::Point(-100, 0), Square(20)});
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_GT(kept[0]->box[1], kept[1]->box[1] + 2);
+    EXPECT_EQ(kept[0]->box[3] - kept[0]->box[1], kept[1]->box[3] - kept[1]->box[1]);
+    // Window pixels: the area's anchor (20, 0) lies 20 pixels right of the centre.
+    EXPECT_FLOAT_EQ((kept[1]->box[0] + kept[1]->box[2]) / 2, kWidth / 2.0f + 20);
+    EXPECT_EQ(kept[1]->text, "Nom");
 }
 
-TEST_F(ShapeLabelTest, FirstShapeFlagLeavesOneOffer)
+TEST_F(ShapeLabelTest, FirstShapeFlagLeavesOneLabel)
 {
-    EXPECT_EQ(Offers({Square(0), Square(20), Square(40)}, true).size(), 1u);
-    EXPECT_EQ(Offers({Square(0), Square(20), Square(40)}, false).size(), 3u);
+    m_style.labelFirstShape = 1;
+    EXPECT_EQ(Kept({Square(-150), Square(-50), Square(50)}).size(), 1u);
+}
+
+TEST_F(ShapeLabelTest, EveryShapeLabelsWithoutTheFlag)
+{
+    EXPECT_EQ(Kept({Square(-150), Square(-50), Square(50)}).size(), 3u);
 }
 
 TEST_F(ShapeLabelTest, MultiRingAreaOffersOnceAndTakesItsRings)
 {
     // One outer ring with a hole, then a further outer ring: one area.
-    const auto offers = Offers({Square(0, 1), Square(2, 2), Square(40, 1)}, false);
-    EXPECT_EQ(offers.size(), 1u);
+    EXPECT_EQ(Kept({Square(0, 1), Square(10, 2), Square(60, 1)}).size(), 1u);
+}
+
+TEST_F(ShapeLabelTest, GroupedLabelsDoNotOverlapAndMoveDownOnce)
+{
+    m_style.labelGroup = 3;
+    // A point one pixel below another: its label collides and is dropped.
+    EXPECT_EQ(Kept({ShapeSpec::Point(0, 0), ShapeSpec::Point(0, -1)}).size(), 1u);
+    // Allowed to move, it is tried one text height lower, clear of the first.
+    m_style.labelMove = 1;
+    const auto kept = Kept({ShapeSpec::Point(0, -1)});
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_LT(kept[1]->box[3], kept[0]->box[1]);
 }
 
 TEST_F(ShapeLabelTest, StyleWithoutLabelSwitchOffersNothing)
 {
-    Paint();
-    CLayerStyle style;
-    style.visible = 1;
-    style.enabled[kStylePoint] = 1;
-    const std::string bytes = mapbuilder::EncodeShapeSet({ShapeSpec::Point(0, 0)});
-    MapShapeSet set;
-    set.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    RecordingPlacer placer;
-    MapDrawContext ctx;
-    ctx.scale = 1;
-    ctx.style = &style;
-    ctx.labels = &placer;
-    ctx.labelText = "Nom";
-    set.Draw(ctx);
-    EXPECT_TRUE(placer.offers.empty());
-    EXPECT_EQ(ctx.labelText, nullptr);
+    m_style.enabled[kStyleLabel] = 0;
+    EXPECT_TRUE(Kept({ShapeSpec::Point(0, 0)}).empty());
 }
