@@ -1,6 +1,8 @@
 // Writes the seed corpora of the map database fuzz targets with the builder.
 #include "tools/mapbuilder/LayerWriter.h"
 #include "tools/mapbuilder/PackageWriter.h"
+#include "tools/mapbuilder/RoadWriter.h"
+#include "tools/mapbuilder/ShapeWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,35 @@ CellSpec PlainCell()
     return cell;
 }
 
+// Shapes of several kinds, names and roads, placed around (0.5, 0.5) where
+// the fuzz targets run their hit tests.
+CellSpec ObjectCell()
+{
+    std::vector<int32_t> offsets;
+    ColumnSpec pool = TextPoolColumn({"Paris", "Lyon"}, &offsets);
+    RoadSpec road;
+    road.id = 9;
+    road.x = {0.4f, 0.6f, 0.7f};
+    road.y = {0.5f, 0.5f, 0.6f};
+    road.names = {RoadNameRef{1, 0, 0}};
+    road.turnValues = {3};
+    road.turnWords = {4};
+    road.levels = {0, 1, 0};
+    CellSpec cell;
+    cell.objectCount = 2;
+    cell.columns = {I32Column({7, 8}),
+                    I32Column({offsets[0], offsets[1]}),
+                    ShapeColumn({{ShapeSpec::Polyline(ShapeType::Fill, {0, 1, 1, 0}, {0, 0, 1, 1})},
+                                 {ShapeSpec::Point(0.5f, 0.5f),
+                                  ShapeSpec::Polyline(ShapeType::LineExtent, {0.2f, 0.8f}, {0.2f, 0.8f})}}),
+                    RoadColumn({road, road}),
+                    pool};
+    cell.shapeColumn = 2;
+    cell.roadColumn = 3;
+    cell.nameIndexColumn = 1;
+    return cell;
+}
+
 LayerSpec SmallLayer()
 {
     LayerSpec layer;
@@ -50,7 +81,7 @@ LayerSpec SmallLayer()
     windowed.xmax = windowed.ymax = 2;
     windowed.margin = 10;
     windowed.cells[0] = PlainCell();
-    windowed.cells[3] = PlainCell();
+    windowed.cells[3] = ObjectCell();
     BlockSpec all = windowed;
     all.loadAll = 1;
     all.cells.erase(3);
@@ -77,5 +108,6 @@ int main(int argc, char** argv)
     empty.id = 7;
     Write(root / "layer", "no-blocks.bin", EncodeLayer(empty));
     Write(root / "cell", "plain.bin", EncodeCell(PlainCell()));
+    Write(root / "cell", "objects.bin", EncodeCell(ObjectCell()));
     return 0;
 }
