@@ -12,17 +12,21 @@ char FoldAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// Backslashes become '/', and the path ends with one '/'.
-std::string NormaliseFolder(const char* folder)
+} // namespace
+
+std::string MakeFolderPath(std::string_view folder)
 {
-    std::string path = folder;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.back() != '/')
+    std::string path;
+    for (char c : folder) {
+        if (c == '\\')
+            c = '/';
+        if (c != '/' || path.empty() || path.back() != '/')
+            path += c;
+    }
+    if (!path.empty() && path.back() != '/')
         path += '/';
     return path;
 }
-
-} // namespace
 
 bool MatchesWildcard(const std::string& pattern, const std::string& name)
 {
@@ -77,7 +81,7 @@ bool CFileList::List(const char* folder, const std::string& pattern, bool folder
     Clear();
     if (!folder || !*folder)
         return false;
-    m_folder = NormaliseFolder(folder);
+    m_folder = MakeFolderPath(folder);
     std::error_code ec;
     fs::directory_iterator it(m_folder, ec);
     if (ec)

@@ -3,6 +3,7 @@
 // paths (folder path ending with '/', then the entry's name), in the order
 // the file system gives them. The process's current folder is left alone.
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFileList {
@@ -31,6 +32,10 @@ private:
     std::vector<std::string> m_entries;
     bool m_filled = false;
 };
+
+// A folder path as the program builds them: backslashes turned into '/', runs of '/'
+// made one, a final '/' added; empty stays empty.
+std::string MakeFolderPath(std::string_view folder);
 
 // Windows-style wildcard match ('*' any run, '?' one byte), ASCII case folded.
 bool MatchesWildcard(const std::string& pattern, const std::string& name);

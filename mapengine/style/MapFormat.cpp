@@ -83,7 +83,7 @@ bool CMapFormat::LoadText(const std::string& path, std::string_view text)
         auto style = std::make_unique<CLayerStyle>();
         if (!style->Read(reader))
             break;
-        m_styles.push_back(std::move(style));
+        m_styles.AddTail(style.release());
     }
     return true;
 }
@@ -114,23 +114,37 @@ void CMapFormat::Prepare(IStyleResources& resources)
     resources.CreateTextures();
     resources.SetTextureFolder(folder);
     resources.FindOrLoadFont("Arial12.bmp");
-    for (auto& style : m_styles)
-        style->Prepare(resources);
+    PointerListNode* cur = nullptr;
+    for (void* p = m_styles.GetFirst(cur); cur; p = m_styles.GetNext(cur))
+        static_cast<CLayerStyle*>(p)->Prepare(resources);
     prepared = 1;
 }
 
-void CMapFormat::RemoveAllStyles() { m_styles.clear(); }
+void CMapFormat::RemoveAllStyles()
+{
+    PointerListNode* cur = nullptr;
+    for (void* p = m_styles.GetFirst(cur); cur; p = m_styles.GetNext(cur))
+        delete static_cast<CLayerStyle*>(p);
+    m_styles.RemoveAll();
+}
 
 const CLayerStyle* CMapFormat::GetStyle(int i) const
 {
-    return i >= 0 && i < GetStyleCount() ? m_styles[size_t(i)].get() : nullptr;
+    PointerListNode* cur = nullptr;
+    void* p = m_styles.GetFirst(cur);
+    for (int k = 0; cur && k < i; ++k)
+        p = m_styles.GetNext(cur);
+    return i >= 0 ? static_cast<const CLayerStyle*>(p) : nullptr;
 }
 
 CLayerStyle* CMapFormat::FindStyle(int layerId, int classIndex) const
 {
-    for (auto& style : m_styles)
+    PointerListNode* cur = nullptr;
+    for (void* p = m_styles.GetFirst(cur); cur; p = m_styles.GetNext(cur)) {
+        auto* style = static_cast<CLayerStyle*>(p);
         if (style->layerId == layerId && style->classIndex == classIndex)
-            return style.get();
+            return style;
+    }
     return nullptr;
 }
 
@@ -166,8 +180,9 @@ void CMapFormat::GetStyleContour(int layerId, int classIndex, uint8_t& value) co
 
 void CMapFormat::GetVisiblePointClasses(int layerId, float scale, uint8_t* classes, int length) const
 {
-    for (auto& style : m_styles) {
-        const CLayerStyle& s = *style;
+    PointerListNode* cur = nullptr;
+    for (void* p = m_styles.GetFirst(cur); cur; p = m_styles.GetNext(cur)) {
+        const CLayerStyle& s = *static_cast<const CLayerStyle*>(p);
         if (s.layerId != layerId || s.classIndex < 0 || s.classIndex >= length)
             continue;
         if (!s.enabled[kStylePoint] || !s.visible)

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "mapengine/foundation/PointerList.h"
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/StyleResources.h"
 
@@ -41,7 +41,9 @@ public:
     // Marks the classes of a layer whose point symbols show at this scale.
     void GetVisiblePointClasses(int layerId, float scale, uint8_t* classes, int length) const;
 
-    int GetStyleCount() const { return int(m_styles.size()); }
+    // The styles in file order; the format owns them.
+    const CPointerList& GetStyles() const { return m_styles; }
+    int GetStyleCount() const { return m_styles.GetCount(); }
     const CLayerStyle* GetStyle(int i) const;
     // The first style of the list with that key, or null.
     CLayerStyle* FindStyle(int layerId, int classIndex) const;
@@ -66,7 +68,7 @@ public:
 private:
     void ReadHeader(CStyleSheetReader& reader);
 
-    std::vector<std::unique_ptr<CLayerStyle>> m_styles;
+    CPointerList m_styles;
 };
 
 // Texture folder of a sheet: its path up to the last "Format" folder, then

@@ -1,20 +1,19 @@
 #include "mapengine/style/MapFormatFolder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+
+#include "mapengine/foundation/FileList.h"
 
 std::vector<std::string> ListFormatFiles(const std::string& mapFolder)
 {
     std::string folder = mapFolder;
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
-    folder += "Format/";
+    CFileList list;
+    list.ListFiles((folder + "Format/").c_str(), nullptr);
     std::vector<std::string> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec))
-            files.push_back(folder + it->path().filename().string());
+    for (int i = 0; i < list.GetCount(); ++i)
+        files.push_back(list.GetAt(i));
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -232,16 +232,18 @@ void ParseSettingsText(std::string_view text, Key& root, KeptLines& kept)
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
+        // Kept lines are carried byte for byte, a final '\r' included.
+        if (raw.substr(0, kKeptPrefix.size()) == kKeptPrefix) {
+            kept.emplace_back(raw.substr(kKeptPrefix.size()));
+            continue;
+        }
+        std::string_view line = raw;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.empty())
             continue;
-        if (line.substr(0, kKeptPrefix.size()) == kKeptPrefix) {
-            kept.emplace_back(line.substr(kKeptPrefix.size()));
-            continue;
-        }
         if (line[0] == ';')
             continue; // comment
         if (line[0] == '[') {
@@ -252,7 +254,7 @@ void ParseSettingsText(std::string_view text, Key& root, KeptLines& kept)
         } else if (current && ReadValueLine(line, *current)) {
             continue;
         }
-        kept.emplace_back(line);
+        kept.emplace_back(raw);
     }
 }
 
