@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
@@ -89,16 +91,22 @@ TEST_F(GalleryTest, ClickOnSkinnedButtonSendsItsCommand)
 
 TEST_F(GalleryTest, RealPointerClickReachesTheButton)
 {
+    // GUI tests share one X server and may run side by side: another test's
+    // window can cover ours for a moment, so the click is tried a few times
+    // at different places of the screen.
     CSkinStatic* ok = dlg->OkButton();
-    dlg->Raise();
-    tvtest::Pump();
     wxUIActionSimulator sim;
-    const wxPoint centre = ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
-    sim.MouseMove(centre);
-    tvtest::Pump();
-    sim.MouseClick();
-    for (int i = 0; i < 50 && dlg->commands.empty(); ++i)
-        tvtest::Pump(2);
+    for (int attempt = 0; attempt < 5 && dlg->commands.empty(); ++attempt) {
+        dlg->Move(40 + (getpid() * 37 + attempt * 211) % 700, 40 + (getpid() * 53 + attempt * 157) % 500);
+        dlg->Raise();
+        tvtest::Pump();
+        const wxPoint centre = ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+        sim.MouseMove(centre);
+        tvtest::Pump();
+        sim.MouseClick();
+        for (int i = 0; i < 20 && dlg->commands.empty(); ++i)
+            tvtest::Pump(2);
+    }
     ASSERT_EQ(dlg->commands.size(), 1u) << "the X server's test extension delivered no click";
     EXPECT_EQ(dlg->commands[0], CControlsGallery::ID_GALLERY_OK);
 }
