@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace fs = std::filesystem;
 
 using namespace tvsettings;
 
@@ -149,6 +152,22 @@ TEST_F(FileStoreTest, SaveLeavesOnlyTheTwoFilesWithPrivateMode)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"machine.reg", "user.reg"}));
+}
+
+TEST_F(FileStoreTest, FailedSaveLeavesNoTemporaryFileAndTheOldFile)
+{
+    // A folder in the way of the file: the rename fails.
+    fs::create_directories(dir.path() / "user.reg" / "inside");
+    EXPECT_FALSE(WriteFileAtomically(dir.path() / "user.reg", "new"));
+    tvtest::WriteFileBytes(dir.file("machine.reg"), "[K]\n\"V\"=\"old\"\n");
+    EXPECT_FALSE(WriteFileAtomically(dir.path() / "machine.reg" / "x.reg", "new")); // folder is a file
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"machine.reg", "user.reg"}));
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("machine.reg")), "[K]\n\"V\"=\"old\"\n");
+    EXPECT_TRUE(fs::exists(dir.path() / "user.reg" / "inside"));
 }
 
 TEST_F(FileStoreTest, BatchWritesOnceAtTheEnd)

@@ -1,0 +1,84 @@
+#pragma once
+// One scale range of a layer file: an extent divided into a grid of cells
+// that are loaded on demand, all at once for a load-all block or the cells
+// under the view window, grown by the block's margin, for the others.
+#include "mapengine/foundation/GridIndex.h"
+#include "mapengine/mapdb/LayerCell.h"
+
+#include <cstdint>
+#include <memory>
+
+class CGrpPackage;
+
+class CLayerBlock {
+public:
+    static constexpr int kHeaderSize = 64;
+
+    CLayerBlock() = default;
+    CLayerBlock(const CLayerBlock&) = delete;
+    CLayerBlock& operator=(const CLayerBlock&) = delete;
+
+    void SetLocation(int present, int offset);
+    // Reads the header and the cell table at the block's offset in the
+    // package's current member. False (and no cells) when the block is absent
+    // or its header or table does not lie in the member.
+    bool ReadHeader(CGrpPackage& package);
+    void Free();
+
+    void LoadAllCells(CGrpPackage& package);
+    void LoadAllCellsLight(CGrpPackage& package);
+    bool LoadWindow(CGrpPackage& package, float scale, float x0, float y0, float x1, float y1, int mode,
+                    const char* datum);
+    // The window part of a paint: when the block suits the view, the view box
+    // grown by the margin becomes the grid's window and the cells that left it
+    // are unloaded; a load-all block or one that does not suit is unloaded.
+    // No cell is loaded here.
+    void UpdateWindow(float scale, float x0, float y0, float x1, float y1, int mode, const char* datum);
+    void UnloadCells();
+
+    // Datum and mode equal, minimum < scale <= maximum (a bound of 0 is open).
+    bool Suits(float scale, int mode, const char* datum) const;
+
+    void GetColumn(ColumnRef& out, int cell, int column, int row) const;
+    bool HitShape(float x, float y, int column, int& value) const;
+    bool NearestRoad(float x, float y, const RoadSegment*& segment, float& distance) const;
+    bool HitLabelledObject(float x, float y, int valueColumn, int nameColumn, int& value, int& nameOffset,
+                           const char* names, int namesSize, float& radius) const;
+
+    int32_t GetPresent() const { return m_present; }
+    int32_t GetOffset() const { return m_offset; }
+    float GetMinScale() const { return m_minScale; }
+    float GetMaxScale() const { return m_maxScale; }
+    bool IsLoadAll() const { return m_loadAll != 0; }
+    int32_t GetCoordinateMode() const { return m_coordinateMode; }
+    const char* GetDatum() const { return m_datum; }
+    const float* GetExtent() const { return m_extent; }
+    int32_t GetMargin() const { return m_margin; }
+    int GetCellCount() const { return m_cellCount; }
+    CLayerCell* GetCell(int i);
+    const CLayerCell* GetCell(int i) const;
+    const CGridIndex& GetGrid() const { return m_grid; }
+    bool IsLoaded() const { return m_loaded; }
+
+private:
+    void LoadAll(CGrpPackage& package, bool light);
+    // The view box grown by margin percent of a cell on every side, as the window.
+    void SetGrownWindow(float x0, float y0, float x1, float y1);
+    void UnloadCellsThatLeft();
+
+    int32_t m_present = 0;
+    int32_t m_offset = 0;
+    float m_minScale = 0;
+    float m_maxScale = 0;
+    int32_t m_loadAll = 0;
+    int32_t m_coordinateMode = 0;
+    char m_datum[16] = {};
+    float m_extent[4] = {};
+    int32_t m_cols = 0;
+    int32_t m_rows = 0;
+    int32_t m_cellCount = 0;
+    int32_t m_margin = 0;
+    std::unique_ptr<CLayerCell[]> m_cells;
+    CGridIndex m_grid;
+    bool m_loaded = false;
+};

@@ -1,0 +1,214 @@
+#include "mapengine/mapdb/MapShape.h"
+
+#include <new>
+
+#include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/mapdb/ByteReader.h"
+
+std::unique_ptr<MapShape> MapShape::Read(uint8_t type, ByteReader& in, bool light)
+{
+    if (!ShapeType::IsKnown(type)) return nullptr;
+    auto shape = std::make_unique<MapShape>(type);
+    if (!shape->ReadBody(in, light)) return nullptr;
+    return shape;
+}
+
+bool MapShape::ReadBody(ByteReader& in, bool light)
+{
+    const int type = m_type;
+    const bool is3D = ShapeType::Is3D(type);
+    const bool extent = ShapeType::HasStoredExtent(type);
+    if (ShapeType::IsPoint(type))
+        return in.Get(m_x) && in.Get(m_y) && (!is3D || in.Get(m_z)) &&
+               (!extent || in.Bytes(m_extent, sizeof m_extent));
+
+    if (ShapeType::IsArea(type) && !in.Get(m_partKind)) return false;
+    if (!in.Get(m_count) || !in.Get(m_x) || !in.Get(m_y)) return false;
+    if (extent && !in.Bytes(m_extent, sizeof m_extent)) return false;
+    const size_t vertexBytes = (is3D ? 3 : 2) * sizeof(float);
+    if (m_count < 0 || size_t(m_count) > in.Remaining() / vertexBytes) return false;
+    const size_t bytes = size_t(m_count) * vertexBytes;
+    if (light) {
+        // Only the anchor stays: a point of the same dimensionality.
+        m_type = static_cast<uint8_t>(ShapeType::LightType(type));
+        m_partKind = 0;
+        m_count = 0;
+        m_z = 0;
+        return in.Skip(bytes);
+    }
+    if (m_count == 0) return true;
+    // The count is bounded by the bytes present, so the block is too.
+    m_coords.reset(new (std::nothrow) float[bytes / sizeof(float)]);
+    return m_coords && in.Bytes(m_coords.get(), bytes);
+}
+
+MapShapeInfo MapShape::Describe() const
+{
+    MapShapeInfo info;
+    const int type = m_type;
+    info.partKind = m_partKind;
+    if (ShapeType::IsPoint(type)) {
+        info.point = true;
+        info.count = 1;
+        info.x = &m_x;
+        info.y = &m_y;
+        info.z = ShapeType::Is3D(type) ? &m_z : nullptr;
+        return info;
+    }
+    if (!ShapeType::HasVertices(type)) return info;
+    info.line = ShapeType::IsLine(type);
+    info.outline = type >= ShapeType::Outline && type <= ShapeType::Outline3DExtent;
+    info.fill = ShapeType::IsArea(type);
+    info.count = m_coords ? m_count : 0;
+    info.x = Xs();
+    info.y = Ys();
+    info.z = ShapeType::Is3D(type) ? Zs() : nullptr;
+    return info;
+}
+
+bool MapShape::GetAnchor(float& x, float& y) const
+{
+    if (!ShapeType::IsKnown(m_type)) return false;
+    x = m_x;
+    y = m_y;
+    return true;
+}
+
+bool MapShape::GetExtent(CGeoBox& box) const
+{
+    const int type = m_type;
+    if (!ShapeType::IsKnown(type)) return false;
+    if (ShapeType::HasStoredExtent(type)) {
+        box.xmin = m_extent[0];
+        box.ymin = m_extent[1];
+        box.xmax = m_extent[2];
+        box.ymax = m_extent[3];
+        return true;
+    }
+    if (ShapeType::IsPoint(type)) {
+        box.xmin = box.xmax = m_x;
+        box.ymin = box.ymax = m_y;
+        return true;
+    }
+    return m_coords && box.SetFromPoints(m_count, Xs(), Ys());
+}
+
+bool MapShape::ContainsPoint(float x, float y) const
+{
+    return IsArea() && m_coords && m_count > 0 && PointInPolygon(x, y, m_count, Xs(), Ys());
+}
+
+namespace {
+
+// Whether the point lies in the shape's extent (its border included) and its ring.
+bool RingHolds(const MapShape& ring, float x, float y)
+{
+    CGeoBox box;
+    return ring.GetExtent(box) && box.Contains(x, y) && ring.ContainsPoint(x, y);
+}
+
+bool IsGroupFollower(const MapShape* shape)
+{
+    return shape && shape->IsArea() &&
+           (shape->PartKind() == ShapePart::Outer || shape->PartKind() == ShapePart::Hole);
+}
+
+} // namespace
+
+int MapShape::RingGroupEnd(int index, int count, const MapShape* const* shapes)
+{
+    const MapShape* first = index >= 0 && index < count ? shapes[index] : nullptr;
+    if (!first || !first->IsArea() || first->PartKind() != ShapePart::Outer) return index;
+    int last = index;
+    while (last + 1 < count && IsGroupFollower(shapes[last + 1])) ++last;
+    return last;
+}
+
+bool MapShape::HitTest(float x, float y, int& index, int count,
+                       const MapShape* const* shapes) const
+{
+    if (!IsArea()) return false;
+    if (m_partKind != ShapePart::Outer) return RingHolds(*this, x, y);
+    // Every ring of the group is weighed, even when the first ring's extent
+    // misses the point: a further outer ring may hold it, and its holes must
+    // not be taken for areas of their own.
+    bool hit = RingHolds(*this, x, y);
+    const int last = RingGroupEnd(index, count, shapes);
+    for (int i = index + 1; i <= last; ++i)
+        if (RingHolds(*shapes[i], x, y)) hit = shapes[i]->PartKind() == ShapePart::Outer;
+    index = last;
+    return hit;
+}
+
+bool MapShape::IsNear(float x, float y, float& radius) const
+{
+    CGeoBox box;
+    return GetExtent(box) && box.IsNear(x, y, radius);
+}
+
+// ---- Shape set ----
+
+MapShapeSet& MapShapeSet::operator=(MapShapeSet&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        m_shapes = std::move(other.m_shapes);
+        other.m_shapes.clear();
+    }
+    return *this;
+}
+
+void MapShapeSet::Init(int n)
+{
+    Free();
+    if (n > 0) m_shapes.assign(static_cast<size_t>(n), nullptr);
+}
+
+void MapShapeSet::Free()
+{
+    for (const MapShape* shape : m_shapes) delete shape;
+    m_shapes.clear();
+    m_shapes.shrink_to_fit();
+}
+
+int MapShapeSet::Parse(const uint8_t* data, size_t size) { return ParseWith(data, size, false); }
+
+int MapShapeSet::ParseLight(const uint8_t* data, size_t size) { return ParseWith(data, size, true); }
+
+int MapShapeSet::ParseWith(const uint8_t* data, size_t size, bool light)
+{
+    Free();
+    ByteReader in(data, size);
+    uint8_t n = 0;
+    if (!in.Get(n)) return -1;
+    Init(n);
+    bool ok = true;
+    for (size_t i = 0; ok && i < n; ++i) {
+        uint8_t type = 0;
+        ok = in.Get(type);
+        if (!ok || !ShapeType::IsKnown(type)) continue; // only the type byte is taken
+        std::unique_ptr<MapShape> shape = MapShape::Read(type, in, light);
+        ok = shape != nullptr;
+        m_shapes[i] = shape.release();
+    }
+    if (!ok) {
+        Free();
+        return -1;
+    }
+    return static_cast<int>(in.Pos());
+}
+
+bool MapShapeSet::Contains(float x, float y) const
+{
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        if (m_shapes[i] && m_shapes[i]->HitTest(x, y, i, count, Shapes())) return true;
+    return false;
+}
+
+bool MapShapeSet::IsNear(float x, float y, float& radius) const
+{
+    for (const MapShape* shape : m_shapes)
+        if (shape && shape->IsNear(x, y, radius)) return true;
+    return false;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The vector geometry of one map object: a shape set holds a few shapes
+// (points, lines, outlined or filled areas, 2D or 3D, with or without a stored
+// extent) read from a shape column of a cell.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "mapengine/mapdb/MapShapeTypes.h"
+
+struct CGeoBox;
+class ByteReader;
+
+// What the drawing and the hit test need to know of a shape.
+struct MapShapeInfo {
+    bool point = false;   // types 1-4: one vertex, the point
+    bool line = false;    // types 5-8
+    bool outline = false; // types 9-12
+    bool fill = false;    // types 9-16
+    uint8_t partKind = 0;
+    int count = 0;        // vertices
+    const float* x = nullptr;
+    const float* y = nullptr;
+    const float* z = nullptr; // 3D types only
+};
+
+class MapShape {
+public:
+    explicit MapShape(uint8_t type) : m_type(type) {}
+
+    // Reads the bytes that follow a known type byte. light keeps the shape as
+    // the point of its dimensionality at its anchor, without coordinates.
+    // Null when the bytes run out or the vertex count is negative.
+    static std::unique_ptr<MapShape> Read(uint8_t type, ByteReader& in, bool light);
+
+    uint8_t Type() const { return m_type; }
+    uint8_t PartKind() const { return m_partKind; }
+    int Count() const { return m_count; }
+    bool IsArea() const { return ShapeType::IsArea(m_type); }
+
+    MapShapeInfo Describe() const;
+    bool GetAnchor(float& x, float& y) const;
+    bool GetExtent(CGeoBox& box) const;
+    // Whether an area's ring holds the point (even-odd rule); false for points and lines.
+    bool ContainsPoint(float x, float y) const;
+    // Hit test of the shape at index of the set's shapes. A multi-ring area
+    // (a part kind 1 ring and the kind 1 and 2 rings that follow it) is
+    // decided by the last of its rings that holds the point; index then moves
+    // to the last ring of the group.
+    bool HitTest(float x, float y, int& index, int count, const MapShape* const* shapes) const;
+    // Whether the point lies within radius metres of the centre of the
+    // shape's extent; radius then receives the distance.
+    bool IsNear(float x, float y, float& radius) const;
+
+    // The index of the last ring of the multi-ring group that starts at index
+    // (index itself when the shape there starts no group). The drawing of a
+    // multi-ring area walks the same group.
+    static int RingGroupEnd(int index, int count, const MapShape* const* shapes);
+
+private:
+    bool ReadBody(ByteReader& in, bool light);
+    const float* Xs() const { return m_coords.get(); }
+    const float* Ys() const { return m_coords ? m_coords.get() + m_count : nullptr; }
+    const float* Zs() const { return m_coords ? m_coords.get() + 2 * m_count : nullptr; }
+
+    uint8_t m_type;
+    uint8_t m_partKind = 0;
+    int32_t m_count = 0;
+    float m_x = 0; // the point of types 1-4, the anchor of 5-16
+    float m_y = 0;
+    float m_z = 0; // the point's z of types 2 and 4
+    float m_extent[4] = {0, 0, 0, 0}; // stored extent: xmin, ymin, xmax, ymax
+    std::unique_ptr<float[]> m_coords; // x[count], y[count], then z[count] for 3D
+};
+
+class MapShapeSet {
+public:
+    MapShapeSet() = default;
+    ~MapShapeSet() { Free(); }
+    MapShapeSet(const MapShapeSet&) = delete;
+    MapShapeSet& operator=(const MapShapeSet&) = delete;
+    MapShapeSet(MapShapeSet&& other) noexcept : m_shapes(std::move(other.m_shapes)) {}
+    MapShapeSet& operator=(MapShapeSet&& other) noexcept;
+
+    // Frees the present shapes, then holds n empty entries.
+    void Init(int n);
+    void Free();
+
+    // Read a shape set of the cell data: the bytes consumed, or -1 when the
+    // set runs past size or holds a negative vertex count (the set is then
+    // empty and the next value cannot be found). An unknown shape type takes
+    // only its type byte and leaves its entry null.
+    int Parse(const uint8_t* data, size_t size);
+    // The same bytes, every shape kept as a point at its anchor.
+    int ParseLight(const uint8_t* data, size_t size);
+
+    bool Contains(float x, float y) const;
+    bool IsNear(float x, float y, float& radius) const;
+
+    int Count() const { return static_cast<int>(m_shapes.size()); }
+    const MapShape* Shape(int i) const
+    {
+        return i >= 0 && i < Count() ? m_shapes[static_cast<size_t>(i)] : nullptr;
+    }
+    const MapShape* const* Shapes() const { return m_shapes.data(); }
+
+private:
+    int ParseWith(const uint8_t* data, size_t size, bool light);
+
+    std::vector<const MapShape*> m_shapes; // owned; null for unknown types
+};
