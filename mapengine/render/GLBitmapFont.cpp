@@ -1,0 +1,149 @@
+#include "mapengine/render/GLBitmapFont.h"
+
+#include "platform/fonts/FontRasterizer.h"
+
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kFirst = 32;
+constexpr int kCount = 224;
+
+// The font a fresh device context holds before any is selected: the
+// system's bold 16-pixel sans serif. Character sizes are measured in it.
+FontRequest DefaultDeviceFont()
+{
+    FontRequest f;
+    f.face = "Arial";
+    f.height = 16;
+    f.weight = 700;
+    return f;
+}
+
+// Compiles the glBitmap of one glyph into the current display list.
+void CompileGlyph(const GlyphBitmap& g)
+{
+    // glBitmap takes rows bottom first, 1-byte aligned.
+    const int stride = g.Stride();
+    std::vector<uint8_t> rows(static_cast<size_t>(stride) * g.height + 1, 0);
+    for (int y = 0; y < g.height; ++y)
+        std::memcpy(rows.data() + static_cast<size_t>(g.height - 1 - y) * stride,
+                    g.rows.data() + static_cast<size_t>(y) * stride, static_cast<size_t>(stride));
+    // rows.data() is never null: Mesa refuses a null bitmap inside a list.
+    glBitmap(g.width, g.height, static_cast<float>(-g.left), static_cast<float>(g.height - g.top),
+             static_cast<float>(g.advance), 0.0f, rows.data());
+}
+
+} // namespace
+
+CGLBitmapFont::~CGLBitmapFont()
+{
+    Free();
+}
+
+bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bool italic,
+                           bool underline, bool strikeOut, const std::string& faceName)
+{
+    // Glyph rasters carry neither underline nor strike-out, nor a set width.
+    (void)width;
+    (void)underline;
+    (void)strikeOut;
+    Free();
+    m_dc = dc;
+    const GLuint base = glGenLists(kCount);
+    if (base == 0)
+        return false;
+    m_base = base;
+
+    CFontRasterizer measure;
+    measure.Open(DefaultDeviceFont());
+    for (int c = kFirst; c < 256; ++c) {
+        int w = 0, h = 0;
+        measure.MeasureChar(static_cast<unsigned char>(c), w, h);
+        m_width[c] = std::abs(height) * w * 108 / 1440;
+        m_height[c] = std::abs(height) * h * 76 / 1440;
+    }
+
+    FontRequest request;
+    request.face = faceName;
+    request.height = height;
+    request.weight = weight;
+    request.italic = italic;
+    CFontRasterizer font;
+    const bool opened = font.Open(request);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    for (int c = kFirst; c < 256; ++c) {
+        GlyphBitmap glyph;
+        if (opened)
+            font.RenderGlyph(static_cast<unsigned char>(c), glyph);
+        glNewList(m_base + static_cast<GLuint>(c - kFirst), GL_COMPILE);
+        CompileGlyph(glyph);
+        glEndList();
+    }
+    glPopClientAttrib();
+    m_created = true;
+    return opened;
+}
+
+void CGLBitmapFont::Free()
+{
+    if (m_base)
+        glDeleteLists(m_base, kCount);
+    std::memset(m_width, 0, sizeof m_width);
+    std::memset(m_height, 0, sizeof m_height);
+    m_base = 0;
+    m_created = false;
+}
+
+void CGLBitmapFont::Printf(float x, float y, float dx, float dy, float z, const char* format, ...)
+{
+    if (!format)
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    DrawText(x, y, dx, dy, z, text);
+}
+
+void CGLBitmapFont::DrawText(float x, float y, float dx, float dy, float z, const char* text)
+{
+    if (!text || !m_created)
+        return;
+    // Codes below 32 have no list of this font: below the base they would
+    // call another font's lists.
+    std::string codes;
+    for (const char* p = text; *p; ++p)
+        if (static_cast<unsigned char>(*p) >= kFirst)
+            codes.push_back(*p);
+    glRasterPos3f(x - dx, y - dy, z);
+    glPushAttrib(GL_LIST_BIT);
+    glListBase(m_base - kFirst);
+    glCallLists(static_cast<GLsizei>(codes.size()), GL_UNSIGNED_BYTE, codes.data());
+    glPopAttrib();
+}
+
+void CGLBitmapFont::GetTextExtent(const char* text, int& width, int& height) const
+{
+    width = height = 0;
+    if (!text)
+        return;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        width += m_width[c];
+        if (m_height[c] > height)
+            height = m_height[c];
+    }
+}
