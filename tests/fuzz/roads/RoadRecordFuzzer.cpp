@@ -39,8 +39,8 @@ void Use(const RoadSegment& seg)
     const RoadNamePool names{pool, sizeof pool - 1, 1};
     std::string text;
     for (int i = 0; i < seg.nameCount; ++i) RoadSegment::FormatName(text, seg.names[i], names, names);
-    long sum = 0;
-    for (int i = 0; i < seg.turnCount; ++i) sum += seg.TurnValue(i) + seg.TurnWord(i);
+    int64_t sum = 0;
+    for (int i = 0; i < seg.turnCount; ++i) sum += int64_t{seg.TurnValue(i)} + seg.TurnWord(i);
     (void)sum;
     seg.SpeedByClass();
     RoadSegment copy(seg);
