@@ -17,6 +17,11 @@ public:
         wxApp::SetInstance(new wxApp);
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display (run under xvfb-run)";
         ASSERT_TRUE(wxTheApp->CallOnInit());
+        // A failed wx assertion fails the test instead of opening a dialog.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion: " << cond.utf8_str() << " " << msg.utf8_str();
+        });
     }
     void TearDown() override { wxEntryCleanup(); }
 };
