@@ -1,5 +1,12 @@
 # Shared compile options and helpers of the project.
 
+# Developers' machines share one compiler cache across work trees when ccache
+# is there; paths are made relative to the source folder so trees share hits.
+find_program(TV_CCACHE ccache)
+if(TV_CCACHE AND NOT DEFINED ENV{CI})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${TV_CCACHE})
+endif()
+
 add_library(tv_options INTERFACE)
 target_compile_options(tv_options INTERFACE -Wall -Wextra)
 target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
@@ -50,9 +57,11 @@ function(tv_add_tests)
     if(A_GUI)
       list(APPEND _labels gui)
     endif()
-    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${_labels}"
-                 ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TV_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data")
+    set(_props ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(_labels)
+      list(APPEND _props LABELS "${_labels}")
+    endif()
+    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
   endforeach()
 endfunction()
 

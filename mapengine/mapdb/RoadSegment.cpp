@@ -95,7 +95,7 @@ void RoadSegment::TakeFrom(RoadSegment& other)
     levels = other.levels;
     country = other.country;
     ownsArrays = other.ownsArrays;
-    other.Clear();
+    other.ZeroFields();
 }
 
 void RoadSegment::CopyFixed(const RoadSegment& other)
@@ -116,6 +116,12 @@ void RoadSegment::CopyFixed(const RoadSegment& other)
 }
 
 void RoadSegment::Clear()
+{
+    FreeArrays();
+    ZeroFields();
+}
+
+void RoadSegment::ZeroFields()
 {
     id = 0;
     classByte = direction = startByte = endByte = 0;
@@ -158,7 +164,6 @@ int RoadSegment::RecordSize(const uint8_t* data, size_t size)
 
 int RoadSegment::Read(const uint8_t* data, size_t size, CBlockPool& pool)
 {
-    FreeArrays();
     Clear();
     const int total = RecordSize(data, size);
     if (total < 0) return -1;
@@ -219,10 +224,7 @@ bool RoadSegment::CopyFrom(const RoadSegment& other)
     names = Duplicate(other.names, s.names, ok);
     points = Duplicate(other.points, s.points, ok);
     levels = Duplicate(other.levels, s.levels, ok);
-    if (!ok) {
-        FreeArrays();
-        Clear();
-    }
+    if (!ok) Clear();
     country = keep;
     return ok;
 }

@@ -68,7 +68,7 @@ public:
     static constexpr int FixedSize = 36;
     static constexpr int HeaderSize = 37; // with the level flag byte
 
-    RoadSegment() { Clear(); }
+    RoadSegment() { ZeroFields(); }
     ~RoadSegment() { FreeArrays(); }
     RoadSegment(const RoadSegment& other) : RoadSegment() { CopyWithCountry(other); }
     RoadSegment& operator=(const RoadSegment& other)
@@ -88,7 +88,9 @@ public:
     // Size of the record at data, or -1 when it runs past size.
     static int RecordSize(const uint8_t* data, size_t size);
 
+    // Zeroes the segment; the arrays of a copy are freed first.
     void Clear();
+    // Frees the arrays of a copy; a pool segment only lets go of them.
     void FreeArrays();
     // Deep copies owning their arrays; false (segment cleared) when memory runs out.
     bool CopyFrom(const RoadSegment& other);
@@ -98,9 +100,14 @@ public:
     void Midpoint(float& x, float& y, bool geographic) const;
     bool PointAtFraction(float& x, float& y, float f) const;
     void GetExtent(CGeoBox& box, bool allPoints) const;
+    // The copies write x, y pairs and return their count; a null out only
+    // counts. out holds pointCount pairs for CopyPoints, pointCount + 1 for
+    // CopyPointsFromFraction and pointCount + 2 for CopyPointsBetween.
     int CopyPoints(float* out, bool forward) const;
+    // The part between (px, py), lying at fraction f, and the start or the end.
     int CopyPointsFromFraction(float f, float px, float py, bool towardsStart, float* out,
                                bool reverse) const;
+    // The part from (x1, y1) at f1 to (x2, y2) at f2, in that order of travel.
     int CopyPointsBetween(float f1, float x1, float y1, float f2, float x2, float y2,
                           float* out) const;
 
@@ -180,6 +187,7 @@ public:
     uint8_t* levels;
 
 private:
+    void ZeroFields();
     void TakeFrom(RoadSegment& other);
     void CopyFixed(const RoadSegment& other);
 

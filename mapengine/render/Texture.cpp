@@ -12,9 +12,14 @@ CTexture::~CTexture()
 
 std::string CTexture::Path() const
 {
-    if (m_folder.empty() || m_folder.back() == '/' || m_folder.back() == '\\')
-        return m_folder + m_file;
-    return m_folder + "/" + m_file;
+    // Folders may come in the Windows form ("...\\Res\\"); paths are built with '/'.
+    std::string path = m_folder;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + m_file;
 }
 
 bool CTexture::LoadWith(int slot, uint32_t glName, const std::string& folder,

@@ -230,7 +230,7 @@ void CTextureStore::DrawTextCentered(float x, float y, float z, const char* text
                                      float offsetAcross, const uint8_t textColour[4],
                                      const uint8_t plateColour[4])
 {
-    if (slot < 0 || !text)
+    if (slot < 0 || !text || !textColour || !plateColour)
         return;
     const std::array<int32_t, 256>* widths = BeginText(slot, true);
     if (!widths) {

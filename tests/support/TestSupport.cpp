@@ -45,8 +45,12 @@ std::string ReadFileBytes(const std::string& path)
 
 std::filesystem::path SharedDataDir()
 {
-    const char* env = std::getenv("TV_SHARED_DATA");
-    std::filesystem::path dir = env ? env : "../shared/data";
+    // TV_SHARED_DATA names it outright; otherwise it lies beside the checkout.
+    std::filesystem::path dir = "../shared/data";
+    if (const char* env = std::getenv("TV_SHARED_DATA"))
+        dir = env;
+    else if (const char* src = std::getenv("TV_SOURCE_DIR"))
+        dir = std::filesystem::path(src) / ".." / "shared" / "data";
     std::error_code ec;
     return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }

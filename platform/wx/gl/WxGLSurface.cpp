@@ -1,7 +1,6 @@
 #include "platform/wx/gl/WxGLSurface.h"
 
 #include <wx/glcanvas.h>
-#include <wx/sizer.h>
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -117,11 +116,11 @@ bool CWxGLSurface::SetPixelFormat(int format)
         canvas->Destroy();
         return false;
     }
-    // The canvas fills its window.
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(canvas, 1, wxEXPAND);
-    m_parent->SetSizer(sizer);
-    m_parent->Layout();
+    // The canvas fills its window, leaving the window's own layout alone.
+    m_parent->Bind(wxEVT_SIZE, [canvas, parent = m_parent](wxSizeEvent& event) {
+        canvas->SetSize(parent->GetClientSize());
+        event.Skip();
+    });
     m_canvas = canvas;
     m_format = format;
     return true;

@@ -247,6 +247,9 @@ TEST(RoadSegmentCopy, CopiesOwnTheirArraysAndOutliveThePool)
     EXPECT_TRUE(copy.OwnsArrays());
     ExpectSame(copy, road);
     ExpectSame(noCountry, road);
+    noCountry.Clear(); // frees what the copy owns (the sanitizer build watches for leaks)
+    EXPECT_EQ(noCountry.points, nullptr);
+    EXPECT_FALSE(noCountry.OwnsArrays());
 
     // Points and no names: names stay null, points are copied.
     road.names.clear();

@@ -2,6 +2,7 @@
 #include "tests/mapengine/render/OffscreenGL.h"
 
 #include <cmath>
+#include <cstdio>
 
 TEST(GLContextPalette, ComponentsByBitCount)
 {
@@ -140,6 +141,15 @@ TEST(GLContextCreate, OffscreenFormatReportsWhatWasObtained)
     EXPECT_NE(report.find("\nZBufBits   : 24\n\nStencilBits: 8\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\nRedBits    : 8\nRedPos     : 16\n"), std::string::npos) << report;
     EXPECT_NE(report.find("DamageMask : 00000000\n"), std::string::npos) << report;
+    ASSERT_TRUE(context.MakeCurrent());
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    std::printf("%sGL_VERSION %s\nGL_RENDERER %s\n", report.c_str(), version,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    context.Release();
+    EXPECT_EQ(glGetString(GL_VERSION), nullptr) << "no context is current after Release";
+    EXPECT_FALSE(context.HasDeviceContext());
+    EXPECT_FALSE(context.MakeCurrent());
 
     // Without DebugGL nothing is said.
     CEglOffscreenSurface quiet(8, 8);

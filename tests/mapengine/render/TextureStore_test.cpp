@@ -96,6 +96,14 @@ TEST_F(TextureStoreGL, SlotsAreFoundByExactNameAndKeepTheirFirstFolder)
     EXPECT_EQ(m_store.FindOrLoadMipmapped("Geo0.bmp"), slot);
     EXPECT_EQ(m_store.GetTexture(slot)->GetFolder(), m_dir.str() + "/");
 
+    // A folder in the Windows form, or without its separator, still reads.
+    Write("Geo1.bmp", tvtest::MakeBmp(b));
+    m_store.SetFolder(m_dir.str() + "\\");
+    EXPECT_EQ(m_store.GetTexture(m_store.FindOrLoad("Geo1.bmp"))->GetByteSize(), 12);
+    Write("Geo2.bmp", tvtest::MakeBmp(b));
+    m_store.SetFolder(m_dir.str());
+    EXPECT_EQ(m_store.GetTexture(m_store.FindOrLoad("Geo2.bmp"))->GetByteSize(), 12);
+
     // The store is full at 512 slots.
     for (int i = m_store.GetUsedCount(); i < 512; ++i)
         ASSERT_EQ(m_store.FindOrLoad("t" + std::to_string(i) + ".bmp"), i);

@@ -118,6 +118,8 @@ TEST_F(WxApp, WindowSurfacePaintsThroughTheGLContext)
     ASSERT_TRUE(result.painted) << "the GL canvas never painted";
     std::printf("GL_VERSION %s\nGL_RENDERER %s\n", result.version.c_str(), result.renderer.c_str());
     EXPECT_GT(result.width, 40);
+    EXPECT_EQ(result.width, frame->GetClientSize().x) << "the canvas fills its window";
+    EXPECT_EQ(result.height, frame->GetClientSize().y);
     EXPECT_EQ(result.centre, (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(result.corner[0], 255);
     EXPECT_EQ(result.corner[1], 255);

@@ -1,0 +1,47 @@
+#pragma once
+// The saved placements of the main window (AfficheCar) and of the "Outils"
+// pane (AfficheApp), their texts and the arithmetic of restoring them.
+#include <cstdint>
+#include <string>
+
+// Window style bits kept in AfficheCar, as the settings files carry them.
+inline constexpr uint32_t kStyleOverlappedWindow = 0x00CF0000;
+inline constexpr uint32_t kStyleVisible = 0x10000000;
+inline constexpr uint32_t kStyleMaximize = 0x01000000;
+
+struct FramePlacement {
+    long x = 0, y = 0, width = 0, height = 0; // the normal (restored) rectangle
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    bool Maximized() const { return (style & kStyleMaximize) != 0; }
+};
+
+// "%ld,%ld,%ld,%ld,%08X,%08X".
+std::string FormatFramePlacement(const FramePlacement& p);
+// Each field read from its start up to the next comma; a missing or
+// unreadable field reads as 0.
+FramePlacement ParseFramePlacement(const std::string& text);
+// First start: centred around the screen's middle, three quarters of it.
+FramePlacement DefaultFramePlacement(long screenWidth, long screenHeight);
+
+enum PaneDock : long { kDockFloating = 0, kDockLeft = 1, kDockRight = 2, kDockTop = 3, kDockBottom = 4 };
+
+struct PanePlacement {
+    long visible = 0;
+    long x = 0, y = 0; // screen position of the pane's client origin
+    long dock = kDockLeft;
+    long horzWidth = 0, horzHeight = 0;   // docked top or bottom
+    long vertWidth = 0, vertHeight = 0;   // docked left or right
+    long floatWidth = 0, floatHeight = 0; // floating
+};
+
+// Ten "%ld" fields separated by commas.
+std::string FormatPanePlacement(const PanePlacement& p);
+PanePlacement ParsePanePlacement(const std::string& text);
+
+struct ScreenPoint {
+    long x, y;
+};
+// Where a floating pane is put back: at most 50 pixels inside the right and
+// bottom edges, less the frame's border and caption, never above the screen.
+ScreenPoint FloatingPanePosition(long savedX, long savedY, long screenWidth, long screenHeight);

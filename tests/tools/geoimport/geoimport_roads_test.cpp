@@ -1,0 +1,136 @@
+// OSMnx GraphML and OpenStreetMap road reading.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/TestSupport.h"
+#include "tools/geoimport/RoadImport.h"
+
+using namespace geoimport;
+
+TEST(RoadText, ListItemsAndWkt)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"Avenue de Verdun", "Avenue de Verdun"},
+                 {"['Chemin de Saint-Cloud', 'Impasse de Saint-Cloud']", "Chemin de Saint-Cloud"},
+                 {"[\"Rue d'Alsace\", 'X']", "Rue d'Alsace"},
+                 {"[50, 30]", "50"},
+                 {"['unterminated", ""},
+                 {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstListItem(c.in), c.out) << c.in;
+
+    Path p;
+    ASSERT_TRUE(ParseWktLineString("LINESTRING (2.1 48.5, 2.2 48.6,2.3 48.7)", p));
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_DOUBLE_EQ(p[2].x, 2.3);
+    EXPECT_DOUBLE_EQ(p[2].y, 48.7);
+    EXPECT_FALSE(ParseWktLineString("LINESTRING (2.1 48.5, 2.2)", p));
+    EXPECT_FALSE(ParseWktLineString("POINT (1 2)", p));
+    EXPECT_FALSE(ParseWktLineString("LINESTRING (1 2", p));
+}
+
+static const char* kGraph = R"(<?xml version='1.0' encoding='utf-8'?>
+<graphml xmlns="http://graphml.graphdrawing.org/xmlns">
+  <key id="d4" for="node" attr.name="y" attr.type="string" />
+  <key id="d5" for="node" attr.name="x" attr.type="string" />
+  <key id="d9" for="edge" attr.name="osmid" attr.type="string" />
+  <key id="d10" for="edge" attr.name="oneway" attr.type="string" />
+  <key id="d12" for="edge" attr.name="ref" attr.type="string" />
+  <key id="d13" for="edge" attr.name="name" attr.type="string" />
+  <key id="d14" for="edge" attr.name="highway" attr.type="string" />
+  <key id="d17" for="edge" attr.name="length" attr.type="string" />
+  <key id="d18" for="edge" attr.name="junction" attr.type="string" />
+  <key id="d19" for="edge" attr.name="geometry" attr.type="string" />
+  <graph edgedefault="directed">
+    <node id="a"><data key="d4">48.80</data><data key="d5">2.20</data></node>
+    <node id="b"><data key="d4">48.81</data><data key="d5">2.21</data></node>
+    <node id="c"><data key="d4">48.82</data><data key="d5">2.20</data></node>
+    <node id="broken"><data key="d4">north</data></node>
+    <edge source="a" target="b"><data key="d9">11</data><data key="d10">False</data>
+      <data key="d13">Rue de l'&#201;glise</data><data key="d14">residential</data>
+      <data key="d17">120.5</data>
+      <data key="d19">LINESTRING (2.20 48.80, 2.205 48.806, 2.21 48.81)</data></edge>
+    <edge source="b" target="a"><data key="d9">11</data><data key="d10">False</data>
+      <data key="d13">Rue de l'&#201;glise</data><data key="d14">residential</data>
+      <data key="d17">120.5</data>
+      <data key="d19">LINESTRING (2.21 48.81, 2.205 48.806, 2.20 48.80)</data></edge>
+    <edge source="b" target="c"><data key="d9">[12, 13]</data><data key="d10">True</data>
+      <data key="d12">D 989</data><data key="d13">['Avenue de Verdun', 'Rue X']</data>
+      <data key="d14">['primary', 'secondary']</data><data key="d18">roundabout</data></edge>
+    <edge source="a" target="c"><data key="d10">True</data><data key="d14">tertiary</data>
+      <data key="d19">LINESTRING (2.20 48.82, 2.20 48.80)</data></edge>
+    <edge source="c" target="broken"><data key="d14">primary</data></edge>
+  </graph>
+</graphml>)";
+
+TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
+{
+    RoadNetwork net;
+    std::string error;
+    ASSERT_TRUE(ParseGraphMl(kGraph, net, &error)) << error;
+    ASSERT_EQ(net.edges.size(), 3u); // two-way street once; edge to a broken node dropped
+    const RoadEdge& street = net.edges[0];
+    EXPECT_EQ(street.name, "Rue de l'\xC3\x89glise");
+    EXPECT_FALSE(street.oneway);
+    EXPECT_DOUBLE_EQ(street.lengthMetres, 120.5);
+    ASSERT_EQ(street.points.size(), 3u);
+    const RoadEdge& avenue = net.edges[1];
+    EXPECT_EQ(avenue.name, "Avenue de Verdun");
+    EXPECT_EQ(avenue.highway, "primary");
+    EXPECT_EQ(avenue.ref, "D 989");
+    EXPECT_TRUE(avenue.oneway);
+    EXPECT_TRUE(avenue.roundabout);
+    // No geometry: the straight line between its nodes, measured.
+    ASSERT_EQ(avenue.points.size(), 2u);
+    EXPECT_NEAR(avenue.lengthMetres, 1331, 5);
+    // Listed a to c, digitised c to a: the geometry (traffic) wins.
+    const RoadEdge& reversed = net.edges[2];
+    EXPECT_EQ(reversed.from, avenue.to);
+    EXPECT_NE(reversed.to, reversed.from);
+
+    EXPECT_FALSE(ParseGraphMl("<graphml><graph>", net, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ParseGraphMl("<other/>", net, &error));
+}
+
+TEST(OsmRoads, WaysSplitAtJunctionsAndOnewaysRunWithTraffic)
+{
+    tvtest::TempDir dir;
+    std::string path = dir.file("tiny.osm");
+    std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6">
+  <node id="1" lat="43.730" lon="7.420"/>
+  <node id="2" lat="43.731" lon="7.421"/>
+  <node id="3" lat="43.732" lon="7.422"/>
+  <node id="4" lat="43.733" lon="7.421"/>
+  <node id="5" lat="43.734" lon="7.420"/>
+  <way id="10"><nd ref="1"/><nd ref="2"/><nd ref="3"/>
+    <tag k="highway" v="primary"/><tag k="name" v="Boulevard Albert 1er"/><tag k="ref" v="D 6007"/></way>
+  <way id="11"><nd ref="2"/><nd ref="4"/><nd ref="5"/>
+    <tag k="highway" v="residential"/><tag k="oneway" v="-1"/><tag k="name" v="Rue Grimaldi"/></way>
+  <way id="12"><nd ref="3"/><nd ref="5"/><tag k="highway" v="footway"/></way>
+  <way id="13"><nd ref="4"/><nd ref="99"/><tag k="highway" v="service"/></way>
+</osm>)";
+    RoadNetwork net;
+    std::string error;
+    ASSERT_TRUE(ReadOsmRoads(path, net, &error)) << error;
+    // Way 10 splits at node 2 (shared with way 11); the footway is no road;
+    // way 13 keeps one node only (99 is missing) and is dropped.
+    ASSERT_EQ(net.edges.size(), 3u);
+    EXPECT_EQ(net.edges[0].from, 1);
+    EXPECT_EQ(net.edges[0].to, 2);
+    EXPECT_EQ(net.edges[1].from, 2);
+    EXPECT_EQ(net.edges[1].to, 3);
+    EXPECT_EQ(net.edges[0].ref, "D 6007");
+    const RoadEdge& grimaldi = net.edges[2];
+    EXPECT_TRUE(grimaldi.oneway);
+    EXPECT_EQ(grimaldi.from, 5); // reversed: stored in the direction of traffic
+    EXPECT_EQ(grimaldi.to, 2);
+    EXPECT_GT(grimaldi.lengthMetres, 300);
+
+    EXPECT_FALSE(ReadOsmRoads(dir.file("missing.osm.pbf"), net, &error));
+    EXPECT_FALSE(error.empty());
+}

@@ -1,0 +1,175 @@
+#include "tools/geoimport/RoadImport.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include <pugixml.hpp>
+
+#include "tools/geoimport/JsonImport.h"
+
+namespace geoimport {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool IsTrue(const std::string& v)
+{
+    std::string s = FirstListItem(v);
+    return s == "True" || s == "true" || s == "yes" || s == "1";
+}
+
+double Distance2(const Point& a, const Point& b)
+{
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+} // namespace
+
+std::string FirstListItem(const std::string& text)
+{
+    if (text.size() < 2 || text.front() != '[')
+        return text;
+    size_t i = 1;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '\'' || text[i] == '"')) {
+        char quote = text[i];
+        size_t end = text.find(quote, i + 1);
+        return end == std::string::npos ? "" : text.substr(i + 1, end - i - 1);
+    }
+    size_t end = text.find_first_of(",]", i);
+    return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+bool ParseWktLineString(const std::string& text, Path& out)
+{
+    out.clear();
+    size_t open = text.find('(');
+    size_t close = text.rfind(')');
+    if (text.rfind("LINESTRING", 0) != 0 || open == std::string::npos || close == std::string::npos ||
+        close < open)
+        return false;
+    const char* p = text.c_str() + open + 1;
+    const char* end = text.c_str() + close;
+    while (p < end) {
+        char* next = nullptr;
+        double x = std::strtod(p, &next);
+        if (next == p)
+            return false;
+        p = next;
+        double y = std::strtod(p, &next);
+        if (next == p || !std::isfinite(x) || !std::isfinite(y))
+            return false;
+        out.push_back(Point{x, y});
+        p = next;
+        while (p < end && (*p == ' ' || *p == ','))
+            ++p;
+    }
+    return out.size() >= 2;
+}
+
+bool IsDrivableHighway(const std::string& highway)
+{
+    static const std::set<std::string> kRoads = {
+        "motorway", "motorway_link", "trunk", "trunk_link", "primary", "primary_link",
+        "secondary", "secondary_link", "tertiary", "tertiary_link", "unclassified",
+        "residential", "living_street", "service", "road"};
+    return kRoads.count(highway) != 0;
+}
+
+bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size()))
+        return Fail(error, "Fichier GraphML illisible.");
+    pugi::xml_node root = doc.child("graphml");
+    pugi::xml_node graph = root.child("graph");
+    if (!root || !graph)
+        return Fail(error, "Fichier GraphML sans graphe.");
+
+    std::map<std::string, std::string> keyNames; // key id -> attribute name
+    for (pugi::xml_node key : root.children("key"))
+        keyNames[key.attribute("id").value()] = key.attribute("attr.name").value();
+    auto readData = [&](pugi::xml_node n) {
+        std::map<std::string, std::string> data;
+        for (pugi::xml_node d : n.children("data")) {
+            auto it = keyNames.find(d.attribute("key").value());
+            if (it != keyNames.end())
+                data[it->second] = d.text().get();
+        }
+        return data;
+    };
+
+    std::unordered_map<std::string, std::pair<int64_t, Point>> nodes;
+    int64_t nextId = 0;
+    for (pugi::xml_node n : graph.children("node")) {
+        auto data = readData(n);
+        char* endX = nullptr;
+        char* endY = nullptr;
+        double x = std::strtod(data["x"].c_str(), &endX);
+        double y = std::strtod(data["y"].c_str(), &endY);
+        if (data["x"].empty() || data["y"].empty() || !std::isfinite(x) || !std::isfinite(y))
+            continue;
+        nodes[n.attribute("id").value()] = {nextId++, Point{x, y}};
+    }
+
+    std::set<std::tuple<int64_t, int64_t, std::string, long long>> seen;
+    for (pugi::xml_node e : graph.children("edge")) {
+        auto from = nodes.find(e.attribute("source").value());
+        auto to = nodes.find(e.attribute("target").value());
+        if (from == nodes.end() || to == nodes.end())
+            continue;
+        auto data = readData(e);
+        RoadEdge edge;
+        edge.from = from->second.first;
+        edge.to = to->second.first;
+        edge.oneway = IsTrue(data["oneway"]);
+        edge.lengthMetres = std::strtod(data["length"].c_str(), nullptr);
+        if (!std::isfinite(edge.lengthMetres) || edge.lengthMetres < 0)
+            edge.lengthMetres = 0;
+        if (!edge.oneway) {
+            // The reverse direction of a two-way street is the same road.
+            auto key = std::make_tuple(std::min(edge.from, edge.to), std::max(edge.from, edge.to),
+                                       data["osmid"], std::llround(edge.lengthMetres * 10));
+            if (!seen.insert(key).second)
+                continue;
+        }
+        if (!ParseWktLineString(data["geometry"], edge.points)) {
+            edge.points = {from->second.second, to->second.second};
+        } else if (Distance2(edge.points.front(), to->second.second) <
+                   Distance2(edge.points.front(), from->second.second)) {
+            // Graphs saved undirected may list an edge against its geometry,
+            // which runs the way traffic does on one-way streets.
+            std::swap(edge.from, edge.to);
+        }
+        if (edge.lengthMetres <= 0)
+            edge.lengthMetres = PathLengthMetres(edge.points);
+        edge.name = FirstListItem(data["name"]);
+        edge.highway = FirstListItem(data["highway"]);
+        edge.ref = FirstListItem(data["ref"]);
+        edge.roundabout = FirstListItem(data["junction"]) == "roundabout";
+        edge.maxspeed = std::atoi(FirstListItem(data["maxspeed"]).c_str());
+        out.edges.push_back(std::move(edge));
+    }
+    return true;
+}
+
+bool ReadGraphMlFile(const std::string& path, RoadNetwork& out, std::string* error)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text))
+        return Fail(error, "Impossible de lire le fichier " + path + ".");
+    return ParseGraphMl(text, out, error);
+}
+
+} // namespace geoimport
