@@ -10,7 +10,10 @@
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/stats/AreaStatistics.h"
+#include "mapengine/stats/ColourScale.h"
 #include "mapengine/style/LayerStyle.h"
+#include "mapengine/style/MapFormat.h"
 
 #include <cstring>
 #include <string>
@@ -30,8 +33,16 @@ void CLayerFile::Draw(MapDrawContext& ctx)
     ctx.package = m_package;
     if (!SelectMember())
         return;
-    // Statistic maps come with the statistics; until then no layer is one.
+    // The layer of the statistic map: its polygons take their colour from
+    // the statistic of their level.
     ctx.statLayer = 0;
+    if (ctx.statistics && ctx.format && ctx.layerId == ctx.format->statIds[0]) {
+        const int level = ctx.statistics->LevelOfLayer(ctx.layerId);
+        if (level >= 0) {
+            ctx.statLevel = level;
+            ctx.statLayer = 1;
+        }
+    }
     for (int i = 0; i < m_blockCount; ++i)
         m_blocks[static_cast<size_t>(i)].UpdateWindow(ctx);
     for (int i = 0; i < m_blockCount; ++i)
@@ -146,6 +157,15 @@ void DrawShapeObjects(const CLayerCell& cell, MapDrawContext& ctx)
             pool = LinkedPool(ctx, column->GetLink(0));
     }
 
+    const ColumnData* areaIds = nullptr;
+    if (ctx.statLayer && ctx.statistics && ctx.colourScale) {
+        const int level = ctx.statLevel;
+        ctx.statBounds[0] = ctx.statistics->minimum[level];
+        ctx.statBounds[1] = ctx.statistics->maximum[level];
+        if (const CCellColumn* column = cell.GetColumnPtr(ctx.format->statIds[1]))
+            areaIds = &column->Data();
+    }
+
     ctx.classIndex = 0;
     ctx.style = ctx.styles[0];
     for (int row = 0; row < shapes->Count(); ++row) {
@@ -157,6 +177,12 @@ void DrawShapeObjects(const CLayerCell& cell, MapDrawContext& ctx)
             }
         }
         ctx.labelText = LabelText(labels, row);
+        int32_t areaId = 0;
+        if (areaIds && areaIds->Word32At(row, areaId)) {
+            ctx.statValue = ctx.statistics->GetValue(ctx.country, ctx.statLevel, areaId);
+            ctx.objectColour = static_cast<int32_t>(
+                ctx.colourScale->ColourOf(ctx.statValue, ctx.statBounds[0], ctx.statBounds[1]));
+        }
         int64_t offset = 0;
         if (pool && nameIndexes->IntegerAt(row, offset)) {
             // The draw reads 16-bit indexes unsigned.

@@ -22,6 +22,7 @@ using mapbuilder::ShapeSpec;
 struct Object {
     uint8_t classIndex = 0;
     std::vector<ShapeSpec> shapes;
+    int32_t id = 0; // area identifier, for statistic maps
 };
 
 // Road flag bits.
@@ -37,12 +38,15 @@ mapbuilder::CellSpec ShapeCell(const std::vector<Object>& objects)
     mapbuilder::CellSpec cell;
     std::vector<std::vector<ShapeSpec>> sets;
     std::vector<uint8_t> classes;
+    std::vector<int32_t> ids;
     for (const Object& o : objects) {
         sets.push_back(o.shapes);
         classes.push_back(o.classIndex);
+        ids.push_back(o.id);
     }
     cell.objectCount = static_cast<int32_t>(objects.size());
-    cell.columns = {mapbuilder::ShapeColumn(sets), mapbuilder::U8Column(classes)};
+    cell.columns = {mapbuilder::ShapeColumn(sets), mapbuilder::U8Column(classes),
+                    mapbuilder::I32Column(ids)};
     cell.shapeColumn = 0;
     cell.classColumn = 1;
     return cell;
@@ -171,10 +175,11 @@ bool WriteDemoMap(const std::string& root)
     mapbuilder::LayerSpec surfaces{kSurfaceLayer, "Surfaces", {}};
     auto grid = Block(-extent, -extent, extent, extent, kGridCells, kGridCells, false);
     std::vector<Object> objects = {
-        {1, {Ring(13, -90, 10, -30, 70, 1), Ring(13, -70, 30, -50, 50, 2)}},
-        {2, {ShapeSpec::Polyline(13, {30, 90, 90, 75, 75, 45, 45, 30}, {10, 10, 70, 70, 25, 25, 70, 70})}},
-        {3, {Ring(13, -90, -70, -30, -10)}},
-        {4, {Ring(9, 30, -70, 90, -10)}},
+        {1, {Ring(13, -90, 10, -30, 70, 1), Ring(13, -70, 30, -50, 50, 2)}, kHoleAreaId},
+        {2, {ShapeSpec::Polyline(13, {30, 90, 90, 75, 75, 45, 45, 30}, {10, 10, 70, 70, 25, 25, 70, 70})},
+         kConcaveAreaId},
+        {3, {Ring(13, -90, -70, -30, -10)}, 103},
+        {4, {Ring(9, 30, -70, 90, -10)}, 104},
     };
     // Every cell holds something, so that the windowed loading shows.
     for (int row = 0; row < kGridCells; ++row)

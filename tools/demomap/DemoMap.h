@@ -16,6 +16,10 @@ constexpr int kHiddenLayer = 30;  // its class-0 style is hidden
 constexpr float kRoadMaxScale = 50;
 constexpr float kCellSize = 100;
 constexpr int kGridCells = 20;
+// Shape cells hold shape sets (column 0), class bytes (1) and area ids (2).
+constexpr int kAreaIdColumn = 2;
+constexpr int32_t kHoleAreaId = 101;
+constexpr int32_t kConcaveAreaId = 102;
 
 struct Rgb {
     int r, g, b;

@@ -2,6 +2,9 @@
 // hidden layer, the restore-only paint and the windowed loading.
 #include "EngineFixture.h"
 
+#include "mapengine/stats/AreaStatistics.h"
+#include "mapengine/stats/ColourScale.h"
+
 #include <vector>
 
 using namespace demomap;
@@ -218,4 +221,30 @@ TEST_F(PaintTest, NoFormatDrawsNothingButStoresTheProjection)
     const float* box = m_engine.GetVisibleBox();
     EXPECT_FLOAT_EQ(box[0], 100 - 4 * kWidth / 2.0f);
     EXPECT_EQ(LoadedCells(kSurfaceLayer), 0);
+}
+
+TEST_F(PaintTest, StatisticMapColoursTheAreasOfItsLayer)
+{
+    CAreaStatistics stats;
+    const int32_t levels[3] = {1, 2, 3}, layers[3] = {kSurfaceLayer, -1, -1};
+    stats.SetLevelLayers(levels, layers);
+    const int32_t hole[3] = {kHoleAreaId, 0, 0};
+    stats.AddValue(m_country, hole, 80);
+    stats.minimum[0] = 0;
+    stats.maximum[0] = 100;
+    CColourScale scale;
+    m_engine.SetStatistics(&stats, &scale);
+    m_format->statIds[0] = kSurfaceLayer;
+    m_format->statIds[1] = kAreaIdColumn;
+    Paint();
+    const uint32_t c = scale.ColourOf(80, 0, 100);
+    EXPECT_EQ(At(-80, 20), (Pixel{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}));
+    const uint32_t zero = scale.ColourOf(0, 0, 100); // no value: 0
+    EXPECT_EQ(At(35, 60), (Pixel{int(zero & 0xFF), int((zero >> 8) & 0xFF), int((zero >> 16) & 0xFF)}));
+
+    // Without the format's statistic id the areas keep their own colours.
+    m_format->statIds[0] = 0;
+    Paint();
+    EXPECT_EQ(At(-80, 20), ToRgb(kHoleFill));
+    m_engine.SetStatistics(nullptr, nullptr);
 }
