@@ -52,17 +52,17 @@ TEST(StreetNameLayout, CharactersFollowTheSegmentsAndBlanksCountTwice)
     ASSERT_EQ(l.runs.size(), 1u);
     // Start: 0.5 - 40 / 235 / 2 of 235 = 97.5, on the second segment.
     EXPECT_FLOAT_EQ(l.runs[0].dy, 1);
-    EXPECT_EQ(l.runs[0].text, "AB  CD");
+    EXPECT_EQ(Joined(l), "AB  CD");
     const float x2[] = {0, 235, 235}, y2[] = {0, 0, 20};
-    // Starting 77.6 pixels in: 16 characters on the first segment, the last
-    // overrunning it by 2.6; two more on the second; the rest has no room.
+    // Starting 77.5 pixels in: 16 characters on the first segment, the last
+    // overrunning it by 2.5; two more on the second; the rest has no room.
     ASSERT_TRUE(LayoutStreetName(x2, y2, 3, kPpu, 255, "ABCDEFGHIJKLMNOPQRSTUVW", 100, Advance, l));
     ASSERT_EQ(l.runs.size(), 2u);
     EXPECT_EQ(l.runs[0].text, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(l.runs[1].text, "QR");
     EXPECT_FLOAT_EQ(l.runs[1].dx, 0);
     EXPECT_FLOAT_EQ(l.runs[1].dy, 1);
-    EXPECT_NEAR(l.runs[1].along, 2.647f, 1e-3f);
+    EXPECT_FLOAT_EQ(l.runs[1].along, 2.5f);
     EXPECT_FLOAT_EQ(l.runs[1].x, 235);
 }
 
