@@ -90,7 +90,7 @@ void BM_LabelsPerFrame(benchmark::State& state)
     CGLBitmapFont bitmapFont;
     bitmapFont.Create(&frame.context, 12, 0, 400, false, false, false, "Arial");
     const bool texture = state.range(0) == 0;
-    for (auto _ : state) {
+    auto drawFrame = [&] {
         frame.context.ResetState();
         frame.context.ClearToWhite();
         glColor3ub(0, 0, 0);
@@ -102,7 +102,12 @@ void BM_LabelsPerFrame(benchmark::State& state)
                 bitmapFont.DrawText(x, y, 0, 0, 0, "Saint-\xC9tienne-du-Bois");
         }
         glFinish();
-    }
+    };
+    // The first frame uploads the texture and has llvmpipe compile its
+    // shaders: steady frames are what is measured.
+    drawFrame();
+    for (auto _ : state)
+        drawFrame();
     state.SetLabel(texture ? "texture text" : "bitmap font");
     std::filesystem::remove_all(folder);
 }

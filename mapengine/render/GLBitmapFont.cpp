@@ -13,9 +13,10 @@
 namespace {
 
 constexpr int kFirst = 32;
-// Lists for every byte value: codes below 32 get empty glyphs, so a list base
-// of base - 32 is the first generated list, which Mesa draws from its glyph
-// atlas (other bases take a far slower path), and control codes draw nothing.
+// Lists for every byte value: codes below 32 get empty glyphs, so that a
+// control code draws nothing (rather than a list of another font) and the
+// list base, base - 32, is the first generated list, the form for which Mesa
+// keeps a glyph atlas.
 constexpr int kCount = 256;
 
 // The font a fresh device context holds before any is selected: the
