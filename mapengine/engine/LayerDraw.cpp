@@ -33,8 +33,8 @@ void CLayerFile::Draw(MapDrawContext& ctx)
     ctx.package = m_package;
     if (!SelectMember())
         return;
-    // The layer of the statistic map: its polygons take their colour from
-    // the statistic of their level.
+    // The statistic layer: the format's statistic layer when it shows one of
+    // the statistics' three levels.
     ctx.statLayer = 0;
     if (ctx.statistics && ctx.format && ctx.layerId == ctx.format->statIds[0]) {
         const int level = ctx.statistics->LevelOfLayer(ctx.layerId);
@@ -157,13 +157,14 @@ void DrawShapeObjects(const CLayerCell& cell, MapDrawContext& ctx)
             pool = LinkedPool(ctx, column->GetLink(0));
     }
 
+    // A statistic layer colours each area by its value: the area ids are the
+    // format's second statistic column.
     const ColumnData* areaIds = nullptr;
-    if (ctx.statLayer && ctx.statistics && ctx.colourScale) {
-        const int level = ctx.statLevel;
-        ctx.statBounds[0] = ctx.statistics->minimum[level];
-        ctx.statBounds[1] = ctx.statistics->maximum[level];
-        if (const CCellColumn* column = cell.GetColumnPtr(ctx.format->statIds[1]))
-            areaIds = &column->Data();
+    if (ctx.statLayer && ctx.statistics) {
+        ctx.statBounds[0] = ctx.statistics->minimum[ctx.statLevel];
+        ctx.statBounds[1] = ctx.statistics->maximum[ctx.statLevel];
+        const CCellColumn* column = ctx.format ? cell.GetColumnPtr(ctx.format->statIds[1]) : nullptr;
+        areaIds = column ? &column->Data() : nullptr;
     }
 
     ctx.classIndex = 0;
@@ -177,11 +178,13 @@ void DrawShapeObjects(const CLayerCell& cell, MapDrawContext& ctx)
             }
         }
         ctx.labelText = LabelText(labels, row);
-        int32_t areaId = 0;
-        if (areaIds && areaIds->Word32At(row, areaId)) {
-            ctx.statValue = ctx.statistics->GetValue(ctx.country, ctx.statLevel, areaId);
+        if (areaIds) {
+            // The area's value on the statistic's colour scale.
+            int64_t id = -1;
+            areaIds->IntegerAt(row, id);
+            ctx.statValue = ctx.statistics->GetValue(ctx.country, ctx.statLevel, static_cast<int32_t>(id));
             ctx.objectColour = static_cast<int32_t>(
-                ctx.colourScale->ColourOf(ctx.statValue, ctx.statBounds[0], ctx.statBounds[1]));
+                ctx.colourScale ? ctx.colourScale->ColourOf(ctx.statValue, ctx.statBounds[0], ctx.statBounds[1]) : 0);
         }
         int64_t offset = 0;
         if (pool && nameIndexes->IntegerAt(row, offset)) {
