@@ -13,7 +13,11 @@
 namespace {
 
 constexpr int kFirst = 32;
-constexpr int kCount = 224;
+// Lists for every byte value: codes below 32 get empty glyphs, so that a
+// control code draws nothing (rather than a list of another font) and the
+// list base, base - 32, is the first generated list, the form for which Mesa
+// keeps a glyph atlas.
+constexpr int kCount = 256;
 
 // The font a fresh device context holds before any is selected: the
 // system's bold 16-pixel sans serif. Character sizes are measured in it.
@@ -56,10 +60,10 @@ bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bo
     (void)strikeOut;
     Free();
     m_dc = dc;
-    const GLuint base = glGenLists(kCount);
-    if (base == 0)
+    const GLuint first = glGenLists(kCount);
+    if (first == 0)
         return false;
-    m_base = base;
+    m_base = first + kFirst;
 
     CFontRasterizer measure;
     measure.Open(DefaultDeviceFont());
@@ -83,11 +87,11 @@ bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bo
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    for (int c = kFirst; c < 256; ++c) {
+    for (int c = 0; c < 256; ++c) {
         GlyphBitmap glyph;
-        if (opened)
+        if (opened && c >= kFirst)
             font.RenderGlyph(static_cast<unsigned char>(c), glyph);
-        glNewList(m_base + static_cast<GLuint>(c - kFirst), GL_COMPILE);
+        glNewList(first + static_cast<GLuint>(c), GL_COMPILE);
         CompileGlyph(glyph);
         glEndList();
     }
@@ -99,7 +103,7 @@ bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bo
 void CGLBitmapFont::Free()
 {
     if (m_base)
-        glDeleteLists(m_base, kCount);
+        glDeleteLists(m_base - kFirst, kCount);
     std::memset(m_width, 0, sizeof m_width);
     std::memset(m_height, 0, sizeof m_height);
     m_base = 0;
@@ -122,16 +126,10 @@ void CGLBitmapFont::DrawText(float x, float y, float dx, float dy, float z, cons
 {
     if (!text || !m_created)
         return;
-    // Codes below 32 have no list of this font: below the base they would
-    // call another font's lists.
-    std::string codes;
-    for (const char* p = text; *p; ++p)
-        if (static_cast<unsigned char>(*p) >= kFirst)
-            codes.push_back(*p);
     glRasterPos3f(x - dx, y - dy, z);
     glPushAttrib(GL_LIST_BIT);
     glListBase(m_base - kFirst);
-    glCallLists(static_cast<GLsizei>(codes.size()), GL_UNSIGNED_BYTE, codes.data());
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
     glPopAttrib();
 }
 

@@ -1,22 +1,6 @@
 #include "mapengine/style/MapFormatFolder.h"
 
-#include <algorithm>
-
-#include "mapengine/foundation/FileList.h"
-
-std::vector<std::string> ListFormatFiles(const std::string& mapFolder)
-{
-    std::string folder = mapFolder;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
-    CFileList list;
-    list.ListFiles((folder + "Format/").c_str(), nullptr);
-    std::vector<std::string> files;
-    for (int i = 0; i < list.GetCount(); ++i)
-        files.push_back(list.GetAt(i));
-    std::sort(files.begin(), files.end());
-    return files;
-}
+#include "mapengine/settings/MapSettings.h"
 
 std::vector<std::unique_ptr<CMapFormat>> LoadFormats(const std::vector<std::string>& files)
 {
@@ -29,4 +13,12 @@ std::vector<std::unique_ptr<CMapFormat>> LoadFormats(const std::vector<std::stri
         formats.push_back(std::move(format));
     }
     return formats;
+}
+
+std::vector<std::unique_ptr<CMapFormat>> LoadFormats(const CMapSettings& settings)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < settings.GetFormatCount(); ++i)
+        files.push_back(settings.GetFormatFile(i));
+    return LoadFormats(files);
 }

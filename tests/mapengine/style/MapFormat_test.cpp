@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "mapengine/foundation/RegistrySettings.h"
+#include "mapengine/settings/MapSettings.h"
 #include "mapengine/style/MapFormatFolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -259,22 +261,27 @@ TEST(MapFormat, LoadsEverySheetOfTheFormatFolderInNameOrder)
     tvtest::WriteFileBytes(dir.file("Format/C-notes.txt"), "pas une feuille de style\n");
     tvtest::WriteFileBytes(dir.file("Format/D-relief.txt"), kHead + "<TITRE>\nRelief\n");
 
-    std::vector<std::string> files = ListFormatFiles(dir.str());
-    ASSERT_EQ(files.size(), 4u);
-    EXPECT_EQ(files[0], dir.str() + "/Format/A-route.txt");
-    EXPECT_EQ(files[3], dir.str() + "/Format/D-relief.txt");
+    // The engine settings list the map folder's Format folder.
+    auto store = std::make_shared<tvsettings::MemorySettingsStore>();
+    store->SetValue(tvsettings::Root::LocalMachine, "SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings",
+                    "DossierCarto", tvsettings::Value::String(dir.str()));
+    CRegistrySettings::SetDefaultStore(store);
+    CMapSettings settings;
+    settings.Load("Dravelin", "Trevolunde", "5.0");
+    ASSERT_EQ(settings.GetFormatCount(), 4);
 
-    auto formats = LoadFormats(files);
+    auto formats = LoadFormats(settings);
     ASSERT_EQ(formats.size(), 3u);
     EXPECT_EQ(formats[0]->title, "Routes");
     EXPECT_EQ(formats[0]->formatId, 0);
     EXPECT_EQ(formats[1]->title, "Plan");
     EXPECT_EQ(formats[1]->formatId, 1);
     EXPECT_EQ(formats[1]->GetStyleCount(), 1);
+    EXPECT_EQ(formats[2]->title, "Relief");
     EXPECT_EQ(formats[2]->formatId, 3); // index 2 is no sheet and has no format
     EXPECT_EQ(formats[1]->filePath, dir.str() + "/Format/B-plan.txt");
 
-    EXPECT_TRUE(ListFormatFiles(dir.file("absent")).empty());
+    EXPECT_TRUE(LoadFormats(std::vector<std::string>{dir.file("absent.txt")}).empty());
     CMapFormat missing;
     EXPECT_FALSE(missing.Load(dir.file("absent.txt")));
 }

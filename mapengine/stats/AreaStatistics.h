@@ -1,0 +1,72 @@
+#pragma once
+// The table behind a statistic map: one value per administrative area and
+// level of each map country, with the smallest and largest value of each
+// level. The cell drawing colours the area polygons of a level's layer from
+// it, the legend reads its range.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "mapengine/foundation/HashTable.h"
+
+class CMapCountry;
+
+// The values of one map country, per level.
+class AreaStatAccumulator {
+public:
+    static constexpr int kBuckets = 4000;
+
+    AreaStatAccumulator();
+    ~AreaStatAccumulator();
+    AreaStatAccumulator(const AreaStatAccumulator&) = delete;
+    AreaStatAccumulator& operator=(const AreaStatAccumulator&) = delete;
+
+    void Clear();
+    // Adds value to each level's area (an id of -1 skips that level) and
+    // keeps the levels' running minimum and maximum.
+    void Add(const int32_t ids[3], float value, uint8_t minSet[3], float minimum[3], uint8_t maxSet[3],
+             float maximum[3]);
+    float GetValue(int level, int32_t areaId) const;
+
+    float total = 0;
+    CHashTable tables[3];
+    const CMapCountry* country = nullptr;
+};
+
+class CAreaStatistics {
+public:
+    static constexpr int kLevels = 3;
+    static constexpr int kTextSize = 256;
+
+    CAreaStatistics() = default;
+
+    void SetLevelLayers(const int32_t levels[kLevels], const int32_t layers[kLevels]);
+    // Empties the values and totals for a rebuild; the countries stay known.
+    void Reset();
+    void AddValue(const CMapCountry* country, const int32_t ids[kLevels], float value);
+    // The area's value at a level: 0 for an unknown country or area and for a
+    // level of 3 or more; the country's total for a negative level.
+    float GetValue(const CMapCountry* country, int level, int32_t areaId) const;
+    // The level whose polygons the layer shows, -1 when none.
+    int LevelOfLayer(int32_t layerId) const;
+    float GetDomTomTotal() const { return domTomTotal; }
+    float GetInternationalTotal() const { return internationalTotal; }
+
+    uint8_t minimumSet[kLevels] = {};
+    float minimum[kLevels] = {};
+    uint8_t maximumSet[kLevels] = {};
+    float maximum[kLevels] = {};
+    int32_t layerNumbers[kLevels] = {};
+    int32_t levelNumbers[kLevels] = {};
+    char title[kTextSize] = {};
+    char subtitle[kTextSize] = {};
+    char unit[kTextSize] = {};
+    float grandTotal = 0;
+    float domTomTotal = 0;
+    float internationalTotal = 0;
+
+private:
+    AreaStatAccumulator* FindAccumulator(const CMapCountry* country) const;
+
+    std::vector<std::unique_ptr<AreaStatAccumulator>> m_accumulators;
+};

@@ -1,0 +1,85 @@
+#include "shell/controls/ControlSupport.h"
+
+#include <map>
+
+#include <wx/image.h>
+#include <wx/strconv.h>
+
+wxDEFINE_EVENT(tvEVT_EDIT_ENTER, wxCommandEvent);
+wxDEFINE_EVENT(tvEVT_TREE_CLICK, wxCommandEvent);
+wxDEFINE_EVENT(tvEVT_STN_CLICKED, wxCommandEvent);
+
+namespace tvc {
+namespace {
+
+std::map<unsigned, wxBitmap>& Bitmaps()
+{
+    static std::map<unsigned, wxBitmap> bitmaps;
+    return bitmaps;
+}
+
+} // namespace
+
+wxString ToWx(const std::string& cp1252)
+{
+    static wxCSConv conv(wxFONTENCODING_CP1252);
+    return wxString(cp1252.data(), conv, cp1252.size());
+}
+
+std::string FromWx(const wxString& text)
+{
+    static wxCSConv conv(wxFONTENCODING_CP1252);
+    const wxCharBuffer buf = text.mb_str(conv);
+    if (buf.data() == nullptr || (buf.length() == 0 && !text.empty())) {
+        // A character Windows-1252 cannot hold: keep the others.
+        std::string out;
+        for (wxUniChar c : text) {
+            const wxString one(c);
+            const wxCharBuffer b = one.mb_str(conv);
+            out += (b.length() == 1) ? b.data()[0] : '?';
+        }
+        return out;
+    }
+    return std::string(buf.data(), buf.length());
+}
+
+wxBitmap ToBitmap(const Pixmap& p)
+{
+    if (p.Empty())
+        return wxBitmap();
+    wxImage img(p.Width(), p.Height(), false);
+    unsigned char* d = img.GetData();
+    for (const Rgb& c : p.Pixels()) {
+        *d++ = c.r;
+        *d++ = c.g;
+        *d++ = c.b;
+    }
+    return wxBitmap(img);
+}
+
+Pixmap ToPixmap(const wxBitmap& b)
+{
+    if (!b.IsOk())
+        return Pixmap();
+    const wxImage img = b.ConvertToImage();
+    Pixmap p(img.GetWidth(), img.GetHeight());
+    const unsigned char* s = img.GetData();
+    for (int y = 0; y < img.GetHeight(); ++y) {
+        for (int x = 0; x < img.GetWidth(); ++x, s += 3)
+            p.Set(x, y, Rgb(s[0], s[1], s[2]));
+    }
+    return p;
+}
+
+void RegisterBitmap(unsigned id, const wxBitmap& bitmap)
+{
+    Bitmaps()[id] = bitmap;
+}
+
+wxBitmap ResourceBitmap(unsigned id)
+{
+    auto it = Bitmaps().find(id);
+    return it == Bitmaps().end() ? wxBitmap() : it->second;
+}
+
+} // namespace tvc

@@ -1,0 +1,47 @@
+#pragma once
+// What the shell's controls share: the private notifications as wx events,
+// the Windows-1252 <-> wxString boundary and the bitmaps and icons that the
+// controls find by resource id.
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include "shell/controls/core/SkinPixmap.h"
+
+// Message numbers of the private notifications; each travels as a
+// wxCommandEvent of its own type whose GetInt() holds the number and whose
+// id is the sending control's.
+constexpr int WM_EDIT_ENTER = 106025;
+constexpr int WM_TREE_CLICK = 0x600;
+constexpr int STN_CLICKED = 0;
+
+wxDECLARE_EVENT(tvEVT_EDIT_ENTER, wxCommandEvent);
+wxDECLARE_EVENT(tvEVT_TREE_CLICK, wxCommandEvent);
+wxDECLARE_EVENT(tvEVT_STN_CLICKED, wxCommandEvent);
+
+namespace tvc {
+
+wxString ToWx(const std::string& cp1252);
+std::string FromWx(const wxString& text);
+
+inline wxColour ToWxColour(Rgb c)
+{
+    return wxColour(c.r, c.g, c.b);
+}
+inline Rgb FromWxColour(const wxColour& c)
+{
+    return Rgb(c.Red(), c.Green(), c.Blue());
+}
+
+wxBitmap ToBitmap(const Pixmap& p);
+Pixmap ToPixmap(const wxBitmap& b);
+
+// Bitmaps and icons by resource id: the application registers its pictures
+// once; an id without a picture reads as an invalid bitmap, as a missing resource.
+void RegisterBitmap(unsigned id, const wxBitmap& bitmap);
+wxBitmap ResourceBitmap(unsigned id);
+
+} // namespace tvc

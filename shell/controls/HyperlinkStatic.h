@@ -1,0 +1,41 @@
+#pragma once
+// A static text that is a web link: blue, underlined in the parent's font,
+// a hand cursor over its text, and the address opened by the desktop's
+// default handler when the text is clicked.
+#include <functional>
+#include <string>
+
+#include <wx/control.h>
+
+#include "shell/controls/core/HyperlinkState.h"
+
+class CHyperlinkStatic : public wxControl {
+public:
+    CHyperlinkStatic() = default;
+    CHyperlinkStatic(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+                     const wxSize& size = wxDefaultSize);
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+
+    void SetUrl(const std::string& url) { m_state.SetUrl(url); }
+    // Sets the label shown (Windows-1252); the owner calls it before the first show.
+    void SetText(const std::string& label) { m_state.SetText(label); }
+    void Paint(wxDC& dc);
+
+    const CHyperlinkState& State() const { return m_state; }
+
+    // Opens an address; the default runs xdg-open with an argument vector
+    // (no shell). Tests replace it.
+    static std::function<void(const std::string& url)> s_openUrl;
+
+private:
+    void OnPaint(wxPaintEvent& e);
+    void OnMotion(wxMouseEvent& e);
+    void OnLeave(wxMouseEvent& e);
+    void OnLeftDown(wxMouseEvent& e);
+    void SetLinkCursor(LinkCursor c);
+    void Measure(const std::string& label, int& width, int& height);
+
+    CHyperlinkState m_state;
+    wxFont m_underlined;
+};

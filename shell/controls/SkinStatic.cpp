@@ -1,0 +1,202 @@
+#include "shell/controls/SkinStatic.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include "shell/controls/ControlSupport.h"
+
+using tvc::Rgb;
+
+CSkinStatic::CSkinStatic(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                         const wxSize& size)
+{
+    Create(parent, id, label, pos, size);
+}
+
+bool CSkinStatic::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                         const wxSize& size)
+{
+    if (!wxControl::Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE))
+        return false;
+    SetLabel(label);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CSkinStatic::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CSkinStatic::OnLeftDown, this);
+    // A quick second press arrives as a double click: it is a press all the same.
+    Bind(wxEVT_LEFT_DCLICK, &CSkinStatic::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CSkinStatic::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CSkinStatic::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CSkinStatic::OnCaptureLost, this);
+    return true;
+}
+
+void CSkinStatic::SetMainActionLook()
+{
+    SetNormalLook(Rgb(240, 130, 0), tvc::kBlack);
+    SetHoverLook(Rgb(255, 150, 0), Rgb(100, 0, 0));
+    SetDisabledLook(Rgb(128, 128, 128), Rgb(245, 245, 245));
+}
+
+void CSkinStatic::SetSecondaryActionLook(Rgb hoverText)
+{
+    SetNormalLook(Rgb(240, 170, 0), tvc::kBlack);
+    SetHoverLook(Rgb(255, 170, 0), hoverText);
+    SetDisabledLook(Rgb(128, 128, 128), Rgb(245, 245, 245));
+}
+
+void CSkinStatic::SetIconButtonLook(Rgb hoverText)
+{
+    SetNormalLook(Rgb(50, 160, 0), tvc::kBlack);
+    SetHoverLook(Rgb(30, 170, 0), hoverText);
+    SetDisabledLook(Rgb(128, 128, 128), Rgb(245, 245, 245));
+}
+
+void CSkinStatic::SetSelected(bool selected)
+{
+    m_state.SetSelected(selected);
+    RepaintInParent();
+}
+
+void CSkinStatic::SetProgress(int done, int total)
+{
+    m_state.SetProgress(done, total);
+    Redraw();
+}
+
+void CSkinStatic::Redraw()
+{
+    // GTK 3 draws only inside paint events: an immediate repaint is an
+    // invalidation processed before returning.
+    Refresh(false);
+    Update();
+}
+
+bool CSkinStatic::Enable(bool enable)
+{
+    if (!m_state.Enable(enable, IsThisEnabled()))
+        return false;
+    return wxControl::Enable(enable);
+}
+
+void CSkinStatic::DoEnable(bool enable)
+{
+    wxControl::DoEnable(enable);
+    if (m_state.OnEnabled())
+        RepaintInParent();
+}
+
+void CSkinStatic::SetText(const std::string& text)
+{
+    m_state.SetText(text);
+    Redraw();
+}
+
+void CSkinStatic::RepaintInParent()
+{
+    if (wxWindow* parent = GetParent()) {
+        parent->RefreshRect(GetRect());
+        parent->Update();
+    }
+    Refresh(false);
+    Update();
+}
+
+void CSkinStatic::Paint(wxDC& dc)
+{
+    m_state.TakeWindowText(tvc::FromWx(GetLabel()));
+    const wxSize size = GetClientSize();
+    const bool enabled = IsEnabled();
+    tvc::Pixmap surface(size.x, size.y, tvc::FromWxColour(GetParent() ? GetParent()->GetBackgroundColour()
+                                                                     : GetBackgroundColour()));
+    const unsigned bitmapId = m_state.Look(m_state.State(enabled)).bitmap;
+    tvc::Pixmap bitmap;
+    if (bitmapId != 0 && (m_state.Style() == SkinStyle::PushButton || m_state.Style() == SkinStyle::TabButton))
+        bitmap = tvc::ToPixmap(tvc::ResourceBitmap(bitmapId));
+    m_state.PaintBackground(surface, enabled, bitmap);
+    if (!surface.Empty())
+        dc.DrawBitmap(tvc::ToBitmap(surface), 0, 0);
+
+    if (m_state.Text().empty())
+        return;
+    wxFont font(wxFontInfo(wxSize(0, 12)).FaceName("MS Sans Serif").Bold(m_state.Bold()));
+    dc.SetFont(font);
+    const wxString text = tvc::ToWx(m_state.Text());
+    wxCoord tw = 0, th = 0;
+    dc.GetMultiLineTextExtent(text, &tw, &th);
+    const SkinTextLayout t = m_state.LayoutText(enabled, size.x, size.y, tw, th);
+    if (t.icon != 0) {
+        const wxBitmap icon = tvc::ResourceBitmap(t.icon);
+        if (icon.IsOk()) {
+            wxImage img = icon.ConvertToImage();
+            if (img.GetWidth() != 16 || img.GetHeight() != 16)
+                img.Rescale(16, 16);
+            dc.DrawBitmap(wxBitmap(img), t.iconX, t.iconY, true);
+        }
+    }
+    dc.SetTextForeground(tvc::ToWxColour(t.colour));
+    dc.SetBackgroundMode(t.opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+    if (t.opaque)
+        dc.SetTextBackground(tvc::ToWxColour(t.background));
+    dc.DrawText(tvc::ToWx(t.text), t.x, t.y);
+}
+
+void CSkinStatic::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    Paint(dc);
+}
+
+void CSkinStatic::Apply(const SkinMouseResult& r, wxMouseEvent& e)
+{
+    if (r.capture && !HasCapture())
+        CaptureMouse();
+    if (r.release && HasCapture())
+        ReleaseMouse();
+    if (r.repaint)
+        Redraw();
+    if (r.defaultProcessing)
+        e.Skip();
+    if (r.sendCommand && GetParent()) {
+        // Routed like a menu command of the parent, synchronously.
+        wxCommandEvent cmd(wxEVT_MENU, static_cast<int>(m_state.CommandId()));
+        cmd.SetEventObject(this);
+        GetParent()->GetEventHandler()->ProcessEvent(cmd);
+    }
+}
+
+void CSkinStatic::OnLeftDown(wxMouseEvent& e)
+{
+    const wxSize s = GetClientSize();
+    if (m_state.Style() != SkinStyle::PushButton) {
+        // The static's own notification of a click.
+        wxCommandEvent n(tvEVT_STN_CLICKED, GetId());
+        n.SetInt(STN_CLICKED);
+        n.SetEventObject(this);
+        e.Skip();
+        if (GetParent())
+            GetParent()->GetEventHandler()->ProcessEvent(n);
+        return;
+    }
+    Apply(m_state.OnLButtonDown(e.GetX(), e.GetY(), s.x, s.y), e);
+}
+
+void CSkinStatic::OnLeftUp(wxMouseEvent& e)
+{
+    const wxSize s = GetClientSize();
+    Apply(m_state.OnLButtonUp(e.GetX(), e.GetY(), s.x, s.y), e);
+}
+
+void CSkinStatic::OnMotion(wxMouseEvent& e)
+{
+    const wxSize s = GetClientSize();
+    Apply(m_state.OnMouseMove(e.GetX(), e.GetY(), s.x, s.y), e);
+}
+
+void CSkinStatic::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // Another window took the mouse: end the press and the hover as a release outside.
+    const wxSize s = GetClientSize();
+    wxMouseEvent none;
+    Apply(m_state.OnLButtonUp(-1, -1, s.x, s.y), none);
+    Apply(m_state.OnMouseMove(-1, -1, s.x, s.y), none);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Builds the demo map folder of France from open data: Pays/France and
+// Pays/Monaco (Info.mln, Info.fcp), Format (style sheets) and Format/Res
+// (font texture and markers), with the sources and licences in SOURCES.txt.
+#include <string>
+#include <vector>
+
+namespace francemap {
+
+struct BuildOptions {
+    std::string output;     // the map folder (DossierCarto)
+    std::string sharedData; // ../shared/data, or empty when absent
+    std::string cache;      // registry cache of scripts/fetch-demo-data.sh, or empty
+    bool small = false;     // régions, départements, communes of the Hauts-de-Seine, Meudon
+};
+
+struct BuildReport {
+    std::vector<std::string> built;   // one line per layer written
+    std::vector<std::string> leftOut; // what a missing source left out
+};
+
+bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::string* error = nullptr);
+
+// Numeric area id of an INSEE code: régions and communes as numbers, with
+// Corsica's "2A" and "2B" as "20" in commune codes; the départements 2A and
+// 2B become 201 and 202. -1 for a code that is not one.
+int32_t InseeAreaId(const std::string& code, bool departement);
+
+} // namespace francemap

@@ -1,0 +1,238 @@
+#include "tools/francemap/RoadLayers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "tools/geoimport/Simplify.h"
+#include "tools/geoimport/TextEncoding.h"
+#include "tools/mapbuilder/RoadWriter.h"
+
+namespace francemap {
+
+using geoimport::Point;
+using mapbuilder::RoadSpec;
+
+namespace {
+
+// Flag bits of a road segment.
+constexpr uint32_t kCars = 1u << 0, kBuses = 1u << 1, kTaxis = 1u << 2, kTrucks = 1u << 6,
+                   kEmergency = 1u << 9, kPaved = 1u << 10, kToll = 1u << 16,
+                   kRoundabout = 1u << 18, kMotorway = 1u << 23;
+// Name reference flags: type word before the name; name alone; road number.
+constexpr uint16_t kTypeThenName = 1, kJoined = 2, kRoadNumber = 0x4000 | kJoined;
+
+// French street-type words (Windows-1252), as the first word of a name.
+const char* const kTypeWords[] = {
+    "Rue", "Avenue", "Boulevard", "Place", "Chemin", "Impasse", "All\xE9" "e", "Route", "Quai",
+    "Cours", "Square", "Sentier", "Voie", "Passage", "Rond-Point", "Carrefour", "Villa",
+    "Cit\xE9", "Esplanade", "Promenade", "Pont", "C\xF4te", "Mont\xE9" "e", "Rampe", "Descente",
+    "Galerie", "Tunnel", "Escalier", "Escaliers", "Parvis", "Ruelle", "Sente", "Chauss\xE9" "e",
+    "Autoroute", "Bretelle", "Traverse", "R\xE9sidence", "Hameau", "Port", "Rond-point",
+    "Degr\xE9", "Digue", "Parc", "Jardin", "Tranch\xE9" "e", "Viaduc"};
+
+// Speed category (high nibble of the class byte) and width class.
+struct ClassLook {
+    uint8_t classByte;
+    uint8_t width;
+};
+
+ClassLook LookOf(const std::string& highway)
+{
+    std::string h = highway.substr(0, highway.find("_link"));
+    if (h == "motorway")
+        return {0x70, 3};
+    if (h == "trunk")
+        return {0x60, 3};
+    if (h == "primary")
+        return {0x50, 3};
+    if (h == "secondary")
+        return {0x40, 2};
+    if (h == "tertiary")
+        return {0x30, 2};
+    if (h == "living_street")
+        return {0x10, 1};
+    if (h == "service")
+        return {0x20, 1};
+    return {0x30, 2}; // unclassified, residential, road: 50 km/h in towns
+}
+
+// Heading sector 0-15 (compass bearing in steps of 22.5 degrees) of a-to-b.
+uint8_t Sector(const Point& a, const Point& b)
+{
+    double dx = (b.x - a.x) * std::cos(a.y * M_PI / 180), dy = b.y - a.y;
+    double bearing = std::atan2(dx, dy) * 180 / M_PI;
+    if (bearing < 0)
+        bearing += 360;
+    return static_cast<uint8_t>(static_cast<int>(std::lround(bearing / 22.5)) % 16);
+}
+
+} // namespace
+
+int RoadLayerOf(const std::string& highway)
+{
+    std::string h = highway.substr(0, highway.find("_link"));
+    if (h == "motorway" || h == "trunk")
+        return 201;
+    if (h == "primary")
+        return 202;
+    if (h == "secondary" || h == "tertiary")
+        return 203;
+    if (h == "unclassified")
+        return 204;
+    if (h == "residential" || h == "living_street" || h == "service" || h == "road")
+        return 205;
+    return 0;
+}
+
+StreetPools::StreetPools() : m_names{""}, m_types{""}
+{
+    for (const char* w : kTypeWords)
+        TypeWord(w);
+}
+
+int32_t StreetPools::Name(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    auto it = m_nameIndex.find(text);
+    if (it != m_nameIndex.end())
+        return it->second;
+    auto index = static_cast<int32_t>(m_names.size());
+    m_names.push_back(text);
+    m_nameIndex[text] = index;
+    return index;
+}
+
+uint16_t StreetPools::TypeWord(const std::string& word)
+{
+    if (word.empty())
+        return 0;
+    auto it = m_typeIndex.find(word);
+    if (it != m_typeIndex.end())
+        return it->second;
+    auto index = static_cast<uint16_t>(m_types.size());
+    m_types.push_back(word);
+    m_typeIndex[word] = index;
+    return index;
+}
+
+void StreetPools::Split(const std::string& street, std::string& type, std::string& name) const
+{
+    size_t space = street.find(' ');
+    std::string first = street.substr(0, space);
+    if (space != std::string::npos && m_typeIndex.count(first)) {
+        type = first;
+        name = street.substr(space + 1);
+    } else {
+        type.clear();
+        name = street;
+    }
+}
+
+mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
+                                     const std::vector<std::string>& texts)
+{
+    size_t size = 4;
+    for (const std::string& t : texts)
+        size = std::max(size, (t.size() + 4) & ~size_t(3));
+    mapbuilder::CellSpec cell;
+    cell.objectCount = static_cast<int32_t>(texts.size());
+    cell.columns = {mapbuilder::FixedTextColumn(texts, static_cast<int32_t>(size))};
+    mapbuilder::BlockSpec block;
+    block.loadAll = 1;
+    block.cells[0] = std::move(cell);
+    mapbuilder::LayerSpec layer;
+    layer.id = id;
+    layer.name = name;
+    layer.blocks.push_back(std::move(block));
+    return layer;
+}
+
+std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
+    const geoimport::RoadNetwork& network, StreetPools& pools,
+    const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount)
+{
+    std::map<int, std::vector<RoadSpec>> byLayer;
+    int32_t nextId = 1;
+    for (const geoimport::RoadEdge& e : network.edges) {
+        int layer = RoadLayerOf(e.highway);
+        if (layer == 0 || e.points.size() < 2)
+            continue;
+        RoadSpec r;
+        r.id = nextId++;
+        ClassLook look = LookOf(e.highway);
+        r.classByte = look.classByte;
+        r.direction = static_cast<uint8_t>(look.width | 0x10 | (e.oneway ? 0 : 0x20));
+        r.startByte = static_cast<uint8_t>((Sector(e.points[0], e.points[1]) << 4) | 1);
+        size_t n = e.points.size();
+        r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (e.oneway ? 0 : 1));
+        r.flags = kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved;
+        if (e.roundabout)
+            r.flags |= kRoundabout;
+        if (e.toll)
+            r.flags |= kToll;
+        if (e.highway.rfind("motorway", 0) == 0)
+            r.flags |= kMotorway;
+        r.length = static_cast<float>(e.lengthMetres);
+        int32_t unit = unitAt(e.points[n / 2]);
+        r.leftUnit = r.rightUnit = unit;
+        if (!e.name.empty()) {
+            std::string type, name;
+            pools.Split(geoimport::Utf8ToCp1252(e.name), type, name);
+            uint16_t t = pools.TypeWord(type);
+            r.names.push_back(RoadNameRef{pools.Name(name), t, t ? kTypeThenName : kJoined});
+        }
+        if (!e.ref.empty())
+            r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(e.ref)), 0, kRoadNumber});
+        for (const Point& p : e.points) {
+            r.x.push_back(static_cast<float>(p.x));
+            r.y.push_back(static_cast<float>(p.y));
+        }
+        if (mapbuilder::IsStorable(r))
+            byLayer[layer].push_back(std::move(r));
+    }
+    if (segmentCount)
+        *segmentCount = static_cast<size_t>(nextId - 1);
+
+    std::vector<mapbuilder::LayerSpec> layers;
+    for (auto& [id, roads] : byLayer) {
+        geoimport::Box extent;
+        for (const RoadSpec& r : roads)
+            for (size_t i = 0; i < r.x.size(); ++i)
+                extent.Add(Point{r.x[i], r.y[i]});
+        mapbuilder::BlockSpec block;
+        block.xmin = static_cast<float>(extent.xmin - 1e-4);
+        block.ymin = static_cast<float>(extent.ymin - 1e-4);
+        block.xmax = static_cast<float>(extent.xmax + 1e-4);
+        block.ymax = static_cast<float>(extent.ymax + 1e-4);
+        // Street graphs of a town are small: one cell per roughly 2 km, by
+        // each segment's first point, with a margin of one cell.
+        block.cols = std::clamp(static_cast<int>(extent.Width() / 0.03) + 1, 1, 64);
+        block.rows = std::clamp(static_cast<int>(extent.Height() / 0.02) + 1, 1, 64);
+        block.margin = 100;
+        std::map<int, std::vector<RoadSpec>> cells;
+        for (RoadSpec& r : roads)
+            cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
+        for (auto& [index, list] : cells) {
+            mapbuilder::CellSpec cell;
+            cell.objectCount = static_cast<int32_t>(list.size());
+            mapbuilder::ColumnSpec column = mapbuilder::RoadColumn(list);
+            column.links = {mapbuilder::LinkSpec{kTypeWordLayer, 0, 0, 0, 0},
+                            mapbuilder::LinkSpec{kStreetNameLayer, 0, 0, 0, 0}};
+            cell.columns = {std::move(column)};
+            cell.roadColumn = 0;
+            block.cells[index] = std::move(cell);
+        }
+        mapbuilder::LayerSpec layer;
+        layer.id = id;
+        static const char* const kNames[] = {"Routes principales", "Routes secondaires", "Autres routes",
+                                             "Axes urbains", "Rues et chemins"};
+        layer.name = kNames[id - 201];
+        layer.blocks.push_back(std::move(block));
+        layers.push_back(std::move(layer));
+    }
+    return layers;
+}
+
+} // namespace francemap

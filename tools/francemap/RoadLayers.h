@@ -1,0 +1,54 @@
+#pragma once
+// Road layers 201-205 of a country from a real road graph, with the word
+// pools their names refer to (300 and 304 street-type words, 301 street names).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/geoimport/Features.h"
+#include "tools/mapbuilder/LayerWriter.h"
+
+namespace francemap {
+
+constexpr int kRoadBookTypeLayer = 300;
+constexpr int kStreetNameLayer = 301;
+constexpr int kTypeWordLayer = 304;
+
+// The road layer (201 main roads ... 205 streets) of an OpenStreetMap class;
+// 0 for a class that is no road.
+int RoadLayerOf(const std::string& highway);
+
+// The street names and street-type words of a country, in Windows-1252.
+class StreetPools {
+public:
+    StreetPools();
+    // Index of a name in the name pool (0 = no name), added when new.
+    int32_t Name(const std::string& text);
+    // Index of a type word (0 = none).
+    uint16_t TypeWord(const std::string& word);
+    // "Avenue de Verdun" -> type "Avenue", name "de Verdun"; a name that
+    // begins with no known type word keeps it whole with no type.
+    void Split(const std::string& street, std::string& type, std::string& name) const;
+
+    const std::vector<std::string>& Names() const { return m_names; }
+    const std::vector<std::string>& Types() const { return m_types; }
+
+private:
+    std::vector<std::string> m_names;
+    std::map<std::string, int32_t> m_nameIndex;
+    std::vector<std::string> m_types;
+    std::map<std::string, uint16_t> m_typeIndex;
+};
+
+// A pool layer: one load-all block, one cell, one column of fixed-size texts.
+mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
+                                     const std::vector<std::string>& texts);
+
+// The five road layers (absent levels are left out). unitAt gives the
+// administrative unit (town id) at a point, 0 when unknown.
+std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
+    const geoimport::RoadNetwork& network, StreetPools& pools,
+    const std::function<int32_t(const geoimport::Point&)>& unitAt, size_t* segmentCount = nullptr);
+
+} // namespace francemap

@@ -1,0 +1,229 @@
+#include "tools/francemap/ShapeLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/geoimport/Simplify.h"
+#include "tools/mapbuilder/ShapeWriter.h"
+
+namespace francemap {
+
+using geoimport::Box;
+using geoimport::Path;
+using geoimport::Point;
+using geoimport::Polygon;
+using mapbuilder::ShapeSpec;
+
+namespace {
+
+// Cells of a block smaller than this many vertices in all are loaded whole.
+constexpr size_t kLoadAllVertices = 40000;
+constexpr size_t kMaxShapes = 255;
+
+ShapeSpec RingShape(const Path& ring, uint8_t part)
+{
+    std::vector<float> xs, ys;
+    // The ring's closing point is implied by an area.
+    size_t n = ring.size() > 1 && ring.front() == ring.back() ? ring.size() - 1 : ring.size();
+    for (size_t i = 0; i < n; ++i) {
+        xs.push_back(static_cast<float>(ring[i].x));
+        ys.push_back(static_cast<float>(ring[i].y));
+    }
+    ShapeSpec s = ShapeSpec::Polyline(ShapeType::OutlineExtent, std::move(xs), std::move(ys), part);
+    s.SetExtentFromVertices();
+    return s;
+}
+
+ShapeSpec LineShape(const Path& line)
+{
+    std::vector<float> xs, ys;
+    for (const Point& p : line) {
+        xs.push_back(static_cast<float>(p.x));
+        ys.push_back(static_cast<float>(p.y));
+    }
+    ShapeSpec s = ShapeSpec::Polyline(ShapeType::LineExtent, std::move(xs), std::move(ys));
+    s.SetExtentFromVertices();
+    // Lines are labelled at their middle vertex.
+    const Point& mid = line[line.size() / 2];
+    s.x = static_cast<float>(mid.x);
+    s.y = static_cast<float>(mid.y);
+    return s;
+}
+
+// The shape set of an object: the largest area first (its label point is the
+// anchor), rings of several polygons grouped as one multi-ring area.
+std::vector<ShapeSpec> ShapesOf(const geoimport::Feature& f, Point& anchor)
+{
+    std::vector<ShapeSpec> shapes;
+    std::vector<const Polygon*> polys;
+    for (const Polygon& p : f.polygons)
+        polys.push_back(&p);
+    std::sort(polys.begin(), polys.end(), [](const Polygon* a, const Polygon* b) {
+        return std::fabs(geoimport::SignedArea(a->rings[0])) > std::fabs(geoimport::SignedArea(b->rings[0]));
+    });
+    size_t rings = 0;
+    for (const Polygon* p : polys)
+        rings += p->rings.size();
+    bool multi = rings > 1;
+    for (const Polygon* p : polys)
+        for (size_t r = 0; r < p->rings.size() && shapes.size() < kMaxShapes; ++r)
+            shapes.push_back(RingShape(p->rings[r], !multi ? ShapePart::Single
+                                                      : r == 0 ? ShapePart::Outer
+                                                               : ShapePart::Hole));
+    if (!polys.empty()) {
+        anchor = geoimport::LabelPoint(*polys[0]);
+        shapes[0].x = static_cast<float>(anchor.x);
+        shapes[0].y = static_cast<float>(anchor.y);
+    }
+    for (const Path& l : f.lines)
+        if (shapes.size() < kMaxShapes)
+            shapes.push_back(LineShape(l));
+    for (const Point& p : f.points)
+        if (shapes.size() < kMaxShapes)
+            shapes.push_back(ShapeSpec::Point(static_cast<float>(p.x), static_cast<float>(p.y)));
+    if (polys.empty()) {
+        if (!f.points.empty())
+            anchor = f.points[0];
+        else if (!f.lines.empty())
+            anchor = f.lines[0][f.lines[0].size() / 2];
+    }
+    return shapes;
+}
+
+struct Placed {
+    std::vector<ShapeSpec> shapes;
+    const MapObject* object;
+    Point anchor;
+    double width, height;
+    size_t vertices;
+};
+
+mapbuilder::CellSpec MakeCell(const std::vector<const Placed*>& items, const Box& box)
+{
+    mapbuilder::CellSpec cell;
+    std::vector<std::vector<ShapeSpec>> sets;
+    std::vector<std::string> labels;
+    std::vector<int32_t> ids;
+    std::vector<uint8_t> classes;
+    size_t labelSize = 4;
+    for (const Placed* p : items) {
+        sets.push_back(p->shapes);
+        labels.push_back(p->object->label);
+        labelSize = std::max(labelSize, (p->object->label.size() + 4) & ~size_t(3));
+        ids.push_back(p->object->areaId);
+        classes.push_back(p->object->classIndex);
+    }
+    cell.objectCount = static_cast<int32_t>(items.size());
+    cell.columns = {mapbuilder::ShapeColumn(sets),
+                    mapbuilder::FixedTextColumn(labels, static_cast<int32_t>(labelSize)),
+                    mapbuilder::I32Column(ids), mapbuilder::U8Column(classes)};
+    cell.box = {static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.xmax),
+                static_cast<float>(box.ymax)};
+    cell.shapeColumn = kShapeColumn;
+    cell.labelColumn = kLabelColumn;
+    cell.classColumn = kClassColumn;
+    return cell;
+}
+
+mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const ScaleRange& range,
+                                 LayerStats* stats)
+{
+    mapbuilder::BlockSpec block;
+    block.minScale = range.minScale;
+    block.maxScale = range.maxScale;
+    double tolerance = geoimport::ToleranceForScale(std::max(range.minScale, range.floorScale));
+    std::vector<Placed> placed;
+    Box extent;
+    size_t vertices = 0;
+    std::vector<double> widths;
+    for (const MapObject& o : objects) {
+        if (range.maxClass != 0 && o.classIndex > range.maxClass)
+            continue;
+        geoimport::Feature f;
+        f.polygons = o.polygons;
+        f.lines = o.lines;
+        f.points = o.points;
+        geoimport::Feature s = geoimport::SimplifyFeature(f, tolerance);
+        if (s.Empty())
+            continue;
+        Placed p;
+        p.object = &o;
+        p.shapes = ShapesOf(s, p.anchor);
+        Box b = s.Extent();
+        p.width = b.Width();
+        p.height = b.Height();
+        p.vertices = 0;
+        for (const ShapeSpec& sh : p.shapes)
+            p.vertices += sh.xs.size() + 1;
+        vertices += p.vertices;
+        // The grid covers the objects whole, so that every point of an
+        // object lies in some cell (hit tests, view windows).
+        extent.Add(b);
+        extent.Add(p.anchor);
+        widths.push_back(std::max(p.width, p.height));
+        placed.push_back(std::move(p));
+    }
+    if (stats) {
+        stats->objects += placed.size();
+        stats->vertices += vertices;
+    }
+    if (placed.empty()) {
+        block.present = false;
+        return block;
+    }
+    // Pad so that points on the extent's edge fall inside the grid.
+    extent.Add(Point{extent.xmin - 1e-4, extent.ymin - 1e-4});
+    extent.Add(Point{extent.xmax + 1e-4, extent.ymax + 1e-4});
+    block.xmin = static_cast<float>(extent.xmin);
+    block.ymin = static_cast<float>(extent.ymin);
+    block.xmax = static_cast<float>(extent.xmax);
+    block.ymax = static_cast<float>(extent.ymax);
+    if (vertices <= kLoadAllVertices) {
+        block.loadAll = 1;
+    } else {
+        geoimport::GridSize g = geoimport::ChooseGrid(extent, range.minScale, range.maxScale);
+        // Objects are stored in the cell of their anchor and found through the
+        // block's margin of one cell: cells are kept at least as large as
+        // nearly every object.
+        std::sort(widths.begin(), widths.end());
+        double big = widths[widths.size() * 95 / 100];
+        int maxCols = std::max(1, static_cast<int>(extent.Width() / std::max(big, 1e-6)));
+        int maxRows = std::max(1, static_cast<int>(extent.Height() / std::max(big, 1e-6)));
+        block.cols = std::min(g.cols, maxCols);
+        block.rows = std::min(g.rows, maxRows);
+        block.margin = 100;
+    }
+    std::vector<std::vector<const Placed*>> cells(static_cast<size_t>(block.cols * block.rows));
+    for (const Placed& p : placed) {
+        int index = block.CellIndexAt(static_cast<float>(p.anchor.x), static_cast<float>(p.anchor.y));
+        if (index < 0)
+            index = 0;
+        cells[static_cast<size_t>(index)].push_back(&p);
+    }
+    double cw = extent.Width() / block.cols, ch = extent.Height() / block.rows;
+    for (int i = 0; i < block.cols * block.rows; ++i) {
+        if (cells[static_cast<size_t>(i)].empty())
+            continue;
+        Box box;
+        box.Add(Point{extent.xmin + (i % block.cols) * cw, extent.ymin + (i / block.cols) * ch});
+        box.Add(Point{extent.xmin + (i % block.cols + 1) * cw, extent.ymin + (i / block.cols + 1) * ch});
+        block.cells[i] = MakeCell(cells[static_cast<size_t>(i)], box);
+    }
+    return block;
+}
+
+} // namespace
+
+mapbuilder::LayerSpec BuildShapeLayer(int32_t id, const std::string& name,
+                                      const std::vector<MapObject>& objects,
+                                      const std::vector<ScaleRange>& ranges, LayerStats* stats)
+{
+    mapbuilder::LayerSpec layer;
+    layer.id = id;
+    layer.name = name;
+    for (const ScaleRange& r : ranges)
+        layer.blocks.push_back(BuildBlock(objects, r, stats));
+    return layer;
+}
+
+} // namespace francemap

@@ -1,0 +1,285 @@
+#include "tools/francemap/StyleSheets.h"
+
+#include <sstream>
+
+namespace francemap {
+
+namespace {
+
+// One style record, written key by key.
+class Record {
+public:
+    Record(const std::string& name, int layer, int type)
+    {
+        m_s << "NOM:" << name << "\nID:" << layer << "\nTYPE:" << type << "\nVISIBLE:1\n";
+    }
+    Record& Key(const std::string& key, const std::string& value)
+    {
+        m_s << key << ':' << value << '\n';
+        return *this;
+    }
+    Record& Range(const std::string& key, double lo, double mid, double hi)
+    {
+        std::ostringstream v;
+        v << lo << ',' << mid << ',' << hi;
+        return Key(key, v.str());
+    }
+    Record& Colour(const std::string& key, int r, int g, int b, int a = 255)
+    {
+        return Key(key, std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
+                            std::to_string(a));
+    }
+    Record& Pixels(const std::string& key, double lo, double hi)
+    {
+        std::ostringstream v;
+        v << lo << ',' << hi;
+        return Key(key, v.str());
+    }
+    // Place labels between lo and hi, the large font at or below mid.
+    Record& Labels(double lo, double mid, double hi, int r = 40, int g = 40, int b = 40, int group = 0)
+    {
+        Range("ECHTOPO", lo, mid, hi);
+        Colour("COLTXTPOLICETOPO", r, g, b);
+        Key("GDEPOLICETOPO", "Arial,14,1,0,0");
+        Key("PTEPOLICETOPO", "Arial,12,0,0,0");
+        Key("ZTOPO", "50");
+        Key("TOPOUNIQUE", "1");
+        Key("TOPOPREMIER", "1");
+        Key("TOPODEBORDEMAX", "4");
+        if (group)
+            Key("TOPOCOUCHE", std::to_string(group));
+        return *this;
+    }
+    std::string Text() const { return m_s.str() + "[FIN]\n\n"; }
+
+private:
+    std::ostringstream m_s;
+};
+
+struct Sheet {
+    std::string text;
+    void Add(const Record& r) { text += r.Text(); }
+};
+
+std::string Header(const std::string& title, int statLayer)
+{
+    std::string h = "[FORMAT MIRELUNE 1.0]\n<TITRE>\n" + title + "\n<ECHELLE>\n1\n<CARROYAGE>\n0\n";
+    if (statLayer) {
+        // The area ids are in column 2 of the statistics layer's cells.
+        h += "<IDGRAPHE>\n" + std::to_string(statLayer) + ",2\n<TITREGRAPHE>\n1\n<COULEURGRAPHE>\n1\n"
+             "<STATEXT>\n1\n<CLIENT>\n1\n<NOMCLIENT>\n0\n<CERCLECLIENT>\n0\n";
+    } else {
+        h += "<CLIENT>\n1\n<NOMCLIENT>\n0\n<CERCLECLIENT>\n1\n<CONTACT>\n1\n<NOMCONTACT>\n0\n";
+    }
+    return h + "\n";
+}
+
+// Background: sea, neighbouring countries, France.
+void Background(Sheet& s, bool muted)
+{
+    s.Add(Record("Pays voisins", 30, 0)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", 236, 232, 224)
+              .Key("ZSURFACE", "1")
+              .Range("ECHCONTOUR", 0, 0, 0)
+              .Colour("COLCONTOUR", 170, 165, 160)
+              .Pixels("PIXCONTOUR", 1, 1)
+              .Key("ZCONTOUR", "11")
+              .Labels(300, 2000, 6000, 130, 120, 110));
+    s.Add(Record("Mers et oc\xE9" "ans", 41, 0)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", 184, 211, 236)
+              .Key("ZSURFACE", "0.5")
+              .Labels(400, 2000, 8000, 60, 100, 160));
+    Record france("Pays", 31, 0);
+    france.Range("ECHSURFACE", 0, 0, 0)
+        .Colour("COLSURFACE", muted ? 245 : 252, muted ? 245 : 250, muted ? 245 : 242)
+        .Key("ZSURFACE", "2")
+        .Range("ECHCONTOUR", 0, 0, 0)
+        .Colour("COLCONTOUR", 80, 80, 80)
+        .Pixels("PIXCONTOUR", 2, 2)
+        .Key("ZCONTOUR", "16")
+        .Labels(3000, 0, 0, 60, 60, 60);
+    s.Add(france);
+}
+
+void Hydrography(Sheet& s)
+{
+    s.Add(Record("Hydrographie", 42, 0).Range("ECHLIGNE", 0, 0, 0).Colour("COLLIGNE", 90, 140, 210));
+    s.Add(Record("Rivi\xE8re/fleuve", 42, 2)
+              .Range("ECHLIGNE", 0, 0, 3000)
+              .Colour("COLLIGNE", 90, 140, 210)
+              .Pixels("PIXLIGNE", 1, 3)
+              .Key("TAILLELIGNE", "150")
+              .Key("ZLIGNE", "9")
+              .Labels(20, 150, 600, 40, 80, 170));
+    s.Add(Record("Lac/\xE9tang", 42, 3)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", 170, 200, 235)
+              .Key("ZSURFACE", "7")
+              .Labels(20, 150, 600, 40, 80, 170));
+}
+
+// Administrative areas: outlines, and labels within the given ranges.
+void Areas(Sheet& s, double communeMax, bool communeFill)
+{
+    s.Add(Record("R\xE9gions", 32, 0)
+              .Range("ECHCONTOUR", 0, 0, 0)
+              .Colour("COLCONTOUR", 140, 90, 150)
+              .Pixels("PIXCONTOUR", 2, 2)
+              .Key("ZCONTOUR", "15")
+              .Labels(600, 1600, 4000, 120, 60, 130, 1));
+    s.Add(Record("D\xE9partements", 33, 0)
+              .Range("ECHCONTOUR", 0, 0, 3000)
+              .Colour("COLCONTOUR", 150, 150, 150)
+              .Pixels("PIXCONTOUR", 1, 1)
+              .Key("ZCONTOUR", "14")
+              .Labels(80, 300, 1000, 90, 90, 90, 2));
+    Record communes("Communes", 34, 0);
+    communes.Range("ECHCONTOUR", 0, 0, communeMax)
+        .Colour("COLCONTOUR", 200, 195, 190)
+        .Pixels("PIXCONTOUR", 1, 1)
+        .Key("ZCONTOUR", "13")
+        .Labels(0, 15, 60, 70, 70, 70, 3);
+    if (communeFill)
+        communes.Range("ECHSURFACE", 0, 0, communeMax).Colour("COLSURFACE", 250, 247, 238).Key("ZSURFACE", "3");
+    s.Add(communes);
+}
+
+// Localities by class: capital, chef-lieu and towns by population.
+void Localities(Sheet& s)
+{
+    struct Locality {
+        int type;
+        const char* name;
+        double max;
+        double pixels;
+    } classes[] = {{1, "Capitale", 0, 7},
+                   {2, "Chef-lieu", 3000, 6},
+                   {3, "Ville > 100000 habitants", 2000, 5},
+                   {4, "Ville de 50000 \xE0 100000 habitants", 800, 5},
+                   {5, "Ville de 5000 \xE0 50000 habitants", 150, 4},
+                   {6, "Ville de 1000 \xE0 5000 habitants", 40, 3},
+                   {7, "Ville < 1000 habitants", 15, 3}};
+    s.Add(Record("Localit\xE9s", 91, 0).Range("ECHPOINT", 0, 0, 0));
+    for (const Locality& c : classes) {
+        Record r(c.name, 91, c.type);
+        r.Range("ECHPOINT", 0, 0, c.max)
+            .Colour("COLPOINT", c.type <= 2 ? 170 : 60, c.type <= 2 ? 30 : 60, c.type <= 2 ? 30 : 60)
+            .Pixels("PIXPOINT", c.pixels, c.pixels)
+            .Key("ZPOINT", "30")
+            .Labels(0, c.max / 3, c.max, 20, 20, 20, 4);
+        s.Add(r);
+    }
+}
+
+// Roads: every level up to maxScale, street names below streetNames m/px.
+void Roads(Sheet& s, double maxScale, double streetNames)
+{
+    struct Level {
+        int id;
+        const char* name;
+        int r, g, b;
+        double minPixels;
+    } levels[] = {{201, "Route principale", 230, 120, 40, 3},
+                  {202, "Route secondaire", 245, 170, 60, 3},
+                  {203, "Autre route", 250, 215, 90, 2},
+                  {204, "Axe urbain", 255, 255, 255, 2},
+                  {205, "Rue et chemin", 255, 255, 255, 1}};
+    for (const Level& l : levels) {
+        Record r(l.name, l.id, 0);
+        r.Range("ECHROUTE", 0, 0, l.id >= 204 ? maxScale / 4 : maxScale)
+            .Colour("COLROUTEF", 120, 110, 100)
+            .Colour("COLROUTET", l.r, l.g, l.b)
+            .Colour("COLAUTOF", 150, 40, 30)
+            .Colour("COLAUTOT", 230, 90, 60)
+            .Colour("COLFERRY", 80, 120, 200)
+            .Colour("COLTERREF", 130, 110, 80)
+            .Colour("COLTERRET", 230, 220, 190)
+            .Colour("COLPRIVEF", 150, 150, 150)
+            .Colour("COLPRIVET", 235, 235, 235)
+            .Colour("COLPIETONF", 160, 160, 160)
+            .Colour("COLPIETONT", 245, 240, 230)
+            .Pixels("PIXROUTE", l.minPixels, 24)
+            .Key("TAILLEVOIEROUTE", "6")
+            .Key("ZROUTE", std::to_string(20 + (205 - l.id)))
+            .Range("ECHTOPORUE", 0, 0, streetNames)
+            .Range("ECHTOPOADMIN", 0, 20, 60)
+            .Colour("COLTXTTOPOADMIN", 255, 255, 255)
+            .Colour("COLFNDTOPOADMIN", 200, 60, 40)
+            .Key("POLICETOPOADMIN", "Arial,11,1,0,0")
+            .Key("TOPOADMINDEBORDEMAX", "2")
+            .Key("TOPOADMINCOUCHE", "5");
+        s.Add(r);
+    }
+}
+
+std::string StatisticsSheet(const std::string& title, int statLayer)
+{
+    Sheet s;
+    s.text = Header(title, statLayer);
+    Background(s, true);
+    auto add = [&](int layer, const Record& r) {
+        if (layer != statLayer)
+            s.Add(r);
+    };
+    add(32, Record("R\xE9gions", 32, 0)
+              .Range("ECHCONTOUR", 0, 0, 0)
+              .Colour("COLCONTOUR", 60, 60, 60)
+              .Pixels("PIXCONTOUR", statLayer == 32 ? 2 : 1, 2)
+              .Key("ZCONTOUR", "15")
+              .Labels(600, 1600, 4000, 20, 20, 20, 1));
+    add(33, Record("D\xE9partements", 33, 0)
+              .Range("ECHCONTOUR", 0, 0, statLayer == 32 ? 0.001 : 0)
+              .Colour("COLCONTOUR", 110, 110, 110)
+              .Pixels("PIXCONTOUR", 1, 1)
+              .Key("ZCONTOUR", "14")
+              .Labels(80, 300, statLayer == 33 ? 1600 : 1000, 30, 30, 30, 2));
+    add(34, Record("Communes", 34, 0)
+              .Range("ECHCONTOUR", 0, 0, 150)
+              .Colour("COLCONTOUR", 160, 160, 160)
+              .Pixels("PIXCONTOUR", 1, 1)
+              .Key("ZCONTOUR", "13")
+              .Labels(0, 15, 60, 40, 40, 40, 3));
+    // The statistics layer is filled by the colour scale; its outlines stay.
+    std::string sheet = s.text;
+    std::string fill = Record("Zones statistiques", statLayer, 0)
+                           .Range("ECHSURFACE", 0, 0, statLayer == 34 ? 400 : 0)
+                           .Colour("COLSURFACE", 235, 235, 235)
+                           .Key("ZSURFACE", "4")
+                           .Range("ECHCONTOUR", 0, 0, statLayer == 34 ? 150 : 0)
+                           .Colour("COLCONTOUR", 90, 90, 90)
+                           .Pixels("PIXCONTOUR", 1, 1)
+                           .Key("ZCONTOUR", "14.5")
+                           .Labels(0, 40, statLayer == 34 ? 60 : statLayer == 33 ? 1600 : 4000, 20, 20, 20, 1)
+                           .Text();
+    return sheet + fill;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
+{
+    std::vector<std::pair<std::string, std::string>> sheets;
+    // The general map and the street map differ in commune fills and road scales.
+    auto map = [&](const char* file, const char* title, double communeMax, bool fill, double roadMax,
+                   double streetNames) {
+        Sheet s;
+        s.text = Header(title, 0);
+        Background(s, false);
+        Hydrography(s);
+        Areas(s, communeMax, fill);
+        Localities(s);
+        Roads(s, roadMax, streetNames);
+        sheets.emplace_back(file, s.text);
+    };
+    map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false, 60, 6);
+    map("Format2-Rues.txt", "Plan de ville", 400, true, 120, 12);
+    sheets.emplace_back("Format3-Statistique-communes.txt", StatisticsSheet("Statistique par commune", 34));
+    sheets.emplace_back("Format4-Statistique-departements.txt",
+                        StatisticsSheet("Statistique par d\xE9partement", 33));
+    sheets.emplace_back("Format5-Statistique-regions.txt", StatisticsSheet("Statistique par r\xE9gion", 32));
+    return sheets;
+}
+
+} // namespace francemap
