@@ -70,7 +70,7 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     if (!host)
         return false;
     CMapSettings& settings = host->EngineSettings();
-    m_formats = LoadFormats(ListFormatFiles(settings.GetMapFolder()));
+    m_formats = LoadFormats(settings);
     m_formatId = settings.m_currentFormat;
     for (int id = 0; id < GetFormatCount(); ++id)
         WriteLayerBits(settings, FindFormat(id), id);
