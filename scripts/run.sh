@@ -26,4 +26,9 @@ if [ ! -x "$exe" ]; then
   fi
   exit 0
 fi
-exec "$exe" "$@"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Build finished. No display: start $exe from a desktop session."
+  exit 0
+fi
+# The GL map window needs X11 (XWayland on a Wayland desktop).
+GDK_BACKEND=x11 exec "$exe" "$@"
