@@ -2,16 +2,8 @@
 
 #include "mapengine/foundation/BlockPool.h"
 #include "mapengine/mapdb/ByteReader.h"
-// Until the shape and road readers are in the tree, their column types are
-// refused (the cell is then not loaded).
-#if __has_include("mapengine/mapdb/MapShape.h") && __has_include("mapengine/mapdb/RoadSegment.h")
-#define MAPDB_OBJECTS 1
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
-#else
-class MapShapeSet {};
-class RoadSegment {};
-#endif
 
 #include <algorithm>
 #include <climits>
@@ -171,10 +163,6 @@ int ColumnData::ParsePlain(const uint8_t* data, size_t size, int fileSize)
 
 int ColumnData::ParseShapes(const uint8_t* data, size_t size, bool light)
 {
-#ifndef MAPDB_OBJECTS
-    (void)data, (void)size, (void)light;
-    return -1;
-#else
     if (static_cast<size_t>(m_count) > size) // a set takes at least its count byte
         return -1;
     m_shapes = std::make_unique<MapShapeSet[]>(static_cast<size_t>(m_count));
@@ -188,7 +176,6 @@ int ColumnData::ParseShapes(const uint8_t* data, size_t size, bool light)
     }
     m_hasValues = true;
     return static_cast<int>(pos);
-#endif
 }
 
 // The pool's first block is sized from the column's byte size so that the
@@ -197,10 +184,6 @@ int ColumnData::ParseShapes(const uint8_t* data, size_t size, bool light)
 // bytes that exist.
 int ColumnData::ParseRoads(const uint8_t* data, size_t size, CBlockPool& pool)
 {
-#ifndef MAPDB_OBJECTS
-    (void)data, (void)size, (void)pool;
-    return -1;
-#else
     if (static_cast<size_t>(m_count) > size / kRoadFixedBytes)
         return -1;
     int64_t byteSize = std::clamp<int64_t>(m_byteSize, 0, static_cast<int64_t>(size));
@@ -219,7 +202,6 @@ int ColumnData::ParseRoads(const uint8_t* data, size_t size, CBlockPool& pool)
     }
     m_hasValues = true;
     return static_cast<int>(pos);
-#endif
 }
 
 const void* ColumnData::ValueAt(int row) const

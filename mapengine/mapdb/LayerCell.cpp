@@ -2,12 +2,9 @@
 
 #include "mapengine/mapdb/ByteReader.h"
 #include "mapengine/mapdb/GrpPackage.h"
-#if __has_include("mapengine/mapdb/MapShape.h") && __has_include("mapengine/foundation/GeoGeometry.h")
-#define MAPDB_OBJECTS 1
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
-#endif
 
 #include <algorithm>
 #include <vector>
@@ -112,7 +109,6 @@ const ColumnData* CLayerCell::RoleData(int32_t index, int32_t type) const
     return &c->Data();
 }
 
-#ifdef MAPDB_OBJECTS
 bool CLayerCell::HitShape(float x, float y, int column, int& value) const
 {
     const ColumnData* shapes = ShapeData();
@@ -195,11 +191,3 @@ bool CLayerCell::HitLabelledObject(float x, float y, int valueColumn, int nameCo
     }
     return found;
 }
-#else
-bool CLayerCell::HitShape(float, float, int, int&) const { return false; }
-bool CLayerCell::NearestRoad(float, float, const RoadSegment*&, float&) const { return false; }
-bool CLayerCell::HitLabelledObject(float, float, int, int, int&, int&, const char*, int, float&) const
-{
-    return false;
-}
-#endif
