@@ -45,16 +45,16 @@ ClassLook LookOf(const std::string& highway)
     if (h == "trunk")
         return {0x60, 3};
     if (h == "primary")
-        return {0x50, 2};
+        return {0x50, 3};
     if (h == "secondary")
         return {0x40, 2};
     if (h == "tertiary")
-        return {0x30, 1};
+        return {0x30, 2};
     if (h == "living_street")
-        return {0x10, 0};
+        return {0x10, 1};
     if (h == "service")
-        return {0x20, 0};
-    return {0x30, 1}; // unclassified, residential, road: 50 km/h in towns
+        return {0x20, 1};
+    return {0x30, 2}; // unclassified, residential, road: 50 km/h in towns
 }
 
 // Heading sector 0-15 (compass bearing in steps of 22.5 degrees) of a-to-b.

@@ -188,7 +188,7 @@ void Roads(Sheet& s, double maxScale, double streetNames)
                   {205, "Rue et chemin", 255, 255, 255, 1}};
     for (const Level& l : levels) {
         Record r(l.name, l.id, 0);
-        r.Range("ECHROUTE", 0, 0, l.id >= 204 ? maxScale / 2 : maxScale)
+        r.Range("ECHROUTE", 0, 0, l.id >= 204 ? maxScale / 4 : maxScale)
             .Colour("COLROUTEF", 120, 110, 100)
             .Colour("COLROUTET", l.r, l.g, l.b)
             .Colour("COLAUTOF", 150, 40, 30)
@@ -201,7 +201,7 @@ void Roads(Sheet& s, double maxScale, double streetNames)
             .Colour("COLPIETONF", 160, 160, 160)
             .Colour("COLPIETONT", 245, 240, 230)
             .Pixels("PIXROUTE", l.minPixels, 24)
-            .Key("TAILLEVOIEROUTE", "5")
+            .Key("TAILLEVOIEROUTE", "6")
             .Key("ZROUTE", std::to_string(20 + (205 - l.id)))
             .Range("ECHTOPORUE", 0, 0, streetNames)
             .Range("ECHTOPOADMIN", 0, 20, 60)

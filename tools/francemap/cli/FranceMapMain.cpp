@@ -1,14 +1,44 @@
 // francemap: builds the demo map folder of France from open data.
 //   francemap <map folder> [--shared <../shared/data>] [--cache <cache>] [--small]
+//   francemap --register <product key> <map folder>
+//       names the folder as the product's map folder (DossierCarto) when none is set.
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/settings/FileSettingsStore.h"
 #include "tools/francemap/FranceMap.h"
+
+namespace {
+
+// The machine setting DossierCarto of the product, set only when empty.
+int Register(const std::string& productKey, const std::string& folder)
+{
+    using namespace tvsettings;
+    auto store = FileSettingsStore::OpenForProduct(productKey);
+    const std::string key = "SOFTWARE\\Dravelin\\" + productKey + "\\Mirelune\\Settings";
+    auto current = store->GetValue(Root::LocalMachine, key, "DossierCarto");
+    if (current && current->type == ValueType::String && !current->text.empty()) {
+        std::printf("DossierCarto : %s\n", current->text.c_str());
+        return 0;
+    }
+    std::string path = std::filesystem::absolute(folder).lexically_normal().string();
+    if (!store->SetValue(Root::LocalMachine, key, "DossierCarto", Value::String(path))) {
+        std::fprintf(stderr, "Impossible d'enregistrer DossierCarto dans %s\n", store->Folder().c_str());
+        return 1;
+    }
+    std::printf("DossierCarto : %s\n", path.c_str());
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--register") == 0)
+        return Register(argv[2], argv[3]);
     francemap::BuildOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
