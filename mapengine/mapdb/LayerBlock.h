@@ -9,6 +9,7 @@
 #include <memory>
 
 class CGrpPackage;
+struct MapDrawContext;
 
 class CLayerBlock {
 public:
@@ -35,6 +36,10 @@ public:
     // No cell is loaded here.
     void UpdateWindow(float scale, float x0, float y0, float x1, float y1, int mode, const char* datum);
     void UnloadCells();
+    // The paint's window update and drawing, with the context's view (the map
+    // engine defines these).
+    void UpdateWindow(MapDrawContext& ctx);
+    void DrawWindow(MapDrawContext& ctx);
 
     // Datum and mode equal, minimum < scale <= maximum (a bound of 0 is open).
     bool Suits(float scale, int mode, const char* datum) const;

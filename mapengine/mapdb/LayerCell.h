@@ -10,6 +10,7 @@
 
 class CGrpPackage;
 class RoadSegment;
+struct MapDrawContext;
 
 class CLayerCell {
 public:
@@ -54,6 +55,9 @@ public:
     const ColumnData* ClassData() const { return RoleData(m_classColumn, 1); }
     const ColumnData* LabelData() const { return RoleData(m_labelColumn, 11); }
     const ColumnData* NameIndexData() const { return RoleData(m_nameIndexColumn, -1); }
+
+    // Draws the objects through the layer's styles (the map engine defines it).
+    void Draw(MapDrawContext& ctx) const;
 
     bool HitShape(float x, float y, int column, int& value) const;
     bool NearestRoad(float x, float y, const RoadSegment*& segment, float& distance) const;

@@ -9,6 +9,7 @@
 class CGrpPackage;
 class CMapCountry;
 struct GrpEntry;
+struct MapDrawContext;
 
 class CLayerFile {
 public:
@@ -29,6 +30,8 @@ public:
     bool LoadAllCellsLight();
     bool LoadWindow(float scale, float x0, float y0, float x1, float y1, int mode, const char* datum);
     void UnloadAll();
+    // Draws the blocks that suit the view (the map engine defines it).
+    void Draw(MapDrawContext& ctx);
     // Selects the member again, so that the next reads of the shared package
     // are this file's; false when the file is not bound to an open member.
     bool SelectMember();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct MapDrawContext;
+
 class CMapLayer {
 public:
     explicit CMapLayer(int32_t id = 0, const char* name = nullptr);
@@ -19,6 +21,8 @@ public:
     int LoadAllCells();
     int LoadAllCellsLight();
     void UnloadAll();
+    // Draws every file in list order (the map engine defines it).
+    void Draw(MapDrawContext& ctx);
 
     void GetColumn(ColumnRef& out, CMapCountry* country, int block, int cell, int column, int row) const;
     bool HitShape(float x, float y, int column, int& value, CMapCountry*& country) const;

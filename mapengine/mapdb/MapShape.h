@@ -10,6 +10,7 @@
 #include "mapengine/mapdb/MapShapeTypes.h"
 
 struct CGeoBox;
+struct MapDrawContext;
 class ByteReader;
 
 // What the drawing and the hit test need to know of a shape.
@@ -58,6 +59,10 @@ public:
     // multi-ring area walks the same group.
     static int RingGroupEnd(int index, int count, const MapShape* const* shapes);
 
+    // Draws the shape with the object's style (the map engine defines the
+    // drawing); index moves past the rings a multi-ring area takes.
+    void Draw(MapDrawContext& ctx, int& index, int count, const MapShape* const* shapes) const;
+
 private:
     bool ReadBody(ByteReader& in, bool light);
     const float* Xs() const { return m_coords.get(); }
@@ -97,6 +102,8 @@ public:
 
     bool Contains(float x, float y) const;
     bool IsNear(float x, float y, float& radius) const;
+    // Draws every shape with the context's current style (map engine).
+    void Draw(MapDrawContext& ctx) const;
 
     int Count() const { return static_cast<int>(m_shapes.size()); }
     const MapShape* Shape(int i) const

@@ -55,6 +55,13 @@ public:
     void ClearToWhite();
     void SetProjection(bool orthographic, double zNear, double zFar, double fieldOfView,
                        double xFactor, double yFactor);
+    // The map projections of the paint (defined by the map engine,
+    // mapengine/engine/MapProjection.cpp): the 2D map seen from depth, and
+    // the window offset of a point relative to the view centre.
+    void SetMapProjection2D(bool metric, float centreX, float centreY, double depth, float scale,
+                            float& xmin, float& ymin, float& xmax, float& ymax);
+    static bool ProjectToScreen(const double projection[16], const double modelview[16], int w,
+                                int h, float x, float y, float z, float& wx, float& wy);
 
     // Where the failure messages and the pixel format report go, and whether
     // the report is shown (the application's DebugGL setting).

@@ -9,6 +9,8 @@
 #include "mapengine/style/StyleValues.h"
 
 class CStyleSheetReader;
+class RoadSegment;
+struct MapDrawContext;
 
 // The kinds of drawing of a style, in the order of its ranges, depths,
 // depth tests and enable flags.
@@ -80,6 +82,28 @@ public:
     void Prepare(IStyleResources& resources);
     // Every member back to zero, as at the start of a record.
     void Clear() { *this = CLayerStyle(); }
+
+    // Drawing with OpenGL inside a paint; defined by the map engine, which
+    // holds the GL side (mapengine/engine/LayerStyleDraw.cpp).
+    bool IsLargeEnough(const MapDrawContext& ctx) const;
+    static void SetColour(int r, int g, int b, int a);
+    void BindTexture(MapDrawContext& ctx, int slot, bool mipmapped, bool repeat) const;
+    static void SizeToPixels(const MapDrawContext& ctx, float minPixels, float maxPixels,
+                             float size, float& pixels, int& alpha);
+    static void FadeAlpha(int& alpha, float scale, float middle, float maximum);
+    void DrawPoint(MapDrawContext& ctx, float x, float y) const;
+    void DrawLine(MapDrawContext& ctx, int count, const float* x, const float* y) const;
+    void DrawContour(MapDrawContext& ctx, int count, const float* x, const float* y,
+                     bool closed) const;
+    void FillSurface(MapDrawContext& ctx, int count, const float* x, const float* y) const;
+    bool BeginSurface(MapDrawContext& ctx, int count, const float* x, const float* y) const;
+    void AddSurfaceRing(MapDrawContext& ctx, int count, const float* x, const float* y) const;
+    void AddSurfaceHole(MapDrawContext& ctx, int count, const float* x, const float* y) const;
+    void EndSurface(MapDrawContext& ctx) const;
+    void DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& segment) const;
+    // Label offers of the object or road being drawn, to the paint's placer.
+    void AddPlaceLabel(MapDrawContext& ctx, bool raise) const;
+    void AddRoadLabels(MapDrawContext& ctx, const RoadSegment& segment) const;
 
     std::string name;
     int32_t layerId = 0;

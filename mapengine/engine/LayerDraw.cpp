@@ -1,0 +1,242 @@
+// The drawing of the map database: a layer's files, a file's blocks, the
+// window of cells a block keeps for the view, and the objects of a cell
+// through the layer's styles.
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/engine/MapEngine.h"
+#include "mapengine/mapdb/LayerBlock.h"
+#include "mapengine/mapdb/LayerCell.h"
+#include "mapengine/mapdb/LayerFile.h"
+#include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/mapdb/MapLayer.h"
+#include "mapengine/mapdb/MapShape.h"
+#include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/style/LayerStyle.h"
+
+#include <cstring>
+#include <string>
+
+void CMapLayer::Draw(MapDrawContext& ctx)
+{
+    PointerListNode* cursor = nullptr;
+    for (void* p = m_files.GetFirst(cursor); cursor; p = m_files.GetNext(cursor))
+        static_cast<CLayerFile*>(p)->Draw(ctx);
+}
+
+void CLayerFile::Draw(MapDrawContext& ctx)
+{
+    if (!m_entry || !m_package)
+        return;
+    ctx.country = m_country;
+    ctx.package = m_package;
+    if (!SelectMember())
+        return;
+    // Statistic maps come with the statistics; until then no layer is one.
+    ctx.statLayer = 0;
+    for (int i = 0; i < m_blockCount; ++i)
+        m_blocks[static_cast<size_t>(i)].UpdateWindow(ctx);
+    for (int i = 0; i < m_blockCount; ++i)
+        m_blocks[static_cast<size_t>(i)].DrawWindow(ctx);
+}
+
+void CLayerBlock::UpdateWindow(MapDrawContext& ctx)
+{
+    UpdateWindow(ctx.scale, ctx.box[0], ctx.box[1], ctx.box[2], ctx.box[3], ctx.mode, ctx.datum);
+}
+
+namespace {
+
+// Culling is needed for a cell not wholly inside the visible box.
+uint8_t CellCulling(const CGridIndex& grid, int index, const MapDrawContext& ctx)
+{
+    double x0, y0, x1, y1;
+    if (!grid.CellBounds(index, x0, y0, x1, y1))
+        return 1;
+    return x0 < ctx.box[0] || x1 > ctx.box[2] || y0 < ctx.box[1] || y1 > ctx.box[3];
+}
+
+} // namespace
+
+void CLayerBlock::DrawWindow(MapDrawContext& ctx)
+{
+    if (!ctx.package || !Suits(ctx.scale, ctx.mode, ctx.datum))
+        return;
+    if (IsLoadAll()) {
+        LoadAllCells(*ctx.package);
+        for (int i = 0; i < m_cellCount; ++i) {
+            ctx.culling = CellCulling(m_grid, i, ctx);
+            m_cells[static_cast<size_t>(i)].Draw(ctx);
+        }
+        return;
+    }
+    const GridRange& window = m_grid.Window();
+    if (!window.valid)
+        return;
+    for (int row = window.firstRow; row <= window.lastRow; ++row)
+        for (int col = window.firstCol; col <= window.lastCol; ++col) {
+            const int index = col + row * m_cols;
+            CLayerCell* cell = GetCell(index);
+            if (!cell)
+                continue;
+            if (!cell->IsLoaded())
+                cell->Load(*ctx.package);
+            ctx.culling = CellCulling(m_grid, index, ctx);
+            cell->Draw(ctx);
+        }
+    m_loaded = true;
+}
+
+namespace {
+
+// The text pool a link designates: a type-11 column of a loaded cell of the
+// linked layer's file in the country being drawn.
+const ColumnData* LinkedPool(const MapDrawContext& ctx, const ColumnLink* link)
+{
+    if (!link || !ctx.engine)
+        return nullptr;
+    const CMapLayer* layer = ctx.engine->FindLayer(link->layerId);
+    const CLayerFile* file = layer ? layer->FindFile(ctx.country) : nullptr;
+    const CLayerBlock* block = file ? file->GetBlock(link->block) : nullptr;
+    const CLayerCell* cell = block ? block->GetCell(link->cell) : nullptr;
+    if (!cell || !cell->IsLoaded())
+        return nullptr;
+    const CCellColumn* column = cell->GetColumnPtr(link->column);
+    if (!column || column->Data().Type() != 11)
+        return nullptr;
+    return &column->Data();
+}
+
+RoadNamePool NamePool(const ColumnData* pool)
+{
+    RoadNamePool out;
+    if (pool && pool->Count() > 0 && pool->ElementSize() > 0) {
+        out.data = static_cast<const char*>(pool->ValueAt(0));
+        out.size = static_cast<size_t>(pool->Count()) * static_cast<size_t>(pool->ElementSize());
+        out.elementSize = pool->ElementSize();
+    }
+    return out;
+}
+
+// The fixed-size label text of a row; none when empty or not ended inside
+// its field (it would be read past the field).
+const char* LabelText(const ColumnData* labels, int row)
+{
+    if (!labels)
+        return nullptr;
+    const char* text = static_cast<const char*>(labels->ValueAt(row));
+    if (!text || !text[0] || labels->ElementSize() <= 0)
+        return nullptr;
+    return std::memchr(text, '\0', static_cast<size_t>(labels->ElementSize())) ? text : nullptr;
+}
+
+bool ScaleWithin(const ScaleRange& r, float scale)
+{
+    return (r.minimum == 0 || r.minimum <= scale) && (r.maximum == 0 || r.maximum >= scale);
+}
+
+void DrawShapeObjects(const CLayerCell& cell, MapDrawContext& ctx)
+{
+    const ColumnData* shapes = cell.ShapeData();
+    const ColumnData* classes = cell.ClassData();
+    const ColumnData* labels = cell.LabelData();
+    const ColumnData* nameIndexes = cell.NameIndexData();
+    const ColumnData* pool = nullptr;
+    if (nameIndexes) {
+        const CCellColumn* column = cell.GetColumnPtr(cell.NameIndexColumnIndex());
+        if (column && column->GetLinkCount() > 0)
+            pool = LinkedPool(ctx, column->GetLink(0));
+    }
+
+    ctx.classIndex = 0;
+    ctx.style = ctx.styles[0];
+    for (int row = 0; row < shapes->Count(); ++row) {
+        if (classes) {
+            int64_t c = 0;
+            if (classes->IntegerAt(row, c)) {
+                ctx.classIndex = static_cast<int32_t>(c);
+                ctx.style = ctx.styles[c & 0xFF];
+            }
+        }
+        ctx.labelText = LabelText(labels, row);
+        int64_t offset = 0;
+        if (pool && nameIndexes->IntegerAt(row, offset)) {
+            // The draw reads 16-bit indexes unsigned.
+            if (nameIndexes->Type() == 4)
+                offset = static_cast<uint16_t>(offset);
+            const char* name = pool->PoolText(offset);
+            ctx.labelText = name && name[0] ? name : nullptr;
+        }
+        if (const MapShapeSet* set = shapes->ShapeSet(row))
+            set->Draw(ctx);
+    }
+}
+
+void DrawRoads(const CLayerCell& cell, MapDrawContext& ctx)
+{
+    const CLayerStyle* style = ctx.styles[0];
+    ctx.style = style;
+    ctx.labelText = nullptr;
+    ctx.classIndex = 0;
+    if (!style || !style->visible || !style->enabled[kStyleRoad] ||
+        !ScaleWithin(style->ranges[kStyleRoad], ctx.scale))
+        return;
+    const ColumnData* roads = cell.RoadData();
+    const CCellColumn* column = cell.GetColumnPtr(cell.RoadColumnIndex());
+    RoadNamePool types, names;
+    if (column && column->GetLinkCount() >= 2) {
+        types = NamePool(LinkedPool(ctx, column->GetLink(0)));
+        names = NamePool(LinkedPool(ctx, column->GetLink(1)));
+    }
+    auto kindOn = [&](int kind) {
+        return style->enabled[kind] && ScaleWithin(style->ranges[kind], ctx.scale);
+    };
+    const bool streetOn = kindOn(kStyleStreetName), numberOn = kindOn(kStyleRoadNumber),
+               exitOn = kindOn(kStyleExit);
+    const bool labelsOn = streetOn || numberOn || exitOn;
+
+    for (int row = 0; row < roads->Count(); ++row) {
+        const RoadSegment* seg = roads->Road(row);
+        if (!seg)
+            continue;
+        ctx.anchorKnown = 0;
+        for (int k = 0; k < kRoadLabelKindCount; ++k) {
+            ctx.roadNames[k] = RoadNameRef{};
+            ctx.roadTexts[k][0] = 0;
+        }
+        if (ctx.culling) {
+            seg->GetExtent(ctx.objectExtent, false);
+            ctx.extentKnown = 1;
+            if (ctx.IsOutsideView(ctx.objectExtent))
+                continue;
+        } else {
+            ctx.extentKnown = 0;
+        }
+        style->DrawRoadSegment(ctx, *seg);
+        if (!labelsOn)
+            continue;
+        bool want[kRoadLabelKindCount] = {streetOn, numberOn, exitOn};
+        seg->PickNames(ctx.roadNames[kStreetNameLabel], want[kStreetNameLabel],
+                       ctx.roadNames[kRoadNumberLabel], want[kRoadNumberLabel],
+                       ctx.roadNames[kExitLabel], want[kExitLabel]);
+        for (int k = 0; k < kRoadLabelKindCount; ++k) {
+            std::string text;
+            if (want[k] && RoadSegment::FormatName(text, ctx.roadNames[k], types, names)) {
+                const size_t n = std::min(text.size(), size_t(MapDrawContext::kRoadTextSize - 1));
+                std::memcpy(ctx.roadTexts[k], text.data(), n);
+                ctx.roadTexts[k][n] = 0;
+            }
+        }
+        style->AddRoadLabels(ctx, *seg);
+    }
+}
+
+} // namespace
+
+void CLayerCell::Draw(MapDrawContext& ctx) const
+{
+    if (!m_loaded)
+        return;
+    if (ShapeData())
+        DrawShapeObjects(*this, ctx);
+    if (RoadData())
+        DrawRoads(*this, ctx);
+}

@@ -1,0 +1,563 @@
+// The drawers of a layer style: point symbols, lines, outlines, surfaces
+// filled through the stencil buffer and road segments, each restoring the GL
+// state it changed.
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/render/GLContext.h"
+#include "mapengine/render/TextureStore.h"
+#include "mapengine/style/LayerStyle.h"
+#include "mapengine/view/MapView.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The kind's enable flag and its scale range (a bound of 0 is open).
+bool InScaleRange(const CLayerStyle& s, int kind, float scale)
+{
+    const ScaleRange& r = s.ranges[kind];
+    return s.enabled[kind] && (r.minimum == 0 || r.minimum <= scale) &&
+           (r.maximum == 0 || r.maximum >= scale);
+}
+
+bool PrimitivesOnly(const MapDrawContext& ctx)
+{
+    return ctx.gl && ctx.gl->IsPrimitivesOnly();
+}
+
+void Vertex(const MapDrawContext& ctx, float x, float y, float z)
+{
+    glVertex3f(x - ctx.centre[0], y - ctx.centre[1], z);
+}
+
+void Strip(const MapDrawContext& ctx, int count, const float* x, const float* y, float z,
+           bool closed)
+{
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < count; ++i)
+        Vertex(ctx, x[i], y[i], z);
+    if (closed && count > 0)
+        Vertex(ctx, x[0], y[0], z);
+    glEnd();
+}
+
+// A ring as a fan, or with the primitives-only option as separate triangles
+// of the first vertex and each pair of later ones. 2D rings lie at z 0.
+void Ring(const MapDrawContext& ctx, int count, const float* x, const float* y, bool is3D, float z)
+{
+    if (count <= 0)
+        return;
+    if (PrimitivesOnly(ctx)) {
+        if (count < 3)
+            return;
+        glBegin(GL_TRIANGLES);
+        for (int i = 1; i + 1 < count; ++i) {
+            Vertex(ctx, x[0], y[0], is3D ? z : 0);
+            Vertex(ctx, x[i], y[i], is3D ? z : 0);
+            Vertex(ctx, x[i + 1], y[i + 1], is3D ? z : 0);
+        }
+        glEnd();
+        return;
+    }
+    glBegin(GL_TRIANGLE_FAN);
+    for (int i = 0; i < count; ++i)
+        Vertex(ctx, x[i], y[i], is3D ? z : 0);
+    glEnd();
+}
+
+// One quad over a box; with s, t non-negative, textured over (0,0)-(s,t).
+void BoxQuad(const MapDrawContext& ctx, const CGeoBox& b, float z, bool textured = false,
+             float s = 0, float t = 0)
+{
+    glBegin(GL_QUADS);
+    if (textured)
+        glTexCoord2f(0, 0);
+    Vertex(ctx, b.xmin, b.ymin, z);
+    if (textured)
+        glTexCoord2f(s, 0);
+    Vertex(ctx, b.xmax, b.ymin, z);
+    if (textured)
+        glTexCoord2f(s, t);
+    Vertex(ctx, b.xmax, b.ymax, z);
+    if (textured)
+        glTexCoord2f(0, t);
+    Vertex(ctx, b.xmin, b.ymax, z);
+    glEnd();
+}
+
+// Zero the stencil's parity bit under a box, writing neither colour nor depth.
+void ClearStencilUnder(const MapDrawContext& ctx, const CGeoBox& b)
+{
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 1);
+    glStencilMask(1);
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    BoxQuad(ctx, b, 0);
+}
+
+// Every ring drawn flips the parity bit of the pixels it covers.
+void CountRing(const MapDrawContext& ctx, int count, const float* x, const float* y, bool is3D,
+               float z)
+{
+    glDisable(GL_CULL_FACE);
+    glStencilFunc(GL_ALWAYS, 0, 1);
+    glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+    Ring(ctx, count, x, y, is3D, z);
+}
+
+void SurfaceColour(const CLayerStyle& s, const MapDrawContext& ctx)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (ctx.statLayer) {
+        const uint32_t c = static_cast<uint32_t>(ctx.objectColour);
+        CLayerStyle::SetColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 255);
+    } else {
+        const StyleColour& c = s.surface.colour;
+        CLayerStyle::SetColour(c.r, c.g, c.b, c.a);
+    }
+}
+
+// Fill where the parity bit is set, and clear the bit there.
+void CoverState(const CLayerStyle& s)
+{
+    glDepthMask(GL_TRUE);
+    glDepthFunc(s.depthTests[kStyleSurface] == 1 ? GL_LESS : GL_LEQUAL);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    glEnable(GL_CULL_FACE);
+}
+
+void RestoreSurfaceState()
+{
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glStencilMask(1);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+}
+
+bool HasSurfaceTexture(const CLayerStyle& s, const MapDrawContext& ctx)
+{
+    return s.surface.textureFlag && s.surfaceTextureSlot >= 0 && ctx.textures;
+}
+
+} // namespace
+
+bool CLayerStyle::IsLargeEnough(const MapDrawContext& ctx) const
+{
+    if (!minimumSizeFlag)
+        return true;
+    if ((ctx.mode != 0 && ctx.mode != 1) || !ctx.extentKnown)
+        return false;
+    return ctx.objectExtent.Width() * ctx.pixelsPerUnit[0] >= minimumSize ||
+           ctx.objectExtent.Height() * ctx.pixelsPerUnit[1] >= minimumSize;
+}
+
+void CLayerStyle::SetColour(int r, int g, int b, int a)
+{
+    glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
+               static_cast<GLubyte>(a));
+    if (a != 255) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glAlphaFunc(GL_ALWAYS, 0);
+        glEnable(GL_BLEND);
+    }
+}
+
+void CLayerStyle::BindTexture(MapDrawContext& ctx, int slot, bool mipmapped, bool repeat) const
+{
+    glEnable(GL_TEXTURE_2D);
+    if (ctx.textures)
+        ctx.textures->Bind(slot, mipmapped);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void CLayerStyle::SizeToPixels(const MapDrawContext& ctx, float minPixels, float maxPixels,
+                               float size, float& pixels, int& alpha)
+{
+    if (size == 0) {
+        pixels = minPixels;
+    } else {
+        pixels = size / ctx.scale;
+        if (maxPixels != 0 && pixels > maxPixels)
+            pixels = maxPixels;
+        if (minPixels != 0 && pixels < minPixels)
+            pixels = minPixels;
+    }
+    // A thin object fades instead of vanishing.
+    if (pixels < 1) {
+        alpha = static_cast<int>(alpha * pixels);
+        pixels = 1;
+    }
+}
+
+void CLayerStyle::FadeAlpha(int& alpha, float scale, float middle, float maximum)
+{
+    if (middle != 0 && maximum != 0 && middle != maximum && scale > middle)
+        alpha = static_cast<int>((maximum - scale) / (maximum - middle) * alpha);
+}
+
+void CLayerStyle::DrawPoint(MapDrawContext& ctx, float x, float y) const
+{
+    if (!InScaleRange(*this, kStylePoint, ctx.scale))
+        return;
+    int alpha = point.colour.a;
+    float size = 0;
+    SizeToPixels(ctx, point.minPixels, point.maxPixels, point.size, size, alpha);
+    if (minimumSizeFlag && size < minimumSize)
+        return;
+    FadeAlpha(alpha, ctx.scale, ranges[kStylePoint].middle, ranges[kStylePoint].maximum);
+    SetColour(point.colour.r, point.colour.g, point.colour.b, alpha);
+    if (depthTests[kStylePoint] == 1)
+        glDepthFunc(GL_LESS);
+
+    const float z = depths[kStylePoint];
+    if (point.textureFlag) {
+        // A texture that failed to load draws nothing.
+        if (pointTextureSlot >= 0 && ctx.textures) {
+            BindTexture(ctx, pointTextureSlot, true, false);
+            glDisable(GL_TEXTURE_GEN_S);
+            glDisable(GL_TEXTURE_GEN_T);
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glLoadIdentity();
+            glTranslatef((x - ctx.centre[0]) * ctx.pixelsPerUnit[0],
+                         (y - ctx.centre[1]) * ctx.pixelsPerUnit[1], -100.0f);
+            const float h = size / 2;
+            glBegin(GL_POLYGON);
+            glTexCoord2f(0, 0);
+            glVertex3f(-h, -h, z);
+            glTexCoord2f(1, 0);
+            glVertex3f(h, -h, z);
+            glTexCoord2f(1, 1);
+            glVertex3f(h, h, z);
+            glTexCoord2f(0, 1);
+            glVertex3f(-h, h, z);
+            glEnd();
+            glPopMatrix();
+            glDisable(GL_TEXTURE_2D);
+        }
+    } else {
+        glPointSize(size);
+        glBegin(GL_POINTS);
+        Vertex(ctx, x, y, z);
+        glEnd();
+    }
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glPointSize(1);
+}
+
+namespace {
+
+// Lines and outlines differ only in their settings.
+void DrawStroke(const CLayerStyle& s, MapDrawContext& ctx, int kind, const StyleLook& look,
+                int count, const float* x, const float* y, bool closed)
+{
+    if (!InScaleRange(s, kind, ctx.scale) || !s.IsLargeEnough(ctx) || count <= 0)
+        return;
+    int alpha = look.colour.a;
+    float width = 0;
+    CLayerStyle::SizeToPixels(ctx, look.minPixels, look.maxPixels, look.size, width, alpha);
+    CLayerStyle::FadeAlpha(alpha, ctx.scale, s.ranges[kind].middle, s.ranges[kind].maximum);
+    if (width >= 2)
+        glLineWidth(width);
+    CLayerStyle::SetColour(look.colour.r, look.colour.g, look.colour.b, alpha);
+    if (s.depthTests[kind] == 1)
+        glDepthFunc(GL_LESS);
+    if (look.pattern != 0) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(look.patternFactor, look.pattern);
+    }
+    Strip(ctx, count, x, y, s.depths[kind], closed);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_LINE_STIPPLE);
+    glLineWidth(1);
+}
+
+} // namespace
+
+void CLayerStyle::DrawLine(MapDrawContext& ctx, int count, const float* x, const float* y) const
+{
+    DrawStroke(*this, ctx, kStyleLine, line, count, x, y, false);
+}
+
+void CLayerStyle::DrawContour(MapDrawContext& ctx, int count, const float* x, const float* y,
+                              bool closed) const
+{
+    DrawStroke(*this, ctx, kStyleContour, contour, count, x, y, closed);
+}
+
+void CLayerStyle::FillSurface(MapDrawContext& ctx, int count, const float* x,
+                              const float* y) const
+{
+    if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
+        return;
+    ClearStencilUnder(ctx, ctx.objectExtent);
+    CountRing(ctx, count, x, y, false, 0);
+    SurfaceColour(*this, ctx);
+
+    const bool textured = HasSurfaceTexture(*this, ctx);
+    float s = 0, t = 0;
+    if (textured) {
+        BindTexture(ctx, surfaceTextureSlot, true, true);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        // One repeat per texture size in metres (per pixel without a size).
+        s = ctx.objectExtent.Width() * ctx.pixelsPerUnit[0];
+        t = ctx.objectExtent.Height() * ctx.pixelsPerUnit[1];
+        if (surface.textureSize != 0) {
+            s = s * ctx.scale / surface.textureSize;
+            t = ctx.scale * t / surface.textureSize;
+        }
+    }
+    CoverState(*this);
+    BoxQuad(ctx, ctx.objectExtent, depths[kStyleSurface], textured, s, t);
+    RestoreSurfaceState();
+}
+
+bool CLayerStyle::BeginSurface(MapDrawContext& ctx, int count, const float* x,
+                               const float* y) const
+{
+    if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
+        return false;
+    ClearStencilUnder(ctx, ctx.objectExtent);
+    ctx.secondBox = ctx.objectExtent;
+    ctx.surfaceOpen = 1;
+    ctx.surfaceDepth = depths[kStyleSurface];
+    CountRing(ctx, count, x, y, true, ctx.surfaceDepth);
+    return true;
+}
+
+void CLayerStyle::AddSurfaceRing(MapDrawContext& ctx, int count, const float* x,
+                                 const float* y) const
+{
+    if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
+        return;
+    // Clear the parity under the new ring where no earlier ring set it.
+    glStencilFunc(GL_NOTEQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_ZERO, GL_ZERO);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    ctx.secondBox.Union(ctx.objectExtent);
+    BoxQuad(ctx, ctx.objectExtent, 0);
+    CountRing(ctx, count, x, y, true, ctx.surfaceDepth);
+}
+
+void CLayerStyle::AddSurfaceHole(MapDrawContext& ctx, int count, const float* x,
+                                 const float* y) const
+{
+    if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
+        return;
+    Ring(ctx, count, x, y, true, ctx.surfaceDepth);
+}
+
+void CLayerStyle::EndSurface(MapDrawContext& ctx) const
+{
+    if (!enabled[kStyleSurface])
+        return;
+    SurfaceColour(*this, ctx);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(depthTests[kStyleSurface] == 1 ? GL_LESS : GL_LEQUAL);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    if (HasSurfaceTexture(*this, ctx)) {
+        BindTexture(ctx, surfaceTextureSlot, true, true);
+        // Texture coordinates from the map position: one repeat per size in
+        // metres (per pixel without a size).
+        GLfloat ks, kt;
+        if (surface.textureSize != 0) {
+            ks = kt = static_cast<GLfloat>(
+                (ctx.mode == 1 ? 1.0 : mapview::kMetresPerDegree) / surface.textureSize);
+        } else {
+            ks = ctx.pixelsPerUnit[0];
+            kt = ctx.pixelsPerUnit[1];
+        }
+        const GLfloat sPlane[4] = {ks, 0, 0, 0}, tPlane[4] = {0, kt, 0, 0};
+        glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+        glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+        glTexGenfv(GL_S, GL_OBJECT_PLANE, sPlane);
+        glTexGenfv(GL_T, GL_OBJECT_PLANE, tPlane);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    }
+    glEnable(GL_CULL_FACE);
+    BoxQuad(ctx, ctx.secondBox, ctx.surfaceDepth);
+    RestoreSurfaceState();
+    ctx.surfaceOpen = 0;
+}
+
+namespace {
+
+struct RoadColours {
+    const StyleColour* outer;
+    const StyleColour* inner; // null: no inner pass
+    bool blendAsOuter;        // the inner colour leaves blending as the outer set it
+};
+
+RoadColours ChooseRoadColours(const CLayerStyle& s, const RoadSegment& seg)
+{
+    const StyleColour* c = s.roadColours;
+    if (seg.IsFerry())
+        return {&c[kFerry], nullptr, false};
+    if (seg.IsMotorway())
+        return {&c[kMotorwayOuter], &c[kMotorwayInner], true};
+    if (seg.IsUnpaved())
+        return {&c[kUnpavedOuter], &c[kUnpavedInner], true};
+    if (seg.IsRestrictedUse() && seg.IsPedestrianOnly())
+        return {&c[kPedestrianOuter], &c[kPedestrianInner], false};
+    if (seg.IsRestrictedUse())
+        return {&c[kReservedOuter], &c[kReservedInner], false};
+    if (seg.IsPedestrianOnly())
+        return {&c[kPedestrianOuter], &c[kPedestrianInner], false};
+    return {&c[kRoadOuter], &c[kRoadInner], false};
+}
+
+// The segment's points from first to last, with the z of each.
+void RoadStrip(const MapDrawContext& ctx, const RoadSegment& seg, float depth, int first,
+               int last)
+{
+    const float* x = seg.X();
+    const float* y = seg.Y();
+    glBegin(GL_LINE_STRIP);
+    const int step = first <= last ? 1 : -1;
+    for (int i = first;; i += step) {
+        const float z = seg.levels ? depth - 10 + seg.levels[i] : depth;
+        Vertex(ctx, x[i], y[i], z);
+        if (i == last)
+            break;
+    }
+    glEnd();
+}
+
+void OneWayArrow(const MapDrawContext& ctx, const RoadSegment& seg)
+{
+    const int n = seg.pointCount;
+    const int k = (n - 1) / 2;
+    int from, to;
+    if (!(seg.startByte & 1)) {
+        from = k + 1;
+        to = k;
+    } else if (!(seg.endByte & 1)) {
+        from = k;
+        to = k + 1;
+    } else {
+        return;
+    }
+    const float* x = seg.X();
+    const float* y = seg.Y();
+    double dx = (x[to] - x[from]) * ctx.pixelsPerUnit[0] / ctx.pixelsPerUnit[1];
+    double dy = y[to] - y[from];
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0))
+        return;
+    const float u = static_cast<float>(dx / len), v = static_cast<float>(dy / len);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const float mx = (x[from] + x[to]) / 2, my = (y[from] + y[to]) / 2;
+    glTranslatef((mx - ctx.centre[0]) * ctx.pixelsPerUnit[0],
+                 (my - ctx.centre[1]) * ctx.pixelsPerUnit[1], -100.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glColor4ub(150, 90, 90, 150);
+    glDisable(GL_DEPTH_TEST);
+    glBegin(GL_TRIANGLES);
+    glVertex3f(-4 * v, 4 * u, 0);
+    glVertex3f(4 * v, -4 * u, 0);
+    glVertex3f(12 * u, 12 * v, 0);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glPopMatrix();
+}
+
+void CentreLine(const MapDrawContext& ctx, const CLayerStyle& s, const RoadSegment& seg,
+                float depth)
+{
+    const int n = seg.pointCount;
+    const int m = n > 2 ? n / 2 : n;
+    const StyleColour& c = s.roadColours[kRoadOuter];
+    glColor4ub(static_cast<GLubyte>(c.r * 0.6), static_cast<GLubyte>(c.g * 0.6),
+               static_cast<GLubyte>(c.b * 0.6), 255);
+    glLineWidth(1);
+    const bool forward = seg.IsOpenForward(), backward = seg.IsOpenBackward();
+    if (forward && backward)
+        RoadStrip(ctx, seg, depth, 0, n - 1);
+    else if (forward)
+        RoadStrip(ctx, seg, depth, 0, m - 1);
+    else if (backward)
+        RoadStrip(ctx, seg, depth, n - 1, n - m);
+}
+
+} // namespace
+
+void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) const
+{
+    const int n = seg.pointCount;
+    if (n <= 0 || !seg.points)
+        return;
+    const RoadColours colours = ChooseRoadColours(*this, seg);
+    const StyleColour& outer = *colours.outer;
+
+    int alpha = outer.a;
+    float width = roadMinPixels;
+    if (ctx.scale < 40)
+        SizeToPixels(ctx, roadMinPixels, roadMaxPixels, (seg.direction & 3) * roadWidthUnit,
+                     width, alpha);
+    // GL refuses widths below 1 and keeps the last; 1 is what it would draw.
+    glLineWidth(std::max(width, 1.0f));
+    FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
+    SetColour(outer.r, outer.g, outer.b, alpha);
+
+    if (seg.FlagBit14() && ctx.scale < 33) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(std::clamp(static_cast<int>(32 / ctx.scale), 1, 16), 0xAAAA);
+    } else {
+        glDisable(GL_LINE_STIPPLE);
+        glLineStipple(1, 0xFFFF);
+    }
+    // Roads read the depth-test flag the other way round.
+    glDepthFunc(depthTests[kStyleRoad] == 1 ? GL_LEQUAL : GL_LESS);
+    const float depth = depths[kStyleRoad];
+    RoadStrip(ctx, seg, depth, 0, n - 1);
+
+    if (width > 3.99f && colours.inner) {
+        // The inner line covers only pixels drawn at the same depth, so that
+        // crossing roads of one depth merge their inner lines.
+        glDepthFunc(GL_EQUAL);
+        glLineWidth(std::min(width * 0.5f + 0.1f, 4.0f));
+        const StyleColour& inner = *colours.inner;
+        if (colours.blendAsOuter)
+            glColor4ub(inner.r, inner.g, inner.b, inner.a);
+        else
+            SetColour(inner.r, inner.g, inner.b, inner.a);
+        RoadStrip(ctx, seg, depth, 0, n - 1);
+    }
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(1);
+    glDisable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0xFFFF);
+
+    if (ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30)
+        OneWayArrow(ctx, seg);
+    if (ctx.scale < 1)
+        CentreLine(ctx, *this, seg, depth);
+}
+

@@ -1,0 +1,79 @@
+#pragma once
+// The drawing context of one full paint: the view and the current format
+// handed down to the layer, cell, shape, style and label drawing, with the
+// working fields of the object being drawn.
+#include <cstdint>
+
+#include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/mapdb/RoadSegment.h"
+
+class CAreaStatistics;
+class CColourScale;
+class CGLContext;
+class CGrpPackage;
+class CLabelPlacer;
+class CLayerStyle;
+class CMapCountry;
+class CMapEngine;
+class CMapFormat;
+class CTextureStore;
+
+// The three road label kinds of a segment, in this order.
+enum RoadLabelKind { kStreetNameLabel, kRoadNumberLabel, kExitLabel, kRoadLabelKindCount };
+
+struct MapDrawContext {
+    static constexpr int kClassCount = 256;
+    static constexpr int kRoadTextSize = 256;
+
+    // Every style of the current format for that layer, at its class index;
+    // a later style of one class replaces an earlier one.
+    void BuildStyleTable(int layerId);
+    // The object extent in pixels (coordinate modes 0 and 1 only; outputs
+    // untouched otherwise).
+    void GetObjectExtentPixels(float& width, float& height) const;
+    // The box of the visible area holds none of the extent.
+    bool IsOutsideView(const CGeoBox& extent) const
+    {
+        return extent.xmin > box[2] || extent.ymin > box[3] || extent.xmax < box[0] ||
+               extent.ymax < box[1];
+    }
+
+    CMapEngine* engine = nullptr;
+    CGLContext* gl = nullptr;
+    float centre[2] = {0, 0};
+    float box[4] = {0, 0, 0, 0}; // visible box: xmin, ymin, xmax, ymax
+    float scale = 0;
+    float pixelsPerUnit[2] = {0, 0};
+    int32_t mode = 0;
+    char datum[16] = {};
+    CMapCountry* country = nullptr;
+    int32_t layerId = 0;
+    CGeoBox objectExtent;
+    int32_t classIndex = 0;
+    const CLayerStyle* style = nullptr;
+    CGeoBox secondBox; // the union extent of a multi-ring surface
+    const char* labelText = nullptr;
+    RoadNameRef roadNames[kRoadLabelKindCount];
+    const CMapFormat* format = nullptr;
+    const CLayerStyle* styles[kClassCount] = {};
+    CTextureStore* textures = nullptr;
+    CLabelPlacer* labels = nullptr;
+    CGrpPackage* package = nullptr;
+    const CAreaStatistics* statistics = nullptr;
+    const CColourScale* colourScale = nullptr;
+    int32_t statLevel = 0;
+    uint8_t statLayer = 0;
+    float statBounds[2] = {0, 0};
+    float statValue = 0;
+    int32_t objectColour = 0; // 0x00BBGGRR
+
+    // Working fields of the cell, shape, road and label drawing.
+    uint8_t extentKnown = 0;
+    uint8_t anchorKnown = 0;
+    float anchor[2] = {0, 0};
+    int32_t multiShape = 0; // 0 one shape, 1 several, 2 once an area was drawn
+    uint8_t surfaceOpen = 0;
+    float surfaceDepth = 0;
+    uint8_t culling = 0; // the cell is not wholly inside the visible box
+    char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
+};

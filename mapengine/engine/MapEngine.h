@@ -1,0 +1,194 @@
+#pragma once
+// The map renderer and its view state: the GL context of the view's window,
+// the texture store and fonts, the loaded countries, layers and formats, the
+// view (centre, scale, coordinate mode, datum, current format) with its
+// conversions, the overlay data handed in by the view and the panels, and
+// the paint.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "mapengine/foundation/PointerList.h"
+#include "mapengine/render/GLBitmapFont.h"
+#include "mapengine/render/GLContext.h"
+#include "mapengine/render/TextureStore.h"
+#include "mapengine/view/MapView.h"
+
+class CAddressBook;
+class CAreaStatistics;
+class CColourScale;
+class CContactBase;
+class CGLSurface;
+class CLabelPlacer;
+class CMapCountry;
+class CMapFormat;
+class CMapLayer;
+class CSalesFolder;
+class ReperageResultSet;
+class RoadSegment;
+struct RoutePoint;
+
+class CMapEngine {
+public:
+    static constexpr int kMarkerBitmaps = 49;
+    static constexpr int kFontCount = 4;
+
+    CMapEngine();
+    ~CMapEngine();
+    CMapEngine(const CMapEngine&) = delete;
+    CMapEngine& operator=(const CMapEngine&) = delete;
+
+    // Lists.
+    CMapLayer* FindOrCreateLayer(int id);
+    CMapLayer* FindLayer(int id) const;
+    CMapFormat* FindOrLoadFormat(const char* path, int id);
+    CMapFormat* FindFormat(int id) const;
+    CMapCountry* FindOrLoadCountry(const char* folder, int index);
+    CMapCountry* FindCountry(int index) const;
+    CMapCountry* GetCurrentCountry() const;
+    CMapCountry* SetCurrentCountry(int index);
+    const CPointerList& GetLayers() const { return m_layers; }
+
+    // Hit tests through the layer of that id; false without one.
+    bool FindObjectAt(float x, float y, int layerId, int column, int& value,
+                      CMapCountry*& country) const;
+    bool FindLinesNear(float x, float y, int layerId, float& distance,
+                       const RoadSegment*& segment, CMapCountry*& country) const;
+    bool FindLabelledObjectAt(float x, float y, int layerId, int valueColumn, int nameColumn,
+                              int& value, int& nameOffset, const char* names, int namesSize,
+                              CMapCountry*& country, float& distance) const;
+
+    // Context and drawing options.
+    bool CreateContext(CGLSurface* window, int colourBits, int depthBits, int stencilBits,
+                       bool primitivesOnly);
+    void SetDrawingOptions(bool primitivesOnly, bool swapBuffers, bool pixelLimit,
+                           int maxPixels);
+    void SetViewport(int x0, int y0, int x1, int y1);
+    void GetViewportRect(int& x0, int& y0, int& x1, int& y1) const;
+    void ReleaseContext();
+    CGLContext& GetContext() { return m_context; }
+    CTextureStore& GetTextureStore() { return m_textures; }
+
+    // View.
+    void SetView(int mode, const char* datum, float scale, float x, float y, int formatId);
+    void SetScale(float scale) { m_view.SetScale(scale); }
+    void SetCenter(float x, float y);
+    void SetFormatId(int id) { m_formatId = id; }
+    int GetFormatId() const { return m_formatId; }
+    float GetScale() const { return m_view.GetScale(); }
+    float GetAspect() const { return m_view.GetAspect(); }
+    void ZoomIn(float factor);
+    void ZoomOut(float factor);
+    bool IsAtMinScale() const { return m_view.IsAtMinScale(); }
+    bool IsAtMaxScale() const { return m_view.IsAtMaxScale(); }
+    void UpdateView();
+    bool PanBy(int dx, int dy);
+    void BeginDrag(int x, int y) { m_view.BeginDrag(x, y); }
+    bool DragTo(int x, int y);
+    void EndDrag() { m_view.EndDrag(); }
+    void ScreenToMap(float wx, float wy, float& x, float& y) const;
+    void MapToScreen(float x, float y, float& wx, float& wy) const;
+    const mapview::CMapView& GetView() const { return m_view; }
+    const float* GetVisibleBox() const { return m_view.VisibleBox(); }
+    void SetRestoreOnly(bool on) { m_restoreOnly = on; }
+    bool IsRestoreOnly() const { return m_restoreOnly; }
+
+    // The paint: a full render, or with the restore-only flag the last frame
+    // again with the rubber band over it. dc is the paint's surface (null:
+    // the context's own).
+    void Paint(CGLSurface* dc = nullptr);
+    bool IsPainting() const { return m_painting; }
+
+    // Overlay data, stored for the overlay drawing.
+    void SetStatistics(const CAreaStatistics* statistics, const CColourScale* scale);
+    void SetSearchResult(const ReperageResultSet* result, int colour);
+    void SetAddressBook(const CAddressBook* book) { m_addressBook = book; }
+    void SetContactBase(const CContactBase* base) { m_contactBase = base; }
+    void SetClients(const CPointerList* clients, const CSalesFolder* folder);
+    void SetRadiusCircle(float x, float y, float radius);
+    void HideRadiusCircle() { m_radiusShown = 0; }
+    void SetRoute(int routeIndex, int count, const float* points);
+    void HighlightRouteLeg(int routeIndex, float x1, float y1, float x2, float y2);
+    void ClearRoute();
+    void SetRouteSteps(const RoutePoint* steps, int count);
+    void ClearRouteSteps();
+    void SetSelectionRect(int x1, int y1, int x2, int y2);
+    void SetTargetMarker(float x, float y, int kind);
+    bool IsTargetAtCenter() const;
+
+    // Read by the overlay drawing and its tests.
+    const float* GetRoute(int& count) const
+    {
+        count = m_routeCount;
+        return m_route;
+    }
+    void GetHighlightedLeg(int& first, int& last, int& route) const
+    {
+        first = m_leg[0];
+        last = m_leg[1];
+        route = m_leg[2];
+    }
+    int GetSearchResultColour() const { return m_searchColour; }
+    const ReperageResultSet* GetSearchResult() const { return m_searchResult; }
+    bool IsRadiusCircleShown() const { return m_radiusShown != 0; }
+    const int* GetSelectionRect() const { return m_selection; }
+    bool HasFrameCopy() const { return !m_frameCopy.empty(); }
+
+private:
+    // The viewport the GL context uses, from GL once the context has been
+    // current, else the stored rectangle.
+    void CurrentViewport(int viewport[4]) const;
+    void ViewportSize(int& w, int& h) const;
+
+    void PaintFull(CGLSurface* dc);
+    void PaintRestore(CGLSurface* dc);
+    void CopyBackToFront();
+    void KeepFrame();
+    void PutKeptFrame();
+    void DrawSelectionRect();
+    bool PresentsWithBackBuffer() const;
+    void CreateFonts();
+
+    CGLContext m_context;
+    CGLContext* m_contextPtr = &m_context;
+    CTextureStore m_textures;
+    uint8_t m_markersLoaded = 0;
+    int32_t m_markerSlots[10] = {};
+    uint8_t* m_markers[kMarkerBitmaps] = {};
+    mapview::CMapView m_view;
+    int32_t m_formatId = 0;
+    mapview::ViewportRect m_viewportRect;
+    const CAreaStatistics* m_statistics = nullptr;
+    const CColourScale* m_colourScale = nullptr;
+    const ReperageResultSet* m_searchResult = nullptr;
+    int32_t m_searchColour = 0;
+    const CAddressBook* m_addressBook = nullptr;
+    const CContactBase* m_contactBase = nullptr;
+    const CSalesFolder* m_salesFolder = nullptr;
+    uint8_t m_radiusShown = 0;
+    float m_radius[3] = {0, 0, 0};
+    const float* m_route = nullptr;
+    int32_t m_routeCount = 0;
+    const RoutePoint* m_routeSteps = nullptr;
+    int32_t m_routeStepCount = 0;
+    int32_t m_leg[3] = {-1, -1, -1};
+    const CPointerList* m_clients = nullptr;
+    int32_t m_selection[4] = {0, 0, 0, 0};
+    uint8_t m_restoreOnly = 0;
+    float m_target[2] = {0, 0};
+    int32_t m_targetKind = 0;
+    uint8_t m_swapBuffers = 1;
+    uint8_t m_pixelLimit = 0;
+    int32_t m_maxPixels = 1920000;
+    CGLBitmapFont m_fonts[kFontCount];
+    CPointerList m_layers;    // CMapLayer, owned
+    CPointerList m_formats;   // CMapFormat, owned
+    CPointerList m_countries; // CMapCountry, owned
+
+    bool m_contextUsed = false; // made current at least once
+    bool m_painting = false;
+    // The last full frame, for restore-only paints where the window system
+    // does not keep the back buffer across a swap.
+    std::vector<uint8_t> m_frameCopy;
+    int m_frameViewport[4] = {0, 0, 0, 0};
+};

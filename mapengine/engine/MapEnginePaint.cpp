@@ -1,0 +1,287 @@
+// The paint of the map engine: a full render of the current format into the
+// back buffer, presented by a swap or a copy, or a restore-only repaint of
+// the last frame with the rubber band over it.
+#include "mapengine/labels/LabelPlacer.h"
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/engine/MapEngine.h"
+#include "mapengine/style/gl/GLStyleResources.h"
+#include "mapengine/mapdb/MapLayer.h"
+#include "mapengine/style/MapFormat.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace {
+
+// Clears the painting flag however the paint ends.
+class PaintGuard {
+public:
+    explicit PaintGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~PaintGuard() { m_flag = false; }
+    PaintGuard(const PaintGuard&) = delete;
+    PaintGuard& operator=(const PaintGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// An orthographic projection in pixels and a modelview at depth 100, both
+// pushed; popped by PopPixelFrame.
+void PushOrthoFrame(double left, double right, double bottom, double top, double zNear,
+                    double zFar)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, zNear, zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(0, 0, -100);
+}
+
+// The viewport in pixels from its lower-left corner, for raster operations.
+void PushPixelFrame(int w, int h)
+{
+    PushOrthoFrame(0, w, 0, h, -1000, 1000);
+}
+
+void PopPixelFrame()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+constexpr int kFontHeights[CMapEngine::kFontCount] = {12, 12, 18, 16};
+// Creation order of the fonts: the first Arial 12, 18, 16, the second 12.
+constexpr int kFontOrder[CMapEngine::kFontCount] = {0, 2, 3, 1};
+
+} // namespace
+
+void CMapEngine::Paint(CGLSurface* dc)
+{
+    // A paint that runs while another is under way (a message pumped from
+    // inside it) would draw over a half-made frame with the GL state of the
+    // first: it is dropped.
+    if (m_painting)
+        return;
+    PaintGuard guard(m_painting);
+    if (m_restoreOnly)
+        PaintRestore(dc);
+    else
+        PaintFull(dc);
+}
+
+bool CMapEngine::PresentsWithBackBuffer() const
+{
+    return m_context.IsDoubleBuffered() &&
+           (m_context.GetPixelFormatDescriptor().flags & PFD_DOUBLEBUFFER) != 0;
+}
+
+void CMapEngine::PaintFull(CGLSurface* dc)
+{
+    if (!m_context.MakeCurrent(dc))
+        return;
+    m_contextUsed = true;
+    m_context.ResetState();
+    UpdateView();
+
+    int v[4];
+    CurrentViewport(v);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v[0], v[1], v[2], v[3]);
+    m_context.ClearToWhite();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_STENCIL_BUFFER_BIT);
+
+    float box[4];
+    m_context.SetMapProjection2D(m_view.GetMode() != 0, m_view.CenterX(), m_view.CenterY(),
+                                 mapview::kMapDepth, m_view.GetScale(), box[0], box[1], box[2],
+                                 box[3]);
+    double modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    m_view.StorePaintMatrices(modelview, projection, viewport);
+    m_view.SetVisibleBox(box);
+
+    CMapFormat* format = FindFormat(m_formatId);
+    if (!format)
+        return;
+    CGLStyleResources resources(m_textures, &m_context);
+    format->Prepare(resources);
+
+    auto ctx = std::make_unique<MapDrawContext>();
+    ctx->engine = this;
+    ctx->gl = &m_context;
+    ctx->mode = m_view.GetMode();
+    std::memcpy(ctx->datum, m_view.GetDatum(), sizeof ctx->datum);
+    ctx->centre[0] = m_view.CenterX();
+    ctx->centre[1] = m_view.CenterY();
+    std::memcpy(ctx->box, box, sizeof box);
+    ctx->scale = m_view.GetScale();
+    ctx->pixelsPerUnit[0] = m_view.PixelsPerUnitX();
+    ctx->pixelsPerUnit[1] = m_view.PixelsPerUnitY();
+    ctx->format = format;
+    ctx->textures = &m_textures;
+    CLabelPlacer placer;
+    ctx->labels = &placer;
+    if (format->statIds[0] != 0) {
+        ctx->statistics = m_statistics;
+        ctx->colourScale = m_colourScale;
+    }
+
+    PointerListNode* cursor = nullptr;
+    for (void* p = m_layers.GetFirst(cursor); cursor; p = m_layers.GetNext(cursor)) {
+        auto* layer = static_cast<CMapLayer*>(p);
+        ctx->BuildStyleTable(layer->GetId());
+        const CLayerStyle* layerStyle = ctx->styles[0];
+        if (!layerStyle)
+            continue;
+        if (layerStyle->visible) {
+            ctx->layerId = layer->GetId();
+            layer->Draw(*ctx);
+        } else {
+            layer->UnloadAll();
+        }
+    }
+
+    CreateFonts();
+    placer.DrawLabels(*ctx);
+
+    // Present the frame.
+    if (!PresentsWithBackBuffer()) {
+        glFinish();
+        KeepFrame();
+    } else if (m_swapBuffers) {
+        glReadBuffer(GL_BACK);
+        glDrawBuffer(GL_BACK);
+        KeepFrame();
+        m_context.SwapBuffers();
+    } else {
+        CopyBackToFront();
+        glFinish();
+    }
+    if (m_context.IsDoubleBuffered()) {
+        glReadBuffer(GL_BACK);
+        glDrawBuffer(GL_BACK);
+    }
+}
+
+void CMapEngine::PaintRestore(CGLSurface* dc)
+{
+    if (!m_context.MakeCurrent(dc))
+        return;
+    m_contextUsed = true;
+    if (!PresentsWithBackBuffer()) {
+        // One buffer: put the frame back over any earlier rubber band.
+        PutKeptFrame();
+        DrawSelectionRect();
+        glFinish();
+    } else if (m_swapBuffers) {
+        // The back buffer is undefined after a swap: rebuild it from the copy.
+        glReadBuffer(GL_BACK);
+        glDrawBuffer(GL_BACK);
+        PutKeptFrame();
+        DrawSelectionRect();
+        m_context.SwapBuffers();
+    } else {
+        CopyBackToFront();
+        glDrawBuffer(GL_FRONT);
+        glReadBuffer(GL_FRONT);
+        DrawSelectionRect();
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glDrawBuffer(GL_BACK);
+    }
+}
+
+void CMapEngine::CopyBackToFront()
+{
+    int v[4];
+    CurrentViewport(v);
+    glReadBuffer(GL_BACK);
+    glDrawBuffer(GL_FRONT);
+    glDepthFunc(GL_ALWAYS);
+    PushPixelFrame(v[2], v[3]);
+    glRasterPos3f(0, 0, 0);
+    glCopyPixels(v[0], v[1], v[2], v[3], GL_COLOR);
+    PopPixelFrame();
+    glDepthFunc(GL_LEQUAL);
+}
+
+void CMapEngine::KeepFrame()
+{
+    int v[4];
+    CurrentViewport(v);
+    if (v[2] <= 0 || v[3] <= 0) {
+        m_frameCopy.clear();
+        return;
+    }
+    m_frameCopy.resize(static_cast<size_t>(v[2]) * v[3] * 4);
+    std::memcpy(m_frameViewport, v, sizeof v);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(v[0], v[1], v[2], v[3], GL_RGBA, GL_UNSIGNED_BYTE, m_frameCopy.data());
+}
+
+void CMapEngine::PutKeptFrame()
+{
+    int v[4];
+    CurrentViewport(v);
+    // A copy of another viewport size would not fit; the view asks for a
+    // full paint after a resize.
+    if (m_frameCopy.empty() || std::memcmp(v, m_frameViewport, sizeof v) != 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    PushPixelFrame(v[2], v[3]);
+    glRasterPos3f(0, 0, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(v[2], v[3], GL_RGBA, GL_UNSIGNED_BYTE, m_frameCopy.data());
+    PopPixelFrame();
+    glPopAttrib();
+}
+
+void CMapEngine::DrawSelectionRect()
+{
+    const int* r = m_selection;
+    if (!r[0] && !r[1] && !r[2] && !r[3])
+        return;
+    int x0, y0, x1, y1;
+    GetViewportRect(x0, y0, x1, y1);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    const float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
+    PushOrthoFrame(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0, 0.1, 10000);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(3);
+    glColor4ub(255, 0, 255, 128);
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(r[0] - cx, r[1] - cy, 62);
+    glVertex3f(r[2] - cx, r[1] - cy, 62);
+    glVertex3f(r[2] - cx, r[3] - cy, 62);
+    glVertex3f(r[0] - cx, r[3] - cy, 62);
+    glEnd();
+    glLineWidth(1);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    PopPixelFrame();
+}
+
+void CMapEngine::CreateFonts()
+{
+    for (int i : kFontOrder)
+        if (!m_fonts[i].IsCreated())
+            m_fonts[i].Create(&m_context, kFontHeights[i], 0, 400, false, false, false, "Arial");
+}
