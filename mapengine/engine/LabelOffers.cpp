@@ -153,7 +153,3 @@ void CLayerStyle::AddRoadLabels(MapDrawContext& ctx, const RoadSegment& seg) con
     if (exitText[0] && exitText[0] != ' ')
         OfferCentred<CExitLabel>(*this, ctx, seg, exit, kExitFont, kExitLabel);
 }
-
-// The kept labels are drawn by the label drawing, which is not part of the
-// engine yet: until then a paint collects them and shows none.
-void CLabelPlacer::DrawLabels(MapDrawContext&) {}

@@ -10,7 +10,10 @@
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/stats/AreaStatistics.h"
+#include "mapengine/stats/ColourScale.h"
 #include "mapengine/style/LayerStyle.h"
+#include "mapengine/style/MapFormat.h"
 
 #include <cstring>
 #include <string>
@@ -30,8 +33,16 @@ void CLayerFile::Draw(MapDrawContext& ctx)
     ctx.package = m_package;
     if (!SelectMember())
         return;
-    // Statistic maps come with the statistics; until then no layer is one.
+    // The statistic layer: the format's statistic layer when it shows one of
+    // the statistics' three levels.
     ctx.statLayer = 0;
+    if (ctx.statistics && ctx.format && ctx.layerId == ctx.format->statIds[0]) {
+        const int level = ctx.statistics->LevelOfLayer(ctx.layerId);
+        if (level >= 0) {
+            ctx.statLevel = level;
+            ctx.statLayer = 1;
+        }
+    }
     for (int i = 0; i < m_blockCount; ++i)
         m_blocks[static_cast<size_t>(i)].UpdateWindow(ctx);
     for (int i = 0; i < m_blockCount; ++i)
@@ -146,6 +157,16 @@ void DrawShapeObjects(const CLayerCell& cell, MapDrawContext& ctx)
             pool = LinkedPool(ctx, column->GetLink(0));
     }
 
+    // A statistic layer colours each area by its value: the area ids are the
+    // format's second statistic column.
+    const ColumnData* areaIds = nullptr;
+    if (ctx.statLayer && ctx.statistics) {
+        ctx.statBounds[0] = ctx.statistics->minimum[ctx.statLevel];
+        ctx.statBounds[1] = ctx.statistics->maximum[ctx.statLevel];
+        const CCellColumn* column = ctx.format ? cell.GetColumnPtr(ctx.format->statIds[1]) : nullptr;
+        areaIds = column ? &column->Data() : nullptr;
+    }
+
     ctx.classIndex = 0;
     ctx.style = ctx.styles[0];
     for (int row = 0; row < shapes->Count(); ++row) {
@@ -157,6 +178,14 @@ void DrawShapeObjects(const CLayerCell& cell, MapDrawContext& ctx)
             }
         }
         ctx.labelText = LabelText(labels, row);
+        if (areaIds) {
+            // The area's value on the statistic's colour scale.
+            int64_t id = -1;
+            areaIds->IntegerAt(row, id);
+            ctx.statValue = ctx.statistics->GetValue(ctx.country, ctx.statLevel, static_cast<int32_t>(id));
+            ctx.objectColour = static_cast<int32_t>(
+                ctx.colourScale ? ctx.colourScale->ColourOf(ctx.statValue, ctx.statBounds[0], ctx.statBounds[1]) : 0);
+        }
         int64_t offset = 0;
         if (pool && nameIndexes->IntegerAt(row, offset)) {
             // The draw reads 16-bit indexes unsigned.

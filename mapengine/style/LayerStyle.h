@@ -104,6 +104,13 @@ public:
     // Label offers of the object or road being drawn, to the paint's placer.
     void AddPlaceLabel(MapDrawContext& ctx, bool raise) const;
     void AddRoadLabels(MapDrawContext& ctx, const RoadSegment& segment) const;
+    // Drawing of the labels kept (mapengine/engine/LabelDraw.cpp): a street
+    // name along its chained sections (n points, chain length in metres),
+    // and the labels in window pixels with the context's box and texts.
+    void DrawStreetName(MapDrawContext& ctx, int n, const float* x, const float* y, float chainLength) const;
+    void DrawPlaceLabel(MapDrawContext& ctx) const;
+    void DrawRoadNumberLabel(MapDrawContext& ctx) const;
+    void DrawExitLabel(MapDrawContext& ctx) const;
 
     std::string name;
     int32_t layerId = 0;

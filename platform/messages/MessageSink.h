@@ -9,4 +9,11 @@ public:
     virtual ~CMessageSink() = default;
     // text is Windows-1252, as every text of the core.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A stop-icon message under its own caption (a library's fatal error).
+    // Sinks that show no caption fall back to the plain message.
+    virtual void ShowError(const std::string& caption, const std::string& text)
+    {
+        (void)caption;
+        ShowMessage(text);
+    }
 };

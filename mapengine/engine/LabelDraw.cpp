@@ -1,0 +1,253 @@
+// The drawing of the labels the placer kept, over OpenGL: street names along
+// their chained sections, then place labels, road numbers and exits in window
+// pixels. The placement rules themselves are in mapengine/labels.
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/labels/LabelLayout.h"
+#include "mapengine/labels/LabelPlacer.h"
+#include "mapengine/labels/StreetNameLayout.h"
+#include "mapengine/render/GLContext.h"
+#include "mapengine/render/TextureStore.h"
+#include "mapengine/style/LayerStyle.h"
+#include "mapengine/style/gl/GLStyleResources.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kStreetGlyphSize = 14;
+constexpr float kStreetDepth = 50;
+
+CGLBitmapFont* LabelFont(const CLayerStyle& s, int index)
+{
+    auto* f = dynamic_cast<CGLStyleFont*>(s.fonts[index].get());
+    return f && f->font.IsCreated() ? &f->font : nullptr;
+}
+
+// A font never created measures 0 and writes nothing.
+void Measure(const CGLBitmapFont* font, const char* text, int& w, int& h)
+{
+    w = h = 0;
+    if (font && text)
+        font->GetTextExtent(text, w, h);
+}
+
+// The place font: the small one above the middle of the label range.
+CGLBitmapFont* PlaceFont(const CLayerStyle& s, float scale)
+{
+    const bool small = s.smallFontFlag && scale > s.ranges[kStyleLabel].middle;
+    return LabelFont(s, small ? kSmallPlaceFont : kLargePlaceFont);
+}
+
+bool WantsSplit(const CLayerStyle& s, const char* text)
+{
+    return s.labelSplit || std::strstr(text, "\\n") != nullptr;
+}
+
+void CopyRoadText(MapDrawContext& ctx, int kind, const char* text)
+{
+    std::strncpy(ctx.roadTexts[kind], text, MapDrawContext::kRoadTextSize - 1);
+    ctx.roadTexts[kind][MapDrawContext::kRoadTextSize - 1] = '\0';
+}
+
+void UseColour(const StyleColour& c) { CLayerStyle::SetColour(c.r, c.g, c.b, c.a); }
+
+float Width(const CGeoBox& b) { return b.xmax - b.xmin; }
+float Height(const CGeoBox& b) { return b.ymax - b.ymin; }
+
+} // namespace
+
+void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
+{
+    // Street names, each along the longest run of its connected sections.
+    std::vector<float> x, y;
+    HashCursor cursor;
+    for (void* p = m_streets.GetFirst(cursor); p; p = m_streets.GetNext(cursor)) {
+        auto* street = static_cast<CStreetNameLabel*>(p);
+        if (!street->style || !(ctx.scale > 0) || street->length / ctx.scale <= 80)
+            continue;
+        int chains = 0, first = 0, count = 0;
+        const float length = street->BuildPolyline(chains, first, count);
+        if (count < 1)
+            continue;
+        street->JoinChain(first, count, x, y);
+        CopyRoadText(ctx, kStreetNameLabel, street->text);
+        street->style->DrawStreetName(ctx, static_cast<int>(x.size()), x.data(), y.data(), length);
+    }
+    ClearStreets();
+
+    // Window pixels, origin at the bottom left.
+    int w = 1, h = 1;
+    if (ctx.gl)
+        ctx.gl->GetViewportSize(w, h);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(0, 0, -100);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, 0.1, 10000);
+    glMatrixMode(GL_MODELVIEW);
+
+    PointerListNode* cur = nullptr;
+    for (void* p = m_labels.GetFirst(cur); cur; p = m_labels.GetNext(cur)) {
+        const auto* label = static_cast<const CMapLabel*>(p);
+        if (!label->style)
+            continue;
+        ctx.objectExtent.xmin = label->box[0];
+        ctx.objectExtent.ymin = label->box[1];
+        ctx.objectExtent.xmax = label->box[2];
+        ctx.objectExtent.ymax = label->box[3];
+        ctx.anchor[0] = (label->box[0] + label->box[2]) / 2;
+        ctx.anchor[1] = (label->box[1] + label->box[3]) / 2;
+        if (label->kind == CMapLabel::kPlace) {
+            ctx.labelText = static_cast<const CPlaceLabel*>(label)->text.c_str();
+            label->style->DrawPlaceLabel(ctx);
+            continue;
+        }
+        if (label->kind != CMapLabel::kRoadNumber && label->kind != CMapLabel::kExit)
+            continue;
+        const auto* number = static_cast<const CRoadNumberLabel*>(label);
+        if (!number->visible)
+            continue;
+        ctx.secondBox.xmin = number->merged[0];
+        ctx.secondBox.ymin = number->merged[1];
+        ctx.secondBox.xmax = number->merged[2];
+        ctx.secondBox.ymax = number->merged[3];
+        const bool exit = label->kind == CMapLabel::kExit;
+        CopyRoadText(ctx, exit ? kExitLabel : kRoadNumberLabel, number->text);
+        if (exit)
+            label->style->DrawExitLabel(ctx);
+        else
+            label->style->DrawRoadNumberLabel(ctx);
+    }
+    ctx.labelText = nullptr;
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, const float* y, float chainLength) const
+{
+    if (!ctx.textures || !(ctx.scale > 0))
+        return;
+    CTextureStore& store = *ctx.textures;
+    const int slot = store.GetCurrentFont();
+    const char* text = ctx.roadTexts[kStreetNameLabel];
+    const float T = store.GetTextWidth(slot, kStreetGlyphSize, text);
+    StreetNameLayout layout;
+    if (!LayoutStreetName(x, y, n, ctx.pixelsPerUnit, chainLength / ctx.scale, text, T,
+                          [&](unsigned char c) { return store.GetCharAdvance(slot, kStreetGlyphSize, c); }, layout))
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    SetColour(0, 0, 0, 255);
+    glTranslatef((layout.originX - ctx.centre[0]) * ctx.pixelsPerUnit[0],
+                 (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1], -100);
+    for (const StreetTextRun& run : layout.runs)
+        store.DrawText(run.x, run.y, kStreetDepth, run.text.c_str(), run.dx, run.dy, kStreetGlyphSize, slot, false,
+                       run.along, -7);
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+}
+
+void CLayerStyle::DrawPlaceLabel(MapDrawContext& ctx) const
+{
+    const char* text = ctx.labelText;
+    CGLBitmapFont* font = PlaceFont(*this, ctx.scale);
+    if (!text || !font)
+        return;
+    glDisable(GL_DEPTH_TEST);
+    UseColour(labelTextColour);
+    const float z = depths[kStyleLabel];
+    const CGeoBox& box = ctx.objectExtent;
+    std::string first, second;
+    if (WantsSplit(*this, text) && SplitLabel(text, first, second)) {
+        int w1, h1, w2, h2;
+        Measure(font, first.c_str(), w1, h1);
+        Measure(font, second.c_str(), w2, h2);
+        const float wider = float(std::max(w1, w2)), narrower = float(std::min(w1, w2));
+        const float inset = wider > 0 ? (1 - narrower / wider) * Width(box) / 2 : 0;
+        font->DrawText(box.xmin + (w1 >= w2 ? 0 : inset), box.ymin + Height(box) / 2, 0, 0, z, first.c_str());
+        font->DrawText(box.xmin + (w2 > w1 ? 0 : inset), box.ymin, 0, 0, z, second.c_str());
+    } else {
+        font->DrawText(box.xmin, box.ymin, 0, 0, z, text);
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+// The plate of a road number or exit; false when the road is too short on
+// screen for it.
+bool DrawPlate(const MapDrawContext& ctx, const RoadLabelLook& look, float z, bool frame, float& a, float& c)
+{
+    const CGeoBox& box = ctx.objectExtent;
+    a = Width(box) * 1.2f / 2;
+    c = Height(box) * 1.2f / 2;
+    if (!(a > 0) || (Width(ctx.secondBox) + Height(ctx.secondBox)) / (2 * a) < look.overflowMax)
+        return false;
+    const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
+    if (look.backColour.a != 0) {
+        UseColour(look.backColour);
+        glDisable(GL_DEPTH_TEST);
+        glBegin(GL_QUADS);
+        glVertex3f(cx - a, cy - c, z);
+        glVertex3f(cx + a, cy - c, z);
+        glVertex3f(cx + a, cy + c, z);
+        glVertex3f(cx - a, cy + c, z);
+        glEnd();
+        if (frame) {
+            UseColour(look.textColour);
+            glBegin(GL_LINE_LOOP);
+            glVertex3f(cx - a, cy - c, z);
+            glVertex3f(cx + a, cy - c, z);
+            glVertex3f(cx + a, cy + c, z);
+            glVertex3f(cx - a, cy + c, z);
+            glEnd();
+        }
+        glDisable(GL_BLEND);
+    }
+    return true;
+}
+
+void DrawNumberText(CGLBitmapFont* font, const RoadLabelLook& look, const char* text, float x, float y, float z)
+{
+    if (look.fontFlag && font) {
+        UseColour(look.textColour);
+        font->DrawText(x, y, 0, 0, z, text);
+        glDisable(GL_BLEND);
+    }
+}
+
+} // namespace
+
+void CLayerStyle::DrawRoadNumberLabel(MapDrawContext& ctx) const
+{
+    const float z = depths[kStyleRoadNumber];
+    float a, c;
+    if (DrawPlate(ctx, roadNumber, z, false, a, c))
+        DrawNumberText(LabelFont(*this, kRoadNumberFont), roadNumber, ctx.roadTexts[kRoadNumberLabel],
+                       ctx.objectExtent.xmin, ctx.objectExtent.ymin + 0.2f * c, z);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void CLayerStyle::DrawExitLabel(MapDrawContext& ctx) const
+{
+    const float z = depths[kStyleExit];
+    float a, c;
+    if (DrawPlate(ctx, exit, z, true, a, c))
+        DrawNumberText(LabelFont(*this, kExitFont), exit, ctx.roadTexts[kExitLabel],
+                       ctx.objectExtent.xmin + 0.2f * a, ctx.objectExtent.ymin + 0.2f * c, z);
+    glEnable(GL_DEPTH_TEST);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Export of the map picture to a BMP or JPEG file, and the texts the view
+// shows around printing, copying and exporting (Windows-1252).
+#include "shell/viewcore/MapPicture.h"
+
+#include <string>
+
+class CMessageSink;
+
+inline constexpr const char* kSmallMapPrintQuestion =
+    "La fen\xEAtre carte contient peu de pixels.\n\n"
+    "Pour obtenir une bonne qualit\xE9 d'impression, nous vous conseillons\n"
+    "d'agrandir l'image carte et de renouveler l'op\xE9ration.\n\n"
+    "Souhaitez-vous continuer ?";
+inline constexpr const char* kSmallMapCopyQuestion =
+    "La fen\xEAtre carte contient peu de pixels.\n\n"
+    "Pour obtenir une bonne qualit\xE9 d'impression, nous vous conseillons\n"
+    "d'agrandir l'image carte et de renouveler l'op\xE9ration.\n\n"
+    "Confirmez-vous toujours la recopie ?";
+inline constexpr const char* kEmptyImageMessage =
+    "L'image \xE0 enregistrer est inexistante. Veuillez \xE9largir la fen\xEAtre.";
+inline constexpr const char* kOpenFailedMessage = "Echec ouverture fichier.";
+inline constexpr const char* kWriteFailedMessage = "Echec \xE9" "criture fichier.";
+inline constexpr const char* kExportFilter =
+    "Fichiers image jpeg (*.jpg)|*.jpg|Fichiers image bitmap (*.bmp)|*.bmp";
+inline constexpr const char* kExportTitle = "Fichier image de la carte";
+
+// Below 400 pixels either way, printing and copying ask first.
+bool IsSmallMapRect(const PictureBounds& bounds);
+
+enum class ImageFileKind { None, Bmp, Jpeg };
+// The last four characters of the path, without regard to case: ".bmp" or
+// ".jpg"; anything else (".jpeg" too) writes nothing.
+ImageFileKind ImageFileKindOf(const std::string& path);
+
+enum class ExportResult { Written, Empty, NotAnImageName, OpenFailed, WriteFailed };
+
+// The picture written as a BMP file (created or truncated).
+ExportResult WriteBmpFile(const std::string& path, const CMapPicture& picture);
+
+// The back buffer's rows over the bounds as a JPEG file, top row first, at
+// quality 100.
+ExportResult WriteMapJpeg(const std::string& path, const PictureBounds& bounds,
+                          const BackBufferReader& read, CMessageSink* sink);
+
+// The export command once the file is chosen: the empty-picture message, the
+// format by the name, the open-failure message for a BMP.
+ExportResult ExportMapImage(const std::string& path, const PictureBounds& bounds,
+                            const BackBufferReader& read, CMessageSink* sink);

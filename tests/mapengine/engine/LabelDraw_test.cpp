@@ -1,0 +1,152 @@
+// Pixel probes of the label drawing: place labels, road numbers and street
+// names drawn over a painted map, in the places the placer gave them.
+#include "EngineFixture.h"
+
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/labels/LabelPlacer.h"
+#include "mapengine/style/LayerStyle.h"
+#include "mapengine/style/gl/GLStyleResources.h"
+#include "tools/mapres/Markers.h"
+
+#include <vector>
+
+namespace {
+
+class LabelDrawTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        // The font texture that street names are written with.
+        std::string error;
+        ASSERT_TRUE(mapres::WriteResFolder(m_dir.str() + "/Format/Res", &error)) << error;
+        Paint();
+        CGLStyleResources resources(m_engine.GetTextureStore(), &m_engine.GetContext());
+        for (int f : {kLargePlaceFont, kRoadNumberFont, kExitFont})
+            m_style.fonts[f] = resources.CreateFont(FontRequest{"Arial", -12});
+        m_style.labelTextColour = {0, 0, 0, 255};
+        m_style.roadNumber.fontFlag = 1;
+        m_style.roadNumber.textColour = {0, 0, 0, 255};
+        m_style.roadNumber.backColour = {255, 255, 0, 255};
+        m_ctx.engine = &m_engine;
+        m_ctx.gl = &m_engine.GetContext();
+        m_ctx.scale = 1;
+        m_ctx.mode = 1;
+        m_ctx.pixelsPerUnit[0] = m_ctx.pixelsPerUnit[1] = 1;
+        m_ctx.textures = &m_engine.GetTextureStore();
+        m_ctx.labels = &m_placer;
+    }
+
+    // Pixels of the window rectangle [x0, x1) x [y0, y1) that match.
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test)
+    {
+        glFinish();
+        std::vector<uint8_t> p(static_cast<size_t>((x1 - x0) * (y1 - y0)) * 4);
+        glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        int n = 0;
+        for (size_t i = 0; i < p.size(); i += 4)
+            n += test(p[i], p[i + 1], p[i + 2]) ? 1 : 0;
+        return n;
+    }
+    int Dark(int x0, int y0, int x1, int y1)
+    {
+        return Count(x0, y0, x1, y1, [](int r, int g, int b) { return r < 110 && g < 110 && b < 110; });
+    }
+    int Yellow(int x0, int y0, int x1, int y1)
+    {
+        return Count(x0, y0, x1, y1, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
+    }
+
+    CLayerStyle m_style;
+    CLabelPlacer m_placer;
+    MapDrawContext m_ctx;
+};
+
+// The window's lower right quarter of the demo map is empty: map (100..190,
+// -190..-100) is window (300..390, 10..100).
+
+TEST_F(LabelDrawTest, PlaceLabelIsWrittenInItsBox)
+{
+    ASSERT_EQ(Dark(300, 10, 390, 100), 0);
+    CPlaceLabel label;
+    label.style = &m_style;
+    label.objectText = "MELUN";
+    label.SetBox(310, 40, 360, 53);
+    ASSERT_TRUE(m_placer.AddPlaceLabel(label, false));
+    m_placer.DrawLabels(m_ctx);
+    EXPECT_GT(Dark(308, 36, 364, 58), 10);
+    EXPECT_EQ(Dark(300, 60, 390, 100), 0);
+    EXPECT_EQ(Dark(300, 10, 390, 34), 0);
+}
+
+TEST_F(LabelDrawTest, RoadNumberPlateAndHiddenNumber)
+{
+    CRoadNumberLabel number;
+    number.style = &m_style;
+    number.nameRef.nameId = 6;
+    number.SetText("A6");
+    number.SetBox(320, 70, 350, 84);
+    m_placer.AddRoadNumberLabel(number);
+    // A number of its group under a place label is hidden.
+    CPlaceLabel place;
+    place.style = &m_style;
+    place.group = 4;
+    place.objectText = "";
+    place.SetBox(320, 20, 322, 22);
+    m_placer.AddPlaceLabel(place, false);
+    CRoadNumberLabel hidden = number;
+    hidden.group = 4;
+    hidden.nameRef.nameId = 7;
+    hidden.SetBox(310, 15, 340, 29);
+    m_placer.AddRoadNumberLabel(hidden);
+    m_placer.DrawLabels(m_ctx);
+    EXPECT_GT(Yellow(318, 68, 352, 86), 200);
+    EXPECT_GT(Dark(318, 68, 352, 86), 5);
+    EXPECT_EQ(Yellow(300, 10, 390, 35), 0);
+}
+
+TEST_F(LabelDrawTest, StreetNameAlongItsRoadFromTwoOppositeSections)
+{
+    // Map y = -150 (window y = 50), from x -190 to 190, cut in the middle and
+    // the second half drawn from east to west.
+    float a[] = {-190, 0, -150, -150}, b[] = {190, 0, -150, -150};
+    RoadSegment west, east;
+    west.points = a;
+    east.points = b;
+    west.pointCount = east.pointCount = 2;
+    west.length = east.length = 190;
+    CStreetNameLabel piece;
+    piece.style = &m_style;
+    piece.SetText("RUE DE LA GARE");
+    piece.SetKey(RoadNameRef{}, west);
+    m_placer.AddStreetPiece(piece, west);
+    m_placer.AddStreetPiece(piece, east);
+    m_placer.DrawLabels(m_ctx);
+    // Centred on the road at window x 200, along it.
+    EXPECT_GT(Dark(150, 35, 250, 65), 20);
+    EXPECT_EQ(Dark(10, 35, 80, 65), 0);
+    EXPECT_EQ(Dark(320, 35, 390, 65), 0);
+    EXPECT_EQ(Dark(150, 75, 250, 100), 0);
+    EXPECT_EQ(m_placer.StreetCount(), 0); // the groups are consumed
+    west.points = east.points = nullptr;
+}
+
+TEST_F(LabelDrawTest, ShortStreetIsNotWritten)
+{
+    float a[] = {100, 170, -150, -150};
+    RoadSegment s;
+    s.points = a;
+    s.pointCount = 2;
+    s.length = 70; // 70 pixels at 1 m per pixel: not above 80
+    CStreetNameLabel piece;
+    piece.style = &m_style;
+    piece.SetText("RUE");
+    piece.SetKey(RoadNameRef{}, s);
+    m_placer.AddStreetPiece(piece, s);
+    m_placer.DrawLabels(m_ctx);
+    EXPECT_EQ(Dark(290, 30, 390, 70), 0);
+    s.points = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "shell/viewcore/MapImageExport.h"
+#include "shell/viewcore/MapPicture.h"
+#include "tests/shell/viewcore/ViewcoreTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace viewtest;
+
+namespace {
+
+uint32_t LE(const std::string& s, size_t at, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + i])) << (8 * i);
+    return v;
+}
+
+} // namespace
+
+TEST(MapPicture, RowBytesAndHeaderArithmetic)
+{
+    struct Case {
+        int w, h;
+        uint32_t stride, image;
+    } cases[] = {{1, 1, 4, 4}, {4, 2, 12, 24}, {5, 3, 16, 48}, {6, 1, 20, 20}, {7, 10, 24, 240}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureRowBytes(c.w), c.stride) << c.w;
+        const PictureHeader h = MakePictureHeader(c.w, c.h);
+        EXPECT_EQ(h.sizeImage, c.image) << c.w << "x" << c.h;
+        EXPECT_EQ(h.size, 40u);
+        EXPECT_EQ(h.planes, 1);
+        EXPECT_EQ(h.bitCount, 24);
+    }
+    EXPECT_EQ(PictureRowBytes(0), 0u);
+}
+
+TEST(MapPicture, CaptureIsOnePixelSmallerFramedAndBgr)
+{
+    int calls = 0;
+    const PictureBounds bounds{3, 2, 9, 7};  // 6 x 5 picture
+    const CMapPicture p = CaptureMapPicture(bounds, PatternReader(&calls));
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(p.header.width, 6);
+    EXPECT_EQ(p.header.height, 5);
+    ASSERT_EQ(p.bits.size(), 20u * 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint8_t* px = &p.bits[20 * y + x * 3];
+            if (y == 0 || y == 4 || x == 0 || x == 5) {
+                EXPECT_EQ(px[0] | px[1] | px[2], 0) << x << "," << y;
+                continue;
+            }
+            uint8_t rgb[3];
+            PixelAt(3 + x, 2 + y, rgb);
+            EXPECT_EQ(px[0], rgb[2]);
+            EXPECT_EQ(px[1], rgb[1]);
+            EXPECT_EQ(px[2], rgb[0]);
+        }
+}
+
+TEST(MapPicture, EmptyOrFailedReadGivesNoPicture)
+{
+    EXPECT_TRUE(CaptureMapPicture({0, 0, 0, 10}, PatternReader()).IsEmpty());
+    EXPECT_TRUE(CaptureMapPicture({5, 5, 4, 9}, PatternReader()).IsEmpty());
+    const BackBufferReader failing = [](int, int, int, int, uint8_t*) { return false; };
+    EXPECT_TRUE(CaptureMapPicture({0, 0, 10, 10}, failing).IsEmpty());
+}
+
+TEST(MapPicture, BmpFileLayoutAndProbeColours)
+{
+    tvtest::TempDir dir;
+    const std::string path = dir.file("carte.BMP");
+    viewtest::RecordingSink sink;
+    const PictureBounds bounds{0, 0, 11, 8};  // 11 x 8: rows of 33 bytes padded to 36
+    ASSERT_EQ(ExportMapImage(path, bounds, PatternReader(), &sink), ExportResult::Written);
+    EXPECT_TRUE(sink.entries.empty());
+    const std::string f = tvtest::ReadFileBytes(path);
+    ASSERT_EQ(f.size(), 54u + 36 * 8);
+    EXPECT_EQ(f.substr(0, 2), "BM");
+    EXPECT_EQ(LE(f, 2, 4), 54u + 36 * 8);
+    EXPECT_EQ(LE(f, 6, 4), 0u);
+    EXPECT_EQ(LE(f, 10, 4), 54u);
+    const uint32_t header[] = {40, 11, 8};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LE(f, 14 + 4 * i, 4), header[i]);
+    EXPECT_EQ(LE(f, 26, 2), 1u);
+    EXPECT_EQ(LE(f, 28, 2), 24u);
+    EXPECT_EQ(LE(f, 30, 4), 0u);
+    EXPECT_EQ(LE(f, 34, 4), 36u * 8);
+    for (int at = 38; at < 54; at += 4)
+        EXPECT_EQ(LE(f, at, 4), 0u) << at;
+    // Probes: the frame's corner and an inner pixel, bottom row first, BGR.
+    EXPECT_EQ(LE(f, 54, 3), 0u);
+    const size_t inner = 54 + 36 * 3 + 4 * 3;
+    uint8_t rgb[3];
+    PixelAt(4, 3, rgb);
+    EXPECT_EQ(static_cast<uint8_t>(f[inner]), rgb[2]);
+    EXPECT_EQ(static_cast<uint8_t>(f[inner + 1]), rgb[1]);
+    EXPECT_EQ(static_cast<uint8_t>(f[inner + 2]), rgb[0]);
+    // The DIB handed to the clipboard is the same file without its first 14 bytes.
+    EXPECT_EQ(BuildDibBytes(CaptureMapPicture(bounds, PatternReader())), f.substr(14));
+}
+
+TEST(MapImageExport, FileNamesMessagesAndSmallMaps)
+{
+    EXPECT_EQ(ImageFileKindOf("carte.BMP"), ImageFileKind::Bmp);
+    EXPECT_EQ(ImageFileKindOf("/x/carte.Jpg"), ImageFileKind::Jpeg);
+    EXPECT_EQ(ImageFileKindOf("carte.jpeg"), ImageFileKind::None);
+    EXPECT_EQ(ImageFileKindOf("bmp"), ImageFileKind::None);
+
+    tvtest::TempDir dir;
+    viewtest::RecordingSink sink;
+    EXPECT_EQ(ExportMapImage(dir.file("carte.jpeg"), {0, 0, 50, 50}, PatternReader(), &sink),
+              ExportResult::NotAnImageName);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("carte.jpeg")));
+    EXPECT_EQ(ExportMapImage(dir.file("a.bmp"), {0, 0, 0, 50}, PatternReader(), &sink),
+              ExportResult::Empty);
+    EXPECT_EQ(ExportMapImage(dir.file("no/such/a.bmp"), {0, 0, 50, 50}, PatternReader(), &sink),
+              ExportResult::OpenFailed);
+    ASSERT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entries[0].text, kEmptyImageMessage);
+    EXPECT_EQ(sink.entries[1].text, kOpenFailedMessage);
+
+    EXPECT_TRUE(IsSmallMapRect({0, 0, 399, 600}));
+    EXPECT_FALSE(IsSmallMapRect({0, 0, 400, 400}));
+}
