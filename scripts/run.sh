@@ -14,16 +14,16 @@ map=$(bash "$root/scripts/build-demo-map.sh")
 exe="$root/build/shell/$program"
 if [ ! -x "$exe" ]; then
   echo "Build finished. The program window ($program) is not part of the build yet."
-  render="$root/build/tools/maprender/maprender"
-  if [ -x "$render" ]; then
-    views="$root/build/demo-views"
-    mkdir -p "$views"
-    "$render" --map "$map" --size 1024x900 --center 2.6,46.5 --scale 1400 --out "$views/france.png"
-    "$render" --map "$map" --size 1024x900 --center 2.24,48.85 --scale 30 --out "$views/hauts-de-seine.png"
-    "$render" --map "$map" --format Format2-Rues.txt --size 1024x900 --center 2.236,48.815 \
-      --scale 2.5 --out "$views/meudon.png"
-    echo "Rendered views of the demo map in $views"
+  views="$root/build/tools/francemap/render/francemap-views"
+  if [ -x "$views" ]; then
+    "$views" "$map" "$root/build/demo-views"
+    echo "Rendered views of the demo map in $root/build/demo-views"
   fi
   exit 0
 fi
-exec "$exe" "$@"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Build finished. No display: start $exe from a desktop session."
+  exit 0
+fi
+# The GL map window needs X11 (XWayland on a Wayland desktop).
+GDK_BACKEND=x11 exec "$exe" "$@"

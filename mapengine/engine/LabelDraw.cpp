@@ -61,6 +61,11 @@ float Height(const CGeoBox& b) { return b.ymax - b.ymin; }
 
 } // namespace
 
+bool CLayerStyle::SplitLabel(const char* text, std::string& first, std::string& second)
+{
+    return ::SplitLabel(text, first, second);
+}
+
 void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
 {
     // Street names, each along the longest run of its connected sections.

@@ -7,7 +7,6 @@
 #include "mapengine/mapdb/RoadSegment.h"
 
 #include <algorithm>
-#include <vector>
 
 void CLayerCell::SetLocation(int size, int offset)
 {
@@ -34,10 +33,11 @@ int CLayerCell::LoadWith(CGrpPackage& package, bool light)
         return 0;
     if (m_loaded)
         return m_size;
-    std::vector<uint8_t> buffer(static_cast<size_t>(m_size));
-    if (!package.ReadAt(m_offset, buffer.data(), m_size))
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(m_size)]);
+    if (!package.ReadAt(m_offset, buffer.get(), m_size))
         return 0;
-    return light ? ParseLight(buffer.data(), buffer.size()) : Parse(buffer.data(), buffer.size());
+    size_t size = static_cast<size_t>(m_size);
+    return light ? ParseLight(buffer.get(), size) : Parse(buffer.get(), size);
 }
 
 int CLayerCell::Parse(const uint8_t* data, size_t size)
@@ -82,7 +82,8 @@ int CLayerCell::ParseWith(const uint8_t* data, size_t size, bool light)
 void CLayerCell::Unload()
 {
     m_columns.reset();
-    m_pool.FreeAll();
+    if (m_pool.BlockStart(0)) // most cells never held roads
+        m_pool.FreeAll();
     m_loaded = false;
     m_columnCount = 0;
     m_objectCount = 0;

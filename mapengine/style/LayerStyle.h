@@ -111,6 +111,8 @@ public:
     void DrawPlaceLabel(MapDrawContext& ctx) const;
     void DrawRoadNumberLabel(MapDrawContext& ctx) const;
     void DrawExitLabel(MapDrawContext& ctx) const;
+    // A label on two lines, as the placement splits it (mapengine/labels).
+    static bool SplitLabel(const char* text, std::string& first, std::string& second);
 
     std::string name;
     int32_t layerId = 0;

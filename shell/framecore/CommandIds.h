@@ -50,3 +50,16 @@ inline constexpr int kDrawSettings = 32788;
 inline constexpr int kViewToolbar = 59392;
 inline constexpr int kViewStatusBar = 59393;
 } // namespace cmd
+
+// wx takes window, menu and tool ids below 32767 only: each command is
+// carried under an id of its own range (32xxx less 28000, 5xxxx less 50000).
+inline constexpr int WxIdOf(int command)
+{
+    return command >= 50000 ? command - 50000 : command - 28000;
+}
+inline constexpr int CommandOf(int wxId)
+{
+    return wxId >= 6000 ? wxId + 50000 : wxId + 28000;
+}
+inline constexpr int kFirstCommandWxId = 4000;
+inline constexpr int kLastCommandWxId = 9999;

@@ -19,6 +19,8 @@ constexpr Rule kRules[] = {
     {cmd::kDrawSettings, Subsystem::Frame, -1},
     {cmd::kViewToolbar, Subsystem::Frame, -1},
     {cmd::kViewStatusBar, Subsystem::Frame, -1},
+    {cmd::kFormatCombo, Subsystem::Frame, -1},
+    {cmd::kScaleCombo, Subsystem::MapView, -1},
     {cmd::kAddressSearch, Subsystem::Frame, 0},
     {cmd::kReperage, Subsystem::Frame, 2},
     {cmd::kRoutePlanning, Subsystem::Frame, 3},

@@ -1,0 +1,22 @@
+#include "shell/frame/FrameText.h"
+
+#include <wx/strconv.h>
+
+namespace {
+wxCSConv& Cp1252()
+{
+    static wxCSConv conv(wxFONTENCODING_CP1252);
+    return conv;
+}
+} // namespace
+
+wxString FromCp1252(const std::string& text)
+{
+    return wxString(text.data(), Cp1252(), text.size());
+}
+
+std::string ToCp1252(const wxString& text)
+{
+    const wxCharBuffer buf = text.mb_str(Cp1252());
+    return buf.data() ? std::string(buf.data(), buf.length()) : std::string();
+}

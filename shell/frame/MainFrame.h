@@ -1,0 +1,92 @@
+#pragma once
+// The main window: toolbar with the scale and format lists, status bar with
+// the lock-key indicators, menus and accelerators, the "Outils" pane holding
+// the side panel, and the modeless drawing settings dialog. It hands the
+// active view on to the pages and saves its own and the pane's placement.
+#include <wx/aui/aui.h>
+#include <wx/docview.h>
+
+#include "shell/framecore/CommandRules.h"
+#include "shell/framecore/Placement.h"
+#include "shell/view/ViewHost.h"
+
+struct EditionSettings;
+class CAppUiServices;
+class CDrawSettingsDialog;
+class CSidePanel;
+class CTibravelView;
+class wxChoice;
+class wxComboBox;
+class wxToolBar;
+
+class CMainFrame : public wxDocParentFrame, public IViewHost {
+public:
+    CMainFrame(wxDocManager* manager, const EditionSettings& edition, CAppUiServices& services,
+               CMapSettings& engineSettings);
+    ~CMainFrame() override;
+
+    // Shows the window, maximised when it was closed maximised.
+    void ShowAtStart();
+
+    // IViewHost
+    wxWindow* MapParent() override { return this; }
+    void AttachMapWindow(wxWindow* window) override;
+    CMapSettings& EngineSettings() override { return m_engineSettings; }
+    void SetActiveView(CTibravelView* view) override;
+
+    CTibravelView* ActiveView() const { return m_activeView; }
+    void ActivateView();
+    void ReinitViewRenderer();
+    // Applies the remembered format of the statistics page or of the others.
+    void ApplyPageFormat(bool statistics);
+    void RememberFormat(bool statistics, int id) { (statistics ? m_statisticsFormat : m_normalFormat) = id; }
+    int RememberedFormat(bool statistics) const { return statistics ? m_statisticsFormat : m_normalFormat; }
+    // Shows the "Outils" pane if hidden and selects page n.
+    void ShowPage(int page);
+
+    CSidePanel* SidePanel() const { return m_sidePanel; }
+    wxAuiManager& Aui() { return m_aui; }
+    wxChoice* FormatCombo() const { return m_formatCombo; }
+    wxComboBox* ScaleCombo() const { return m_scaleCombo; }
+    CDrawSettingsDialog* DrawSettings() const { return m_drawSettings; }
+    FrameState CommandContext() const;
+
+    // The placements as they would be saved now.
+    FramePlacement CurrentFramePlacement() const;
+    PanePlacement CurrentPanePlacement();
+
+private:
+    void RestoreFramePlacement();
+    void CreateToolBarAndCombos();
+    void CreateStatusBarPanes();
+    void CreateMenus();
+    void CreateAccelerators();
+    void CreateToolsPane();
+    void RestorePanePlacement(const std::string& text);
+    void SavePlacements();
+
+    void OnClose(wxCloseEvent& e);
+    void OnCommand(wxCommandEvent& e);
+    void OnUpdateCommand(wxUpdateUIEvent& e);
+    void OnIdleKeys(wxIdleEvent& e);
+    void OnFormatCombo(wxCommandEvent& e);
+    void OnPaneClose(wxAuiManagerEvent& e);
+    void OnMoveOrSize(wxEvent& e);
+
+    const EditionSettings& m_edition;
+    CAppUiServices& m_services;
+    CMapSettings& m_engineSettings;
+    wxAuiManager m_aui;
+    CSidePanel* m_sidePanel = nullptr;
+    CTibravelView* m_activeView = nullptr;
+    int m_currentTool = 0;
+    CDrawSettingsDialog* m_drawSettings = nullptr;
+    int m_normalFormat = -1;
+    int m_statisticsFormat = -1;
+    bool m_maximisedAtStart = false;
+    wxRect m_normalRect; // the restored rectangle, kept while maximised
+    wxToolBar* m_toolbar = nullptr;
+    wxComboBox* m_scaleCombo = nullptr;
+    wxChoice* m_formatCombo = nullptr;
+    bool m_lockKeys[3] = {false, false, false};
+};

@@ -1,0 +1,124 @@
+#include "shell/frame/SidePanel.h"
+
+#include <wx/app.h>
+
+#include "editions/EditionSettings.h"
+#include "mapengine/foundation/RegistrySettings.h"
+#include "shell/frame/FrameText.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/MapOptionsPage.h"
+
+namespace {
+
+const wxColour kPanelColour(255, 230, 180);
+// The strip above the pages holds the buttons.
+constexpr int kButtonStrip = 46;
+constexpr int kButtonWidth = 54;
+constexpr int kButtonHeight = 42;
+
+// Short labels standing in for the button pictures.
+const char* const kButtonLabels[kSidePanelPageCount] = {"Adresses", "Stats", "Rep\xE9rage",
+                                                        "Itin\xE9raires", "Options", "Contacts"};
+// Left edge of each page's button in the row; the statistics button lies
+// hidden under the route button.
+constexpr int kButtonX[kSidePanelPageCount] = {3, 174, 117, 174, 231, 60};
+
+CRegistrySettings PanelSettings(const EditionSettings& edition)
+{
+    CRegistrySettings reg;
+    reg.SetKey(HKEY_CURRENT_USER, (std::string("SOFTWARE\\") + kMakerKey + "\\" + edition.productKey).c_str());
+    return reg;
+}
+
+} // namespace
+
+CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSettings& engineSettings)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(330, 445)),
+      m_edition(edition),
+      m_state(edition.isDirectoryEdition)
+{
+    SetBackgroundColour(kPanelColour);
+    for (int i = 0; i < kSidePanelPageCount; ++i) {
+        int x = kButtonX[i];
+        if (edition.isDirectoryEdition && i == kMapOptionsPage)
+            x = kButtonX[kRoutePage]; // the map-options button takes the route button's place
+        m_buttons[i] = new wxToggleButton(this, kSidePanelPages[i].buttonId, FromCp1252(kButtonLabels[i]),
+                                          wxPoint(x, 2), wxSize(kButtonWidth, kButtonHeight));
+        m_buttons[i]->SetToolTip(FromCp1252(kSidePanelPages[i].tooltip));
+        m_buttons[i]->Bind(wxEVT_TOGGLEBUTTON, &CSidePanel::OnButton, this);
+    }
+    m_buttons[1]->Hide(); // the statistics page has no button the user can click
+    m_buttons[1]->Disable();
+    if (edition.isDirectoryEdition)
+        m_buttons[kRoutePage]->Hide();
+
+    for (int i = 0; i < kSidePanelPageCount; ++i) {
+        if (i == kMapOptionsPage) {
+            m_mapOptions = new CMapOptionsPage(this, edition, engineSettings);
+            m_pages[i] = m_mapOptions;
+        } else {
+            // The page of a subsystem that is not part of this program.
+            auto* page = new wxPanel(this, wxID_ANY);
+            page->SetBackgroundColour(kPanelColour);
+            m_pages[i] = page;
+        }
+        m_pages[i]->Hide();
+    }
+
+    const int saved = ParseAppPage(PanelSettings(edition).GetString("Settings", "AppPage", "5"));
+    const CSidePanelState::Change start = m_state.Start(saved);
+    m_pages[start.show]->Show();
+    SetButtonLooks();
+    PlacePages();
+    Bind(wxEVT_SIZE, &CSidePanel::OnSize, this);
+}
+
+CSidePanel::~CSidePanel()
+{
+    PanelSettings(m_edition).SetString("Settings", "AppPage", FormatAppPage(m_state.Current()).c_str());
+}
+
+void CSidePanel::SelectPage(int page)
+{
+    const CSidePanelState::Change c = m_state.SelectPage(page);
+    if (c.show >= 0)
+        m_pages[c.show]->Show();
+    if (c.hide >= 0)
+        m_pages[c.hide]->Hide();
+    // A toggle button flips itself when clicked: the looks are set again
+    // even when the page was refused.
+    SetButtonLooks();
+}
+
+void CSidePanel::SetButtonLooks()
+{
+    for (int i = 0; i < kSidePanelPageCount; ++i)
+        m_buttons[i]->SetValue(m_state.ButtonSelected(i));
+}
+
+void CSidePanel::PlacePages()
+{
+    const wxSize size = GetClientSize();
+    for (wxWindow* page : m_pages)
+        if (page)
+            page->SetSize(2, kButtonStrip, size.x - 4, size.y - 50);
+}
+
+void CSidePanel::OnSize(wxSizeEvent& e)
+{
+    PlacePages();
+    Refresh();
+    e.Skip();
+}
+
+void CSidePanel::OnButton(wxCommandEvent& e)
+{
+    const int page = PageOfButton(e.GetId());
+    if (page < 0)
+        return;
+    SelectPage(page);
+    const PageFormat format = kSidePanelPages[page].formatAfterClick;
+    if (format != PageFormat::None)
+        if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+            frame->ApplyPageFormat(format == PageFormat::Statistics);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The side panel of the "Outils" pane: a row of page buttons above one of
+// six pages. Pages whose subsystem is not part of the program are empty.
+#include <wx/panel.h>
+#include <wx/tglbtn.h>
+
+#include "shell/framecore/SidePanelPages.h"
+
+struct EditionSettings;
+class CMapOptionsPage;
+class CMapSettings;
+
+class CSidePanel : public wxPanel {
+public:
+    CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSettings& engineSettings);
+    ~CSidePanel() override;
+
+    void SelectPage(int page);
+    int Current() const { return m_state.Current(); }
+    wxWindow* Page(int i) const { return m_pages[i]; }
+    wxToggleButton* Button(int page) const { return m_buttons[page]; }
+    CMapOptionsPage* MapOptions() const { return m_mapOptions; }
+
+private:
+    void PlacePages();
+    void SetButtonLooks();
+    void OnSize(wxSizeEvent& e);
+    void OnButton(wxCommandEvent& e);
+
+    const EditionSettings& m_edition;
+    wxToggleButton* m_buttons[kSidePanelPageCount] = {};
+    wxWindow* m_pages[kSidePanelPageCount] = {};
+    CSidePanelState m_state;
+    CMapOptionsPage* m_mapOptions = nullptr;
+};

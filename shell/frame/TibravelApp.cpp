@@ -1,0 +1,159 @@
+#include "shell/frame/TibravelApp.h"
+
+#include <filesystem>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/docview.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/snglinst.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "editions/EditionSettings.h"
+#include "mapengine/foundation/RegistrySettings.h"
+#include "platform/settings/FileSettingsStore.h"
+#include "shell/frame/FrameText.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/framecore/MachineSettings.h"
+#include "shell/framecore/StartupArgs.h"
+#include "shell/view/TibravelDoc.h"
+#include "shell/view/TibravelView.h"
+
+void CWxMessageSink::ShowMessage(const std::string& text)
+{
+    wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK,
+                 wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
+
+CTibravelApp::CTibravelApp() : m_edition(CurrentEdition()) {}
+
+CTibravelApp::~CTibravelApp() = default;
+
+bool CTibravelApp::AcquireSingleInstance()
+{
+    // The lock lies in the settings folder: one copy per set of settings.
+    const std::filesystem::path folder = tvsettings::FileSettingsStore::FolderForProduct(m_edition.productKey);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    auto checker = std::make_unique<wxSingleInstanceChecker>();
+    if (checker->Create(m_edition.InstanceLockName(), folder.string()) && checker->IsAnotherRunning()) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Le programme %s est d\xE9j\xE0 lanc\xE9 dans une autre fen\xEAtre.",
+                      m_edition.productName);
+        ShowMessage(text);
+        return false;
+    }
+    m_instance = std::move(checker);
+    return true;
+}
+
+bool CTibravelApp::OnInit()
+{
+    for (int i = 1; i < argc; ++i)
+        m_args.push_back(ToCp1252(argv[i]));
+    SetAppName(m_edition.productKey);
+    SetAppDisplayName(FromCp1252(m_edition.productName));
+
+    if (!AcquireSingleInstance())
+        return false;
+    CRegistrySettings::OpenDefaultStore(m_edition.productKey);
+    // The splash window is told by SplashAllowed(m_args) once it exists.
+
+    m_services.CreateFontAndCursors();
+    m_services.SetProgramFolderFromExecutable(CurrentExecutablePath());
+
+    CRegistrySettings machine;
+    PrepareMachineSettings(machine, m_edition, m_services.programFolder);
+    m_engineSettings.Load(kMakerKey, m_edition.productKey, m_edition.versionText);
+    m_services.ReadRenderSettings(m_edition.productKey);
+    m_services.ReadDebugGL(m_edition.productKey);
+    m_services.ReadCompanyName(m_edition.productKey);
+
+    if (!CreateMainWindow())
+        return false;
+
+    // No address book and no contact base can be loaded in this build: the
+    // document only closes its empty base.
+    if (wxDocument* doc = m_docManager->GetCurrentDocument())
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(m_args)));
+    if (CTibravelView* view = m_frame->ActiveView())
+        view->SetFormat(view->GetFormatId());
+
+    const std::string shot = ScreenshotRequest(m_args);
+    if (!shot.empty())
+        TakeScreenshotAndClose(shot);
+    return true;
+}
+
+bool CTibravelApp::CreateMainWindow()
+{
+    m_docManager = new wxDocManager;
+    const wxString name = FromCp1252(m_edition.productName);
+    new wxDocTemplate(m_docManager, name, "*.tzd", "", "tzd", name + ".Document", name + " View",
+                      CLASSINFO(CTibravelDoc), CLASSINFO(CTibravelView));
+    m_docManager->SetMaxDocsOpen(1);
+
+    m_frame = new CMainFrame(m_docManager, m_edition, m_services, m_engineSettings);
+    SetTopWindow(m_frame);
+    if (!m_docManager->CreateNewDocument()) {
+        m_frame->Destroy();
+        m_frame = nullptr;
+        return false;
+    }
+    m_frame->ShowAtStart();
+    m_frame->SetTitle(wxString::Format("%s - Vide", name));
+    m_frame->Update();
+    return true;
+}
+
+int CTibravelApp::OnExit()
+{
+    m_engineSettings.Save(kMakerKey, m_edition.productKey);
+    m_instance.reset();
+    delete m_docManager;
+    m_docManager = nullptr;
+    return wxApp::OnExit();
+}
+
+void CTibravelApp::OpenHelp()
+{
+    const std::string path = m_services.programFolder + "/" + m_edition.HelpFileName();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        ShowMessage("Le fichier d'aide " + path + " est introuvable.");
+        return;
+    }
+    // An argument vector: the path never goes through a shell.
+    const wxString wxPath = FromCp1252(path);
+    const wchar_t* argvHelp[] = {L"xdg-open", wxPath.wc_str(), nullptr};
+    wxExecuteEnv env;
+    env.cwd = FromCp1252(m_services.programFolder);
+    if (wxExecute(argvHelp, wxEXEC_ASYNC, nullptr, &env) <= 0)
+        ShowMessage("Le fichier d'aide " + path + " n'a pas pu \xEAtre ouvert.");
+}
+
+// For the tests: once the window has settled, the screen area of the main
+// window is written as a PNG file and the window closes as the user would.
+void CTibravelApp::TakeScreenshotAndClose(const std::string& file)
+{
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [this, timer, file](wxTimerEvent&) {
+        if (m_frame) {
+            m_frame->Raise();
+            m_frame->Update();
+            const wxRect rect = m_frame->GetScreenRect();
+            wxBitmap bitmap(rect.width, rect.height);
+            wxScreenDC screen;
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+            memory.SelectObject(wxNullBitmap);
+            wxImage::AddHandler(new wxPNGHandler);
+            bitmap.SaveFile(file, wxBITMAP_TYPE_PNG);
+            m_frame->Close();
+        }
+        CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(1500);
+}

@@ -1,0 +1,294 @@
+// The application started in this process on a temporary settings folder:
+// its frame, pane and map, the single-instance lock, the side-panel pages,
+// the commands and the placements saved at exit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include <wx/aui/aui.h>
+#include <wx/checklst.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "editions/EditionSettings.h"
+#include "mapengine/foundation/RegistrySettings.h"
+#include "shell/frame/DrawSettingsDialog.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/MapOptionsPage.h"
+#include "shell/frame/SidePanel.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/framecore/CommandIds.h"
+#include "shell/framecore/ProfileBits.h"
+#include "shell/view/TibravelView.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct RecordingSink : CMessageSink {
+    void ShowMessage(const std::string& text) override { said.push_back(text); }
+    std::vector<std::string> said;
+};
+
+void Pump(int milliseconds)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+    while (wxGetLocalTimeMillis() < end) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+std::string UserValue(const char* section, const char* name)
+{
+    CRegistrySettings reg;
+    reg.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+    return reg.GetString(section, name, "absent");
+}
+
+// A map folder with two style sheets, the second a statistics one.
+void MakeMapFolder(const tvtest::TempDir& dir)
+{
+    std::filesystem::create_directories(dir.path() / "carto/Format");
+    std::filesystem::create_directories(dir.path() / "carto/Pays");
+    tvtest::WriteFileBytes(dir.file("carto/Format/1plan.txt"),
+                           "[FORMAT MIRELUNE 1.0]\n<TITRE>\nPlan\n<ECHELLE>\n1\n\nID:32\nTYPE:0\nVISIBLE:1\nVISIBLETOPO:1\n[FIN]\n");
+    tvtest::WriteFileBytes(dir.file("carto/Format/2stat.txt"),
+                           "[FORMAT MIRELUNE 1.0]\n<TITRE>\nStatistique clients\n\n");
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new tvtest::TempDir;
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        MakeMapFolder(*s_dir);
+        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
+                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                                   s_dir->file("carto") + "\"\n");
+        // A failed wx assertion fails the test instead of opening a dialog.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
+        });
+        s_app = new CTibravelApp;
+        s_app->SetMessageSink(&s_sink);
+        wxApp::SetInstance(s_app);
+        static char name[] = "trevolunde";
+        static char embedding[] = "-Embedding";
+        static char* argv[] = {name, embedding, nullptr};
+        int argc = 2;
+        s_started = wxEntryStart(argc, argv) && s_app->CallOnInit();
+        if (s_started)
+            Pump(800);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
+        frame = s_app->MainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+
+    static inline tvtest::TempDir* s_dir = nullptr;
+    static inline CTibravelApp* s_app = nullptr;
+    static inline RecordingSink s_sink;
+    static inline bool s_started = false;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainWindowTest, A_FrameShowsThePaneAndTheMap)
+{
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - Vide");
+    wxAuiPaneInfo& pane = frame->Aui().GetPane("Outils");
+    ASSERT_TRUE(pane.IsOk());
+    EXPECT_TRUE(pane.IsShown());
+    EXPECT_TRUE(pane.IsDocked());
+    EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(pane.caption, "Outils");
+    // No AppPage yet: the contacts page.
+    EXPECT_EQ(frame->SidePanel()->Current(), 5);
+    EXPECT_TRUE(frame->SidePanel()->Page(5)->IsShown());
+
+    CTibravelView* view = frame->ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Canvas(), nullptr);
+    EXPECT_GT(view->Canvas()->PaintCount(), 0) << "the GL map window never painted";
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
+
+    // Machine settings of the start.
+    CRegistrySettings machine;
+    machine.SetKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Dravelin\\Trevolunde");
+    EXPECT_EQ(machine.GetString(nullptr, "Version", "?"), "5.0");
+    EXPECT_EQ(machine.GetString("Settings", "CheminExe", "?"), s_app->Services().programFolder);
+}
+
+TEST_F(MainWindowTest, B_ASecondCopyIsRefusedWithTheFrenchMessage)
+{
+    // Another process (a fork of this one, which touches no window) starts
+    // as the program does while this one runs.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        CTibravelApp second;
+        RecordingSink sink;
+        second.SetMessageSink(&sink);
+        std::string report = second.AcquireSingleInstance() ? "started" : "refused";
+        for (const std::string& text : sink.said)
+            report += "|" + text;
+        (void)!write(fds[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(report, "refused|Le programme Venturalis est d\xE9j\xE0 lanc\xE9 dans une autre fen\xEAtre.");
+    wxApp::SetInstance(s_app);
+}
+
+TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kContacts)));
+    EXPECT_TRUE(bar->IsChecked(WxIdOf(cmd::kContacts)));
+    EXPECT_FALSE(bar->IsChecked(WxIdOf(cmd::kMapOptions)));
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kRoutePlanning)));
+    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kSendSms)));
+    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
+    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kSendFax)));
+    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
+    EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
+    EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\" \tF1"));
+}
+
+TEST_F(MainWindowTest, D_PagesSwitchFromMenusAndButtons)
+{
+    CSidePanel* panel = frame->SidePanel();
+    wxCommandEvent menu(wxEVT_MENU, WxIdOf(cmd::kReperage));
+    frame->GetEventHandler()->ProcessEvent(menu);
+    EXPECT_EQ(panel->Current(), 2);
+    EXPECT_TRUE(panel->Page(2)->IsShown());
+    EXPECT_FALSE(panel->Page(5)->IsShown());
+    EXPECT_TRUE(panel->Button(2)->GetValue());
+    EXPECT_FALSE(panel->Button(5)->GetValue());
+
+    // Closing the pane, then asking for the map options, shows it again.
+    frame->Aui().GetPane("Outils").Hide();
+    frame->Aui().Update();
+    wxCommandEvent options(wxEVT_MENU, WxIdOf(cmd::kMapOptions));
+    frame->GetEventHandler()->ProcessEvent(options);
+    EXPECT_TRUE(frame->Aui().GetPane("Outils").IsShown());
+    EXPECT_EQ(panel->Current(), 4);
+
+    // A page button.
+    wxCommandEvent click(wxEVT_TOGGLEBUTTON, 1199);
+    click.SetEventObject(panel->Button(0));
+    panel->Button(0)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(panel->Current(), 0);
+    Pump(100);
+}
+
+TEST_F(MainWindowTest, E_MapOptionsPageWorksOnTheEngineSettings)
+{
+    CMapOptionsPage* page = frame->SidePanel()->MapOptions();
+    ASSERT_TRUE(page->IsBound());
+    ASSERT_EQ(page->FormatList()->GetCount(), 2u);
+    EXPECT_EQ(page->FormatList()->GetString(1), "Statistique clients");
+    EXPECT_EQ(frame->FormatCombo()->GetCount(), 2u);
+    EXPECT_EQ(page->LayerList()->GetCount(), 146u);
+
+    page->SelectFormat(0);
+    EXPECT_EQ(frame->ActiveView()->GetFormatId(), 0);
+    EXPECT_TRUE(page->LayerList()->IsChecked(10)); // <ECHELLE> 1
+    page->ToggleRow(10);
+    EXPECT_FALSE(page->LayerList()->IsChecked(10));
+    EXPECT_EQ(frame->ActiveView()->FindFormat(0)->showScaleBar, 0);
+    EXPECT_FALSE(ProfileBit(s_app->EngineSettings().GetFormatProfile(0), 10));
+
+    // Unchecking the region outline hides the region names through the item.
+    page->ToggleRow(15);
+    uint8_t labels = 9;
+    frame->ActiveView()->FindFormat(0)->GetStyleLabels(32, 0, labels);
+    EXPECT_EQ(labels, 0);
+
+    // A statistics format chosen in the toolbar is remembered for the
+    // statistics page, the others for the other pages.
+    frame->FormatCombo()->SetSelection(1);
+    page->SyncToolbarFormat();
+    EXPECT_EQ(frame->RememberedFormat(true), 1);
+    EXPECT_EQ(page->SelectedFormat(), 1);
+    frame->FormatCombo()->SetSelection(0);
+    page->SyncToolbarFormat();
+    EXPECT_EQ(frame->RememberedFormat(false), 0);
+    EXPECT_EQ(frame->RememberedFormat(true), 1);
+}
+
+TEST_F(MainWindowTest, F_DrawingSettingsApplyAtOnce)
+{
+    wxCommandEvent alt(wxEVT_MENU, WxIdOf(cmd::kDrawSettings));
+    frame->GetEventHandler()->ProcessEvent(alt);
+    CDrawSettingsDialog* dialog = frame->DrawSettings();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_FALSE(dialog->Resolution()->IsEnabled());
+    dialog->VideoLimit()->SetValue(true);
+    dialog->Resolution()->SetSelection(2);
+    dialog->ApplyControl(1111);
+    EXPECT_TRUE(dialog->Resolution()->IsEnabled());
+    EXPECT_EQ(s_app->Services().maxPixelCount, 1310720);
+    CRegistrySettings reg;
+    reg.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+    EXPECT_EQ(reg.GetString("Mirelune", "IndexResMax", "?"), "2");
+    EXPECT_EQ(reg.GetString("Mirelune", "MemVideoMax", "?"), "1");
+    dialog->Close();
+    EXPECT_FALSE(dialog->IsShown()); // hidden, not destroyed
+}
+
+TEST_F(MainWindowTest, G_ClosingSavesThePlacements)
+{
+    frame->SetSize(100, 80, 800, 600);
+    Pump(300);
+    frame->SidePanel()->MapOptions()->SelectFormat(0);
+    frame->SidePanel()->SelectPage(4);
+    frame->Close(true);
+    Pump(300);
+    const int exitCode = s_app->OnExit();
+    EXPECT_EQ(exitCode, 0);
+
+    // What the settings file says after the exit.
+    const std::string file = tvtest::ReadFileBytes(s_dir->file("user.reg"));
+    EXPECT_NE(file.find("\"AfficheCar\"=\""), std::string::npos);
+    EXPECT_NE(file.find("\"AfficheApp\"=\"1,"), std::string::npos);
+    EXPECT_NE(file.find("\"AppPage\"=\"4\""), std::string::npos);
+    EXPECT_NE(file.find("\"Format2D\"=\"0\""), std::string::npos);
+    const FramePlacement saved = ParseFramePlacement(UserValue("Settings", "AfficheCar"));
+    EXPECT_EQ(saved.width, 800);
+    EXPECT_EQ(saved.height, 600);
+    EXPECT_FALSE(saved.Maximized());
+    const PanePlacement pane = ParsePanePlacement(UserValue("Settings", "AfficheApp"));
+    EXPECT_EQ(pane.dock, kDockLeft);
+    EXPECT_GT(pane.vertWidth, 0);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// The two programs as built: each starts on a temporary settings folder,
+// shows its window (a screenshot is taken of it), closes, and leaves its
+// settings under its own product key.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Program {
+    const char* file;
+    const char* productKey;
+    const char* version;
+};
+
+std::string Quoted(const std::string& s)
+{
+    return "'" + s + "'";
+}
+
+class ProgramsTest : public ::testing::TestWithParam<Program> {};
+
+TEST_P(ProgramsTest, StartsShowsItsWindowAndSavesItsSettings)
+{
+    const Program& p = GetParam();
+    const char* source = std::getenv("TV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string exe = std::string(TV_BINARY_DIR) + "/shell/" + p.file;
+    tvtest::TempDir dir;
+    const std::string shot = dir.file("window.png");
+    const std::string command = "TV_SETTINGS_DIR=" + Quoted(dir.str()) + " timeout 60 " + Quoted(exe) +
+                                " -Embedding --screenshot " + Quoted(shot);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string user = tvtest::ReadFileBytes(dir.file("user.reg"));
+    EXPECT_NE(user.find(std::string("[Software\\Dravelin\\") + p.productKey + "\\Settings]"), std::string::npos);
+    EXPECT_NE(user.find("\"AfficheCar\"="), std::string::npos);
+    EXPECT_NE(user.find("\"AfficheApp\"=\"1,"), std::string::npos);
+    EXPECT_NE(user.find("\"AppPage\"=\"5\""), std::string::npos);
+    const std::string machine = tvtest::ReadFileBytes(dir.file("machine.reg"));
+    EXPECT_NE(machine.find(std::string("\"Version\"=\"") + p.version + "\""), std::string::npos);
+
+    // The screenshot shows a window: the white map and the pane's colour.
+    wxInitializer wx;
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG)) << shot;
+    ASSERT_GT(image.GetWidth(), 400);
+    const int y = image.GetHeight() / 2;
+    const int x = image.GetWidth() * 3 / 4;
+    EXPECT_EQ(image.GetRed(x, y), 255);
+    EXPECT_EQ(image.GetGreen(x, y), 255);
+    EXPECT_EQ(image.GetBlue(x, y), 255);
+    bool paneColour = false;
+    for (int px = 0; px < image.GetWidth() / 3 && !paneColour; ++px)
+        paneColour = image.GetRed(px, y) == 255 && image.GetGreen(px, y) == 230 && image.GetBlue(px, y) == 180;
+    EXPECT_TRUE(paneColour) << "no side panel in the screenshot";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramsTest,
+                         ::testing::Values(Program{"trevolunde", "Trevolunde", "5.0"},
+                                           Program{"qoz-plorandis", "QOZ-PLORANDIS", "1.0"}),
+                         [](const ::testing::TestParamInfo<Program>& info) {
+                             return std::string(info.param.productKey[0] == 'T' ? "Trevolunde" : "QozPlorandis");
+                         });
+
+} // namespace
