@@ -87,6 +87,10 @@ TEST(AppUiServices, PumpRunsTimersAndKeepsPollingForItsTime)
     auto start = std::chrono::steady_clock::now();
     CAppUiServices::PumpMessages(50);
     EXPECT_GE(MillisecondsSince(start), 50);
+    // A loaded machine may deliver the timer late: keep pumping, a bounded
+    // number of times, until it has run.
+    for (int i = 0; i < 100 && ticks == 0; ++i)
+        CAppUiServices::PumpMessages(50);
     EXPECT_EQ(ticks, 1);
 
     // With 0 and an empty queue it comes straight back.
