@@ -1,0 +1,53 @@
+#pragma once
+// Menus on GTK: the menu bar and its pop-ups are drawn by GTK, which takes
+// no owner-drawn items, so they are built from the owner-drawn menu's tree
+// with the toolbar images on their items. The popups the program shows
+// itself (context menus) are windows of our own, measured and drawn by the
+// owner-drawn menu in the flat look (classic on palette displays).
+#include <wx/menu.h>
+#include <wx/popupwin.h>
+
+#include "shell/controls/core/OwnerDrawMenu.h"
+
+// wx menu item ids stop below 32767 while the program's commands run from
+// 0x8000 up: GTK menu items get these ids, and their wxEVT_MENU events are
+// given back the command id before they leave the menu.
+int WxMenuId(unsigned command);
+unsigned CommandFromWxMenuId(int id);
+
+// The menu bar of a loaded menu, with the items' images.
+wxMenuBar* BuildMenuBar(const COwnerDrawMenu& menu);
+// One pop-up menu of a loaded menu as a GTK menu.
+wxMenu* BuildMenu(const COwnerDrawMenu& menu);
+
+class COwnerDrawPopup : public wxPopupTransientWindow {
+public:
+    // `menu` (one pop-up level) must outlive the window; commands go to `target`.
+    COwnerDrawPopup(wxWindow* parent, const COwnerDrawMenu& menu, wxWindow* target);
+
+    // Shows the popup with its top-left corner at a screen point.
+    void PopupAt(const wxPoint& screen);
+    // Paints the whole menu (also used on memory bitmaps).
+    void Paint(wxDC& dc);
+    int ItemAt(int y) const;
+    wxRect ItemRect(int index) const;
+    int Selected() const { return m_selected; }
+    // Runs the item's command like a click on it; false for a separator,
+    // a grayed item or a sub-menu.
+    bool Choose(int index);
+
+    static MenuColours SystemColours();
+    static MenuLook Look();
+
+private:
+    void OnPaint(wxPaintEvent& e);
+    void OnMotion(wxMouseEvent& e);
+    void OnLeftUp(wxMouseEvent& e);
+    void Measure();
+
+    const COwnerDrawMenu& m_menu;
+    wxWindow* m_target;
+    std::vector<int> m_tops;
+    int m_width = 0, m_height = 0;
+    int m_selected = -1;
+};
