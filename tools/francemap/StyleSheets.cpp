@@ -1,5 +1,7 @@
 #include "tools/francemap/StyleSheets.h"
 
+#include "tools/francemap/RoadLayers.h"
+
 #include <sstream>
 
 namespace francemap {
@@ -186,6 +188,10 @@ void Roads(Sheet& s, double maxScale, double streetNames)
                   {203, "Autre route", 250, 215, 90, 2},
                   {204, "Axe urbain", 255, 255, 255, 2},
                   {205, "Rue et chemin", 255, 255, 255, 1}};
+    // The word pools the road columns link to: their cells must be loaded,
+    // before the roads are drawn, for the streets to get their names.
+    s.Add(Record("Types de voie", kTypeWordLayer, 0));
+    s.Add(Record("Noms de voie", kStreetNameLayer, 0));
     for (const Level& l : levels) {
         Record r(l.name, l.id, 0);
         r.Range("ECHROUTE", 0, 0, l.id >= 204 ? maxScale / 4 : maxScale)
