@@ -7,10 +7,9 @@
 #include "mapengine/mapdb/RoadSegment.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/style/MapFormat.h"
-#include "shell/viewcore/hover/HoverNames.h"
+#include "shell/viewcore/hover/MapDbHoverNames.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -49,11 +48,7 @@ std::string NameAt(const CMapEngine& engine, int layerId, CMapCountry* country, 
         return {};
     ColumnRef ref;
     layer->GetColumn(ref, country, 0, 0, 0, 0);
-    const char* text = ref.column ? ref.column->Data().PoolText(index) : nullptr;
-    if (!text)
-        return {};
-    const int size = ref.column->Data().ElementSize();
-    return size > 1 ? std::string(text, strnlen(text, static_cast<size_t>(size))) : text;
+    return ref.column ? ColumnText(&ref.column->Data(), index) : std::string();
 }
 
 void AddArea(const CMapEngine& engine, const HoverProbe& probe, const CAreaStatistics* statistic,

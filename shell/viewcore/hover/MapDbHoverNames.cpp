@@ -21,18 +21,6 @@ constexpr int kStreetTypeLayer = 304;
 constexpr uint16_t kTypeBefore = 1;  // the type word goes before the name
 constexpr uint16_t kTypeJoined = 2;  // no blank between word and name
 
-// The text at an index of a text column: a fixed-size field (ended inside
-// its field) or a pool text (ended inside the pool); empty when outside.
-std::string TextAt(const ColumnData* column, int64_t index)
-{
-    const char* text = column ? column->PoolText(index) : nullptr;
-    if (!text)
-        return {};
-    if (column->ElementSize() > 1)
-        return std::string(text, strnlen(text, static_cast<size_t>(column->ElementSize())));
-    return text;
-}
-
 bool IsIgnoredName(const std::string& text)
 {
     return text.empty() || static_cast<unsigned char>(text[0]) <= ' ';
@@ -69,6 +57,16 @@ int FindSortedId(const ColumnData& ids, int32_t id)
 
 } // namespace
 
+std::string ColumnText(const ColumnData* column, int64_t index)
+{
+    const char* text = column ? column->PoolText(index) : nullptr;
+    if (!text)
+        return {};
+    if (column->ElementSize() > 1)
+        return std::string(text, strnlen(text, static_cast<size_t>(column->ElementSize())));
+    return text;
+}
+
 CMapDbHoverNames::CMapDbHoverNames(const CMapEngine& engine) : m_engine(engine) {}
 
 CMapDbHoverNames::~CMapDbHoverNames() = default;
@@ -104,7 +102,7 @@ void CMapDbHoverNames::GetSegmentName(const RoadSegment& segment, CMapCountry* c
     bool haveName = false, haveNumber = false, haveExit = false;
     for (int i = 0; segment.names && i < segment.nameCount; ++i) {
         const RoadNameRef& ref = segment.names[i];
-        const std::string text = TextAt(names, ref.nameId);
+        const std::string text = ColumnText(names, ref.nameId);
         if (IsIgnoredName(text))
             continue;
         const bool number = ref.IsRoadNumber(), exit = ref.IsExitName();
@@ -117,7 +115,7 @@ void CMapDbHoverNames::GetSegmentName(const RoadSegment& segment, CMapCountry* c
             haveExit = true;
         }
         if (!haveName && (ref.flags >= 0xE000 || (!number && !exit))) {
-            const std::string word = TextAt(types, ref.typeIndex);
+            const std::string word = ColumnText(types, ref.typeIndex);
             const std::string blank = (ref.flags & kTypeJoined) || word.empty() ? "" : " ";
             if (ref.flags & kTypeBefore)
                 out.typeBefore = word + blank;
@@ -152,7 +150,7 @@ bool CMapDbHoverNames::GetTownName(CMapCountry* country, int32_t unitId, std::st
         int64_t index = 0;
         if (!nameIndexes || !UnsignedAt(*nameIndexes, row, index))
             return false;
-        name = TextAt(Column(OwnLayer(kTownNameLayer, country), country, 0, 0), index);
+        name = ColumnText(Column(OwnLayer(kTownNameLayer, country), country, 0, 0), index);
         return !name.empty();
     }
     return false;
@@ -174,7 +172,7 @@ bool CMapDbHoverNames::GetUniquePostCode(CMapCountry* country, int32_t unitId,
             if (!units->Word32At(row, unit) || unit != unitId)
                 continue;
             if (rows++ == 0) {
-                code = TextAt(texts, row);
+                code = ColumnText(texts, row);
                 code.erase(code.find_last_not_of(' ') + 1);
             }
         }
