@@ -1,6 +1,7 @@
 // The bubble window on the X display: where it goes, when it stays put and
 // what it paints.
 #include "shell/view/MapTooltipDialog.h"
+#include "tests/support/WxPump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,10 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/utils.h>
 
 namespace {
 
-void Pump(int milliseconds)
-{
-    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using tvtest::Pump;
 
 class TooltipTest : public ::testing::Test {
 protected:
