@@ -152,6 +152,11 @@ void CMainFrame::CreateToolBarAndCombos()
     tool(cmd::kAbout, wxART_INFORMATION, "A propos");
     m_toolbar->Realize();
     m_formatCombo->Bind(wxEVT_CHOICE, &CMainFrame::OnFormatCombo, this);
+    // The scale list's choice travels on to the view under its command id.
+    m_scaleCombo->Bind(wxEVT_COMBOBOX, [](wxCommandEvent& e) {
+        e.SetId(cmd::kScaleCombo);
+        e.Skip();
+    });
 }
 
 void CMainFrame::CreateStatusBarPanes()
@@ -370,11 +375,25 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
-    if (m_scaleCombo && m_scaleCombo->GetCount() > 0) {
-        const float width = view ? view->MapWidthMetres() : 100000.0f;
-        m_scaleCombo->SetString(0, FromCp1252(tvc::FormatMapWidth(width)));
-        m_scaleCombo->SetSelection(0);
-    }
+    ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
+}
+
+void CMainFrame::ShowMapWidth(float metres)
+{
+    if (!m_scaleCombo || m_scaleCombo->GetCount() == 0)
+        return;
+    const wxString text = FromCp1252(tvc::FormatMapWidth(metres));
+    if (m_scaleCombo->GetString(0) == text)
+        return;
+    m_scaleCombo->SetString(0, text);
+    m_scaleCombo->SetSelection(0);
+}
+
+void CMainFrame::ShowMapOptions(CTibravelView* view)
+{
+    if (view)
+        m_sidePanel->MapOptions()->BindView(view, view->GetFormatId(), view);
+    ShowPage(kMapOptionsPage);
 }
 
 void CMainFrame::ActivateView()
@@ -416,6 +435,7 @@ FrameState CMainFrame::CommandContext() const
     s.toolbarShown = GetToolBar() && GetToolBar()->IsShown();
     s.statusBarShown = GetStatusBar() && GetStatusBar()->IsShown();
     s.currentTool = m_currentTool;
+    s.Provide(Subsystem::MapView);
     return s;
 }
 
@@ -462,9 +482,7 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
         ShowPage(5);
         break;
     case cmd::kMapOptions:
-        if (m_activeView)
-            m_sidePanel->MapOptions()->BindView(m_activeView, m_activeView->GetFormatId(), m_activeView);
-        ShowPage(kMapOptionsPage);
+        ShowMapOptions(m_activeView);
         break;
     case cmd::kDrawSettings:
         m_drawSettings->Show();
@@ -503,6 +521,7 @@ void CMainFrame::OnFormatCombo(wxCommandEvent&)
 {
     if (CMapOptionsPage* page = m_sidePanel->MapOptions())
         page->SyncToolbarFormat();
+    ActivateView();
 }
 
 void CMainFrame::OnPaneClose(wxAuiManagerEvent& e)

@@ -18,6 +18,7 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "mapengine/style/MapFormat.h"
 #include "shell/frame/DrawSettingsDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
@@ -26,6 +27,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/view/TibravelView.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -37,12 +39,7 @@ struct RecordingSink : CMessageSink {
 
 void Pump(int milliseconds)
 {
-    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
+    tvtest::PumpEvents(milliseconds);
 }
 
 std::string UserValue(const char* section, const char* name)
@@ -73,21 +70,9 @@ protected:
         tvtest::WriteFileBytes(s_dir->file("machine.reg"),
                                "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
                                    s_dir->file("carto") + "\"\n");
-        // A failed wx assertion fails the test instead of opening a dialog.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
-        });
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
-        wxApp::SetInstance(s_app);
-        static char name[] = "trevolunde";
-        static char embedding[] = "-Embedding";
-        static char* argv[] = {name, embedding, nullptr};
-        int argc = 2;
-        s_started = wxEntryStart(argc, argv) && s_app->CallOnInit();
-        if (s_started)
-            Pump(800);
+        s_started = tvtest::StartApp(s_app);
     }
     static void TearDownTestSuite()
     {
@@ -123,8 +108,8 @@ TEST_F(MainWindowTest, A_FrameShowsThePaneAndTheMap)
 
     CTibravelView* view = frame->ActiveView();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->Canvas(), nullptr);
-    EXPECT_GT(view->Canvas()->PaintCount(), 0) << "the GL map window never painted";
+    ASSERT_NE(view->Window(), nullptr);
+    EXPECT_GT(view->Window()->PaintCount(), 0) << "the GL map window never painted";
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
 
     // Machine settings of the start.
