@@ -17,6 +17,7 @@
 #include "mapengine/settings/MapSettings.h"
 #include "platform/wx/gl/WxGLSurface.h"
 #include "shell/app/AppUiServices.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/ViewHost.h"
 #include "shell/viewcore/ViewCommands.h"
@@ -180,7 +181,7 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     // The view's commands come first from the frame through the document manager.
     Bind(wxEVT_MENU, &CTibravelView::OnMenuCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_UPDATE_UI, &CTibravelView::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
-    Bind(wxEVT_COMBOBOX, &CTibravelView::OnScaleCombo, this, cmd::kScaleCombo);
+    Bind(wxEVT_COMBOBOX, &CTibravelView::OnScaleCombo, this, WxIdOf(cmd::kScaleCombo));
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); }, kHoverTimerId);
     Activate(true);
     return true;
@@ -578,7 +579,7 @@ void CTibravelView::OnUpdateCommand(wxUpdateUIEvent& e)
 
 void CTibravelView::OnScaleCombo(wxCommandEvent& e)
 {
-    OnScaleChosen(e.GetSelection(), std::string(e.GetString().mb_str(wxConvISO8859_1)));
+    OnScaleChosen(e.GetSelection(), tvc::FromWx(e.GetString()));
 }
 
 void CTibravelView::OnScaleChosen(int index, const std::string& text)

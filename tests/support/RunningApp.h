@@ -1,24 +1,15 @@
 #pragma once
 // The application run in the test's own process, as GUI tests drive it: a
-// failed wx assertion fails the test, events are pumped for a while.
+// failed wx assertion fails the test.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
-namespace tvtest {
+#include "tests/support/WxPump.h"
 
-// Dispatches pending events for the given milliseconds.
-inline void PumpEvents(int milliseconds)
-{
-    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+namespace tvtest {
 
 // Starts `app` as the program started with "-Embedding" (no splash) and lets
 // its window settle; false when it did not start (no display).
@@ -35,7 +26,7 @@ inline bool StartApp(wxApp* app)
     int argc = 2;
     const bool started = wxEntryStart(argc, argv) && app->CallOnInit();
     if (started)
-        PumpEvents(800);
+        Pump(800);
     return started;
 }
 

@@ -8,10 +8,10 @@
 
 #include <GL/gl.h>
 
-#include <wx/combobox.h>
 #include <wx/glcanvas.h>
 
 #include "mapengine/mapdb/MapCountry.h"
+#include "shell/controls/CustomControls.h"
 #include "shell/controls/core/ScaleList.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TibravelApp.h"
@@ -238,7 +238,7 @@ TEST_F(MapViewTest, ScrollThumbPansAndReturnsToTheMiddle)
 
 TEST_F(MapViewTest, ScaleListZoomsToTheChosenWidthAndTheToolCommandsFollowTheFrame)
 {
-    wxCommandEvent choice(wxEVT_COMBOBOX, cmd::kScaleCombo);
+    wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
     choice.SetInt(7);
     choice.SetString("2.5 Km");
     frame->GetEventHandler()->ProcessEvent(choice);
@@ -260,7 +260,7 @@ TEST_F(MapViewTest, ResizingRendersInFullAtTheNewSize)
 {
     const wxSize before = canvas->GetClientSize();
     frame->SetSize(frame->GetSize() - wxSize(60, 40));
-    tvtest::PumpEvents(400);
+    tvtest::Pump(400);
     const wxSize after = canvas->GetClientSize();
     ASSERT_NE(after, before);
     int x0, y0, x1, y1;
@@ -278,7 +278,7 @@ TEST_F(MapViewTest, Z_ClosingKeepsTheViewInTheEngineSettings)
     view->Engine().SetScale(3);
     view->CenterOn(11, 12);
     frame->Close(true);
-    tvtest::PumpEvents(300);
+    tvtest::Pump(300);
     const CMapSettings& settings = s_app->EngineSettings();
     EXPECT_FLOAT_EQ(settings.m_scale, 3);
     EXPECT_FLOAT_EQ(settings.m_x, 11);
