@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <wx/aui/aui.h>
-#include <wx/checklst.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/toolbar.h>
@@ -19,6 +18,7 @@
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "shell/controls/CustomControls.h"
+#include "shell/controls/GroupCheckListCtrl.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/DrawSettingsDialog.h"
 #include "shell/frame/MainFrame.h"
@@ -230,13 +230,13 @@ TEST_F(MainWindowTest, E_MapOptionsPageWorksOnTheEngineSettings)
     ASSERT_EQ(page->FormatList()->GetCount(), 2u);
     EXPECT_EQ(page->FormatList()->GetString(1), "Statistique clients");
     EXPECT_EQ(frame->FormatCombo()->GetCount(), 2u);
-    EXPECT_EQ(page->LayerList()->GetCount(), 146u);
+    EXPECT_EQ(page->LayerList()->GetItemCount(), 146);
 
     page->SelectFormat(0);
     EXPECT_EQ(frame->ActiveView()->GetFormatId(), 0);
-    EXPECT_TRUE(page->LayerList()->IsChecked(10)); // <ECHELLE> 1
+    EXPECT_TRUE(page->LayerList()->IsItemChecked(10)); // <ECHELLE> 1
     page->ToggleRow(10);
-    EXPECT_FALSE(page->LayerList()->IsChecked(10));
+    EXPECT_FALSE(page->LayerList()->IsItemChecked(10));
     EXPECT_EQ(frame->ActiveView()->FindFormat(0)->showScaleBar, 0);
     EXPECT_FALSE(ProfileBit(s_app->EngineSettings().GetFormatProfile(0), 10));
 
