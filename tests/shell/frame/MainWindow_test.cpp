@@ -302,14 +302,14 @@ TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
     ASSERT_TRUE(CSplashWindow::IsShown());
     EXPECT_EQ(CSplashWindow::Window()->GetSize(), wxSize(611, 344)); // the program's picture
     Pump(50);
-    const int paints = frame->ActiveView()->Canvas()->PaintCount();
+    const int paints = frame->ActiveView()->Window()->PaintCount();
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.SetEventObject(frame);
     EXPECT_EQ(s_app->FilterEvent(key), wxApp::Event_Processed);
     EXPECT_FALSE(CSplashWindow::IsShown());
     EXPECT_EQ(s_app->FilterEvent(key), wxApp::Event_Skip);
     Pump(200);
-    EXPECT_GT(frame->ActiveView()->Canvas()->PaintCount(), paints) << "the map was not drawn again";
+    EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints) << "the map was not drawn again";
     CSplashWindow::Enable(false);
 }
 
