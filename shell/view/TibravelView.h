@@ -14,9 +14,12 @@
 
 #include "mapengine/engine/MapEngine.h"
 #include "shell/framecore/MapFormatSource.h"
+#include "shell/viewcore/hover/HoverNames.h"
+#include "shell/viewcore/hover/HoverPass.h"
 
 class CAreaStatistics;
 class CColourScale;
+class CMapTooltipDialog;
 class CWxGLSurface;
 class IViewHost;
 class CTibravelView;
@@ -107,6 +110,10 @@ public:
     void UpdateHover(int x, int y);
     void HideBubble();
     void OnHoverTimer();
+    CMapTooltipDialog* Bubble() const { return m_bubble; }
+    // What the last hover pass found (the context menu asks for the contact
+    // or company under the cursor).
+    const HoverResult& LastHover() const { return m_hover; }
 
 private:
     IViewHost* Host() const;
@@ -155,6 +162,12 @@ private:
     bool m_hoverTimerStarted = false;
     wxTimer m_hoverTimer;
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
+
+    // Hover bubble: the popup is a child of the canvas, made at the first
+    // hover; the names of roads and towns come from the map database.
+    CMapTooltipDialog* m_bubble = nullptr;
+    std::unique_ptr<IHoverNames> m_hoverNames;
+    HoverResult m_hover;
 
     wxDECLARE_DYNAMIC_CLASS(CTibravelView);
 };
