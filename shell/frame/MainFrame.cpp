@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kPaneName = "Outils";
 constexpr int kPaneWidth = 330;
 constexpr int kPaneHeight = 445;
+// The row of page buttons stays whole.
+constexpr int kPaneMinWidth = 292;
 
 // The user's interface settings of the product (Software\Dravelin\<key>\Settings).
 CRegistrySettings UserSettings(const EditionSettings& edition)
@@ -252,7 +254,7 @@ void CMainFrame::CreateToolsPane()
                                    .Caption(kPaneName)
                                    .Left()
                                    .BestSize(kPaneWidth, kPaneHeight)
-                                   .MinSize(120, 120)
+                                   .MinSize(kPaneMinWidth, 120)
                                    .FloatingSize(kPaneWidth, kPaneHeight)
                                    .Gripper(true)
                                    .CloseButton(true)
