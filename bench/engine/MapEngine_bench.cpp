@@ -21,12 +21,31 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 #include <thread>
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 1024;
+
+// An engine on a kWidth x kHeight offscreen surface over the map folder, with
+// the demo sheet as format 0 and its three drawn layers; null when it fails.
+CMapFormat* OpenEngine(const std::string& dir, std::unique_ptr<CEglOffscreenSurface>& surface,
+                       std::unique_ptr<CMapEngine>& engine, CMapCountry*& country)
+{
+    surface = std::make_unique<CEglOffscreenSurface>(kWidth, kHeight);
+    engine = std::make_unique<CMapEngine>();
+    if (!engine->CreateContext(surface.get(), 32, 24, 8, false))
+        return nullptr;
+    engine->SetViewport(0, 0, kWidth - 1, kHeight - 1);
+    country = engine->FindOrLoadCountry((dir + "/Pays/France").c_str(), 0);
+    CMapFormat* format = engine->FindOrLoadFormat((dir + "/Format/" + demomap::kDemoSheet).c_str(), 0);
+    if (format)
+        for (int id : {demomap::kSurfaceLayer, demomap::kLineLayer, demomap::kRoadLayer})
+            engine->FindOrCreateLayer(id);
+    return format;
+}
 
 struct Bench {
     tvtest::TempDir dir;
@@ -40,16 +59,8 @@ struct Bench {
     {
         if (!CEglOffscreenSurface::IsAvailable() || !demomap::WriteSyntheticMap(dir.str(), spec))
             return;
-        surface = std::make_unique<CEglOffscreenSurface>(kWidth, kHeight);
-        engine = std::make_unique<CMapEngine>();
-        if (!engine->CreateContext(surface.get(), 32, 24, 8, false))
+        if (!OpenEngine(dir.str(), surface, engine, country))
             return;
-        engine->SetViewport(0, 0, kWidth - 1, kHeight - 1);
-        country = engine->FindOrLoadCountry((dir.str() + "/Pays/France").c_str(), 0);
-        if (!engine->FindOrLoadFormat((dir.str() + "/Format/" + demomap::kDemoSheet).c_str(), 0))
-            return;
-        for (int id : {demomap::kSurfaceLayer, demomap::kLineLayer, demomap::kRoadLayer})
-            engine->FindOrCreateLayer(id);
         engine->SetView(1, "WGS84", 20, CentreX(), CentreY(), 0);
         ok = true;
     }
@@ -192,17 +203,10 @@ struct OverlayBench {
         if (!CEglOffscreenSurface::IsAvailable() || !demomap::WriteDemoMap(dir.str()) ||
             !mapres::WriteResFolder(dir.str() + "/Format/Res"))
             return;
-        surface = std::make_unique<CEglOffscreenSurface>(kWidth, kHeight);
-        engine = std::make_unique<CMapEngine>();
-        if (!engine->CreateContext(surface.get(), 32, 24, 8, false))
-            return;
-        engine->SetViewport(0, 0, kWidth - 1, kHeight - 1);
-        engine->FindOrLoadCountry((dir.str() + "/Pays/France").c_str(), 0);
-        format = engine->FindOrLoadFormat((dir.str() + "/Format/" + demomap::kDemoSheet).c_str(), 0);
+        CMapCountry* country = nullptr;
+        format = OpenEngine(dir.str(), surface, engine, country);
         if (!format)
             return;
-        for (int id : {demomap::kSurfaceLayer, demomap::kLineLayer, demomap::kRoadLayer})
-            engine->FindOrCreateLayer(id);
         engine->SetView(0, "WGS84", 10, kLon, kLat, 0);
         for (int i = 0; i < 2000; ++i) {
             route.push_back(kLon - 0.05f + 0.0001f * i);
