@@ -193,6 +193,11 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
+    // Menu items show the images of their toolbar buttons; the page commands are check items.
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kPrint))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kExit))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kContacts))->IsCheckable());
+    EXPECT_EQ(frame->Menu().GetSubMenu(0)->Items().size(), bar->GetMenu(0)->GetMenuItemCount());
     // GTK aligns the accelerators itself.
     EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\"\tF1"));
 }
@@ -249,8 +254,11 @@ TEST_F(MainWindowTest, E_MapOptionsPageWorksOnTheEngineSettings)
 
     // A statistics format chosen in the toolbar is remembered for the
     // statistics page, the others for the other pages.
+    // The choice in the toolbar's list reaches the page as the list's event.
     frame->FormatCombo()->SetSelection(1);
-    page->SyncToolbarFormat();
+    wxCommandEvent chosen(wxEVT_COMBOBOX, frame->FormatCombo()->GetId());
+    chosen.SetEventObject(frame->FormatCombo());
+    frame->FormatCombo()->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(frame->RememberedFormat(true), 1);
     EXPECT_EQ(page->SelectedFormat(), 1);
     frame->FormatCombo()->SetSelection(0);
