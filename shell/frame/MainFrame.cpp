@@ -171,8 +171,10 @@ void CMainFrame::CreateToolBarAndCombos()
         const int command = static_cast<int>(b.commandId);
         const wxItemKind kind =
             command == cmd::kHandTool || command == cmd::kZoomTool ? wxITEM_CHECK : wxITEM_NORMAL;
+        // The tip also shows in the status bar while the pointer is on the button.
+        const wxString tip = FromCp1252(ToolTip(command));
         m_toolbar->AddTool(WxIdOf(command), wxEmptyString, normal.Image(b.image), disabled.Image(b.image), kind,
-                           FromCp1252(ToolTip(command)));
+                           tip, tip);
     }
     m_toolbar->Realize();
     m_toolbar->CreateCombos(WxIdOf(cmd::kScaleCombo), WxIdOf(cmd::kFormatCombo));

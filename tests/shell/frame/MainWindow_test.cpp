@@ -178,6 +178,11 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
+    // Menu items show the images of their toolbar buttons; the page commands are check items.
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kPrint))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kExit))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kContacts))->IsCheckable());
+    EXPECT_EQ(frame->Menu().GetSubMenu(0)->Items().size(), bar->GetMenu(0)->GetMenuItemCount());
     // GTK aligns the accelerators itself.
     EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\"\tF1"));
 }
