@@ -149,6 +149,11 @@ void CMainFrame::ShowAtStart()
     if (m_maximisedAtStart)
         Maximize(true);
     Show(true);
+    // The splash made at the frame's creation stays above the frame.
+    if (wxFrame* splash = CSplashWindow::Window()) {
+        splash->CentreOnParent();
+        splash->Raise();
+    }
 }
 
 wxToolBar* CMainFrame::OnCreateToolBar(long style, wxWindowID id, const wxString&)

@@ -239,8 +239,11 @@ TEST_F(MainWindowTest, E_MapOptionsPageWorksOnTheEngineSettings)
 
     // A statistics format chosen in the toolbar is remembered for the
     // statistics page, the others for the other pages.
+    // The choice in the toolbar's list reaches the page as the list's event.
     frame->FormatCombo()->SetSelection(1);
-    page->SyncToolbarFormat();
+    wxCommandEvent chosen(wxEVT_COMBOBOX, frame->FormatCombo()->GetId());
+    chosen.SetEventObject(frame->FormatCombo());
+    frame->FormatCombo()->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(frame->RememberedFormat(true), 1);
     EXPECT_EQ(page->SelectedFormat(), 1);
     frame->FormatCombo()->SetSelection(0);
