@@ -133,14 +133,9 @@ CMainFrame::~CMainFrame()
 void CMainFrame::RestoreFramePlacement()
 {
     const std::string text = UserSettings(m_edition).GetString("Settings", "AfficheCar", "");
-    FramePlacement p;
-    if (!text.empty()) {
-        p = ParseFramePlacement(text);
-        m_maximisedAtStart = p.Maximized();
-    } else {
-        const wxSize screen = wxGetDisplaySize();
-        p = DefaultFramePlacement(screen.x, screen.y);
-    }
+    const wxSize screen = wxGetDisplaySize();
+    const FramePlacement p = StartFramePlacement(text, screen.x, screen.y);
+    m_maximisedAtStart = !text.empty() && p.Maximized();
     m_normalRect = wxRect(p.x, p.y, p.width, p.height);
 }
 
