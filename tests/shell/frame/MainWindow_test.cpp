@@ -17,6 +17,7 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "mapengine/style/MapFormat.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/GroupCheckListCtrl.h"
 #include "shell/controls/SkinStatic.h"
@@ -29,6 +30,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/view/TibravelView.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -40,12 +42,7 @@ struct RecordingSink : CMessageSink {
 
 void Pump(int milliseconds)
 {
-    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
+    tvtest::Pump(milliseconds);
 }
 
 // A press and release inside a window, as the mouse gives them.
@@ -87,21 +84,9 @@ protected:
         tvtest::WriteFileBytes(s_dir->file("machine.reg"),
                                "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
                                    s_dir->file("carto") + "\"\n");
-        // A failed wx assertion fails the test instead of opening a dialog.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
-        });
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
-        wxApp::SetInstance(s_app);
-        static char name[] = "trevolunde";
-        static char embedding[] = "-Embedding";
-        static char* argv[] = {name, embedding, nullptr};
-        int argc = 2;
-        s_started = wxEntryStart(argc, argv) && s_app->CallOnInit();
-        if (s_started)
-            Pump(800);
+        s_started = tvtest::StartApp(s_app);
     }
     static void TearDownTestSuite()
     {
@@ -137,8 +122,8 @@ TEST_F(MainWindowTest, A_FrameShowsThePaneAndTheMap)
 
     CTibravelView* view = frame->ActiveView();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->Canvas(), nullptr);
-    EXPECT_GT(view->Canvas()->PaintCount(), 0) << "the GL map window never painted";
+    ASSERT_NE(view->Window(), nullptr);
+    EXPECT_GT(view->Window()->PaintCount(), 0) << "the GL map window never painted";
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
 
     // Machine settings of the start.
@@ -325,14 +310,14 @@ TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
     ASSERT_TRUE(CSplashWindow::IsShown());
     EXPECT_EQ(CSplashWindow::Window()->GetSize(), wxSize(611, 344)); // the program's picture
     Pump(50);
-    const int paints = frame->ActiveView()->Canvas()->PaintCount();
+    const int paints = frame->ActiveView()->Window()->PaintCount();
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.SetEventObject(frame);
     EXPECT_EQ(s_app->FilterEvent(key), wxApp::Event_Processed);
     EXPECT_FALSE(CSplashWindow::IsShown());
     EXPECT_EQ(s_app->FilterEvent(key), wxApp::Event_Skip);
     Pump(200);
-    EXPECT_GT(frame->ActiveView()->Canvas()->PaintCount(), paints) << "the map was not drawn again";
+    EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints) << "the map was not drawn again";
     CSplashWindow::Enable(false);
 }
 
