@@ -254,6 +254,22 @@ TEST_F(DegreeGridTest, WholeHalfAndTenMinuteLinesAtScale100)
     EXPECT_GT(DarkPixels(138, 386, 184, 400), 5) << "2\xB0" "10'E";
 }
 
+TEST_F(DegreeGridTest, TenMinuteMeridiansUnlabelledWhereTheyLieCloserThan70Pixels)
+{
+    // At latitude 70, 380 pixels a degree across: 10' apart is 63 pixels.
+    m_engine.SetView(0, "WGS84", 100, kLon, 70, 0);
+    Paint(100, kLon, 70);
+    EXPECT_NEAR(GreyAround(200 - 32, 150), 185, 4) << "10' line 2 + 1/6";
+    // Darker than any grid line: the labels' glyphs.
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+        return CountPixels(x0, y0, x1, y1, [](int r, int, int) { return r < 140; });
+    };
+    EXPECT_EQ(inked(160, 386, 225, 400), 0) << "the 10' meridians without their labels";
+    EXPECT_GT(inked(105, 386, 150, 400), 10) << "2\xB0" "E";
+    EXPECT_GT(inked(295, 386, 340, 400), 10) << "2\xB0" "30'E, 190 pixels from the others";
+    EXPECT_GT(inked(0, 384, 50, 400), 10) << "70\xB0" "10'N: parallels keep their 10' labels";
+}
+
 TEST_F(DegreeGridTest, OnlyWholeDegreesAtScale600AndNothingWhenOff)
 {
     Paint(600, kLon, kLat);

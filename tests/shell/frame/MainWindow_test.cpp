@@ -178,6 +178,11 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
+    // Menu items show the images of their toolbar buttons; the page commands are check items.
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kPrint))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kExit))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kContacts))->IsCheckable());
+    EXPECT_EQ(frame->Menu().GetSubMenu(0)->Items().size(), bar->GetMenu(0)->GetMenuItemCount());
     // GTK aligns the accelerators itself.
     EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\"\tF1"));
 }
@@ -234,8 +239,11 @@ TEST_F(MainWindowTest, E_MapOptionsPageWorksOnTheEngineSettings)
 
     // A statistics format chosen in the toolbar is remembered for the
     // statistics page, the others for the other pages.
+    // The choice in the toolbar's list reaches the page as the list's event.
     frame->FormatCombo()->SetSelection(1);
-    page->SyncToolbarFormat();
+    wxCommandEvent chosen(wxEVT_COMBOBOX, frame->FormatCombo()->GetId());
+    chosen.SetEventObject(frame->FormatCombo());
+    frame->FormatCombo()->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(frame->RememberedFormat(true), 1);
     EXPECT_EQ(page->SelectedFormat(), 1);
     frame->FormatCombo()->SetSelection(0);
@@ -311,6 +319,34 @@ TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
     Pump(200);
     EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints) << "the map was not drawn again";
     CSplashWindow::Enable(false);
+}
+
+TEST_F(MainWindowTest, F4_PagesAndTheirControlsFollowThePanelSize)
+{
+    CSidePanel* panel = frame->SidePanel();
+    CMapOptionsPage* page = panel->MapOptions();
+    const wxSize before = page->GetSize();
+    const wxRect list = page->LayerList()->GetRect();
+    const wxRect button = page->DefaultButton()->GetRect();
+    const wxSize panelBefore = panel->GetSize();
+    panel->SetSize(panelBefore.x + 40, panelBefore.y + 100);
+    Pump(50);
+    // Every page, shown or not, fills the panel below the buttons.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(panel->Page(i)->GetRect(), wxRect(2, 46, panelBefore.x + 36, panelBefore.y + 50)) << i;
+    const int dW = page->GetSize().x - before.x, dH = page->GetSize().y - before.y;
+    ASSERT_EQ(dW, 40);
+    ASSERT_EQ(dH, 100);
+    EXPECT_EQ(page->LayerList()->GetRect(), wxRect(list.x, list.y, list.width + dW, list.height + dH));
+    // The button keeps its left edge at the same fraction of the page's width
+    // (both places truncated to whole pixels).
+    const wxRect moved = page->DefaultButton()->GetRect();
+    EXPECT_NEAR(moved.x, page->GetSize().x * (static_cast<double>(button.x) / before.x), 2.0);
+    EXPECT_GT(moved.x, button.x + 10);
+    EXPECT_EQ(moved.y, button.y + dH);
+    EXPECT_EQ(moved.width, button.width);
+    panel->SetSize(panelBefore);
+    Pump(50);
 }
 
 TEST_F(MainWindowTest, G_ClosingSavesThePlacements)
