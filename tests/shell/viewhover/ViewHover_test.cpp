@@ -9,10 +9,11 @@
 #include <wx/glcanvas.h>
 
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/TibravelApp.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "tests/shell/viewmap/StreetMap.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -34,13 +35,15 @@ protected:
         tvtest::WriteFileBytes(s_dir->file("machine.reg"),
                                "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n"
                                "\"DossierCarto\"=\"" + s_dir->file("carto") + "\"\n");
-        s_app = tvtest::StartProgram(&s_sink);
+        s_app = new CTibravelApp;
+        s_app->SetMessageSink(&s_sink);
+        s_started = tvtest::StartApp(s_app);
     }
     static void TearDownTestSuite() { delete s_dir; }
 
     void SetUp() override
     {
-        ASSERT_NE(s_app, nullptr) << "the program did not start (run under xvfb-run)";
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
         view = s_app->MainFrame() ? s_app->MainFrame()->ActiveView() : nullptr;
         ASSERT_NE(view, nullptr);
         canvas = view->GLCanvas();
@@ -74,6 +77,7 @@ protected:
 
     static inline tvtest::TempDir* s_dir = nullptr;
     static inline CTibravelApp* s_app = nullptr;
+    static inline bool s_started = false;
     static inline QuietSink s_sink;
     CTibravelView* view = nullptr;
     wxGLCanvas* canvas = nullptr;
