@@ -77,6 +77,7 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     SetFrame(host->MapParent());
     m_canvas = new CMapCanvas(host->MapParent(), this);
     host->AttachMapWindow(m_canvas);
+    BindPrintCommands();
     Activate(true);
     return true;
 }

@@ -1,0 +1,430 @@
+// The map view's printing, preview steps, clipboard copy and image export,
+// driven in the running program on a generated map.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/generic/printps.h>
+#include <wx/utils.h>
+
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/view/MapPrintout.h"
+#include "shell/view/TibravelView.h"
+#include "shell/viewcore/MapImageExport.h"
+#include "shell/viewcore/PrintLayout.h"
+#include "tests/support/JpegDecode.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+void Pump(int milliseconds)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+    while (wxGetLocalTimeMillis() < end) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+// Records what is said and answers the questions as told.
+struct AnsweringSink : CMessageSink {
+    void ShowMessage(const std::string& text) override { said.push_back(text); }
+    bool AskYesNo(const std::string& text) override
+    {
+        asked.push_back(text);
+        return answer;
+    }
+    std::vector<std::string> said, asked;
+    bool answer = false;
+};
+
+// Steps a page printing through the view receives, in order; its end steps
+// clear its flag in the view, as the real pages do.
+struct RecordingClient : IViewPrintClient {
+    explicit RecordingClient(CTibravelView* v) : view(v) {}
+    void ResetPagination() override { steps += "reset "; }
+    void Paginate(wxDC&, ViewPrintInfo& info) override
+    {
+        steps += "paginate ";
+        info.maxPage = 3;
+    }
+    void PrepareDC(wxDC&, ViewPrintInfo& info) override
+    {
+        steps += "prepare ";
+        info.maxPage = 3;
+    }
+    void BeginPrinting(wxDC&, ViewPrintInfo& info) override
+    {
+        steps += "begin ";
+        info.maxPage = 3;
+    }
+    void PrintPage(wxDC&, ViewPrintInfo& info) override { steps += "page" + std::to_string(info.currentPage) + " "; }
+    void EndPrinting(ViewPrintInfo&) override
+    {
+        steps += "end ";
+        view->SetRoadBookPrinting(nullptr);
+    }
+    void EndPrintPreview() override
+    {
+        steps += "preview-end ";
+        view->SetRoadBookPrinting(nullptr);
+    }
+    CTibravelView* view;
+    std::string steps;
+};
+
+struct FakeStatistic : IPrintedStatistic {
+    std::string Name() const override { return "Chiffre d'affaires"; }
+    std::string SecondTitle() const override { return ""; }
+    std::string Unit() const override { return "\x80"; }
+    int CountDisplayLines(int level) const override { return level == builtLevel ? static_cast<int>(lines.size()) : 0; }
+    void BuildDisplayLines(int level) override { builtLevel = level; }
+    std::string DisplayLine(int index) const override
+    {
+        return index >= 0 && index < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(index)] : "";
+    }
+    void FreeDisplayLines() override { builtLevel = -1; ++frees; }
+    std::vector<std::string> lines;
+    int builtLevel = -1;
+    int frees = 0;
+};
+
+// A printer page of 8.5 x 11 inches at 100 pixels per inch.
+constexpr int kPageW = 850, kPageH = 1100, kPpi = 100;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelOf(const wxImage& image, int x, int y)
+{
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+bool IsWhite(const Rgb& c)
+{
+    return c.r > 245 && c.g > 245 && c.b > 245;
+}
+
+uint32_t U32(const std::string& b, size_t at)
+{
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+
+class ViewPrintingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new tvtest::TempDir;
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        std::filesystem::create_directories(s_dir->path() / "carto/Format");
+        std::filesystem::create_directories(s_dir->path() / "carto/Pays");
+        tvtest::WriteFileBytes(s_dir->file("carto/Format/1plan.txt"),
+                               "[FORMAT MIRELUNE 1.0]\n<TITRE>\nPlan\n<ECHELLE>\n1\n\n");
+        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
+                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                                   s_dir->file("carto") + "\"\n");
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
+        });
+        s_app = new CTibravelApp;
+        wxApp::SetInstance(s_app);
+        static char name[] = "trevolunde";
+        static char embedding[] = "-Embedding";
+        static char* argv[] = {name, embedding, nullptr};
+        int argc = 2;
+        s_started = wxEntryStart(argc, argv) && s_app->CallOnInit();
+        if (s_started) {
+            s_app->MainFrame()->SetSize(0, 0, 1100, 800);
+            Pump(800);
+        }
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
+        frame = s_app->MainFrame();
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->Canvas()->PaintCount(), 0) << "the GL map window never painted";
+        view->SetMessageSink(&sink);
+    }
+    void TearDown() override
+    {
+        if (view)
+            view->SetMessageSink(nullptr);
+    }
+
+    // The picture is one pixel smaller than the map each way.
+    wxSize PictureSize() const { return view->Canvas()->GetClientSize() - wxSize(1, 1); }
+
+    // One print job on a memory DC standing for the printer's page.
+    static void PrintOnto(CMapPrintout& printout, wxMemoryDC& dc, int page, int* maxPage = nullptr)
+    {
+        printout.SetDC(&dc);
+        printout.SetPageSizePixels(kPageW, kPageH);
+        printout.SetPPIPrinter(kPpi, kPpi);
+        printout.SetPaperRectPixels(wxRect(0, 0, kPageW, kPageH));
+        printout.OnPreparePrinting();
+        int minP = 0, maxP = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minP, &maxP, &from, &to);
+        if (maxPage)
+            *maxPage = maxP;
+        printout.OnBeginPrinting();
+        ASSERT_TRUE(printout.OnBeginDocument(minP, maxP));
+        EXPECT_TRUE(printout.OnPrintPage(page));
+        printout.OnEndDocument();
+        printout.OnEndPrinting();
+        printout.SetDC(nullptr);
+    }
+
+    static inline tvtest::TempDir* s_dir = nullptr;
+    static inline CTibravelApp* s_app = nullptr;
+    static inline bool s_started = false;
+    CMainFrame* frame = nullptr;
+    CTibravelView* view = nullptr;
+    AnsweringSink sink;
+};
+
+TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
+{
+    const wxSize size = PictureSize();
+    ASSERT_GT(size.x, 10);
+    ASSERT_GT(size.y, 10);
+
+    const std::string bmpPath = s_dir->file("carte.BMP");
+    ASSERT_TRUE(view->ExportMapImageTo(bmpPath));
+    const std::string bmp = tvtest::ReadFileBytes(bmpPath);
+    const uint32_t stride = PictureRowBytes(size.x);
+    const uint32_t imageSize = stride * static_cast<uint32_t>(size.y);
+    ASSERT_EQ(bmp.size(), 54 + imageSize);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(U32(bmp, 2), 54 + imageSize);
+    EXPECT_EQ(U32(bmp, 6), 0u);
+    EXPECT_EQ(U32(bmp, 10), 54u);
+    EXPECT_EQ(U32(bmp, 14), 40u);
+    EXPECT_EQ(static_cast<int>(U32(bmp, 18)), size.x);
+    EXPECT_EQ(static_cast<int>(U32(bmp, 22)), size.y);
+    EXPECT_EQ(U32(bmp, 26), 1u | 24u << 16); // planes, bits
+    EXPECT_EQ(U32(bmp, 30), 0u);
+    EXPECT_EQ(U32(bmp, 34), imageSize);
+    // Black frame, the map inside (BGR).
+    auto bgr = [&](int x, int yFromBottom) {
+        const size_t at = 54 + static_cast<size_t>(stride) * yFromBottom + 3 * x;
+        return Rgb{static_cast<uint8_t>(bmp[at + 2]), static_cast<uint8_t>(bmp[at + 1]), static_cast<uint8_t>(bmp[at])};
+    };
+    for (const auto& [x, y] : {std::pair{0, 0}, {size.x - 1, size.y - 1}, {size.x / 2, 0}, {0, size.y / 2}}) {
+        const Rgb c = bgr(x, y);
+        EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
+    }
+    EXPECT_TRUE(IsWhite(bgr(size.x / 2, size.y / 2)));
+
+    const std::string jpgPath = s_dir->file("carte.jpg");
+    ASSERT_TRUE(view->ExportMapImageTo(jpgPath));
+    tvtest::Decoded jpg;
+    ASSERT_TRUE(tvtest::DecodeJpeg(jpgPath, jpg));
+    EXPECT_EQ(jpg.width, size.x);
+    EXPECT_EQ(jpg.height, size.y);
+    ASSERT_EQ(jpg.components, 3);
+    const uint8_t* mid = &jpg.pixels[(static_cast<size_t>(size.y / 2) * size.x + size.x / 2) * 3];
+    EXPECT_TRUE(IsWhite({mid[0], mid[1], mid[2]}));
+
+    // Only ".bmp" and ".jpg" write; the attachment goes to a private folder.
+    EXPECT_FALSE(view->ExportMapImageTo(s_dir->file("carte.jpeg")));
+    EXPECT_FALSE(std::filesystem::exists(s_dir->file("carte.jpeg")));
+    const std::string attachment = view->WriteMapImageAttachment();
+    ASSERT_FALSE(attachment.empty());
+    tvtest::Decoded mail;
+    EXPECT_TRUE(tvtest::DecodeJpeg(attachment, mail));
+    EXPECT_EQ(mail.width, size.x);
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(attachment).parent_path()).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    std::filesystem::remove(attachment);
+    EXPECT_TRUE(sink.said.empty());
+}
+
+TEST_F(ViewPrintingTest, PageOneHoldsThePictureFittedAndCentred)
+{
+    ASSERT_TRUE(view->CaptureMapImage());
+    const wxSize size = PictureSize();
+    EXPECT_EQ(view->MapImage().header.width, size.x);
+
+    wxBitmap page(kPageW, kPageH, 24);
+    wxMemoryDC dc(page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    CMapPrintout printout(view);
+    int maxPage = 0;
+    PrintOnto(printout, dc, 1, &maxPage);
+    dc.SelectObject(wxNullBitmap);
+    EXPECT_EQ(maxPage, 1); // no statistic: the map only
+    EXPECT_TRUE(view->MapImage().IsEmpty()) << "the end of printing frees the picture";
+
+    const wxImage image = page.ConvertToImage();
+    const PagePlacement p = FitPictureOnPage(kPageW, kPageH, size.x, size.y);
+    ASSERT_GT(p.width, 0);
+    // The picture's black frame (shrunk with the picture) at its edges,
+    // white paper around it.
+    const int midY = p.y + p.height / 2, midX = p.x + p.width / 2;
+    EXPECT_LT(PixelOf(image, p.x, midY).g, 160);
+    EXPECT_LT(PixelOf(image, p.x + p.width - 1, midY).g, 160);
+    EXPECT_LT(PixelOf(image, midX, p.y).g, 160);
+    EXPECT_LT(PixelOf(image, midX, p.y + p.height - 1).g, 160);
+    EXPECT_TRUE(IsWhite(PixelOf(image, p.x - 4, midY)));
+    EXPECT_TRUE(IsWhite(PixelOf(image, midX, p.y + p.height + 4)));
+    EXPECT_TRUE(IsWhite(PixelOf(image, midX, midY)));
+}
+
+TEST_F(ViewPrintingTest, PrintsOnePageToAPostScriptFile)
+{
+    const std::string path = s_dir->file("carte.ps");
+    wxPrintData data;
+    data.SetFilename(path);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    dialogData.SetToPage(9999); // every page, as the print dialog's default
+    wxPostScriptPrinter printer(&dialogData);
+    ASSERT_TRUE(view->CaptureMapImage());
+    CMapPrintout printout(view);
+    ASSERT_TRUE(printer.Print(frame, &printout, false));
+    const std::string ps = tvtest::ReadFileBytes(path);
+    EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_NE(ps.find("showpage"), std::string::npos);
+    // The picture's pixels, not an empty page.
+    EXPECT_NE(ps.find("colorimage"), std::string::npos);
+    EXPECT_GT(ps.size(), 20000u);
+    EXPECT_TRUE(view->MapImage().IsEmpty());
+}
+
+TEST_F(ViewPrintingTest, StatisticsSheetFollowsTheMap)
+{
+    FakeStatistic statistic;
+    statistic.lines = {"#France:1234:100.00%", "Ain:234:18.96%", "", "sans deux-points", "Aisne:1000:81.04%"};
+    view->SetPrintedStatistic(&statistic, true);
+    const int format = view->GetFormatId();
+    view->SetFormat(2); // a statistics format: level 2
+    ASSERT_TRUE(view->CaptureMapImage());
+
+    wxBitmap page(kPageW, kPageH, 24);
+    wxMemoryDC dc(page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    CMapPrintout printout(view);
+    int maxPage = 0;
+    PrintOnto(printout, dc, 2, &maxPage);
+    dc.SelectObject(wxNullBitmap);
+    view->SetPrintedStatistic(nullptr, false);
+    view->SetFormat(format);
+
+    // 279 mm: 47 lines a page, 5 lines: one sheet page after the map.
+    EXPECT_EQ(maxPage, 2);
+    EXPECT_EQ(statistic.builtLevel, -1);
+    EXPECT_EQ(statistic.frees, 1);
+    const wxImage image = page.ConvertToImage();
+    // The green title band from x = 800 twips, 1200 twips down.
+    const int titleX = 800 * kPpi / 1440 + 3, titleY = 1200 * kPpi / 1440 + 4;
+    bool green = false;
+    for (int dx = 0; dx < 40 && !green; ++dx) {
+        const Rgb c = PixelOf(image, titleX + dx, titleY);
+        green = c.r == 0 && c.g == 128 && c.b == 0;
+    }
+    EXPECT_TRUE(green) << "no title band";
+    // Text in each of the three columns of the first line, none left of the sheet.
+    auto inked = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!IsWhite(PixelOf(image, x, y)))
+                    return true;
+        return false;
+    };
+    const int bodyTop = 1200 * kPpi / 1440 + 40;
+    EXPECT_TRUE(inked(5000 * kPpi / 1440, 7000 * kPpi / 1440, bodyTop, kPageH / 2));
+    EXPECT_TRUE(inked(7000 * kPpi / 1440, 9000 * kPpi / 1440, bodyTop, kPageH / 2));
+    EXPECT_FALSE(inked(0, 800 * kPpi / 1440 - 2, 0, kPageH));
+    EXPECT_FALSE(inked(0, kPageW, kPageH / 2, kPageH)) << "five lines fill the top of the page only";
+}
+
+TEST_F(ViewPrintingTest, PagesPrintingThroughTheViewGetEveryStep)
+{
+    RecordingClient roadBook(view);
+    view->SetRoadBookPrinting(&roadBook);
+    wxBitmap page(kPageW, kPageH, 24);
+    wxMemoryDC dc(page);
+    CMapPrintout printout(view);
+    int maxPage = 0;
+    PrintOnto(printout, dc, 2, &maxPage);
+    EXPECT_EQ(maxPage, 3);
+    EXPECT_EQ(roadBook.steps, "begin prepare page2 end ");
+
+    // The end of a preview: both end steps, though the first clears the flag.
+    roadBook.steps.clear();
+    view->SetRoadBookPrinting(&roadBook);
+    view->OnEndPrintPreview();
+    EXPECT_EQ(roadBook.steps, "end preview-end ");
+
+    // The flag cleared, the map prints again.
+    ASSERT_TRUE(view->CaptureMapImage());
+    CMapPrintout map(view);
+    PrintOnto(map, dc, 1, &maxPage);
+    EXPECT_EQ(maxPage, 1);
+    EXPECT_EQ(roadBook.steps, "end preview-end ");
+}
+
+TEST_F(ViewPrintingTest, SmallMapAsksBeforePrintingAndCopying)
+{
+    frame->SetSize(0, 0, 640, 400);
+    Pump(400);
+    const wxSize size = PictureSize();
+    ASSERT_LT(size.y, 400);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject("avant"));
+        wxTheClipboard->Close();
+    }
+    sink.answer = false;
+    view->OnFilePrint();
+    view->OnCopyMapImage();
+    ASSERT_EQ(sink.asked.size(), 2u);
+    EXPECT_EQ(sink.asked[0], kSmallMapPrintQuestion);
+    EXPECT_EQ(sink.asked[1], kSmallMapCopyQuestion);
+    EXPECT_TRUE(view->MapImage().IsEmpty());
+    if (wxTheClipboard->Open()) {
+        EXPECT_FALSE(wxTheClipboard->IsSupported(wxDF_BITMAP)) << "No copies nothing";
+        wxTheClipboard->Close();
+    }
+    frame->SetSize(0, 0, 1100, 800);
+    Pump(400);
+}
+
+TEST_F(ViewPrintingTest, CopyPutsTheMapOnTheClipboardAsABitmap)
+{
+    const wxSize size = PictureSize();
+    ASSERT_GE(size.x, 400);
+    ASSERT_GE(size.y, 400);
+    view->OnCopyMapImage();
+    EXPECT_TRUE(sink.asked.empty());
+    if (!wxTheClipboard->Open())
+        GTEST_SKIP() << "this display offers no clipboard";
+    wxBitmapDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    if (!got)
+        GTEST_SKIP() << "the clipboard of this display does not give the bitmap back";
+    const wxImage image = data.GetBitmap().ConvertToImage();
+    ASSERT_EQ(image.GetWidth(), size.x);
+    ASSERT_EQ(image.GetHeight(), size.y);
+    EXPECT_EQ(PixelOf(image, 0, 0).g, 0);
+    EXPECT_TRUE(IsWhite(PixelOf(image, size.x / 2, size.y / 2)));
+}
+
+} // namespace
