@@ -40,21 +40,22 @@ wxBitmap MaskedBitmap(const tvc::Pixmap& image, tvc::Rgb clear)
 
 } // namespace
 
-wxMenu* BuildMenu(const COwnerDrawMenu& menu);
-
 namespace {
 
-void Fill(const COwnerDrawMenu& menu, wxMenu* out)
+void Fill(const COwnerDrawMenu& menu, const GtkMenuOptions& options, wxMenu* out)
 {
     for (const auto& item : menu.Items()) {
         if (item->subMenu) {
-            out->AppendSubMenu(BuildMenu(*item->subMenu), GtkLabel(item->text));
+            out->AppendSubMenu(BuildMenu(*item->subMenu, options), GtkLabel(item->text));
         } else if (item->flags & MF_SEPARATOR) {
             out->AppendSeparator();
         } else {
-            const wxItemKind kind = (item->flags & MF_RADIOCHECK) ? wxITEM_RADIO : wxITEM_NORMAL;
-            auto* mi = new wxMenuItem(out, WxMenuId(item->commandId), GtkLabel(item->text), wxString(), kind);
-            if (item->normal)
+            wxItemKind kind = (item->flags & MF_RADIOCHECK) ? wxITEM_RADIO : wxITEM_NORMAL;
+            if (kind == wxITEM_NORMAL && options.checkable && options.checkable(item->commandId))
+                kind = wxITEM_CHECK;
+            const int id = options.wxIdOf ? options.wxIdOf(item->commandId) : WxMenuId(item->commandId);
+            auto* mi = new wxMenuItem(out, id, GtkLabel(item->text), wxString(), kind);
+            if (item->normal && kind == wxITEM_NORMAL) // GTK check items show no image
                 mi->SetBitmap(MaskedBitmap(*item->normal, menu.BitmapBackground()));
             out->Append(mi);
             if (item->flags & (MF_GRAYED | MF_DISABLED))
@@ -77,23 +78,25 @@ unsigned CommandFromWxMenuId(int id)
     return id >= kFirstMenuId ? static_cast<unsigned>(id - kFirstMenuId) + 0x8000 : static_cast<unsigned>(id);
 }
 
-wxMenu* BuildMenu(const COwnerDrawMenu& menu)
+wxMenu* BuildMenu(const COwnerDrawMenu& menu, const GtkMenuOptions& options)
 {
     auto* out = new wxMenu;
-    Fill(menu, out);
-    out->Bind(wxEVT_MENU, [](wxCommandEvent& e) {
-        e.SetId(static_cast<int>(CommandFromWxMenuId(e.GetId())));
-        e.Skip();
-    });
+    Fill(menu, options, out);
+    if (!options.wxIdOf) {
+        out->Bind(wxEVT_MENU, [](wxCommandEvent& e) {
+            e.SetId(static_cast<int>(CommandFromWxMenuId(e.GetId())));
+            e.Skip();
+        });
+    }
     return out;
 }
 
-wxMenuBar* BuildMenuBar(const COwnerDrawMenu& menu)
+wxMenuBar* BuildMenuBar(const COwnerDrawMenu& menu, const GtkMenuOptions& options)
 {
     auto* bar = new wxMenuBar;
     for (const auto& item : menu.Items()) {
         if (item->subMenu)
-            bar->Append(BuildMenu(*item->subMenu), GtkLabel(item->text));
+            bar->Append(BuildMenu(*item->subMenu, options), GtkLabel(item->text));
     }
     return bar;
 }

@@ -4,6 +4,8 @@
 // with the toolbar images on their items. The popups the program shows
 // itself (context menus) are windows of our own, measured and drawn by the
 // owner-drawn menu in the flat look (classic on palette displays).
+#include <functional>
+
 #include <wx/menu.h>
 #include <wx/popupwin.h>
 
@@ -15,10 +17,20 @@
 int WxMenuId(unsigned command);
 unsigned CommandFromWxMenuId(int id);
 
+// How a GTK menu is built from the tree. By default items get WxMenuId and
+// their events are given back the command id; an owner with its own id
+// scheme names the wx id of each command, and its events keep that id.
+// GTK shows a check mark only on check items (which show no image): the
+// owner names the commands whose update handlers check them.
+struct GtkMenuOptions {
+    std::function<int(unsigned command)> wxIdOf;
+    std::function<bool(unsigned command)> checkable;
+};
+
 // The menu bar of a loaded menu, with the items' images.
-wxMenuBar* BuildMenuBar(const COwnerDrawMenu& menu);
+wxMenuBar* BuildMenuBar(const COwnerDrawMenu& menu, const GtkMenuOptions& options = {});
 // One pop-up menu of a loaded menu as a GTK menu.
-wxMenu* BuildMenu(const COwnerDrawMenu& menu);
+wxMenu* BuildMenu(const COwnerDrawMenu& menu, const GtkMenuOptions& options = {});
 
 class COwnerDrawPopup : public wxPopupTransientWindow {
 public:

@@ -1,5 +1,9 @@
 #include "shell/controls/ScaleToolBar.h"
 
+#include <algorithm>
+
+#include <wx/dcclient.h>
+
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/core/ScaleList.h"
@@ -11,6 +15,9 @@ wxFont ApplicationFont()
 {
     return wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Arial"));
 }
+
+// What a GTK read-only combo box adds to its text: paddings and the arrow button.
+constexpr int kGtkComboExtra = 48;
 
 } // namespace
 
@@ -36,15 +43,22 @@ CFlatComboBox* CScaleToolBar::ReplaceTool(int commandId, int width)
     return combo;
 }
 
-bool CScaleToolBar::CreateCombos()
+bool CScaleToolBar::CreateCombos(int scaleToolId, int formatToolId)
 {
-    m_scale = ReplaceTool(ID_SCALE_LIST, 65);
+    // 65 pixels hold the widest entry beside a flat arrow; GTK's arrow
+    // button takes more, so the list is widened by what GTK adds.
+    wxClientDC dc(this);
+    dc.SetFont(ApplicationFont());
+    int textWidth = 0;
+    for (const std::string& entry : tvc::ScaleListEntries())
+        textWidth = std::max(textWidth, dc.GetTextExtent(tvc::ToWx(entry)).x);
+    m_scale = ReplaceTool(scaleToolId, std::max(65, textWidth + kGtkComboExtra));
     if (!m_scale)
         return false;
     for (const std::string& entry : tvc::ScaleListEntries())
         m_scale->Append(tvc::ToWx(entry));
     m_scale->SetSelection(0);
-    m_format = ReplaceTool(ID_FORMAT_LIST, 162 - 5);
+    m_format = ReplaceTool(formatToolId, 162 - 5);
     Realize();
     return true;
 }

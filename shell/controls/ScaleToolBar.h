@@ -15,8 +15,9 @@ public:
 
     // Puts the two lists in place of the buttons of their commands; called
     // once after the buttons are added. Returns false when the scale list
-    // could not be made.
-    bool CreateCombos();
+    // could not be made. An owner that carries commands under other wx ids
+    // names the two buttons' ids; the lists' events then carry those ids.
+    bool CreateCombos(int scaleToolId = ID_SCALE_LIST, int formatToolId = ID_FORMAT_LIST);
     // Shows the width (metres) in entry 0 of the scale list.
     void ShowMapWidth(float metres);
 

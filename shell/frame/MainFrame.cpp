@@ -1,26 +1,30 @@
 #include "shell/frame/MainFrame.h"
 
-#include <wx/artprov.h>
-#include <wx/choice.h>
-#include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/printdlg.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
-#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "shell/app/AppUiServices.h"
-#include "shell/controls/core/ScaleList.h"
+#include "shell/controls/ControlSupport.h"
+#include "shell/controls/CustomControls.h"
+#include "shell/controls/OwnerDrawPopup.h"
+#include "shell/controls/ScaleToolBar.h"
+#include "shell/controls/SplashWindow.h"
 #include "shell/frame/AboutDialog.h"
 #include "shell/frame/DrawSettingsDialog.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MapOptionsPage.h"
+#include "shell/frame/ProgramPictures.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
+#include "shell/framecore/FrameMenu.h"
 #include "shell/framecore/SidePanelPages.h"
 #include "shell/view/TibravelView.h"
 
@@ -38,22 +42,47 @@ CRegistrySettings UserSettings(const EditionSettings& edition)
     return reg;
 }
 
-struct MenuItem {
-    int id; // 0: separator
-    const char* text; // Windows-1252
-    wxItemKind kind = wxITEM_NORMAL;
+// Images of one kind cut from a toolbar strip of the program's pictures.
+class ToolImages {
+public:
+    ToolImages(unsigned bitmapId, wxSize size) : m_strip(tvc::ResourceBitmap(bitmapId)), m_size(size)
+    {
+        // The strip's grey is the toolbar's background: GTK paints its own
+        // under the images, so the grey becomes transparent.
+        if (m_strip.IsOk())
+            m_strip.SetMask(new wxMask(m_strip, tvc::ToWxColour(pictures::kStripBackground)));
+    }
+    wxBitmap Image(int index) const
+    {
+        const wxRect r(index * m_size.x, 0, m_size.x, m_size.y);
+        if (!m_strip.IsOk() || r.GetRight() >= m_strip.GetWidth() || r.GetBottom() >= m_strip.GetHeight())
+            return wxBitmap(m_size.x, m_size.y, 24);
+        return m_strip.GetSubBitmap(r);
+    }
+
+private:
+    wxBitmap m_strip;
+    wxSize m_size;
 };
 
-wxMenu* BuildMenu(std::initializer_list<MenuItem> items)
+// The tooltips of the main toolbar's buttons.
+const char* ToolTip(int command)
 {
-    auto* menu = new wxMenu;
-    for (const MenuItem& item : items) {
-        if (item.id == 0)
-            menu->AppendSeparator();
-        else
-            menu->Append(WxIdOf(item.id), FromCp1252(item.text), wxEmptyString, item.kind);
+    switch (command) {
+    case cmd::kLoadContactBase: return "Charger une base de contacts";
+    case cmd::kSendSms: return "Envoyer un sms";
+    case cmd::kSendFax: return "Envoyer un fax";
+    case cmd::kSendLetter: return "Envoyer un courrier";
+    case cmd::kPrint: return "Imprimer";
+    case cmd::kCopy: return "Copier l'image carte";
+    case cmd::kHandTool: return "Outil Main";
+    case cmd::kZoomTool: return "Outil Zoom";
+    case cmd::kZoomIn: return "Agrandir";
+    case cmd::kZoomOut: return "R\xE9" "duire";
+    case cmd::kFullView: return "Vue g\xE9n\xE9rale";
+    case cmd::kAbout: return "A propos";
+    default: return "";
     }
-    return menu;
 }
 
 } // namespace
@@ -69,7 +98,6 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
 
     CreateToolBarAndCombos();
     CreateStatusBarPanes();
-    CreateMenus();
     CreateAccelerators();
     // The clients' geocoding cache comes with the sales folders.
     CreateToolsPane();
@@ -85,10 +113,18 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
     Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnMoveOrSize, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
+
+    // Once the splash is gone the map is drawn again in full.
+    CSplashWindow::s_onHidden = [this] {
+        if (m_activeView)
+            m_activeView->SetFormat(m_activeView->GetFormatId());
+    };
+    CSplashWindow::Show(this);
 }
 
 CMainFrame::~CMainFrame()
 {
+    CSplashWindow::s_onHidden = nullptr;
     m_aui.UnInit();
 }
 
@@ -113,45 +149,42 @@ void CMainFrame::ShowAtStart()
     Show(true);
 }
 
+wxToolBar* CMainFrame::OnCreateToolBar(long style, wxWindowID id, const wxString&)
+{
+    return new CScaleToolBar(this, id, style);
+}
+
 void CMainFrame::CreateToolBarAndCombos()
 {
-    m_toolbar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
+    m_toolbar = static_cast<CScaleToolBar*>(CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL));
     const wxSize size(32, 32);
     m_toolbar->SetToolBitmapSize(size);
-    auto tool = [&](int id, const wxArtID& art, const char* tip) {
-        m_toolbar->AddTool(WxIdOf(id), wxEmptyString, wxArtProvider::GetBitmap(art, wxART_TOOLBAR, size),
-                           FromCp1252(tip));
-    };
-    tool(cmd::kLoadContactBase, wxART_FILE_OPEN, "Charger une base de contacts");
-    m_toolbar->AddSeparator();
-    tool(cmd::kSendSms, wxART_NEW, "Envoyer un sms");
-    tool(cmd::kSendFax, wxART_REPORT_VIEW, "Envoyer un fax");
-    tool(cmd::kSendLetter, wxART_HELP_PAGE, "Envoyer un courrier");
-    m_toolbar->AddSeparator();
-    tool(cmd::kPrint, wxART_PRINT, "Imprimer");
-    tool(cmd::kCopy, wxART_COPY, "Copier l'image carte");
-    m_toolbar->AddSeparator();
-    m_toolbar->AddTool(WxIdOf(cmd::kHandTool), wxEmptyString, wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_TOOLBAR, size),
-                       FromCp1252("Outil Main"), wxITEM_CHECK);
-    m_toolbar->AddTool(WxIdOf(cmd::kZoomTool), wxEmptyString, wxArtProvider::GetBitmap(wxART_FIND, wxART_TOOLBAR, size),
-                       FromCp1252("Outil Zoom"), wxITEM_CHECK);
-    m_toolbar->AddSeparator();
-    wxArrayString scales;
-    for (const std::string& s : tvc::ScaleListEntries())
-        scales.Add(FromCp1252(s));
-    m_scaleCombo = new wxComboBox(m_toolbar, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1),
-                                  scales, wxCB_READONLY);
-    m_toolbar->AddControl(m_scaleCombo);
-    tool(cmd::kZoomIn, wxART_PLUS, "Agrandir");
-    tool(cmd::kZoomOut, wxART_MINUS, "R\xE9" "duire");
-    tool(cmd::kFullView, wxART_GO_HOME, "Vue g\xE9n\xE9rale");
-    m_toolbar->AddSeparator();
-    m_formatCombo = new wxChoice(m_toolbar, wxID_ANY, wxDefaultPosition, wxSize(180, -1));
-    m_toolbar->AddControl(m_formatCombo);
-    m_toolbar->AddSeparator();
-    tool(cmd::kAbout, wxART_INFORMATION, "A propos");
+    const ToolImages normal(pictures::kToolbarNormal, size);
+    const ToolImages disabled(pictures::kToolbarDisabled, size);
+    for (const ToolbarButton& b : MainToolbarButtons()) {
+        if (b.commandId == 0) {
+            m_toolbar->AddSeparator();
+            continue;
+        }
+        const int command = static_cast<int>(b.commandId);
+        const wxItemKind kind =
+            command == cmd::kHandTool || command == cmd::kZoomTool ? wxITEM_CHECK : wxITEM_NORMAL;
+        m_toolbar->AddTool(WxIdOf(command), wxEmptyString, normal.Image(b.image), disabled.Image(b.image), kind,
+                           FromCp1252(ToolTip(command)));
+    }
     m_toolbar->Realize();
-    m_formatCombo->Bind(wxEVT_CHOICE, &CMainFrame::OnFormatCombo, this);
+    m_toolbar->CreateCombos(WxIdOf(cmd::kScaleCombo), WxIdOf(cmd::kFormatCombo));
+    Bind(wxEVT_COMBOBOX, &CMainFrame::OnFormatCombo, this, WxIdOf(cmd::kFormatCombo));
+}
+
+CFlatComboBox* CMainFrame::FormatCombo() const
+{
+    return m_toolbar ? m_toolbar->FormatList() : nullptr;
+}
+
+CFlatComboBox* CMainFrame::ScaleCombo() const
+{
+    return m_toolbar ? m_toolbar->ScaleList() : nullptr;
 }
 
 void CMainFrame::CreateStatusBarPanes()
@@ -161,66 +194,26 @@ void CMainFrame::CreateStatusBarPanes()
     GetStatusBar()->SetStatusWidths(4, widths);
 }
 
-void CMainFrame::CreateMenus()
+bool CMainFrame::InstallMenu()
 {
-    const std::string name = std::string("\"") + m_edition.productName + "\"";
-    const std::string help = "Aide de " + name + " \tF1";
-    const std::string about = "&A propos de " + name;
-
-    auto* file = BuildMenu({{cmd::kLoadContactBase, "Charger une base de contacts..."}});
-    if (m_edition.isDirectoryEdition)
-        file->Append(WxIdOf(cmd::kExportBaseCsv), FromCp1252("&Convertir la base en (.csv) pour Excel..."),
-                     FromCp1252("Conversion la base en fichier CSV pour MS Excell"));
-    file->Append(WxIdOf(cmd::kCloseContactBase), FromCp1252("Fermer la base de contacts"));
-    file->AppendSeparator();
-    file->Append(WxIdOf(cmd::kPrint), FromCp1252("&Imprimer...\tCtrl+P"));
-    file->Append(WxIdOf(cmd::kPrintPreview), FromCp1252("Aper\xE7u a&vant impression"));
-    file->Append(WxIdOf(cmd::kPrintSetup), FromCp1252("C&onfiguration de l'impression..."));
-    file->AppendSeparator();
-    file->Append(WxIdOf(cmd::kExportImage), FromCp1252("&Exporter l'image carte dans un fichier... "));
-    file->Append(WxIdOf(cmd::kMailImage), FromCp1252("Envoyer l'image carte en &pi\xE8" "ce jointe..."));
-    file->AppendSeparator();
-    file->Append(WxIdOf(cmd::kExit), FromCp1252("&Quitter"));
-
-    wxMenu* edit = BuildMenu({{cmd::kCopy, "&Copier l'image carte\tCtrl+C"},
-                              {0, ""},
-                              {cmd::kExportImage, "&Exporter l'image carte dans un fichier... "},
-                              {cmd::kMailImage, "Envoyer l'image carte en &pi\xE8" "ce jointe..."}});
-
-    auto* tools = BuildMenu({{cmd::kAddressSearch, "&Recherche d'adresse...", wxITEM_CHECK},
-                             {cmd::kContacts, "Affichage des &contacts", wxITEM_CHECK},
-                             {cmd::kReperage, "R&ep\xE9rage...", wxITEM_CHECK}});
-    if (!m_edition.isDirectoryEdition)
-        tools->Append(WxIdOf(cmd::kRoutePlanning), FromCp1252("Calcul d'&itin\xE9raires..."), wxEmptyString, wxITEM_CHECK);
-    tools->AppendSeparator();
-    tools->Append(WxIdOf(cmd::kSendSms), FromCp1252("Envoyer un sms..."));
-    tools->Append(WxIdOf(cmd::kSendFax), FromCp1252("Envoyer un fax..."));
-    tools->Append(WxIdOf(cmd::kSendLetter), FromCp1252("Envoyer un courrier..."));
-
-    wxMenu* map = BuildMenu({{cmd::kHandTool, "Outil &Main", wxITEM_CHECK},
-                             {cmd::kZoomTool, "Outil &Zoom", wxITEM_CHECK},
-                             {0, ""},
-                             {cmd::kZoomIn, "&Agrandir"},
-                             {cmd::kZoomOut, "&R\xE9" "duire"},
-                             {cmd::kFullView, "&Vue g\xE9n\xE9rale"},
-                             {cmd::kMapOptions, "&Options Carte...", wxITEM_CHECK}});
-    wxMenu* view = BuildMenu({{cmd::kViewToolbar, "&Barre d'outils", wxITEM_CHECK},
-                              {cmd::kViewStatusBar, "Barre d'\xE9&tat", wxITEM_CHECK}});
-    wxMenu* helpMenu = BuildMenu({{cmd::kHelp, help.c_str()},
-                                  {0, ""},
-                                  {cmd::kSubscription, "Inscription au service sms, fax et courriers..."},
-                                  {cmd::kSendTracking, "Suivi des fax et des courriers..."},
-                                  {0, ""},
-                                  {cmd::kAbout, about.c_str()}});
-
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&Fichier");
-    bar->Append(edit, "&Edition");
-    bar->Append(tools, "&Outils");
-    bar->Append(map, "&Carte");
-    bar->Append(view, "&Affichage");
-    bar->Append(helpMenu, "&?");
-    SetMenuBar(bar);
+    m_menu.DestroyMenu();
+    m_menu.SetBitmapBackground(pictures::kStripBackground);
+    wxClientDC dc(this);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const auto width = [&dc](const std::string& text) { return dc.GetTextExtent(FromCp1252(text)).x; };
+    if (!m_menu.LoadMenu(FrameMenuTemplate(m_edition), width))
+        return false;
+    auto strip = [](unsigned id) { return tvc::ToPixmap(tvc::ResourceBitmap(id)); };
+    m_menu.LoadToolbars(MainToolbarButtons(), strip(pictures::kMenuNormal), strip(pictures::kMenuDisabled));
+    m_menu.LoadToolbars(MenuImageToolbarButtons(), strip(pictures::kMenuExtraNormal),
+                        strip(pictures::kMenuExtraDisabled));
+    GtkMenuOptions options;
+    options.wxIdOf = [](unsigned command) { return WxIdOf(static_cast<int>(command)); };
+    options.checkable = IsCheckedMenuCommand;
+    wxMenuBar* old = GetMenuBar();
+    SetMenuBar(BuildMenuBar(m_menu, options));
+    delete old;
+    return true;
 }
 
 void CMainFrame::CreateAccelerators()
@@ -370,11 +363,8 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
-    if (m_scaleCombo && m_scaleCombo->GetCount() > 0) {
-        const float width = view ? view->MapWidthMetres() : 100000.0f;
-        m_scaleCombo->SetString(0, FromCp1252(tvc::FormatMapWidth(width)));
-        m_scaleCombo->SetSelection(0);
-    }
+    if (m_toolbar)
+        m_toolbar->ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 
 void CMainFrame::ActivateView()

@@ -6,6 +6,7 @@
 #include <wx/aui/aui.h>
 #include <wx/docview.h>
 
+#include "shell/controls/core/OwnerDrawMenu.h"
 #include "shell/framecore/CommandRules.h"
 #include "shell/framecore/Placement.h"
 #include "shell/view/ViewHost.h"
@@ -13,11 +14,10 @@
 struct EditionSettings;
 class CAppUiServices;
 class CDrawSettingsDialog;
+class CFlatComboBox;
+class CScaleToolBar;
 class CSidePanel;
 class CTibravelView;
-class wxChoice;
-class wxComboBox;
-class wxToolBar;
 
 class CMainFrame : public wxDocParentFrame, public IViewHost {
 public:
@@ -27,6 +27,10 @@ public:
 
     // Shows the window, maximised when it was closed maximised.
     void ShowAtStart();
+    // Builds the owner-drawn menu with the toolbar images and makes it the
+    // window's menu bar.
+    bool InstallMenu();
+    const COwnerDrawMenu& Menu() const { return m_menu; }
 
     // IViewHost
     wxWindow* MapParent() override { return this; }
@@ -46,8 +50,9 @@ public:
 
     CSidePanel* SidePanel() const { return m_sidePanel; }
     wxAuiManager& Aui() { return m_aui; }
-    wxChoice* FormatCombo() const { return m_formatCombo; }
-    wxComboBox* ScaleCombo() const { return m_scaleCombo; }
+    CScaleToolBar* MainToolBar() const { return m_toolbar; }
+    CFlatComboBox* FormatCombo() const;
+    CFlatComboBox* ScaleCombo() const;
     CDrawSettingsDialog* DrawSettings() const { return m_drawSettings; }
     FrameState CommandContext() const;
 
@@ -55,11 +60,13 @@ public:
     FramePlacement CurrentFramePlacement() const;
     PanePlacement CurrentPanePlacement();
 
+protected:
+    wxToolBar* OnCreateToolBar(long style, wxWindowID id, const wxString& name) override;
+
 private:
     void RestoreFramePlacement();
     void CreateToolBarAndCombos();
     void CreateStatusBarPanes();
-    void CreateMenus();
     void CreateAccelerators();
     void CreateToolsPane();
     void RestorePanePlacement(const std::string& text);
@@ -85,8 +92,7 @@ private:
     int m_statisticsFormat = -1;
     bool m_maximisedAtStart = false;
     wxRect m_normalRect; // the restored rectangle, kept while maximised
-    wxToolBar* m_toolbar = nullptr;
-    wxComboBox* m_scaleCombo = nullptr;
-    wxChoice* m_formatCombo = nullptr;
+    COwnerDrawMenu m_menu;
+    CScaleToolBar* m_toolbar = nullptr;
     bool m_lockKeys[3] = {false, false, false};
 };

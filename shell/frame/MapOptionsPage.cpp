@@ -10,6 +10,7 @@
 
 #include "mapengine/settings/MapSettings.h"
 #include "mapengine/style/MapFormat.h"
+#include "shell/controls/CustomControls.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TibravelApp.h"

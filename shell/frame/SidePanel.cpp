@@ -4,6 +4,7 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
@@ -16,9 +17,24 @@ constexpr int kButtonStrip = 46;
 constexpr int kButtonWidth = 54;
 constexpr int kButtonHeight = 42;
 
-// Short labels standing in for the button pictures.
+// The buttons are drawn in their glossy look with a short label, the
+// program having no pictures of its own for them.
 const char* const kButtonLabels[kSidePanelPageCount] = {"Adresses", "Stats", "Rep\xE9rage",
-                                                        "Itin\xE9raires", "Options", "Contacts"};
+                                                        "Itin\xE9raire", "Options", "Contacts"};
+
+// Normal face, hover face and hover text of each page's button; the text is
+// black and the disabled look grey for all.
+struct ButtonLook {
+    tvc::Rgb face, hoverFace, hoverText;
+};
+constexpr ButtonLook kButtonLooks[kSidePanelPageCount] = {
+    {{180, 150, 100}, {200, 160, 110}, {50, 10, 10}},
+    {{180, 50, 170}, {200, 60, 190}, {50, 10, 40}},
+    {{120, 150, 220}, {130, 160, 255}, {20, 20, 50}},
+    {{50, 160, 0}, {30, 170, 0}, {0, 50, 0}},
+    {{240, 130, 0}, {255, 150, 0}, {100, 0, 0}},
+    {{70, 180, 200}, {70, 180, 200}, {50, 10, 10}},
+};
 // Left edge of each page's button in the row; the statistics button lies
 // hidden under the route button.
 constexpr int kButtonX[kSidePanelPageCount] = {3, 174, 117, 174, 231, 60};
@@ -42,10 +58,18 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
         int x = kButtonX[i];
         if (edition.isDirectoryEdition && i == kMapOptionsPage)
             x = kButtonX[kRoutePage]; // the map-options button takes the route button's place
-        m_buttons[i] = new wxToggleButton(this, kSidePanelPages[i].buttonId, FromCp1252(kButtonLabels[i]),
-                                          wxPoint(x, 2), wxSize(kButtonWidth, kButtonHeight));
-        m_buttons[i]->SetToolTip(FromCp1252(kSidePanelPages[i].tooltip));
-        m_buttons[i]->Bind(wxEVT_TOGGLEBUTTON, &CSidePanel::OnButton, this);
+        const int id = kSidePanelPages[i].buttonId;
+        auto* button = new CSkinStatic(this, id, FromCp1252(kButtonLabels[i]), wxPoint(x, 2),
+                                       wxSize(kButtonWidth, kButtonHeight));
+        button->SetPushButtonStyle(id);
+        const ButtonLook& look = kButtonLooks[i];
+        button->SetNormalLook(look.face, tvc::kBlack);
+        button->SetHoverLook(look.hoverFace, look.hoverText);
+        button->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
+        button->SetToolTip(FromCp1252(kSidePanelPages[i].tooltip));
+        m_buttons[i] = button;
+        // A push button sends its id as a command to the panel.
+        Bind(wxEVT_MENU, &CSidePanel::OnButton, this, id);
     }
     m_buttons[1]->Hide(); // the statistics page has no button the user can click
     m_buttons[1]->Disable();
@@ -85,16 +109,16 @@ void CSidePanel::SelectPage(int page)
         m_pages[c.show]->Show();
     if (c.hide >= 0)
         m_pages[c.hide]->Hide();
-    // A toggle button flips itself when clicked: the looks are set again
-    // even when the page was refused.
     SetButtonLooks();
 }
 
 void CSidePanel::SetButtonLooks()
 {
     for (int i = 0; i < kSidePanelPageCount; ++i)
-        m_buttons[i]->SetValue(m_state.ButtonSelected(i));
+        if (m_buttons[i]->State().Selected() != m_state.ButtonSelected(i))
+            m_buttons[i]->SetSelected(m_state.ButtonSelected(i));
 }
+
 
 void CSidePanel::PlacePages()
 {

@@ -2,13 +2,13 @@
 // The side panel of the "Outils" pane: a row of page buttons above one of
 // six pages. Pages whose subsystem is not part of the program are empty.
 #include <wx/panel.h>
-#include <wx/tglbtn.h>
 
 #include "shell/framecore/SidePanelPages.h"
 
 struct EditionSettings;
 class CMapOptionsPage;
 class CMapSettings;
+class CSkinStatic;
 
 class CSidePanel : public wxPanel {
 public:
@@ -18,7 +18,7 @@ public:
     void SelectPage(int page);
     int Current() const { return m_state.Current(); }
     wxWindow* Page(int i) const { return m_pages[i]; }
-    wxToggleButton* Button(int page) const { return m_buttons[page]; }
+    CSkinStatic* Button(int page) const { return m_buttons[page]; }
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
 
 private:
@@ -28,7 +28,7 @@ private:
     void OnButton(wxCommandEvent& e);
 
     const EditionSettings& m_edition;
-    wxToggleButton* m_buttons[kSidePanelPageCount] = {};
+    CSkinStatic* m_buttons[kSidePanelPageCount] = {};
     wxWindow* m_pages[kSidePanelPageCount] = {};
     CSidePanelState m_state;
     CMapOptionsPage* m_mapOptions = nullptr;

@@ -14,8 +14,10 @@
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "platform/settings/FileSettingsStore.h"
+#include "shell/controls/SplashWindow.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/ProgramPictures.h"
 #include "shell/framecore/MachineSettings.h"
 #include "shell/framecore/StartupArgs.h"
 #include "shell/view/TibravelDoc.h"
@@ -59,7 +61,7 @@ bool CTibravelApp::OnInit()
     if (!AcquireSingleInstance())
         return false;
     CRegistrySettings::OpenDefaultStore(m_edition.productKey);
-    // The splash window is told by SplashAllowed(m_args) once it exists.
+    CSplashWindow::Enable(SplashAllowed(m_args));
 
     m_services.CreateFontAndCursors();
     m_services.SetProgramFolderFromExecutable(CurrentExecutablePath());
@@ -95,6 +97,7 @@ bool CTibravelApp::CreateMainWindow()
                       CLASSINFO(CTibravelDoc), CLASSINFO(CTibravelView));
     m_docManager->SetMaxDocsOpen(1);
 
+    pictures::RegisterProgramPictures(m_edition);
     m_frame = new CMainFrame(m_docManager, m_edition, m_services, m_engineSettings);
     SetTopWindow(m_frame);
     if (!m_docManager->CreateNewDocument()) {
@@ -102,10 +105,17 @@ bool CTibravelApp::CreateMainWindow()
         m_frame = nullptr;
         return false;
     }
+    m_frame->InstallMenu();
     m_frame->ShowAtStart();
     m_frame->SetTitle(wxString::Format("%s - Vide", name));
     m_frame->Update();
     return true;
+}
+
+int CTibravelApp::FilterEvent(wxEvent& event)
+{
+    // A press while the splash shows only closes it.
+    return CSplashWindow::FilterMessage(event) ? Event_Processed : Event_Skip;
 }
 
 int CTibravelApp::OnExit()

@@ -33,6 +33,8 @@ public:
     int OnExit() override;  // saves the engine settings, lets go of the lock
     void OnInitCmdLine(wxCmdLineParser&) override {}
     bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+    // The splash window sees every event first.
+    int FilterEvent(wxEvent& event) override;
 
     // Takes the single-instance lock "#" + product key + "#"; when another
     // copy holds it, says so through the message sink and returns false.

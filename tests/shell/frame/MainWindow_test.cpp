@@ -18,6 +18,8 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "shell/controls/CustomControls.h"
+#include "shell/controls/SkinStatic.h"
 #include "shell/frame/DrawSettingsDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
@@ -42,6 +44,17 @@ void Pump(int milliseconds)
         wxTheApp->ProcessPendingEvents();
         wxYield();
         wxMilliSleep(5);
+    }
+}
+
+// A press and release inside a window, as the mouse gives them.
+void Click(wxWindow* w, wxPoint at = wxPoint(10, 10))
+{
+    for (wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(e);
     }
 }
 
@@ -179,7 +192,8 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
-    EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\" \tF1"));
+    // GTK aligns the accelerators itself.
+    EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\"\tF1"));
 }
 
 TEST_F(MainWindowTest, D_PagesSwitchFromMenusAndButtons)
@@ -190,8 +204,8 @@ TEST_F(MainWindowTest, D_PagesSwitchFromMenusAndButtons)
     EXPECT_EQ(panel->Current(), 2);
     EXPECT_TRUE(panel->Page(2)->IsShown());
     EXPECT_FALSE(panel->Page(5)->IsShown());
-    EXPECT_TRUE(panel->Button(2)->GetValue());
-    EXPECT_FALSE(panel->Button(5)->GetValue());
+    EXPECT_TRUE(panel->Button(2)->State().Selected());
+    EXPECT_FALSE(panel->Button(5)->State().Selected());
 
     // Closing the pane, then asking for the map options, shows it again.
     frame->Aui().GetPane("Outils").Hide();
@@ -201,11 +215,11 @@ TEST_F(MainWindowTest, D_PagesSwitchFromMenusAndButtons)
     EXPECT_TRUE(frame->Aui().GetPane("Outils").IsShown());
     EXPECT_EQ(panel->Current(), 4);
 
-    // A page button.
-    wxCommandEvent click(wxEVT_TOGGLEBUTTON, 1199);
-    click.SetEventObject(panel->Button(0));
-    panel->Button(0)->GetEventHandler()->ProcessEvent(click);
+    // A page button, clicked with the mouse.
+    Click(panel->Button(0));
     EXPECT_EQ(panel->Current(), 0);
+    EXPECT_TRUE(panel->Button(0)->State().Selected());
+    EXPECT_FALSE(panel->Button(4)->State().Selected());
     Pump(100);
 }
 

@@ -1,0 +1,142 @@
+#include "shell/framecore/FrameMenu.h"
+
+#include <string>
+
+#include "editions/EditionSettings.h"
+#include "shell/framecore/CommandIds.h"
+
+namespace {
+
+MenuTemplateItem Popup(const char* text)
+{
+    return {MF_POPUP, 0, text};
+}
+MenuTemplateItem Item(int id, std::string text)
+{
+    return {MF_STRING, static_cast<unsigned>(id), std::move(text)};
+}
+MenuTemplateItem Separator()
+{
+    return {MF_SEPARATOR, 0, ""};
+}
+
+// Marks the last item of the level just written.
+void EndLevel(std::vector<MenuTemplateItem>& items)
+{
+    items.back().flags |= MF_END;
+}
+
+} // namespace
+
+std::vector<MenuTemplateItem> FrameMenuTemplate(const EditionSettings& edition)
+{
+    const std::string name = std::string("\"") + edition.productName + "\"";
+    const char* exportImage = "&Exporter l'image carte dans un fichier... ";
+    const char* mailImage = "Envoyer l'image carte en &pi\xE8" "ce jointe...";
+    std::vector<MenuTemplateItem> m;
+
+    m.push_back(Popup("&Fichier"));
+    m.push_back(Item(cmd::kLoadContactBase, "Charger une base de contacts..."));
+    if (edition.isDirectoryEdition)
+        m.push_back(Item(cmd::kExportBaseCsv, "&Convertir la base en (.csv) pour Excel..."));
+    m.push_back(Item(cmd::kCloseContactBase, "Fermer la base de contacts"));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kPrint, "&Imprimer...\tCtrl+P"));
+    m.push_back(Item(cmd::kPrintPreview, "Aper\xE7u a&vant impression"));
+    m.push_back(Item(cmd::kPrintSetup, "C&onfiguration de l'impression..."));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kExportImage, exportImage));
+    m.push_back(Item(cmd::kMailImage, mailImage));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kExit, "&Quitter"));
+    EndLevel(m);
+
+    m.push_back(Popup("&Edition"));
+    m.push_back(Item(cmd::kCopy, "&Copier l'image carte\tCtrl+C"));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kExportImage, exportImage));
+    m.push_back(Item(cmd::kMailImage, mailImage));
+    EndLevel(m);
+
+    m.push_back(Popup("&Outils"));
+    m.push_back(Item(cmd::kAddressSearch, "&Recherche d'adresse..."));
+    m.push_back(Item(cmd::kContacts, "Affichage des &contacts"));
+    m.push_back(Item(cmd::kReperage, "R&ep\xE9rage..."));
+    if (!edition.isDirectoryEdition)
+        m.push_back(Item(cmd::kRoutePlanning, "Calcul d'&itin\xE9raires..."));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kSendSms, "Envoyer un sms..."));
+    m.push_back(Item(cmd::kSendFax, "Envoyer un fax..."));
+    m.push_back(Item(cmd::kSendLetter, "Envoyer un courrier..."));
+    EndLevel(m);
+
+    m.push_back(Popup("&Carte"));
+    m.push_back(Item(cmd::kHandTool, "Outil &Main"));
+    m.push_back(Item(cmd::kZoomTool, "Outil &Zoom"));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kZoomIn, "&Agrandir"));
+    m.push_back(Item(cmd::kZoomOut, "&R\xE9" "duire"));
+    m.push_back(Item(cmd::kFullView, "&Vue g\xE9n\xE9rale"));
+    m.push_back(Item(cmd::kMapOptions, "&Options Carte..."));
+    EndLevel(m);
+
+    m.push_back(Popup("&Affichage"));
+    m.push_back(Item(cmd::kViewToolbar, "&Barre d'outils"));
+    m.push_back(Item(cmd::kViewStatusBar, "Barre d'\xE9&tat"));
+    EndLevel(m);
+
+    const size_t last = m.size(); // "&?" is the last pop-up of the bar
+    m.push_back(Popup("&?"));
+    m.push_back(Item(cmd::kHelp, "Aide de " + name + " \tF1"));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kSubscription, "Inscription au service sms, fax et courriers..."));
+    m.push_back(Item(cmd::kSendTracking, "Suivi des fax et des courriers..."));
+    m.push_back(Separator());
+    m.push_back(Item(cmd::kAbout, "&A propos de " + name));
+    EndLevel(m);
+    m[last].flags |= MF_END;
+    return m;
+}
+
+const std::vector<ToolbarButton>& MainToolbarButtons()
+{
+    static const std::vector<ToolbarButton> buttons = {
+        {cmd::kLoadContactBase, 0}, {0, 0},
+        {cmd::kSendSms, 1}, {cmd::kSendFax, 2}, {cmd::kSendLetter, 3}, {0, 0},
+        {cmd::kPrint, 4}, {cmd::kCopy, 5}, {0, 0},
+        {cmd::kHandTool, 6}, {cmd::kZoomTool, 7}, {0, 0},
+        {cmd::kScaleCombo, 8}, {cmd::kZoomIn, 9}, {cmd::kZoomOut, 10}, {cmd::kFullView, 11}, {0, 0},
+        {cmd::kFormatCombo, 12}, {0, 0},
+        {cmd::kAbout, 13},
+    };
+    return buttons;
+}
+
+const std::vector<ToolbarButton>& MenuImageToolbarButtons()
+{
+    static const std::vector<ToolbarButton> buttons = {
+        {cmd::kCloseContactBase, 0}, {cmd::kPrintPreview, 1}, {cmd::kPrintSetup, 2},
+        {cmd::kExportImage, 3},      {cmd::kMailImage, 4},    {cmd::kExit, 5},
+        {cmd::kHelp, 6},             {cmd::kSubscription, 7}, {cmd::kSendTracking, 8},
+        {cmd::kExportBaseCsv, 9},
+    };
+    return buttons;
+}
+
+bool IsCheckedMenuCommand(unsigned command)
+{
+    switch (static_cast<int>(command)) {
+    case cmd::kAddressSearch:
+    case cmd::kContacts:
+    case cmd::kReperage:
+    case cmd::kRoutePlanning:
+    case cmd::kMapOptions:
+    case cmd::kHandTool:
+    case cmd::kZoomTool:
+    case cmd::kViewToolbar:
+    case cmd::kViewStatusBar:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,85 @@
+// The main window's menu as the owner-drawn menu loads it, per edition, and
+// the images its items take from the two image toolbars.
+#include <gtest/gtest.h>
+
+#include "editions/EditionSettings.h"
+#include "shell/framecore/CommandIds.h"
+#include "shell/framecore/FrameMenu.h"
+
+namespace {
+
+// Every character is 6 pixels wide.
+int Width(const std::string& s)
+{
+    return static_cast<int>(s.size()) * 6;
+}
+
+std::vector<std::string> TopLevel(const COwnerDrawMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const auto& item : menu.Items())
+        texts.push_back(item->text);
+    return texts;
+}
+
+TEST(FrameMenu, LoadsWithTheItemsOfEachEdition)
+{
+    COwnerDrawMenu first;
+    ASSERT_TRUE(first.LoadMenu(FrameMenuTemplate(kFirstEdition), Width));
+    EXPECT_EQ(TopLevel(first),
+              (std::vector<std::string>{"&Fichier", "&Edition", "&Outils", "&Carte", "&Affichage", "&?"}));
+    ASSERT_NE(first.FindCommand(cmd::kRoutePlanning), nullptr);
+    EXPECT_EQ(first.FindCommand(cmd::kExportBaseCsv), nullptr);
+    EXPECT_EQ(first.GetSubMenu(0)->Items().size(), 11u);
+    // Accelerators are aligned on the widest label of their menu.
+    const std::string help = first.FindCommand(cmd::kHelp)->text;
+    EXPECT_EQ(help.substr(0, 22), "Aide de \"Venturalis\"  ");
+    EXPECT_EQ(help.substr(help.find('\t')), "\tF1");
+    EXPECT_EQ(first.FindCommand(cmd::kAbout)->text, "&A propos de \"Venturalis\"");
+
+    COwnerDrawMenu qoz;
+    ASSERT_TRUE(qoz.LoadMenu(FrameMenuTemplate(kDirectoryEdition), Width));
+    EXPECT_EQ(qoz.FindCommand(cmd::kRoutePlanning), nullptr);
+    ASSERT_NE(qoz.FindCommand(cmd::kExportBaseCsv), nullptr);
+    EXPECT_EQ(qoz.GetSubMenu(0)->Items().size(), 12u);
+    EXPECT_EQ(qoz.GetSubMenu(2)->Items().size(), 7u);
+}
+
+TEST(FrameMenu, ItemsTakeTheImagesOfTheirButtons)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(FrameMenuTemplate(kFirstEdition), Width));
+    // A strip whose image n is filled with the grey level n.
+    auto strip = [](int count) {
+        tvc::Pixmap p(16 * count, 15);
+        for (int n = 0; n < count; ++n)
+            p.Fill(16 * n, 0, 16 * n + 16, 15, tvc::Rgb(n, n, n));
+        return p;
+    };
+    ASSERT_TRUE(menu.LoadToolbars(MainToolbarButtons(), strip(14)));
+    ASSERT_TRUE(menu.LoadToolbars(MenuImageToolbarButtons(), strip(10)));
+    const struct {
+        int command;
+        int image;
+    } cases[] = {{cmd::kLoadContactBase, 0}, {cmd::kPrint, 4}, {cmd::kZoomOut, 10},
+                 {cmd::kAbout, 13},          {cmd::kExit, 5}, {cmd::kSendTracking, 8}};
+    for (const auto& c : cases) {
+        const MenuItemData* item = menu.FindCommand(c.command);
+        ASSERT_NE(item, nullptr) << c.command;
+        ASSERT_TRUE(item->normal.has_value()) << c.command;
+        EXPECT_EQ(item->normal->Get(3, 3), tvc::Rgb(c.image, c.image, c.image)) << c.command;
+    }
+    // Every item of a pop-up has an image but the page switches, which GTK
+    // draws with a check mark, and the two bars.
+    for (int sub = 0; sub < 6; ++sub) {
+        for (const auto& item : menu.GetSubMenu(sub)->Items()) {
+            if (item->flags & MF_SEPARATOR)
+                continue;
+            const bool checked = IsCheckedMenuCommand(item->commandId);
+            const bool pageOrBar = checked && item->commandId != cmd::kHandTool && item->commandId != cmd::kZoomTool;
+            EXPECT_EQ(item->normal.has_value(), !pageOrBar) << item->text;
+        }
+    }
+}
+
+} // namespace
