@@ -214,7 +214,11 @@ void CTibravelView::OnFilePrintPreview()
         return;
     }
     m_print.previewOpen = true;
-    auto* frame = new CMapPreviewFrame(preview, this, GetFrame(), wxString::FromUTF8("Aperçu avant impression"));
+    // The preview takes the main window's place, as large as it.
+    wxWindow* main = GetFrame();
+    auto* frame = new CMapPreviewFrame(preview, this, main, wxString::FromUTF8("Aperçu avant impression"));
+    if (main)
+        frame->SetSize(main->GetRect());
     frame->Initialize();
     frame->Show();
 }

@@ -381,6 +381,23 @@ TEST_F(ViewPrintingTest, PagesPrintingThroughTheViewGetEveryStep)
     EXPECT_EQ(roadBook.steps, "end preview-end ");
 }
 
+TEST_F(ViewPrintingTest, PreviewKeepsThePictureUntilItsWindowCloses)
+{
+    view->OnFilePrintPreview();
+    ASSERT_TRUE(view->IsPreviewOpen());
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w))
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    Pump(500); // page 1 rendered, each render a print job of its own
+    EXPECT_FALSE(view->MapImage().IsEmpty());
+    preview->Close();
+    Pump(200);
+    EXPECT_FALSE(view->IsPreviewOpen());
+    EXPECT_TRUE(view->MapImage().IsEmpty());
+}
+
 TEST_F(ViewPrintingTest, SmallMapAsksBeforePrintingAndCopying)
 {
     frame->SetSize(0, 0, 640, 400);
