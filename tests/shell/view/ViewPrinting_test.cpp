@@ -20,18 +20,11 @@
 #include "shell/viewcore/PrintLayout.h"
 #include "tests/support/JpegDecode.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WxPump.h"
 
 namespace {
 
-void Pump(int milliseconds)
-{
-    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
+using tvtest::Pump;
 
 // Records what is said and answers the questions as told.
 struct AnsweringSink : CMessageSink {
