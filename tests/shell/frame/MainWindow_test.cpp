@@ -28,6 +28,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/view/TibravelView.h"
+#include "tests/shell/frame/ProgramInProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -81,24 +82,11 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         MakeMapFolder(*s_dir);
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
-                                   s_dir->file("carto") + "\"\n");
-        // A failed wx assertion fails the test instead of opening a dialog.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
-        });
+        tvtest::UseSettingsFolder(*s_dir, s_dir->file("carto"));
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
-        wxApp::SetInstance(s_app);
-        static char name[] = "trevolunde";
-        static char embedding[] = "-Embedding";
-        static char* argv[] = {name, embedding, nullptr};
-        int argc = 2;
-        s_started = wxEntryStart(argc, argv) && s_app->CallOnInit();
+        s_started = tvtest::StartProgramInProcess(s_app);
         if (s_started)
             Pump(800);
     }

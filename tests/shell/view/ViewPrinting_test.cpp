@@ -18,6 +18,7 @@
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapImageExport.h"
 #include "shell/viewcore/PrintLayout.h"
+#include "tests/shell/frame/ProgramInProcess.h"
 #include "tests/support/JpegDecode.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WxPump.h"
@@ -117,25 +118,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         std::filesystem::create_directories(s_dir->path() / "carto/Format");
         std::filesystem::create_directories(s_dir->path() / "carto/Pays");
         tvtest::WriteFileBytes(s_dir->file("carto/Format/1plan.txt"),
                                "[FORMAT MIRELUNE 1.0]\n<TITRE>\nPlan\n<ECHELLE>\n1\n\n");
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
-                                   s_dir->file("carto") + "\"\n");
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
-        });
+        tvtest::UseSettingsFolder(*s_dir, s_dir->file("carto"));
         s_app = new CTibravelApp;
-        wxApp::SetInstance(s_app);
-        static char name[] = "trevolunde";
-        static char embedding[] = "-Embedding";
-        static char* argv[] = {name, embedding, nullptr};
-        int argc = 2;
-        s_started = wxEntryStart(argc, argv) && s_app->CallOnInit();
+        s_started = tvtest::StartProgramInProcess(s_app);
         if (s_started) {
             s_app->MainFrame()->SetSize(0, 0, 1100, 800);
             Pump(800);
@@ -161,24 +150,30 @@ protected:
     // The picture is one pixel smaller than the map each way.
     wxSize PictureSize() const { return view->Canvas()->GetClientSize() - wxSize(1, 1); }
 
-    // One print job on a memory DC standing for the printer's page.
-    static void PrintOnto(CMapPrintout& printout, wxMemoryDC& dc, int page, int* maxPage = nullptr)
+    // One page of a print job of the view on a white memory DC standing for
+    // the printer's page.
+    wxImage PrintToImage(int page, int* maxPage)
     {
+        wxBitmap bitmap(kPageW, kPageH, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        CMapPrintout printout(view);
         printout.SetDC(&dc);
         printout.SetPageSizePixels(kPageW, kPageH);
         printout.SetPPIPrinter(kPpi, kPpi);
         printout.SetPaperRectPixels(wxRect(0, 0, kPageW, kPageH));
         printout.OnPreparePrinting();
-        int minP = 0, maxP = 0, from = 0, to = 0;
-        printout.GetPageInfo(&minP, &maxP, &from, &to);
-        if (maxPage)
-            *maxPage = maxP;
+        int minP = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minP, maxPage, &from, &to);
         printout.OnBeginPrinting();
-        ASSERT_TRUE(printout.OnBeginDocument(minP, maxP));
+        EXPECT_TRUE(printout.OnBeginDocument(minP, *maxPage));
         EXPECT_TRUE(printout.OnPrintPage(page));
         printout.OnEndDocument();
         printout.OnEndPrinting();
         printout.SetDC(nullptr);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
     }
 
     static inline tvtest::TempDir* s_dir = nullptr;
@@ -253,18 +248,11 @@ TEST_F(ViewPrintingTest, PageOneHoldsThePictureFittedAndCentred)
     const wxSize size = PictureSize();
     EXPECT_EQ(view->MapImage().header.width, size.x);
 
-    wxBitmap page(kPageW, kPageH, 24);
-    wxMemoryDC dc(page);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    CMapPrintout printout(view);
     int maxPage = 0;
-    PrintOnto(printout, dc, 1, &maxPage);
-    dc.SelectObject(wxNullBitmap);
+    const wxImage image = PrintToImage(1, &maxPage);
     EXPECT_EQ(maxPage, 1); // no statistic: the map only
     EXPECT_TRUE(view->MapImage().IsEmpty()) << "the end of printing frees the picture";
 
-    const wxImage image = page.ConvertToImage();
     const PagePlacement p = FitPictureOnPage(kPageW, kPageH, size.x, size.y);
     ASSERT_GT(p.width, 0);
     // The picture's black frame (shrunk with the picture) at its edges,
@@ -309,14 +297,8 @@ TEST_F(ViewPrintingTest, StatisticsSheetFollowsTheMap)
     view->SetFormat(2); // a statistics format: level 2
     ASSERT_TRUE(view->CaptureMapImage());
 
-    wxBitmap page(kPageW, kPageH, 24);
-    wxMemoryDC dc(page);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    CMapPrintout printout(view);
     int maxPage = 0;
-    PrintOnto(printout, dc, 2, &maxPage);
-    dc.SelectObject(wxNullBitmap);
+    const wxImage image = PrintToImage(2, &maxPage);
     view->SetPrintedStatistic(nullptr, false);
     view->SetFormat(format);
 
@@ -324,7 +306,6 @@ TEST_F(ViewPrintingTest, StatisticsSheetFollowsTheMap)
     EXPECT_EQ(maxPage, 2);
     EXPECT_EQ(statistic.builtLevel, -1);
     EXPECT_EQ(statistic.frees, 1);
-    const wxImage image = page.ConvertToImage();
     // The green title band from x = 800 twips, 1200 twips down.
     const int titleX = 800 * kPpi / 1440 + 3, titleY = 1200 * kPpi / 1440 + 4;
     bool green = false;
@@ -352,11 +333,8 @@ TEST_F(ViewPrintingTest, PagesPrintingThroughTheViewGetEveryStep)
 {
     RecordingClient roadBook(view);
     view->SetRoadBookPrinting(&roadBook);
-    wxBitmap page(kPageW, kPageH, 24);
-    wxMemoryDC dc(page);
-    CMapPrintout printout(view);
     int maxPage = 0;
-    PrintOnto(printout, dc, 2, &maxPage);
+    PrintToImage(2, &maxPage);
     EXPECT_EQ(maxPage, 3);
     EXPECT_EQ(roadBook.steps, "begin prepare page2 end ");
 
@@ -368,8 +346,7 @@ TEST_F(ViewPrintingTest, PagesPrintingThroughTheViewGetEveryStep)
 
     // The flag cleared, the map prints again.
     ASSERT_TRUE(view->CaptureMapImage());
-    CMapPrintout map(view);
-    PrintOnto(map, dc, 1, &maxPage);
+    PrintToImage(1, &maxPage);
     EXPECT_EQ(maxPage, 1);
     EXPECT_EQ(roadBook.steps, "end preview-end ");
 }
