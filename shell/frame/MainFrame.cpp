@@ -363,8 +363,20 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
+    ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
+}
+
+void CMainFrame::ShowMapWidth(float metres)
+{
     if (m_toolbar)
-        m_toolbar->ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
+        m_toolbar->ShowMapWidth(metres);
+}
+
+void CMainFrame::ShowMapOptions(CTibravelView* view)
+{
+    if (view)
+        m_sidePanel->MapOptions()->BindView(view, view->GetFormatId(), view);
+    ShowPage(kMapOptionsPage);
 }
 
 void CMainFrame::ActivateView()
@@ -406,6 +418,7 @@ FrameState CMainFrame::CommandContext() const
     s.toolbarShown = GetToolBar() && GetToolBar()->IsShown();
     s.statusBarShown = GetStatusBar() && GetStatusBar()->IsShown();
     s.currentTool = m_currentTool;
+    s.Provide(Subsystem::MapView);
     return s;
 }
 
@@ -452,9 +465,7 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
         ShowPage(5);
         break;
     case cmd::kMapOptions:
-        if (m_activeView)
-            m_sidePanel->MapOptions()->BindView(m_activeView, m_activeView->GetFormatId(), m_activeView);
-        ShowPage(kMapOptionsPage);
+        ShowMapOptions(m_activeView);
         break;
     case cmd::kDrawSettings:
         m_drawSettings->Show();
@@ -493,6 +504,7 @@ void CMainFrame::OnFormatCombo(wxCommandEvent&)
 {
     if (CMapOptionsPage* page = m_sidePanel->MapOptions())
         page->SyncToolbarFormat();
+    ActivateView();
 }
 
 void CMainFrame::OnPaneClose(wxAuiManagerEvent& e)

@@ -38,6 +38,14 @@ public:
     CMapSettings& EngineSettings() override { return m_engineSettings; }
     void SetActiveView(CTibravelView* view) override;
 
+    // IViewHost: what the map view asks of the frame.
+    CAppUiServices& UiServices() override { return m_services; }
+    int CurrentTool() const override { return m_currentTool; }
+    void SetCurrentTool(int tool) override { m_currentTool = tool; }
+    void ShowMapWidth(float metres) override;
+    void ShowMapOptions(CTibravelView* view) override;
+    void ShowSidePage(int page) override { ShowPage(page); }
+
     CTibravelView* ActiveView() const { return m_activeView; }
     void ActivateView();
     void ReinitViewRenderer();

@@ -1,65 +1,151 @@
 #include "shell/view/TibravelView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
 #include <GL/gl.h>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/glcanvas.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
 
+#include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/settings/MapSettings.h"
-#include "mapengine/style/MapFormatFolder.h"
-#include "shell/framecore/ProfileBits.h"
+#include "platform/wx/gl/WxGLSurface.h"
+#include "shell/app/AppUiServices.h"
+#include "shell/controls/ControlSupport.h"
+#include "shell/framecore/CommandIds.h"
 #include "shell/view/ViewHost.h"
+#include "shell/viewcore/ViewCommands.h"
+#include "shell/viewcore/gl/ViewSetup.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTibravelView, wxView);
 
 namespace {
-const int kCanvasAttributes[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_DEPTH_SIZE, 24, WX_GL_STENCIL_SIZE, 8, 0};
+
+constexpr int kHoverTimerId = 1;
+constexpr int kHoverMilliseconds = 250;
+constexpr float kHomeScaleWithoutCountry = 3125.125f;
+constexpr int kScrollRange = 100;
+constexpr int kScrollRest = 50;
+
+const float kZoomStep = static_cast<float>(std::sqrt(2.0));
+
+ScrollCode ScrollCodeOf(wxEventType type)
+{
+    if (type == wxEVT_SCROLL_LINEUP)
+        return ScrollCode::LineBack;
+    if (type == wxEVT_SCROLL_LINEDOWN)
+        return ScrollCode::LineForward;
+    if (type == wxEVT_SCROLL_PAGEUP)
+        return ScrollCode::PageBack;
+    if (type == wxEVT_SCROLL_PAGEDOWN)
+        return ScrollCode::PageForward;
+    if (type == wxEVT_SCROLL_THUMBTRACK)
+        return ScrollCode::ThumbTrack;
+    if (type == wxEVT_SCROLL_THUMBRELEASE)
+        return ScrollCode::ThumbRelease;
+    return ScrollCode::Other;
+}
+
 } // namespace
 
-CMapCanvas::CMapCanvas(wxWindow* parent, CTibravelView* view)
-    : wxGLCanvas(parent, wxID_ANY, kCanvasAttributes, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+CMapWindow::CMapWindow(wxWindow* parent, CTibravelView* view)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       m_view(view)
 {
-    m_context = new wxGLContext(this);
-    Bind(wxEVT_PAINT, &CMapCanvas::OnPaint, this);
-    Bind(wxEVT_SIZE, &CMapCanvas::OnSize, this);
-    Bind(wxEVT_SET_FOCUS, &CMapCanvas::OnSetFocus, this);
+    m_bars[0] = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    m_bars[1] = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    for (wxScrollBar* bar : m_bars) {
+        bar->SetScrollbar(kScrollRest, 1, kScrollRange + 1, 10);
+        bar->Bind(wxEVT_SCROLL_LINEUP, &CMapWindow::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_LINEDOWN, &CMapWindow::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEUP, &CMapWindow::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEDOWN, &CMapWindow::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBTRACK, &CMapWindow::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBRELEASE, &CMapWindow::OnScroll, this);
+    }
+    Bind(wxEVT_SIZE, &CMapWindow::OnSize, this);
 }
 
-CMapCanvas::~CMapCanvas()
+void CMapWindow::SetCanvas(wxWindow* canvas)
 {
-    delete m_context;
+    m_canvas = canvas;
+    PlaceChildren();
 }
 
-void CMapCanvas::OnPaint(wxPaintEvent&)
+void CMapWindow::PlaceChildren()
 {
-    wxPaintDC dc(this);
-    if (!m_context || !m_context->IsOK() || !IsShownOnScreen() || !SetCurrent(*m_context))
-        return;
-    const wxSize size = GetClientSize() * GetContentScaleFactor();
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glFlush();
-    SwapBuffers();
-    ++m_paints;
+    const wxSize client = GetClientSize();
+    const int across = m_bars[1]->GetBestSize().x;
+    const int down = m_bars[0]->GetBestSize().y;
+    const int w = std::max(client.x - across, 0), h = std::max(client.y - down, 0);
+    m_bars[0]->SetSize(0, h, w, down);
+    m_bars[1]->SetSize(w, 0, across, h);
+    if (m_canvas)
+        m_canvas->SetSize(0, 0, w, h);
 }
 
-void CMapCanvas::OnSize(wxSizeEvent& e)
+void CMapWindow::OnSize(wxSizeEvent&)
 {
-    Refresh(false);
-    e.Skip();
+    // Not skipped: the canvas leaves room for the bars.
+    PlaceChildren();
 }
 
-void CMapCanvas::OnSetFocus(wxFocusEvent& e)
+void CMapWindow::OnScroll(wxScrollEvent& e)
 {
-    m_view->Activate(true);
-    e.Skip();
+    m_view->OnScrollBar(e.GetOrientation(), e.GetEventType(), e.GetPosition());
+}
+
+CTibravelView::CTibravelView() : m_hoverTimer(this, kHoverTimerId) {}
+
+CTibravelView::~CTibravelView()
+{
+    m_hoverTimer.Stop();
+    // The context goes before the surface it was made on.
+    m_engine.ReleaseContext();
 }
 
 IViewHost* CTibravelView::Host() const
 {
     return dynamic_cast<IViewHost*>(wxTheApp->GetTopWindow());
+}
+
+wxGLCanvas* CTibravelView::GLCanvas() const
+{
+    return m_surface ? m_surface->GetCanvas() : nullptr;
+}
+
+int CTibravelView::GetFormatCount() const
+{
+    return FormatCountInSettings();
+}
+
+int CTibravelView::FormatCountInSettings() const
+{
+    IViewHost* host = Host();
+    return host ? host->EngineSettings().GetFormatCount() : 0;
+}
+
+void CTibravelView::LoadMap()
+{
+    IViewHost* host = Host();
+    const CAppUiServices& services = host->UiServices();
+    m_engine.SetDrawingOptions(services.trianglesOnly, services.autoDoubleBuffer, services.videoMemoryLimit,
+                               services.maxPixelCount);
+    LoadViewEngine(m_engine, host->EngineSettings());
+    RegisterAddressDatabase();
+}
+
+void CTibravelView::RegisterAddressDatabase()
+{
+    // Hook of the address database: its countries and layers (towns, names,
+    // post codes, areas, roads and street words) are registered here once it
+    // is part of the program. This build has no address database.
 }
 
 bool CTibravelView::OnCreate(wxDocument* doc, long flags)
@@ -69,14 +155,34 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     IViewHost* host = Host();
     if (!host)
         return false;
-    CMapSettings& settings = host->EngineSettings();
-    m_formats = LoadFormats(settings);
-    m_formatId = settings.m_currentFormat;
-    for (int id = 0; id < GetFormatCount(); ++id)
-        WriteLayerBits(settings, FindFormat(id), id);
+    LoadMap();
+
     SetFrame(host->MapParent());
-    m_canvas = new CMapCanvas(host->MapParent(), this);
-    host->AttachMapWindow(m_canvas);
+    m_window = new CMapWindow(host->MapParent(), this);
+    host->AttachMapWindow(m_window);
+    m_surface = std::make_unique<CWxGLSurface>(m_window);
+    const CAppUiServices& services = host->UiServices();
+    if (m_engine.CreateContext(m_surface.get(), services.colourBits, services.depthBits, services.stencilBits,
+                               services.trianglesOnly)) {
+        wxGLCanvas* canvas = m_surface->GetCanvas();
+        m_window->SetCanvas(canvas);
+        canvas->Bind(wxEVT_PAINT, &CTibravelView::OnCanvasPaint, this);
+        canvas->Bind(wxEVT_LEFT_DOWN, &CTibravelView::OnLeftDown, this);
+        canvas->Bind(wxEVT_LEFT_UP, &CTibravelView::OnLeftUp, this);
+        canvas->Bind(wxEVT_MOTION, &CTibravelView::OnMotion, this);
+        canvas->Bind(wxEVT_MOUSEWHEEL, &CTibravelView::OnWheel, this);
+        canvas->Bind(wxEVT_RIGHT_DOWN, &CTibravelView::OnRightDown, this);
+        canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTibravelView::OnCaptureLost, this);
+        canvas->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            Activate(true);
+            e.Skip();
+        });
+    }
+    // The view's commands come first from the frame through the document manager.
+    Bind(wxEVT_MENU, &CTibravelView::OnMenuCommand, this, kFirstCommandWxId, kLastCommandWxId);
+    Bind(wxEVT_UPDATE_UI, &CTibravelView::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
+    Bind(wxEVT_COMBOBOX, &CTibravelView::OnScaleCombo, this, WxIdOf(cmd::kScaleCombo));
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); }, kHoverTimerId);
     BindPrintCommands();
     Activate(true);
     return true;
@@ -86,43 +192,569 @@ bool CTibravelView::OnClose(bool deleteWindow)
 {
     if (!wxView::OnClose(deleteWindow))
         return false;
-    if (IViewHost* host = Host()) {
-        host->EngineSettings().m_currentFormat = m_formatId;
+    m_hoverTimer.Stop();
+    SaveView();
+    m_engine.ReleaseContext();
+    if (IViewHost* host = Host())
         host->SetActiveView(nullptr);
-    }
     Activate(false);
     return true;
 }
 
+void CTibravelView::SaveView()
+{
+    if (IViewHost* host = Host())
+        SaveViewToSettings(m_engine, host->EngineSettings());
+}
+
 void CTibravelView::OnActivateView(bool activate, wxView*, wxView*)
 {
-    if (activate)
-        if (IViewHost* host = Host())
-            host->SetActiveView(this);
+    if (!activate)
+        return;
+    IViewHost* host = Host();
+    if (!host)
+        return;
+    host->SetActiveView(this);
+    SetToolCursor(host->CurrentTool());
+    if (!m_hoverTimerStarted) {
+        m_hoverTimer.Start(kHoverMilliseconds);
+        m_hoverTimerStarted = true;
+    }
 }
 
-CMapFormat* CTibravelView::FindFormat(int id) const
+// Painting
+
+void CTibravelView::OnCanvasPaint(wxPaintEvent&)
 {
-    return id >= 0 && id < GetFormatCount() ? m_formats[static_cast<size_t>(id)].get() : nullptr;
+    wxPaintDC dc(GLCanvas());
+    OnDraw(&dc);
 }
 
-void CTibravelView::SetFormat(int id)
+void CTibravelView::OnDraw(wxDC*)
 {
-    m_formatId = id;
-    if (m_canvas)
-        m_canvas->Refresh(false);
+    wxGLCanvas* canvas = GLCanvas();
+    if (!canvas || !canvas->IsShownOnScreen())
+        return;
+    const wxSize size = canvas->GetClientSize();
+    if (size != m_clientSize) {
+        HideBubble();
+        m_engine.SetRestoreOnly(false);
+        m_engine.SetViewport(0, 0, size.x - 1, size.y - 1);
+        m_clientSize = size;
+    }
+    m_engine.Paint(m_surface.get());
+    m_window->CountPaint();
+    int x0, y0, x1, y1;
+    m_engine.GetViewportRect(x0, y0, x1, y1);
+    m_mapRect[0] = x0;
+    m_mapRect[1] = size.y - y1 - 1;
+    m_mapRect[2] = x1;
+    m_mapRect[3] = size.y - y0 - 1;
+    const CAppUiServices& services = Host()->UiServices();
+    if (services.videoMemoryLimit && !services.autoDoubleBuffer)
+        FillAroundMap();
+}
+
+// Outside the (limited) map rectangle the window shows the button face: the
+// bands around the viewport are cleared on the front buffer.
+void CTibravelView::FillAroundMap()
+{
+    if (!m_engine.GetContext().MakeCurrent(m_surface.get()))
+        return;
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const int w = m_clientSize.x, h = m_clientSize.y;
+    int x0, y0, x1, y1;
+    m_engine.GetViewportRect(x0, y0, x1, y1);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, w, h);
+    glDrawBuffer(GL_FRONT);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(face.Red() / 256.0f, face.Green() / 256.0f, face.Blue() / 256.0f, 0);
+    const int bands[4][4] = {{0, 0, w, y0}, {0, y1 + 1, w, h - y1 - 1}, {0, y0, x0, y1 - y0 + 1},
+                             {x1 + 1, y0, w - x1 - 1, y1 - y0 + 1}};
+    for (const auto& b : bands)
+        if (b[2] > 0 && b[3] > 0) {
+            glScissor(b[0], b[1], b[2], b[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    glFinish();
+    glClearColor(1, 1, 1, 1);
+    glDisable(GL_SCISSOR_TEST);
+    glDrawBuffer(GL_BACK);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+// A synchronous paint: GL draws straight into the canvas's window, so the
+// paint runs now rather than through a queued paint event.
+void CTibravelView::PaintNow()
+{
+    OnDraw(nullptr);
+}
+
+void CTibravelView::RequestFullRender()
+{
+    m_engine.SetRestoreOnly(false);
+    PaintNow();
+    m_engine.SetRestoreOnly(true);
 }
 
 void CTibravelView::InitRenderer()
 {
-    if (m_canvas)
-        m_canvas->Refresh(false);
+    IViewHost* host = Host();
+    wxGLCanvas* canvas = GLCanvas();
+    if (!host || !canvas)
+        return;
+    const CAppUiServices& services = host->UiServices();
+    m_engine.SetDrawingOptions(services.trianglesOnly, services.autoDoubleBuffer, services.videoMemoryLimit,
+                               services.maxPixelCount);
+    m_engine.SetRestoreOnly(false);
+    if (services.videoMemoryLimit && m_engine.GetContext().MakeCurrent(m_surface.get())) {
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        glClearColor(face.Red() / 256.0f, face.Green() / 256.0f, face.Blue() / 256.0f, 0);
+        for (GLenum buffer : {GL_FRONT, GL_BACK}) {
+            glDrawBuffer(buffer);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glFinish();
+        }
+        glClearColor(1, 1, 1, 1);
+        glDrawBuffer(GL_BACK);
+    }
+    const wxSize size = canvas->GetClientSize();
+    m_engine.SetViewport(0, 0, size.x - 1, size.y - 1);
+    m_clientSize = size;
+    PaintNow();
+    m_engine.SetRestoreOnly(true);
+}
+
+// Setters
+
+void CTibravelView::SetFormat(int id)
+{
+    m_engine.SetFormatId(id);
+    HideBubble();
+    RequestFullRender();
+}
+
+void CTibravelView::CenterOn(float x, float y)
+{
+    m_engine.SetCenter(x, y);
+    {
+        wxBusyCursor wait;
+        HideBubble();
+        RequestFullRender();
+    }
+    if (IViewHost* host = Host())
+        SetToolCursor(host->CurrentTool());
+}
+
+void CTibravelView::ZoomToWidth(float value)
+{
+    if (!(value > 0))
+        return;
+    m_engine.SetScale(value / (m_engine.GetAspect() * 100));
+    m_engine.UpdateView();
+    const mapview::CMapView& view = m_engine.GetView();
+    CenterOn(view.CenterX(), view.CenterY());
+}
+
+void CTibravelView::SetTargetMarker(float x, float y, int kind)
+{
+    m_engine.SetTargetMarker(x, y, kind);
+}
+
+void CTibravelView::SetStatisticsLayer(const CAreaStatistics* statistic, const CColourScale* appearance)
+{
+    m_statistic = statistic;
+    m_engine.SetStatistics(statistic, appearance);
+    SetFormat(m_engine.GetFormatId());
+}
+
+void CTibravelView::ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour, float radius,
+                                       float centreX, float centreY)
+{
+    bool zoomed = false;
+    {
+        wxBusyCursor wait;
+        m_reperage = set;
+        m_engine.SetSearchResult(set, colour);
+        if (zoom && set && radius != 0) {
+            int x0, y0, x1, y1;
+            m_engine.GetViewportRect(x0, y0, x1, y1);
+            m_engine.SetScale(ScaleForRadius(m_engine.GetScale(), radius, x0, y0, x1, y1));
+            m_engine.SetCenter(centreX, centreY);
+            zoomed = true;
+        }
+        SetFormat(m_engine.GetFormatId());
+    }
+    if (zoomed)
+        ShowScaleDisplay();
+}
+
+void CTibravelView::SetOutlookContacts(const CAddressBook* book, bool redraw)
+{
+    m_addressBook = book;
+    m_engine.SetAddressBook(book);
+    if (redraw)
+        SetFormat(m_engine.GetFormatId());
+}
+
+void CTibravelView::SetContactBase(const CContactBase* base, bool redraw)
+{
+    m_contactBase = base;
+    m_engine.SetContactBase(base);
+    if (redraw)
+        SetFormat(m_engine.GetFormatId());
+}
+
+void CTibravelView::SetClientSelection(const CPointerList* clients, const CSalesFolder* folder, bool redraw)
+{
+    m_engine.SetClients(clients, folder);
+    if (redraw)
+        SetFormat(m_engine.GetFormatId());
+}
+
+void CTibravelView::SetRoute(int routeIndex, int count, const float* points)
+{
+    m_engine.SetRoute(routeIndex, count, points);
+}
+
+void CTibravelView::ClearRoute()
+{
+    m_engine.ClearRoute();
+}
+
+void CTibravelView::SetRouteSteps(const RoutePoint* steps, int count)
+{
+    if (count == 0)
+        m_engine.ClearRouteSteps();
+    else
+        m_engine.SetRouteSteps(steps, count);
+}
+
+void CTibravelView::ClearRouteSteps()
+{
+    m_engine.ClearRouteSteps();
+}
+
+void CTibravelView::SetToolCursor(int tool)
+{
+    wxGLCanvas* canvas = GLCanvas();
+    IViewHost* host = Host();
+    if (!canvas || !host)
+        return;
+    if (tool != m_cursorTool) {
+        const CAppUiServices& services = host->UiServices();
+        canvas->SetCursor(tool == 1 ? services.zoomCursor : services.handCursor);
+        m_cursorTool = tool;
+    }
 }
 
 float CTibravelView::MapWidthMetres() const
 {
+    return m_engine.GetAspect() * m_engine.GetScale() * 100;
+}
+
+void CTibravelView::ShowScaleDisplay()
+{
+    if (IViewHost* host = Host())
+        host->ShowMapWidth(MapWidthMetres());
+}
+
+// Commands
+
+void CTibravelView::ZoomBy(bool in)
+{
+    {
+        wxBusyCursor wait;
+        HideBubble();
+        if (in)
+            m_engine.ZoomIn(kZoomStep);
+        else
+            m_engine.ZoomOut(kZoomStep);
+        RequestFullRender();
+    }
+    if (IViewHost* host = Host())
+        SetToolCursor(host->CurrentTool());
+    ShowScaleDisplay();
+}
+
+void CTibravelView::HomeView()
+{
+    {
+        wxBusyCursor wait;
+        HideBubble();
+        if (const CMapCountry* home = m_engine.GetCurrentCountry()) {
+            m_engine.SetScale(home->GetHomeScale());
+            m_engine.SetCenter(home->GetHomeX(), home->GetHomeY());
+        } else {
+            m_engine.SetScale(kHomeScaleWithoutCountry);
+            m_engine.UpdateView();
+        }
+        RequestFullRender();
+    }
+    if (IViewHost* host = Host())
+        SetToolCursor(host->CurrentTool());
+    ShowScaleDisplay();
+}
+
+void CTibravelView::Pan(int dx, int dy)
+{
+    if (m_bandActive)
+        return;
+    if (m_engine.PanBy(dx, dy)) {
+        HideBubble();
+        RequestFullRender();
+    }
+}
+
+bool CTibravelView::RunCommand(int commandId)
+{
     IViewHost* host = Host();
-    if (!host || !m_canvas)
-        return 100000.0f;
-    return host->EngineSettings().m_scale * static_cast<float>(m_canvas->GetClientSize().x);
+    int dx = 0, dy = 0;
+    if (PanOfCommand(commandId, dx, dy)) {
+        Pan(dx, dy);
+        return true;
+    }
+    switch (commandId) {
+    case cmd::kZoomIn:
+        ZoomBy(true);
+        return true;
+    case cmd::kZoomOut:
+        ZoomBy(false);
+        return true;
+    case cmd::kFullView:
+        HomeView();
+        return true;
+    case cmd::kHandTool:
+    case cmd::kZoomTool:
+        if (host) {
+            host->SetCurrentTool(commandId == cmd::kZoomTool ? 1 : 0);
+            SetToolCursor(host->CurrentTool());
+        }
+        return true;
+    case cmd::kMapOptions:
+        if (host)
+            host->ShowMapOptions(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTibravelView::OnMenuCommand(wxCommandEvent& e)
+{
+    if (!RunCommand(CommandOf(e.GetId())))
+        e.Skip();
+}
+
+void CTibravelView::OnUpdateCommand(wxUpdateUIEvent& e)
+{
+    IViewHost* host = Host();
+    switch (CommandOf(e.GetId())) {
+    case cmd::kZoomIn:
+        e.Enable(!m_engine.IsAtMinScale());
+        break;
+    case cmd::kZoomOut:
+        e.Enable(!m_engine.IsAtMaxScale());
+        break;
+    case cmd::kFullView:
+        e.Enable(true);
+        break;
+    case cmd::kHandTool:
+    case cmd::kZoomTool:
+        e.Enable(true);
+        if (e.IsCheckable() && host)
+            e.Check(host->CurrentTool() == (CommandOf(e.GetId()) == cmd::kZoomTool ? 1 : 0));
+        break;
+    default: {
+        int dx, dy;
+        if (PanOfCommand(CommandOf(e.GetId()), dx, dy))
+            e.Enable(true);
+        else
+            e.Skip();
+        break;
+    }
+    }
+}
+
+void CTibravelView::OnScaleCombo(wxCommandEvent& e)
+{
+    OnScaleChosen(e.GetSelection(), tvc::FromWx(e.GetString()));
+}
+
+void CTibravelView::OnScaleChosen(int index, const std::string& text)
+{
+    if (index <= 0)
+        return;
+    ZoomToWidth(WidthOfScaleText(text));
+    Activate(true);
+}
+
+void CTibravelView::OnScrollBar(int orientation, wxEventType type, int position)
+{
+    if (!m_window)
+        return;
+    const bool horizontal = orientation == wxHORIZONTAL;
+    const wxSize client = GLCanvas() ? GLCanvas()->GetClientSize() : m_window->GetClientSize();
+    wxScrollBar* bar = m_window->ScrollBar(orientation);
+    const ScrollCode code = ScrollCodeOf(type);
+    if (code == ScrollCode::Other)
+        return;
+    // The bar has moved already when wx reports a thumb drag: the position
+    // the view last gave it is the old one.
+    int shown = m_scrollShown[horizontal ? 0 : 1];
+    const int offset = ScrollOffset(code, horizontal ? client.x : client.y, shown, position);
+    m_scrollShown[horizontal ? 0 : 1] = shown;
+    bar->SetThumbPosition(shown);
+    if (horizontal)
+        Pan(offset, 0);
+    else
+        Pan(0, offset);
+}
+
+// Mouse
+
+void CTibravelView::OnLeftDown(wxMouseEvent& e)
+{
+    e.Skip();
+    IViewHost* host = Host();
+    if (!host)
+        return;
+    HideBubble();
+    wxGLCanvas* canvas = GLCanvas();
+    if (host->CurrentTool() == 0) {
+        m_engine.SetRestoreOnly(false);
+        m_engine.BeginDrag(e.GetX(), e.GetY());
+        m_dragging = true;
+    } else {
+        m_engine.SetRestoreOnly(true);
+        m_bandStart[0] = m_bandEnd[0] = e.GetX();
+        m_bandStart[1] = m_bandEnd[1] = e.GetY();
+        m_bandActive = true;
+    }
+    if (!canvas->HasCapture())
+        canvas->CaptureMouse();
+}
+
+void CTibravelView::OnMotion(wxMouseEvent& e)
+{
+    IViewHost* host = Host();
+    if (!host)
+        return;
+    m_lastMouse[0] = e.GetX();
+    m_lastMouse[1] = e.GetY();
+    if (m_bandActive) {
+        m_bandEnd[0] = e.GetX();
+        m_bandEnd[1] = e.GetY();
+        const int h = GLCanvas()->GetClientSize().y;
+        m_engine.SetSelectionRect(m_bandStart[0], h - m_bandStart[1] - 1, m_bandEnd[0], h - m_bandEnd[1] - 1);
+        PaintNow();
+        return;
+    }
+    if (host->CurrentTool() == 0) {
+        if (m_dragging && m_engine.DragTo(e.GetX(), e.GetY()))
+            RequestFullRender();
+        ShowScaleDisplay();
+    }
+    if (!m_dragging)
+        UpdateHover(e.GetX(), e.GetY());
+}
+
+void CTibravelView::OnLeftUp(wxMouseEvent& e)
+{
+    wxGLCanvas* canvas = GLCanvas();
+    if (m_bandActive) {
+        EndBand(e.GetX(), e.GetY());
+    } else if (m_dragging) {
+        if (canvas->HasCapture())
+            canvas->ReleaseMouse();
+        m_engine.EndDrag();
+        m_dragging = false;
+        m_engine.SetRestoreOnly(false);
+        PaintNow();
+    }
+    m_engine.SetRestoreOnly(true);
+}
+
+void CTibravelView::EndBand(int x, int y)
+{
+    m_bandEnd[0] = x;
+    m_bandEnd[1] = y;
+    m_engine.SetSelectionRect(0, 0, 0, 0);
+    const int h = GLCanvas()->GetClientSize().y;
+    const int xs[2] = {m_bandStart[0], m_bandEnd[0]};
+    const int ys[2] = {h - m_bandStart[1] - 1, h - m_bandEnd[1] - 1};
+    float box[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        float mx, my;
+        m_engine.ScreenToMap(static_cast<float>(xs[i & 1]), static_cast<float>(ys[i >> 1]), mx, my);
+        if (i == 0 || mx < box[0])
+            box[0] = mx;
+        if (i == 0 || my < box[1])
+            box[1] = my;
+        if (i == 0 || mx > box[2])
+            box[2] = mx;
+        if (i == 0 || my > box[3])
+            box[3] = my;
+    }
+    const int d = std::abs(m_bandEnd[0] - m_bandStart[0]);
+    int x0, y0, x1, y1;
+    m_engine.GetViewportRect(x0, y0, x1, y1);
+    if (d != 0 && x1 - x0 != 0) {
+        m_engine.SetScale(ScaleForBand(m_engine.GetScale(), d, x1 - x0));
+        m_engine.SetCenter((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+        {
+            wxBusyCursor wait;
+            RequestFullRender();
+        }
+        ShowScaleDisplay();
+    }
+    wxGLCanvas* canvas = GLCanvas();
+    if (canvas->HasCapture())
+        canvas->ReleaseMouse();
+    m_bandActive = false;
+    if (IViewHost* host = Host()) {
+        host->SetCurrentTool(0);
+        SetToolCursor(0);
+    }
+}
+
+void CTibravelView::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // Another window took the mouse: the drag or the band ends where it is.
+    if (m_bandActive)
+        EndBand(m_bandEnd[0], m_bandEnd[1]);
+    if (m_dragging) {
+        m_engine.EndDrag();
+        m_dragging = false;
+        RequestFullRender();
+    }
+}
+
+void CTibravelView::OnWheel(wxMouseEvent& e)
+{
+    if (!m_bandActive) {
+        const bool in = static_cast<int16_t>(e.GetWheelRotation()) > 0;
+        {
+            wxBusyCursor wait;
+            if (in)
+                m_engine.ZoomIn(kZoomStep);
+            else
+                m_engine.ZoomOut(kZoomStep);
+            HideBubble();
+            RequestFullRender();
+        }
+        if (IViewHost* host = Host())
+            SetToolCursor(host->CurrentTool());
+        ShowScaleDisplay();
+    }
+    e.Skip();
+}
+
+void CTibravelView::OnRightDown(wxMouseEvent& e)
+{
+    m_rightClick[0] = e.GetX();
+    m_rightClick[1] = e.GetY();
+    e.Skip();
 }

@@ -1,55 +1,113 @@
 #pragma once
-// The map view: a GL window in the main frame. Until the map engine is part
-// of the program it loads the map folder's style sheets itself (the options
-// page lists them) and paints a white map.
+// The map view: the single view of the document. It owns the map engine,
+// which draws into the view's window through OpenGL, turns the mouse, the
+// keyboard commands, the scroll bars and the toolbar lists into changes of
+// the engine's view, and asks the engine for a full render whenever the
+// picture must change. The rest of the program hands it what the map must
+// show through its setters.
 #include <memory>
-#include <vector>
 
 #include <wx/docview.h>
-#include <wx/glcanvas.h>
+#include <wx/scrolbar.h>
+#include <wx/timer.h>
+#include <wx/window.h>
 
-#include "mapengine/style/MapFormat.h"
+#include "mapengine/engine/MapEngine.h"
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/view/ViewPrinting.h"
 
+class CAreaStatistics;
+class CColourScale;
+class CWxGLSurface;
 class IViewHost;
 class CTibravelView;
+class wxGLCanvas;
 
-class CMapCanvas : public wxGLCanvas {
+// The view's window: the GL canvas of the engine's context with a
+// horizontal and a vertical scroll bar (0..100, resting at 50) beside it.
+// The bars are controls of their own: GTK's overlay scroll bars would hide
+// under the GL window.
+class CMapWindow : public wxWindow {
 public:
-    CMapCanvas(wxWindow* parent, CTibravelView* view);
-    ~CMapCanvas() override;
+    CMapWindow(wxWindow* parent, CTibravelView* view);
+
+    // The canvas fills the window less the bars.
+    void SetCanvas(wxWindow* canvas);
+    wxScrollBar* ScrollBar(int orientation) const { return orientation == wxHORIZONTAL ? m_bars[0] : m_bars[1]; }
+
+    // Paints of the map (full or restore-only) since the window was made.
     int PaintCount() const { return m_paints; }
+    void CountPaint() { ++m_paints; }
 
 private:
-    void OnPaint(wxPaintEvent& e);
+    void PlaceChildren();
     void OnSize(wxSizeEvent& e);
-    void OnSetFocus(wxFocusEvent& e);
+    void OnScroll(wxScrollEvent& e);
 
     CTibravelView* m_view;
-    wxGLContext* m_context = nullptr;
+    wxScrollBar* m_bars[2] = {nullptr, nullptr};
+    wxWindow* m_canvas = nullptr;
     int m_paints = 0;
 };
 
 class CTibravelView : public wxView, public IMapFormatSource {
 public:
+    CTibravelView();
+    ~CTibravelView() override;
+
     bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC*) override {}
+    void OnDraw(wxDC* dc) override;
     bool OnClose(bool deleteWindow) override;
     void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
 
-    // Selects a format and renders the whole map.
+    // Setters for the rest of the program. None takes ownership.
     void SetFormat(int id);
-    // Re-reads the drawing settings: the map is rendered again.
+    void CenterOn(float x, float y);
+    void ZoomToWidth(float value);
+    void SetTargetMarker(float x, float y, int kind);
+    void SetStatisticsLayer(const CAreaStatistics* statistic, const CColourScale* appearance);
+    // The caller hands the set's search radius (metres) and centre with it.
+    void ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour, float radius,
+                            float centreX, float centreY);
+    void SetOutlookContacts(const CAddressBook* book, bool redraw);
+    void SetContactBase(const CContactBase* base, bool redraw);
+    void SetClientSelection(const CPointerList* clients, const CSalesFolder* folder, bool redraw);
+    void SetRoute(int routeIndex, int count, const float* points);
+    void ClearRoute();
+    void SetRouteSteps(const RoutePoint* steps, int count);
+    void ClearRouteSteps();
+    // Re-reads the drawing settings and renders the map again.
     void InitRenderer();
-    // The width of the visible map in metres, for the scale list.
+    void SetToolCursor(int tool);
+    // Clears the restore-only flag, paints at once and sets the flag again.
+    void RequestFullRender();
+
+    // The scale shown to the user (aspect x scale x 100).
     float MapWidthMetres() const;
 
-    int GetFormatCount() const override { return static_cast<int>(m_formats.size()); }
-    CMapFormat* FindFormat(int id) const override;
-    int GetFormatId() const override { return m_formatId; }
+    // The commands of the view; false for a command it does not handle.
+    bool RunCommand(int commandId);
+    // A scale list entry chosen: index 0 (the width shown) does nothing.
+    void OnScaleChosen(int index, const std::string& text);
+    // A scroll bar event; position is where a thumb drag has moved to.
+    void OnScrollBar(int orientation, wxEventType type, int position);
 
-    CMapCanvas* Canvas() const { return m_canvas; }
+    // IMapFormatSource: the engine's formats.
+    int GetFormatCount() const override;
+    CMapFormat* FindFormat(int id) const override { return m_engine.FindFormat(id); }
+    int GetFormatId() const override { return m_engine.GetFormatId(); }
+
+    CMapEngine& Engine() { return m_engine; }
+    CMapWindow* Window() const { return m_window; }
+    wxGLCanvas* GLCanvas() const;
+    bool IsBandActive() const { return m_bandActive; }
+    // The engine's viewport at the last paint, in window coordinates (top-down).
+    const int* MapRect() const { return m_mapRect; }
+
+    // Hover bubble (ViewHover.cpp).
+    void UpdateHover(int x, int y);
+    void HideBubble();
+    void OnHoverTimer();
 
     // Printing and export (ViewPrinting.cpp)
     void OnFilePrint();        // 57607
@@ -95,10 +153,50 @@ private:
 
 private:
     IViewHost* Host() const;
+    void LoadMap();
+    void RegisterAddressDatabase();
+    void SaveView();
+    void PaintNow();
+    void FillAroundMap();
+    void ShowScaleDisplay();
+    void ZoomBy(bool in);
+    void HomeView();
+    void Pan(int dx, int dy);
+    int FormatCountInSettings() const;
 
-    CMapCanvas* m_canvas = nullptr;
-    std::vector<std::unique_ptr<CMapFormat>> m_formats;
-    int m_formatId = 0;
+    void OnLeftDown(wxMouseEvent& e);
+    void OnLeftUp(wxMouseEvent& e);
+    void OnMotion(wxMouseEvent& e);
+    void OnWheel(wxMouseEvent& e);
+    void OnRightDown(wxMouseEvent& e);
+    void OnCaptureLost(wxMouseCaptureLostEvent& e);
+    void OnCanvasPaint(wxPaintEvent& e);
+    void OnMenuCommand(wxCommandEvent& e);
+    void OnUpdateCommand(wxUpdateUIEvent& e);
+    void OnScaleCombo(wxCommandEvent& e);
+    void EndBand(int x, int y);
+
+    CMapEngine m_engine;
+    std::unique_ptr<CWxGLSurface> m_surface;
+    CMapWindow* m_window = nullptr;
+
+    const CAreaStatistics* m_statistic = nullptr;
+    const ReperageResultSet* m_reperage = nullptr;
+    const CAddressBook* m_addressBook = nullptr;
+    const CContactBase* m_contactBase = nullptr;
+
+    int m_bandStart[2] = {0, 0};
+    int m_bandEnd[2] = {0, 0};
+    bool m_bandActive = false;
+    bool m_dragging = false;
+    wxSize m_clientSize{-1, -1};
+    int m_mapRect[4] = {0, 0, 0, 0}; // left, top, right, bottom
+    int m_lastMouse[2] = {0, 0};
+    int m_rightClick[2] = {0, 0};
+    int m_cursorTool = -1;
+    bool m_hoverTimerStarted = false;
+    wxTimer m_hoverTimer;
+    int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
 
     wxDECLARE_DYNAMIC_CLASS(CTibravelView);
 };

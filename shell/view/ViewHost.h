@@ -1,7 +1,9 @@
 #pragma once
 // What the map view needs of the window that holds it: where its window
-// goes, the engine settings, and to be told when it becomes active.
+// goes, the engine settings, the application's services, the current tool,
+// the scale list and the side panel, and to be told when it becomes active.
 class wxWindow;
+class CAppUiServices;
 class CMapSettings;
 class CTibravelView;
 
@@ -12,4 +14,16 @@ public:
     virtual void AttachMapWindow(wxWindow* window) = 0;
     virtual CMapSettings& EngineSettings() = 0;
     virtual void SetActiveView(CTibravelView* view) = 0;
+
+    // Map view: the frame keeps the tool (0 hand, 1 zoom) and the scale list.
+    virtual CAppUiServices& UiServices() = 0;
+    virtual int CurrentTool() const = 0;
+    virtual void SetCurrentTool(int tool) = 0;
+    // Shows the visible map's width (metres) in entry 0 of the scale list.
+    virtual void ShowMapWidth(float metres) = 0;
+    // Binds the map options page to the view, shows the pane and selects
+    // the page.
+    virtual void ShowMapOptions(CTibravelView* view) = 0;
+    // Shows the "Outils" pane and selects page n of the side panel.
+    virtual void ShowSidePage(int page) = 0;
 };

@@ -16,6 +16,7 @@
 #include "shell/view/MapPrintout.h"
 #include "shell/viewcore/MapImageExport.h"
 #include "shell/viewcore/PrivateTempFolder.h"
+#include "platform/wx/gl/WxGLSurface.h"
 #include "shell/viewcore/gl/GLBackBufferReader.h"
 
 namespace {
@@ -450,4 +451,28 @@ std::string CTibravelView::WriteMapImageAttachment()
     if (WriteMapJpeg(path, bounds, GLBackBufferReader(), m_print.messages) != ExportResult::Written)
         return std::string();
     return path;
+}
+
+// The picture's bounds: the engine's viewport as the last paint left it.
+PictureBounds CTibravelView::MapPictureBounds() const
+{
+    PictureBounds b;
+    if (GLCanvas())
+        m_engine.GetViewportRect(b.x0, b.y0, b.x1, b.y1);
+    return b;
+}
+
+bool CTibravelView::MakeMapContextCurrent()
+{
+    return m_surface && m_engine.GetContext().MakeCurrent(m_surface.get());
+}
+
+void CTibravelView::ClearRestoreOnly()
+{
+    m_engine.SetRestoreOnly(false);
+}
+
+void CTibravelView::RepaintMap()
+{
+    PaintNow();
 }

@@ -18,6 +18,7 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "mapengine/style/MapFormat.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/DrawSettingsDialog.h"
@@ -28,7 +29,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/view/TibravelView.h"
-#include "tests/shell/frame/ProgramInProcess.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -40,12 +41,7 @@ struct RecordingSink : CMessageSink {
 
 void Pump(int milliseconds)
 {
-    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
-    while (wxGetLocalTimeMillis() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(5);
-    }
+    tvtest::Pump(milliseconds);
 }
 
 // A press and release inside a window, as the mouse gives them.
@@ -82,13 +78,14 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         MakeMapFolder(*s_dir);
-        tvtest::UseSettingsFolder(*s_dir, s_dir->file("carto"));
+        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
+                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                                   s_dir->file("carto") + "\"\n");
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
-        s_started = tvtest::StartProgramInProcess(s_app);
-        if (s_started)
-            Pump(800);
+        s_started = tvtest::StartApp(s_app);
     }
     static void TearDownTestSuite()
     {
@@ -124,8 +121,8 @@ TEST_F(MainWindowTest, A_FrameShowsThePaneAndTheMap)
 
     CTibravelView* view = frame->ActiveView();
     ASSERT_NE(view, nullptr);
-    ASSERT_NE(view->Canvas(), nullptr);
-    EXPECT_GT(view->Canvas()->PaintCount(), 0) << "the GL map window never painted";
+    ASSERT_NE(view->Window(), nullptr);
+    EXPECT_GT(view->Window()->PaintCount(), 0) << "the GL map window never painted";
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
 
     // Machine settings of the start.

@@ -18,8 +18,8 @@
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapImageExport.h"
 #include "shell/viewcore/PrintLayout.h"
-#include "tests/shell/frame/ProgramInProcess.h"
 #include "tests/support/JpegDecode.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WxPump.h"
 
@@ -122,9 +122,12 @@ protected:
         std::filesystem::create_directories(s_dir->path() / "carto/Pays");
         tvtest::WriteFileBytes(s_dir->file("carto/Format/1plan.txt"),
                                "[FORMAT MIRELUNE 1.0]\n<TITRE>\nPlan\n<ECHELLE>\n1\n\n");
-        tvtest::UseSettingsFolder(*s_dir, s_dir->file("carto"));
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
+                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                                   s_dir->file("carto") + "\"\n");
         s_app = new CTibravelApp;
-        s_started = tvtest::StartProgramInProcess(s_app);
+        s_started = tvtest::StartApp(s_app);
         if (s_started) {
             s_app->MainFrame()->SetSize(0, 0, 1100, 800);
             Pump(800);
@@ -138,7 +141,7 @@ protected:
         frame = s_app->MainFrame();
         view = frame->ActiveView();
         ASSERT_NE(view, nullptr);
-        ASSERT_GT(view->Canvas()->PaintCount(), 0) << "the GL map window never painted";
+        ASSERT_GT(view->Window()->PaintCount(), 0) << "the GL map window never painted";
         view->SetMessageSink(&sink);
     }
     void TearDown() override
@@ -147,8 +150,12 @@ protected:
             view->SetMessageSink(nullptr);
     }
 
-    // The picture is one pixel smaller than the map each way.
-    wxSize PictureSize() const { return view->Canvas()->GetClientSize() - wxSize(1, 1); }
+    // The picture is one pixel smaller than the map rectangle each way.
+    wxSize PictureSize() const
+    {
+        const int* r = view->MapRect(); // left, top, right, bottom
+        return wxSize(r[2] - r[0], r[3] - r[1]);
+    }
 
     // One page of a print job of the view on a white memory DC standing for
     // the printer's page.

@@ -1,0 +1,68 @@
+#include "shell/viewcore/gl/ViewSetup.h"
+
+#include "mapengine/engine/MapEngine.h"
+#include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/mapdb/MapLayer.h"
+#include "mapengine/settings/MapSettings.h"
+#include "shell/framecore/ProfileBits.h"
+
+namespace {
+
+void LoadCountries(CMapEngine& engine, const CMapSettings& settings)
+{
+    for (int i = 0; i < settings.GetCountryCount(); ++i) {
+        CMapCountry* country = engine.FindOrLoadCountry(settings.GetCountryFolder(i), i);
+        if (!country)
+            continue;
+        country->SetCurrent(settings.IsCountryCurrent(i));
+        country->SetShown(settings.IsCountryShown(i));
+    }
+    if (!engine.GetCurrentCountry())
+        engine.SetCurrentCountry(0);
+}
+
+void CopyHomeView(const CMapEngine& engine, CMapSettings& settings)
+{
+    const CMapCountry* home = engine.GetCurrentCountry();
+    if (!settings.m_positionNotStored || !home)
+        return;
+    settings.m_coordinateMode = home->GetCoordinateMode();
+    settings.m_datum = home->GetDatum();
+    settings.m_scale = home->GetHomeScale();
+    settings.m_x = home->GetHomeX();
+    settings.m_y = home->GetHomeY();
+}
+
+} // namespace
+
+void LoadViewEngine(CMapEngine& engine, CMapSettings& settings)
+{
+    LoadCountries(engine, settings);
+    CopyHomeView(engine, settings);
+    for (int i = 0; i < settings.GetFormatCount(); ++i)
+        if (CMapFormat* format = engine.FindOrLoadFormat(settings.GetFormatFile(i), i))
+            WriteLayerBits(settings, format, i);
+    for (int id : kWholeLayers)
+        if (CMapLayer* layer = engine.FindOrCreateLayer(id))
+            layer->LoadAllCells();
+    for (int id : kOnDemandLayers)
+        engine.FindOrCreateLayer(id);
+    engine.SetView(settings.m_coordinateMode, settings.m_datum.c_str(), settings.m_scale, settings.m_x,
+                   settings.m_y, settings.m_currentFormat);
+}
+
+void SaveViewToSettings(const CMapEngine& engine, CMapSettings& settings)
+{
+    const mapview::CMapView& view = engine.GetView();
+    settings.m_coordinateMode = view.GetMode();
+    settings.m_datum = view.GetDatum();
+    settings.m_scale = engine.GetScale();
+    settings.m_x = view.CenterX();
+    settings.m_y = view.CenterY();
+    settings.m_currentFormat = engine.GetFormatId();
+    for (int i = 0; i < settings.GetCountryCount(); ++i)
+        if (const CMapCountry* country = engine.FindCountry(i)) {
+            settings.SetCountryCurrent(i, country->IsCurrent());
+            settings.SetCountryShown(i, country->IsShown());
+        }
+}

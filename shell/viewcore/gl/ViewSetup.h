@@ -1,0 +1,23 @@
+#pragma once
+// What the map view does with the map engine when it starts and when it
+// closes: countries, home view, formats with their stored display profiles,
+// the engine's layers and the view from the engine settings; and the view
+// saved back into the settings.
+
+class CMapEngine;
+class CMapSettings;
+
+// Layers loaded whole when the view starts, then layers whose cells load on
+// demand; the paint draws them in this order.
+inline constexpr int kWholeLayers[] = {30, 40, 60, 80, 300, 301, 304};
+inline constexpr int kOnDemandLayers[] = {35, 41, 42, 61, 71, 31, 32, 33, 34, 86, 91,
+                                          92, 201, 202, 203, 204, 205, 81, 82, 83, 84, 85};
+
+// Loads the countries and formats the settings list into the engine (with
+// each format's stored display profile applied), copies the current
+// country's home view into the settings when no view is stored, creates the
+// engine's layers and sets the engine's view from the settings.
+void LoadViewEngine(CMapEngine& engine, CMapSettings& settings);
+
+// Copies the engine's view and the loaded countries' flags into the settings.
+void SaveViewToSettings(const CMapEngine& engine, CMapSettings& settings);

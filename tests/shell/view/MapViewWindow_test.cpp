@@ -1,0 +1,290 @@
+// The map view in the running program on a generated metric map (1 m per
+// pixel at scale 1): the map drawn in its window, the hand and zoom tools
+// and the wheel through mouse events sent to the canvas, the keyboard and
+// toolbar commands through the frame, the scroll bars and a resize.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <GL/gl.h>
+
+#include <wx/glcanvas.h>
+
+#include "mapengine/mapdb/MapCountry.h"
+#include "shell/controls/CustomControls.h"
+#include "shell/controls/core/ScaleList.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/framecore/CommandIds.h"
+#include "shell/view/TibravelView.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/ViewTestMap.h"
+
+namespace {
+
+struct QuietSink : CMessageSink {
+    void ShowMessage(const std::string& text) override { said.push_back(text); }
+    std::vector<std::string> said;
+};
+
+class MapViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new tvtest::TempDir;
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        viewtest::WriteViewTestMap(s_dir->file("carto"));
+        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
+                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                                   s_dir->file("carto") + "\"\n");
+        // Centred on the red square at 1 m per pixel; frames presented by a
+        // copy, so that the back buffer keeps the last render for the probes.
+        tvtest::WriteFileBytes(s_dir->file("user.reg"),
+                               "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
+                               "\"Position2D\"=\"1,WGS84,1.0000,+0.000000,+0.000000\"\n"
+                               "\"Format2D\"=\"0\"\n\"DblBufferAuto\"=\"0\"\n");
+        s_app = new CTibravelApp;
+        s_app->SetMessageSink(&s_sink);
+        s_started = tvtest::StartApp(s_app);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
+        frame = s_app->MainFrame();
+        ASSERT_NE(frame, nullptr);
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+        canvas = view->GLCanvas();
+        ASSERT_NE(canvas, nullptr) << "no GL canvas";
+        // Each case starts from the same view.
+        view->Engine().SetScale(1);
+        view->CenterOn(0, 0);
+    }
+
+    void Mouse(wxEventType type, int x, int y, int wheel = 0)
+    {
+        wxMouseEvent e(type);
+        e.SetEventObject(canvas);
+        e.SetPosition(wxPoint(x, y));
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+        e.m_wheelRotation = wheel;
+        e.m_wheelDelta = 120;
+        canvas->GetEventHandler()->ProcessEvent(e);
+    }
+    void Command(int id)
+    {
+        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    float X() const { return view->Engine().GetView().CenterX(); }
+    float Y() const { return view->Engine().GetView().CenterY(); }
+    float Scale() const { return view->Engine().GetScale(); }
+    // The colour of a window pixel (top-down) in the back buffer.
+    std::array<int, 3> Pixel(int x, int y)
+    {
+        EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
+        uint8_t p[3] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, canvas->GetClientSize().y - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2]};
+    }
+
+    static inline tvtest::TempDir* s_dir = nullptr;
+    static inline CTibravelApp* s_app = nullptr;
+    static inline QuietSink s_sink;
+    static inline bool s_started = false;
+    CMainFrame* frame = nullptr;
+    CTibravelView* view = nullptr;
+    wxGLCanvas* canvas = nullptr;
+};
+
+TEST_F(MapViewTest, TheMapIsDrawnInTheWindow)
+{
+    EXPECT_GT(view->Window()->PaintCount(), 0);
+    const wxSize size = canvas->GetClientSize();
+    ASSERT_GT(size.x, 2 * viewtest::kSquareHalf + 40);
+    ASSERT_GT(size.y, 2 * viewtest::kSquareHalf + 40);
+    // The viewport fills the canvas; the map rectangle says so top-down.
+    EXPECT_EQ(view->MapRect()[2], size.x - 1);
+    EXPECT_EQ(view->MapRect()[3], size.y - 1);
+    const int cx = size.x / 2, cy = size.y / 2;
+    const std::array<int, 3> red = {viewtest::kRed[0], viewtest::kRed[1], viewtest::kRed[2]};
+    const std::array<int, 3> white = {255, 255, 255};
+    EXPECT_EQ(Pixel(cx, cy), red);
+    EXPECT_EQ(Pixel(cx + viewtest::kSquareHalf - 5, cy - viewtest::kSquareHalf + 5), red);
+    EXPECT_EQ(Pixel(cx + viewtest::kSquareHalf + 10, cy), white);
+    EXPECT_TRUE(view->Engine().IsRestoreOnly()) << "a full render request leaves the flag set";
+}
+
+TEST_F(MapViewTest, HandToolDragsTheMapAndTheWheelZooms)
+{
+    ASSERT_EQ(frame->CurrentTool(), 0);
+    const int paints = view->Window()->PaintCount();
+    Mouse(wxEVT_LEFT_DOWN, 200, 200);
+    Mouse(wxEVT_MOTION, 250, 230);
+    Mouse(wxEVT_LEFT_UP, 250, 230);
+    // The map follows the mouse: 50 px right and 30 px down at 1 m a pixel.
+    EXPECT_NEAR(X(), -50, 1e-3);
+    EXPECT_NEAR(Y(), 30, 1e-3);
+    EXPECT_GE(view->Window()->PaintCount(), paints + 2);
+    EXPECT_FALSE(canvas->HasCapture());
+    EXPECT_TRUE(view->Engine().IsRestoreOnly());
+
+    Mouse(wxEVT_MOUSEWHEEL, 10, 10, 120);
+    EXPECT_NEAR(Scale(), 1 / std::sqrt(2.0f), 1e-5);
+    Mouse(wxEVT_MOUSEWHEEL, 10, 10, -120);
+    Mouse(wxEVT_MOUSEWHEEL, 10, 10, -120);
+    EXPECT_NEAR(Scale(), std::sqrt(2.0f), 1e-5);
+    EXPECT_NEAR(X(), -50, 1e-3); // the wheel keeps the centre
+    EXPECT_EQ(frame->ScaleCombo()->GetString(0), wxString(tvc::FormatMapWidth(view->MapWidthMetres())));
+}
+
+TEST_F(MapViewTest, ZoomBandZoomsOnItsMiddleAndAClickOnlyReturnsToTheHandTool)
+{
+    Command(cmd::kZoomTool);
+    ASSERT_EQ(frame->CurrentTool(), 1);
+    // A click without a drag.
+    Mouse(wxEVT_LEFT_DOWN, 120, 90);
+    Mouse(wxEVT_LEFT_UP, 120, 90);
+    EXPECT_EQ(frame->CurrentTool(), 0);
+    EXPECT_FLOAT_EQ(Scale(), 1);
+    EXPECT_FLOAT_EQ(X(), 0);
+    EXPECT_FLOAT_EQ(Y(), 0);
+
+    // A band 100 px wide (its height plays no part) around window pixel (150, 125).
+    Command(cmd::kZoomTool);
+    view->Engine().SetScale(4);
+    view->RequestFullRender();
+    const int h = canvas->GetClientSize().y;
+    float midX, midY;
+    view->Engine().ScreenToMap(150, static_cast<float>(h - 125 - 1), midX, midY);
+    int x0, y0, x1, y1;
+    view->Engine().GetViewportRect(x0, y0, x1, y1);
+    Mouse(wxEVT_LEFT_DOWN, 100, 100);
+    Mouse(wxEVT_MOTION, 200, 150);
+    EXPECT_TRUE(view->IsBandActive());
+    EXPECT_EQ(view->Engine().GetSelectionRect()[2], 200);
+    EXPECT_EQ(view->Engine().GetSelectionRect()[3], h - 150 - 1);
+    Mouse(wxEVT_LEFT_UP, 200, 150);
+    EXPECT_FALSE(view->IsBandActive());
+    EXPECT_NEAR(Scale(), 4 * 100.0f / static_cast<float>(x1 - x0), 1e-5);
+    EXPECT_NEAR(X(), midX, 0.01);
+    EXPECT_NEAR(Y(), midY, 0.01);
+    EXPECT_EQ(view->Engine().GetSelectionRect()[2], 0);
+    EXPECT_EQ(frame->CurrentTool(), 0);
+}
+
+TEST_F(MapViewTest, KeyboardPansAndHomeViews)
+{
+    view->Engine().SetScale(2);
+    Command(cmd::kPanRight);
+    EXPECT_NEAR(X(), 200, 1e-3);
+    Command(cmd::kPanUpLeft);
+    EXPECT_NEAR(X(), 0, 1e-3);
+    EXPECT_NEAR(Y(), 200, 1e-3);
+
+    // The country's home view.
+    Command(cmd::kFullView);
+    EXPECT_FLOAT_EQ(Scale(), viewtest::kHomeScale);
+    EXPECT_FLOAT_EQ(X(), viewtest::kHomeX);
+    EXPECT_FLOAT_EQ(Y(), viewtest::kHomeY);
+    // Without a current country: a fixed scale, the centre stays.
+    view->Engine().SetCurrentCountry(-1);
+    view->CenterOn(7, 8);
+    Command(cmd::kFullView);
+    EXPECT_FLOAT_EQ(Scale(), 3125.125f);
+    EXPECT_FLOAT_EQ(X(), 7);
+    EXPECT_FLOAT_EQ(Y(), 8);
+    view->Engine().SetCurrentCountry(0);
+
+    // Zoom commands and their update rules.
+    view->Engine().SetScale(0.25f);
+    wxUpdateUIEvent in(WxIdOf(cmd::kZoomIn)), out(WxIdOf(cmd::kZoomOut));
+    frame->GetEventHandler()->ProcessEvent(in);
+    frame->GetEventHandler()->ProcessEvent(out);
+    EXPECT_FALSE(in.GetEnabled());
+    EXPECT_TRUE(out.GetEnabled());
+    Command(cmd::kZoomOut);
+    EXPECT_NEAR(Scale(), 0.25f * std::sqrt(2.0f), 1e-6);
+    Command(cmd::kZoomIn);
+    EXPECT_NEAR(Scale(), 0.25f, 1e-6);
+}
+
+TEST_F(MapViewTest, ScrollThumbPansAndReturnsToTheMiddle)
+{
+    wxScrollBar* bar = view->Window()->ScrollBar(wxHORIZONTAL);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetThumbPosition(), 50);
+    EXPECT_EQ(bar->GetRange(), 101);
+    const int w = canvas->GetClientSize().x;
+    bar->SetThumbPosition(60);
+    wxScrollEvent track(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), 60, wxHORIZONTAL);
+    bar->GetEventHandler()->ProcessEvent(track);
+    EXPECT_NEAR(X(), 10 * (w / 100), 1e-3);
+    wxScrollEvent release(wxEVT_SCROLL_THUMBRELEASE, bar->GetId(), 60, wxHORIZONTAL);
+    bar->GetEventHandler()->ProcessEvent(release);
+    EXPECT_EQ(bar->GetThumbPosition(), 50);
+    EXPECT_NEAR(X(), 10 * (w / 100), 1e-3);
+
+    wxScrollBar* vertical = view->Window()->ScrollBar(wxVERTICAL);
+    wxScrollEvent page(wxEVT_SCROLL_PAGEDOWN, vertical->GetId(), 50, wxVERTICAL);
+    vertical->GetEventHandler()->ProcessEvent(page);
+    EXPECT_NEAR(Y(), -18 * (canvas->GetClientSize().y / 20), 1e-3);
+}
+
+TEST_F(MapViewTest, ScaleListZoomsToTheChosenWidthAndTheToolCommandsFollowTheFrame)
+{
+    wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
+    choice.SetInt(7);
+    choice.SetString("2.5 Km");
+    frame->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_NEAR(view->MapWidthMetres(), 2500, 1e-2);
+    EXPECT_EQ(frame->ScaleCombo()->GetString(0), "2.5 Km");
+    // Entry 0 is the width shown: nothing happens.
+    choice.SetInt(0);
+    choice.SetString("100 m");
+    frame->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_NEAR(view->MapWidthMetres(), 2500, 1e-2);
+
+    Command(cmd::kZoomTool);
+    EXPECT_EQ(frame->CurrentTool(), 1);
+    Command(cmd::kHandTool);
+    EXPECT_EQ(frame->CurrentTool(), 0);
+}
+
+TEST_F(MapViewTest, ResizingRendersInFullAtTheNewSize)
+{
+    const wxSize before = canvas->GetClientSize();
+    frame->SetSize(frame->GetSize() - wxSize(60, 40));
+    tvtest::Pump(400);
+    const wxSize after = canvas->GetClientSize();
+    ASSERT_NE(after, before);
+    int x0, y0, x1, y1;
+    view->Engine().GetViewportRect(x0, y0, x1, y1);
+    EXPECT_EQ(x1 - x0 + 1, after.x);
+    EXPECT_EQ(y1 - y0 + 1, after.y);
+    // The paints after a size change render in full until the next request.
+    EXPECT_FALSE(view->Engine().IsRestoreOnly());
+    const std::array<int, 3> red = {viewtest::kRed[0], viewtest::kRed[1], viewtest::kRed[2]};
+    EXPECT_EQ(Pixel(after.x / 2, after.y / 2), red);
+}
+
+TEST_F(MapViewTest, Z_ClosingKeepsTheViewInTheEngineSettings)
+{
+    view->Engine().SetScale(3);
+    view->CenterOn(11, 12);
+    frame->Close(true);
+    tvtest::Pump(300);
+    const CMapSettings& settings = s_app->EngineSettings();
+    EXPECT_FLOAT_EQ(settings.m_scale, 3);
+    EXPECT_FLOAT_EQ(settings.m_x, 11);
+    EXPECT_FLOAT_EQ(settings.m_y, 12);
+    EXPECT_EQ(settings.m_currentFormat, 0);
+    s_started = false; // the window is gone
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// The map engine as the view sets it up from the engine settings and saves
+// it back, on a generated map folder (no GL needed).
+#include "shell/viewcore/gl/ViewSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mapengine/engine/MapEngine.h"
+#include "mapengine/foundation/RegistrySettings.h"
+#include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/mapdb/MapLayer.h"
+#include "mapengine/settings/MapSettings.h"
+#include "platform/settings/SettingsStore.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/ViewTestMap.h"
+
+namespace {
+
+constexpr const char* kMapKey = "Software\\Dravelin\\Trevolunde\\Mirelune";
+
+class ViewSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(viewtest::WriteViewTestMap(dir.str()));
+        CRegistrySettings::SetDefaultStore(store);
+        store->SetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings", "DossierCarto",
+                        tvsettings::Value::String(dir.str()));
+        SetUser("Format2D", "0");
+    }
+    void SetUser(const char* name, const char* text)
+    {
+        store->SetValue(HKEY_CURRENT_USER, kMapKey, name, tvsettings::Value::String(text));
+    }
+    void Load()
+    {
+        settings.Load("Dravelin", "Trevolunde", "5.0");
+        LoadViewEngine(engine, settings);
+    }
+    std::vector<int> LayerIds() const
+    {
+        std::vector<int> ids;
+        PointerListNode* cursor = nullptr;
+        for (void* p = engine.GetLayers().GetFirst(cursor); cursor; p = engine.GetLayers().GetNext(cursor))
+            ids.push_back(static_cast<CMapLayer*>(p)->GetId());
+        return ids;
+    }
+
+    tvtest::TempDir dir;
+    std::shared_ptr<tvsettings::MemorySettingsStore> store = std::make_shared<tvsettings::MemorySettingsStore>();
+    CMapSettings settings;
+    CMapEngine engine;
+};
+
+TEST_F(ViewSetupTest, FirstStartTakesTheHomeViewAndRegistersTheLayersInDrawingOrder)
+{
+    Load();
+    CMapCountry* france = engine.FindCountry(0);
+    ASSERT_NE(france, nullptr);
+    EXPECT_EQ(engine.GetCurrentCountry(), france);
+    // No stored position: the country's home view, into the settings and the engine.
+    EXPECT_EQ(settings.m_coordinateMode, 1);
+    EXPECT_FLOAT_EQ(settings.m_scale, viewtest::kHomeScale);
+    EXPECT_FLOAT_EQ(settings.m_x, viewtest::kHomeX);
+    EXPECT_FLOAT_EQ(settings.m_y, viewtest::kHomeY);
+    EXPECT_FLOAT_EQ(engine.GetScale(), viewtest::kHomeScale);
+    EXPECT_FLOAT_EQ(engine.GetView().CenterX(), viewtest::kHomeX);
+    EXPECT_EQ(engine.GetView().GetMode(), 1);
+    ASSERT_NE(engine.FindFormat(0), nullptr);
+    EXPECT_EQ(engine.GetFormatId(), 0);
+    // The format's display profile was read and kept.
+    EXPECT_NE(settings.GetFormatProfile(0), nullptr);
+
+    std::vector<int> expected(std::begin(kWholeLayers), std::end(kWholeLayers));
+    expected.insert(expected.end(), std::begin(kOnDemandLayers), std::end(kOnDemandLayers));
+    EXPECT_EQ(LayerIds(), expected);
+    EXPECT_NE(engine.FindLayer(viewtest::kAreaLayer)->FindFile(france), nullptr);
+}
+
+TEST_F(ViewSetupTest, StoredViewWinsAndACountryBecomesCurrent)
+{
+    SetUser("Position2D", "1,WGS84,12.5000,+7.000000,-3.000000");
+    SetUser("EtatPays", "1,0,");
+    Load();
+    EXPECT_FLOAT_EQ(engine.GetScale(), 12.5f);
+    EXPECT_FLOAT_EQ(engine.GetView().CenterX(), 7);
+    EXPECT_FLOAT_EQ(engine.GetView().CenterY(), -3);
+    EXPECT_FLOAT_EQ(settings.m_x, 7); // the home view did not replace it
+    // No country was current: the first one is.
+    ASSERT_NE(engine.GetCurrentCountry(), nullptr);
+    EXPECT_EQ(engine.GetCurrentCountry()->GetIndex(), 0);
+}
+
+TEST_F(ViewSetupTest, SavingCopiesTheEngineViewAndTheCountryFlags)
+{
+    Load();
+    engine.SetViewport(0, 0, 399, 299);
+    engine.SetScale(2);
+    engine.SetCenter(30, 40);
+    engine.SetFormatId(4);
+    engine.FindCountry(0)->SetShown(false);
+    SaveViewToSettings(engine, settings);
+    EXPECT_EQ(settings.m_coordinateMode, 1);
+    EXPECT_EQ(settings.m_datum, "WGS84");
+    EXPECT_FLOAT_EQ(settings.m_scale, 2);
+    EXPECT_FLOAT_EQ(settings.m_x, 30);
+    EXPECT_FLOAT_EQ(settings.m_y, 40);
+    EXPECT_EQ(settings.m_currentFormat, 4);
+    EXPECT_FALSE(settings.IsCountryShown(0));
+    EXPECT_TRUE(settings.IsCountryCurrent(0));
+}
+
+} // namespace
