@@ -143,7 +143,7 @@ private:
     bool StartPrintCommand();
     void AbandonPrintJob();
     PictureBounds MapPictureBounds() const;
-    bool MakeMapContextCurrent();
+    bool ReadyBackBuffer();
     void ClearRestoreOnly();
     void RepaintMap();
     int StatisticsIndex() const;

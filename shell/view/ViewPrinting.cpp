@@ -11,12 +11,14 @@
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 
+#include "platform/wx/gl/WxGLSurface.h"
+#include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/MapPrintout.h"
+#include "shell/view/ViewHost.h"
 #include "shell/viewcore/MapImageExport.h"
 #include "shell/viewcore/PrivateTempFolder.h"
-#include "platform/wx/gl/WxGLSurface.h"
 #include "shell/viewcore/gl/GLBackBufferReader.h"
 
 namespace {
@@ -325,7 +327,7 @@ bool CTibravelView::CaptureMapImage()
 {
     FreeMapImage();
     const PictureBounds bounds = MapPictureBounds();
-    if (bounds.IsEmpty() || !MakeMapContextCurrent())
+    if (bounds.IsEmpty() || !ReadyBackBuffer())
         return false;
     m_print.picture = CaptureMapPicture(bounds, GLBackBufferReader());
     return !m_print.picture.IsEmpty();
@@ -406,7 +408,7 @@ void CTibravelView::OnCopyMapImage()
     const PictureBounds bounds = MapPictureBounds();
     if (IsSmallMapRect(bounds) && !m_print.messages->AskYesNo(kSmallMapCopyQuestion))
         return;
-    if (bounds.IsEmpty() || !MakeMapContextCurrent())
+    if (bounds.IsEmpty() || !ReadyBackBuffer())
         return;
     const wxImage image = PictureImage(CaptureMapPicture(bounds, GLBackBufferReader()));
     if (!image.IsOk() || !wxTheClipboard->Open())
@@ -430,7 +432,7 @@ void CTibravelView::OnExportMapImage()
 bool CTibravelView::ExportMapImageTo(const std::string& path)
 {
     const PictureBounds bounds = MapPictureBounds();
-    if (!bounds.IsEmpty() && !MakeMapContextCurrent())
+    if (!bounds.IsEmpty() && !ReadyBackBuffer())
         return false;
     return ExportMapImage(path, bounds, GLBackBufferReader(), m_print.messages) == ExportResult::Written;
 }
@@ -445,7 +447,7 @@ std::string CTibravelView::WriteMapImageAttachment()
         return std::string();
     }
     const std::string folder = PrivateTempFolder(std::string(wxTheApp->GetAppName().utf8_str()));
-    if (folder.empty() || !MakeMapContextCurrent())
+    if (folder.empty() || !ReadyBackBuffer())
         return std::string();
     const std::string path = folder + "/Image.jpg";
     if (WriteMapJpeg(path, bounds, GLBackBufferReader(), m_print.messages) != ExportResult::Written)
@@ -462,9 +464,21 @@ PictureBounds CTibravelView::MapPictureBounds() const
     return b;
 }
 
-bool CTibravelView::MakeMapContextCurrent()
+// The picture is read from the back buffer, which a swap may leave
+// undefined: where frames are presented by swapping, the map is rendered
+// once more without a swap (copied to the front instead) before the read.
+bool CTibravelView::ReadyBackBuffer()
 {
-    return m_surface && m_engine.GetContext().MakeCurrent(m_surface.get());
+    IViewHost* host = Host();
+    if (!m_surface || !host)
+        return false;
+    const CAppUiServices& s = host->UiServices();
+    if (s.autoDoubleBuffer) {
+        m_engine.SetDrawingOptions(s.trianglesOnly, false, s.videoMemoryLimit, s.maxPixelCount);
+        RequestFullRender();
+        m_engine.SetDrawingOptions(s.trianglesOnly, true, s.videoMemoryLimit, s.maxPixelCount);
+    }
+    return m_engine.GetContext().MakeCurrent(m_surface.get());
 }
 
 void CTibravelView::ClearRestoreOnly()

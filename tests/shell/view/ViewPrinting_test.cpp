@@ -21,6 +21,7 @@
 #include "tests/support/JpegDecode.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ViewTestMap.h"
 #include "tests/support/WxPump.h"
 
 namespace {
@@ -107,6 +108,12 @@ bool IsWhite(const Rgb& c)
     return c.r > 245 && c.g > 245 && c.b > 245;
 }
 
+// The map's red square (200, 0, 0) at the centre, within a tolerance.
+bool IsRed(const Rgb& c, int tolerance = 0)
+{
+    return std::abs(c.r - viewtest::kRed[0]) <= tolerance && c.g <= tolerance && c.b <= tolerance;
+}
+
 uint32_t U32(const std::string& b, size_t at)
 {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
@@ -118,14 +125,15 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        std::filesystem::create_directories(s_dir->path() / "carto/Format");
-        std::filesystem::create_directories(s_dir->path() / "carto/Pays");
-        tvtest::WriteFileBytes(s_dir->file("carto/Format/1plan.txt"),
-                               "[FORMAT MIRELUNE 1.0]\n<TITRE>\nPlan\n<ECHELLE>\n1\n\n");
         setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        viewtest::WriteViewTestMap(s_dir->file("carto"));
         tvtest::WriteFileBytes(s_dir->file("machine.reg"),
                                "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
                                    s_dir->file("carto") + "\"\n");
+        // Centred on the red square at 1 m per pixel; frames presented by
+        // swapping buffers, as the program does by default.
+        tvtest::WriteFileBytes(s_dir->file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
+                                                        "\"Position2D\"=\"1,WGS84,1.0000,+0.000000,+0.000000\"\n\"Format2D\"=\"0\"\n");
         s_app = new CTibravelApp;
         s_started = tvtest::StartApp(s_app);
         if (s_started) {
@@ -222,7 +230,9 @@ TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
         const Rgb c = bgr(x, y);
         EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
     }
-    EXPECT_TRUE(IsWhite(bgr(size.x / 2, size.y / 2)));
+    // The red square in the middle, white map around it.
+    EXPECT_TRUE(IsRed(bgr(size.x / 2, size.y / 2)));
+    EXPECT_TRUE(IsWhite(bgr(size.x / 4, size.y / 4)));
 
     const std::string jpgPath = s_dir->file("carte.jpg");
     ASSERT_TRUE(view->ExportMapImageTo(jpgPath));
@@ -231,8 +241,13 @@ TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
     EXPECT_EQ(jpg.width, size.x);
     EXPECT_EQ(jpg.height, size.y);
     ASSERT_EQ(jpg.components, 3);
-    const uint8_t* mid = &jpg.pixels[(static_cast<size_t>(size.y / 2) * size.x + size.x / 2) * 3];
-    EXPECT_TRUE(IsWhite({mid[0], mid[1], mid[2]}));
+    auto rgb = [&](int x, int yFromTop) {
+        const uint8_t* p = &jpg.pixels[(static_cast<size_t>(yFromTop) * size.x + x) * 3];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(IsRed(rgb(size.x / 2, size.y / 2), 8));
+    EXPECT_TRUE(IsWhite(rgb(size.x / 4, size.y / 4)));
+    EXPECT_TRUE(IsWhite(rgb(1, 1))) << "no frame in a JPEG";
 
     // Only ".bmp" and ".jpg" write; the attachment goes to a private folder.
     EXPECT_FALSE(view->ExportMapImageTo(s_dir->file("carte.jpeg")));
@@ -271,7 +286,7 @@ TEST_F(ViewPrintingTest, PageOneHoldsThePictureFittedAndCentred)
     EXPECT_LT(PixelOf(image, midX, p.y + p.height - 1).g, 160);
     EXPECT_TRUE(IsWhite(PixelOf(image, p.x - 4, midY)));
     EXPECT_TRUE(IsWhite(PixelOf(image, midX, p.y + p.height + 4)));
-    EXPECT_TRUE(IsWhite(PixelOf(image, midX, midY)));
+    EXPECT_TRUE(IsRed(PixelOf(image, midX, midY), 8));
 }
 
 TEST_F(ViewPrintingTest, PrintsOnePageToAPostScriptFile)
@@ -418,7 +433,7 @@ TEST_F(ViewPrintingTest, CopyPutsTheMapOnTheClipboardAsABitmap)
     ASSERT_EQ(image.GetWidth(), size.x);
     ASSERT_EQ(image.GetHeight(), size.y);
     EXPECT_EQ(PixelOf(image, 0, 0).g, 0);
-    EXPECT_TRUE(IsWhite(PixelOf(image, size.x / 2, size.y / 2)));
+    EXPECT_TRUE(IsRed(PixelOf(image, size.x / 2, size.y / 2)));
 }
 
 } // namespace
