@@ -71,12 +71,9 @@ CMapPreviewFrame::CMapPreviewFrame(wxPrintPreview* preview, CTibravelView* view,
 
 void CMapPreviewFrame::OnClose(wxCloseEvent& e)
 {
-    if (m_view) {
-        ViewPrintInfo info;
-        info.preview = true;
-        m_view->OnEndPrinting(info);
+    // The end of the preview's printing, then of the preview.
+    if (m_view)
         m_view->OnEndPrintPreview();
-        m_view = nullptr;
-    }
+    m_view = nullptr;
     e.Skip(); // wxPreviewFrame enables the windows again and goes
 }

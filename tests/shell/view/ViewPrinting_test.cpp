@@ -191,6 +191,18 @@ protected:
         return bitmap.ConvertToImage();
     }
 
+    // The preview command's window, once it has rendered page 1.
+    wxPreviewFrame* OpenPreview()
+    {
+        view->OnFilePrintPreview();
+        EXPECT_TRUE(view->IsPreviewOpen());
+        Pump(500);
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown())
+                return p;
+        return nullptr;
+    }
+
     static inline tvtest::TempDir* s_dir = nullptr;
     static inline CTibravelApp* s_app = nullptr;
     static inline bool s_started = false;
@@ -360,29 +372,27 @@ TEST_F(ViewPrintingTest, PagesPrintingThroughTheViewGetEveryStep)
     EXPECT_EQ(maxPage, 3);
     EXPECT_EQ(roadBook.steps, "begin prepare page2 end ");
 
-    // The end of a preview: both end steps, though the first clears the flag.
+    // A preview: each step once, the end steps when its window closes.
     roadBook.steps.clear();
     view->SetRoadBookPrinting(&roadBook);
-    view->OnEndPrintPreview();
-    EXPECT_EQ(roadBook.steps, "end preview-end ");
+    wxPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->Close();
+    Pump(200);
+    EXPECT_EQ(roadBook.steps, "reset begin prepare page1 end preview-end ");
 
     // The flag cleared, the map prints again.
     ASSERT_TRUE(view->CaptureMapImage());
     PrintToImage(1, &maxPage);
     EXPECT_EQ(maxPage, 1);
-    EXPECT_EQ(roadBook.steps, "end preview-end ");
+    EXPECT_EQ(roadBook.steps, "reset begin prepare page1 end preview-end ");
 }
 
 TEST_F(ViewPrintingTest, PreviewKeepsThePictureUntilItsWindowCloses)
 {
-    view->OnFilePrintPreview();
-    ASSERT_TRUE(view->IsPreviewOpen());
-    wxPreviewFrame* preview = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* p = dynamic_cast<wxPreviewFrame*>(w))
-            preview = p;
+    wxPreviewFrame* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
-    Pump(500); // page 1 rendered, each render a print job of its own
+    // Page 1 rendered, each render a print job of its own: the picture stays.
     EXPECT_FALSE(view->MapImage().IsEmpty());
     preview->Close();
     Pump(200);
