@@ -6,6 +6,7 @@
 // the paint.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "mapengine/foundation/PointerList.h"
@@ -26,6 +27,7 @@ class CMapLayer;
 class CSalesFolder;
 class ReperageResultSet;
 class RoadSegment;
+struct MapDrawContext;
 struct RoutePoint;
 
 class CMapEngine {
@@ -134,6 +136,25 @@ public:
     const int* GetSelectionRect() const { return m_selection; }
     bool HasFrameCopy() const { return !m_frameCopy.empty(); }
 
+    // The marker images of the texture folder, loaded once: textures in
+    // slots (-1 when the store could not take them) and 16 x 16 RGBA
+    // bitmaps (null when the file is missing or not such a bitmap).
+    static constexpr int kMarkerSlots = 10;
+    static constexpr int kStepMarkerSlot = 9; // "Etape.bmp"
+    void LoadMarkers();
+    bool AreMarkersLoaded() const { return m_markersLoaded != 0; }
+    int GetMarkerSlot(int i) const { return i >= 0 && i < kMarkerSlots ? m_markerSlots[i] : -1; }
+    const uint8_t* GetMarkerBitmap(int i) const
+    {
+        return i >= 0 && i < kMarkerBitmaps ? m_markers[i] : nullptr;
+    }
+
+    // The ground length of the scale bar's 100 pixels, in metres.
+    float ScaleBarMetres() const;
+
+    // The colour legend's number text.
+    static void FormatValue(std::string& out, float value, bool wholeNumbers);
+
 private:
     // The viewport the GL context uses, from GL once the context has been
     // current, else the stored rectangle.
@@ -146,6 +167,27 @@ private:
     void KeepFrame();
     void PutKeptFrame();
     void DrawSelectionRect();
+
+    // The overlays, in the paint's order.
+    void DrawRoute();
+    void DrawRadiusCircle();
+    void DrawRouteSteps(const MapDrawContext& ctx);
+    CMapCountry* DrawTitle();
+    void DrawScaleBar();
+    void DrawDegreeGrid();
+    void DrawTargetMarker();
+    void DrawStatisticOverlays(const MapDrawContext& ctx, CGLSurface* dc);
+    void DrawColourLegend(int level, CGLSurface* dc);
+    void DrawStatisticTitle(CGLSurface* dc);
+    void DrawStatisticText(int level, CGLSurface* dc);
+    // Their shared pieces.
+    void LoadMapFrame() const;
+    bool IsInsideBox(float x, float y) const;
+    // Pixel offset from the viewport centre of a map offset from the view centre.
+    void PlaceMapOffset(float dx, float dy, float& px, float& py) const;
+    void DrawNamePlate(const char* text, float below, const uint8_t plate[4]);
+    void DrawDisc(float x, float y, float radius, float z) const;
+    void DrawLegendRamp(int level, int w);
     bool PresentsWithBackBuffer() const;
     void CreateFonts();
 
@@ -176,7 +218,7 @@ private:
     int32_t m_selection[4] = {0, 0, 0, 0};
     uint8_t m_restoreOnly = 0;
     float m_target[2] = {0, 0};
-    int32_t m_targetKind = 0;
+    int32_t m_targetKind = -1; // no target until one is set
     uint8_t m_swapBuffers = 1;
     uint8_t m_pixelLimit = 0;
     int32_t m_maxPixels = 1920000;

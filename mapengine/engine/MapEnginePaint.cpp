@@ -4,6 +4,7 @@
 #include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
+#include "mapengine/engine/OverlayFrame.h"
 #include "mapengine/style/gl/GLStyleResources.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/style/MapFormat.h"
@@ -26,33 +27,15 @@ private:
     bool& m_flag;
 };
 
-// An orthographic projection in pixels and a modelview at depth 100, both
-// pushed; popped by PopPixelFrame.
-void PushOrthoFrame(double left, double right, double bottom, double top, double zNear,
-                    double zFar)
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(left, right, bottom, top, zNear, zFar);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(0, 0, -100);
-}
-
 // The viewport in pixels from its lower-left corner, for raster operations.
 void PushPixelFrame(int w, int h)
 {
-    PushOrthoFrame(0, w, 0, h, -1000, 1000);
+    overlayframe::PushOrtho(0, w, 0, h, -1000, 1000);
 }
 
 void PopPixelFrame()
 {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    overlayframe::Pop();
 }
 
 constexpr int kFontHeights[CMapEngine::kFontCount] = {12, 12, 18, 16};
@@ -150,8 +133,20 @@ void CMapEngine::PaintFull(CGLSurface* dc)
         }
     }
 
+    DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
+    // The contact-base points, the address book's contacts, the sales clients
+    // and the search result come with their sources.
+    DrawRadiusCircle();
+    DrawRouteSteps(*ctx);
+    DrawTitle();
+    if (format->showScaleBar)
+        DrawScaleBar();
+    if (format->showGrid)
+        DrawDegreeGrid();
+    DrawTargetMarker();
+    DrawStatisticOverlays(*ctx, dc);
 
     // Present the frame.
     if (!PresentsWithBackBuffer()) {
@@ -259,7 +254,7 @@ void CMapEngine::DrawSelectionRect()
     GetViewportRect(x0, y0, x1, y1);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     const float cx = (x0 + x1) / 2.0f, cy = (y0 + y1) / 2.0f;
-    PushOrthoFrame(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0, 0.1, 10000);
+    overlayframe::PushOrtho(-w / 2.0, w / 2.0, -h / 2.0, h / 2.0, 0.1, 10000);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_ALWAYS);
     glEnable(GL_BLEND);

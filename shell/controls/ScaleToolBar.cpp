@@ -17,7 +17,7 @@ wxFont ApplicationFont()
 }
 
 // What a GTK read-only combo box adds to its text: paddings and the arrow button.
-constexpr int kGtkComboExtra = 48;
+constexpr int kGtkComboExtra = 64;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "shell/controls/SizableDialog.h"
 
+#include "shell/controls/AnchoredPanel.h"
+
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/region.h>
@@ -87,10 +89,7 @@ bool CSizableDialog::OnInitDialog()
 
 void CSizableDialog::AddAnchor(int controlId, int horizontalMode, int verticalMode, bool excludeFromErase)
 {
-    wxWindow* w = FindWindow(controlId);
-    if (!w)
-        return;
-    m_layout.AddAnchor(controlId, horizontalMode, verticalMode, excludeFromErase, ToRect(w->GetRect()));
+    tvc::AddAnchorOf(this, m_layout, controlId, horizontalMode, verticalMode, excludeFromErase);
 }
 
 void CSizableDialog::HideSizeGrip()
@@ -102,16 +101,7 @@ void CSizableDialog::HideSizeGrip()
 void CSizableDialog::OnSize(wxSizeEvent& e)
 {
     e.Skip();
-    const std::vector<AnchorMove> moves = m_layout.OnSize(WindowRect());
-    if (moves.empty())
-        return;
-    // One batch, one repaint: the window is frozen while its controls move.
-    Freeze();
-    for (const AnchorMove& m : moves) {
-        if (wxWindow* w = FindWindow(m.controlId))
-            w->SetSize(m.rect.left, m.rect.top, m.rect.Width(), m.rect.Height());
-    }
-    Thaw();
+    tvc::MoveAnchoredControls(this, m_layout.OnSize(WindowRect()));
 }
 
 void CSizableDialog::OnEraseBackground(wxEraseEvent& e)

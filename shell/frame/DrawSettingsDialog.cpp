@@ -5,11 +5,12 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include "shell/app/AppUiServices.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 
@@ -18,47 +19,19 @@ constexpr int kTrianglesId = 1109;
 constexpr int kDoubleBufferId = 1110;
 constexpr int kVideoLimitId = 1111;
 constexpr int kResolutionId = 1112;
+constexpr unsigned kPictureId = 330;
 } // namespace
 
+// Its template's size; the dialog is not resized, so its size is frozen.
 CDrawSettingsDialog::CDrawSettingsDialog(wxWindow* parent, CAppUiServices& services, const std::string& productKey)
-    : wxDialog(parent, 178, FromCp1252("Param\xE9trage du dessin"), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+    : CSizableDialog(parent, 178, FromCp1252("Param\xE9trage du dessin"), wxSize(262, services.debugGL ? 112 : 90)),
       m_model(services, productKey)
 {
-    auto* frame = new wxStaticBoxSizer(wxVERTICAL, this);
-    wxWindow* box = frame->GetStaticBox();
-    m_doubleBuffer = new wxCheckBox(box, kDoubleBufferId, FromCp1252("Gestion mat\xE9rielle du double-buffer"));
-    m_videoLimit = new wxCheckBox(box, kVideoLimitId, FromCp1252("M\xE9moire vid\xE9o maximum"));
-    m_triangles = new wxCheckBox(box, kTrianglesId, FromCp1252("Dessin par primitives de base uniquement"));
-    auto* resolutionRow = new wxBoxSizer(wxHORIZONTAL);
-    m_resolution = new wxChoice(box, kResolutionId);
-    for (const char* entry : kResolutionEntries)
-        m_resolution->Append(entry);
-    resolutionRow->Add(m_resolution, 0, wxRIGHT, 6);
-    resolutionRow->Add(new wxStaticText(box, wxID_ANY, "pixels"), 0, wxALIGN_CENTER_VERTICAL);
-    frame->Add(m_doubleBuffer, 0, wxALL, 4);
-    frame->Add(m_videoLimit, 0, wxALL, 4);
-    frame->Add(resolutionRow, 0, wxLEFT | wxBOTTOM, 24);
-    frame->Add(m_triangles, 0, wxALL, 4);
-
-    // The probe's texts show only while the diagnostics flag is set.
-    auto* probe = new wxFlexGridSizer(2, 4, 8);
-    m_colour = new wxStaticText(this, 1105, "");
-    m_depth = new wxStaticText(this, 1106, "");
-    m_stencil = new wxStaticText(this, 1107, "");
-    probe->Add(new wxStaticText(this, wxID_ANY, "RGBA"));
-    probe->Add(m_colour);
-    probe->Add(new wxStaticText(this, wxID_ANY, "Z - S"));
-    auto* zs = new wxBoxSizer(wxHORIZONTAL);
-    zs->Add(m_depth, 0, wxRIGHT, 8);
-    zs->Add(m_stencil);
-    probe->Add(zs);
-
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(frame, 0, wxEXPAND | wxALL, 8);
-    top->Add(probe, 0, wxALL, 8);
-    top->Show(probe, services.debugGL);
-    SetSizerAndFit(top);
+    m_gripWanted = false;
+    m_widthResizable = false;
+    m_heightResizable = false;
+    CreateControls(services.debugGL);
+    OnInitDialog();
 
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { ApplyControl(e.GetId()); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { ApplyControl(e.GetId()); });
@@ -67,6 +40,42 @@ CDrawSettingsDialog::CDrawSettingsDialog(wxWindow* parent, CAppUiServices& servi
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
     InitControls();
+}
+
+// The controls at their places of the dialog template, in dialog units.
+void CDrawSettingsDialog::CreateControls(bool showProbe)
+{
+    auto at = [this](int x, int y, int w, int h) { return DialogUnits(x, y, w, h); };
+    auto place = [](wxWindow* w, const wxRect& r) {
+        w->SetSize(r);
+        return w;
+    };
+    const wxBitmap picture = tvc::ResourceBitmap(kPictureId);
+    if (picture.IsOk())
+        new wxStaticBitmap(this, wxID_ANY, picture, at(7, 7, 61, 85).GetPosition());
+    place(new wxStaticBox(this, wxID_ANY, wxString()), at(75, 4, 180, 78));
+    m_doubleBuffer = new wxCheckBox(this, kDoubleBufferId, FromCp1252("Gestion mat\xE9rielle du double-buffer"));
+    place(m_doubleBuffer, at(82, 16, 168, 12));
+    m_videoLimit = new wxCheckBox(this, kVideoLimitId, FromCp1252("M\xE9moire vid\xE9o maximum"));
+    place(m_videoLimit, at(82, 30, 168, 12));
+    m_resolution = new wxChoice(this, kResolutionId);
+    for (const char* entry : kResolutionEntries)
+        m_resolution->Append(entry);
+    place(m_resolution, at(94, 43, 68, 14));
+    place(new wxStaticText(this, wxID_ANY, "pixels"), at(166, 46, 30, 10));
+    m_triangles = new wxCheckBox(this, kTrianglesId, FromCp1252("Dessin par primitives de base uniquement"));
+    place(m_triangles, at(82, 63, 168, 12));
+
+    // The probe's labels and texts show only while the diagnostics flag is set.
+    m_colour = new wxStaticText(this, 1105, "");
+    m_depth = new wxStaticText(this, 1106, "");
+    m_stencil = new wxStaticText(this, 1107, "");
+    wxWindow* probe[] = {place(new wxStaticText(this, wxID_ANY, "RGBA"), at(75, 88, 24, 9)),
+                         place(m_colour, at(100, 88, 80, 9)),
+                         place(new wxStaticText(this, wxID_ANY, "Z - S"), at(75, 100, 24, 9)),
+                         place(m_depth, at(100, 100, 50, 9)), place(m_stencil, at(154, 100, 30, 9))};
+    for (wxWindow* w : probe)
+        w->Show(showProbe);
 }
 
 void CDrawSettingsDialog::InitControls()

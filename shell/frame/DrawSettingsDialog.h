@@ -2,8 +2,7 @@
 // "Paramétrage du dessin": the OpenGL drawing settings, each applied at once
 // (the view's renderer is re-initialised) and stored; hidden, not closed, by
 // Esc and its close box. Its pixel probe shows what the view has drawn.
-#include <wx/dialog.h>
-
+#include "shell/controls/SizableDialog.h"
 #include "shell/framecore/DrawSettingsModel.h"
 
 class CAppUiServices;
@@ -11,7 +10,7 @@ class wxCheckBox;
 class wxChoice;
 class wxStaticText;
 
-class CDrawSettingsDialog : public wxDialog {
+class CDrawSettingsDialog : public CSizableDialog {
 public:
     CDrawSettingsDialog(wxWindow* parent, CAppUiServices& services, const std::string& productKey);
 
@@ -26,6 +25,7 @@ public:
     void ApplyControl(int id);
 
 private:
+    void CreateControls(bool showProbe);
     void InitControls();
     void Reinit();
 

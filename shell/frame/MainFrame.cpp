@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kPaneName = "Outils";
 constexpr int kPaneWidth = 330;
 constexpr int kPaneHeight = 445;
+// The row of page buttons stays whole.
+constexpr int kPaneMinWidth = 292;
 
 // The user's interface settings of the product (Software\Dravelin\<key>\Settings).
 CRegistrySettings UserSettings(const EditionSettings& edition)
@@ -131,14 +133,9 @@ CMainFrame::~CMainFrame()
 void CMainFrame::RestoreFramePlacement()
 {
     const std::string text = UserSettings(m_edition).GetString("Settings", "AfficheCar", "");
-    FramePlacement p;
-    if (!text.empty()) {
-        p = ParseFramePlacement(text);
-        m_maximisedAtStart = p.Maximized();
-    } else {
-        const wxSize screen = wxGetDisplaySize();
-        p = DefaultFramePlacement(screen.x, screen.y);
-    }
+    const wxSize screen = wxGetDisplaySize();
+    const FramePlacement p = StartFramePlacement(text, screen.x, screen.y);
+    m_maximisedAtStart = !text.empty() && p.Maximized();
     m_normalRect = wxRect(p.x, p.y, p.width, p.height);
 }
 
@@ -147,6 +144,11 @@ void CMainFrame::ShowAtStart()
     if (m_maximisedAtStart)
         Maximize(true);
     Show(true);
+    // The splash made at the frame's creation stays above the frame.
+    if (wxFrame* splash = CSplashWindow::Window()) {
+        splash->CentreOnParent();
+        splash->Raise();
+    }
 }
 
 wxToolBar* CMainFrame::OnCreateToolBar(long style, wxWindowID id, const wxString&)
@@ -169,8 +171,10 @@ void CMainFrame::CreateToolBarAndCombos()
         const int command = static_cast<int>(b.commandId);
         const wxItemKind kind =
             command == cmd::kHandTool || command == cmd::kZoomTool ? wxITEM_CHECK : wxITEM_NORMAL;
+        // The tip also shows in the status bar while the pointer is on the button.
+        const wxString tip = FromCp1252(ToolTip(command));
         m_toolbar->AddTool(WxIdOf(command), wxEmptyString, normal.Image(b.image), disabled.Image(b.image), kind,
-                           FromCp1252(ToolTip(command)));
+                           tip, tip);
     }
     m_toolbar->Realize();
     m_toolbar->CreateCombos(WxIdOf(cmd::kScaleCombo), WxIdOf(cmd::kFormatCombo));
@@ -252,7 +256,7 @@ void CMainFrame::CreateToolsPane()
                                    .Caption(kPaneName)
                                    .Left()
                                    .BestSize(kPaneWidth, kPaneHeight)
-                                   .MinSize(120, 120)
+                                   .MinSize(kPaneMinWidth, 120)
                                    .FloatingSize(kPaneWidth, kPaneHeight)
                                    .Gripper(true)
                                    .CloseButton(true)

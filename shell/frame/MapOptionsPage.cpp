@@ -1,30 +1,38 @@
 #include "shell/frame/MapOptionsPage.h"
 
 #include <wx/app.h>
-#include <wx/button.h>
-#include <wx/checklst.h>
 #include <wx/choice.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+#include <wx/dcclient.h>
+#include <wx/listctrl.h>
 #include <wx/utils.h>
 
 #include "mapengine/settings/MapSettings.h"
 #include "mapengine/style/MapFormat.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
+#include "shell/controls/GroupCheckListCtrl.h"
+#include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/LayerTable.h"
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/framecore/ProfileBits.h"
+#include "shell/framecore/RoundedPanel.h"
 #include "shell/view/TibravelView.h"
 
 namespace {
-const wxColour kPanelColour(255, 220, 150);
-const wxColour kBorderColour(255, 150, 0);
+constexpr tvc::Rgb kPanelColour(255, 220, 150);
+constexpr tvc::Rgb kBorderColour(255, 150, 0);
+constexpr tvc::Rgb kSidePanelColour(255, 230, 180);
 constexpr int kLayerListId = 1012;
 constexpr int kFormatListId = 1062;
 constexpr int kDefaultButtonId = 1118;
+constexpr int kTitleId = 1245;
+constexpr int kProfileLabelId = 1203;
+// The page's first size, which the anchors take as their reference.
+constexpr int kPageWidth = 326;
+constexpr int kPageHeight = 395;
 
 CMainFrame* Frame()
 {
@@ -33,42 +41,74 @@ CMainFrame* Frame()
 } // namespace
 
 CMapOptionsPage::CMapOptionsPage(wxWindow* parent, const EditionSettings& edition, CMapSettings& engineSettings)
-    : wxPanel(parent, wxID_ANY), m_edition(edition), m_settings(engineSettings)
+    : CAnchoredPanel(parent, wxID_ANY, wxSize(kPageWidth, kPageHeight)), m_edition(edition), m_settings(engineSettings)
 {
-    SetBackgroundColour(kPanelColour);
-    m_title = new wxStaticText(this, 1245, FromCp1252("Options cartes"));
-    m_title->SetForegroundColour(kBorderColour);
-    m_title->SetFont(m_title->GetFont().Bold());
-    m_profileLabel = new wxStaticText(this, 1203, FromCp1252("Profil"));
-    m_profileLabel->SetForegroundColour(wxColour(50, 35, 20));
-    m_formats = new wxChoice(this, kFormatListId);
-    m_layers = new wxCheckListBox(this, kLayerListId);
-    m_default = new wxButton(this, kDefaultButtonId, FromCp1252("R\xE9glage par d\xE9" "faut"));
-
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_title, 0, wxALIGN_RIGHT | wxALL, 4);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(m_profileLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    row->Add(m_formats, 1, wxEXPAND);
-    sizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
-    sizer->Add(m_layers, 1, wxEXPAND | wxALL, 4);
-    sizer->Add(m_default, 0, wxALIGN_CENTER | wxBOTTOM, 4);
-    SetSizer(sizer);
-
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(tvc::ToWxColour(kPanelColour));
+    CreateControls();
     FillLayerList();
     ApplyLayerBits();
     m_formats->Bind(wxEVT_CHOICE, &CMapOptionsPage::OnFormatChoice, this);
-    m_layers->Bind(wxEVT_CHECKLISTBOX, &CMapOptionsPage::OnLayerToggled, this);
-    m_default->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefaultProfile(); });
+    m_layers->Bind(wxEVT_LIST_ITEM_CHECKED, &CMapOptionsPage::OnLayerChecked, this);
+    m_layers->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CMapOptionsPage::OnLayerChecked, this);
+    m_layers->Bind(wxEVT_LIST_ITEM_SELECTED, &CMapOptionsPage::OnLayerClicked, this);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDefaultProfile(); }, kDefaultButtonId);
     m_layers->Bind(wxEVT_CHAR_HOOK, &CMapOptionsPage::OnKey, this);
+    Bind(wxEVT_PAINT, &CMapOptionsPage::OnPaint, this);
     m_cancelTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SelectInView(); });
+}
+
+void CMapOptionsPage::CreateControls()
+{
+    const int w = kPageWidth, h = kPageHeight;
+    m_title = new CSkinStatic(this, kTitleId, FromCp1252("Options cartes"), wxPoint(w - 118, 6), wxSize(110, 18));
+    m_title->SetFilledStyle();
+    m_title->SetBold(true);
+    m_title->SetNormalLook(kPanelColour, kBorderColour);
+    m_title->SetDisabledLook(kPanelColour, kBorderColour);
+    m_profileLabel = new CSkinStatic(this, kProfileLabelId, FromCp1252("Profil"), wxPoint(10, 34), wxSize(40, 16));
+    m_profileLabel->SetFilledStyle();
+    m_profileLabel->SetNormalLook(kPanelColour, tvc::Rgb(50, 35, 20));
+    m_formats = new wxChoice(this, kFormatListId, wxPoint(52, 28), wxSize(w - 62, -1));
+    const int listTop = 28 + m_formats->GetSize().y + 6;
+    m_layers = new CGroupCheckListCtrl(this, kLayerListId, wxPoint(8, listTop), wxSize(w - 16, h - listTop - 38));
+    m_default = new CSkinStatic(this, kDefaultButtonId, FromCp1252("R\xE9glage par d\xE9" "faut"),
+                                wxPoint((w - 130) / 2, h - 32), wxSize(130, 24));
+    m_default->SetPushButtonStyle(kDefaultButtonId);
+    m_default->SetMainActionLook();
+
+    InitAnchors();
+    AddAnchor(kTitleId, ANCHOR_MOVE, ANCHOR_FIXED);
+    AddAnchor(kFormatListId, ANCHOR_STRETCH, ANCHOR_FIXED);
+    AddAnchor(kLayerListId, ANCHOR_STRETCH, ANCHOR_STRETCH);
+    AddAnchor(kDefaultButtonId, ANCHOR_PROPORTIONAL, ANCHOR_MOVE);
+}
+
+void CMapOptionsPage::PaintPanel(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    tvc::Pixmap surface(size.x, size.y);
+    PaintRoundedPanel(surface, RoundedPanelColours{kSidePanelColour, kPanelColour, kBorderColour});
+    dc.DrawBitmap(tvc::ToBitmap(surface), 0, 0);
+}
+
+void CMapOptionsPage::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PaintPanel(dc);
+}
+
+void CMapOptionsPage::OnSize(wxSizeEvent& e)
+{
+    Refresh(); // the border follows the new edges
+    CAnchoredPanel::OnSize(e);
 }
 
 void CMapOptionsPage::FillLayerList()
 {
-    m_layers->Clear();
+    m_layers->DeleteAllItems();
     for (const LayerTableRow& row : kLayerTable)
-        m_layers->Append(FromCp1252(row.name));
+        m_layers->InsertItem(m_layers->GetItemCount(), row.name);
 }
 
 void CMapOptionsPage::BindView(IMapFormatSource* engine, int formatId, CTibravelView* view)
@@ -112,7 +152,7 @@ void CMapOptionsPage::ApplyLayerBits()
         return;
     const LayerProfile bits = ProfileForChecks(m_settings, m_format, m_selected);
     for (int i = 0; i < kLayerRowCount; ++i)
-        m_layers->Check(i, ProfileBit(bits.data(), i));
+        m_layers->SetCheck(i, ProfileBit(bits.data(), i));
     m_layers->Refresh();
 }
 
@@ -128,22 +168,29 @@ void CMapOptionsPage::ToggleRow(int row)
 {
     if (row < 0 || row >= kLayerRowCount)
         return;
-    m_layers->Check(row, !m_layers->IsChecked(row));
+    m_layers->SetCheck(row, !m_layers->IsItemChecked(row));
+    Refresh();
     OnOK();
 }
 
-void CMapOptionsPage::OnLayerToggled(wxCommandEvent&)
+void CMapOptionsPage::OnLayerChecked(wxListEvent&)
 {
-    // The list has reversed the mark already.
+    // A click on the row's check icon: the list has reversed the mark already.
     Refresh();
     OnOK();
+}
+
+void CMapOptionsPage::OnLayerClicked(wxListEvent& e)
+{
+    // A click elsewhere on a row reverses it as well.
+    ToggleRow(static_cast<int>(e.GetIndex()));
 }
 
 void CMapOptionsPage::OnOK()
 {
     LayerProfile bits{};
     for (int i = 0; i < kLayerRowCount; ++i)
-        SetProfileBit(bits.data(), i, m_layers->IsChecked(i));
+        SetProfileBit(bits.data(), i, m_layers->IsItemChecked(i));
     m_settings.SetFormatProfile(m_selected, bits.data(), static_cast<int>(bits.size()));
     WriteLayerBits(m_settings, m_format, m_selected);
     SelectInView();

@@ -2,20 +2,21 @@
 // Page 4 of the side panel, "Options cartes": the map format list and the
 // grouped check list of what the format shows. Every click applies at once
 // and is kept as the format's display profile in the engine settings.
-#include <wx/panel.h>
 #include <wx/timer.h>
 
+#include "shell/controls/AnchoredPanel.h"
+
 struct EditionSettings;
+class CGroupCheckListCtrl;
 class CMapFormat;
 class CMapSettings;
+class CSkinStatic;
 class CTibravelView;
 class IMapFormatSource;
-class wxButton;
-class wxCheckListBox;
 class wxChoice;
-class wxStaticText;
+class wxListEvent;
 
-class CMapOptionsPage : public wxPanel {
+class CMapOptionsPage : public CAnchoredPanel {
 public:
     CMapOptionsPage(wxWindow* parent, const EditionSettings& edition, CMapSettings& engineSettings);
 
@@ -31,25 +32,33 @@ public:
     void OnCancel();
     void OnDefaultProfile();
 
-    wxCheckListBox* LayerList() const { return m_layers; }
+    CGroupCheckListCtrl* LayerList() const { return m_layers; }
     wxChoice* FormatList() const { return m_formats; }
+    CSkinStatic* DefaultButton() const { return m_default; }
+
+    // The page's rounded panel, painted on any device context.
+    void PaintPanel(wxDC& dc);
 
 private:
+    void CreateControls();
     void Rebind(int formatId);
     void ApplyLayerBits();
     void FillLayerList();
     void SelectInView();
     void OnFormatChoice(wxCommandEvent& e);
-    void OnLayerToggled(wxCommandEvent& e);
+    void OnLayerChecked(wxListEvent& e);
+    void OnLayerClicked(wxListEvent& e);
     void OnKey(wxKeyEvent& e);
+    void OnPaint(wxPaintEvent& e);
+    void OnSize(wxSizeEvent& e) override;
 
     const EditionSettings& m_edition;
     CMapSettings& m_settings;
-    wxStaticText* m_title = nullptr;
-    wxStaticText* m_profileLabel = nullptr;
+    CSkinStatic* m_title = nullptr;
+    CSkinStatic* m_profileLabel = nullptr;
     wxChoice* m_formats = nullptr;
-    wxCheckListBox* m_layers = nullptr;
-    wxButton* m_default = nullptr;
+    CGroupCheckListCtrl* m_layers = nullptr;
+    CSkinStatic* m_default = nullptr;
     IMapFormatSource* m_engine = nullptr;
     CMapFormat* m_format = nullptr;
     CTibravelView* m_view = nullptr;

@@ -114,6 +114,22 @@ wxBitmap SplashPicture(const EditionSettings& edition)
     return bmp;
 }
 
+// The drawing settings dialog's picture: a mesh of triangles, as the map is drawn.
+wxBitmap DrawingPicture()
+{
+    const int w = 92, h = 128;
+    wxBitmap bmp(w, h, 24);
+    wxMemoryDC dc(bmp);
+    dc.GradientFillLinear(wxRect(0, 0, w, h), wxColour(255, 230, 180), wxColour(255, 150, 0), wxSOUTH);
+    dc.SetPen(wxPen(wxColour(120, 60, 0)));
+    for (int y = 8; y < h; y += 16)
+        dc.DrawLine(0, y, w, y);
+    for (int x = -h; x < w; x += 16)
+        dc.DrawLine(x, h, x + h, 0);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
 } // namespace
 
 void RegisterProgramPictures(const EditionSettings& edition)
@@ -132,6 +148,7 @@ void RegisterProgramPictures(const EditionSettings& edition)
     tvc::RegisterBitmap(kMenuExtraNormal, extra);
     tvc::RegisterBitmap(kMenuExtraDisabled, Disabled(extra));
     tvc::RegisterBitmap(kSplash, SplashPicture(edition));
+    tvc::RegisterBitmap(kDrawingPicture, DrawingPicture());
 }
 
 } // namespace pictures

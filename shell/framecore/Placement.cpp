@@ -57,6 +57,21 @@ FramePlacement DefaultFramePlacement(long w, long h)
     return p;
 }
 
+FramePlacement StartFramePlacement(const std::string& saved, long w, long h)
+{
+    if (saved.empty())
+        return DefaultFramePlacement(w, h);
+    FramePlacement p = ParseFramePlacement(saved);
+    if (p.width <= 0 || p.height <= 0) {
+        const FramePlacement d = DefaultFramePlacement(w, h);
+        p.x = d.x;
+        p.y = d.y;
+        p.width = d.width;
+        p.height = d.height;
+    }
+    return p;
+}
+
 std::string FormatPanePlacement(const PanePlacement& p)
 {
     char buf[256];

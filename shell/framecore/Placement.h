@@ -23,6 +23,11 @@ std::string FormatFramePlacement(const FramePlacement& p);
 FramePlacement ParseFramePlacement(const std::string& text);
 // First start: centred around the screen's middle, three quarters of it.
 FramePlacement DefaultFramePlacement(long screenWidth, long screenHeight);
+// The placement the window starts with: the saved one, or the first start's
+// when none is saved. A saved rectangle without width or height (a damaged
+// value) would make a window no one can see: it takes the first start's
+// rectangle and keeps its saved styles.
+FramePlacement StartFramePlacement(const std::string& saved, long screenWidth, long screenHeight);
 
 enum PaneDock : long { kDockFloating = 0, kDockLeft = 1, kDockRight = 2, kDockTop = 3, kDockBottom = 4 };
 

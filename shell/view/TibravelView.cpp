@@ -242,6 +242,8 @@ void CTibravelView::OnDraw(wxDC*)
         m_engine.SetViewport(0, 0, size.x - 1, size.y - 1);
         m_clientSize = size;
     }
+    if (FormatCountInSettings() == 0)
+        EraseBackground();
     m_engine.Paint(m_surface.get());
     m_window->CountPaint();
     int x0, y0, x1, y1;
@@ -253,6 +255,21 @@ void CTibravelView::OnDraw(wxDC*)
     const CAppUiServices& services = Host()->UiServices();
     if (services.videoMemoryLimit && !services.autoDoubleBuffer)
         FillAroundMap();
+}
+
+// Without any map format the paint draws nothing: the window shows its
+// background colour instead of whatever the new GL window held.
+void CTibravelView::EraseBackground()
+{
+    if (!m_engine.GetContext().MakeCurrent(m_surface.get()))
+        return;
+    const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    glViewport(0, 0, m_clientSize.x, m_clientSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(background.Red() / 255.0f, background.Green() / 255.0f, background.Blue() / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(1, 1, 1, 1);
+    m_surface->SwapBuffers();
 }
 
 // Outside the (limited) map rectangle the window shows the button face: the

@@ -158,6 +158,7 @@ private:
     void SaveView();
     void PaintNow();
     void FillAroundMap();
+    void EraseBackground();
     void ShowScaleDisplay();
     void ZoomBy(bool in);
     void HomeView();

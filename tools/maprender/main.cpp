@@ -2,7 +2,10 @@
 // paints it offscreen and writes the frame to a PNG or BMP file.
 //
 //   maprender --map FOLDER [--format NAME] [--center X,Y] [--scale M_PER_PX]
-//             [--size WxH] [--mode 0|1] [--datum TEXT] --out FILE.png|FILE.bmp
+//             [--size WxH] [--mode 0|1] [--datum TEXT] [--grid 0|1]
+//             [--route X,Y;X,Y;...] [--target KIND] --out FILE.png|FILE.bmp
+//   --grid sets the sheet's degree-grid switch, --route draws a route through
+//   the points, --target puts the cross-hair of that kind (0-2) at the centre.
 //   maprender --make-demo FOLDER       writes the demo map (every drawing kind)
 //   maprender --make-synthetic FOLDER  writes the large benchmark map
 #include "mapengine/engine/MapEngine.h"
@@ -35,13 +38,35 @@ struct Options {
     float x = 0, y = 0, scale = 1;
     int mode = 0;
     int width = 1024, height = 768;
+    int grid = -1;   // -1: as the sheet says
+    int target = -1; // -1: none
+    std::vector<float> route;
 };
+
+// "x,y;x,y;..." into x, y pairs; false on anything else.
+bool ParseRoute(const char* text, std::vector<float>& points)
+{
+    points.clear();
+    for (const char* p = text; *p;) {
+        float x, y;
+        int used = 0;
+        if (std::sscanf(p, "%f,%f%n", &x, &y, &used) != 2)
+            return false;
+        points.push_back(x);
+        points.push_back(y);
+        p += used;
+        if (*p == ';')
+            ++p;
+    }
+    return points.size() >= 4;
+}
 
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: maprender --map FOLDER [--format NAME] [--center X,Y] [--scale M]\n"
-                 "                 [--size WxH] [--mode 0|1] [--datum TEXT] --out FILE.png|.bmp\n"
+                 "                 [--size WxH] [--mode 0|1] [--datum TEXT] [--grid 0|1]\n"
+                 "                 [--route X,Y;X,Y;...] [--target 0|1|2] --out FILE.png|.bmp\n"
                  "       maprender --make-demo FOLDER | --make-synthetic FOLDER\n");
     return 2;
 }
@@ -140,6 +165,12 @@ int Render(const Options& o)
     const float scale = o.hasScale ? o.scale
                         : country && country->GetHomeScale() > 0 ? country->GetHomeScale() : 1;
     engine.SetView(mode, datum.c_str(), scale, x, y, formatId);
+    if (o.grid >= 0)
+        format->showGrid = static_cast<uint8_t>(o.grid);
+    if (!o.route.empty())
+        engine.SetRoute(0, static_cast<int>(o.route.size() / 2), o.route.data());
+    if (o.target >= 0)
+        engine.SetTargetMarker(x, y, o.target);
 
     const auto start = std::chrono::steady_clock::now();
     engine.SetRestoreOnly(false);
@@ -186,6 +217,15 @@ int main(int argc, char** argv)
         } else if (a == "--scale") {
             o.scale = std::strtof(v, nullptr);
             o.hasScale = true;
+        } else if (a == "--grid") {
+            o.grid = std::atoi(v) != 0 ? 1 : 0;
+        } else if (a == "--target") {
+            o.target = std::atoi(v);
+            if (o.target < 0 || o.target > 2)
+                return Usage();
+        } else if (a == "--route") {
+            if (!ParseRoute(v, o.route))
+                return Usage();
         } else if (a == "--mode") {
             o.mode = std::atoi(v);
             o.hasMode = true;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using Pixel = std::array<int, 3>;
 
@@ -37,9 +38,9 @@ protected:
         ASSERT_TRUE(CEglOffscreenSurface::IsAvailable())
             << "no EGL surfaceless platform (libegl-mesa0, libgl1-mesa-dri)";
         ASSERT_TRUE(demomap::WriteDemoMap(m_dir.str()));
-        m_surface = std::make_unique<CEglOffscreenSurface>(kWidth, kHeight);
+        m_surface = std::make_unique<CEglOffscreenSurface>(m_width, m_height);
         ASSERT_TRUE(m_engine.CreateContext(m_surface.get(), 32, 24, 8, false));
-        m_engine.SetViewport(0, 0, kWidth - 1, kHeight - 1);
+        m_engine.SetViewport(0, 0, m_width - 1, m_height - 1);
         m_country = m_engine.FindOrLoadCountry((m_dir.str() + "/Pays/France").c_str(), 0);
         m_format = m_engine.FindOrLoadFormat((m_dir.str() + "/Format/" + demomap::kDemoSheet).c_str(), 0);
         ASSERT_NE(m_format, nullptr);
@@ -64,9 +65,28 @@ protected:
     {
         glFinish();
         uint8_t p[4] = {};
-        glReadPixels(kWidth / 2 + static_cast<int>(x), kHeight / 2 + static_cast<int>(y), 1, 1,
+        glReadPixels(m_width / 2 + static_cast<int>(x), m_height / 2 + static_cast<int>(y), 1, 1,
                      GL_RGBA, GL_UNSIGNED_BYTE, p);
         return {p[0], p[1], p[2]};
+    }
+
+    // Pixels of the window rectangle [x0, x1) x [y0, y1) that pass test(r, g, b).
+    template <class Test>
+    int CountPixels(int x0, int y0, int x1, int y1, Test test)
+    {
+        glFinish();
+        std::vector<uint8_t> p(static_cast<size_t>((x1 - x0) * (y1 - y0)) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        int n = 0;
+        for (size_t i = 0; i < p.size(); i += 4)
+            n += test(p[i], p[i + 1], p[i + 2]) ? 1 : 0;
+        return n;
+    }
+    int DarkPixels(int x0, int y0, int x1, int y1)
+    {
+        return CountPixels(x0, y0, x1, y1,
+                           [](int r, int g, int b) { return r < 110 && g < 110 && b < 110; });
     }
 
     const CLayerBlock* Block(int layerId, int block = 0)
@@ -85,6 +105,9 @@ protected:
         return n;
     }
 
+    // The surface's size; a test may set another in its constructor.
+    int m_width = kWidth;
+    int m_height = kHeight;
     tvtest::TempDir m_dir;
     std::unique_ptr<CEglOffscreenSurface> m_surface;
     CMapEngine m_engine;

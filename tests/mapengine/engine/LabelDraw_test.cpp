@@ -37,25 +37,10 @@ protected:
         m_ctx.labels = &m_placer;
     }
 
-    // Pixels of the window rectangle [x0, x1) x [y0, y1) that match.
-    template <class Test>
-    int Count(int x0, int y0, int x1, int y1, Test test)
-    {
-        glFinish();
-        std::vector<uint8_t> p(static_cast<size_t>((x1 - x0) * (y1 - y0)) * 4);
-        glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-        int n = 0;
-        for (size_t i = 0; i < p.size(); i += 4)
-            n += test(p[i], p[i + 1], p[i + 2]) ? 1 : 0;
-        return n;
-    }
-    int Dark(int x0, int y0, int x1, int y1)
-    {
-        return Count(x0, y0, x1, y1, [](int r, int g, int b) { return r < 110 && g < 110 && b < 110; });
-    }
+    int Dark(int x0, int y0, int x1, int y1) { return DarkPixels(x0, y0, x1, y1); }
     int Yellow(int x0, int y0, int x1, int y1)
     {
-        return Count(x0, y0, x1, y1, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
+        return CountPixels(x0, y0, x1, y1, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
     }
 
     CLayerStyle m_style;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <wx/aui/aui.h>
-#include <wx/checklst.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/toolbar.h>
@@ -20,7 +19,9 @@
 #include "mapengine/foundation/RegistrySettings.h"
 #include "mapengine/style/MapFormat.h"
 #include "shell/controls/CustomControls.h"
+#include "shell/controls/GroupCheckListCtrl.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/controls/SplashWindow.h"
 #include "shell/frame/DrawSettingsDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
@@ -181,6 +182,11 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kMailImage)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
+    // Menu items show the images of their toolbar buttons; the page commands are check items.
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kPrint))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kExit))->GetBitmap().IsOk());
+    EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kContacts))->IsCheckable());
+    EXPECT_EQ(frame->Menu().GetSubMenu(0)->Items().size(), bar->GetMenu(0)->GetMenuItemCount());
     // GTK aligns the accelerators itself.
     EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\"\tF1"));
 }
@@ -219,13 +225,13 @@ TEST_F(MainWindowTest, E_MapOptionsPageWorksOnTheEngineSettings)
     ASSERT_EQ(page->FormatList()->GetCount(), 2u);
     EXPECT_EQ(page->FormatList()->GetString(1), "Statistique clients");
     EXPECT_EQ(frame->FormatCombo()->GetCount(), 2u);
-    EXPECT_EQ(page->LayerList()->GetCount(), 146u);
+    EXPECT_EQ(page->LayerList()->GetItemCount(), 146);
 
     page->SelectFormat(0);
     EXPECT_EQ(frame->ActiveView()->GetFormatId(), 0);
-    EXPECT_TRUE(page->LayerList()->IsChecked(10)); // <ECHELLE> 1
+    EXPECT_TRUE(page->LayerList()->IsItemChecked(10)); // <ECHELLE> 1
     page->ToggleRow(10);
-    EXPECT_FALSE(page->LayerList()->IsChecked(10));
+    EXPECT_FALSE(page->LayerList()->IsItemChecked(10));
     EXPECT_EQ(frame->ActiveView()->FindFormat(0)->showScaleBar, 0);
     EXPECT_FALSE(ProfileBit(s_app->EngineSettings().GetFormatProfile(0), 10));
 
@@ -237,8 +243,11 @@ TEST_F(MainWindowTest, E_MapOptionsPageWorksOnTheEngineSettings)
 
     // A statistics format chosen in the toolbar is remembered for the
     // statistics page, the others for the other pages.
+    // The choice in the toolbar's list reaches the page as the list's event.
     frame->FormatCombo()->SetSelection(1);
-    page->SyncToolbarFormat();
+    wxCommandEvent chosen(wxEVT_COMBOBOX, frame->FormatCombo()->GetId());
+    chosen.SetEventObject(frame->FormatCombo());
+    frame->FormatCombo()->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(frame->RememberedFormat(true), 1);
     EXPECT_EQ(page->SelectedFormat(), 1);
     frame->FormatCombo()->SetSelection(0);
@@ -266,6 +275,54 @@ TEST_F(MainWindowTest, F_DrawingSettingsApplyAtOnce)
     EXPECT_EQ(reg.GetString("Mirelune", "MemVideoMax", "?"), "1");
     dialog->Close();
     EXPECT_FALSE(dialog->IsShown()); // hidden, not destroyed
+}
+
+TEST_F(MainWindowTest, F2_AGroupRowOfTheLayerListHidesItsRows)
+{
+    CMapOptionsPage* page = frame->SidePanel()->MapOptions();
+    page->SelectFormat(0);
+    CGroupCheckListCtrl* list = page->LayerList();
+    CMapFormat* format = frame->ActiveView()->FindFormat(0);
+    ASSERT_NE(format, nullptr);
+    auto regionsShown = [format] {
+        uint8_t visible = 9;
+        format->GetStyleVisible(32, 0, visible);
+        return visible;
+    };
+    for (int row : {12, 15}) // "Zones Administratives", "Contour région"
+        if (!list->IsItemChecked(row))
+            page->ToggleRow(row);
+    ASSERT_EQ(regionsShown(), 1);
+
+    // A click on the group's check icon, then one on its name.
+    const wxPoint onIcon = list->CalcScrolledPosition(wxPoint(4, 12 * list->RowHeight() + 4));
+    Click(list, onIcon);
+    EXPECT_FALSE(list->IsItemChecked(12));
+    EXPECT_TRUE(list->IsItemChecked(15)); // its rows keep their own marks
+    EXPECT_EQ(regionsShown(), 0);
+    EXPECT_FALSE(ProfileBit(s_app->EngineSettings().GetFormatProfile(0), 12));
+    Click(list, onIcon + wxPoint(60, 0));
+    EXPECT_TRUE(list->IsItemChecked(12));
+    EXPECT_EQ(regionsShown(), 1);
+}
+
+TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
+{
+    EXPECT_FALSE(CSplashWindow::IsShown()); // "-Embedding" forbids it at start-up
+    CSplashWindow::Enable(true);
+    CSplashWindow::Show(frame);
+    ASSERT_TRUE(CSplashWindow::IsShown());
+    EXPECT_EQ(CSplashWindow::Window()->GetSize(), wxSize(611, 344)); // the program's picture
+    Pump(50);
+    const int paints = frame->ActiveView()->Window()->PaintCount();
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetEventObject(frame);
+    EXPECT_EQ(s_app->FilterEvent(key), wxApp::Event_Processed);
+    EXPECT_FALSE(CSplashWindow::IsShown());
+    EXPECT_EQ(s_app->FilterEvent(key), wxApp::Event_Skip);
+    Pump(200);
+    EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints) << "the map was not drawn again";
+    CSplashWindow::Enable(false);
 }
 
 TEST_F(MainWindowTest, G_ClosingSavesThePlacements)

@@ -61,6 +61,13 @@ TEST_P(ProgramsTest, StartsShowsItsWindowAndSavesItsSettings)
     for (int px = 0; px < image.GetWidth() / 3 && !paneColour; ++px)
         paneColour = image.GetRed(px, y) == 255 && image.GetGreen(px, y) == 230 && image.GetBlue(px, y) == 180;
     EXPECT_TRUE(paneColour) << "no side panel in the screenshot";
+    // The skinned page buttons: the lower face of the address button starts
+    // at its face colour (180,150,100) tinted by a tenth.
+    bool skinnedButton = false;
+    for (int py = 0; py < image.GetHeight() / 3 && !skinnedButton; ++py)
+        for (int px = 0; px < image.GetWidth() / 3 && !skinnedButton; ++px)
+            skinnedButton = image.GetRed(px, py) == 187 && image.GetGreen(px, py) == 160 && image.GetBlue(px, py) == 115;
+    EXPECT_TRUE(skinnedButton) << "no page button in the screenshot";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramsTest,

@@ -57,6 +57,26 @@ TEST(FramePlacement, DamagedTextsReadZeros)
     }
 }
 
+TEST(FramePlacement, StartTakesTheSavedOrTheFirstStartRectangle)
+{
+    const FramePlacement saved = StartFramePlacement("100,80,800,600,01CF0000,00000000", 1024, 768);
+    EXPECT_EQ(saved.x, 100);
+    EXPECT_EQ(saved.width, 800);
+    EXPECT_TRUE(saved.Maximized());
+    const FramePlacement first = StartFramePlacement("", 1024, 768);
+    EXPECT_EQ(first.x, 171);
+    EXPECT_EQ(first.height, 576);
+    // A damaged value without a size: the first start's rectangle, the saved style.
+    for (const char* damaged : {"10,20", "10,20,0,600,01000000", "10,20,800,-5"}) {
+        const FramePlacement p = StartFramePlacement(damaged, 1024, 768);
+        EXPECT_EQ(p.x, 171) << damaged;
+        EXPECT_EQ(p.y, 128) << damaged;
+        EXPECT_EQ(p.width, 768) << damaged;
+        EXPECT_EQ(p.height, 576) << damaged;
+    }
+    EXPECT_TRUE(StartFramePlacement("10,20,0,600,01000000", 1024, 768).Maximized());
+}
+
 TEST(PanePlacement, TextsBothWays)
 {
     PanePlacement p{1, 10, 80, kDockRight, 300, 120, 330, 445, 340, 450};

@@ -1,5 +1,5 @@
 // Display profiles: rows read from a format's flags and applied back with
-// the group and item states.
+// the group and item states; the options page's rounded background.
 #include "shell/framecore/ProfileBits.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "mapengine/style/MapFormat.h"
 #include "platform/settings/SettingsStore.h"
 #include "shell/framecore/LayerTable.h"
+#include "shell/framecore/RoundedPanel.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -151,6 +152,28 @@ TEST_F(ProfileBitsTest, HeaderSwitchesFollowTheirRows)
     EXPECT_EQ(ProfileForChecks(settings, &format, 0), p);
     // Another format id keeps its own profile.
     EXPECT_EQ(settings.GetFormatProfile(1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RoundedPanel, CornersAreCutAndTheBorderRunsBetweenThem)
+{
+    tvc::Pixmap p(20, 12, tvc::kBlack);
+    const RoundedPanelColours c;
+    PaintRoundedPanel(p, c);
+    const struct {
+        int x, y;
+        tvc::Rgb colour;
+    } cases[] = {
+        {0, 0, c.background}, {19, 11, c.background}, {0, 11, c.background}, {19, 0, c.background},
+        {1, 1, c.border},     {2, 2, c.border},       {18, 10, c.border},    {17, 9, c.border},
+        {3, 3, c.panel},      {16, 8, c.panel},       {10, 0, c.border},     {10, 1, c.border},
+        {10, 2, c.panel},     {0, 6, c.border},       {19, 6, c.border},     {10, 11, c.border},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(p.Get(k.x, k.y), k.colour) << k.x << "," << k.y;
 }
 
 } // namespace
