@@ -175,7 +175,11 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kSendSms)));
     EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
     EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kSendFax)));
-    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
+    // Printing and the copy go to the map view; the e-mail waits for its gateway.
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kPrintPreview)));
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kExportImage)));
+    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kMailImage)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
     // Menu items show the images of their toolbar buttons; the page commands are check items.
