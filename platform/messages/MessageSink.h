@@ -16,4 +16,12 @@ public:
         (void)caption;
         ShowMessage(text);
     }
+    // A question with Yes and No (question icon); true for Yes. A sink that
+    // cannot ask shows the text and answers No, so nothing happens that the
+    // user did not agree to.
+    virtual bool AskYesNo(const std::string& text)
+    {
+        ShowMessage(text);
+        return false;
+    }
 };

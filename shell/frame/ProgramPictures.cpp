@@ -47,6 +47,14 @@ const std::vector<Art>& MenuArt()
     return art;
 }
 
+// The images of toolbar 184, for the map view's context menu.
+const std::vector<Art>& ViewMenuArt()
+{
+    static const std::vector<Art> art = {
+        {"contact-new", wxART_INFORMATION}, {"edit-find", wxART_FIND}, {"list-add", wxART_PLUS}};
+    return art;
+}
+
 wxBitmap ArtBitmap(const Art& art, int size)
 {
     if (!*art.themeName)
@@ -147,6 +155,9 @@ void RegisterProgramPictures(const EditionSettings& edition)
     const wxBitmap extra = Strip(MenuArt(), 16, 15, 15);
     tvc::RegisterBitmap(kMenuExtraNormal, extra);
     tvc::RegisterBitmap(kMenuExtraDisabled, Disabled(extra));
+    const wxBitmap view = Strip(ViewMenuArt(), 16, 15, 15);
+    tvc::RegisterBitmap(kViewMenuNormal, view);
+    tvc::RegisterBitmap(kViewMenuDisabled, Disabled(view));
     tvc::RegisterBitmap(kSplash, SplashPicture(edition));
     tvc::RegisterBitmap(kDrawingPicture, DrawingPicture());
 }

@@ -2,9 +2,9 @@
 // The program's pictures, registered by resource id for the controls that
 // find them so: the image strips of the main toolbar (217 normal, 220
 // disabled) and of the menu items (218 / 221 for toolbar 181, 454 / 449 for
-// toolbar 453), the splash picture 101 and the drawing settings picture 330.
-// The button images come from the desktop's icon theme; the two pictures are
-// drawn here.
+// toolbar 453, 223 / 225 for the map view's context menu), the splash
+// picture 101 and the drawing settings picture 330. The button images come
+// from the desktop's icon theme; the two pictures are drawn here.
 #include "shell/controls/core/SkinPixmap.h"
 
 struct EditionSettings;
@@ -17,6 +17,8 @@ inline constexpr unsigned kMenuNormal = 218;
 inline constexpr unsigned kMenuDisabled = 221;
 inline constexpr unsigned kMenuExtraNormal = 454;
 inline constexpr unsigned kMenuExtraDisabled = 449;
+inline constexpr unsigned kViewMenuNormal = 223;
+inline constexpr unsigned kViewMenuDisabled = 225;
 inline constexpr unsigned kSplash = 101;
 inline constexpr unsigned kDrawingPicture = 330;
 // The transparent colour of the toolbar strips.

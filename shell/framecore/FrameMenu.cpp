@@ -123,6 +123,31 @@ const std::vector<ToolbarButton>& MenuImageToolbarButtons()
     return buttons;
 }
 
+namespace {
+// The context menu's commands, handled by the map view.
+constexpr unsigned kContactProperties = 32860;
+constexpr unsigned kReperageHere = 32838;
+constexpr unsigned kAddRouteStep = 32843;
+} // namespace
+
+std::vector<MenuTemplateItem> ViewContextMenuTemplate()
+{
+    std::vector<MenuTemplateItem> m;
+    m.push_back({MF_POPUP | MF_END, 0, "Carte"});
+    m.push_back({MF_STRING, kContactProperties, "Propri\xE9t\xE9s contact et actions..."});
+    m.push_back({MF_STRING, kReperageHere, "Rep\xE9rage sur ce point et actions"});
+    m.push_back(Separator());
+    m.push_back({MF_STRING | MF_END, kAddRouteStep, "Ajouter une \xE9tape"});
+    return m;
+}
+
+const std::vector<ToolbarButton>& ViewContextToolbarButtons()
+{
+    static const std::vector<ToolbarButton> buttons = {
+        {kContactProperties, 0}, {kReperageHere, 1}, {kAddRouteStep, 2}};
+    return buttons;
+}
+
 bool IsCheckedMenuCommand(unsigned command)
 {
     switch (static_cast<int>(command)) {

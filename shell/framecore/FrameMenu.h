@@ -1,7 +1,8 @@
 #pragma once
 // The main window's menu template (menu 181) and the buttons of its two
 // image toolbars: 181, the main toolbar, and 453, which only lends its
-// images to the menu commands that have no button.
+// images to the menu commands that have no button; the map view's context
+// menu (184) and its image toolbar.
 #include <vector>
 
 #include "shell/controls/core/OwnerDrawMenu.h"
@@ -17,6 +18,11 @@ std::vector<MenuTemplateItem> FrameMenuTemplate(const EditionSettings& edition);
 const std::vector<ToolbarButton>& MainToolbarButtons();
 // The image toolbar of the other menu commands.
 const std::vector<ToolbarButton>& MenuImageToolbarButtons();
+
+// The map view's context menu (menu 184: one pop-up) and the buttons of the
+// image toolbar 184 that gives its items their images.
+std::vector<MenuTemplateItem> ViewContextMenuTemplate();
+const std::vector<ToolbarButton>& ViewContextToolbarButtons();
 
 // The commands whose menu items carry a check mark (GTK makes them check items).
 bool IsCheckedMenuCommand(unsigned command);

@@ -191,6 +191,7 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     Bind(wxEVT_UPDATE_UI, &CTibravelView::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_COMBOBOX, &CTibravelView::OnScaleCombo, this, WxIdOf(cmd::kScaleCombo));
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); }, kHoverTimerId);
+    BindPrintCommands();
     Activate(true);
     return true;
 }

@@ -16,6 +16,7 @@
 #include "mapengine/engine/MapEngine.h"
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/viewcore/RouteStep.h"
+#include "shell/view/ViewPrinting.h"
 
 class CAreaStatistics;
 class CColourScale;
@@ -130,6 +131,48 @@ public:
     void ShowContextMenu(const wxPoint& client);
     COwnerDrawPopup* ContextPopup() const { return m_popup; }
     const COwnerDrawMenu* ContextMenu() const { return m_contextMenu.get(); }
+
+    // Printing and export (ViewPrinting.cpp)
+    void OnFilePrint();        // 57607
+    void OnFilePrintPreview(); // 57609
+    void OnCopyMapImage();     // 57634
+    void OnExportMapImage();   // 32835
+    // 32837 waits for the mail gateway; this writes the attachment's file
+    // and returns its path (empty when nothing was written).
+    std::string WriteMapImageAttachment();
+    // The export once the file is chosen; false when nothing was written.
+    bool ExportMapImageTo(const std::string& path);
+    // The print steps, from the printout.
+    void OnBeginPrinting(wxDC& dc, ViewPrintInfo& info);
+    void OnPrepareDC(wxDC& dc, ViewPrintInfo& info);
+    void ComputePrintPages(wxDC& dc, ViewPrintInfo& info);
+    void PrintPage(wxDC& dc, ViewPrintInfo& info);
+    void OnEndPrinting(ViewPrintInfo& info);
+    void OnEndPrintPreview();
+    bool CaptureMapImage();
+    void FreeMapImage();
+    const CMapPicture& MapImage() const { return m_print.picture; }
+    // A page that prints through the view sets itself before it prints and
+    // clears itself (null) in its end hooks.
+    void SetRoadBookPrinting(IViewPrintClient* client) { m_print.roadBook = client; }
+    void SetResultListPrinting(IViewPrintClient* client) { m_print.resultList = client; }
+    void SetPrintedStatistic(IPrintedStatistic* statistic, bool salesFolderOpen);
+    // Tests answer the questions; null gives the message boxes back.
+    void SetMessageSink(CMessageSink* sink) { m_print.messages = sink ? sink : &m_print.wxMessages; }
+    bool IsPreviewOpen() const { return m_print.previewOpen; }
+
+private:
+    void BindPrintCommands();
+    bool StartPrintCommand();
+    void AbandonPrintJob();
+    PictureBounds MapPictureBounds() const;
+    bool ReadyBackBuffer();
+    void ClearRestoreOnly();
+    void RepaintMap();
+    int StatisticsIndex() const;
+    void DrawMapPage(wxDC& dc, const ViewPrintInfo& info);
+    void DrawSheetPage(wxDC& dc, const ViewPrintInfo& info);
+    ViewPrintState m_print;
 
 private:
     IViewHost* Host() const;

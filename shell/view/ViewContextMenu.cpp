@@ -7,6 +7,7 @@
 
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/OwnerDrawPopup.h"
+#include "shell/framecore/FrameMenu.h"
 #include "shell/view/ViewHost.h"
 #include "shell/viewcore/MapContextMenu.h"
 
@@ -17,6 +18,10 @@ constexpr float kRoadPixels = 10;
 constexpr int kRoutePage = 3;
 constexpr int kReperagePage = 2;
 constexpr int kContactsPage = 5;
+// Bitmaps of toolbar 184.
+constexpr unsigned kMenuNormal = 223;
+constexpr unsigned kMenuHot = 224;
+constexpr unsigned kMenuDisabled = 225;
 
 } // namespace
 
@@ -30,8 +35,12 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
         m_contextMenu = std::make_unique<COwnerDrawMenu>();
         wxClientDC dc(canvas);
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-        m_contextMenu->LoadMenu(MapContextMenuTemplate(),
+        m_contextMenu->LoadMenu(ViewContextMenuTemplate(),
                                 [&dc](const std::string& s) { return dc.GetTextExtent(tvc::ToWx(s)).x; });
+        // The images the application registered for toolbar 184 (none: no images).
+        m_contextMenu->LoadToolbars(ViewContextToolbarButtons(), tvc::ToPixmap(tvc::ResourceBitmap(kMenuNormal)),
+                                    tvc::ToPixmap(tvc::ResourceBitmap(kMenuDisabled)),
+                                    tvc::ToPixmap(tvc::ResourceBitmap(kMenuHot)));
     }
     COwnerDrawMenu* items = m_contextMenu->GetSubMenu(0);
     if (!items)

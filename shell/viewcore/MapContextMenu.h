@@ -1,18 +1,11 @@
 #pragma once
-// The map's context menu: its items and the rules that enable them.
-#include <vector>
-
-#include "shell/controls/core/OwnerDrawMenu.h"
+// The rules that enable the items of the map's context menu.
 
 namespace mapmenu {
 inline constexpr unsigned kContactProperties = 32860;
 inline constexpr unsigned kReperageHere = 32838;
 inline constexpr unsigned kAddRouteStep = 32843;
 } // namespace mapmenu
-
-// One pop-up: "Propriétés contact et actions...", "Repérage sur ce point et
-// actions", a separator and "Ajouter une étape".
-std::vector<MenuTemplateItem> MapContextMenuTemplate();
 
 struct MapContextMenuState {
     bool contactProperties = false;

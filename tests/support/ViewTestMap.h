@@ -3,6 +3,7 @@
 // its home view, one area layer of the view's (32) holding a red square
 // around (0, 0), and one style sheet that fills it. At 1 m per pixel one map
 // unit is one pixel. Link tv_mapbuilder.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tools/mapbuilder/LayerWriter.h"
 #include "tools/mapbuilder/PackageWriter.h"
 #include "tools/mapbuilder/ShapeWriter.h"
+#include "tests/support/TestSupport.h"
 
 namespace viewtest {
 
@@ -55,6 +57,22 @@ inline bool WriteViewTestMap(const std::string& root)
     std::ofstream file(root + "/Format/1essai.txt", std::ios::binary);
     file << sheet;
     return static_cast<bool>(file);
+}
+
+// The program's settings folder dir, with this map in dir/carto and the view
+// centred on the red square at 1 m per pixel in format 0; moreUserValues
+// (lines of the user settings' map key) are added.
+inline void UseViewTestMap(const tvtest::TempDir& dir, const std::string& moreUserValues = "")
+{
+    setenv("TV_SETTINGS_DIR", dir.str().c_str(), 1);
+    WriteViewTestMap(dir.file("carto"));
+    tvtest::WriteFileBytes(dir.file("machine.reg"),
+                           "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                               dir.file("carto") + "\"\n");
+    tvtest::WriteFileBytes(dir.file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
+                                                 "\"Position2D\"=\"1,WGS84,1.0000,+0.000000,+0.000000\"\n"
+                                                 "\"Format2D\"=\"0\"\n" +
+                                                     moreUserValues);
 }
 
 } // namespace viewtest

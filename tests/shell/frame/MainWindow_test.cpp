@@ -175,7 +175,11 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kSendSms)));
     EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
     EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kSendFax)));
-    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
+    // Printing and the copy go to the map view; the e-mail waits for its gateway.
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kPrintPreview)));
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kExportImage)));
+    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kMailImage)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
     // Menu items show the images of their toolbar buttons; the page commands are check items.
@@ -319,6 +323,34 @@ TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
     Pump(200);
     EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints) << "the map was not drawn again";
     CSplashWindow::Enable(false);
+}
+
+TEST_F(MainWindowTest, F4_PagesAndTheirControlsFollowThePanelSize)
+{
+    CSidePanel* panel = frame->SidePanel();
+    CMapOptionsPage* page = panel->MapOptions();
+    const wxSize before = page->GetSize();
+    const wxRect list = page->LayerList()->GetRect();
+    const wxRect button = page->DefaultButton()->GetRect();
+    const wxSize panelBefore = panel->GetSize();
+    panel->SetSize(panelBefore.x + 40, panelBefore.y + 100);
+    Pump(50);
+    // Every page, shown or not, fills the panel below the buttons.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(panel->Page(i)->GetRect(), wxRect(2, 46, panelBefore.x + 36, panelBefore.y + 50)) << i;
+    const int dW = page->GetSize().x - before.x, dH = page->GetSize().y - before.y;
+    ASSERT_EQ(dW, 40);
+    ASSERT_EQ(dH, 100);
+    EXPECT_EQ(page->LayerList()->GetRect(), wxRect(list.x, list.y, list.width + dW, list.height + dH));
+    // The button keeps its left edge at the same fraction of the page's width
+    // (both places truncated to whole pixels).
+    const wxRect moved = page->DefaultButton()->GetRect();
+    EXPECT_NEAR(moved.x, page->GetSize().x * (static_cast<double>(button.x) / before.x), 2.0);
+    EXPECT_GT(moved.x, button.x + 10);
+    EXPECT_EQ(moved.y, button.y + dH);
+    EXPECT_EQ(moved.width, button.width);
+    panel->SetSize(panelBefore);
+    Pump(50);
 }
 
 TEST_F(MainWindowTest, G_ClosingSavesThePlacements)

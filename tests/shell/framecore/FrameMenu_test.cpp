@@ -82,4 +82,19 @@ TEST(FrameMenu, ItemsTakeTheImagesOfTheirButtons)
     }
 }
 
+TEST(FrameMenu, ViewContextMenuHasItsThreeCommandsWithImages)
+{
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(ViewContextMenuTemplate(), Width));
+    ASSERT_EQ(menu.Items().size(), 1u);
+    const COwnerDrawMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->Items().size(), 4u);
+    EXPECT_EQ(popup->Items()[1]->text, "Rep\xE9rage sur ce point et actions");
+    EXPECT_TRUE(popup->Items()[2]->flags & MF_SEPARATOR);
+    ASSERT_TRUE(menu.LoadToolbars(ViewContextToolbarButtons(), tvc::Pixmap(48, 15)));
+    for (int i : {0, 1, 3})
+        EXPECT_TRUE(popup->Items()[i]->normal.has_value()) << i;
+}
+
 } // namespace

@@ -33,17 +33,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
-        viewtest::WriteViewTestMap(s_dir->file("carto"));
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
-                                   s_dir->file("carto") + "\"\n");
         // Centred on the red square at 1 m per pixel; frames presented by a
         // copy, so that the back buffer keeps the last render for the probes.
-        tvtest::WriteFileBytes(s_dir->file("user.reg"),
-                               "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
-                               "\"Position2D\"=\"1,WGS84,1.0000,+0.000000,+0.000000\"\n"
-                               "\"Format2D\"=\"0\"\n\"DblBufferAuto\"=\"0\"\n");
+        viewtest::UseViewTestMap(*s_dir, "\"DblBufferAuto\"=\"0\"\n");
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
         s_started = tvtest::StartApp(s_app);

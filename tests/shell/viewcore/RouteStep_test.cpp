@@ -122,14 +122,8 @@ TEST(RouteStep, SideFlagFromDirectionAndHeadings)
             << c.right << " " << int(c.direction) << " " << int(c.start) << " " << int(c.end);
 }
 
-TEST(MapContextMenu, ItemsAndTheirRules)
+TEST(MapContextMenu, RulesOfTheItems)
 {
-    const auto items = MapContextMenuTemplate();
-    ASSERT_EQ(items.size(), 5u);
-    EXPECT_EQ(items[1].id, 32860u);
-    EXPECT_EQ(items[2].text, "Rep\xE9rage sur ce point et actions");
-    EXPECT_EQ(items[4].text, "Ajouter une \xE9tape");
-
     EXPECT_FALSE(MapContextMenuRules(false, 0, false).contactProperties);
     EXPECT_TRUE(MapContextMenuRules(true, 0, false).contactProperties);
     EXPECT_TRUE(MapContextMenuRules(false, 1, false).routeStep);

@@ -1,0 +1,492 @@
+// The map view's printing, preview, clipboard copy and image export.
+#include "shell/view/TibravelView.h"
+
+#include <cmath>
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dc.h>
+#include <wx/filedlg.h>
+#include <wx/imagpng.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+
+#include "platform/wx/gl/WxGLSurface.h"
+#include "shell/app/AppUiServices.h"
+#include "shell/controls/ControlSupport.h"
+#include "shell/framecore/CommandIds.h"
+#include "shell/view/MapPrintout.h"
+#include "shell/view/ViewHost.h"
+#include "shell/viewcore/MapImageExport.h"
+#include "shell/viewcore/PrivateTempFolder.h"
+#include "shell/viewcore/gl/GLBackBufferReader.h"
+
+namespace {
+
+// The sheet is laid out in twentieths of a point, 1440 to the inch.
+constexpr double kTwipsPerInch = 1440.0;
+constexpr int kSheetLeft = 800;
+constexpr int kSheetColumns[4] = {800, 5000, 7000, 9000};
+constexpr int kTitleTops[2] = {1200, 1500};
+constexpr int kTitleHeight = 260;
+constexpr int kTextHeight = 160;
+
+wxWindow* TopWindow()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+wxString AppTitle()
+{
+    return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+}
+
+// The picture (BGR rows, bottom row first, padded to 4 bytes) as an image.
+wxImage PictureImage(const CMapPicture& picture)
+{
+    const int w = picture.header.width, h = picture.header.height;
+    const size_t stride = PictureRowBytes(w);
+    if (picture.IsEmpty() || w <= 0 || h <= 0 || picture.bits.size() < stride * static_cast<size_t>(h))
+        return wxImage();
+    wxImage image(w, h, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = picture.bits.data() + stride * static_cast<size_t>(h - 1 - y);
+        for (int x = 0; x < w; ++x, out += 3) {
+            out[0] = row[3 * x + 2];
+            out[1] = row[3 * x + 1];
+            out[2] = row[3 * x];
+        }
+    }
+    return image;
+}
+
+// Printer pixels to the DC's pixels: 1 when printing, less in a preview,
+// whose DC is the on-screen page.
+wxRealPoint DeviceScale(const wxDC& dc, const ViewPrintInfo& info)
+{
+    if (!info.preview || info.pageWidthPixels <= 0 || info.pageHeightPixels <= 0)
+        return {1.0, 1.0};
+    const wxSize size = dc.GetSize();
+    return {static_cast<double>(size.x) / info.pageWidthPixels,
+            static_cast<double>(size.y) / info.pageHeightPixels};
+}
+
+// Arial of a character height in device pixels.
+wxFont SheetFont(int pixels, bool emphasis)
+{
+    wxFontInfo info(wxSize(0, pixels > 0 ? pixels : 1));
+    info.FaceName("Arial").Encoding(wxFONTENCODING_CP1252).AntiAliased();
+    if (emphasis)
+        info.Bold().Italic();
+    return wxFont(info);
+}
+
+// The statistics sheet in twips on the DC.
+class SheetPainter {
+public:
+    SheetPainter(wxDC& dc, const wxRealPoint& scale, const ViewPrintInfo& info)
+        : m_dc(dc), m_sx(scale.x * info.ppiX / kTwipsPerInch), m_sy(scale.y * info.ppiY / kTwipsPerInch)
+    {
+    }
+    wxFont Font(int twips, bool emphasis) const { return SheetFont(static_cast<int>(std::lround(twips * m_sy)), emphasis); }
+    int X(double twips) const { return static_cast<int>(std::lround(twips * m_sx)); }
+    int Y(double twips) const { return static_cast<int>(std::lround(twips * m_sy)); }
+    // Height of a text in twips, in the DC's current font.
+    double Height(const wxString& text) const { return m_dc.GetTextExtent(text).y / m_sy; }
+
+    // A text from (left, top), cut at the right edge when one is given.
+    void Text(const std::string& text, int left, int top, int right = 0)
+    {
+        const wxString s = tvc::ToWx(text);
+        if (right <= left) {
+            m_dc.DrawText(s, X(left), Y(top));
+            return;
+        }
+        const wxSize ext = m_dc.GetTextExtent(s);
+        wxDCClipper clip(m_dc, wxRect(X(left), Y(top), X(right) - X(left), ext.y));
+        m_dc.DrawText(s, X(left), Y(top));
+    }
+
+private:
+    wxDC& m_dc;
+    double m_sx, m_sy;
+};
+
+} // namespace
+
+void CWxViewMessages::ShowMessage(const std::string& text)
+{
+    wxMessageBox(tvc::ToWx(text), AppTitle(), wxOK, TopWindow());
+}
+
+void CWxViewMessages::ShowError(const std::string& caption, const std::string& text)
+{
+    wxMessageBox(tvc::ToWx(text), tvc::ToWx(caption), wxOK | wxICON_ERROR, nullptr);
+}
+
+bool CWxViewMessages::AskYesNo(const std::string& text)
+{
+    return wxMessageBox(tvc::ToWx(text), AppTitle(), wxYES_NO | wxICON_QUESTION, TopWindow()) == wxYES;
+}
+
+ViewPrintState::ViewPrintState() = default;
+ViewPrintState::~ViewPrintState() = default;
+
+// The commands go to the view through the document manager, before the
+// frame's own handlers; the e-mail command stays with the frame's rules.
+void CTibravelView::BindPrintCommands()
+{
+    const std::pair<int, void (CTibravelView::*)()> commands[] = {
+        {cmd::kPrint, &CTibravelView::OnFilePrint},
+        {cmd::kPrintPreview, &CTibravelView::OnFilePrintPreview},
+        {cmd::kCopy, &CTibravelView::OnCopyMapImage},
+        {cmd::kExportImage, &CTibravelView::OnExportMapImage},
+    };
+    for (const auto& [command, handler] : commands) {
+        Bind(wxEVT_MENU, [this, handler = handler](wxCommandEvent&) { (this->*handler)(); }, WxIdOf(command));
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxIdOf(command));
+    }
+}
+
+void CTibravelView::SetPrintedStatistic(IPrintedStatistic* statistic, bool salesFolderOpen)
+{
+    m_print.statistic = statistic;
+    m_print.salesFolderOpen = salesFolderOpen;
+}
+
+int CTibravelView::StatisticsIndex() const
+{
+    return StatisticsMapIndex(GetFormatId(), m_print.salesFolderOpen, m_print.statistic != nullptr);
+}
+
+bool CTibravelView::StartPrintCommand()
+{
+    if (m_print.roadBook) {
+        m_print.roadBook->ResetPagination();
+        return true;
+    }
+    if (m_print.resultList) {
+        m_print.resultList->ResetPagination();
+        return true;
+    }
+    m_print.sheet = SheetPagination();
+    if (IsSmallMapRect(MapPictureBounds()) && !m_print.messages->AskYesNo(kSmallMapPrintQuestion))
+        return false;
+    CaptureMapImage();
+    return true;
+}
+
+// A job that never began (its dialog cancelled) leaves nothing behind: no
+// picture, and no page left set to print through the view.
+void CTibravelView::AbandonPrintJob()
+{
+    if (m_print.printBegun)
+        return;
+    m_print.roadBook = nullptr;
+    m_print.resultList = nullptr;
+    if (!m_print.previewOpen)
+        FreeMapImage();
+}
+
+void CTibravelView::OnFilePrint()
+{
+    if (!StartPrintCommand())
+        return;
+    if (!m_print.printData)
+        m_print.printData = std::make_unique<wxPrintDialogData>();
+    wxPrinter printer(m_print.printData.get());
+    CMapPrintout printout(this);
+    m_print.printBegun = false;
+    if (printer.Print(GetFrame(), &printout, true))
+        *m_print.printData = printer.GetPrintDialogData();
+    AbandonPrintJob();
+}
+
+void CTibravelView::OnFilePrintPreview()
+{
+    if (m_print.previewOpen || !StartPrintCommand())
+        return;
+    if (!m_print.printData)
+        m_print.printData = std::make_unique<wxPrintDialogData>();
+    auto* preview = new wxPrintPreview(new CMapPrintout(this), new CMapPrintout(this), m_print.printData.get());
+    m_print.printBegun = false;
+    if (!preview->IsOk()) {
+        delete preview;
+        AbandonPrintJob();
+        return;
+    }
+    m_print.previewOpen = true;
+    // The preview takes the main window's place, as large as it.
+    wxWindow* main = GetFrame();
+    auto* frame = new CMapPreviewFrame(preview, this, main, wxString::FromUTF8("Aperçu avant impression"));
+    if (main)
+        frame->SetSize(main->GetRect());
+    frame->Initialize();
+    frame->Show();
+}
+
+void CTibravelView::OnBeginPrinting(wxDC& dc, ViewPrintInfo& info)
+{
+    m_print.printBegun = true;
+    if (m_print.roadBook) {
+        m_print.roadBook->BeginPrinting(dc, info);
+        return;
+    }
+    if (m_print.resultList) {
+        m_print.resultList->BeginPrinting(dc, info);
+        return;
+    }
+    const int level = StatisticsIndex();
+    if (level != -1)
+        m_print.statistic->BuildDisplayLines(level);
+    if (m_print.sheet.linesPerPage == 0)
+        ComputePrintPages(dc, info);
+}
+
+void CTibravelView::OnPrepareDC(wxDC& dc, ViewPrintInfo& info)
+{
+    if (m_print.roadBook)
+        m_print.roadBook->PrepareDC(dc, info);
+    else if (m_print.resultList)
+        m_print.resultList->PrepareDC(dc, info);
+    else
+        ComputePrintPages(dc, info);
+}
+
+void CTibravelView::ComputePrintPages(wxDC& dc, ViewPrintInfo& info)
+{
+    if (m_print.roadBook) {
+        m_print.roadBook->Paginate(dc, info);
+        return;
+    }
+    if (m_print.resultList) {
+        m_print.resultList->Paginate(dc, info);
+        return;
+    }
+    const int level = StatisticsIndex();
+    const int lines = level != -1 ? m_print.statistic->CountDisplayLines(level) : 0;
+    m_print.sheet = PaginateSheet(info.pageHeightMm, lines);
+    info.minPage = m_print.sheet.minPage;
+    info.maxPage = m_print.sheet.maxPage;
+    m_print.currentPage = info.currentPage;
+    m_print.page = SheetPageOf(info.currentPage, m_print.sheet);
+}
+
+void CTibravelView::PrintPage(wxDC& dc, ViewPrintInfo& info)
+{
+    if (m_print.roadBook)
+        m_print.roadBook->PrintPage(dc, info);
+    else if (m_print.resultList)
+        m_print.resultList->PrintPage(dc, info);
+    else if (info.currentPage == 1)
+        DrawMapPage(dc, info);
+    else if (m_print.page.isSheet && m_print.statistic)
+        DrawSheetPage(dc, info);
+}
+
+void CTibravelView::OnEndPrinting(ViewPrintInfo& info)
+{
+    if (m_print.roadBook) {
+        m_print.roadBook->EndPrinting(info);
+        ClearRestoreOnly();
+        return;
+    }
+    if (m_print.resultList) {
+        m_print.resultList->EndPrinting(info);
+        return;
+    }
+    // Printed from the preview window: the preview still shows the picture.
+    if (!m_print.previewOpen || info.preview) {
+        FreeMapImage();
+        if (m_print.statistic)
+            m_print.statistic->FreeDisplayLines();
+    }
+    ClearRestoreOnly();
+}
+
+void CTibravelView::OnEndPrintPreview()
+{
+    // The end-of-printing hooks clear the flags: the preview's hooks go to
+    // the pages that were printing before.
+    IViewPrintClient* roadBook = m_print.roadBook;
+    IViewPrintClient* resultList = m_print.resultList;
+    ViewPrintInfo info;
+    info.preview = true;
+    OnEndPrinting(info);
+    m_print.previewOpen = false;
+    if (roadBook)
+        roadBook->EndPrintPreview();
+    else if (resultList)
+        resultList->EndPrintPreview();
+    FreeMapImage();
+    RepaintMap();
+}
+
+bool CTibravelView::CaptureMapImage()
+{
+    FreeMapImage();
+    const PictureBounds bounds = MapPictureBounds();
+    if (bounds.IsEmpty() || !ReadyBackBuffer())
+        return false;
+    m_print.picture = CaptureMapPicture(bounds, GLBackBufferReader());
+    return !m_print.picture.IsEmpty();
+}
+
+void CTibravelView::FreeMapImage()
+{
+    m_print.picture = CMapPicture();
+}
+
+// Page 1: the picture stretched to fit the page, centred.
+void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
+{
+    const CMapPicture& picture = m_print.picture;
+    const PagePlacement place = FitPictureOnPage(info.pageWidthPixels, info.pageHeightPixels,
+                                                 picture.header.width, picture.header.height);
+    wxImage image = PictureImage(picture);
+    if (place.width <= 0 || place.height <= 0 || !image.IsOk())
+        return;
+    const wxRealPoint scale = DeviceScale(dc, info);
+    const int x = static_cast<int>(std::lround(place.x * scale.x));
+    const int y = static_cast<int>(std::lround(place.y * scale.y));
+    const int w = std::max(1, static_cast<int>(std::lround(place.width * scale.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(place.height * scale.y)));
+    image.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
+    dc.DrawBitmap(wxBitmap(image), x, y);
+}
+
+// A page of the statistics sheet: two title lines, the unit, then the lines
+// of this page in three columns.
+void CTibravelView::DrawSheetPage(wxDC& dc, const ViewPrintInfo& info)
+{
+    IPrintedStatistic& statistic = *m_print.statistic;
+    SheetPainter paint(dc, DeviceScale(dc, info), info);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+
+    dc.SetFont(paint.Font(kTitleHeight, true));
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetTextBackground(wxColour(0, 128, 0));
+    const std::vector<std::string> titles =
+        SheetTitleLines(statistic.Name(), statistic.SecondTitle(), m_print.page.index + 1);
+    double titleHeight = 0;
+    for (size_t i = 0; i < titles.size() && i < 2; ++i) {
+        paint.Text(titles[i], kSheetLeft, kTitleTops[i]);
+        titleHeight = paint.Height(tvc::ToWx(titles[i]));
+    }
+    const int y = kTitleTops[1] + static_cast<int>(1.1 * titleHeight);
+
+    dc.SetFont(paint.Font(kTextHeight, true));
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetTextBackground(wxColour(240, 240, 240));
+    std::string unit = SheetUnitLine(statistic.Unit());
+    while (!unit.empty() && unit.back() == '\n')
+        unit.pop_back();
+    paint.Text(unit, kSheetLeft, y + 500);
+
+    const wxFont body = paint.Font(kTextHeight, false);
+    const wxFont emphasis = paint.Font(kTextHeight, true);
+    dc.SetFont(body);
+    dc.SetTextBackground(*wxWHITE);
+    const double a = paint.Height(" ");
+    int top = y + 500 + 500 + static_cast<int>(1.1 * a);
+    const int count = statistic.CountDisplayLines(StatisticsIndex());
+    const int first = m_print.page.firstLine;
+    for (int i = first; i < count && i < first + m_print.sheet.linesPerPage; ++i) {
+        const SheetLineCells cells = SplitSheetLine(statistic.DisplayLine(i));
+        if (cells.draws) {
+            dc.SetFont(cells.emphasis ? emphasis : body);
+            for (int c = 0; c < 3; ++c)
+                paint.Text(cells.columns[c], kSheetColumns[c], top, kSheetColumns[c + 1]);
+        }
+        top += static_cast<int>(1.4 * a);
+    }
+}
+
+void CTibravelView::OnCopyMapImage()
+{
+    const PictureBounds bounds = MapPictureBounds();
+    if (IsSmallMapRect(bounds) && !m_print.messages->AskYesNo(kSmallMapCopyQuestion))
+        return;
+    if (bounds.IsEmpty() || !ReadyBackBuffer())
+        return;
+    const wxImage image = PictureImage(CaptureMapPicture(bounds, GLBackBufferReader()));
+    if (!image.IsOk() || !wxTheClipboard->Open())
+        return;
+    // GTK offers a bitmap on the clipboard as PNG.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+    wxTheClipboard->Close();
+}
+
+void CTibravelView::OnExportMapImage()
+{
+    wxFileDialog dialog(GetFrame(), tvc::ToWx(kExportTitle), wxString(), wxString(), tvc::ToWx(kExportFilter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    ExportMapImageTo(std::string(dialog.GetPath().fn_str()));
+}
+
+bool CTibravelView::ExportMapImageTo(const std::string& path)
+{
+    const PictureBounds bounds = MapPictureBounds();
+    if (!bounds.IsEmpty() && !ReadyBackBuffer())
+        return false;
+    return ExportMapImage(path, bounds, GLBackBufferReader(), m_print.messages) == ExportResult::Written;
+}
+
+// The map as a JPEG in the private temporary folder, for an e-mail
+// attachment; a fixed name there, since nobody else can reach it.
+std::string CTibravelView::WriteMapImageAttachment()
+{
+    const PictureBounds bounds = MapPictureBounds();
+    if (bounds.IsEmpty()) {
+        m_print.messages->ShowMessage(kEmptyImageMessage);
+        return std::string();
+    }
+    const std::string folder = PrivateTempFolder(std::string(wxTheApp->GetAppName().utf8_str()));
+    if (folder.empty() || !ReadyBackBuffer())
+        return std::string();
+    const std::string path = folder + "/Image.jpg";
+    if (WriteMapJpeg(path, bounds, GLBackBufferReader(), m_print.messages) != ExportResult::Written)
+        return std::string();
+    return path;
+}
+
+// The picture's bounds: the engine's viewport as the last paint left it.
+PictureBounds CTibravelView::MapPictureBounds() const
+{
+    PictureBounds b;
+    if (GLCanvas())
+        m_engine.GetViewportRect(b.x0, b.y0, b.x1, b.y1);
+    return b;
+}
+
+// The picture is read from the back buffer, which a swap may leave
+// undefined: where frames are presented by swapping, the map is rendered
+// once more without a swap (copied to the front instead) before the read.
+bool CTibravelView::ReadyBackBuffer()
+{
+    IViewHost* host = Host();
+    if (!m_surface || !host)
+        return false;
+    const CAppUiServices& s = host->UiServices();
+    if (s.autoDoubleBuffer) {
+        m_engine.SetDrawingOptions(s.trianglesOnly, false, s.videoMemoryLimit, s.maxPixelCount);
+        RequestFullRender();
+        m_engine.SetDrawingOptions(s.trianglesOnly, true, s.videoMemoryLimit, s.maxPixelCount);
+    }
+    return m_engine.GetContext().MakeCurrent(m_surface.get());
+}
+
+void CTibravelView::ClearRestoreOnly()
+{
+    m_engine.SetRestoreOnly(false);
+}
+
+void CTibravelView::RepaintMap()
+{
+    PaintNow();
+}

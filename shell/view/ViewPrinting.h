@@ -1,0 +1,45 @@
+#pragma once
+// The map view's printing and picture state, and the message boxes its
+// print, copy and export commands show.
+#include <memory>
+#include <string>
+
+#include "platform/messages/MessageSink.h"
+#include "shell/view/ViewPrintClient.h"
+#include "shell/viewcore/MapPicture.h"
+#include "shell/viewcore/PrintLayout.h"
+
+class wxPrintDialogData;
+
+// Message boxes under the application's title; questions with Yes and No.
+class CWxViewMessages : public CMessageSink {
+public:
+    void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& caption, const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+};
+
+struct ViewPrintState {
+    ViewPrintState();
+    ~ViewPrintState();
+
+    // A page printing through the view while it is set (its printing flag).
+    IViewPrintClient* roadBook = nullptr;
+    IViewPrintClient* resultList = nullptr;
+    // The statistic of a statistics format and whether a sales folder is
+    // open: the sheet printed after the map.
+    IPrintedStatistic* statistic = nullptr;
+    bool salesFolderOpen = false;
+
+    CMapPicture picture;       // from a print or preview command to its end
+    SheetPagination sheet;     // linesPerPage 0: not computed yet
+    SheetPage page;            // the page being printed
+    int currentPage = 1;
+    bool previewOpen = false;
+    bool printBegun = false;
+
+    // The printer and page choices, kept from one print to the next.
+    std::unique_ptr<wxPrintDialogData> printData;
+    CWxViewMessages wxMessages;
+    CMessageSink* messages = &wxMessages;
+};
