@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/printdlg.h>
 #include <wx/settings.h>
@@ -57,8 +58,11 @@ public:
     wxBitmap Image(int index) const
     {
         const wxRect r(index * m_size.x, 0, m_size.x, m_size.y);
-        if (!m_strip.IsOk() || r.GetRight() >= m_strip.GetWidth() || r.GetBottom() >= m_strip.GetHeight())
-            return wxBitmap(m_size.x, m_size.y, 24);
+        if (!m_strip.IsOk() || r.GetRight() >= m_strip.GetWidth() || r.GetBottom() >= m_strip.GetHeight()) {
+            wxImage none(m_size, true); // without a picture: a blank, transparent button
+            none.SetMaskColour(0, 0, 0);
+            return wxBitmap(none);
+        }
         return m_strip.GetSubBitmap(r);
     }
 
@@ -108,7 +112,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
     m_statisticsFormat = m_engineSettings.m_currentFormat > 0 ? m_engineSettings.m_currentFormat : 3;
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    // Window ids stop at 32767: the two lists of the toolbar take free ids.
+    // Commands travel under WxIdOf ids (wx ids stop below 32767).
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleKeys, this);
