@@ -304,6 +304,13 @@ TEST_F(MainWindowTest, F2_AGroupRowOfTheLayerListHidesItsRows)
     Click(list, onIcon + wxPoint(60, 0));
     EXPECT_TRUE(list->IsItemChecked(12));
     EXPECT_EQ(regionsShown(), 1);
+    // A quick second click arrives as a double click and counts.
+    Click(list, onIcon);
+    wxMouseEvent twice(wxEVT_LEFT_DCLICK);
+    twice.SetPosition(onIcon);
+    list->GetEventHandler()->ProcessEvent(twice);
+    EXPECT_TRUE(list->IsItemChecked(12));
+    EXPECT_EQ(regionsShown(), 1);
 }
 
 TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
