@@ -332,6 +332,24 @@ TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
     CSplashWindow::Enable(false);
 }
 
+TEST_F(MainWindowTest, F3b_EscInTheOptionsPageOnlyDrawsTheMapAgain)
+{
+    CMapOptionsPage* page = frame->SidePanel()->MapOptions();
+    page->SelectFormat(0);
+    Pump(100);
+    const std::vector<uint8_t> profile(s_app->EngineSettings().GetFormatProfile(0),
+                                       s_app->EngineSettings().GetFormatProfile(0) + 4);
+    const int paints = frame->ActiveView()->Window()->PaintCount();
+    wxKeyEvent esc(wxEVT_CHAR_HOOK);
+    esc.m_keyCode = WXK_ESCAPE;
+    esc.SetEventObject(page->FormatList());
+    page->FormatList()->GetEventHandler()->ProcessEvent(esc); // from a control of the page
+    Pump(300);
+    EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints);
+    EXPECT_EQ(page->SelectedFormat(), 0);
+    EXPECT_TRUE(std::equal(profile.begin(), profile.end(), s_app->EngineSettings().GetFormatProfile(0)));
+}
+
 TEST_F(MainWindowTest, F4_PagesAndTheirControlsFollowThePanelSize)
 {
     CSidePanel* panel = frame->SidePanel();
