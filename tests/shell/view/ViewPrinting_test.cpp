@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,12 @@ struct FakeStatistic : IPrintedStatistic {
     int frees = 0;
 };
 
+// A print job as a preview renders it.
+struct PreviewPrintout : CMapPrintout {
+    using CMapPrintout::CMapPrintout;
+    bool IsPreview() const override { return true; }
+};
+
 // A printer page of 8.5 x 11 inches at 100 pixels per inch.
 constexpr int kPageW = 850, kPageH = 1100, kPpi = 100;
 
@@ -161,13 +168,16 @@ protected:
 
     // One page of a print job of the view on a white memory DC standing for
     // the printer's page.
-    wxImage PrintToImage(int page, int* maxPage)
+    // A preview draws on the on-screen page, here half the printer's.
+    wxImage PrintToImage(int page, int* maxPage, bool preview = false)
     {
-        wxBitmap bitmap(kPageW, kPageH, 24);
+        wxBitmap bitmap(preview ? kPageW / 2 : kPageW, preview ? kPageH / 2 : kPageH, 24);
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        CMapPrintout printout(view);
+        std::unique_ptr<CMapPrintout> job =
+            preview ? std::make_unique<PreviewPrintout>(view) : std::make_unique<CMapPrintout>(view);
+        CMapPrintout& printout = *job;
         printout.SetDC(&dc);
         printout.SetPageSizePixels(kPageW, kPageH);
         printout.SetPPIPrinter(kPpi, kPpi);
@@ -293,6 +303,18 @@ TEST_F(ViewPrintingTest, PageOneHoldsThePictureFittedAndCentred)
     EXPECT_TRUE(IsWhite(PixelOf(image, p.x - 4, midY)));
     EXPECT_TRUE(IsWhite(PixelOf(image, midX, p.y + p.height + 4)));
     EXPECT_TRUE(IsRed(PixelOf(image, midX, midY), 8));
+
+    // A preview draws the page in proportion on its smaller page, and keeps
+    // the picture for its next page.
+    const int beside = 40; // inside the red square at full size, outside at half
+    ASSERT_TRUE(IsRed(PixelOf(image, midX + beside, midY), 8));
+    ASSERT_TRUE(view->CaptureMapImage());
+    const wxImage half = PrintToImage(1, &maxPage, true);
+    EXPECT_FALSE(view->MapImage().IsEmpty());
+    view->FreeMapImage();
+    EXPECT_TRUE(IsRed(PixelOf(half, midX / 2, midY / 2), 8));
+    EXPECT_TRUE(IsWhite(PixelOf(half, midX / 2 + beside, midY / 2)));
+    EXPECT_TRUE(IsWhite(PixelOf(half, p.x / 2 - 3, midY / 2)));
 }
 
 TEST_F(ViewPrintingTest, PrintsOnePageToAPostScriptFile)
