@@ -5,6 +5,7 @@
 // the engine's view, and asks the engine for a full render whenever the
 // picture must change. The rest of the program hands it what the map must
 // show through its setters.
+#include <functional>
 #include <memory>
 
 #include <wx/docview.h>
@@ -14,6 +15,7 @@
 
 #include "mapengine/engine/MapEngine.h"
 #include "shell/framecore/MapFormatSource.h"
+#include "shell/viewcore/RouteStep.h"
 #include "shell/view/ViewPrinting.h"
 #include "shell/viewcore/hover/HoverNames.h"
 #include "shell/viewcore/hover/HoverPass.h"
@@ -21,6 +23,8 @@
 class CAreaStatistics;
 class CColourScale;
 class CMapTooltipDialog;
+class COwnerDrawMenu;
+class COwnerDrawPopup;
 class CWxGLSurface;
 class IViewHost;
 class CTibravelView;
@@ -112,9 +116,27 @@ public:
     void HideBubble();
     void OnHoverTimer();
     CMapTooltipDialog* Bubble() const { return m_bubble; }
-    // What the last hover pass found (the context menu asks for the contact
-    // or company under the cursor).
+    // The last hover pass: its lines, the kinds found and the objects hit.
     const HoverResult& LastHover() const { return m_hover; }
+    // What the hover pass found under the cursor at the last mouse move (the
+    // context menu reads them): an address-book contact or a contact-base
+    // point, and a client of a search result or a sales folder.
+    bool m_hoverFoundContact = false;
+    bool m_hoverFoundClient = false;
+
+    // Context menu. Until their pages exist, the Repérage, contact and route
+    // pages take the menu's points through these hooks.
+    using ReperageHook = std::function<void(float x, float y)>;
+    using ContactHook = std::function<void()>;
+    using RouteStepHook = std::function<void(const RoadSegment& segment, const RouteStepPlacement& step)>;
+    void SetReperageHook(ReperageHook hook) { m_reperageHook = std::move(hook); }
+    void SetContactHook(ContactHook hook) { m_contactHook = std::move(hook); }
+    void SetRouteStepHook(RouteStepHook hook) { m_routeStepHook = std::move(hook); }
+    // Shows the menu at a point of the window (a right-button press there
+    // comes first).
+    void ShowContextMenu(const wxPoint& client);
+    COwnerDrawPopup* ContextPopup() const { return m_popup; }
+    const COwnerDrawMenu* ContextMenu() const { return m_contextMenu.get(); }
 
     // Printing and export (ViewPrinting.cpp)
     void OnFilePrint();        // 57607
@@ -183,6 +205,10 @@ private:
     void OnUpdateCommand(wxUpdateUIEvent& e);
     void OnScaleCombo(wxCommandEvent& e);
     void EndBand(int x, int y);
+    void OnContextMenu(wxContextMenuEvent& e);
+    void ReperageHere();
+    void ContactProperties();
+    void AddRouteStep();
 
     CMapEngine m_engine;
     std::unique_ptr<CWxGLSurface> m_surface;
@@ -204,6 +230,11 @@ private:
     int m_cursorTool = -1;
     bool m_hoverTimerStarted = false;
     wxTimer m_hoverTimer;
+    std::unique_ptr<COwnerDrawMenu> m_contextMenu;
+    COwnerDrawPopup* m_popup = nullptr;
+    ReperageHook m_reperageHook;
+    ContactHook m_contactHook;
+    RouteStepHook m_routeStepHook;
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
 
     // Hover bubble: the popup is a child of the canvas, made at the first
