@@ -73,6 +73,15 @@ protected:
         move.SetEventObject(canvas);
         canvas->GetEventHandler()->ProcessEvent(move);
     }
+    // The pointer kept at a point of the canvas's coordinates for two timer
+    // periods (other tests on the display may move it meanwhile).
+    void HoldPointerAt(wxPoint p)
+    {
+        for (int i = 0; i < 20; ++i) {
+            canvas->WarpPointer(p.x, p.y);
+            Pump(25);
+        }
+    }
     CMapTooltipDialog* Bubble() const { return view->Bubble(); }
 
     static inline tvtest::TempDir* s_dir = nullptr;
@@ -121,13 +130,11 @@ TEST_F(ViewHoverTest, TimerHidesTheBubbleOnceTheCursorLeavesTheMap)
     ASSERT_TRUE(Bubble() && Bubble()->IsShown());
     // Over the bubble itself: it stays.
     const wxRect bubble = Bubble()->GetScreenRect();
-    canvas->WarpPointer(canvas->ScreenToClient(bubble.GetPosition()).x + bubble.width / 2,
-                        canvas->ScreenToClient(bubble.GetPosition()).y + bubble.height / 2);
-    Pump(400);
+    HoldPointerAt(canvas->ScreenToClient(bubble.GetPosition()) +
+                  wxPoint(bubble.width / 2, bubble.height / 2));
     EXPECT_TRUE(Bubble()->IsShown());
     // Left of the map, over the side panel.
-    canvas->WarpPointer(-30, 100);
-    Pump(400);
+    HoldPointerAt(wxPoint(-30, 100));
     EXPECT_FALSE(Bubble()->IsShown());
 }
 
