@@ -110,6 +110,7 @@ public:
     void OnHoverTimer();
 
     // Printing and export (ViewPrinting.cpp)
+    void OnFilePrintSetup();   // 57606
     void OnFilePrint();        // 57607
     void OnFilePrintPreview(); // 57609
     void OnCopyMapImage();     // 57634
