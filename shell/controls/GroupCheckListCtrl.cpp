@@ -41,6 +41,8 @@ bool CGroupCheckListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint&
     SetScrollRate(0, m_rowHeight);
     Bind(wxEVT_PAINT, &CGroupCheckListCtrl::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CGroupCheckListCtrl::OnLeftDown, this);
+    // GTK gives a quick second click as a double click: it is a click all the same.
+    Bind(wxEVT_LEFT_DCLICK, &CGroupCheckListCtrl::OnLeftDown, this);
     return true;
 }
 

@@ -53,7 +53,8 @@ CMapOptionsPage::CMapOptionsPage(wxWindow* parent, const EditionSettings& editio
     m_layers->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CMapOptionsPage::OnLayerChecked, this);
     m_layers->Bind(wxEVT_LIST_ITEM_SELECTED, &CMapOptionsPage::OnLayerClicked, this);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDefaultProfile(); }, kDefaultButtonId);
-    m_layers->Bind(wxEVT_CHAR_HOOK, &CMapOptionsPage::OnKey, this);
+    // Enter and Esc anywhere in the page, as a dialog takes them.
+    Bind(wxEVT_CHAR_HOOK, &CMapOptionsPage::OnKey, this);
     Bind(wxEVT_PAINT, &CMapOptionsPage::OnPaint, this);
     m_cancelTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SelectInView(); });
 }

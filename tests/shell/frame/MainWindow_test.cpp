@@ -304,6 +304,13 @@ TEST_F(MainWindowTest, F2_AGroupRowOfTheLayerListHidesItsRows)
     Click(list, onIcon + wxPoint(60, 0));
     EXPECT_TRUE(list->IsItemChecked(12));
     EXPECT_EQ(regionsShown(), 1);
+    // A quick second click arrives as a double click and counts.
+    Click(list, onIcon);
+    wxMouseEvent twice(wxEVT_LEFT_DCLICK);
+    twice.SetPosition(onIcon);
+    list->GetEventHandler()->ProcessEvent(twice);
+    EXPECT_TRUE(list->IsItemChecked(12));
+    EXPECT_EQ(regionsShown(), 1);
 }
 
 TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
@@ -323,6 +330,24 @@ TEST_F(MainWindowTest, F3_ASplashClosesAtTheFirstKeyWhichGoesNoFurther)
     Pump(200);
     EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints) << "the map was not drawn again";
     CSplashWindow::Enable(false);
+}
+
+TEST_F(MainWindowTest, F3b_EscInTheOptionsPageOnlyDrawsTheMapAgain)
+{
+    CMapOptionsPage* page = frame->SidePanel()->MapOptions();
+    page->SelectFormat(0);
+    Pump(100);
+    const std::vector<uint8_t> profile(s_app->EngineSettings().GetFormatProfile(0),
+                                       s_app->EngineSettings().GetFormatProfile(0) + 4);
+    const int paints = frame->ActiveView()->Window()->PaintCount();
+    wxKeyEvent esc(wxEVT_CHAR_HOOK);
+    esc.m_keyCode = WXK_ESCAPE;
+    esc.SetEventObject(page->FormatList());
+    page->FormatList()->GetEventHandler()->ProcessEvent(esc); // from a control of the page
+    Pump(300);
+    EXPECT_GT(frame->ActiveView()->Window()->PaintCount(), paints);
+    EXPECT_EQ(page->SelectedFormat(), 0);
+    EXPECT_TRUE(std::equal(profile.begin(), profile.end(), s_app->EngineSettings().GetFormatProfile(0)));
 }
 
 TEST_F(MainWindowTest, F4_PagesAndTheirControlsFollowThePanelSize)
