@@ -380,6 +380,22 @@ void CMainFrame::ShowMapWidth(float metres)
         m_toolbar->ShowMapWidth(metres);
 }
 
+void CMainFrame::ShowMessage(const std::string& text)
+{
+    TheApp().ShowMessage(text);
+}
+
+bool CMainFrame::IsDirectoryEdition() const
+{
+    return m_edition.isDirectoryEdition;
+}
+
+void CMainFrame::ShowPixelInfo(int x, int y, const wxRect& mapRect)
+{
+    if (m_drawSettings)
+        m_drawSettings->ShowPixelInfo(x, y, mapRect);
+}
+
 void CMainFrame::ShowMapOptions(CTibravelView* view)
 {
     if (view)

@@ -45,6 +45,9 @@ public:
     void ShowMapWidth(float metres) override;
     void ShowMapOptions(CTibravelView* view) override;
     void ShowSidePage(int page) override { ShowPage(page); }
+    void ShowMessage(const std::string& text) override;
+    bool IsDirectoryEdition() const override;
+    void ShowPixelInfo(int x, int y, const wxRect& mapRect) override;
 
     CTibravelView* ActiveView() const { return m_activeView; }
     void ActivateView();

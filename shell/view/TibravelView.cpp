@@ -16,10 +16,12 @@
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/settings/MapSettings.h"
 #include "platform/wx/gl/WxGLSurface.h"
+#include "shell/controls/OwnerDrawPopup.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/ViewHost.h"
+#include "shell/viewcore/MapContextMenu.h"
 #include "shell/viewcore/ViewCommands.h"
 #include "shell/viewcore/gl/ViewSetup.h"
 
@@ -173,11 +175,17 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
         canvas->Bind(wxEVT_MOUSEWHEEL, &CTibravelView::OnWheel, this);
         canvas->Bind(wxEVT_RIGHT_DOWN, &CTibravelView::OnRightDown, this);
         canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTibravelView::OnCaptureLost, this);
+        canvas->Bind(wxEVT_CONTEXT_MENU, &CTibravelView::OnContextMenu, this);
         canvas->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
             Activate(true);
             e.Skip();
         });
     }
+    // The context menu's choices come to the view's window.
+    m_window->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        if (!RunCommand(e.GetId()))
+            e.Skip();
+    });
     // The view's commands come first from the frame through the document manager.
     Bind(wxEVT_MENU, &CTibravelView::OnMenuCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_UPDATE_UI, &CTibravelView::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
@@ -554,6 +562,15 @@ bool CTibravelView::RunCommand(int commandId)
         if (host)
             host->ShowMapOptions(this);
         return true;
+    case mapmenu::kReperageHere:
+        ReperageHere();
+        return true;
+    case mapmenu::kContactProperties:
+        ContactProperties();
+        return true;
+    case mapmenu::kAddRouteStep:
+        AddRouteStep();
+        return true;
     default:
         return false;
     }
@@ -661,6 +678,9 @@ void CTibravelView::OnMotion(wxMouseEvent& e)
         return;
     m_lastMouse[0] = e.GetX();
     m_lastMouse[1] = e.GetY();
+    if (host->UiServices().debugGL)
+        host->ShowPixelInfo(e.GetX(), e.GetY(),
+                            wxRect(wxPoint(m_mapRect[0], m_mapRect[1]), wxPoint(m_mapRect[2], m_mapRect[3])));
     if (m_bandActive) {
         m_bandEnd[0] = e.GetX();
         m_bandEnd[1] = e.GetY();

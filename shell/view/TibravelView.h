@@ -5,6 +5,7 @@
 // the engine's view, and asks the engine for a full render whenever the
 // picture must change. The rest of the program hands it what the map must
 // show through its setters.
+#include <functional>
 #include <memory>
 
 #include <wx/docview.h>
@@ -14,10 +15,13 @@
 
 #include "mapengine/engine/MapEngine.h"
 #include "shell/framecore/MapFormatSource.h"
+#include "shell/viewcore/RouteStep.h"
 #include "shell/view/ViewPrinting.h"
 
 class CAreaStatistics;
 class CColourScale;
+class COwnerDrawMenu;
+class COwnerDrawPopup;
 class CWxGLSurface;
 class IViewHost;
 class CTibravelView;
@@ -108,6 +112,25 @@ public:
     void UpdateHover(int x, int y);
     void HideBubble();
     void OnHoverTimer();
+    // What the hover pass found under the cursor at the last mouse move (the
+    // context menu reads them): an address-book contact or a contact-base
+    // point, and a client of a search result or a sales folder.
+    bool m_hoverFoundContact = false;
+    bool m_hoverFoundClient = false;
+
+    // Context menu. Until their pages exist, the Repérage, contact and route
+    // pages take the menu's points through these hooks.
+    using ReperageHook = std::function<void(float x, float y)>;
+    using ContactHook = std::function<void()>;
+    using RouteStepHook = std::function<void(const RoadSegment& segment, const RouteStepPlacement& step)>;
+    void SetReperageHook(ReperageHook hook) { m_reperageHook = std::move(hook); }
+    void SetContactHook(ContactHook hook) { m_contactHook = std::move(hook); }
+    void SetRouteStepHook(RouteStepHook hook) { m_routeStepHook = std::move(hook); }
+    // Shows the menu at a point of the window (a right-button press there
+    // comes first).
+    void ShowContextMenu(const wxPoint& client);
+    COwnerDrawPopup* ContextPopup() const { return m_popup; }
+    const COwnerDrawMenu* ContextMenu() const { return m_contextMenu.get(); }
 
     // Printing and export (ViewPrinting.cpp)
     void OnFilePrint();        // 57607
@@ -176,6 +199,10 @@ private:
     void OnUpdateCommand(wxUpdateUIEvent& e);
     void OnScaleCombo(wxCommandEvent& e);
     void EndBand(int x, int y);
+    void OnContextMenu(wxContextMenuEvent& e);
+    void ReperageHere();
+    void ContactProperties();
+    void AddRouteStep();
 
     CMapEngine m_engine;
     std::unique_ptr<CWxGLSurface> m_surface;
@@ -197,6 +224,11 @@ private:
     int m_cursorTool = -1;
     bool m_hoverTimerStarted = false;
     wxTimer m_hoverTimer;
+    std::unique_ptr<COwnerDrawMenu> m_contextMenu;
+    COwnerDrawPopup* m_popup = nullptr;
+    ReperageHook m_reperageHook;
+    ContactHook m_contactHook;
+    RouteStepHook m_routeStepHook;
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
 
     wxDECLARE_DYNAMIC_CLASS(CTibravelView);

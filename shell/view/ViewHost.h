@@ -2,6 +2,9 @@
 // What the map view needs of the window that holds it: where its window
 // goes, the engine settings, the application's services, the current tool,
 // the scale list and the side panel, and to be told when it becomes active.
+#include <string>
+
+class wxRect;
 class wxWindow;
 class CAppUiServices;
 class CMapSettings;
@@ -26,4 +29,9 @@ public:
     virtual void ShowMapOptions(CTibravelView* view) = 0;
     // Shows the "Outils" pane and selects page n of the side panel.
     virtual void ShowSidePage(int page) = 0;
+    // A message box with OK and the application's title.
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual bool IsDirectoryEdition() const = 0;
+    // The drawing settings dialog's pixel probe at a point of the map rectangle.
+    virtual void ShowPixelInfo(int x, int y, const wxRect& mapRect) = 0;
 };

@@ -1,0 +1,112 @@
+// The map's context menu and its three commands.
+#include "shell/view/TibravelView.h"
+
+#include <wx/dcclient.h>
+#include <wx/glcanvas.h>
+#include <wx/settings.h>
+
+#include "shell/controls/ControlSupport.h"
+#include "shell/controls/OwnerDrawPopup.h"
+#include "shell/framecore/FrameMenu.h"
+#include "shell/view/ViewHost.h"
+#include "shell/viewcore/MapContextMenu.h"
+
+namespace {
+
+constexpr int kRoadLayers[] = {201, 202, 203, 204, 205};
+constexpr float kRoadPixels = 10;
+constexpr int kRoutePage = 3;
+constexpr int kReperagePage = 2;
+constexpr int kContactsPage = 5;
+// Bitmaps of toolbar 184.
+constexpr unsigned kMenuNormal = 223;
+constexpr unsigned kMenuHot = 224;
+constexpr unsigned kMenuDisabled = 225;
+
+} // namespace
+
+void CTibravelView::ShowContextMenu(const wxPoint& client)
+{
+    wxGLCanvas* canvas = GLCanvas();
+    IViewHost* host = Host();
+    if (!canvas || !host)
+        return;
+    if (!m_contextMenu) {
+        m_contextMenu = std::make_unique<COwnerDrawMenu>();
+        wxClientDC dc(canvas);
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        m_contextMenu->LoadMenu(ViewContextMenuTemplate(),
+                                [&dc](const std::string& s) { return dc.GetTextExtent(tvc::ToWx(s)).x; });
+        // The images the application registered for toolbar 184 (none: no images).
+        m_contextMenu->LoadToolbars(ViewContextToolbarButtons(), tvc::ToPixmap(tvc::ResourceBitmap(kMenuNormal)),
+                                    tvc::ToPixmap(tvc::ResourceBitmap(kMenuDisabled)),
+                                    tvc::ToPixmap(tvc::ResourceBitmap(kMenuHot)));
+    }
+    COwnerDrawMenu* items = m_contextMenu->GetSubMenu(0);
+    if (!items)
+        return;
+    const MapContextMenuState state =
+        MapContextMenuRules(m_hoverFoundContact, m_engine.GetFormatId(), host->IsDirectoryEdition());
+    items->EnableMenuItem(mapmenu::kContactProperties, state.contactProperties);
+    items->EnableMenuItem(mapmenu::kReperageHere, state.reperage);
+    items->EnableMenuItem(mapmenu::kAddRouteStep, state.routeStep);
+    if (!m_popup)
+        m_popup = new COwnerDrawPopup(canvas, *items, m_window);
+    m_popup->PopupAt(canvas->ClientToScreen(client));
+}
+
+void CTibravelView::OnContextMenu(wxContextMenuEvent& e)
+{
+    wxGLCanvas* canvas = GLCanvas();
+    const wxPoint at = e.GetPosition() == wxDefaultPosition
+                           ? wxPoint(m_rightClick[0], m_rightClick[1])
+                           : canvas->ScreenToClient(e.GetPosition());
+    ShowContextMenu(at);
+}
+
+void CTibravelView::ReperageHere()
+{
+    if (m_hoverFoundClient)
+        HideBubble();
+    const int h = GLCanvas()->GetClientSize().y;
+    float x, y;
+    m_engine.ScreenToMap(static_cast<float>(m_lastMouse[0]), static_cast<float>(h - m_lastMouse[1] - 1), x, y);
+    if (m_reperageHook)
+        m_reperageHook(x, y);
+    if (IViewHost* host = Host())
+        host->ShowSidePage(kReperagePage);
+}
+
+void CTibravelView::ContactProperties()
+{
+    if (!m_hoverFoundContact)
+        return;
+    HideBubble();
+    if (IViewHost* host = Host())
+        host->ShowSidePage(kContactsPage);
+    if (m_contactHook)
+        m_contactHook();
+}
+
+void CTibravelView::AddRouteStep()
+{
+    IViewHost* host = Host();
+    if (!host || m_engine.GetFormatId() > 1)
+        return;
+    host->ShowSidePage(kRoutePage);
+    const int h = GLCanvas()->GetClientSize().y;
+    float x, y;
+    m_engine.ScreenToMap(static_cast<float>(m_rightClick[0]), static_cast<float>(h - m_rightClick[1] - 1), x, y);
+    float distance = m_engine.GetScale() * kRoadPixels;
+    const RoadSegment* segment = nullptr;
+    CMapCountry* country = nullptr;
+    for (int layerId : kRoadLayers)
+        m_engine.FindLinesNear(x, y, layerId, distance, segment, country);
+    RouteStepPlacement step;
+    if (!segment || !PlaceRouteStep(*segment, x, y, step)) {
+        host->ShowMessage("Pas de route affich\xE9" "e \xE0 cet endroit.");
+        return;
+    }
+    if (m_routeStepHook)
+        m_routeStepHook(*segment, step);
+}

@@ -1,0 +1,9 @@
+#include "shell/viewcore/MapContextMenu.h"
+
+MapContextMenuState MapContextMenuRules(bool contactUnderCursor, int formatId, bool directoryEdition)
+{
+    MapContextMenuState s;
+    s.contactProperties = contactUnderCursor;
+    s.routeStep = formatId <= 1 && !directoryEdition;
+    return s;
+}

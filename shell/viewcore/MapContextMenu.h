@@ -1,0 +1,18 @@
+#pragma once
+// The rules that enable the items of the map's context menu.
+
+namespace mapmenu {
+inline constexpr unsigned kContactProperties = 32860;
+inline constexpr unsigned kReperageHere = 32838;
+inline constexpr unsigned kAddRouteStep = 32843;
+} // namespace mapmenu
+
+struct MapContextMenuState {
+    bool contactProperties = false;
+    bool reperage = true;
+    bool routeStep = false;
+};
+// The contact properties need a contact under the cursor at the last mouse
+// move; a route step needs a format other than the statistics ones (ids
+// above 1) and an edition that plans routes.
+MapContextMenuState MapContextMenuRules(bool contactUnderCursor, int formatId, bool directoryEdition);
