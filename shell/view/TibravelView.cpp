@@ -201,6 +201,7 @@ bool CTibravelView::OnClose(bool deleteWindow)
     if (!wxView::OnClose(deleteWindow))
         return false;
     m_hoverTimer.Stop();
+    FreeMapImage();
     SaveView();
     m_engine.ReleaseContext();
     if (IViewHost* host = Host())

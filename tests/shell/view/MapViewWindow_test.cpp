@@ -9,8 +9,10 @@
 #include <GL/gl.h>
 
 #include <wx/glcanvas.h>
+#include <wx/settings.h>
 
 #include "mapengine/mapdb/MapCountry.h"
+#include "shell/app/AppUiServices.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/core/ScaleList.h"
 #include "shell/frame/MainFrame.h"
@@ -263,6 +265,35 @@ TEST_F(MapViewTest, ResizingRendersInFullAtTheNewSize)
     EXPECT_FALSE(view->Engine().IsRestoreOnly());
     const std::array<int, 3> red = {viewtest::kRed[0], viewtest::kRed[1], viewtest::kRed[2]};
     EXPECT_EQ(Pixel(after.x / 2, after.y / 2), red);
+}
+
+TEST_F(MapViewTest, VideoMemoryLimitShrinksTheMapAndPaintsTheRestInTheButtonFace)
+{
+    CAppUiServices& services = s_app->Services();
+    const wxSize size = canvas->GetClientSize();
+    services.videoMemoryLimit = true;
+    services.maxPixelCount = size.x * size.y / 2;
+    frame->ReinitViewRenderer();
+    int x0, y0, x1, y1;
+    view->Engine().GetViewportRect(x0, y0, x1, y1);
+    EXPECT_LE((x1 - x0 + 1) * (y1 - y0 + 1), services.maxPixelCount);
+    EXPECT_GT(x0, 0);
+    EXPECT_NEAR(x0, size.x - 1 - x1, 1); // centred
+    EXPECT_EQ(view->MapRect()[0], x0);
+    EXPECT_EQ(view->MapRect()[1], size.y - 1 - y1);
+    EXPECT_TRUE(view->Engine().IsRestoreOnly());
+    const std::array<int, 3> red = {viewtest::kRed[0], viewtest::kRed[1], viewtest::kRed[2]};
+    EXPECT_EQ(Pixel(size.x / 2, size.y / 2), red);
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const std::array<int, 3> corner = Pixel(1, 1);
+    EXPECT_NEAR(corner[0], face.Red(), 2);
+    EXPECT_NEAR(corner[1], face.Green(), 2);
+    EXPECT_NEAR(corner[2], face.Blue(), 2);
+
+    services.videoMemoryLimit = false;
+    frame->ReinitViewRenderer();
+    view->Engine().GetViewportRect(x0, y0, x1, y1);
+    EXPECT_EQ(x1 - x0 + 1, size.x);
 }
 
 TEST_F(MapViewTest, Z_ClosingKeepsTheViewInTheEngineSettings)
