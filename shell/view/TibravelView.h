@@ -133,6 +133,7 @@ public:
     const COwnerDrawMenu* ContextMenu() const { return m_contextMenu.get(); }
 
     // Printing and export (ViewPrinting.cpp)
+    void OnFilePrintSetup();   // 57606
     void OnFilePrint();        // 57607
     void OnFilePrintPreview(); // 57609
     void OnCopyMapImage();     // 57634

@@ -10,6 +10,7 @@
 #include <wx/imagpng.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/printdlg.h>
 
 #include "platform/wx/gl/WxGLSurface.h"
 #include "shell/app/AppUiServices.h"
@@ -138,6 +139,7 @@ ViewPrintState::~ViewPrintState() = default;
 void CTibravelView::BindPrintCommands()
 {
     const std::pair<int, void (CTibravelView::*)()> commands[] = {
+        {cmd::kPrintSetup, &CTibravelView::OnFilePrintSetup},
         {cmd::kPrint, &CTibravelView::OnFilePrint},
         {cmd::kPrintPreview, &CTibravelView::OnFilePrintPreview},
         {cmd::kCopy, &CTibravelView::OnCopyMapImage},
@@ -189,17 +191,25 @@ void CTibravelView::AbandonPrintJob()
         FreeMapImage();
 }
 
+// The page set-up of the prints: the view keeps the printer and page
+// choices that its prints and previews use.
+void CTibravelView::OnFilePrintSetup()
+{
+    wxPageSetupDialogData data(m_print.printData.GetPrintData());
+    wxPageSetupDialog dialog(GetFrame(), &data);
+    if (dialog.ShowModal() == wxID_OK)
+        m_print.printData.SetPrintData(dialog.GetPageSetupDialogData().GetPrintData());
+}
+
 void CTibravelView::OnFilePrint()
 {
     if (!StartPrintCommand())
         return;
-    if (!m_print.printData)
-        m_print.printData = std::make_unique<wxPrintDialogData>();
-    wxPrinter printer(m_print.printData.get());
+    wxPrinter printer(&m_print.printData);
     CMapPrintout printout(this);
     m_print.printBegun = false;
     if (printer.Print(GetFrame(), &printout, true))
-        *m_print.printData = printer.GetPrintDialogData();
+        m_print.printData = printer.GetPrintDialogData();
     AbandonPrintJob();
 }
 
@@ -207,9 +217,7 @@ void CTibravelView::OnFilePrintPreview()
 {
     if (m_print.previewOpen || !StartPrintCommand())
         return;
-    if (!m_print.printData)
-        m_print.printData = std::make_unique<wxPrintDialogData>();
-    auto* preview = new wxPrintPreview(new CMapPrintout(this), new CMapPrintout(this), m_print.printData.get());
+    auto* preview = new wxPrintPreview(new CMapPrintout(this), new CMapPrintout(this), &m_print.printData);
     m_print.printBegun = false;
     if (!preview->IsOk()) {
         delete preview;

@@ -1,15 +1,14 @@
 #pragma once
 // The map view's printing and picture state, and the message boxes its
 // print, copy and export commands show.
-#include <memory>
 #include <string>
+
+#include <wx/cmndata.h>
 
 #include "platform/messages/MessageSink.h"
 #include "shell/view/ViewPrintClient.h"
 #include "shell/viewcore/MapPicture.h"
 #include "shell/viewcore/PrintLayout.h"
-
-class wxPrintDialogData;
 
 // Message boxes under the application's title; questions with Yes and No.
 class CWxViewMessages : public CMessageSink {
@@ -38,8 +37,9 @@ struct ViewPrintState {
     bool previewOpen = false;
     bool printBegun = false;
 
-    // The printer and page choices, kept from one print to the next.
-    std::unique_ptr<wxPrintDialogData> printData;
+    // The printer and page choices, kept from one print to the next and
+    // set by the print setup.
+    wxPrintDialogData printData;
     CWxViewMessages wxMessages;
     CMessageSink* messages = &wxMessages;
 };
