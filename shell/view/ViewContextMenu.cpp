@@ -91,7 +91,8 @@ void CTibravelView::ContactProperties()
 void CTibravelView::AddRouteStep()
 {
     IViewHost* host = Host();
-    if (!host || m_engine.GetFormatId() > 1)
+    // Statistics formats and the directory edition (no route planning) add no step.
+    if (!host || m_engine.GetFormatId() > 1 || host->IsDirectoryEdition())
         return;
     host->ShowSidePage(kRoutePage);
     const int h = GLCanvas()->GetClientSize().y;
