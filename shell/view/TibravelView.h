@@ -112,11 +112,6 @@ public:
     void UpdateHover(int x, int y);
     void HideBubble();
     void OnHoverTimer();
-    // What the hover pass found under the cursor at the last mouse move (the
-    // context menu reads them): an address-book contact or a contact-base
-    // point, and a client of a search result or a sales folder.
-    bool m_hoverFoundContact = false;
-    bool m_hoverFoundClient = false;
 
     // Context menu. Until their pages exist, the Repérage, contact and route
     // pages take the menu's points through these hooks.
@@ -225,6 +220,11 @@ private:
     int m_cursorTool = -1;
     bool m_hoverTimerStarted = false;
     wxTimer m_hoverTimer;
+    // What the hover pass found under the cursor at the last mouse move (the
+    // context menu reads them): an address-book contact or a contact-base
+    // point, and a client of a search result or a sales folder.
+    bool m_hoverFoundContact = false;
+    bool m_hoverFoundClient = false;
     std::unique_ptr<COwnerDrawMenu> m_contextMenu;
     COwnerDrawPopup* m_popup = nullptr;
     ReperageHook m_reperageHook;
