@@ -277,7 +277,6 @@ void CTibravelView::ComputePrintPages(wxDC& dc, ViewPrintInfo& info)
     m_print.sheet = PaginateSheet(info.pageHeightMm, lines);
     info.minPage = m_print.sheet.minPage;
     info.maxPage = m_print.sheet.maxPage;
-    m_print.currentPage = info.currentPage;
     m_print.page = SheetPageOf(info.currentPage, m_print.sheet);
 }
 

@@ -32,8 +32,7 @@ struct ViewPrintState {
 
     CMapPicture picture;       // from a print or preview command to its end
     SheetPagination sheet;     // linesPerPage 0: not computed yet
-    SheetPage page;            // the page being printed
-    int currentPage = 1;
+    SheetPage page;            // the page being printed, as a sheet page
     bool previewOpen = false;
     bool printBegun = false;
 
