@@ -1,5 +1,7 @@
 #include "shell/controls/OwnerDrawPopup.h"
 
+#include <dlfcn.h>
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -38,6 +40,20 @@ wxBitmap MaskedBitmap(const tvc::Pixmap& image, tvc::Rgb clear)
     return bmp;
 }
 
+// GTK 3 hides the images of menu items unless an item asks to show its own.
+// wx has loaded the toolkit: its C call is taken from the running process.
+void ShowImageAlways(wxMenuItem* item)
+{
+#ifdef __WXGTK__
+    using SetProperty = void (*)(void* object, const char* name, ...);
+    static const auto set = reinterpret_cast<SetProperty>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    if (set && item->GetMenuItem())
+        set(item->GetMenuItem(), "always-show-image", 1, nullptr);
+#else
+    (void)item;
+#endif
+}
+
 } // namespace
 
 namespace {
@@ -55,9 +71,12 @@ void Fill(const COwnerDrawMenu& menu, const GtkMenuOptions& options, wxMenu* out
                 kind = wxITEM_CHECK;
             const int id = options.wxIdOf ? options.wxIdOf(item->commandId) : WxMenuId(item->commandId);
             auto* mi = new wxMenuItem(out, id, GtkLabel(item->text), wxString(), kind);
-            if (item->normal && kind == wxITEM_NORMAL) // GTK check items show no image
+            const bool image = item->normal && kind == wxITEM_NORMAL; // GTK check items show no image
+            if (image)
                 mi->SetBitmap(MaskedBitmap(*item->normal, menu.BitmapBackground()));
             out->Append(mi);
+            if (image)
+                ShowImageAlways(mi);
             if (item->flags & (MF_GRAYED | MF_DISABLED))
                 mi->Enable(false);
         }

@@ -37,8 +37,10 @@ bool CSplashWindow::Create(wxWindow* parent)
     m_window = new wxFrame(parent, wxID_ANY, wxString(), wxDefaultPosition, m_bitmap.GetSize(),
                            wxBORDER_NONE | wxFRAME_NO_TASKBAR | (parent ? wxFRAME_FLOAT_ON_PARENT : 0) | wxSTAY_ON_TOP);
     m_window->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_window->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxPaintDC dc(m_window);
+    // Hide() forgets the window before it is gone: a paint can still come
+    // in between, so the handler paints the window it was bound to.
+    m_window->Bind(wxEVT_PAINT, [this, w = m_window](wxPaintEvent&) {
+        wxPaintDC dc(w);
         dc.DrawBitmap(m_bitmap, 0, 0);
     });
     m_window->CentreOnParent();

@@ -10,7 +10,9 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/generic/printps.h>
+#include <wx/modalhook.h>
 #include <wx/utils.h>
 
 #include "shell/frame/MainFrame.h"
@@ -277,6 +279,39 @@ TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
     std::filesystem::remove(attachment);
+    EXPECT_TRUE(sink.said.empty());
+}
+
+// Cancels the export's save dialog without showing it (GTK's dialog gives
+// no path unless a person chose one) and notes how it was made.
+struct SaveDialogCancel : wxModalDialogHook {
+    SaveDialogCancel() { Register(); }
+    int Enter(wxDialog* dialog) override
+    {
+        auto* file = dynamic_cast<wxFileDialog*>(dialog);
+        if (!file)
+            return wxID_NONE;
+        title = file->GetMessage();
+        wildcard = file->GetWildcard();
+        style = file->GetWindowStyle();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    wxString title, wildcard;
+    long style = 0;
+};
+
+TEST_F(ViewPrintingTest, ExportCommandAsksForTheFileFirst)
+{
+    SaveDialogCancel dialog;
+    const auto before = std::distance(std::filesystem::directory_iterator(s_dir->path()), {});
+    view->OnExportMapImage();
+    EXPECT_EQ(dialog.title, "Fichier image de la carte");
+    EXPECT_EQ(dialog.wildcard, "Fichiers image jpeg (*.jpg)|*.jpg|Fichiers image bitmap (*.bmp)|*.bmp");
+    EXPECT_TRUE(dialog.style & wxFD_SAVE);
+    EXPECT_TRUE(dialog.style & wxFD_OVERWRITE_PROMPT);
+    // Cancel: nothing written, nothing said.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s_dir->path()), {}), before);
     EXPECT_TRUE(sink.said.empty());
 }
 
