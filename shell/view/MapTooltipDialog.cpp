@@ -65,6 +65,11 @@ void CMapTooltipDialog::Show(const wxRect& parent, int x, int y, int offsetX, in
 void CMapTooltipDialog::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    Draw(dc);
+}
+
+void CMapTooltipDialog::Draw(wxDC& dc) const
+{
     const wxSize text = MeasureLines(dc);
     const int w = text.x, h = text.y;
     const wxColour background = ColourOf(m_background);

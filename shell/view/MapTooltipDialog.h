@@ -31,6 +31,9 @@ public:
     int AnchorX() const { return m_anchorX; }
     int AnchorY() const { return m_anchorY; }
 
+    // Draws the bubble: background, centred lines, black frame.
+    void Draw(wxDC& dc) const;
+
 private:
     void OnPaint(wxPaintEvent& e);
     // The widest line and the sum of the line heights in the bubble's font.

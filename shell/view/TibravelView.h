@@ -17,9 +17,12 @@
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/viewcore/RouteStep.h"
 #include "shell/view/ViewPrinting.h"
+#include "shell/viewcore/hover/HoverNames.h"
+#include "shell/viewcore/hover/HoverPass.h"
 
 class CAreaStatistics;
 class CColourScale;
+class CMapTooltipDialog;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
 class CWxGLSurface;
@@ -112,6 +115,9 @@ public:
     void UpdateHover(int x, int y);
     void HideBubble();
     void OnHoverTimer();
+    CMapTooltipDialog* Bubble() const { return m_bubble; }
+    // The last hover pass: its lines, the kinds found and the objects hit.
+    const HoverResult& LastHover() const { return m_hover; }
 
     // Context menu. Until their pages exist, the Repérage, contact and route
     // pages take the menu's points through these hooks.
@@ -231,6 +237,12 @@ private:
     ContactHook m_contactHook;
     RouteStepHook m_routeStepHook;
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
+
+    // Hover bubble: the popup is a child of the canvas, made at the first
+    // hover; the names of roads and towns come from the map database.
+    CMapTooltipDialog* m_bubble = nullptr;
+    std::unique_ptr<IHoverNames> m_hoverNames;
+    HoverResult m_hover;
 
     wxDECLARE_DYNAMIC_CLASS(CTibravelView);
 };

@@ -1,9 +1,67 @@
-// The hover bubble of the map view. Until the bubble window and the hover
-// pass are part of the program, hovering shows nothing.
+// The hover bubble of the map view: a hover pass at each mouse move without
+// a drag, the bubble shown or hidden from what it found, and the timer that
+// hides it once the cursor has left the map.
 #include "shell/view/TibravelView.h"
 
-void CTibravelView::UpdateHover(int, int) {}
+#include <wx/glcanvas.h>
+#include <wx/utils.h>
 
-void CTibravelView::HideBubble() {}
+#include "shell/app/AppUiServices.h"
+#include "shell/view/MapTooltipDialog.h"
+#include "shell/view/ViewHost.h"
+#include "shell/viewcore/hover/MapDbHoverNames.h"
 
-void CTibravelView::OnHoverTimer() {}
+namespace {
+
+// The bubble's corner lies this far right of and above the cursor.
+constexpr int kBubbleOffsetX = 25;
+constexpr int kBubbleOffsetY = -25;
+
+} // namespace
+
+void CTibravelView::UpdateHover(int x, int y)
+{
+    wxWindow* canvas = GLCanvas();
+    IViewHost* host = Host();
+    if (!canvas || !host)
+        return;
+    if (!m_bubble)
+        m_bubble = new CMapTooltipDialog(canvas, host->UiServices().font);
+    if (!m_hoverNames)
+        m_hoverNames = std::make_unique<CMapDbHoverNames>(m_engine);
+    HoverSources sources;
+    sources.statistic = m_statistic;
+    sources.names = m_hoverNames.get();
+    const wxSize size = canvas->GetClientSize();
+    m_hover = RunHoverPass(m_engine, x, y, size.y, sources);
+    const HoverFinds& found = m_hover.finds;
+    m_hoverFoundContact = found.contact || found.company;
+    m_hoverFoundClient = found.reperageClient || found.folderClient;
+    if (m_hover.NothingFound()) {
+        HideBubble();
+        return;
+    }
+    m_bubble->SetBackground(m_hover.colour);
+    m_bubble->Show(wxRect(canvas->ClientToScreen(wxPoint(0, 0)), size), x, y, kBubbleOffsetX,
+                   kBubbleOffsetY, m_hover.lines, true);
+}
+
+void CTibravelView::HideBubble()
+{
+    if (m_bubble && m_bubble->IsShown())
+        m_bubble->Hide();
+}
+
+void CTibravelView::OnHoverTimer()
+{
+    wxWindow* canvas = GLCanvas();
+    if (!canvas || !m_bubble || !m_bubble->IsShown())
+        return;
+    const wxPoint screen = wxGetMousePosition();
+    wxWindow* under = wxFindWindowAtPoint(screen);
+    if (under == m_bubble)
+        return;
+    const bool inside = wxRect(canvas->GetClientSize()).Contains(canvas->ScreenToClient(screen));
+    if (!inside || under != canvas)
+        HideBubble();
+}

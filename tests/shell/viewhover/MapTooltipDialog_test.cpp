@@ -7,7 +7,6 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
@@ -87,13 +86,14 @@ TEST_F(TooltipTest, PaintsTheBackgroundAndABlackFrame)
 {
     m_bubble->SetBackground(0xFFDCDC);
     m_bubble->Show(m_map, 50, 100, 25, -25, m_lines, true);
-    Pump(200);
+    // Drawn off the screen: other tests' windows may lie over the bubble.
     const wxRect r = m_bubble->GetScreenRect();
-    wxBitmap shot(r.width, r.height);
+    wxBitmap shot(r.width, r.height, 24);
     {
-        wxScreenDC screen;
         wxMemoryDC mem(shot);
-        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+        mem.SetBackground(*wxGREEN_BRUSH);
+        mem.Clear();
+        m_bubble->Draw(mem);
     }
     const wxImage image = shot.ConvertToImage();
     auto rgb = [&](int x, int y) {

@@ -39,27 +39,36 @@ CellSpec TextCell(const std::vector<std::string>& texts, int32_t size)
     return cell;
 }
 
-LayerSpec Street()
+mapbuilder::RoadSpec Road(int32_t id, float y)
 {
     mapbuilder::RoadSpec r;
-    r.id = 1;
+    r.id = id;
     r.classByte = 0x30;
     r.direction = 0x31;
     r.startByte = r.endByte = 1;
     r.flags = 1u | (1u << 10);
-    r.firstRangeStart = 2;
-    r.firstRangeEnd = 100;
-    r.secondRangeStart = 1;
-    r.secondRangeEnd = 99;
-    r.leftUnit = kLeftTown;
-    r.rightUnit = kRightTown;
     r.length = 146;
-    r.names = {RoadNameRef{kRivoliName, kRueWord, 1}};
     r.x = {kStreetX0, kStreetX1};
-    r.y = {kStreetY, kStreetY};
+    r.y = {y, y};
+    return r;
+}
+
+LayerSpec Streets()
+{
+    mapbuilder::RoadSpec rivoli = Road(1, kStreetY);
+    rivoli.firstRangeStart = 2;
+    rivoli.firstRangeEnd = 100;
+    rivoli.secondRangeStart = 1;
+    rivoli.secondRangeEnd = 99;
+    rivoli.leftUnit = kLeftTown;
+    rivoli.rightUnit = kRightTown;
+    rivoli.names = {RoadNameRef{kRivoliName, kRueWord, 1}};
+    mapbuilder::RoadSpec opera = Road(2, kAvenueY);
+    opera.leftUnit = opera.rightUnit = kRightTown;
+    opera.names = {RoadNameRef{kOperaName, kAvenueWord, 1}};
     CellSpec cell;
-    cell.objectCount = 1;
-    cell.columns = {mapbuilder::RoadColumn({r})};
+    cell.objectCount = 2;
+    cell.columns = {mapbuilder::RoadColumn({rivoli, opera})};
     cell.roadColumn = 0;
     return OneCellLayer(201, "Rues", std::move(cell));
 }
@@ -139,9 +148,9 @@ std::string StyleSheet()
 bool WriteStreetMap(const std::string& root)
 {
     const std::vector<LayerSpec> layers = {
-        Street(),
+        Streets(),
         OneCellLayer(301, "Noms de voie",
-                     TextCell({"", "de Rivoli", "A 13", "Porte Maillot", " "}, 16)),
+                     TextCell({"", "de Rivoli", "A 13", "Porte Maillot", " ", "de l'Op\xE9ra"}, 16)),
         OneCellLayer(304, "Types de voie", TextCell({"", "Rue", "Avenue"}, 8)),
         OneCellLayer(300, "Types de voie (feuille de route)", TextCell({"", "Rue", "Av."}, 8)),
         Towns(),

@@ -16,6 +16,9 @@ constexpr float kStreetX0 = 2.349f;
 constexpr float kStreetX1 = 2.351f;
 constexpr int32_t kLeftTown = 75101;  // "Paris 1er", two post codes
 constexpr int32_t kRightTown = 75102; // "Paris 2e", post code "75002"
+// The "Avenue de l'Op\xE9ra" runs east along y = kAvenueY over the same
+// stretch, without house numbers, in town 75102 on both sides.
+constexpr float kAvenueY = 48.8515f;
 // A station, class 2 of layer 81 (" Gare"), named "Gare Saint-Lazare".
 constexpr float kStationX = 2.350f;
 constexpr float kStationY = 48.8505f;
@@ -29,7 +32,9 @@ constexpr int32_t kRivoliName = 1;   // "de Rivoli"
 constexpr int32_t kMotorwayName = 2; // "A 13"
 constexpr int32_t kExitName = 3;     // "Porte Maillot"
 constexpr int32_t kBlankName = 4;    // " " (ignored as a name)
+constexpr int32_t kOperaName = 5;    // "de l'Op\xE9ra"
 constexpr uint16_t kRueWord = 1;     // "Rue"
+constexpr uint16_t kAvenueWord = 2;  // "Avenue"
 
 bool WriteStreetMap(const std::string& root);
 

@@ -85,6 +85,10 @@ TEST_F(HoverPassTest, StreetWithItsHouseNumberAndTheTownOfTheSide)
     HoverResult north = HoverAt(StreetX(0.55f), streetmap::kStreetY, 0, -3);
     EXPECT_EQ(north.lines.Lines(), (Lines{"55, Rue de Rivoli", "Paris 1er"}));
 
+    // No house numbers: the street alone.
+    EXPECT_EQ(HoverAt(StreetX(0.55f), streetmap::kAvenueY, 0, 3).lines.Lines(),
+              (Lines{"Avenue de l'Op\xE9ra", "75002 Paris 2e"}));
+
     // Right on the line: still the street.
     EXPECT_EQ(HoverAt(StreetX(0.55f), streetmap::kStreetY).lines.Count(), 2);
     // Beyond 8 pixels: nothing.
