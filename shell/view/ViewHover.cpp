@@ -25,8 +25,17 @@ void CTibravelView::UpdateHover(int x, int y)
     IViewHost* host = Host();
     if (!canvas || !host)
         return;
-    if (!m_bubble)
+    if (!m_bubble) {
         m_bubble = new CMapTooltipDialog(canvas, host->UiServices().font);
+        // Any button pressed on the map hides the bubble (the left button's
+        // handler does it itself); the press then goes on as before.
+        auto hide = [this](wxMouseEvent& e) {
+            HideBubble();
+            e.Skip();
+        };
+        canvas->Bind(wxEVT_RIGHT_DOWN, hide);
+        canvas->Bind(wxEVT_MIDDLE_DOWN, hide);
+    }
     if (!m_hoverNames)
         m_hoverNames = std::make_unique<CMapDbHoverNames>(m_engine);
     HoverSources sources;

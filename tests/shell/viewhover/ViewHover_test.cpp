@@ -105,6 +105,15 @@ TEST_F(ViewHoverTest, StreetAndTownUnderTheCursor)
     const wxPoint cursor = canvas->ClientToScreen(PixelOf(kAlong, streetmap::kStreetY));
     EXPECT_EQ(Bubble()->GetScreenPosition().x, cursor.x + 25);
 
+    // A button pressed on the map hides it; the view still takes the press.
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.SetPosition(PixelOf(kAlong, streetmap::kStreetY) + wxPoint(0, 3));
+    press.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(press);
+    EXPECT_FALSE(Bubble()->IsShown());
+    MoveMouse(PixelOf(kAlong, streetmap::kStreetY) + wxPoint(0, 3));
+    ASSERT_TRUE(Bubble()->IsShown());
+
     // Nothing under the cursor: hidden.
     MoveMouse(PixelOf(kAlong, streetmap::kStreetY) + wxPoint(0, 40));
     EXPECT_FALSE(Bubble()->IsShown());
