@@ -1,6 +1,7 @@
 #include "shell/frame/FrameText.h"
 
 #include <wx/strconv.h>
+#include <wx/translation.h>
 
 namespace {
 wxCSConv& Cp1252()
@@ -19,4 +20,12 @@ std::string ToCp1252(const wxString& text)
 {
     const wxCharBuffer buf = text.mb_str(Cp1252());
     return buf.data() ? std::string(buf.data(), buf.length()) : std::string();
+}
+
+void UseFrenchTranslations()
+{
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(wxLANGUAGE_FRENCH);
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
 }

@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/toolbar.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "editions/EditionSettings.h"
@@ -125,6 +126,8 @@ TEST_F(MainWindowTest, A_FrameShowsThePaneAndTheMap)
     ASSERT_NE(view->Window(), nullptr);
     EXPECT_GT(view->Window()->PaintCount(), 0) << "the GL map window never painted";
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
+    // wx's own windows speak French.
+    EXPECT_EQ(wxGetTranslation("Cancel"), "Annuler");
 
     // Machine settings of the start.
     CRegistrySettings machine;
