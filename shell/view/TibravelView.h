@@ -119,11 +119,6 @@ public:
     CMapTooltipDialog* Bubble() const { return m_bubble; }
     // The last hover pass: its lines, the kinds found and the objects hit.
     const HoverResult& LastHover() const { return m_hover; }
-    // What the hover pass found under the cursor at the last mouse move (the
-    // context menu reads them): an address-book contact or a contact-base
-    // point, and a client of a search result or a sales folder.
-    bool m_hoverFoundContact = false;
-    bool m_hoverFoundClient = false;
 
     // Context menu. Until their pages exist, the Repérage, contact and route
     // pages take the menu's points through these hooks.
@@ -232,6 +227,11 @@ private:
     int m_cursorTool = -1;
     bool m_hoverTimerStarted = false;
     wxTimer m_hoverTimer;
+    // What the hover pass found under the cursor at the last mouse move (the
+    // context menu reads them): an address-book contact or a contact-base
+    // point, and a client of a search result or a sales folder.
+    bool m_hoverFoundContact = false;
+    bool m_hoverFoundClient = false;
     std::unique_ptr<COwnerDrawMenu> m_contextMenu;
     COwnerDrawPopup* m_popup = nullptr;
     ReperageHook m_reperageHook;
