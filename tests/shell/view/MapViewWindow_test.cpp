@@ -246,8 +246,10 @@ TEST_F(MapViewTest, ScaleListZoomsToTheChosenWidthAndTheToolCommandsFollowTheFra
 
     Command(cmd::kZoomTool);
     EXPECT_EQ(frame->CurrentTool(), 1);
+    EXPECT_TRUE(canvas->GetCursor().IsSameAs(s_app->Services().zoomCursor));
     Command(cmd::kHandTool);
     EXPECT_EQ(frame->CurrentTool(), 0);
+    EXPECT_TRUE(canvas->GetCursor().IsSameAs(s_app->Services().handCursor));
 }
 
 TEST_F(MapViewTest, ResizingRendersInFullAtTheNewSize)
