@@ -10,6 +10,7 @@
 
 #include <wx/glcanvas.h>
 #include <wx/settings.h>
+#include <wx/toolbar.h>
 
 #include "mapengine/mapdb/MapCountry.h"
 #include "shell/app/AppUiServices.h"
@@ -195,8 +196,13 @@ TEST_F(MapViewTest, KeyboardPansAndHomeViews)
     EXPECT_FLOAT_EQ(Y(), 8);
     view->Engine().SetCurrentCountry(0);
 
-    // Zoom commands and their update rules.
+    // Zoom commands and their update rules, as the toolbar shows them.
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kZoomIn)));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kFullView)));
     view->Engine().SetScale(0.25f);
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kZoomIn)));
     wxUpdateUIEvent in(WxIdOf(cmd::kZoomIn)), out(WxIdOf(cmd::kZoomOut));
     frame->GetEventHandler()->ProcessEvent(in);
     frame->GetEventHandler()->ProcessEvent(out);
