@@ -11,18 +11,19 @@
 #include <wx/docview.h>
 #include <wx/scrolbar.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "mapengine/engine/MapEngine.h"
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/viewcore/RouteStep.h"
+#include "shell/view/MapTooltipDialog.h"
 #include "shell/view/ViewPrinting.h"
 #include "shell/viewcore/hover/HoverNames.h"
 #include "shell/viewcore/hover/HoverPass.h"
 
 class CAreaStatistics;
 class CColourScale;
-class CMapTooltipDialog;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
 class CWxGLSurface;
@@ -240,7 +241,7 @@ private:
 
     // Hover bubble: the popup is a child of the canvas, made at the first
     // hover; the names of roads and towns come from the map database.
-    CMapTooltipDialog* m_bubble = nullptr;
+    wxWeakRef<CMapTooltipDialog> m_bubble; // null once its window is gone
     std::unique_ptr<IHoverNames> m_hoverNames;
     HoverResult m_hover;
 
