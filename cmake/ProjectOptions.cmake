@@ -45,7 +45,8 @@ function(tv_add_library name)
 endfunction()
 
 # tv_add_tests(LIBS ...): one test program per *_test.cpp file of the folder,
-# named after the file. Tests labelled "gui" need a display (xvfb-run).
+# named after the file. Tests labelled "gui" need a display (xvfb-run) and
+# run one at a time.
 function(tv_add_tests)
   cmake_parse_arguments(A "GUI" "" "LIBS;LABELS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -60,6 +61,11 @@ function(tv_add_tests)
     set(_props ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(_labels)
       list(APPEND _props LABELS "${_labels}")
+    endif()
+    # GUI tests share one X server: one at a time, so that no window of
+    # another test covers a screen capture or lies under the real pointer.
+    if(A_GUI)
+      list(APPEND _props RESOURCE_LOCK x_display)
     endif()
     gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
   endforeach()
