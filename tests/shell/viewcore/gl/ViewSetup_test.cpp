@@ -92,6 +92,15 @@ TEST_F(ViewSetupTest, StoredViewWinsAndACountryBecomesCurrent)
     EXPECT_EQ(engine.GetCurrentCountry()->GetIndex(), 0);
 }
 
+TEST_F(ViewSetupTest, AStoredFormatTheFolderLacksFallsBackToTheFirstSheet)
+{
+    SetUser("Format2D", "3"); // the default, on a folder of fewer sheets
+    Load();
+    ASSERT_EQ(engine.FindFormat(3), nullptr);
+    EXPECT_EQ(engine.GetFormatId(), 0);
+    EXPECT_EQ(settings.m_currentFormat, 0);
+}
+
 TEST_F(ViewSetupTest, SavingCopiesTheEngineViewAndTheCountryFlags)
 {
     Load();
