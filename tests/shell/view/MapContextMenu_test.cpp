@@ -29,14 +29,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
-        streetmap::WriteStreetMap(s_dir->file("carto"));
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
-                                   s_dir->file("carto") + "\"\n");
-        tvtest::WriteFileBytes(s_dir->file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
-                                                         "\"Position2D\"=\"0,WGS84,1.0000,+2.350000,+48.850000\"\n"
-                                                         "\"Format2D\"=\"0\"\n");
+        streetmap::UseStreetMap(s_dir->str(), "\"Position2D\"=\"0,WGS84,1.0000,+2.350000,+48.850000\"\n"
+                                              "\"Format2D\"=\"0\"\n");
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
         s_started = tvtest::StartApp(s_app);

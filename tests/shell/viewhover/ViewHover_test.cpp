@@ -30,11 +30,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
-        streetmap::WriteStreetMap(s_dir->file("carto"));
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n"
-                               "\"DossierCarto\"=\"" + s_dir->file("carto") + "\"\n");
+        streetmap::UseStreetMap(s_dir->str());
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
         s_started = tvtest::StartApp(s_app);

@@ -6,6 +6,7 @@
 #include "tools/mapbuilder/RoadWriter.h"
 #include "tools/mapbuilder/ShapeWriter.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -179,6 +180,21 @@ bool WriteStreetMap(const std::string& root)
     std::ofstream sheet(root + "/Format/" + kSheet, std::ios::binary | std::ios::trunc);
     sheet << StyleSheet();
     return static_cast<bool>(sheet);
+}
+
+bool UseStreetMap(const std::string& dir, const std::string& userValues)
+{
+    setenv("TV_SETTINGS_DIR", dir.c_str(), 1);
+    const std::string map = dir + "/carto";
+    if (!WriteStreetMap(map))
+        return false;
+    std::ofstream machine(dir + "/machine.reg", std::ios::binary | std::ios::trunc);
+    machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << map << "\"\n";
+    if (userValues.empty())
+        return static_cast<bool>(machine);
+    std::ofstream user(dir + "/user.reg", std::ios::binary | std::ios::trunc);
+    user << "[Software\\Dravelin\\Trevolunde\\Mirelune]\n" << userValues;
+    return machine && user;
 }
 
 } // namespace streetmap

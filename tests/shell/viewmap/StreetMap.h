@@ -38,4 +38,9 @@ constexpr uint16_t kAvenueWord = 2;  // "Avenue"
 
 bool WriteStreetMap(const std::string& root);
 
+// Settings of a program started on the street map in dir (its settings
+// folder): the map folder, and the user values given (none: the map's own
+// home view and default format).
+bool UseStreetMap(const std::string& dir, const std::string& userValues = "");
+
 } // namespace streetmap
