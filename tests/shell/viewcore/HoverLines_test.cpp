@@ -2,24 +2,14 @@
 
 #include "mapengine/foundation/BlockPool.h"
 #include "mapengine/mapdb/RoadSegment.h"
+#include "tests/support/BuiltRoad.h"
 #include "tools/mapbuilder/RoadWriter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A street read back from the bytes the map builder writes, as the road
-// layers hold it.
-struct BuiltRoad {
-    CBlockPool pool;
-    RoadSegment seg;
-    explicit BuiltRoad(const mapbuilder::RoadSpec& spec)
-    {
-        const std::string bytes = mapbuilder::EncodeRoads({spec});
-        pool.Init(4096, 65536);
-        EXPECT_GT(seg.Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pool), 0);
-    }
-};
+using tvtest::BuiltRoad;
 
 // An eastward street: even numbers 2 to 100 on its right (south), odd 1 to 99
 // on its left (north); towns 75101 on the left and 75102 on the right.

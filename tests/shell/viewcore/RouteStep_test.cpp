@@ -8,20 +8,12 @@
 #include <cmath>
 
 #include "mapengine/foundation/BlockPool.h"
+#include "tests/support/BuiltRoad.h"
 #include "tools/mapbuilder/RoadWriter.h"
 
 namespace {
 
-struct BuiltRoad {
-    CBlockPool pool;
-    RoadSegment seg;
-    explicit BuiltRoad(const mapbuilder::RoadSpec& spec)
-    {
-        const std::string bytes = mapbuilder::EncodeRoads({spec});
-        pool.Init(4096, 65536);
-        EXPECT_GT(seg.Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pool), 0);
-    }
-};
+using tvtest::BuiltRoad;
 
 // An eastward street at latitude 48.8: its right-hand side is the south.
 mapbuilder::RoadSpec EastwardStreet(uint16_t a, uint16_t b)
