@@ -10,6 +10,7 @@
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
+#include "tools/francemap/TownTables.h"
 #include "tools/geoimport/JsonImport.h"
 #include "tools/geoimport/RoadImport.h"
 #include "tools/geoimport/ShapefileImport.h"
@@ -114,10 +115,62 @@ struct CommuneInfo {
     bool chefLieu = false;
 };
 
+fs::path CommuneListDir(const fs::path& npm) { return npm / "@etalab__decoupage-administratif@6.0.0/data"; }
+
+nlohmann::json ReadJsonArray(const fs::path& file)
+{
+    std::string text;
+    if (!geoimport::ReadWholeFile(file.string(), text))
+        return nlohmann::json::array();
+    auto list = nlohmann::json::parse(text, nullptr, false);
+    return list.is_array() ? list : nlohmann::json::array();
+}
+
+std::string Field(const nlohmann::json& o, const char* key)
+{
+    return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : std::string();
+}
+
+// The units of the town tables from the official list of metropolitan
+// France: the country, its régions, départements and communes with their
+// post codes (in the small variant, the communes of the Hauts-de-Seine).
+std::vector<TownUnit> ReadTownUnits(const fs::path& npm, bool small)
+{
+    const fs::path dir = CommuneListDir(npm);
+    std::vector<TownUnit> units;
+    units.push_back({kFranceAreaId, -1, kLevelCountry, "France", {}});
+    for (const auto& r : ReadJsonArray(dir / "regions.json")) {
+        const int32_t id = InseeAreaId(Field(r, "code"), false);
+        if (Field(r, "zone") == "metro" && id >= 0)
+            units.push_back({kRegionUnitBase + id, kFranceAreaId, kLevelRegion, Cp(Field(r, "nom")), {}});
+    }
+    for (const auto& d : ReadJsonArray(dir / "departements.json")) {
+        const int32_t id = InseeAreaId(Field(d, "code"), true), region = InseeAreaId(Field(d, "region"), false);
+        if (Field(d, "zone") == "metro" && id >= 0)
+            units.push_back({id, region >= 0 ? kRegionUnitBase + region : -1, kLevelDepartement,
+                             Cp(Field(d, "nom")), {}});
+    }
+    for (const auto& c : ReadJsonArray(dir / "communes.json")) {
+        const std::string code = Field(c, "code");
+        if (Field(c, "type") != "commune-actuelle" || Field(c, "zone") != "metro" ||
+            (small && code.rfind("92", 0) != 0))
+            continue;
+        TownUnit u{InseeAreaId(code, false), InseeAreaId(Field(c, "departement"), true), kLevelCommune,
+                   Cp(Field(c, "nom")), {}};
+        if (c.contains("codesPostaux") && c["codesPostaux"].is_array())
+            for (const auto& p : c["codesPostaux"])
+                if (p.is_string())
+                    u.postCodes.push_back(p.get<std::string>());
+        if (u.id >= 0)
+            units.push_back(std::move(u));
+    }
+    return units;
+}
+
 std::map<std::string, CommuneInfo> ReadCommuneList(const fs::path& npm, BuildReport& report)
 {
     std::map<std::string, CommuneInfo> communes;
-    fs::path dir = npm / "@etalab__decoupage-administratif@6.0.0/data";
+    fs::path dir = CommuneListDir(npm);
     std::string text;
     if (!geoimport::ReadWholeFile((dir / "communes.json").string(), text)) {
         report.leftOut.push_back("localités : liste des communes (npm @etalab/decoupage-administratif) absente");
@@ -173,12 +226,13 @@ struct CountryBuild {
 };
 
 void AddShapeLayer(CountryBuild& country, BuildReport& report, int id, const std::string& name,
-                   const std::vector<MapObject>& objects, const std::vector<ScaleRange>& ranges)
+                   const std::vector<MapObject>& objects, const std::vector<ScaleRange>& ranges,
+                   AreaNamePool* areaNames = nullptr)
 {
     if (objects.empty())
         return;
     LayerStats stats;
-    mapbuilder::LayerSpec layer = BuildShapeLayer(id, Cp(name), objects, ranges, &stats);
+    mapbuilder::LayerSpec layer = BuildShapeLayer(id, Cp(name), objects, ranges, &stats, areaNames);
     country.Add(layer);
     report.built.push_back(std::to_string(id) + " " + name + " : " + std::to_string(objects.size()) +
                            " objets, " + std::to_string(stats.vertices) + " sommets sur " +
@@ -267,6 +321,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         report.leftOut.push_back("Natural Earth (paquet Debian) absent : pas de rivi\xC3\xA8res ni de lacs");
 
     CountryBuild france;
+    AreaNamePool areaNames;
     std::string err;
     fs::path admin = src.shared / "france-admin";
 
@@ -289,11 +344,11 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         MapObject o;
         o.polygons = f.polygons;
         o.label = "France";
-        o.areaId = 250;
+        o.areaId = kFranceAreaId;
         if (!o.polygons.empty())
             countryObjects.push_back(std::move(o));
     }
-    AddShapeLayer(france, report, 31, "Pays", countryObjects, kAreaRanges);
+    AddShapeLayer(france, report, 31, "Pays", countryObjects, kAreaRanges, &areaNames);
 
     // Régions, départements, communes.
     FeatureCollection regions, departements;
@@ -307,8 +362,9 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     departements = Within(std::move(departements), kMetropole);
     if (regions.features.empty())
         report.leftOut.push_back("r\xC3\xA9gions (couche 32)");
-    AddShapeLayer(france, report, 32, "R\xC3\xA9gions", AreaObjects(regions, false), kAreaRanges);
-    AddShapeLayer(france, report, 33, "D\xC3\xA9partements", AreaObjects(departements, true), kAreaRanges);
+    AddShapeLayer(france, report, 32, "R\xC3\xA9gions", AreaObjects(regions, false), kAreaRanges, &areaNames);
+    AddShapeLayer(france, report, 33, "D\xC3\xA9partements", AreaObjects(departements, true), kAreaRanges,
+                  &areaNames);
     if (departements.features.empty())
         report.leftOut.push_back("d\xC3\xA9partements (couche 33)");
 
@@ -330,7 +386,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     } else {
         report.leftOut.push_back("communes (couche 34)");
     }
-    AddShapeLayer(france, report, 34, "Communes", AreaObjects(communes, false), kCommuneRanges);
+    AddShapeLayer(france, report, 34, "Communes", AreaObjects(communes, false), kCommuneRanges, &areaNames);
+    france.Add(BuildPoolLayer(kAreaNameLayer, Cp("Noms des zones"), areaNames.Names()));
 
     // Town of a point, for the road segments' sides.
     std::vector<std::pair<Box, const geoimport::Feature*>> communeBoxes;
@@ -418,7 +475,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             o.areaId = std::atoi(f.Get("id").c_str());
             neighbours.push_back(std::move(o));
         }
-        AddShapeLayer(france, report, 30, "Pays voisins", neighbours, kBackgroundRanges);
+        AddShapeLayer(france, report, kNeighbourLayer, "Pays voisins", neighbours, kBackgroundRanges);
         // The sea is the background of the window: the coasts are the edges of
         // the countries drawn over it (every country of the window is kept).
         std::vector<MapObject> seas(1);
@@ -452,6 +509,21 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         AddShapeLayer(france, report, 42, "Hydrographie", hydro, {{0, 150, 20}, {150, 0, 300}});
     }
 
+    // Town tables from the official list.
+    if (!src.npm.empty()) {
+        std::vector<mapbuilder::LayerSpec> tables;
+        TownTableStats stats;
+        if (!BuildTownTables(ReadTownUnits(src.npm, options.small), tables, &stats, &err))
+            return fail(err);
+        for (const auto& t : tables)
+            france.Add(t);
+        report.built.push_back("9, 10, 16 unit\xC3\xA9s administratives : " + std::to_string(stats.units) +
+                               " unit\xC3\xA9s, " + std::to_string(stats.names) + " noms, " +
+                               std::to_string(stats.postCodes) + " codes postaux");
+    } else {
+        report.leftOut.push_back("unit\xC3\xA9s administratives et codes postaux (couches 9, 10, 16)");
+    }
+
     // Real streets where real data exists.
     geoimport::RoadNetwork streets;
     std::vector<std::string> towns;
@@ -478,7 +550,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     mapbuilder::CountryInfo info;
     info.name = "France";
     info.title = "France";
-    info.version = "2026.1";
+    info.version = "2026.2";
     info.homeX = 2.6f;
     info.homeY = 46.6f;
     info.homeScale = 1400;
@@ -492,6 +564,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         geoimport::RoadNetwork monaco;
         if (geoimport::ReadOsmRoads((src.shared / "roads/monaco-2019-09-30.osm.pbf").string(), monaco, &err)) {
             CountryBuild mc;
+            AreaNamePool monacoNames;
             if (!src.npm.empty()) {
                 FeatureCollection all;
                 geoimport::ReadTopoJsonFile((src.npm / "world-atlas@2.0.2/countries-10m.json").string(), "countries", all);
@@ -504,7 +577,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
                         o.areaId = 492;
                         outline.push_back(std::move(o));
                     }
-                AddShapeLayer(mc, report, 31, "Monaco", outline, {{0, 0, 1}});
+                AddShapeLayer(mc, report, 31, "Monaco", outline, {{0, 0, 1}}, &monacoNames);
+                mc.Add(BuildPoolLayer(kAreaNameLayer, Cp("Noms des zones"), monacoNames.Names()));
             }
             AddRoads(mc, report, monaco, [](const Point&) { return 0; }, "Monaco");
             mapbuilder::CountryInfo mi;

@@ -2,10 +2,14 @@
 // Builds the demo map folder of France from open data: Pays/France and
 // Pays/Monaco (Info.mln, Info.fcp), Format (style sheets) and Format/Res
 // (font texture and markers), with the sources and licences in SOURCES.txt.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace francemap {
+
+// The country's area id: ISO 3166 numeric, as in the town table.
+constexpr int32_t kFranceAreaId = 250;
 
 struct BuildOptions {
     std::string output;     // the map folder (DossierCarto)

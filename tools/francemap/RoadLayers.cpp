@@ -130,15 +130,8 @@ void StreetPools::Split(const std::string& street, std::string& type, std::strin
     }
 }
 
-mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
-                                     const std::vector<std::string>& texts)
+mapbuilder::LayerSpec OneCellLayer(int32_t id, const std::string& name, mapbuilder::CellSpec cell)
 {
-    size_t size = 4;
-    for (const std::string& t : texts)
-        size = std::max(size, (t.size() + 4) & ~size_t(3));
-    mapbuilder::CellSpec cell;
-    cell.objectCount = static_cast<int32_t>(texts.size());
-    cell.columns = {mapbuilder::FixedTextColumn(texts, static_cast<int32_t>(size))};
     mapbuilder::BlockSpec block;
     block.loadAll = 1;
     block.cells[0] = std::move(cell);
@@ -147,6 +140,23 @@ mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
     layer.name = name;
     layer.blocks.push_back(std::move(block));
     return layer;
+}
+
+mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
+                                     const std::vector<std::string>& texts)
+{
+    mapbuilder::CellSpec cell;
+    cell.objectCount = static_cast<int32_t>(texts.size());
+    cell.columns = {FixedTexts(texts)};
+    return OneCellLayer(id, name, std::move(cell));
+}
+
+mapbuilder::ColumnSpec FixedTexts(const std::vector<std::string>& texts)
+{
+    size_t size = 4;
+    for (const std::string& t : texts)
+        size = std::max(size, (t.size() + 4) & ~size_t(3));
+    return mapbuilder::FixedTextColumn(texts, static_cast<int32_t>(size));
 }
 
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(

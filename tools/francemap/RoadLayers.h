@@ -41,6 +41,13 @@ private:
     std::map<std::string, uint16_t> m_typeIndex;
 };
 
+// A layer of one load-all block of one cell (tables and pools).
+mapbuilder::LayerSpec OneCellLayer(int32_t id, const std::string& name, mapbuilder::CellSpec cell);
+
+// A column of fixed-size texts, each field wide enough for the longest text
+// and its NUL (a multiple of 4 bytes).
+mapbuilder::ColumnSpec FixedTexts(const std::vector<std::string>& texts);
+
 // A pool layer: one load-all block, one cell, one column of fixed-size texts.
 mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
                                      const std::vector<std::string>& texts);

@@ -98,12 +98,12 @@ struct Placed {
     size_t vertices;
 };
 
-mapbuilder::CellSpec MakeCell(const std::vector<const Placed*>& items, const Box& box)
+mapbuilder::CellSpec MakeCell(const std::vector<const Placed*>& items, const Box& box, AreaNamePool* areaNames)
 {
     mapbuilder::CellSpec cell;
     std::vector<std::vector<ShapeSpec>> sets;
     std::vector<std::string> labels;
-    std::vector<int32_t> ids;
+    std::vector<int32_t> ids, nameIndexes;
     std::vector<uint8_t> classes;
     size_t labelSize = 4;
     for (const Placed* p : items) {
@@ -112,21 +112,32 @@ mapbuilder::CellSpec MakeCell(const std::vector<const Placed*>& items, const Box
         labelSize = std::max(labelSize, (p->object->label.size() + 4) & ~size_t(3));
         ids.push_back(p->object->areaId);
         classes.push_back(p->object->classIndex);
+        if (areaNames)
+            nameIndexes.push_back(areaNames->Index(p->object->label));
     }
     cell.objectCount = static_cast<int32_t>(items.size());
+    cell.box = {static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.xmax),
+                static_cast<float>(box.ymax)};
+    cell.classColumn = kClassColumn;
+    if (areaNames) {
+        mapbuilder::ColumnSpec names = mapbuilder::I32Column(nameIndexes);
+        names.links = {mapbuilder::LinkSpec{kAreaNameLayer, 0, 0, 0, 0}};
+        cell.columns = {mapbuilder::I32Column(ids), mapbuilder::ShapeColumn(sets), std::move(names),
+                        mapbuilder::U8Column(classes)};
+        cell.shapeColumn = kAreaShapeColumn;
+        cell.nameIndexColumn = kAreaNameColumn;
+        return cell;
+    }
     cell.columns = {mapbuilder::ShapeColumn(sets),
                     mapbuilder::FixedTextColumn(labels, static_cast<int32_t>(labelSize)),
                     mapbuilder::I32Column(ids), mapbuilder::U8Column(classes)};
-    cell.box = {static_cast<float>(box.xmin), static_cast<float>(box.ymin), static_cast<float>(box.xmax),
-                static_cast<float>(box.ymax)};
     cell.shapeColumn = kShapeColumn;
     cell.labelColumn = kLabelColumn;
-    cell.classColumn = kClassColumn;
     return cell;
 }
 
 mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const ScaleRange& range,
-                                 LayerStats* stats)
+                                 LayerStats* stats, AreaNamePool* areaNames)
 {
     mapbuilder::BlockSpec block;
     block.minScale = range.minScale;
@@ -207,22 +218,33 @@ mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const Sc
         Box box;
         box.Add(Point{extent.xmin + (i % block.cols) * cw, extent.ymin + (i / block.cols) * ch});
         box.Add(Point{extent.xmin + (i % block.cols + 1) * cw, extent.ymin + (i / block.cols + 1) * ch});
-        block.cells[i] = MakeCell(cells[static_cast<size_t>(i)], box);
+        block.cells[i] = MakeCell(cells[static_cast<size_t>(i)], box, areaNames);
     }
     return block;
 }
 
 } // namespace
 
+int32_t AreaNamePool::Index(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    auto [it, added] = m_index.emplace(name, static_cast<int32_t>(m_names.size()));
+    if (added)
+        m_names.push_back(name);
+    return it->second;
+}
+
 mapbuilder::LayerSpec BuildShapeLayer(int32_t id, const std::string& name,
                                       const std::vector<MapObject>& objects,
-                                      const std::vector<ScaleRange>& ranges, LayerStats* stats)
+                                      const std::vector<ScaleRange>& ranges, LayerStats* stats,
+                                      AreaNamePool* areaNames)
 {
     mapbuilder::LayerSpec layer;
     layer.id = id;
     layer.name = name;
     for (const ScaleRange& r : ranges)
-        layer.blocks.push_back(BuildBlock(objects, r, stats));
+        layer.blocks.push_back(BuildBlock(objects, r, stats, areaNames));
     return layer;
 }
 

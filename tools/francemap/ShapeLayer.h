@@ -2,6 +2,7 @@
 // A map layer of shape objects (areas, lines, points) written as blocks of
 // scale ranges, each with its own simplification and its own grid of cells.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,34 @@ struct ScaleRange {
     uint8_t maxClass = 0; // objects of a higher class are left out (0 = all)
 };
 
-// Column layout of every cell of a shape layer.
+// Column layout of the cells of a shape layer.
 constexpr int kShapeColumn = 0;
 constexpr int kLabelColumn = 1;
 constexpr int kAreaIdColumn = 2;
 constexpr int kClassColumn = 3;
+
+// Administrative area layers (31-34) are laid out for the statistics and
+// the hover: the area id first, the shapes, the name as an index into the
+// area-name layer (30), the class.
+constexpr int kAreaNameLayer = 30;
+constexpr int kAreaLayerIdColumn = 0;
+constexpr int kAreaShapeColumn = 1;
+constexpr int kAreaNameColumn = 2;
+
+// The neighbouring countries of the background.
+constexpr int kNeighbourLayer = 40;
+
+// The names of the area layers, each once; index 0 is the empty name.
+class AreaNamePool {
+public:
+    AreaNamePool() : m_names{""} {}
+    int32_t Index(const std::string& name);
+    const std::vector<std::string>& Names() const { return m_names; }
+
+private:
+    std::vector<std::string> m_names;
+    std::map<std::string, int32_t> m_index;
+};
 
 struct LayerStats {
     size_t objects = 0;
@@ -40,8 +64,10 @@ struct LayerStats {
 };
 
 // The layer; objects that vanish at a block's tolerance are left out of it.
+// With areaNames, the layer takes the area layout and its labels go to the pool.
 mapbuilder::LayerSpec BuildShapeLayer(int32_t id, const std::string& name,
                                       const std::vector<MapObject>& objects,
-                                      const std::vector<ScaleRange>& ranges, LayerStats* stats = nullptr);
+                                      const std::vector<ScaleRange>& ranges, LayerStats* stats = nullptr,
+                                      AreaNamePool* areaNames = nullptr);
 
 } // namespace francemap

@@ -1,6 +1,7 @@
 #include "tools/francemap/StyleSheets.h"
 
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/ShapeLayer.h"
 
 #include <sstream>
 
@@ -67,8 +68,7 @@ std::string Header(const std::string& title, int statLayer)
 {
     std::string h = "[FORMAT MIRELUNE 1.0]\n<TITRE>\n" + title + "\n<ECHELLE>\n1\n<CARROYAGE>\n0\n";
     if (statLayer) {
-        // The area ids are in column 2 of the statistics layer's cells.
-        h += "<IDGRAPHE>\n" + std::to_string(statLayer) + ",2\n<TITREGRAPHE>\n1\n<COULEURGRAPHE>\n1\n"
+        h += "<IDGRAPHE>\n" + std::to_string(statLayer) + "," + std::to_string(kAreaLayerIdColumn) + "\n<TITREGRAPHE>\n1\n<COULEURGRAPHE>\n1\n"
              "<STATEXT>\n1\n<CLIENT>\n1\n<NOMCLIENT>\n0\n<CERCLECLIENT>\n0\n";
     } else {
         h += "<CLIENT>\n1\n<NOMCLIENT>\n0\n<CERCLECLIENT>\n1\n<CONTACT>\n1\n<NOMCONTACT>\n0\n";
@@ -76,10 +76,12 @@ std::string Header(const std::string& title, int statLayer)
     return h + "\n";
 }
 
-// Background: sea, neighbouring countries, France.
+// Background: sea, neighbouring countries, France. The area names come
+// first: the area layers' labels (and the hover) read them from its cell.
 void Background(Sheet& s, bool muted)
 {
-    s.Add(Record("Pays voisins", 30, 0)
+    s.Add(Record("Noms des zones", kAreaNameLayer, 0));
+    s.Add(Record("Pays voisins", kNeighbourLayer, 0)
               .Range("ECHSURFACE", 0, 0, 0)
               .Colour("COLSURFACE", 236, 232, 224)
               .Key("ZSURFACE", "1")

@@ -7,6 +7,8 @@
 
 #include "mapengine/image/BmpImage.h"
 #include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/mapdb/CellColumn.h"
+#include "mapengine/mapdb/ColumnRef.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "mapengine/style/LayerStyle.h"
@@ -16,6 +18,9 @@
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
+#include "tools/francemap/TownTables.h"
+#include "tools/mapbuilder/CountryWriter.h"
+#include "tools/mapbuilder/PackageWriter.h"
 
 using namespace francemap;
 
@@ -53,6 +58,109 @@ TEST(FranceMap, StreetNamesSplitIntoTypeWordAndName)
     EXPECT_EQ(RoadLayerOf("footway"), 0);
 }
 
+TEST(TownTables, CollationKeysIgnoreCaseAccentsAndTrailingBlanks)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order; // sign of a against b
+    } cases[] = {{"\xC9lancourt", "ELANCOURT  ", 0},   {"Ecully", "\xC9lancourt", -1},
+                 {"Meudon", "Meudon-la-For\xEAt", -1}, {"AB", "AB C", -1},
+                 {"Paris", "paris", 0},                 {"Zutkerque", "\xC9pinal", 1},
+                 {"Ab\x01z", "AB", 0}};
+    for (const Case& c : cases) {
+        const int got = CollationKey(c.a).compare(CollationKey(c.b));
+        EXPECT_EQ((got > 0) - (got < 0), c.order) << c.a << " / " << c.b;
+    }
+    const std::pair<const char*, const char*> codes[] = {
+        {"92190", "92190"}, {"1400", "01400"}, {"06000 Nice", "06000"}, {"", ""}, {"CEDEX", ""}};
+    for (const auto& [code, form] : codes)
+        EXPECT_EQ(PostCodeTableForm(code), form) << code;
+}
+
+TEST(TownTables, UnitsSortedWithParentRowsNamesOnceAndPostCodesInOrder)
+{
+    // Paris is a département and a commune of the same name; 75056 is
+    // given twice (the second is dropped) and a unit without a name has no row.
+    std::vector<TownUnit> units = {{75056, 75, kLevelCommune, "Paris", {"75002", "75001"}},
+                                   {92048, 92, kLevelCommune, "Meudon", {"92360", "92190"}},
+                                   {250, -1, kLevelCountry, "France", {}},
+                                   {75, 111, kLevelDepartement, "Paris", {}},
+                                   {92, 111, kLevelDepartement, "Hauts-de-Seine", {}},
+                                   {111, 250, kLevelRegion, "\xCEle-de-France", {}},
+                                   {75056, 75, kLevelCommune, "Doublon", {"99999"}},
+                                   {92040, 92, kLevelCommune, "", {"92130"}}};
+    std::vector<mapbuilder::LayerSpec> layers;
+    TownTableStats stats;
+    ASSERT_TRUE(BuildTownTables(units, layers, &stats));
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_EQ(stats.units, 6u);
+    EXPECT_EQ(stats.names, 5u);
+    EXPECT_EQ(stats.postCodes, 4u);
+
+    tvtest::TempDir dir;
+    std::vector<mapbuilder::PackageMember> members;
+    for (const auto& layer : layers)
+        members.push_back({mapbuilder::LayerMemberName(layer.id), mapbuilder::EncodeLayer(layer)});
+    mapbuilder::CountryInfo info;
+    info.name = info.title = "France";
+    ASSERT_TRUE(mapbuilder::WriteCountry(dir.str() + "/France", info, members));
+    CMapCountry france;
+    france.Open((dir.str() + "/France/").c_str(), 0);
+    CMapLayer towns(kTownLayer), names(kTownNameLayer), codes(kPostCodeLayer);
+    for (CMapLayer* l : {&towns, &names, &codes}) {
+        ASSERT_TRUE(l->OpenForCountry(&france)) << l->GetId();
+        l->LoadAllCells();
+    }
+    auto column = [&](CMapLayer& layer, int index) -> const ColumnData* {
+        ColumnRef ref;
+        layer.GetColumn(ref, &france, 0, 0, index, 0);
+        return ref.column ? &ref.column->Data() : nullptr;
+    };
+    const ColumnData* ids = column(towns, 0);
+    const ColumnData* parents = column(towns, 1);
+    const ColumnData* levels = column(towns, 2);
+    const ColumnData* nameIndexes = column(towns, 3);
+    const ColumnData* nameTexts = column(names, 0);
+    const ColumnData* codeTexts = column(codes, 0);
+    const ColumnData* codeUnits = column(codes, 1);
+    for (const ColumnData* c : {ids, parents, levels, nameIndexes, nameTexts, codeTexts, codeUnits})
+        ASSERT_NE(c, nullptr);
+
+    // Rows by id, parents as rows of the same block.
+    struct Row {
+        int32_t id, parent, level;
+        const char* name;
+    } rows[] = {{75, 2, 3, "Paris"},     {92, 2, 3, "Hauts-de-Seine"}, {111, 3, 2, "\xCEle-de-France"},
+                {250, -1, 1, "France"},  {75056, 0, 4, "Paris"},       {92048, 1, 4, "Meudon"}};
+    ASSERT_EQ(ids->Count(), 6);
+    for (int row = 0; row < 6; ++row) {
+        int64_t id = 0, parent = 0, level = 0, nameIndex = 0;
+        ASSERT_TRUE(ids->IntegerAt(row, id) && parents->IntegerAt(row, parent) &&
+                    levels->IntegerAt(row, level) && nameIndexes->IntegerAt(row, nameIndex));
+        EXPECT_EQ(id, rows[row].id);
+        EXPECT_EQ(parent, rows[row].parent) << id;
+        EXPECT_EQ(level, rows[row].level) << id;
+        const char* name = nameTexts->PoolText(nameIndex);
+        ASSERT_NE(name, nullptr) << id;
+        EXPECT_STREQ(name, rows[row].name) << id;
+    }
+    // Names once each, in collation order (the accent of Île ignored).
+    const char* const sortedNames[] = {"France", "Hauts-de-Seine", "\xCEle-de-France", "Meudon", "Paris"};
+    ASSERT_EQ(nameTexts->Count(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_STREQ(nameTexts->PoolText(row), sortedNames[row]);
+    const std::pair<const char*, int32_t> postCodes[] = {
+        {"75001", 75056}, {"75002", 75056}, {"92190", 92048}, {"92360", 92048}};
+    ASSERT_EQ(codeUnits->Count(), 4);
+    for (int row = 0; row < 4; ++row) {
+        int64_t unit = 0;
+        ASSERT_TRUE(codeUnits->IntegerAt(row, unit));
+        EXPECT_STREQ(codeTexts->PoolText(row), postCodes[row].first);
+        EXPECT_EQ(unit, postCodes[row].second);
+    }
+}
+
 TEST(FranceMap, StyleSheetsParseAsWritten)
 {
     auto sheets = BuildStyleSheets();
@@ -64,9 +172,9 @@ TEST(FranceMap, StyleSheetsParseAsWritten)
         CMapFormat format;
         ASSERT_TRUE(format.LoadText("Format/" + sheets[i].first, sheets[i].second)) << sheets[i].first;
         EXPECT_EQ(format.statIds[0], statLayers[i]) << sheets[i].first;
-        EXPECT_EQ(format.statIds[0] ? format.statIds[1] : kAreaIdColumn, kAreaIdColumn);
+        EXPECT_EQ(format.statIds[0] ? format.statIds[1] : kAreaLayerIdColumn, kAreaLayerIdColumn);
         EXPECT_EQ(format.title.find("Statistique") != std::string::npos, statLayers[i] != 0);
-        for (int layer : {30, 31, 32, 33, 34, 41}) {
+        for (int layer : {kAreaNameLayer, 31, 32, 33, 34, kNeighbourLayer, 41}) {
             uint8_t visible = 0;
             format.GetStyleVisible(layer, 0, visible);
             EXPECT_EQ(visible, 1) << sheets[i].first << " layer " << layer;
@@ -125,18 +233,27 @@ TEST(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
     EXPECT_STREQ(france.GetDatum(), "WGS84");
 
     const float meudonX = 2.235f, meudonY = 48.81f;
+    CMapLayer areaNames(kAreaNameLayer);
+    ASSERT_TRUE(areaNames.OpenForCountry(&france));
+    areaNames.LoadAllCells();
     struct Expect {
         int layer;
         int id;
-    } areas[] = {{32, 11}, {33, 92}, {34, 92048}, {31, 250}};
+        const char* name;
+    } areas[] = {{32, 11, "\xCEle-de-France"}, {33, 92, "Hauts-de-Seine"}, {34, 92048, "Meudon"}, {31, 250, "France"}};
     for (const Expect& e : areas) {
         CMapLayer layer(e.layer);
         ASSERT_TRUE(layer.OpenForCountry(&france)) << e.layer;
         EXPECT_EQ(layer.LoadAllCells(), 1);
-        int value = -1;
+        int value = -1, nameIndex = -1;
         CMapCountry* where = nullptr;
-        ASSERT_TRUE(layer.HitShape(meudonX, meudonY, kAreaIdColumn, value, where)) << e.layer;
+        ASSERT_TRUE(layer.HitShape(meudonX, meudonY, kAreaLayerIdColumn, value, where)) << e.layer;
         EXPECT_EQ(value, e.id) << e.layer;
+        ASSERT_TRUE(layer.HitShape(meudonX, meudonY, kAreaNameColumn, nameIndex, where)) << e.layer;
+        ColumnRef names;
+        areaNames.GetColumn(names, &france, 0, 0, 0, nameIndex);
+        ASSERT_NE(names.column, nullptr);
+        EXPECT_STREQ(names.column->Data().PoolText(nameIndex), e.name) << e.layer;
     }
 
     // Avenue de Verdun (D 989) at a node of the Meudon graph.

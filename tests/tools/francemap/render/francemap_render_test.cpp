@@ -12,10 +12,15 @@
 
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/foundation/FileList.h"
+#include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/stats/AreaStatistics.h"
+#include "mapengine/stats/ColourScale.h"
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "platform/gl/EglOffscreenSurface.h"
 #include "tests/support/TestSupport.h"
+#include "shell/viewcore/hover/HoverPass.h"
+#include "shell/viewcore/hover/MapDbHoverNames.h"
 #include "tools/francemap/FranceMap.h"
 
 namespace {
@@ -43,42 +48,105 @@ double Share(const std::vector<uint8_t>& px, Rgb c)
     return static_cast<double>(n) / (px.size() / 3);
 }
 
+// An offscreen engine showing the demo map in one of its formats.
+class DemoView {
+public:
+    DemoView() : m_surface(kWidth, kHeight) {}
+
+    // Opens the map with the format whose file name holds `format`.
+    bool Open(const std::string& map, const char* format)
+    {
+        if (!m_engine.CreateContext(&m_surface, 32, 24, 8, false))
+            return false;
+        m_engine.SetViewport(0, 0, kWidth - 1, kHeight - 1);
+        CFileList countries;
+        countries.ListFolders((map + "/Pays").c_str());
+        for (int i = 0; i < countries.GetCount(); ++i)
+            if (CMapCountry* c = m_engine.FindOrLoadCountry(countries.GetAt(i), i);
+                c && std::string(c->GetName()) == "France")
+                m_france = c;
+        m_engine.SetCurrentCountry(0);
+        std::vector<std::string> files; // the sheets in name order, as the engine settings list them
+        for (const auto& e : std::filesystem::directory_iterator(map + "/Format"))
+            if (e.is_regular_file())
+                files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        for (size_t i = 0; i < files.size(); ++i)
+            if (m_engine.FindOrLoadFormat(files[i].c_str(), static_cast<int>(i)) &&
+                files[i].find(format) != std::string::npos)
+                m_formatId = static_cast<int>(i);
+        CMapFormat* sheet = m_engine.FindFormat(m_formatId);
+        if (!sheet || !m_france)
+            return false;
+        std::set<int> seen;
+        for (int i = 0; i < sheet->GetStyleCount(); ++i)
+            if (const CLayerStyle* s = sheet->GetStyle(i); s && seen.insert(s->layerId).second)
+                m_engine.FindOrCreateLayer(s->layerId);
+        return true;
+    }
+
+    std::vector<uint8_t> Paint(float x, float y, float scale)
+    {
+        m_engine.SetView(0, "WGS84", scale, x, y, m_formatId);
+        m_engine.SetRestoreOnly(false);
+        m_engine.Paint();
+        std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+
+    CMapEngine& Engine() { return m_engine; }
+    CMapCountry* France() const { return m_france; }
+
+private:
+    CEglOffscreenSurface m_surface;
+    CMapEngine m_engine;
+    CMapCountry* m_france = nullptr;
+    int m_formatId = -1;
+};
+
 std::vector<uint8_t> Render(const std::string& map, const char* format, float x, float y, float scale)
 {
-    CEglOffscreenSurface surface(kWidth, kHeight);
-    CMapEngine engine;
-    if (!engine.CreateContext(&surface, 32, 24, 8, false))
-        return {};
-    engine.SetViewport(0, 0, kWidth - 1, kHeight - 1);
-    CFileList countries;
-    countries.ListFolders((map + "/Pays").c_str());
-    for (int i = 0; i < countries.GetCount(); ++i)
-        engine.FindOrLoadCountry(countries.GetAt(i), i);
-    engine.SetCurrentCountry(0);
-    int formatId = -1;
-    std::vector<std::string> files; // the sheets in name order, as the engine settings list them
-    for (const auto& e : std::filesystem::directory_iterator(map + "/Format"))
-        if (e.is_regular_file())
-            files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    for (size_t i = 0; i < files.size(); ++i)
-        if (engine.FindOrLoadFormat(files[i].c_str(), static_cast<int>(i)) &&
-            files[i].find(format) != std::string::npos)
-            formatId = static_cast<int>(i);
-    CMapFormat* sheet = engine.FindFormat(formatId);
-    if (!sheet)
-        return {};
-    std::set<int> seen;
-    for (int i = 0; i < sheet->GetStyleCount(); ++i)
-        if (const CLayerStyle* s = sheet->GetStyle(i); s && seen.insert(s->layerId).second)
-            engine.FindOrCreateLayer(s->layerId);
-    engine.SetView(0, "WGS84", scale, x, y, formatId);
-    engine.SetRestoreOnly(false);
-    engine.Paint();
-    std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    return px;
+    DemoView view;
+    return view.Open(map, format) ? view.Paint(x, y, scale) : std::vector<uint8_t>();
+}
+
+// The small variant, built once for the tests below; empty when the build failed.
+const std::string& SmallMap(std::string& error)
+{
+    static tvtest::TempDir dir;
+    static std::string built, failure;
+    static bool done = false;
+    if (!done) {
+        done = true;
+        francemap::BuildOptions options;
+        options.output = dir.str();
+        options.sharedData = tvtest::SharedDataDir().string();
+        options.cache = CacheDir();
+        options.small = true;
+        francemap::BuildReport report;
+        if (francemap::BuildFranceMap(options, report, &failure))
+            built = dir.str();
+    }
+    error = failure;
+    return built;
+}
+
+bool HaveCommuneList()
+{
+    return std::filesystem::exists(std::filesystem::path(CacheDir()) /
+                                   "npm/@etalab__decoupage-administratif@6.0.0/data/communes.json");
+}
+
+// The bubble's lines for the map point at the centre of the view.
+std::vector<std::string> HoverAtCentre(DemoView& view, const CAreaStatistics* statistic = nullptr)
+{
+    CMapDbHoverNames names(view.Engine());
+    HoverSources sources;
+    sources.names = &names;
+    sources.statistic = statistic;
+    return RunHoverPass(view.Engine(), kWidth / 2, kHeight / 2, kHeight, sources).lines.Lines();
 }
 
 } // namespace
@@ -89,19 +157,13 @@ TEST(FranceMapRender, SmallMapShowsFranceAndMeudonStreets)
         GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
     if (!CEglOffscreenSurface::IsAvailable())
         GTEST_SKIP() << "no EGL offscreen platform";
-    tvtest::TempDir dir;
-    francemap::BuildOptions options;
-    options.output = dir.str();
-    options.sharedData = tvtest::SharedDataDir().string();
-    options.cache = CacheDir();
-    options.small = true;
-    francemap::BuildReport report;
     std::string error;
-    ASSERT_TRUE(francemap::BuildFranceMap(options, report, &error)) << error;
-    const bool background = std::filesystem::exists(std::filesystem::path(options.cache) / "npm");
+    const std::string& map = SmallMap(error);
+    ASSERT_FALSE(map.empty()) << error;
+    const bool background = std::filesystem::exists(std::filesystem::path(CacheDir()) / "npm");
 
     // The whole country: mostly France's fill, and sea around it.
-    std::vector<uint8_t> france = Render(dir.str(), "Generale", 2.6f, 46.5f, 4500);
+    std::vector<uint8_t> france = Render(map, "Generale", 2.6f, 46.5f, 4500);
     ASSERT_FALSE(france.empty()) << "no GL context or no style sheet";
     EXPECT_GT(Share(france, {252, 250, 242}), 0.25);
     if (background)
@@ -109,9 +171,78 @@ TEST(FranceMapRender, SmallMapShowsFranceAndMeudonStreets)
 
     // Meudon at street scale: white streets with their outlines, and the
     // main roads in the colours of their levels.
-    std::vector<uint8_t> meudon = Render(dir.str(), "Rues", 2.236f, 48.815f, 2.5f);
+    std::vector<uint8_t> meudon = Render(map, "Rues", 2.236f, 48.815f, 2.5f);
     ASSERT_FALSE(meudon.empty());
     EXPECT_GT(Share(meudon, {255, 255, 255}), 0.01);
     EXPECT_GT(Share(meudon, {120, 110, 100}), 0.01);
     EXPECT_GT(Share(meudon, {245, 170, 60}) + Share(meudon, {250, 215, 90}), 0.001);
+}
+
+TEST(FranceMapRender, HoverNamesStatisticsAreasAndTheTownsOfStreets)
+{
+    if (tvtest::SharedDataDir().empty())
+        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
+    if (!CEglOffscreenSurface::IsAvailable())
+        GTEST_SKIP() << "no EGL offscreen platform";
+    std::string error;
+    const std::string& map = SmallMap(error);
+    ASSERT_FALSE(map.empty()) << error;
+    const float meudonX = 2.235f, meudonY = 48.81f;
+
+    // Statistics formats: the area under the cursor is named from the
+    // area-name layer, by commune, département and région.
+    const std::pair<const char*, const char*> areas[] = {{"Statistique-communes", "Meudon"},
+                                                         {"Statistique-departements", "Hauts-de-Seine"},
+                                                         {"Statistique-regions", "\xCEle-de-France"}};
+    for (const auto& [format, name] : areas) {
+        DemoView view;
+        ASSERT_TRUE(view.Open(map, format)) << format;
+        view.Paint(meudonX, meudonY, 20);
+        EXPECT_EQ(HoverAtCentre(view), std::vector<std::string>{name}) << format;
+    }
+
+    // The statistic's value comes with the area id of the same object, and
+    // the colour scale reads the same ids: Meudon's département is coloured.
+    DemoView departements;
+    ASSERT_TRUE(departements.Open(map, "Statistique-departements"));
+    CAreaStatistics statistic;
+    const int32_t levels[3] = {2, 3, 4}, layers[3] = {32, 33, 34};
+    statistic.SetLevelLayers(levels, layers);
+    const int32_t hautsDeSeine[3] = {-1, 92, -1}, yvelines[3] = {-1, 78, -1};
+    statistic.AddValue(departements.France(), hautsDeSeine, 1234);
+    statistic.AddValue(departements.France(), yvelines, 100);
+    std::snprintf(statistic.unit, sizeof statistic.unit, "habitants");
+    CColourScale scale;
+    departements.Engine().SetStatistics(&statistic, &scale);
+    std::vector<uint8_t> px = departements.Paint(meudonX, meudonY, 20);
+    const size_t centre = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+    const Rgb fill{px[centre], px[centre + 1], px[centre + 2]};
+    EXPECT_LT(Share(px, {235, 235, 235}), 0.5) << "the areas keep the neutral fill";
+    EXPECT_FALSE(fill.r == fill.g && fill.g == fill.b) << fill.r << "," << fill.g << "," << fill.b;
+    const std::vector<std::string> lines = HoverAtCentre(departements, &statistic);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Hauts-de-Seine");
+    EXPECT_EQ(lines[1].rfind(" 1 234 habitants", 0), 0u) << lines[1];
+
+    if (!HaveCommuneList())
+        GTEST_SKIP() << "official commune list absent (scripts/fetch-demo-data.sh): no town tables";
+    // Town tables: a commune's name, and its post code when it has one only.
+    CMapDbHoverNames names(departements.Engine());
+    std::string name, code;
+    EXPECT_TRUE(names.GetTownName(departements.France(), 92048, name));
+    EXPECT_EQ(name, "Meudon");
+    EXPECT_FALSE(names.GetUniquePostCode(departements.France(), 92048, code)) << "92190 and 92360";
+    EXPECT_TRUE(names.GetTownName(departements.France(), 92040, name));
+    EXPECT_EQ(name, "Issy-les-Moulineaux");
+    EXPECT_TRUE(names.GetUniquePostCode(departements.France(), 92040, code));
+    EXPECT_EQ(code, "92130");
+    EXPECT_FALSE(names.GetTownName(departements.France(), 12345, name));
+
+    // A street of Meudon: its town line comes from the segment's side.
+    DemoView streets;
+    ASSERT_TRUE(streets.Open(map, "Rues"));
+    streets.Paint(2.2490431f, 48.8177637f, 2.5f);
+    const std::vector<std::string> street = HoverAtCentre(streets);
+    ASSERT_GE(street.size(), 2u);
+    EXPECT_TRUE(street.back() == "Meudon" || street.back() == "92130 Issy-les-Moulineaux") << street.back();
 }
