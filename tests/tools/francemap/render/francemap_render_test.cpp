@@ -149,25 +149,35 @@ std::vector<std::string> HoverAtCentre(DemoView& view, const CAreaStatistics* st
     return RunHoverPass(view.Engine(), kWidth / 2, kHeight / 2, kHeight, sources).lines.Lines();
 }
 
+// The small map built once, or the test skipped without its sources or GL.
+class FranceMapRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (tvtest::SharedDataDir().empty())
+            GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
+        if (!CEglOffscreenSurface::IsAvailable())
+            GTEST_SKIP() << "no EGL offscreen platform";
+        std::string error;
+        map = SmallMap(error);
+        ASSERT_FALSE(map.empty()) << error;
+    }
+    std::string map;
+};
+
 } // namespace
 
-TEST(FranceMapRender, SmallMapShowsFranceAndMeudonStreets)
+TEST_F(FranceMapRender, SmallMapShowsFranceAndMeudonStreets)
 {
-    if (tvtest::SharedDataDir().empty())
-        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-    if (!CEglOffscreenSurface::IsAvailable())
-        GTEST_SKIP() << "no EGL offscreen platform";
-    std::string error;
-    const std::string& map = SmallMap(error);
-    ASSERT_FALSE(map.empty()) << error;
     const bool background = std::filesystem::exists(std::filesystem::path(CacheDir()) / "npm");
 
     // The whole country: mostly France's fill, and sea around it.
     std::vector<uint8_t> france = Render(map, "Generale", 2.6f, 46.5f, 4500);
     ASSERT_FALSE(france.empty()) << "no GL context or no style sheet";
     EXPECT_GT(Share(france, {252, 250, 242}), 0.25);
-    if (background)
+    if (background) {
         EXPECT_GT(Share(france, {184, 211, 236}), 0.05);
+    }
 
     // Meudon at street scale: white streets with their outlines, and the
     // main roads in the colours of their levels.
@@ -178,15 +188,8 @@ TEST(FranceMapRender, SmallMapShowsFranceAndMeudonStreets)
     EXPECT_GT(Share(meudon, {245, 170, 60}) + Share(meudon, {250, 215, 90}), 0.001);
 }
 
-TEST(FranceMapRender, HoverNamesStatisticsAreasAndTheTownsOfStreets)
+TEST_F(FranceMapRender, HoverNamesStatisticsAreasAndTheTownsOfStreets)
 {
-    if (tvtest::SharedDataDir().empty())
-        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-    if (!CEglOffscreenSurface::IsAvailable())
-        GTEST_SKIP() << "no EGL offscreen platform";
-    std::string error;
-    const std::string& map = SmallMap(error);
-    ASSERT_FALSE(map.empty()) << error;
     const float meudonX = 2.235f, meudonY = 48.81f;
 
     // Statistics formats: the area under the cursor is named from the
