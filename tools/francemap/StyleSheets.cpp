@@ -3,6 +3,7 @@
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/ShapeLayer.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace francemap {
@@ -139,18 +140,22 @@ void Areas(Sheet& s, double communeMax, bool communeFill)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "14")
               .Labels(80, 300, 1000, 90, 90, 90, 2));
+    // The communes are named by their localities (layer 91): a label of the
+    // area as well would write each name twice.
     Record communes("Communes", 34, 0);
     communes.Range("ECHCONTOUR", 0, 0, communeMax)
         .Colour("COLCONTOUR", 200, 195, 190)
         .Pixels("PIXCONTOUR", 1, 1)
-        .Key("ZCONTOUR", "13")
-        .Labels(0, 15, 60, 70, 70, 70, 3);
+        .Key("ZCONTOUR", "13");
     if (communeFill)
         communes.Range("ECHSURFACE", 0, 0, communeMax).Colour("COLSURFACE", 250, 247, 238).Key("ZSURFACE", "3");
     s.Add(communes);
 }
 
-// Localities by class: capital, chef-lieu and towns by population.
+// Localities by class: capital, chef-lieu and towns by population. Every
+// commune keeps its name down to the scale the commune outlines show at.
+constexpr double kCommuneLabelMax = 60;
+
 void Localities(Sheet& s)
 {
     struct Locality {
@@ -172,7 +177,7 @@ void Localities(Sheet& s)
             .Colour("COLPOINT", c.type <= 2 ? 170 : 60, c.type <= 2 ? 30 : 60, c.type <= 2 ? 30 : 60)
             .Pixels("PIXPOINT", c.pixels, c.pixels)
             .Key("ZPOINT", "30")
-            .Labels(0, c.max / 3, c.max, 20, 20, 20, 4);
+            .Labels(0, c.max / 3, c.max ? std::max(c.max, kCommuneLabelMax) : 0, 20, 20, 20, 4);
         s.Add(r);
     }
 }
