@@ -1,8 +1,6 @@
 #include "sources/contactbase/CsvContactImport.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/settings/FileBytes.h"
 #include "sources/contactbase/CsvRows.h"
 
 namespace {
@@ -138,9 +136,6 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
                           const std::vector<CsvColumnSpec>& columns)
 {
     records.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return !file.bad() && ImportContactCsv(bytes, records, sink, columns);
+    std::string bytes;
+    return tvsettings::ReadRegularFile(path, bytes) && ImportContactCsv(bytes, records, sink, columns);
 }

@@ -1,9 +1,8 @@
 #include "sources/geocache/GeocodeCache.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
 
 namespace {
@@ -48,11 +47,9 @@ void CGeocodeCache::Load()
     Free();
     if (m_folder.empty())
         return;
-    std::ifstream file(FilePath(), std::ios::binary);
-    if (!file)
-        return;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!DecodeGeocodeCache(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_layout, m_records))
+    std::string bytes;
+    if (!tvsettings::ReadRegularFile(FilePath(), bytes) ||
+        !DecodeGeocodeCache(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_layout, m_records))
         return;
     m_sortedCount = GetCount();
     m_capacity = m_sortedCount + kGrowth;
