@@ -2,10 +2,12 @@
 // What a locating pass (contact base, sales folder's clients, address book)
 // asks of the window layer, through one seam: the progress dialog with its
 // seven counters, its "Annuler" and "Abréger" flags, the message pump, the
-// user's messages, and the busy flag with the main window disabled for the
-// length of the pass. The defaults do nothing: a batch run or a test passes
+// user's messages, the town choice, and the busy flag with the main window
+// disabled for the length of the pass. The defaults do nothing: a batch run or a test passes
 // NullLocatingUi().
 #include "platform/messages/MessageSink.h"
+
+class IGeocodeUi;
 
 // Precision levels 0 (not located) to 6 (house number).
 constexpr int kPrecisionLevelCount = 7;
@@ -44,6 +46,10 @@ public:
     // Where the readers report to the user (the CSV import's messages); null
     // says nothing.
     virtual CMessageSink* Messages() { return nullptr; }
+
+    // The geocoder's interactive side (the town choice dialog) for a pass
+    // run by the user; null in batch, where no question is asked.
+    virtual IGeocodeUi* GeocodeUi() { return nullptr; }
 };
 
 // A seam that does nothing: batch runs and tests.
