@@ -123,3 +123,146 @@ TEST(ContactBaseLocating, QvtFromRealAddressesIsLocatedThenAnsweredFromTheCache)
 }
 
 } // namespace
+
+namespace {
+
+const std::string kThreeCsv = "Nom;Adresse;CP;Ville\n"
+                              "Zeta;12 rue de la Libert\xE9;21000;Dijon\n"
+                              "Alpha;5 rue de la Gare;21300;Chenove\n"
+                              "Mu;Boulevard Carnot;21000;Dijon\n";
+
+TEST(ContactBaseLoad, FilesThatLoadNothingShowNoProgress)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("base.csv"), kThreeCsv);
+    tvtest::WriteFileBytes(work.file("BASE.CSV"), kThreeCsv);
+    tvtest::WriteFileBytes(work.file("base"), kThreeCsv);
+    tvtest::WriteFileBytes(work.file("header.csv"), "Nom;Adresse;CP;Ville\r\n");
+    const std::string qvt = MakeQvt(work, kThreeCsv);
+    std::string zeroCount = tvtest::ReadFileBytes(qvt);
+    zeroCount.replace(272, 4, std::string(4, '\0'));
+    tvtest::WriteFileBytes(work.file("zero.qvt"), zeroCount);
+
+    struct Case {
+        std::string path;
+        bool result;
+        int count;
+    } cases[] = {
+        {work.file("BASE.CSV"), false, 0},   // extensions compare exactly
+        {work.file("base"), false, 0},
+        {"", false, 0},
+        {work.file("zero.qvt"), false, 0},   // a count of 0 loads nothing
+        {work.file("header.csv"), true, 0},  // a header alone is a loaded, empty base
+        {work.file("absent.qvt"), false, 0},
+    };
+    tvtest::CountingGeocoder geocoder(MapFolder());
+    for (const Case& c : cases) {
+        CContactBase base(data.path());
+        tvtest::RecordingLocatingUi ui;
+        EXPECT_EQ(base.Load(c.path.c_str(), geocoder, ui), c.result) << c.path;
+        EXPECT_EQ(base.GetCount(), c.count) << c.path;
+        EXPECT_EQ(ui.begun, 0) << c.path;
+        EXPECT_EQ(base.GetFileName(), c.result ? "header.csv" : "") << c.path;
+    }
+    EXPECT_EQ(geocoder.Calls(), 0);
+    CContactBase base(data.path());
+    EXPECT_FALSE(base.Load(nullptr, geocoder, NullLocatingUi()));
+}
+
+TEST(ContactBaseLoad, CsvBaseIsSortedByNameAndKindFive)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
+    tvtest::CountingGeocoder geocoder(MapFolder());
+    CContactBase base(data.path());
+    ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, NullLocatingUi()));
+    EXPECT_EQ(base.GetKind(), CContactBase::kKindCsv);
+    ASSERT_EQ(base.GetCount(), 3);
+    EXPECT_STREQ(base.GetRecord(0)->name, "Alpha");
+    EXPECT_STREQ(base.GetRecord(2)->name, "Zeta");
+    EXPECT_EQ(base.GetRecord(3), nullptr);
+    EXPECT_EQ(base.GetRecord(-1), nullptr);
+    // Located in post-code order: Chenove (21300) after the two of Dijon.
+    ASSERT_EQ(geocoder.Calls(), 3);
+    EXPECT_EQ(geocoder.asked[2].town, "Chenove");
+}
+
+TEST(ContactBaseLoad, CancelFreesTheBaseEvenOnTheLastRecordAndKeepsTheCacheGained)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
+    tvtest::CountingGeocoder geocoder(MapFolder());
+    CContactBase base(data.path());
+    tvtest::RecordingLocatingUi ui;
+    ui.cancelAt = 2; // the last record
+    EXPECT_FALSE(base.Load(work.file("trois.csv").c_str(), geocoder, ui));
+    EXPECT_EQ(base.GetCount(), 0);
+    EXPECT_EQ(base.GetKind(), CContactBase::kKindNone);
+    EXPECT_EQ(base.GetFileName(), "");
+    EXPECT_EQ(ui.ended, 1);
+    EXPECT_EQ(base.GetCache().GetCount(), 3);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "SaveBase.dat"));
+
+    tvtest::RecordingLocatingUi early;
+    early.cancelAt = 0;
+    geocoder.asked.clear();
+    EXPECT_FALSE(base.Load(work.file("trois.csv").c_str(), geocoder, early));
+    EXPECT_EQ(geocoder.Calls(), 0); // the first record came from the cache
+    EXPECT_EQ(early.lastIndex, 0);  // and the pass stopped before the second
+}
+
+TEST(ContactBaseLoad, ShortenedPassLocatesTheRestAtTownPrecisionWithoutTheCache)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
+    tvtest::CountingGeocoder geocoder(MapFolder());
+    CContactBase base(data.path());
+    tvtest::RecordingLocatingUi ui;
+    ui.shortenAt = 0; // "Abréger" confirmed while the first record is shown
+    ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, ui));
+    ASSERT_EQ(geocoder.Calls(), 3);
+    EXPECT_EQ(geocoder.asked[0].street, "12 rue de la Libert\xE9");
+    EXPECT_EQ(geocoder.asked[1].street, "");
+    EXPECT_EQ(geocoder.asked[2].street, "");
+    EXPECT_EQ(geocoder.asked[2].country, "FRANCE");
+    EXPECT_EQ(base.GetCache().GetCount(), 1); // only the first went through the cache
+    const std::array<int, kPrecisionLevelCount> expected{0, 0, 0, 0, 2, 0, 1};
+    EXPECT_EQ(ui.counts, expected);
+    EXPECT_EQ(base.GetLastCounts().cacheHits, 0);
+}
+
+TEST(ContactBase, OverseasAddresses)
+{
+    struct Case {
+        const char* country;
+        const char* postCode;
+        bool overseas;
+    } cases[] = {
+        {"France", "97400", true},      {"FRANCE", "98800", true},       {"france", "21000", false},
+        {"Martinique", "21000", true},  {"La R\xE9union", "", true},      {"Guyane", "97300", true},
+        {"Guyanne", "", true},          {"Saint-Barth\xE9l\xE9my", "", true}, {"Polyn\xE9sie fran\xE7" "aise", "", true},
+        {"Nouvelle-Cal\xE9" "donie", "", true}, {"DOM-TOM", "", true},    {"Outre-mer", "", true},
+        {"Belgique", "97000", false},   {"Allemagne", "", false},        {"", "97400", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CContactBase::IsOverseas(c.country, c.postCode), c.overseas) << c.country << ' ' << c.postCode;
+    EXPECT_FALSE(CContactBase::IsOverseas(nullptr, "97400"));
+}
+
+TEST(ContactBase, FreeKeepsTheDisplaySwitchesAndTheCache)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
+    tvtest::CountingGeocoder geocoder(MapFolder());
+    CContactBase base(data.path());
+    EXPECT_TRUE(base.displayEnabled && base.displayChecked);
+    ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, NullLocatingUi()));
+    base.displayChecked = false;
+    base.Free();
+    EXPECT_EQ(base.GetCount(), 0);
+    EXPECT_EQ(base.GetKind(), CContactBase::kKindNone);
+    EXPECT_FALSE(base.displayChecked);
+    EXPECT_EQ(base.GetCache().GetCount(), 3);
+}
+
+} // namespace
