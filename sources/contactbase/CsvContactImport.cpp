@@ -87,11 +87,13 @@ const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders()
     static const std::vector<CsvColumnSpec> columns = [] {
         std::vector<CsvColumnSpec> all = ContactCsvColumns();
         for (int f = 0; f < kContactFieldCount; ++f) {
-            bool known = false;
+            const std::string header = ContactFieldAt(f).exportHeader;
+            bool named = false;
             for (const CsvColumnSpec& c : all)
-                known = known || c.field == f;
-            if (!known)
-                all.push_back({f, {ContactFieldAt(f).exportHeader}});
+                for (const std::string& name : c.names)
+                    named = named || (c.field == f && name == header);
+            if (!named)
+                all.push_back({f, {header}});
         }
         return all;
     }();

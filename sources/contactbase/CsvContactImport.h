@@ -19,7 +19,7 @@ struct CsvColumnSpec {
 // The columns the import knows, with their names.
 const std::vector<CsvColumnSpec>& ContactCsvColumns();
 
-// ContactCsvColumns() plus, for every other field, its CSV export header:
+// ContactCsvColumns() plus every field's CSV export header (SIRET, Enseigne...):
 // what qvttool reads, so that a base written as CSV comes back whole.
 const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders();
 
