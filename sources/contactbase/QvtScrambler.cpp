@@ -56,6 +56,8 @@ CQvtScrambler::CQvtScrambler(const QvtVariant& variant, const char* text, uint32
 {
 }
 
+// The multiplication only makes the key; the state itself moves on by a
+// rotation, an xor and an addition, so the chain stays short to compute.
 uint32_t CQvtScrambler::NextKey() const
 {
     return Rotl(m_state * 0x2C1B3C6Du, 13) ^ m_key2;
@@ -63,7 +65,7 @@ uint32_t CQvtScrambler::NextKey() const
 
 void CQvtScrambler::Advance(uint32_t stored)
 {
-    m_state = Rotl(m_state ^ stored, 7) * 0x9E3779B1u + m_key1;
+    m_state = (Rotl(m_state, 5) ^ stored) + m_key1;
 }
 
 void CQvtScrambler::Scramble(uint8_t* bytes, int size)

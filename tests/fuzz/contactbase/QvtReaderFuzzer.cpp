@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!decoded)
         return 0;
-    SortContactRecords(records, CompareBasePostCodes);
+    SortContactRecords(records, kFieldPostCode);
+    for (size_t i = 1; i < records.size(); ++i)
+        if (CompareBasePostCodes(records[i - 1], records[i]) > 0)
+            std::abort();
     for (const ContactBaseRecord& r : records)
         CContactBase::IsOverseas(r.country[0] ? r.country : "France", r.postCode);
     const std::string bytes = EncodeQvt(header, records);
