@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "mapengine/foundation/LittleEndian.h"
+
 namespace {
 
 const QvtVariant kVariants[] = {
@@ -15,19 +17,6 @@ constexpr int kHeaderTextSize = 256;
 uint32_t Rotl(uint32_t v, int n)
 {
     return (v << n) | (v >> (32 - n));
-}
-
-uint32_t LoadLE(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLE(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
 }
 
 // FNV-1a of the text up to its NUL, then the number folded in.
@@ -71,8 +60,8 @@ void CQvtScrambler::Advance(uint32_t stored)
 void CQvtScrambler::Scramble(uint8_t* bytes, int size)
 {
     for (int i = 0; i + 4 <= size; i += 4) {
-        const uint32_t stored = LoadLE(bytes + i) ^ NextKey();
-        StoreLE(bytes + i, stored);
+        const uint32_t stored = LoadLE32(bytes + i) ^ NextKey();
+        StoreLE32(bytes + i, stored);
         Advance(stored);
     }
 }
@@ -80,8 +69,8 @@ void CQvtScrambler::Scramble(uint8_t* bytes, int size)
 void CQvtScrambler::Unscramble(uint8_t* bytes, int size)
 {
     for (int i = 0; i + 4 <= size; i += 4) {
-        const uint32_t stored = LoadLE(bytes + i);
-        StoreLE(bytes + i, stored ^ NextKey());
+        const uint32_t stored = LoadLE32(bytes + i);
+        StoreLE32(bytes + i, stored ^ NextKey());
         Advance(stored);
     }
 }
