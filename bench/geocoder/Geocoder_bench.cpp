@@ -1,0 +1,155 @@
+// Address locating warm, one core. The addresses are derived from the map
+// itself: for each named road segment with a number range, its larger bound
+// on the street in its commune with that commune's only post code (full
+// addresses); for each post-code row, the code and its unit's name
+// (town-only). The map is the small test map, or the map folder named by
+// TV_GEOCODER_MAP (the demo map). Road cells are unloaded before the first
+// run, so the cells counter shows what the searches loaded.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mapengine/mapdb/CellColumn.h"
+#include "mapengine/mapdb/LayerBlock.h"
+#include "mapengine/mapdb/LayerCell.h"
+#include "mapengine/mapdb/LayerFile.h"
+#include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/mapdb/MapLayer.h"
+#include "sources/geocoder/AddressDatabase.h"
+#include "sources/geocoder/AddressGeocoding.h"
+#include "tests/support/GeoTestMap.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Workload {
+    std::unique_ptr<tvtest::TempDir> dir;
+    CAddressDatabase db;
+    std::vector<AddressQuery> full, townOnly;
+};
+
+// The commune holding a unit (walked up to level 4), -1 when none.
+int32_t CommuneOf(CGeocoder& geo, CMapCountry* country, int32_t unit)
+{
+    uint8_t level = 0;
+    int32_t parentRow = -1;
+    if (!geo.GetTownLevel(country, unit, level, parentRow))
+        return -1;
+    for (int steps = 0; level > 4 && steps < 8; ++steps)
+        if (!geo.GetTownAt(country, parentRow, unit, level, parentRow))
+            return -1;
+    return level == 4 ? unit : -1;
+}
+
+void AddFullAddresses(CGeocoder& geo, CMapCountry* country, Workload& w)
+{
+    for (int i = 0; i < geolayer::kRoadCount; ++i) {
+        CMapLayer* layer = geo.FindLayer(geolayer::kFirstRoad + i);
+        CLayerFile* file = layer ? layer->FindFile(country) : nullptr;
+        if (!file || !file->LoadAllCells())
+            continue;
+        for (int b = 0; b < file->GetBlockCount(); ++b)
+            for (int c = 0; c < file->GetBlock(b)->GetCellCount(); ++c) {
+                const ColumnData* roads = file->GetBlock(b)->GetCell(c)->RoadData();
+                for (int r = 0; roads && r < roads->Count(); ++r) {
+                    RoadSegment s(*roads->Road(r));
+                    s.SetCountry(country);
+                    const int number = std::max(s.firstRangeStart, s.firstRangeEnd);
+                    const int32_t commune = CommuneOf(geo, country, s.leftUnit);
+                    SegmentNameParts parts;
+                    geo.GetSegmentName(s, parts);
+                    std::string code, town;
+                    if (number == 0 || parts.name.empty() || commune == -1 ||
+                        !geo.GetUniquePostCode(country, commune, code) || !geo.GetTownName(country, commune, town))
+                        continue;
+                    w.full.push_back({std::to_string(number) + " " + parts.typeBefore + parts.name + parts.typeAfter,
+                                      code, town, country->GetAlias(0)});
+                }
+            }
+        file->UnloadAll();
+    }
+}
+
+void AddTownOnly(CGeocoder& geo, CMapCountry* country, Workload& w)
+{
+    const CMapLayer* codes = geo.FindLayer(geolayer::kPostCodes);
+    const CLayerFile* file = codes ? codes->FindFile(country) : nullptr;
+    const CLayerBlock* block = file ? file->GetBlock(0) : nullptr;
+    const CLayerCell* cell = block && block->GetCellCount() > 0 ? block->GetCell(0) : nullptr;
+    const CCellColumn* texts = cell ? cell->GetColumnPtr(0) : nullptr;
+    const CCellColumn* units = cell ? cell->GetColumnPtr(1) : nullptr;
+    for (int row = 0; texts && units && row < units->Data().Count(); ++row) {
+        int32_t unit = -1;
+        std::string town;
+        const char* code = texts->Data().PoolText(row);
+        if (code && units->Data().Word32At(row, unit) && geo.GetTownName(country, unit, town))
+            w.townOnly.push_back({"", code, town, country->GetAlias(0)});
+    }
+}
+
+Workload& TheWorkload()
+{
+    static Workload& w = *[] {
+        auto* owned = new Workload; // lives to the end of the process
+        Workload& load = *owned;
+        std::string map;
+        if (const char* env = std::getenv("TV_GEOCODER_MAP"))
+            map = env;
+        if (map.empty()) {
+            load.dir = std::make_unique<tvtest::TempDir>();
+            geotest::WriteGeoTestMap(load.dir->str());
+            map = load.dir->str();
+        }
+        if (!load.db.Open(map))
+            std::fprintf(stderr, "geocoder_bench: no map in %s\n", map.c_str());
+        for (CMapCountry* country : load.db.Countries()) {
+            AddFullAddresses(load.db.Geocoder(), country, load);
+            AddTownOnly(load.db.Geocoder(), country, load);
+        }
+        return owned;
+    }();
+    return w;
+}
+
+void Run(benchmark::State& state, const std::vector<AddressQuery>& queries)
+{
+    Workload& w = TheWorkload();
+    if (queries.empty()) {
+        state.SkipWithError("no address derived from the map");
+        return;
+    }
+    CAddressGeocoding geocoding(w.db.Geocoder());
+    size_t i = 0, located = 0, street = 0, houseNumber = 0;
+    for (auto _ : state) {
+        AddressLocation out;
+        geocoding.Geocode(queries[i], out);
+        located += out.level >= 4;
+        street += out.level >= 5;
+        houseNumber += out.level == 6;
+        i = (i + 1) % queries.size();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["addresses"] = static_cast<double>(queries.size());
+    state.counters["town_share"] = located / n;
+    state.counters["street_share"] = street / n;
+    state.counters["number_share"] = houseNumber / n;
+    state.counters["road_cells_loaded"] = w.db.Geocoder().CountLoadedRoadCells();
+}
+
+void BM_FullAddress(benchmark::State& state)
+{
+    Run(state, TheWorkload().full);
+}
+BENCHMARK(BM_FullAddress)->MinTime(1.0);
+
+void BM_TownOnly(benchmark::State& state)
+{
+    Run(state, TheWorkload().townOnly);
+}
+BENCHMARK(BM_TownOnly)->MinTime(1.0);
+
+} // namespace
