@@ -183,6 +183,11 @@ public:
     bool GetRouteStreetTypePrefix(CMapCountry* country, const RoadNameRef& ref, std::string& text);
     bool GetRouteStreetTypeSuffix(CMapCountry* country, const RoadNameRef& ref, std::string& text);
     void GetSegmentName(const RoadSegment& segment, SegmentNameParts& out);
+    // The same for a segment of the map (which carries no country).
+    void GetSegmentName(const RoadSegment& segment, CMapCountry* country, SegmentNameParts& out)
+    {
+        NamesWith(m_streetTypeLayer, segment, country, out);
+    }
     void GetRouteSegmentName(const RoadSegment& segment, SegmentNameParts& out);
     static void GetSegmentNameIds(const RoadSegment& segment, SegmentNameIds& out);
     static int CompareRoadSegments(const RoadSegment& a, const RoadSegment& b);
