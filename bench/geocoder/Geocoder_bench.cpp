@@ -114,9 +114,8 @@ Workload& TheWorkload()
     return w;
 }
 
-void Run(benchmark::State& state, const std::vector<AddressQuery>& queries)
+void Run(benchmark::State& state, const std::vector<AddressQuery>& queries, Workload& w)
 {
-    Workload& w = TheWorkload();
     if (queries.empty()) {
         state.SkipWithError("no address derived from the map");
         return;
@@ -140,15 +139,41 @@ void Run(benchmark::State& state, const std::vector<AddressQuery>& queries)
     state.counters["road_cells_loaded"] = w.db.Geocoder().CountLoadedRoadCells();
 }
 
+// A dense town: 1000 streets of 20 segments (20,000) in one commune of
+// about 2 km, as a district of a large city.
+Workload& DenseWorkload()
+{
+    static Workload& w = *[] {
+        auto* load = new Workload;
+        load->dir = std::make_unique<tvtest::TempDir>();
+        constexpr int kStreets = 1000, kPieces = 20;
+        geotest::WriteDenseTownMap(load->dir->str(), kStreets, kPieces);
+        load->db.Open(load->dir->str());
+        for (int i = 0; i < 4096; ++i) {
+            const int street = (i * 7919) % kStreets, number = 1 + (i * 104729) % (20 * kPieces);
+            load->full.push_back({std::to_string(number) + " Rue " + geotest::DenseStreetName(street), "21990",
+                                  "Densiville", "France"});
+        }
+        return load;
+    }();
+    return w;
+}
+
+void BM_FullAddressDenseTown(benchmark::State& state)
+{
+    Run(state, DenseWorkload().full, DenseWorkload());
+}
+BENCHMARK(BM_FullAddressDenseTown)->MinTime(1.0);
+
 void BM_FullAddress(benchmark::State& state)
 {
-    Run(state, TheWorkload().full);
+    Run(state, TheWorkload().full, TheWorkload());
 }
 BENCHMARK(BM_FullAddress)->MinTime(1.0);
 
 void BM_TownOnly(benchmark::State& state)
 {
-    Run(state, TheWorkload().townOnly);
+    Run(state, TheWorkload().townOnly, TheWorkload());
 }
 BENCHMARK(BM_TownOnly)->MinTime(1.0);
 

@@ -153,3 +153,29 @@ int32_t CountryTables::IdAt(int32_t row) const
     int32_t id = -1;
     return ColumnInt32(ids, row, id) ? id : -1;
 }
+
+const std::vector<int32_t>& CountryTables::DescendantsOf(int32_t townId)
+{
+    auto [it, added] = descendants.try_emplace(townId);
+    if (!added)
+        return it->second;
+    std::vector<int32_t>& found = it->second;
+    const int townRow = FindSortedId(ids, townId);
+    if (townRow < 0)
+        return found;
+    const uint8_t townLevel = level[static_cast<size_t>(townRow)];
+    std::vector<int32_t> stack{townRow};
+    std::vector<bool> seen(static_cast<size_t>(rowCount), false); // a cycle in damaged data ends
+    while (!stack.empty()) {
+        const int32_t row = stack.back();
+        stack.pop_back();
+        for (auto [child, end] = ChildrenOf(row); child != end; ++child)
+            if (level[static_cast<size_t>(*child)] > townLevel && !seen[static_cast<size_t>(*child)]) {
+                seen[static_cast<size_t>(*child)] = true;
+                found.push_back(IdAt(*child));
+                stack.push_back(*child);
+            }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}

@@ -1,6 +1,9 @@
 #include "sources/geocoder/Geocoder.h"
 
+#include <algorithm>
+
 #include "mapengine/foundation/TextHelpers.h"
+#include "mapengine/mapdb/ColumnData.h"
 #include "mapengine/mapdb/LayerBlock.h"
 #include "mapengine/mapdb/LayerCell.h"
 #include "mapengine/mapdb/MapCountry.h"
@@ -149,6 +152,24 @@ CountryTables* CGeocoder::Tables(CMapCountry* country)
 void CGeocoder::DropTables()
 {
     m_tables.clear();
+    m_cellNames.clear();
+}
+
+const std::vector<std::pair<int32_t, int32_t>>& CGeocoder::CellNameIndex(CMapCountry* country, int layerIndex,
+                                                                         int block, int cell, const ColumnData& roads)
+{
+    auto [it, added] = m_cellNames.try_emplace({country->GetIndex(), layerIndex, block, cell});
+    if (added) {
+        auto& index = it->second;
+        for (int row = 0; row < roads.Count(); ++row)
+            if (const RoadSegment* s = roads.Road(row)) {
+                SegmentNameIds ids;
+                GetSegmentNameIds(*s, ids);
+                index.emplace_back(ids.nameId, row);
+            }
+        std::sort(index.begin(), index.end());
+    }
+    return it->second;
 }
 
 int CGeocoder::CountLoadedRoadCells() const
