@@ -1,13 +1,14 @@
 // Address locating warm, one core. The addresses are derived from the map
-// itself: for each named road segment with a number range, its larger bound
-// on the street in its commune with that commune's only post code (full
-// addresses); for each post-code row, the code and its unit's name
-// (town-only). The map is the small test map, or the map folder named by
+// itself: for each named road segment, the larger bound of its first range
+// (none without one) on the street in its commune with the commune's first
+// post code (full addresses); for each post-code row, the code and its
+// unit's name (town-only). The map is the small test map, or the map folder named by
 // TV_GEOCODER_MAP (the demo map). Road cells are unloaded before the first
 // run, so the cells counter shows what the searches loaded.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct Workload {
     std::unique_ptr<tvtest::TempDir> dir;
     CAddressDatabase db;
     std::vector<AddressQuery> full, townOnly;
+    std::vector<int32_t> townOnlyUnit; // the unit of each town-only query
+    std::vector<CMapCountry*> townOnlyCountry;
+    std::map<std::pair<CMapCountry*, int32_t>, std::string> firstCode; // of each unit
 };
 
 // The commune holding a unit (walked up to level 4), -1 when none.
@@ -57,16 +61,19 @@ void AddFullAddresses(CGeocoder& geo, CMapCountry* country, Workload& w)
                 for (int r = 0; roads && r < roads->Count(); ++r) {
                     RoadSegment s(*roads->Road(r));
                     s.SetCountry(country);
+                    // Without a range the street alone is asked for.
                     const int number = std::max(s.firstRangeStart, s.firstRangeEnd);
                     const int32_t commune = CommuneOf(geo, country, s.leftUnit);
                     SegmentNameParts parts;
                     geo.GetSegmentName(s, parts);
-                    std::string code, town;
-                    if (number == 0 || parts.name.empty() || commune == -1 ||
-                        !geo.GetUniquePostCode(country, commune, code) || !geo.GetTownName(country, commune, town))
+                    std::string town;
+                    auto code = w.firstCode.find({country, commune});
+                    if (parts.name.empty() || parts.exitName == parts.name || commune == -1 ||
+                        code == w.firstCode.end() || !geo.GetTownName(country, commune, town))
                         continue;
-                    w.full.push_back({std::to_string(number) + " " + parts.typeBefore + parts.name + parts.typeAfter,
-                                      code, town, country->GetAlias(0)});
+                    w.full.push_back({(number ? std::to_string(number) + " " : "") + parts.typeBefore + parts.name +
+                                          parts.typeAfter,
+                                      code->second, town, country->GetAlias(0)});
                 }
             }
         file->UnloadAll();
@@ -85,8 +92,12 @@ void AddTownOnly(CGeocoder& geo, CMapCountry* country, Workload& w)
         int32_t unit = -1;
         std::string town;
         const char* code = texts->Data().PoolText(row);
-        if (code && units->Data().Word32At(row, unit) && geo.GetTownName(country, unit, town))
+        if (code && units->Data().Word32At(row, unit) && geo.GetTownName(country, unit, town)) {
             w.townOnly.push_back({"", code, town, country->GetAlias(0)});
+            w.townOnlyUnit.push_back(unit);
+            w.townOnlyCountry.push_back(country);
+            w.firstCode.try_emplace({country, unit}, code);
+        }
     }
 }
 
@@ -106,8 +117,8 @@ Workload& TheWorkload()
         if (!load.db.Open(map))
             std::fprintf(stderr, "geocoder_bench: no map in %s\n", map.c_str());
         for (CMapCountry* country : load.db.Countries()) {
-            AddFullAddresses(load.db.Geocoder(), country, load);
             AddTownOnly(load.db.Geocoder(), country, load);
+            AddFullAddresses(load.db.Geocoder(), country, load);
         }
         return owned;
     }();
@@ -164,6 +175,34 @@ void BM_FullAddressDenseTown(benchmark::State& state)
     Run(state, DenseWorkload().full, DenseWorkload());
 }
 BENCHMARK(BM_FullAddressDenseTown)->MinTime(1.0);
+
+// The town look-up alone (FindTown), with the share of rows that give
+// their own unit back and of those that give another one.
+void BM_FindTown(benchmark::State& state)
+{
+    Workload& w = TheWorkload();
+    if (w.townOnly.empty()) {
+        state.SkipWithError("no post code in the map");
+        return;
+    }
+    CGeocoder& geo = w.db.Geocoder();
+    size_t i = 0, right = 0, wrong = 0;
+    TownLookupResult r;
+    for (auto _ : state) {
+        r.candidates.clear();
+        const bool found = geo.FindTown(w.townOnlyCountry[i], w.townOnly[i].postCode.c_str(),
+                                        w.townOnly[i].town.c_str(), r);
+        if (found && r.candidates.size() == 1)
+            (r.candidates[0] == w.townOnlyUnit[i] ? right : wrong) += 1;
+        i = (i + 1) % w.townOnly.size();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["rows"] = static_cast<double>(w.townOnly.size());
+    state.counters["right_share"] = right / n;
+    state.counters["wrong_share"] = wrong / n;
+}
+BENCHMARK(BM_FindTown)->MinTime(1.0);
 
 void BM_FullAddress(benchmark::State& state)
 {
