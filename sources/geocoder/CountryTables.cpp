@@ -89,7 +89,7 @@ void BuildLists(const std::vector<int32_t>& keyOf, size_t keyCount, std::vector<
 
 } // namespace
 
-void CountryTables::Build(const CLayerFile* townFile, const ColumnData* streetNameColumn)
+void CountryTables::Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn)
 {
     ids = TableColumn(townFile, 0, 0);
     parents = TableColumn(townFile, 0, 1);
@@ -107,7 +107,7 @@ void CountryTables::Build(const CLayerFile* townFile, const ColumnData* streetNa
         int64_t v = 0;
         if (levels && levels->IntegerAt(row, v))
             level[static_cast<size_t>(row)] = static_cast<uint8_t>(v);
-        if (ColumnUnsigned(nameIndexes, row, v) && v >= 0 && v <= INT32_MAX) {
+        if (ColumnUnsigned(nameIndexes, row, v) && v >= 0 && v < nameCount) {
             nameIndex[static_cast<size_t>(row)] = static_cast<int32_t>(v);
             maxName = std::max(maxName, v);
         }

@@ -45,7 +45,9 @@ struct CountryTables {
     const ColumnData* streetNames = nullptr;
     std::unordered_map<int32_t, std::vector<int32_t>> descendants;
 
-    void Build(const CLayerFile* townFile, const ColumnData* streetNameColumn);
+    // Name indexes at or beyond nameCount (the town-name table's rows) are
+    // taken as none.
+    void Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn);
     // The ids of the units below a town whose parents up to it are all
     // deeper than the town (sorted; computed once per town).
     const std::vector<int32_t>& DescendantsOf(int32_t townId);

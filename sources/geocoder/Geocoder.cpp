@@ -107,6 +107,7 @@ void CGeocoder::SetTownLayer(int id)
 void CGeocoder::SetTownNameLayer(int id)
 {
     m_townNameLayer = id;
+    DropTables();
 }
 
 void CGeocoder::SetStreetNameLayer(int id)
@@ -137,14 +138,17 @@ CountryTables* CGeocoder::Tables(CMapCountry* country)
 {
     if (!country)
         return nullptr;
+    const CMapLayer* towns = FindLayer(m_townLayer);
+    const CLayerFile* townFile = towns ? towns->FindFile(country) : nullptr;
     auto& tables = m_tables[country];
-    // Built again while the town table is not loaded yet (wiring order).
-    if (!tables || !tables->ids) {
+    // Built again when the town table was not loaded yet (wiring order).
+    if (!tables || (!tables->ids && TableColumn(townFile, 0, 0))) {
         tables = std::make_unique<CountryTables>();
-        const CMapLayer* towns = FindLayer(m_townLayer);
+        const CMapLayer* names = FindLayer(m_townNameLayer);
+        const ColumnData* nameColumn = TableColumn(names ? names->FindFile(country) : nullptr, 0, 0);
         const CMapLayer* streets = FindLayer(m_streetNameLayer);
         const CLayerFile* streetFile = streets ? streets->FindFile(country) : nullptr;
-        tables->Build(towns ? towns->FindFile(country) : nullptr, TableColumn(streetFile, 0, 0));
+        tables->Build(townFile, nameColumn ? nameColumn->Count() : 0, TableColumn(streetFile, 0, 0));
     }
     return tables.get();
 }
