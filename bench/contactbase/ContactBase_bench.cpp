@@ -44,11 +44,29 @@ std::vector<ContactBaseRecord> MakeCompanies()
     for (int i = 0; i < kCompanies; ++i) {
         const Street& s = kStreets[i % std::size(kStreets)];
         const int number = s.lastNumber ? 1 + (i / 7) % s.lastNumber : 0;
-        // Each company has its own address line (a building letter), so the
-        // first pass geocodes every one.
-        std::string address = (number ? std::to_string(number) + " " : "") + s.type + " b\xE2t " + std::to_string(i);
+        // Addresses repeat, but the first pass still geocodes every one: new
+        // entries are searched only after the cache is saved.
+        std::string address = (number ? std::to_string(number) + " " : "") + s.type;
         records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i * 7919 % kCompanies), address,
                                                    s.postCode, s.town, ""}));
+    }
+    return records;
+}
+
+// The same number of companies in the dense town of the geocoder's
+// measurements (1000 streets of 20 numbered segments, as a district of a
+// large city), each at its own house number and street.
+constexpr int kDenseStreets = 1000, kDensePieces = 20;
+
+std::vector<ContactBaseRecord> MakeDenseTownCompanies()
+{
+    std::vector<ContactBaseRecord> records;
+    records.reserve(kCompanies);
+    for (int i = 0; i < kCompanies; ++i) {
+        const int street = (i * 7919) % kDenseStreets, number = 1 + (i / kDenseStreets) % (20 * kDensePieces);
+        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i),
+                                                   std::to_string(number) + " Rue " + geotest::DenseStreetName(street),
+                                                   "21990", "Densiville", ""}));
     }
     return records;
 }
@@ -60,6 +78,8 @@ struct Fixture {
     std::string qvtPath = dir.file("base.qvt");
     std::string csvPath = dir.file("base.csv");
     std::string mapFolder = dir.file("carte");
+    std::string denseQvtPath = dir.file("dense.qvt");
+    std::string denseMapFolder = dir.file("densiville");
     Fixture()
     {
         QvtHeader header;
@@ -67,6 +87,8 @@ struct Fixture {
         tvtest::WriteFileBytes(qvtPath, qvtBytes);
         tvtest::WriteFileBytes(csvPath, FormatContactCsv(records));
         geotest::WriteGeoTestMap(mapFolder);
+        WriteQvtFile(denseQvtPath, header, MakeDenseTownCompanies());
+        geotest::WriteDenseTownMap(denseMapFolder, kDenseStreets, kDensePieces);
     }
 };
 
@@ -113,13 +135,13 @@ void BM_ImportCsv(benchmark::State& state)
 }
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
 
-// Load with the locating pass: the first pass over an empty cache (range 0)
-// or the pass over the cache a first pass wrote (range 1).
-void BM_LoadAndLocate(benchmark::State& state)
+// Load with the locating pass, the first over an empty cache (range 0) or
+// over the cache a first pass wrote (range 1).
+void LoadAndLocate(benchmark::State& state, const std::string& mapFolder, const std::string& qvtPath)
 {
     const bool cached = state.range(0) == 1;
     CAddressDatabase database;
-    if (!database.Open(Data().mapFolder)) {
+    if (!database.Open(mapFolder)) {
         state.SkipWithError("map not opened");
         return;
     }
@@ -127,24 +149,38 @@ void BM_LoadAndLocate(benchmark::State& state)
     tvtest::TempDir data;
     if (cached) {
         CContactBase first(data.path());
-        first.Load(Data().qvtPath.c_str(), locator, NullLocatingUi());
+        first.Load(qvtPath.c_str(), locator, NullLocatingUi());
     }
-    int hits = 0;
+    ContactLocatingCounts counts;
     for (auto _ : state) {
         state.PauseTiming();
         if (!cached)
             std::filesystem::remove(data.path() / "SaveBase.dat");
         auto base = std::make_unique<CContactBase>(data.path());
         state.ResumeTiming();
-        if (!base->Load(Data().qvtPath.c_str(), locator, NullLocatingUi()))
+        if (!base->Load(qvtPath.c_str(), locator, NullLocatingUi()))
             state.SkipWithError("not loaded");
         state.PauseTiming();
-        hits = base->GetLastCounts().cacheHits;
+        counts = base->GetLastCounts();
         base.reset();
         state.ResumeTiming();
     }
-    state.counters["cache hits"] = hits;
+    state.counters["cache hits"] = counts.cacheHits;
+    state.counters["street or better"] = counts.levels[5] + counts.levels[6];
+}
+
+// The fixture's few streets of Dijon and its neighbours.
+void BM_LoadAndLocate(benchmark::State& state)
+{
+    LoadAndLocate(state, Data().mapFolder, Data().qvtPath);
 }
 BENCHMARK(BM_LoadAndLocate)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A dense town, where each street search has many segments to go through.
+void BM_LoadAndLocateDenseTown(benchmark::State& state)
+{
+    LoadAndLocate(state, Data().denseMapFolder, Data().denseQvtPath);
+}
+BENCHMARK(BM_LoadAndLocateDenseTown)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
