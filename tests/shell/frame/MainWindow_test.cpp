@@ -12,6 +12,8 @@
 #include <wx/aui/aui.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
@@ -23,6 +25,7 @@
 #include "shell/controls/GroupCheckListCtrl.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/SplashWindow.h"
+#include "shell/frame/AboutDialog.h"
 #include "shell/frame/DrawSettingsDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
@@ -55,6 +58,29 @@ void Click(wxWindow* w, wxPoint at = wxPoint(10, 10))
         e.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(e);
     }
+}
+
+// A key pressed in a window: the char hook goes up to its dialog.
+void PressKey(wxWindow* w, int key)
+{
+    wxKeyEvent e(wxEVT_CHAR_HOOK);
+    e.m_keyCode = key;
+    e.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(e);
+}
+
+// Runs a dialog modally and presses the key once it shows; a dialog the key
+// does not close is ended after three seconds with -1.
+int RunModalWithKey(wxDialog& dialog, int key)
+{
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+        if (dialog.IsModal())
+            dialog.EndModal(-1);
+    });
+    giveUp.StartOnce(3000);
+    dialog.CallAfter([&dialog, key] { PressKey(&dialog, key); });
+    return dialog.ShowModal();
 }
 
 std::string UserValue(const char* section, const char* name)
@@ -278,6 +304,33 @@ TEST_F(MainWindowTest, F_DrawingSettingsApplyAtOnce)
     EXPECT_EQ(reg.GetString("Mirelune", "MemVideoMax", "?"), "1");
     dialog->Close();
     EXPECT_FALSE(dialog->IsShown()); // hidden, not destroyed
+
+    // Enter leaves it open, Esc from one of its controls hides it.
+    frame->GetEventHandler()->ProcessEvent(alt);
+    ASSERT_TRUE(dialog->IsShown());
+    PressKey(dialog->Triangles(), WXK_RETURN);
+    EXPECT_TRUE(dialog->IsShown());
+    PressKey(dialog->Triangles(), WXK_ESCAPE);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsBeingDeleted());
+}
+
+TEST_F(MainWindowTest, F1_TheAboutBoxShowsItsWholeCaptionAndClosesOnEscOrEnter)
+{
+    for (const int key : {WXK_ESCAPE, WXK_RETURN, WXK_NUMPAD_ENTER}) {
+        CAboutDialog about(frame, s_app->Edition());
+        EXPECT_EQ(about.GetTitle(), "A propos de Venturalis");
+        EXPECT_GE(about.GetSize().x, about.CaptionWidth()) << "the title bar cuts the caption";
+        EXPECT_EQ(RunModalWithKey(about, key), key == WXK_ESCAPE ? wxID_CANCEL : wxID_OK) << key;
+    }
+    // The sources of the map data are listed with their licences.
+    CAboutDialog about(frame, s_app->Edition());
+    wxString texts;
+    for (wxWindow* child : about.GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            texts += text->GetLabel() + "\n";
+    for (const char* source : {"OpenStreetMap", "ODbL", "IGN", "INSEE", "Natural Earth", "Etalab"})
+        EXPECT_NE(texts.Find(source), wxNOT_FOUND) << source;
 }
 
 TEST_F(MainWindowTest, F2_AGroupRowOfTheLayerListHidesItsRows)
