@@ -57,6 +57,7 @@ bool CTibravelApp::OnInit()
         m_args.push_back(ToCp1252(argv[i]));
     SetAppName(m_edition.productKey);
     SetAppDisplayName(FromCp1252(m_edition.productName));
+    UseDesktopLocale();
     UseFrenchTranslations();
 
     if (!AcquireSingleInstance())

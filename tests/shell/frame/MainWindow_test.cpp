@@ -3,7 +3,10 @@
 // the commands and the placements saved at exit.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <libintl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -111,6 +114,10 @@ protected:
         tvtest::WriteFileBytes(s_dir->file("machine.reg"),
                                "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
                                    s_dir->file("carto") + "\"\n");
+        // A French desktop: the system's own dialogs follow its language.
+        unsetenv("LC_ALL");
+        unsetenv("LANGUAGE");
+        setenv("LANG", "fr_FR.UTF-8", 1);
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
         s_started = tvtest::StartApp(s_app);
@@ -152,8 +159,15 @@ TEST_F(MainWindowTest, A_FrameShowsThePaneAndTheMap)
     ASSERT_NE(view->Window(), nullptr);
     EXPECT_GT(view->Window()->PaintCount(), 0) << "the GL map window never painted";
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
-    // wx's own windows speak French.
+    // wx's own windows speak French; GTK's dialogs take the desktop's
+    // language from the process locale, whose numbers keep the C form.
     EXPECT_EQ(wxGetTranslation("Cancel"), "Annuler");
+    EXPECT_STREQ(dgettext("gtk30", "_Cancel"), "A_nnuler");
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 2.5);
+    EXPECT_STREQ(number, "2.5");
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.5);
 
     // Machine settings of the start.
     CRegistrySettings machine;
