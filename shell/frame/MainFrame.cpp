@@ -358,6 +358,13 @@ PanePlacement CMainFrame::CurrentPanePlacement()
     const wxPoint origin = m_sidePanel->GetScreenPosition();
     p.x = origin.x;
     p.y = origin.y;
+    // A floating pane is put back where its frame was, less Windows' frame
+    // offsets: those offsets are saved on top of the frame's place.
+    if (pane.IsFloating() && pane.frame) {
+        const ScreenPoint saved = FloatingPaneSavedPosition(pane.frame->GetPosition().x, pane.frame->GetPosition().y);
+        p.x = saved.x;
+        p.y = saved.y;
+    }
     if (pane.IsFloating())
         p.dock = kDockFloating;
     else if (pane.dock_direction == wxAUI_DOCK_RIGHT)

@@ -3,6 +3,7 @@
 // three times from a saved placement gives back every saved field as it was.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "mapengine/foundation/RegistrySettings.h"
@@ -17,6 +18,11 @@ struct SavedPlacements {
     const char* frame; // AfficheCar
     const char* pane;  // AfficheApp
 };
+
+void PrintTo(const SavedPlacements& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 std::string Quoted(const std::string& s)
 {
