@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <libintl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -359,7 +360,7 @@ TEST_F(MainWindowTest, F2_AGroupRowOfTheLayerListHidesItsRows)
         format->GetStyleVisible(32, 0, visible);
         return visible;
     };
-    for (int row : {12, 15}) // "Zones Administratives", "Contour région"
+    for (int row : {12, 15}) // "Zones Administratives", "Contour rÃ©gion"
         if (!list->IsItemChecked(row))
             page->ToggleRow(row);
     ASSERT_EQ(regionsShown(), 1);
@@ -446,6 +447,49 @@ TEST_F(MainWindowTest, F4_PagesAndTheirControlsFollowThePanelSize)
     EXPECT_EQ(moved.width, button.width);
     panel->SetSize(panelBefore);
     Pump(50);
+}
+
+TEST_F(MainWindowTest, F5_F1OpensTheHtmlHelpWithTheDesktopsViewer)
+{
+    // The help as the build puts it beside each program.
+    const std::string folder = std::string(TV_BINARY_DIR) + "/shell";
+    const std::string help = tvtest::ReadFileBytes(folder + "/aide/Trevolunde.html");
+    EXPECT_NE(help.find("<title>Aide de Venturalis</title>"), std::string::npos);
+    for (const char* part : {"charset=\"utf-8\"", "Se d\xC3\xA9placer sur la carte", "Formats et couches",
+                             "Impression et export", "Sources des donn\xC3\xA9" "es et licences", "ODbL",
+                             "OpenStreetMap", "Etalab", "Natural Earth"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_NE(tvtest::ReadFileBytes(folder + "/aide/QOZ-PLORANDIS.html").find("Aide de Qoz-Plorandis"),
+              std::string::npos);
+
+    // xdg-open, as the desktop has it, stands in a folder of the PATH and
+    // notes what it was given.
+    tvtest::TempDir bin;
+    const std::string said = bin.file("opened.txt");
+    tvtest::WriteFileBytes(bin.file("xdg-open"), "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + said + "'\n");
+    std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.str() + ":" + path).c_str(), 1);
+    const std::string programFolder = s_app->Services().programFolder;
+    s_app->Services().programFolder = folder;
+    s_sink.said.clear();
+
+    wxCommandEvent f1(wxEVT_MENU, WxIdOf(cmd::kHelp));
+    frame->GetEventHandler()->ProcessEvent(f1);
+    for (int i = 0; i < 60 && !std::filesystem::exists(said); ++i)
+        Pump(50);
+    Pump(100);
+    EXPECT_EQ(tvtest::ReadFileBytes(said), "1|" + folder + "/aide/Trevolunde.html|");
+    EXPECT_TRUE(s_sink.said.empty());
+
+    // A program folder without its help says so in French.
+    s_app->Services().programFolder = bin.str();
+    frame->GetEventHandler()->ProcessEvent(f1);
+    ASSERT_EQ(s_sink.said.size(), 1u);
+    EXPECT_EQ(s_sink.said[0], "Le fichier d'aide " + bin.str() + "/aide/Trevolunde.html est introuvable.");
+    s_sink.said.clear();
+    s_app->Services().programFolder = programFolder;
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(MainWindowTest, G_ClosingSavesThePlacements)
