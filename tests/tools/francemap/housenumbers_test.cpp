@@ -126,11 +126,15 @@ TEST(HouseNumbers, SidesParityAndDirectionOfTheNumbers)
          {1, 5}, {2, 8}, 0},
         {"numbers falling along the segment", {{11, .1f}, {3, .9f}}, {{20, .2f}, {10, .7f}, {14, .5f}},
          {11, 3}, {20, 10}, 0},
-        {"minority parity dropped", {}, {{2, .1f}, {4, .3f}, {7, .5f}, {6, .7f}}, {}, {2, 6}, 1},
+        {"minority parity to an empty other side", {}, {{2, .1f}, {4, .3f}, {7, .5f}, {6, .7f}}, {7, 7}, {2, 6}, 0},
+        {"minority parity far from the other side's numbers dropped", {{1, .1f}, {3, .3f}},
+         {{2, .1f}, {4, .3f}, {99, .5f}, {6, .7f}}, {1, 3}, {2, 6}, 1},
         {"tie takes the parity the other side lacks", {{3, .2f}, {4, .4f}}, {{10, .1f}, {12, .6f}, {14, .9f}},
-         {3, 3}, {10, 14}, 1},
+         {3, 3}, {4, 14}, 0},
         {"one parity on both sides joins the larger side", {{6, .9f}}, {{2, .1f}, {4, .5f}},
          {}, {2, 6}, 0},
+        {"the larger side's other parity fills the emptied side", {{6, .9f}, {5, .7f}}, {{2, .1f}, {4, .5f}, {1, .2f}},
+         {1, 5}, {2, 6}, 0},
         {"a single number", {{9, .4f}}, {}, {9, 9}, {}, 0},
         {"no numbers", {}, {}, {}, {}, 0},
     };
@@ -430,4 +434,94 @@ TEST(AddressFiles, NumbersAndTownsAsAUserWritesThem)
     EXPECT_EQ(TownWithoutArrondissement("Lyon 3e Arrondissement"), "Lyon");
     EXPECT_EQ(TownWithoutArrondissement("Boulogne-Billancourt"), "Boulogne-Billancourt");
     EXPECT_EQ(TownWithoutArrondissement(" Arrondissement"), " Arrondissement");
+}
+
+namespace {
+
+struct Percentiles {
+    double median = 0, p90 = 0;
+};
+
+Percentiles Of(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[v.size() * 9 / 10]};
+}
+
+} // namespace
+
+// On the Paris-Trocadéro street graph with the national address base: the
+// ranges are built from four fifths of the addresses, and the held-out fifth
+// must find a segment of its street whose range holds its number, placed
+// near its true point.
+TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
+{
+    const auto shared = tvtest::SharedDataDir();
+    if (shared.empty())
+        GTEST_SKIP() << "../shared/data absent: the Paris address test is skipped";
+    geoimport::RoadNetwork network;
+    std::string error;
+    ASSERT_TRUE(geoimport::ReadGraphMlFile((shared / "roads/paris-trocadero-drive.graphml").string(), network, &error))
+        << error;
+    std::vector<AddressPoint> addresses;
+    AddressReadStats read;
+    ASSERT_TRUE(ReadBanAddresses((shared / "addresses/ban-75-paris.csv.gz").string(), addresses, read, &error)) << error;
+    EXPECT_GT(addresses.size(), 150000u);
+    EXPECT_LT(read.skipped, read.rows / 100);
+
+    std::vector<AddressPoint> heldOut;
+    HouseNumberStats stats;
+    const auto ranges = NetworkHouseNumbers(network, addresses, &heldOut, &stats);
+    HouseNumberIndex index(network);
+    std::vector<mapbuilder::RoadSpec> roads;
+    for (size_t e = 0; e < network.edges.size(); ++e)
+        roads.push_back(RoadOf(network.edges[e], ranges[e]));
+
+    size_t onStreet = 0, heldByNearest = 0, heldByStreet = 0;
+    std::vector<double> errors;
+    for (const AddressPoint& a : heldOut) {
+        AddressMatch m;
+        if (!index.Match(a, kAddressMatchMetres, m))
+            continue;
+        ++onStreet;
+        heldByNearest += SegmentHolds(roads[m.edge], a.number);
+        // As the geocoder searches: any segment of the street holding the number.
+        const std::string key = StreetKey(a.street);
+        double best = -1;
+        for (size_t e = 0; e < roads.size(); ++e) {
+            if (StreetKey(network.edges[e].name) != key || !SegmentHolds(roads[e], a.number))
+                continue;
+            tvtest::BuiltRoad built(roads[e]);
+            float x = 0, y = 0;
+            ASSERT_TRUE(built.seg.PointForHouseNumber(x, y, a.number, 5));
+            const double d = Metres(x, y, {a.lon, a.lat});
+            if (best < 0 || d < best)
+                best = d;
+        }
+        if (best < 0 && getenv("HN_DEBUG")) {
+            std::printf("%d %s :", a.number, a.street.c_str());
+            for (size_t e = 0; e < roads.size(); ++e)
+                if (StreetKey(network.edges[e].name) == key)
+                    std::printf(" [%d-%d %d-%d]", roads[e].firstRangeStart, roads[e].firstRangeEnd, roads[e].secondRangeStart, roads[e].secondRangeEnd);
+            std::printf("\n");
+        }
+        if (best >= 0) {
+            ++heldByStreet;
+            errors.push_back(best);
+        }
+    }
+    const Percentiles p = Of(errors);
+    size_t beyond100 = std::count_if(errors.begin(), errors.end(), [](double d) { return d > 100; });
+    std::printf("Paris-Trocad\xC3\xA9ro : %zu adresses mises de c\xC3\xB4t\xC3\xA9, %zu \xC3\xA0 moins de 60 m de leur rue ; "
+                "tron\xC3\xA7on le plus proche qui tient le num\xC3\xA9ro : %.1f %% ; un tron\xC3\xA7on de la rue : %.1f %% ; "
+                "\xC3\xA9" "cart m\xC3\xA9" "dian %.1f m, p90 %.1f m, au-del\xC3\xA0 de 100 m %.1f %%\n",
+                heldOut.size(), onStreet, 100.0 * heldByNearest / std::max<size_t>(1, onStreet),
+                100.0 * heldByStreet / std::max<size_t>(1, onStreet), p.median, p.p90,
+                100.0 * beyond100 / std::max<size_t>(1, errors.size()));
+    ASSERT_GT(onStreet, 300u);
+    EXPECT_GT(stats.segments, 300u);
+    EXPECT_GT(heldByStreet, onStreet * 3 / 4);
+    EXPECT_LT(p.median, 20);
 }
