@@ -66,27 +66,37 @@ int Majority(const SideNumbers& side)
     return odd > even ? 1 : even > odd ? 0 : -1;
 }
 
-// lowest..highest, in the direction the numbers grow along the segment (by
-// the sign of their covariance with the fraction).
-SideRange RangeOf(const SideNumbers& side)
+// How the numbers of a side grow with the fraction: the covariance of the
+// two (0 for fewer than two numbers).
+double Covariance(const SideNumbers& side)
 {
     if (side.empty())
-        return {};
+        return 0;
     double meanN = 0, meanF = 0;
-    int lo = side[0].first, hi = side[0].first;
     for (const auto& [n, f] : side) {
         meanN += n;
         meanF += f;
-        lo = std::min(lo, n);
-        hi = std::max(hi, n);
     }
     meanN /= side.size();
     meanF /= side.size();
     double covariance = 0;
     for (const auto& [n, f] : side)
         covariance += (n - meanN) * (f - meanF);
+    return covariance;
+}
+
+// lowest..highest, falling along the segment when descending.
+SideRange RangeOf(const SideNumbers& side, bool descending)
+{
+    if (side.empty())
+        return {};
+    int lo = side[0].first, hi = side[0].first;
+    for (const auto& number : side) {
+        lo = std::min(lo, number.first);
+        hi = std::max(hi, number.first);
+    }
     const auto l = static_cast<uint16_t>(lo), h = static_cast<uint16_t>(hi);
-    return covariance < 0 ? SideRange{h, l} : SideRange{l, h};
+    return descending ? SideRange{h, l, true} : SideRange{l, h, false};
 }
 
 } // namespace
@@ -183,7 +193,7 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
     }
     // A side's numbers of the other parity: houses of the other row that the
     // line runs beside; they join the other side when they fit its numbers.
-    const SideRange leftRange = RangeOf(left), rightRange = RangeOf(right);
+    const SideRange leftRange = RangeOf(left, false), rightRange = RangeOf(right, false);
     auto moveMinority = [&](SideNumbers& side, int parity, SideNumbers& other, const SideRange& otherRange) {
         const int lo = std::min(otherRange.start, otherRange.end), hi = std::max(otherRange.start, otherRange.end);
         SideNumbers kept;
@@ -203,7 +213,10 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
     moveMinority(right, pr, toLeft, leftRange);
     left.insert(left.end(), toLeft.begin(), toLeft.end());
     right.insert(right.end(), toRight.begin(), toRight.end());
-    return {RangeOf(left), RangeOf(right)};
+    // Both rows of a street are numbered the same way: the direction is the
+    // one both sides' numbers agree on best.
+    const bool descending = Covariance(left) + Covariance(right) < 0;
+    return {RangeOf(left, descending), RangeOf(right, descending)};
 }
 
 std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
@@ -245,9 +258,8 @@ struct SideRef {
 
 void SetBounds(SideRange& r, int lo, int hi)
 {
-    const bool descending = r.start > r.end;
-    r.start = static_cast<uint16_t>(descending ? hi : lo);
-    r.end = static_cast<uint16_t>(descending ? lo : hi);
+    r.start = static_cast<uint16_t>(r.descending ? hi : lo);
+    r.end = static_cast<uint16_t>(r.descending ? lo : hi);
 }
 
 // The sides of one street and parity, sorted by their numbers: the sides

@@ -29,6 +29,7 @@ constexpr double kAddressMatchMetres = 60;
 struct SideRange {
     uint16_t start = 0;
     uint16_t end = 0;
+    bool descending = false; // numbers fall along the segment (kept for a single number)
     bool Empty() const { return start == 0 && end == 0; }
 };
 
@@ -111,7 +112,8 @@ std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& 
 // the same, the smaller joins the larger and takes the other parity. A
 // number of the other parity moves to the other side when that side is empty
 // or the number lies within kMaxGapNumbers of its range, else it is dropped.
-// Each range runs in the direction the numbers grow with the fraction.
+// Both ranges run in the direction in which the numbers of the two sides
+// together grow with the fraction.
 using SideNumbers = std::vector<std::pair<int, float>>;
 EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* dropped = nullptr);
 

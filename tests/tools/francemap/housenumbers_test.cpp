@@ -136,6 +136,8 @@ TEST(HouseNumbers, SidesParityAndDirectionOfTheNumbers)
         {"the larger side's other parity fills the emptied side", {{6, .9f}, {5, .7f}}, {{2, .1f}, {4, .5f}, {1, .2f}},
          {1, 5}, {2, 6}, 0},
         {"a single number", {{9, .4f}}, {}, {9, 9}, {}, 0},
+        {"both sides run the way most numbers agree", {{1, .1f}, {3, .2f}, {5, .3f}, {7, .4f}, {9, .5f}},
+         {{4, .1f}, {2, .5f}}, {1, 9}, {2, 4}, 0},
         {"no numbers", {}, {}, {}, {}, 0},
     };
     for (const Case& c : cases) {
@@ -147,6 +149,24 @@ TEST(HouseNumbers, SidesParityAndDirectionOfTheNumbers)
         EXPECT_EQ(got.right.end, c.wantRight.end) << c.name;
         EXPECT_EQ(dropped, c.dropped) << c.name;
     }
+}
+
+TEST(HouseNumbers, GapsOfAStreetSideSplitBetweenItsSegments)
+{
+    auto side = [](uint16_t start, uint16_t end) { return SideRange{start, end, start > end}; };
+    // Street A: 7-15 then 23-31 (odd, three missing between), 40-60 and 2-6
+    // falling (even); 11-21 of street B; a range of no street.
+    std::vector<EdgeHouseNumbers> ranges = {
+        {side(7, 15), side(40, 60)}, {side(31, 23), side(6, 2)}, {side(11, 21), {}}, {side(3, 5), {}}};
+    ranges[1].right.descending = true;
+    FillRangeGaps(ranges, {"A|Paris", "A|Paris", "B|Paris", ""}, 10);
+    auto bounds = [](const SideRange& r) { return std::make_pair(int(r.start), int(r.end)); };
+    EXPECT_EQ(bounds(ranges[0].left), std::make_pair(1, 19));   // from 1, and the lower half of 17-21
+    EXPECT_EQ(bounds(ranges[1].left), std::make_pair(31, 21));  // the upper half, still falling
+    EXPECT_EQ(bounds(ranges[1].right), std::make_pair(6, 2));
+    EXPECT_EQ(bounds(ranges[0].right), std::make_pair(40, 60)); // 8-38: sixteen missing, too many
+    EXPECT_EQ(bounds(ranges[2].left), std::make_pair(1, 21));   // its own street
+    EXPECT_EQ(bounds(ranges[3].left), std::make_pair(3, 5));    // no street: left alone
 }
 
 namespace {
@@ -490,6 +510,8 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
         // As the geocoder searches: any segment of the street holding the number.
         const std::string key = StreetKey(a.street);
         double best = -1;
+        int holding = 0;
+        std::string what;
         for (size_t e = 0; e < roads.size(); ++e) {
             if (StreetKey(network.edges[e].name) != key || !SegmentHolds(roads[e], a.number))
                 continue;
@@ -497,8 +519,15 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
             float x = 0, y = 0;
             ASSERT_TRUE(built.seg.PointForHouseNumber(x, y, a.number, 5));
             const double d = Metres(x, y, {a.lon, a.lat});
+            ++holding;
+            char buf[200];
+            snprintf(buf, sizeof buf, " e%zu[%d-%d %d-%d] %.0fm len %.0f", e, roads[e].firstRangeStart, roads[e].firstRangeEnd, roads[e].secondRangeStart, roads[e].secondRangeEnd, d, network.edges[e].lengthMetres);
+            what += buf;
             if (best < 0 || d < best)
                 best = d;
+        }
+        if (getenv("HN_DEBUG2") && (best > 40 || holding > 1)) {
+            std::printf("%d %s (nearest e%zu f %.2f %s %.0fm):%s\n", a.number, a.street.c_str(), m.edge, m.fraction, m.right ? "R" : "L", m.metres, what.c_str());
         }
         if (best < 0 && getenv("HN_DEBUG")) {
             std::printf("%d %s :", a.number, a.street.c_str());
