@@ -499,7 +499,19 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
     for (size_t e = 0; e < network.edges.size(); ++e)
         roads.push_back(RoadOf(network.edges[e], ranges[e]));
 
-    size_t onStreet = 0, heldByNearest = 0, heldByStreet = 0;
+    // The addresses the ranges were built from: their own segment holds them.
+    size_t used = 0, usedHeld = 0;
+    for (const AddressPoint& a : addresses) {
+        AddressMatch m;
+        if (IsHeldOut(a) || !index.Match(a, kAddressMatchMetres, m))
+            continue;
+        ++used;
+        usedHeld += SegmentHolds(roads[m.edge], a.number);
+    }
+    EXPECT_EQ(used, stats.matched);
+    EXPECT_GT(usedHeld, used * 97 / 100);
+
+    size_t onStreet = 0, heldByNearest = 0, heldByStreet = 0, ambiguous = 0;
     std::vector<double> errors;
     for (const AddressPoint& a : heldOut) {
         AddressMatch m;
@@ -510,8 +522,7 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
         // As the geocoder searches: any segment of the street holding the number.
         const std::string key = StreetKey(a.street);
         double best = -1;
-        int holding = 0;
-        std::string what;
+        size_t holding = 0;
         for (size_t e = 0; e < roads.size(); ++e) {
             if (StreetKey(network.edges[e].name) != key || !SegmentHolds(roads[e], a.number))
                 continue;
@@ -520,22 +531,10 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
             ASSERT_TRUE(built.seg.PointForHouseNumber(x, y, a.number, 5));
             const double d = Metres(x, y, {a.lon, a.lat});
             ++holding;
-            char buf[200];
-            snprintf(buf, sizeof buf, " e%zu[%d-%d %d-%d] %.0fm len %.0f", e, roads[e].firstRangeStart, roads[e].firstRangeEnd, roads[e].secondRangeStart, roads[e].secondRangeEnd, d, network.edges[e].lengthMetres);
-            what += buf;
             if (best < 0 || d < best)
                 best = d;
         }
-        if (getenv("HN_DEBUG2") && (best > 40 || holding > 1)) {
-            std::printf("%d %s (nearest e%zu f %.2f %s %.0fm):%s\n", a.number, a.street.c_str(), m.edge, m.fraction, m.right ? "R" : "L", m.metres, what.c_str());
-        }
-        if (best < 0 && getenv("HN_DEBUG")) {
-            std::printf("%d %s :", a.number, a.street.c_str());
-            for (size_t e = 0; e < roads.size(); ++e)
-                if (StreetKey(network.edges[e].name) == key)
-                    std::printf(" [%d-%d %d-%d]", roads[e].firstRangeStart, roads[e].firstRangeEnd, roads[e].secondRangeStart, roads[e].secondRangeEnd);
-            std::printf("\n");
-        }
+        ambiguous += holding > 1;
         if (best >= 0) {
             ++heldByStreet;
             errors.push_back(best);
@@ -545,12 +544,14 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
     size_t beyond100 = std::count_if(errors.begin(), errors.end(), [](double d) { return d > 100; });
     std::printf("Paris-Trocad\xC3\xA9ro : %zu adresses mises de c\xC3\xB4t\xC3\xA9, %zu \xC3\xA0 moins de 60 m de leur rue ; "
                 "tron\xC3\xA7on le plus proche qui tient le num\xC3\xA9ro : %.1f %% ; un tron\xC3\xA7on de la rue : %.1f %% ; "
-                "\xC3\xA9" "cart m\xC3\xA9" "dian %.1f m, p90 %.1f m, au-del\xC3\xA0 de 100 m %.1f %%\n",
+                "plusieurs tron\xC3\xA7ons : %zu ; \xC3\xA9" "cart m\xC3\xA9" "dian %.1f m, p90 %.1f m, au-del\xC3\xA0 de 100 m %.1f %%\n",
                 heldOut.size(), onStreet, 100.0 * heldByNearest / std::max<size_t>(1, onStreet),
-                100.0 * heldByStreet / std::max<size_t>(1, onStreet), p.median, p.p90,
+                100.0 * heldByStreet / std::max<size_t>(1, onStreet), ambiguous, p.median, p.p90,
                 100.0 * beyond100 / std::max<size_t>(1, errors.size()));
     ASSERT_GT(onStreet, 300u);
     EXPECT_GT(stats.segments, 300u);
     EXPECT_GT(heldByStreet, onStreet * 3 / 4);
+    EXPECT_LT(ambiguous, onStreet / 50);
     EXPECT_LT(p.median, 20);
+    EXPECT_LT(beyond100, errors.size() / 50);
 }
