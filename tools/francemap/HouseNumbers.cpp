@@ -132,16 +132,19 @@ std::string StreetKey(const std::string& utf8)
     return key;
 }
 
-HouseNumberIndex::HouseNumberIndex(const geoimport::RoadNetwork& network)
+HouseNumberIndex::HouseNumberIndex(const geoimport::RoadNetwork& network, const geoimport::Box* area)
 {
     m_edges.resize(network.edges.size());
     for (size_t i = 0; i < network.edges.size(); ++i) {
         const geoimport::RoadEdge& e = network.edges[i];
         Edge& edge = m_edges[i];
+        for (const geoimport::Point& p : e.points)
+            edge.box.Add(p);
+        if (area && !edge.box.Intersects(*area))
+            continue;
         for (const geoimport::Point& p : e.points) {
             edge.x.push_back(static_cast<float>(p.x));
             edge.y.push_back(static_cast<float>(p.y));
-            edge.box.Add(p);
         }
         edge.key = e.name.empty() ? std::string() : StreetKey(e.name);
         if (!edge.key.empty() && e.points.size() >= 2)
@@ -314,7 +317,17 @@ std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& 
                                                   const std::vector<AddressPoint>& addresses,
                                                   std::vector<AddressPoint>* heldOut, HouseNumberStats* stats)
 {
-    const HouseNumberIndex index(network);
+    // The addresses' area, with room for the farthest match.
+    geoimport::Box area;
+    for (const AddressPoint& a : addresses)
+        area.Add(geoimport::Point{a.lon, a.lat});
+    if (area.Valid()) {
+        const double dy = kStreetOnMapMetres / kMetresPerDegree,
+                     dx = kStreetOnMapMetres * LonDegreesPerMetre(std::max(std::fabs(area.ymin), std::fabs(area.ymax)));
+        area.Add(geoimport::Point{area.xmin - dx, area.ymin - dy});
+        area.Add(geoimport::Point{area.xmax + dx, area.ymax + dy});
+    }
+    const HouseNumberIndex index(network, &area);
     std::vector<AddressPoint> used;
     size_t held = 0;
     for (const AddressPoint& a : addresses) {

@@ -57,7 +57,9 @@ struct AddressMatch {
 // The edges of a road network by street key, for matching address points.
 class HouseNumberIndex {
 public:
-    explicit HouseNumberIndex(const geoimport::RoadNetwork& network);
+    // Only the edges meeting the area (when given) are indexed: a network
+    // of all France stays cheap for the addresses of one city.
+    explicit HouseNumberIndex(const geoimport::RoadNetwork& network, const geoimport::Box* area = nullptr);
     size_t EdgeCount() const { return m_edges.size(); }
     // The street key of an edge (empty without a name).
     const std::string& KeyOf(size_t edge) const { return m_edges[edge].key; }

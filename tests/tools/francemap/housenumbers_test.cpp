@@ -439,7 +439,7 @@ TEST(AddressFiles, NumbersAndTownsAsAUserWritesThem)
         const char* suffix;
     } cases[] = {{"16", true, 16, ""},  {" 16 B ", true, 16, "B"}, {"16bis", true, 16, "bis"},
                  {"65535", true, 65535, ""}, {"65536", false, 0, ""}, {"0", false, 0, ""},
-                 {"bis", false, 0, ""}, {"", false, 0, ""},  {"12-14", true, 12, "-14"}};
+                 {"bis", false, 0, ""}, {"", false, 0, ""},  {"12-14", true, 12, ""}, {"4 /6", true, 4, ""}};
     for (const Case& c : cases) {
         int n = 0;
         std::string suffix;
