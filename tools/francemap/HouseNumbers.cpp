@@ -85,6 +85,44 @@ double Covariance(const SideNumbers& side)
     return covariance;
 }
 
+// The bounds lo, hi at which a number n is placed at (n - lo + 1) / (hi - lo
+// + 2) of the segment nearest (least squares) to where its numbers lie:
+// with u = a + b n fitted, lo = 1 - a / b and hi = 1 / b + lo - 2. Held within
+// kMaxGapNumbers outside the range, at least 1 or 2; the range itself when
+// the numbers do not grow along the segment.
+void WantedBounds(const SideNumbers& side, SideRange& range)
+{
+    const int lo = std::min(range.start, range.end), hi = std::max(range.start, range.end), parity = hi & 1;
+    range.wantLow = lo;
+    range.wantHigh = hi;
+    if (side.size() < 2 || hi == lo)
+        return;
+    double meanN = 0, meanU = 0;
+    auto along = [&](float f) { return range.descending ? 1.0 - f : double(f); };
+    for (const auto& [n, f] : side) {
+        meanN += n;
+        meanU += along(f);
+    }
+    meanN /= side.size();
+    meanU /= side.size();
+    double sxy = 0, sxx = 0;
+    for (const auto& [n, f] : side) {
+        sxy += (n - meanN) * (along(f) - meanU);
+        sxx += (n - meanN) * (n - meanN);
+    }
+    if (sxx <= 0 || sxy <= 0)
+        return;
+    const double b = sxy / sxx, a = meanU - b * meanN;
+    const double low = 1 - a / b, high = 1 / b + low - 2;
+    auto toParity = [parity](double v, bool down) {
+        const double k = (v - parity) / 2;
+        const double r = down ? std::floor(k) : std::ceil(k);
+        return static_cast<int>(std::clamp(r, -1e6, 1e6)) * 2 + parity;
+    };
+    range.wantLow = std::clamp(toParity(low, true), std::max(2 - parity, lo - 2 * kMaxGapNumbers), lo);
+    range.wantHigh = std::clamp(toParity(high, false), hi, hi + 2 * kMaxGapNumbers);
+}
+
 // lowest..highest, falling along the segment when descending.
 SideRange RangeOf(const SideNumbers& side, bool descending)
 {
@@ -96,7 +134,9 @@ SideRange RangeOf(const SideNumbers& side, bool descending)
         hi = std::max(hi, number.first);
     }
     const auto l = static_cast<uint16_t>(lo), h = static_cast<uint16_t>(hi);
-    return descending ? SideRange{h, l, true} : SideRange{l, h, false};
+    SideRange range = descending ? SideRange{h, l, true} : SideRange{l, h, false};
+    WantedBounds(side, range);
+    return range;
 }
 
 } // namespace
@@ -259,6 +299,16 @@ struct SideRef {
     int lo, hi;
 };
 
+// Where a gap from top (the highest number below it) to next (the lowest
+// above it) is split: the last number of the lower side, halfway between
+// what the two sides' positions ask for, rounded to the parity.
+int SplitGap(int top, int next, int wantTop, int wantNext)
+{
+    const double middle = (wantTop + wantNext - 2) / 2.0;
+    const int split = top + 2 * static_cast<int>(std::lround((middle - top) / 2));
+    return std::clamp(split, top, next - 2);
+}
+
 void SetBounds(SideRange& r, int lo, int hi)
 {
     r.start = static_cast<uint16_t>(r.descending ? hi : lo);
@@ -266,7 +316,7 @@ void SetBounds(SideRange& r, int lo, int hi)
 }
 
 // The sides of one street and parity, sorted by their numbers: the sides
-// ending highest so far take the lower half of a gap, the next side the rest.
+// ending highest so far take the lower part of a gap, the next side the rest.
 void FillGaps(std::vector<SideRef>& sides, int maxMissing)
 {
     std::sort(sides.begin(), sides.end(), [](const SideRef& a, const SideRef& b) {
@@ -280,7 +330,10 @@ void FillGaps(std::vector<SideRef>& sides, int maxMissing)
         if (frontier.empty() && missing >= 1 && missing <= maxMissing) {
             SetBounds(*s.range, s.lo = top + 2, s.hi);
         } else if (!frontier.empty() && missing >= 1 && missing <= maxMissing) {
-            const int newTop = top + 2 * ((missing + 1) / 2);
+            int wantTop = top;
+            for (const SideRef* f : frontier)
+                wantTop = std::max(wantTop, f->range->wantHigh);
+            const int newTop = SplitGap(top, s.lo, wantTop, s.range->wantLow);
             for (SideRef* f : frontier)
                 SetBounds(*f->range, f->lo, f->hi = newTop);
             SetBounds(*s.range, s.lo = newTop + 2, s.hi);
@@ -306,6 +359,10 @@ void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std:
         for (SideRange* r : {&ranges[e].left, &ranges[e].right})
             if (!r->Empty()) {
                 const int lo = std::min(r->start, r->end), hi = std::max(r->start, r->end);
+                if (r->wantLow == 0 && r->wantHigh == 0) {
+                    r->wantLow = lo;
+                    r->wantHigh = hi;
+                }
                 groups[{street[e], hi & 1}].push_back({r, lo, hi});
             }
     }

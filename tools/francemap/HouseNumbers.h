@@ -30,6 +30,11 @@ struct SideRange {
     uint16_t start = 0;
     uint16_t end = 0;
     bool descending = false; // numbers fall along the segment (kept for a single number)
+    // The bounds at which the interpolation along the segment best meets the
+    // numbers' positions (least squares, within kMaxGapNumbers of the range):
+    // where a gap between two segments is split (0, 0: the range itself).
+    int wantLow = 0;
+    int wantHigh = 0;
     bool Empty() const { return start == 0 && end == 0; }
 };
 

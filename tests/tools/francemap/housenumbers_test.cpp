@@ -169,6 +169,26 @@ TEST(HouseNumbers, GapsOfAStreetSideSplitBetweenItsSegments)
     EXPECT_EQ(bounds(ranges[3].left), std::make_pair(3, 5));    // no street: left alone
 }
 
+TEST(HouseNumbers, GapsSplitWhereTheNumbersPositionsPointTo)
+{
+    // 2-8 fill only the first half of their segment, 20-26 the second half
+    // of theirs: the missing 10-18 belong to the first segment's end.
+    std::vector<EdgeHouseNumbers> ranges = {
+        RangesOfSides({}, {{2, .1f}, {4, .2f}, {6, .3f}, {8, .4f}}),
+        RangesOfSides({}, {{20, .2f}, {22, .4f}, {24, .6f}, {26, .8f}})};
+    EXPECT_EQ(ranges[0].right.wantHigh, 20);
+    EXPECT_EQ(ranges[1].right.wantLow, 18);
+    FillRangeGaps(ranges, {"A|Paris", "A|Paris"});
+    EXPECT_EQ(ranges[0].right.start, 2);
+    EXPECT_EQ(ranges[0].right.end, 18);
+    EXPECT_EQ(ranges[1].right.start, 20);
+    EXPECT_EQ(ranges[1].right.end, 26);
+    // Numbers that fall as they go: no fit, the range itself.
+    const EdgeHouseNumbers flat = RangesOfSides({}, {{2, .5f}, {4, .5f}});
+    EXPECT_EQ(flat.right.wantLow, 2);
+    EXPECT_EQ(flat.right.wantHigh, 4);
+}
+
 namespace {
 
 // Two segments of one street, digitised east then west, a second street, and
@@ -535,6 +555,7 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
                 best = d;
         }
         ambiguous += holding > 1;
+
         if (best >= 0) {
             ++heldByStreet;
             errors.push_back(best);
