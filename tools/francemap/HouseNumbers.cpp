@@ -37,7 +37,8 @@ const std::map<std::string, std::string>& WordAbbreviations()
     static const std::map<std::string, std::string> k = {
         {"ST", "SAINT"},     {"STE", "SAINTE"},     {"FG", "FAUBOURG"},   {"FBG", "FAUBOURG"},
         {"MAL", "MARECHAL"}, {"PDT", "PRESIDENT"},  {"DR", "DOCTEUR"},    {"PROF", "PROFESSEUR"},
-        {"GEN", "GENERAL"},  {"CDT", "COMMANDANT"}, {"CNE", "CAPITAINE"}, {"LT", "LIEUTENANT"}};
+        {"GEN", "GENERAL"},  {"CDT", "COMMANDANT"}, {"CNE", "CAPITAINE"}, {"LT", "LIEUTENANT"},
+        {"IER", "1ER"},      {"PREMIER", "1ER"}};
     return k;
 }
 

@@ -99,6 +99,8 @@ TEST(HouseNumbers, StreetKeysMeetAcrossSpellings)
         {"All\xC3\xA9" "e d'Orl\xC3\xA9" "ans", "ALLEE D\xE2\x80\x99ORLEANS"},
         {"Rue du Faubourg Saint-Honor\xC3\xA9", "Rue du Fg St-Honore"},
         {"Place de l'\xC3\x89toile", "Pl. de l Etoile"},
+        {"Avenue Pierre Ier de Serbie", "Avenue Pierre 1er de Serbie"},
+        {"Rue Fran\xC3\xA7ois Premier", "Rue Francois 1er"},
     };
     for (const auto& [a, b] : same)
         EXPECT_EQ(StreetKey(a), StreetKey(b)) << a << " / " << b;
