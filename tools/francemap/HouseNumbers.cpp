@@ -67,23 +67,30 @@ int Majority(const SideNumbers& side)
     return odd > even ? 1 : even > odd ? 0 : -1;
 }
 
-// How the numbers of a side grow with the fraction: the covariance of the
-// two (0 for fewer than two numbers).
-double Covariance(const SideNumbers& side)
+// The sums of a least-squares line through a side's numbers n and their
+// positions u along the segment (u = 1 - fraction when counted from its end).
+struct Moments {
+    double meanN = 0, meanU = 0;
+    double sxy = 0, sxx = 0;
+};
+
+Moments MomentsOf(const SideNumbers& side, bool fromEnd)
 {
+    Moments m;
     if (side.empty())
-        return 0;
-    double meanN = 0, meanF = 0;
+        return m;
+    auto along = [fromEnd](float f) { return fromEnd ? 1.0 - f : double(f); };
     for (const auto& [n, f] : side) {
-        meanN += n;
-        meanF += f;
+        m.meanN += n;
+        m.meanU += along(f);
     }
-    meanN /= side.size();
-    meanF /= side.size();
-    double covariance = 0;
-    for (const auto& [n, f] : side)
-        covariance += (n - meanN) * (f - meanF);
-    return covariance;
+    m.meanN /= side.size();
+    m.meanU /= side.size();
+    for (const auto& [n, f] : side) {
+        m.sxy += (n - m.meanN) * (along(f) - m.meanU);
+        m.sxx += (n - m.meanN) * (n - m.meanN);
+    }
+    return m;
 }
 
 // The bounds lo, hi at which a number n is placed at (n - lo + 1) / (hi - lo
@@ -96,24 +103,10 @@ void WantedBounds(const SideNumbers& side, SideRange& range)
     const int lo = std::min(range.start, range.end), hi = std::max(range.start, range.end), parity = hi & 1;
     range.wantLow = lo;
     range.wantHigh = hi;
-    if (side.size() < 2 || hi == lo)
+    const Moments m = MomentsOf(side, range.descending);
+    if (side.size() < 2 || hi == lo || m.sxx <= 0 || m.sxy <= 0)
         return;
-    double meanN = 0, meanU = 0;
-    auto along = [&](float f) { return range.descending ? 1.0 - f : double(f); };
-    for (const auto& [n, f] : side) {
-        meanN += n;
-        meanU += along(f);
-    }
-    meanN /= side.size();
-    meanU /= side.size();
-    double sxy = 0, sxx = 0;
-    for (const auto& [n, f] : side) {
-        sxy += (n - meanN) * (along(f) - meanU);
-        sxx += (n - meanN) * (n - meanN);
-    }
-    if (sxx <= 0 || sxy <= 0)
-        return;
-    const double b = sxy / sxx, a = meanU - b * meanN;
+    const double b = m.sxy / m.sxx, a = m.meanU - b * m.meanN;
     const double low = 1 - a / b, high = 1 / b + low - 2;
     auto toParity = [parity](double v, bool down) {
         const double k = (v - parity) / 2;
@@ -122,6 +115,25 @@ void WantedBounds(const SideNumbers& side, SideRange& range)
     };
     range.wantLow = std::clamp(toParity(low, true), std::max(2 - parity, lo - 2 * kMaxGapNumbers), lo);
     range.wantHigh = std::clamp(toParity(high, false), hi, hi + 2 * kMaxGapNumbers);
+}
+
+// A side's numbers of the other parity: houses of the other row that the
+// line runs beside. They go to the other side's list when it is empty or
+// they lie within kMaxGapNumbers of its range; the others are dropped.
+void MoveOtherParity(SideNumbers& side, int parity, SideNumbers& other, const SideRange& otherRange, size_t* dropped)
+{
+    const int lo = std::min(otherRange.start, otherRange.end), hi = std::max(otherRange.start, otherRange.end);
+    SideNumbers kept;
+    for (const auto& number : side) {
+        if ((number.first & 1) == parity)
+            kept.push_back(number);
+        else if (otherRange.Empty() ||
+                 (number.first >= lo - 2 * kMaxGapNumbers && number.first <= hi + 2 * kMaxGapNumbers))
+            other.push_back(number);
+        else if (dropped)
+            ++*dropped;
+    }
+    side = std::move(kept);
 }
 
 // lowest..highest, falling along the segment when descending.
@@ -138,6 +150,60 @@ SideRange RangeOf(const SideNumbers& side, bool descending)
     SideRange range = descending ? SideRange{h, l, true} : SideRange{l, h, false};
     WantedBounds(side, range);
     return range;
+}
+
+struct SideRef {
+    SideRange* range;
+    int lo, hi;
+};
+
+// Where a gap from top (the highest number below it) to next (the lowest
+// above it) is split: the last number of the lower side, halfway between
+// what the two sides' positions ask for, rounded to the parity.
+int SplitGap(int top, int next, int wantTop, int wantNext)
+{
+    const double middle = (wantTop + wantNext - 2) / 2.0;
+    const int split = top + 2 * static_cast<int>(std::lround((middle - top) / 2));
+    return std::clamp(split, top, next - 2);
+}
+
+void SetBounds(SideRange& r, int lo, int hi)
+{
+    r.start = static_cast<uint16_t>(r.descending ? hi : lo);
+    r.end = static_cast<uint16_t>(r.descending ? lo : hi);
+}
+
+// The sides of one street and parity, sorted by their numbers: the sides
+// ending highest so far take the lower part of a gap, the next side the rest.
+void FillGaps(std::vector<SideRef>& sides, int maxMissing)
+{
+    std::sort(sides.begin(), sides.end(), [](const SideRef& a, const SideRef& b) {
+        return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
+    });
+    std::vector<SideRef*> frontier;
+    // A French street's numbers begin at 1 and 2.
+    int top = sides.empty() ? 0 : -(sides[0].hi & 1);
+    for (SideRef& s : sides) {
+        const int missing = (s.lo - top) / 2 - 1;
+        if (frontier.empty() && missing >= 1 && missing <= maxMissing) {
+            SetBounds(*s.range, s.lo = top + 2, s.hi);
+        } else if (!frontier.empty() && missing >= 1 && missing <= maxMissing) {
+            int wantTop = top;
+            for (const SideRef* f : frontier)
+                wantTop = std::max(wantTop, f->range->wantHigh);
+            const int newTop = SplitGap(top, s.lo, wantTop, s.range->wantLow);
+            for (SideRef* f : frontier)
+                SetBounds(*f->range, f->lo, f->hi = newTop);
+            SetBounds(*s.range, s.lo = newTop + 2, s.hi);
+            top = newTop;
+        }
+        if (frontier.empty() || s.hi > top) {
+            frontier.assign(1, &s);
+            top = s.hi;
+        } else if (s.hi == top) {
+            frontier.push_back(&s);
+        }
+    }
 }
 
 } // namespace
@@ -233,33 +299,18 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
         SideNumbers& from = intoLeft ? right : left;
         into.insert(into.end(), from.begin(), from.end());
         from.clear();
-        (intoLeft ? pr : pl) = 1 - pl;
+        const int parity = pl;
+        (intoLeft ? pr : pl) = 1 - parity;
     }
-    // A side's numbers of the other parity: houses of the other row that the
-    // line runs beside; they join the other side when they fit its numbers.
     const SideRange leftRange = RangeOf(left, false), rightRange = RangeOf(right, false);
-    auto moveMinority = [&](SideNumbers& side, int parity, SideNumbers& other, const SideRange& otherRange) {
-        const int lo = std::min(otherRange.start, otherRange.end), hi = std::max(otherRange.start, otherRange.end);
-        SideNumbers kept;
-        for (const auto& number : side) {
-            if ((number.first & 1) == parity)
-                kept.push_back(number);
-            else if (otherRange.Empty() ||
-                     (number.first >= lo - 2 * kMaxGapNumbers && number.first <= hi + 2 * kMaxGapNumbers))
-                other.push_back(number);
-            else if (dropped)
-                ++*dropped;
-        }
-        side = std::move(kept);
-    };
     SideNumbers toRight, toLeft;
-    moveMinority(left, pl, toRight, rightRange);
-    moveMinority(right, pr, toLeft, leftRange);
+    MoveOtherParity(left, pl, toRight, rightRange, dropped);
+    MoveOtherParity(right, pr, toLeft, leftRange, dropped);
     left.insert(left.end(), toLeft.begin(), toLeft.end());
     right.insert(right.end(), toRight.begin(), toRight.end());
     // Both rows of a street are numbered the same way: the direction is the
     // one both sides' numbers agree on best.
-    const bool descending = Covariance(left) + Covariance(right) < 0;
+    const bool descending = MomentsOf(left, false).sxy + MomentsOf(right, false).sxy < 0;
     return {RangeOf(left, descending), RangeOf(right, descending)};
 }
 
@@ -292,64 +343,6 @@ std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
         *stats = s;
     return ranges;
 }
-
-namespace {
-
-struct SideRef {
-    SideRange* range;
-    int lo, hi;
-};
-
-// Where a gap from top (the highest number below it) to next (the lowest
-// above it) is split: the last number of the lower side, halfway between
-// what the two sides' positions ask for, rounded to the parity.
-int SplitGap(int top, int next, int wantTop, int wantNext)
-{
-    const double middle = (wantTop + wantNext - 2) / 2.0;
-    const int split = top + 2 * static_cast<int>(std::lround((middle - top) / 2));
-    return std::clamp(split, top, next - 2);
-}
-
-void SetBounds(SideRange& r, int lo, int hi)
-{
-    r.start = static_cast<uint16_t>(r.descending ? hi : lo);
-    r.end = static_cast<uint16_t>(r.descending ? lo : hi);
-}
-
-// The sides of one street and parity, sorted by their numbers: the sides
-// ending highest so far take the lower part of a gap, the next side the rest.
-void FillGaps(std::vector<SideRef>& sides, int maxMissing)
-{
-    std::sort(sides.begin(), sides.end(), [](const SideRef& a, const SideRef& b) {
-        return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
-    });
-    std::vector<SideRef*> frontier;
-    // A French street's numbers begin at 1 and 2.
-    int top = sides.empty() ? 0 : -(sides[0].hi & 1);
-    for (SideRef& s : sides) {
-        const int missing = (s.lo - top) / 2 - 1;
-        if (frontier.empty() && missing >= 1 && missing <= maxMissing) {
-            SetBounds(*s.range, s.lo = top + 2, s.hi);
-        } else if (!frontier.empty() && missing >= 1 && missing <= maxMissing) {
-            int wantTop = top;
-            for (const SideRef* f : frontier)
-                wantTop = std::max(wantTop, f->range->wantHigh);
-            const int newTop = SplitGap(top, s.lo, wantTop, s.range->wantLow);
-            for (SideRef* f : frontier)
-                SetBounds(*f->range, f->lo, f->hi = newTop);
-            SetBounds(*s.range, s.lo = newTop + 2, s.hi);
-            top = newTop;
-        }
-        if (frontier.empty() || s.hi > top) {
-            frontier.assign(1, &s);
-            top = s.hi;
-        } else if (s.hi == top) {
-            frontier.push_back(&s);
-        }
-    }
-}
-
-} // namespace
 
 void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std::string>& street, int maxMissing)
 {
