@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tests/support/LocatingFixtures.h"
-#include "tests/support/GeoTestMap.h"
+#include "tests/support/GeoTestMapFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tools/qvttool/QvtTool.h"
 
@@ -48,21 +48,12 @@ bool InDijonArea(const ContactBaseRecord& r)
     return r.x > 4.95f && r.x < 5.25f && r.y > 47.25f && r.y < 47.36f;
 }
 
-// The geocoder's small map, written once for the test program.
-const std::string& MapFolder()
-{
-    static tvtest::TempDir dir;
-    static const bool written = geotest::WriteGeoTestMap(dir.str());
-    static const std::string folder = written ? dir.str() : std::string();
-    return folder;
-}
-
 TEST(ContactBaseLocating, QvtFromRealAddressesIsLocatedThenAnsweredFromTheCache)
 {
     tvtest::TempDir work, data;
     const std::string qvt = MakeQvt(work, kDijonCsv);
 
-    tvtest::CountingGeocoder geocoder(MapFolder());
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
     ASSERT_TRUE(geocoder.opened);
     std::array<int, kPrecisionLevelCount> firstCounts{};
     std::vector<std::pair<float, float>> firstPositions;
@@ -139,7 +130,7 @@ protected:
 
     tvtest::TempDir work, data;
     std::string path = work.file("trois.csv");
-    tvtest::CountingGeocoder geocoder{MapFolder()};
+    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
     CContactBase base{data.path()};
 };
 
@@ -167,7 +158,7 @@ TEST(ContactBaseLoad, FilesThatLoadNothingShowNoProgress)
         {work.file("header.csv"), true, 0},  // a header alone is a loaded, empty base
         {work.file("absent.qvt"), false, 0},
     };
-    tvtest::CountingGeocoder geocoder(MapFolder());
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
     for (const Case& c : cases) {
         CContactBase base(data.path());
         tvtest::RecordingLocatingUi ui;

@@ -9,19 +9,11 @@
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/geocache/ContactGeocodeCache.h"
 #include "tests/support/ContactFixtures.h"
-#include "tests/support/GeoTestMap.h"
+#include "tests/support/GeoTestMapFolder.h"
 #include "tests/support/LocatingFixtures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-const std::string& MapFolder()
-{
-    static tvtest::TempDir dir;
-    static const bool written = geotest::WriteGeoTestMap(dir.str());
-    static const std::string folder = written ? dir.str() : std::string();
-    return folder;
-}
 
 ContactBaseRecord Company(const char* address, const char* postCode, const char* town, const char* country = "")
 {
@@ -46,7 +38,7 @@ uint32_t Bits(float f)
 class GeocodeCacheTest : public ::testing::Test {
 protected:
     tvtest::TempDir data;
-    tvtest::CountingGeocoder geocoder{MapFolder()};
+    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
 };
 
 TEST_F(GeocodeCacheTest, MissIsGeocodedAppendedAndFoundAfterTheSave)

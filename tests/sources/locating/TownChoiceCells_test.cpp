@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "sources/geocoder/AddressDatabase.h"
-#include "tests/support/GeoTestMap.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GeoTestMapFolder.h"
 
 namespace {
 
 TEST(TownChoiceCells, EachColumnShowsTheUnitOrItsAncestorOfThatLevel)
 {
-    tvtest::TempDir dir;
-    ASSERT_TRUE(geotest::WriteGeoTestMap(dir.str()));
     CAddressDatabase database;
-    ASSERT_TRUE(database.Open(dir.str()));
+    ASSERT_TRUE(database.Open(tvtest::GeoTestMapFolder()));
     CGeocoder& geocoder = database.Geocoder();
     CMapCountry* france = geocoder.FindCountry("France");
     ASSERT_NE(france, nullptr);
