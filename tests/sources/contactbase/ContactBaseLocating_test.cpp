@@ -222,6 +222,24 @@ TEST_F(ThreeCompanies, ShortenedPassLocatesTheRestAtTownPrecisionWithoutTheCache
     EXPECT_EQ(base.GetLastCounts().cacheHits, 0);
 }
 
+TEST(ContactBaseLoad, CacheThatCannotBeWrittenKeepsItsWorkUntilShutdown)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
+    const std::filesystem::path folder = data.path() / "cache";
+    tvtest::WriteFileBytes(folder.string(), "x"); // a file where the folder should be
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    {
+        CContactBase base(folder);
+        ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, NullLocatingUi()));
+        EXPECT_TRUE(base.GetCache().IsDirty());
+        EXPECT_EQ(base.GetCache().GetCount(), 3); // not read back from the old file
+        std::filesystem::remove(folder);          // the folder can be made by shutdown
+    }
+    CContactBase again(folder);
+    EXPECT_EQ(again.GetCache().GetCount(), 3);
+}
+
 TEST(ContactBase, OverseasAddresses)
 {
     struct Case {
