@@ -20,7 +20,8 @@ const char* const kOverseasNames[] = {
 
 } // namespace
 
-CContactBase::CContactBase(std::filesystem::path cacheFolder) : m_cache(std::move(cacheFolder))
+CContactBase::CContactBase(std::filesystem::path cacheFolder, bool directoryEdition)
+    : m_cache(std::move(cacheFolder)), m_directoryEdition(directoryEdition)
 {
     m_cache.Init();
     m_cache.Load();
@@ -52,7 +53,7 @@ bool CContactBase::LoadBaseFile(const char* path)
 {
     QvtHeader header;
     std::vector<ContactBaseRecord> records;
-    if (!ReadQvtFile(path, header, records))
+    if (!ReadQvtFile(path, header, records, m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All))
         return false;
     m_records = std::move(records);
     m_kind = header.kind;
@@ -81,7 +82,7 @@ bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi&
     bool result = false;
     if (extension && std::strcmp(extension, ".qvt") == 0)
         result = LoadBaseFile(path);
-    else if (extension && std::strcmp(extension, ".csv") == 0)
+    else if (extension && std::strcmp(extension, ".csv") == 0 && !m_directoryEdition)
         result = ImportCsv(path, ui.Messages());
     if (!m_records.empty() && !RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts)) {
         Free();

@@ -20,7 +20,8 @@ public:
     static constexpr int kKindCsv = 5;
 
     // An empty base whose cache ("SaveBase.dat" of cacheFolder) is loaded.
-    explicit CContactBase(std::filesystem::path cacheFolder);
+    // The directory edition loads only .qvt files of the "QOZ" variant.
+    explicit CContactBase(std::filesystem::path cacheFolder, bool directoryEdition = false);
     // Frees the records; the cache then writes its file when it changed.
     ~CContactBase();
     CContactBase(const CContactBase&) = delete;
@@ -64,6 +65,7 @@ public:
 private:
     std::vector<ContactBaseRecord> m_records;
     CBaseGeocodeCache m_cache;
+    bool m_directoryEdition;
     int m_kind = kKindNone;
     std::string m_fileName; // at most 255 characters
     ContactLocatingCounts m_counts;

@@ -47,12 +47,13 @@ bool ReadFully(int fd, uint8_t* buffer, std::size_t size)
     return true;
 }
 
-bool ReadOpenQvt(int fd, QvtHeader& header, std::vector<ContactBaseRecord>& records)
+bool ReadOpenQvt(int fd, QvtHeader& header, std::vector<ContactBaseRecord>& records, QvtVariants accepted)
 {
     struct stat info {};
     uint8_t head[kQvtHeaderSize];
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ReadFully(fd, head, sizeof head) ||
-        !DecodeQvtHeader(head, header) || !QvtCountFits(header.count, static_cast<uint64_t>(info.st_size)))
+        !DecodeQvtHeader(head, header, accepted) ||
+        !QvtCountFits(header.count, static_cast<uint64_t>(info.st_size)))
         return false;
     CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
     records.resize(static_cast<std::size_t>(header.count));
@@ -68,12 +69,13 @@ bool ReadOpenQvt(int fd, QvtHeader& header, std::vector<ContactBaseRecord>& reco
 
 } // namespace
 
-bool DecodeQvtHeader(const uint8_t* bytes, QvtHeader& header)
+bool DecodeQvtHeader(const uint8_t* bytes, QvtHeader& header, QvtVariants accepted)
 {
     if (std::memcmp(bytes, "QVT", 3) != 0)
         return false;
     const QvtVariant* variant = FindQvtVariant(reinterpret_cast<const char*>(bytes + kTagOffset));
-    if (!variant || LoadLE32(bytes + kZeroWordOffset) != 0)
+    if (!variant || (accepted == QvtVariants::QozOnly && variant != FindQvtVariant("QOZ")) ||
+        LoadLE32(bytes + kZeroWordOffset) != 0)
         return false;
     std::memcpy(header.tag, variant->tag, 4);
     header.kind = variant->kind;
@@ -91,10 +93,11 @@ bool QvtCountFits(int64_t count, uint64_t fileSize)
     return static_cast<uint64_t>(count) <= (fileSize - kQvtHeaderSize) / kContactBaseRecordSize;
 }
 
-bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::vector<ContactBaseRecord>& records)
+bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+               QvtVariants accepted)
 {
     records.clear();
-    if (size < static_cast<std::size_t>(kQvtHeaderSize) || !DecodeQvtHeader(data, header) ||
+    if (size < static_cast<std::size_t>(kQvtHeaderSize) || !DecodeQvtHeader(data, header, accepted) ||
         !QvtCountFits(header.count, size))
         return false;
     CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
@@ -103,13 +106,14 @@ bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::ve
     return true;
 }
 
-bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records)
+bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+                 QvtVariants accepted)
 {
     records.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ReadOpenQvt(fd, header, records);
+    const bool ok = ReadOpenQvt(fd, header, records, accepted);
     ::close(fd);
     if (!ok)
         records.clear();

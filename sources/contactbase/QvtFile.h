@@ -22,9 +22,13 @@ struct QvtHeader {
     int32_t count = 0;
 };
 
-// Reads the first kQvtHeaderSize bytes: false for a wrong magic, an unknown
-// variant tag or a non-zero word at offset 8.
-bool DecodeQvtHeader(const uint8_t* bytes, QvtHeader& header);
+// Which variant tags a reader takes: all three, or only "QOZ" (the
+// directory edition).
+enum class QvtVariants { All, QozOnly };
+
+// Reads the first kQvtHeaderSize bytes: false for a wrong magic, a variant
+// tag not taken or a non-zero word at offset 8.
+bool DecodeQvtHeader(const uint8_t* bytes, QvtHeader& header, QvtVariants accepted = QvtVariants::All);
 
 // True when 0 < count and count records of 984 bytes follow the header in a
 // file of fileSize bytes.
@@ -32,10 +36,12 @@ bool QvtCountFits(int64_t count, uint64_t fileSize);
 
 // Reads a whole .qvt image. False, with records empty, when the header or the
 // count is refused.
-bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::vector<ContactBaseRecord>& records);
+bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+               QvtVariants accepted = QvtVariants::All);
 
 // Reads a .qvt file; false for a file that cannot be read, or as DecodeQvt.
-bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records);
+bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+                 QvtVariants accepted = QvtVariants::All);
 
 // The bytes of a .qvt file of header's tag, text and number holding records
 // (header.count is not used). An unknown tag gives an empty result.

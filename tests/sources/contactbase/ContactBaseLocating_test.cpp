@@ -240,6 +240,30 @@ TEST(ContactBaseLoad, CacheThatCannotBeWrittenKeepsItsWorkUntilShutdown)
     EXPECT_EQ(again.GetCache().GetCount(), 3);
 }
 
+TEST(ContactBaseLoad, DirectoryEditionLoadsOnlyQozBases)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("base.csv"), kThreeCsv);
+    std::ostringstream out, err;
+    for (const char* tag : {"QOZ", "WUB", "KIV"})
+        ASSERT_EQ(RunQvtTool({"csv2qvt", work.file("base.csv"), work.file(std::string(tag) + ".qvt"), "--tag", tag},
+                             out, err),
+                  0);
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    struct Case {
+        const char* file;
+        bool firstEdition, directoryEdition;
+    } cases[] = {{"QOZ.qvt", true, true}, {"WUB.qvt", true, false}, {"KIV.qvt", true, false},
+                 {"base.csv", true, false}};
+    for (const Case& c : cases) {
+        CContactBase first(data.path()), directory(data.path(), true);
+        EXPECT_EQ(first.Load(work.file(c.file).c_str(), geocoder, NullLocatingUi()), c.firstEdition) << c.file;
+        EXPECT_EQ(directory.Load(work.file(c.file).c_str(), geocoder, NullLocatingUi()), c.directoryEdition)
+            << c.file;
+        EXPECT_EQ(directory.GetCount(), c.directoryEdition ? 3 : 0) << c.file;
+    }
+}
+
 TEST(ContactBase, OverseasAddresses)
 {
     struct Case {
