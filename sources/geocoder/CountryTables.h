@@ -1,6 +1,6 @@
 #pragma once
-// Reading the geocoder's tables, and the per-country indexes built once from
-// them so that a look-up never rescans the whole town table: the rows of
+// The per-country indexes built once from the geocoder's tables so that a
+// look-up never rescans the whole town table: the rows of
 // block 0 of the town table by name index, the children of each row, and
 // the street names in collation order.
 #include <cstdint>
@@ -8,21 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mapengine/mapdb/TableColumns.h"
+
 class CLayerFile;
 class CMapCountry;
 class CMapLayer;
 class ColumnData;
-
-// The column of cell 0 of a block of a layer file, when loaded.
-const ColumnData* TableColumn(const CLayerFile* file, int block, int column);
-// The text of a row of a text column: a fixed-size field ended inside its
-// field, or a pool text (element size 1) at an offset; empty outside.
-std::string_view ColumnText(const ColumnData* column, int64_t row);
-// An integer of a row, 2-byte columns read unsigned; false without one.
-bool ColumnUnsigned(const ColumnData* column, int row, int64_t& out);
-bool ColumnInt32(const ColumnData* column, int row, int32_t& out);
-// The row of id in a column of ascending int32 ids, -1 when absent.
-int FindSortedId(const ColumnData* ids, int32_t id);
 
 struct CountryTables {
     // Block 0 of the town table.

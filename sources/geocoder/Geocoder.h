@@ -78,6 +78,13 @@ struct SegmentNameParts {
     std::string typeBefore, name, typeAfter, roadNumber, exitName;
 };
 
+// The display parts of a segment's name read in a street-name and a type-word
+// table: the first ordinary name with its type word, the first road number
+// and exit name; without an ordinary name "Sortie" and the exit, else the
+// road number. Names whose text is blank are passed over.
+void SegmentNamesFrom(const RoadSegment& segment, const ColumnData* names, const ColumnData* types,
+                      SegmentNameParts& out);
+
 // The same choice as indexes: -1 for none.
 struct SegmentNameIds {
     int32_t typeBefore = -1, nameId = -1, typeAfter = -1, roadNumber = -1, exit = -1;
