@@ -35,8 +35,10 @@ void BuildLists(const std::vector<int32_t>& keyOf, size_t keyCount, std::vector<
 
 } // namespace
 
-void CountryTables::Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn)
+void CountryTables::Build(const CLayerFile* townFile, const ColumnData* townNameColumn, const ColumnData* streetNameColumn)
 {
+    townNames = townNameColumn;
+    const int nameCount = townNameColumn ? townNameColumn->Count() : 0;
     ids = TableColumn(townFile, 0, 0);
     parents = TableColumn(townFile, 0, 1);
     levels = TableColumn(townFile, 0, 2);
@@ -124,4 +126,48 @@ const std::vector<int32_t>& CountryTables::DescendantsOf(int32_t townId)
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+std::string LooseTownKey(std::string_view name)
+{
+    // An article in brackets at the end goes first.
+    std::string text(name);
+    const size_t open = text.rfind('(');
+    if (open != std::string::npos && text.find(')', open) != std::string::npos)
+        text = text.substr(open + 1, text.find(')', open) - open - 1) + " " + text.substr(0, open);
+    std::string key, word;
+    auto endWord = [&]() {
+        key += word == "ST" ? "SAINT" : word == "STE" ? "SAINTE" : word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == '\x8C' || c == '\x9C') { // the oe ligature, written OE by the post office
+            word += "OE";
+            continue;
+        }
+        char first = 0, second = 0;
+        const int letters = FoldCharToAscii(c, &first, &second);
+        if (first == 0)
+            break;
+        if (first == ' ') {
+            endWord();
+            continue;
+        }
+        word += first;
+        if (letters == 2)
+            word += second;
+    }
+    endWord();
+    return key;
+}
+
+const std::vector<int32_t>* CountryTables::NamesOfLooseKey(const std::string& key)
+{
+    if (!looseBuilt) {
+        looseBuilt = true;
+        for (int k = 0; townNames && k < townNames->Count(); ++k)
+            looseNames[LooseTownKey(ColumnText(townNames, k))].push_back(k);
+    }
+    auto it = looseNames.find(key);
+    return it == looseNames.end() ? nullptr : &it->second;
 }

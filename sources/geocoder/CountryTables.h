@@ -4,6 +4,7 @@
 // block 0 of the town table by name index, the children of each row, and
 // the street names in collation order.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,12 @@ class CLayerFile;
 class CMapCountry;
 class CMapLayer;
 class ColumnData;
+
+// A town name reduced for a second chance: letters and digits only, the
+// words "ST"/"STE" read "SAINT"/"SAINTE", an article in brackets at the end
+// ("FAULQ (LE)") put first. "ST-HILAIRE-DE-COURT" and "Saint-Hilaire-de-Court",
+// "LAREDORTE" and "La Redorte" give the same key.
+std::string LooseTownKey(std::string_view name);
 
 struct CountryTables {
     // Block 0 of the town table.
@@ -35,10 +42,15 @@ struct CountryTables {
     std::vector<int32_t> streetOrder;
     const ColumnData* streetNames = nullptr;
     std::unordered_map<int32_t, std::vector<int32_t>> descendants;
+    const ColumnData* townNames = nullptr;
+    bool looseBuilt = false;
+    std::unordered_map<std::string, std::vector<int32_t>> looseNames;
 
-    // Name indexes at or beyond nameCount (the town-name table's rows) are
-    // taken as none.
-    void Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn);
+    // Name indexes beyond the town-name table are taken as none.
+    void Build(const CLayerFile* townFile, const ColumnData* townNameColumn, const ColumnData* streetNameColumn);
+    // The name indexes whose loose key (LooseTownKey) is key; the key index
+    // is built the first time it is asked.
+    const std::vector<int32_t>* NamesOfLooseKey(const std::string& key);
     // The ids of the units below a town whose parents up to it are all
     // deeper than the town (sorted; computed once per town).
     const std::vector<int32_t>& DescendantsOf(int32_t townId);

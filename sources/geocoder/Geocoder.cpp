@@ -134,7 +134,7 @@ CountryTables* CGeocoder::Tables(CMapCountry* country)
         const ColumnData* nameColumn = TableColumn(names ? names->FindFile(country) : nullptr, 0, 0);
         const CMapLayer* streets = FindLayer(m_streetNameLayer);
         const CLayerFile* streetFile = streets ? streets->FindFile(country) : nullptr;
-        tables->Build(townFile, nameColumn ? nameColumn->Count() : 0, TableColumn(streetFile, 0, 0));
+        tables->Build(townFile, nameColumn, TableColumn(streetFile, 0, 0));
     }
     return tables.get();
 }

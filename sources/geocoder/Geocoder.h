@@ -215,6 +215,11 @@ private:
     // layers change).
     CountryTables* Tables(CMapCountry* country);
     void DropTables();
+    // The unit of level 3 above a unit, -1 when none.
+    int32_t DepartementOf(CMapCountry* country, int32_t unitId);
+    // The one town (with its nested units) that a normalised name names, when
+    // it lies in the département of codeUnit; -1 otherwise.
+    int32_t TownNamedInDepartement(CMapCountry* country, const std::string& normalised, int32_t codeUnit);
     // The (name id, row) pairs of a road cell's segments sorted by name id,
     // built the first time the cell is searched; the cell's content is the
     // file's, so the index outlives its unloading.
