@@ -171,3 +171,26 @@ const std::vector<int32_t>* CountryTables::NamesOfLooseKey(const std::string& ke
     auto it = looseNames.find(key);
     return it == looseNames.end() ? nullptr : &it->second;
 }
+
+const CountryTables::UnitCodes* CountryTables::CodesOfUnit(const CLayerFile* postCodeFile, int32_t unitId)
+{
+    if (!codesBuilt) {
+        codesBuilt = true;
+        for (int b = 0; postCodeFile && b < postCodeFile->GetBlockCount(); ++b) {
+            const ColumnData* codes = TableColumn(postCodeFile, b, 0);
+            const ColumnData* units = TableColumn(postCodeFile, b, 1);
+            for (int row = 0; codes && units && row < units->Count(); ++row) {
+                int32_t unit = 0;
+                if (!units->Word32At(row, unit))
+                    continue;
+                UnitCodes& entry = codesOfUnit[unit];
+                if (entry.rows++ == 0) {
+                    entry.first.assign(ColumnText(codes, row));
+                    entry.first.erase(entry.first.find_last_not_of(' ') + 1);
+                }
+            }
+        }
+    }
+    auto it = codesOfUnit.find(unitId);
+    return it == codesOfUnit.end() ? nullptr : &it->second;
+}

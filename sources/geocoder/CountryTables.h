@@ -42,6 +42,15 @@ struct CountryTables {
     std::vector<int32_t> streetOrder;
     const ColumnData* streetNames = nullptr;
     std::unordered_map<int32_t, std::vector<int32_t>> descendants;
+    // Per unit: how many post-code rows map to it and the first one's code
+    // (trailing blanks removed); built the first time it is asked.
+    struct UnitCodes {
+        int rows = 0;
+        std::string first;
+    };
+    bool codesBuilt = false;
+    std::unordered_map<int32_t, UnitCodes> codesOfUnit;
+    const UnitCodes* CodesOfUnit(const CLayerFile* postCodeFile, int32_t unitId);
     const ColumnData* townNames = nullptr;
     bool looseBuilt = false;
     std::unordered_map<std::string, std::vector<int32_t>> looseNames;

@@ -82,6 +82,7 @@ CMapLayer* CGeocoder::FindLayer(int id) const
 void CGeocoder::SetPostCodeLayer(int id)
 {
     m_postCodeLayer = id;
+    DropTables();
 }
 
 void CGeocoder::SetTownLayer(int id)
