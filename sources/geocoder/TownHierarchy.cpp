@@ -2,6 +2,8 @@
 // codes and areas.
 #include "sources/geocoder/Geocoder.h"
 
+#include <cstring>
+
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/mapdb/ColumnData.h"
 #include "mapengine/mapdb/LayerFile.h"
@@ -235,6 +237,18 @@ bool CGeocoder::IsTownInCountry(CMapCountry* country, int32_t unitId, const char
             return false;
     }
     std::string name;
-    return level == 1 && country->GetAliasCount() > 0 && GetTownName(country, id, name) &&
-           FindTextFolded(countryText, name.c_str()) != nullptr;
+    if (level != 1 || country->GetAliasCount() == 0 || !GetTownName(country, id, name))
+        return false;
+    if (FindTextFolded(countryText, name.c_str()))
+        return true;
+    // The country written as another of its aliases ("FR" for the unit
+    // "France" of a country whose aliases are "FRANCE" and "FR").
+    bool unitIsCountry = false, textNamesCountry = false;
+    for (int i = 0; i < country->GetAliasCount(); ++i) {
+        const char* alias = country->GetAlias(i);
+        unitIsCountry |= CompareFoldedChars(alias, name.c_str(), static_cast<int>(name.size() + 1)) == 0 &&
+                         std::strlen(alias) == name.size();
+        textNamesCountry |= FindTextFolded(countryText, alias) != nullptr;
+    }
+    return unitIsCountry && textNamesCountry;
 }

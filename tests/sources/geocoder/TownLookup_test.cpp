@@ -249,7 +249,9 @@ TEST_F(TownHierarchy, TownInCountry)
     EXPECT_TRUE(Geo().IsTownInCountry(France(), kDijon, "France"));
     EXPECT_TRUE(Geo().IsTownInCountry(France(), kDijonAgglomeration, "FRANCE"));
     EXPECT_TRUE(Geo().IsTownInCountry(Belgium(), kBruxelles, "Royaume de Belgique"));
+    EXPECT_TRUE(Geo().IsTownInCountry(France(), kDijon, "FR")); // another alias of the country
     EXPECT_FALSE(Geo().IsTownInCountry(France(), kDijon, "Belgique"));
+    EXPECT_FALSE(Geo().IsTownInCountry(Belgium(), kBruxelles, "FR"));
     EXPECT_FALSE(Geo().IsTownInCountry(France(), kDijon, nullptr));
     EXPECT_FALSE(Geo().IsTownInCountry(France(), -1, "France"));
     EXPECT_FALSE(Geo().IsTownInCountry(France(), 4242, "France"));
