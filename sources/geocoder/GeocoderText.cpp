@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/mapdb/MapCountry.h"
@@ -11,8 +12,9 @@
 
 bool IsFrance(const CMapCountry* country)
 {
+    // Case ignored: the demo map writes its aliases in capitals ("FRANCE").
     const char* alias = country ? country->GetAlias(0) : nullptr;
-    return alias && std::strcmp(alias, "France") == 0;
+    return alias && strcasecmp(alias, "France") == 0;
 }
 
 namespace {
@@ -135,16 +137,18 @@ const TownReplacement kSaintForms[] = {
 };
 
 // Replaces the first occurrence of found; a form that does not begin with a
-// blank counts only at the start or after a blank or a hyphen.
-void ReplaceFirst(std::string& text, const char* found, const char* replacedBy)
+// blank counts only at the start or after a blank or a hyphen. True when
+// replaced.
+bool ReplaceFirst(std::string& text, const char* found, const char* replacedBy)
 {
     const bool anywhere = found[0] == ' ';
     for (size_t at = text.find(found); at != std::string::npos; at = text.find(found, at + 1)) {
         if (anywhere || at == 0 || text[at - 1] == ' ' || text[at - 1] == '-') {
             text.replace(at, std::strlen(found), replacedBy);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 bool IsDigit(char c)
@@ -168,11 +172,15 @@ void NormalizeTownName(const CMapCountry* country, std::string& town)
             town.resize(i);
             break;
         }
+    // A pass that changes nothing leaves the later ones nothing to do.
     for (int pass = 0; pass < 4; ++pass) {
+        bool changed = false;
         for (const TownReplacement& r : kSaintForms)
-            ReplaceFirst(town, r.found, r.replacedBy);
-        ReplaceFirst(town, " - ", "-");
-        ReplaceFirst(town, "  ", " ");
+            changed |= ReplaceFirst(town, r.found, r.replacedBy);
+        changed |= ReplaceFirst(town, " - ", "-");
+        changed |= ReplaceFirst(town, "  ", " ");
+        if (!changed)
+            break;
     }
 }
 

@@ -148,7 +148,9 @@ void PrepareQuery(const CountryTables& tables, const ColumnData* words, bool loo
     }
     SortUnique(q.nameList);
     q.candidates = q.nameList;
-    q.indexed = !q.typeWordFound || AddTypedNameCandidates(tables, q);
+    // A loose match of a typed name compares only the typed length: every
+    // segment is examined then.
+    q.indexed = !q.typeWordFound || (!loose && AddTypedNameCandidates(tables, q));
     SortUnique(q.candidates);
 }
 

@@ -2,6 +2,8 @@
 // codes and areas.
 #include "sources/geocoder/Geocoder.h"
 
+#include <cstring>
+
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/mapdb/ColumnData.h"
 #include "mapengine/mapdb/LayerFile.h"
@@ -143,22 +145,14 @@ bool CGeocoder::GetUniquePostCode(CMapCountry* country, int32_t unitId, std::str
 {
     if (!country || unitId == -1)
         return false;
-    const CLayerFile* file = FileOf(FindLayer(m_postCodeLayer), country);
-    int rows = 0;
-    for (int b = 0; file && b < file->GetBlockCount(); ++b) {
-        const ColumnData* codes = TableColumn(file, b, 0);
-        const ColumnData* units = TableColumn(file, b, 1);
-        for (int row = 0; codes && units && row < units->Count(); ++row) {
-            int32_t unit = 0;
-            if (!units->Word32At(row, unit) || unit != unitId)
-                continue;
-            if (rows++ == 0) {
-                postCode.assign(ColumnText(codes, row));
-                postCode.erase(postCode.find_last_not_of(' ') + 1);
-            }
-        }
-    }
-    return rows == 1;
+    // The rows of every block of the post-code table, counted once per country.
+    CountryTables* tables = Tables(country);
+    const CountryTables::UnitCodes* codes =
+        tables ? tables->CodesOfUnit(FileOf(FindLayer(m_postCodeLayer), country), unitId) : nullptr;
+    if (!codes)
+        return false;
+    postCode = codes->first;
+    return codes->rows == 1;
 }
 
 bool CGeocoder::GetTownPosition(CMapCountry* country, int32_t unitId, float& x, float& y)
@@ -243,6 +237,18 @@ bool CGeocoder::IsTownInCountry(CMapCountry* country, int32_t unitId, const char
             return false;
     }
     std::string name;
-    return level == 1 && country->GetAliasCount() > 0 && GetTownName(country, id, name) &&
-           FindTextFolded(countryText, name.c_str()) != nullptr;
+    if (level != 1 || country->GetAliasCount() == 0 || !GetTownName(country, id, name))
+        return false;
+    if (FindTextFolded(countryText, name.c_str()))
+        return true;
+    // The country written as another of its aliases ("FR" for the unit
+    // "France" of a country whose aliases are "FRANCE" and "FR").
+    bool unitIsCountry = false, textNamesCountry = false;
+    for (int i = 0; i < country->GetAliasCount(); ++i) {
+        const char* alias = country->GetAlias(i);
+        unitIsCountry |= CompareFoldedChars(alias, name.c_str(), static_cast<int>(name.size() + 1)) == 0 &&
+                         std::strlen(alias) == name.size();
+        textNamesCountry |= FindTextFolded(countryText, alias) != nullptr;
+    }
+    return unitIsCountry && textNamesCountry;
 }

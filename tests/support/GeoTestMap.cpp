@@ -134,7 +134,7 @@ void AddRoads(const std::vector<StreetSpec>& streets, const Box& extent, std::ve
     layers.push_back(francemap::BuildPoolLayer(francemap::kRoadBookTypeLayer, "Types de voies", pools.Types()));
 }
 
-bool WriteCountry(const std::string& folder, const std::string& alias, std::vector<TownUnit> units,
+bool WriteCountry(const std::string& folder, const std::vector<std::string>& aliases, std::vector<TownUnit> units,
                   std::vector<LayerSpec> layers)
 {
     if (!francemap::BuildTownTables(std::move(units), layers))
@@ -143,10 +143,10 @@ bool WriteCountry(const std::string& folder, const std::string& alias, std::vect
     for (const LayerSpec& layer : layers)
         members.push_back({mapbuilder::LayerMemberName(layer.id), mapbuilder::EncodeLayer(layer)});
     mapbuilder::CountryInfo info;
-    info.name = alias;
-    info.title = alias;
+    info.name = aliases[0];
+    info.title = aliases[0];
     info.version = "1.0";
-    info.aliases = {alias};
+    info.aliases = aliases;
     return mapbuilder::WriteCountry(folder, info, members);
 }
 
@@ -204,7 +204,7 @@ bool WriteFrance(const std::string& folder)
         {201, kA38Exit, kDijon, "", "", 0, 0, 0, 0, 0, {RoadNameRef{pools.Name("Dijon-Centre"), 0, kExit}}},
     };
     AddRoads(streets, {4.0f, 46.0f, 6.0f, 48.0f}, layers, pools);
-    return WriteCountry(folder, "France", units, std::move(layers));
+    return WriteCountry(folder, {"FRANCE", "FR"}, units, std::move(layers));
 }
 
 bool WriteBelgium(const std::string& folder)
@@ -219,7 +219,7 @@ bool WriteBelgium(const std::string& folder)
     francemap::StreetPools pools;
     AddRoads({{205, kRueNeuve, kBruxelles, "Rue", "Neuve", kTypeThenName, 1, 99, 2, 98}},
              {4.0f, 50.5f, 5.0f, 51.0f}, layers, pools);
-    return WriteCountry(folder, "Belgique", units, std::move(layers));
+    return WriteCountry(folder, {"Belgique"}, units, std::move(layers));
 }
 
 } // namespace
@@ -250,7 +250,7 @@ bool WriteDenseTownMap(const std::string& root, int streets, int pieces)
         }
     // Cells of the demo map's street graphs: about 2 km.
     AddRoads(specs, {4.0f, 46.0f, 6.0f, 48.0f}, layers, pools, 0.03f, 0.02f);
-    return WriteCountry(root + "/Pays/France", "France", units, std::move(layers));
+    return WriteCountry(root + "/Pays/France", {"FRANCE", "FR"}, units, std::move(layers));
 }
 
 std::string DenseStreetName(int k)

@@ -11,6 +11,7 @@
 // - streets with even/odd ranges, without ranges, a range with a zero bound,
 //   a motorway with a road number and an exit name;
 // - Belgique: Bruxelles, Rue Neuve.
+// France's aliases are "FRANCE" and "FR", as the demo map writes them.
 // Link tv_geo_test_map.
 #include <cstdint>
 #include <string>

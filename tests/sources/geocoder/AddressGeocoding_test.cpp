@@ -77,6 +77,8 @@ TEST_F(GeocodeAddress, LevelsStatusesAndTexts)
          kUnset, kUnset, kUnset},
         {"town of another country", "10 Rue Neuve", "1000", "Bruxelles", "France", 1, 3, kTextTown, -1, false,
          kUnset, kUnset, kUnset, kUnset},
+        {"country by another alias", "12 rue de la Libert\xE9", "21000", "Dijon", "FR", 6, 0, "", kDijon, true,
+         kLiberteA.x0, kLiberteA.x1, y - 0.0002f, y + 0.0002f},
         {"second country", "10 Rue Neuve", "1000", "Bruxelles", "Belgique", 6, 0, "", kBruxelles, true,
          kRueNeuve.x0, kRueNeuve.x1, kRueNeuve.y0 - 0.0002f, kRueNeuve.y0 + 0.0002f},
         {"blank post code, unique town", "", "", "Chenove", "France", 4, 2, kTextPostCode, kChenove, false, 5.0f,

@@ -65,6 +65,8 @@ TEST_F(StreetSearch, StrictAndLooseMatching)
         {"name part alone, loose", kDijon, 0, "Libert\xE9", true, 1, kLiberteA.x0},
         {"type and part of the name, loose", kDijon, 0, "Rue Liberte", true, 1, kLiberteA.x0},
         {"type and part of the name, strict", kDijon, 0, "Rue Liberte", false, 0, 0},
+        {"type and the first word of the name, loose", kDijon, 0, "Rue de", true, 1, kLiberteA.x0},
+        {"type and the first word of the name, strict", kDijon, 0, "Rue de", false, 0, 0},
         {"road number", kDijon, 0, "A 38", false, 1, kA38.x0},
         {"second country", kBruxelles, 10, "Rue Neuve", false, 1, kRueNeuve.x0},
         {"small box of a town with a tall one", kGrandville, 3, "Rue Haute", false, 1, kHaute.x0},
