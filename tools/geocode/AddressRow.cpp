@@ -93,7 +93,7 @@ AddressRow ReadAddressRow(const CsvRecord& record, CsvEncoding encoding)
     }
     if (!message.empty()) {
         row = AddressRow{};
-        row.error = FromCp1252("Ligne " + std::to_string(record.line) + " : " + message + ".", encoding);
+        row.error = "Ligne " + std::to_string(record.line) + " : " + message + ".";
         return row;
     }
     if (row.country.empty())

@@ -17,7 +17,7 @@ constexpr size_t kMaxFieldLength = 255;
 
 struct AddressRow {
     std::string street, postCode, town, country; // Windows-1252
-    std::string error;                            // in the file's encoding; empty when the row is sound
+    std::string error;                            // Windows-1252; empty when the row is sound
 };
 
 // A first record is a header when its post code field holds no digit and one
