@@ -106,7 +106,12 @@ struct AddressSearch {
     std::string departement;
     bool matchedByCodeAndName = false;
     CMapCountry* country = nullptr;
+    int32_t townId = -1; // the town whose streets were searched
 };
+
+// Expands the street-type abbreviations of a typed street ("av" -> "avenue",
+// "r" -> "rue"...), each at its first occurrence that stands as a word.
+void ExpandStreetAbbreviations(std::string& street);
 
 class CGeocoder {
 public:
@@ -195,7 +200,9 @@ private:
     // layers change).
     CountryTables* Tables(CMapCountry* country);
     void DropTables();
-    void NamesWith(int typeLayer, const RoadSegment& segment, SegmentNameParts& out);
+    // The segment's names read in the country's tables (pool segments carry
+    // no country).
+    void NamesWith(int typeLayer, const RoadSegment& segment, CMapCountry* country, SegmentNameParts& out);
     bool TypeWord(int typeLayer, CMapCountry* country, const RoadNameRef& ref, bool prefix, std::string& text);
 
     CPointerList m_countries;    // CMapCountry, not owned

@@ -183,10 +183,16 @@ bool IsSeparator(char c)
     return c == ' ' || c == ',' || c == '-' || c == '.';
 }
 
-// Whether word occurs at text (folded letters compared).
+// Whether word occurs at text: letters compared folded, blanks exactly (a
+// comma, which folds to a blank, is no blank here).
 bool FoldedAt(const char* text, const char* word)
 {
     for (; *word; ++word, ++text) {
+        if (*word == ' ') {
+            if (*text != ' ')
+                return false;
+            continue;
+        }
         char a = 0, b = 0;
         FoldCharToAscii(*text, &a, nullptr);
         FoldCharToAscii(*word, &b, nullptr);
