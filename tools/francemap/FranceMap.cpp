@@ -307,6 +307,9 @@ const char* const kSourcesText =
     "  libgnudatalanguage0.\n"
     "- Rues et routes : OpenStreetMap, \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0\n"
     "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco).\n"
+    "- Num\xC3\xA9ros de maison : Base Adresse Nationale (Paris, 2024), Licence Ouverte / Etalab 2.0 ;\n"
+    "  adresses OpenStreetMap de Monaco, ODbL 1.0. Seuls les tron\xC3\xA7ons le long desquels des\n"
+    "  adresses r\xC3\xA9" "elles existent portent des num\xC3\xA9ros.\n"
     "- Police de la texture \"Arial12.bmp\" : Liberation Sans (SIL Open Font License 1.1).\n";
 
 } // namespace

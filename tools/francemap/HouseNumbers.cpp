@@ -66,36 +66,37 @@ int Majority(const SideNumbers& side)
     return odd > even ? 1 : even > odd ? 0 : -1;
 }
 
-void KeepParity(SideNumbers& side, int parity, size_t* dropped)
-{
-    const size_t before = side.size();
-    side.erase(std::remove_if(side.begin(), side.end(), [&](const auto& p) { return (p.first & 1) != parity; }),
-               side.end());
-    if (dropped)
-        *dropped += before - side.size();
-}
-
-// lowest..highest, in the direction the numbers grow along the segment (by
-// the sign of their covariance with the fraction).
-SideRange RangeOf(const SideNumbers& side)
+// How the numbers of a side grow with the fraction: the covariance of the
+// two (0 for fewer than two numbers).
+double Covariance(const SideNumbers& side)
 {
     if (side.empty())
-        return {};
+        return 0;
     double meanN = 0, meanF = 0;
-    int lo = side[0].first, hi = side[0].first;
     for (const auto& [n, f] : side) {
         meanN += n;
         meanF += f;
-        lo = std::min(lo, n);
-        hi = std::max(hi, n);
     }
     meanN /= side.size();
     meanF /= side.size();
     double covariance = 0;
     for (const auto& [n, f] : side)
         covariance += (n - meanN) * (f - meanF);
+    return covariance;
+}
+
+// lowest..highest, falling along the segment when descending.
+SideRange RangeOf(const SideNumbers& side, bool descending)
+{
+    if (side.empty())
+        return {};
+    int lo = side[0].first, hi = side[0].first;
+    for (const auto& number : side) {
+        lo = std::min(lo, number.first);
+        hi = std::max(hi, number.first);
+    }
     const auto l = static_cast<uint16_t>(lo), h = static_cast<uint16_t>(hi);
-    return covariance < 0 ? SideRange{h, l} : SideRange{l, h};
+    return descending ? SideRange{h, l, true} : SideRange{l, h, false};
 }
 
 } // namespace
@@ -142,9 +143,9 @@ HouseNumberIndex::HouseNumberIndex(const geoimport::RoadNetwork& network)
             edge.y.push_back(static_cast<float>(p.y));
             edge.box.Add(p);
         }
-        const std::string key = e.name.empty() ? std::string() : StreetKey(e.name);
-        if (!key.empty() && e.points.size() >= 2)
-            m_byStreet[key].push_back(i);
+        edge.key = e.name.empty() ? std::string() : StreetKey(e.name);
+        if (!edge.key.empty() && e.points.size() >= 2)
+            m_byStreet[edge.key].push_back(i);
     }
 }
 
@@ -180,17 +181,42 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
         pl = pr >= 0 ? 1 - pr : 0;
     if (pr < 0)
         pr = 1 - pl;
-    KeepParity(left, pl, dropped);
-    KeepParity(right, pr, dropped);
     if (pl == pr && !left.empty() && !right.empty()) {
         // One parity on both sides: the numbers of one row of houses that
         // the segment's bends put on either side.
-        SideNumbers& into = left.size() > right.size() ? left : right;
-        SideNumbers& from = left.size() > right.size() ? right : left;
+        const bool intoLeft = left.size() > right.size();
+        SideNumbers& into = intoLeft ? left : right;
+        SideNumbers& from = intoLeft ? right : left;
         into.insert(into.end(), from.begin(), from.end());
         from.clear();
+        (intoLeft ? pr : pl) = 1 - pl;
     }
-    return {RangeOf(left), RangeOf(right)};
+    // A side's numbers of the other parity: houses of the other row that the
+    // line runs beside; they join the other side when they fit its numbers.
+    const SideRange leftRange = RangeOf(left, false), rightRange = RangeOf(right, false);
+    auto moveMinority = [&](SideNumbers& side, int parity, SideNumbers& other, const SideRange& otherRange) {
+        const int lo = std::min(otherRange.start, otherRange.end), hi = std::max(otherRange.start, otherRange.end);
+        SideNumbers kept;
+        for (const auto& number : side) {
+            if ((number.first & 1) == parity)
+                kept.push_back(number);
+            else if (otherRange.Empty() ||
+                     (number.first >= lo - 2 * kMaxGapNumbers && number.first <= hi + 2 * kMaxGapNumbers))
+                other.push_back(number);
+            else if (dropped)
+                ++*dropped;
+        }
+        side = std::move(kept);
+    };
+    SideNumbers toRight, toLeft;
+    moveMinority(left, pl, toRight, rightRange);
+    moveMinority(right, pr, toLeft, leftRange);
+    left.insert(left.end(), toLeft.begin(), toLeft.end());
+    right.insert(right.end(), toRight.begin(), toRight.end());
+    // Both rows of a street are numbered the same way: the direction is the
+    // one both sides' numbers agree on best.
+    const bool descending = Covariance(left) + Covariance(right) < 0;
+    return {RangeOf(left, descending), RangeOf(right, descending)};
 }
 
 std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
@@ -199,12 +225,15 @@ std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
 {
     HouseNumberStats s;
     std::vector<SideNumbers> left(index.EdgeCount()), right(index.EdgeCount());
+    std::vector<std::string> street(index.EdgeCount());
     for (const AddressPoint& a : addresses) {
         ++s.addresses;
         AddressMatch m;
         if (!index.Match(a, maxMetres, m))
             continue;
         ++s.matched;
+        if (street[m.edge].empty())
+            street[m.edge] = index.KeyOf(m.edge) + "|" + a.town;
         (m.right ? right : left)[m.edge].emplace_back(a.number, m.fraction);
     }
     std::vector<EdgeHouseNumbers> ranges(index.EdgeCount());
@@ -214,9 +243,71 @@ std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
         ranges[i] = RangesOfSides(std::move(left[i]), std::move(right[i]), &s.dropped);
         s.segments += !ranges[i].Empty();
     }
+    FillRangeGaps(ranges, street);
     if (stats)
         *stats = s;
     return ranges;
+}
+
+namespace {
+
+struct SideRef {
+    SideRange* range;
+    int lo, hi;
+};
+
+void SetBounds(SideRange& r, int lo, int hi)
+{
+    r.start = static_cast<uint16_t>(r.descending ? hi : lo);
+    r.end = static_cast<uint16_t>(r.descending ? lo : hi);
+}
+
+// The sides of one street and parity, sorted by their numbers: the sides
+// ending highest so far take the lower half of a gap, the next side the rest.
+void FillGaps(std::vector<SideRef>& sides, int maxMissing)
+{
+    std::sort(sides.begin(), sides.end(), [](const SideRef& a, const SideRef& b) {
+        return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
+    });
+    std::vector<SideRef*> frontier;
+    // A French street's numbers begin at 1 and 2.
+    int top = sides.empty() ? 0 : -(sides[0].hi & 1);
+    for (SideRef& s : sides) {
+        const int missing = (s.lo - top) / 2 - 1;
+        if (frontier.empty() && missing >= 1 && missing <= maxMissing) {
+            SetBounds(*s.range, s.lo = top + 2, s.hi);
+        } else if (!frontier.empty() && missing >= 1 && missing <= maxMissing) {
+            const int newTop = top + 2 * ((missing + 1) / 2);
+            for (SideRef* f : frontier)
+                SetBounds(*f->range, f->lo, f->hi = newTop);
+            SetBounds(*s.range, s.lo = newTop + 2, s.hi);
+            top = newTop;
+        }
+        if (frontier.empty() || s.hi > top) {
+            frontier.assign(1, &s);
+            top = s.hi;
+        } else if (s.hi == top) {
+            frontier.push_back(&s);
+        }
+    }
+}
+
+} // namespace
+
+void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std::string>& street, int maxMissing)
+{
+    std::map<std::pair<std::string, int>, std::vector<SideRef>> groups;
+    for (size_t e = 0; e < ranges.size() && e < street.size(); ++e) {
+        if (street[e].empty())
+            continue;
+        for (SideRange* r : {&ranges[e].left, &ranges[e].right})
+            if (!r->Empty()) {
+                const int lo = std::min(r->start, r->end), hi = std::max(r->start, r->end);
+                groups[{street[e], hi & 1}].push_back({r, lo, hi});
+            }
+    }
+    for (auto& [key, sides] : groups)
+        FillGaps(sides, maxMissing);
 }
 
 std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& network,

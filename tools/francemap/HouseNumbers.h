@@ -29,6 +29,7 @@ constexpr double kAddressMatchMetres = 60;
 struct SideRange {
     uint16_t start = 0;
     uint16_t end = 0;
+    bool descending = false; // numbers fall along the segment (kept for a single number)
     bool Empty() const { return start == 0 && end == 0; }
 };
 
@@ -58,11 +59,14 @@ class HouseNumberIndex {
 public:
     explicit HouseNumberIndex(const geoimport::RoadNetwork& network);
     size_t EdgeCount() const { return m_edges.size(); }
+    // The street key of an edge (empty without a name).
+    const std::string& KeyOf(size_t edge) const { return m_edges[edge].key; }
     // The nearest edge of the address's street within maxMetres.
     bool Match(const AddressPoint& address, double maxMetres, AddressMatch& match) const;
 
 private:
     struct Edge {
+        std::string key;
         std::vector<float> x, y;
         geoimport::Box box;
     };
@@ -82,6 +86,13 @@ struct HouseNumberStats {
 // being on the map (the homonyms of other towns are farther).
 constexpr double kStreetOnMapMetres = 500;
 
+// Numbers missing between two segments' ranges of one street side are split
+// between them when at most this many of the parity are missing: the
+// addresses known on both sides of the gap say the numbers lie there. So are
+// those before the lowest (a French street's numbers begin at 1 and 2); a
+// larger gap, and the numbers beyond a street's highest, get none.
+constexpr int kMaxGapNumbers = 10;
+
 // The ranges of every edge of the index's network (by edge index).
 std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
                                                   const std::vector<AddressPoint>& addresses,
@@ -96,12 +107,23 @@ std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& 
                                                   std::vector<AddressPoint>* heldOut, HouseNumberStats* stats);
 
 // The numbers found on the two sides of one segment, each with its fraction
-// along it, to ranges: each side keeps the numbers of its majority parity
-// (on a tie, the parity the other side lacks; else even), a side whose
-// parity is the other's too joins the side with more numbers, and each range
-// runs in the direction the numbers grow with the fraction.
+// along it, to ranges: each side takes the parity of most of its numbers (on
+// a tie, the parity the other side lacks; else even); when both sides have
+// the same, the smaller joins the larger and takes the other parity. A
+// number of the other parity moves to the other side when that side is empty
+// or the number lies within kMaxGapNumbers of its range, else it is dropped.
+// Both ranges run in the direction in which the numbers of the two sides
+// together grow with the fraction.
 using SideNumbers = std::vector<std::pair<int, float>>;
 EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* dropped = nullptr);
+
+// Splits the gaps between the ranges of the same street side: street[e] names
+// the street (and town) of edge e, empty to leave it alone. The ranges of
+// one street and parity, in the order of their numbers, are widened towards
+// each other over gaps of at most maxMissing numbers, and the lowest down to
+// 1 or 2 likewise; overlapping ranges and the street's highest stay.
+void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std::string>& street,
+                   int maxMissing = kMaxGapNumbers);
 
 // Stores the ranges in a road record: the right-hand range first, so that
 // direction bit 6 stays clear and a number placed along the segment takes the
