@@ -14,6 +14,7 @@
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
 #include "tools/francemap/TownTables.h"
+#include "tools/francemap/UnitLocator.h"
 #include "tools/geoimport/JsonImport.h"
 #include "tools/geoimport/RoadImport.h"
 #include "tools/geoimport/Simplify.h"
@@ -506,17 +507,10 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     };
 
     // Town of a point, for the road segments' sides.
-    std::vector<std::pair<Box, const geoimport::Feature*>> communeBoxes;
+    UnitLocator communeLocator;
     for (const auto& f : communes.features)
-        communeBoxes.push_back({f.Extent(), &f});
-    auto unitAt = [&](const Point& p) -> int32_t {
-        for (const auto& [box, f] : communeBoxes)
-            if (p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax)
-                for (const auto& poly : f->polygons)
-                    if (geoimport::RingContains(poly.rings[0], p))
-                        return communeId(f->Get("code"));
-        return 0;
-    };
+        communeLocator.Add(f, communeId(f.Get("code")));
+    auto unitAt = [&communeLocator](const Point& p) { return communeLocator.UnitAt(p); };
 
     // Localities: the official commune list placed at the label point of
     // the commune's polygon, else at the GeoNames town of that name.
