@@ -247,8 +247,48 @@ def show(title, lines, count):
             print(f"    {line}")
 
 
-def report_towns(path, examples):
+def fold_punct(text):
+    """Folded, hyphens and apostrophes kept apart from blanks (the map's collation)."""
+    text = unicodedata.normalize("NFKD", text)
+    text = "".join(c for c in text if not unicodedata.combining(c)).upper()
+    return " ".join(text.replace("\u0152", "OE").split())
+
+
+class CommuneTable:
+    """The map's own source of communes and post codes (decoupage-administratif)."""
+
+    def __init__(self, path):
+        self.by_code = collections.defaultdict(set)
+        self.name = {}
+        for c in json.load(open(path, encoding="utf-8")):
+            if c.get("type") != "commune-actuelle" or c.get("zone") != "metro":
+                continue
+            uid = unit_id(c["code"])
+            self.name[uid] = c["nom"]
+            for cp in c.get("codesPostaux", []):
+                self.by_code[cp].add(uid)
+
+    def why(self, cp, town, wanted, form, right_keys):
+        """The reason a row failed, from the data alone."""
+        units = self.by_code.get(cp, set())
+        if not units & wanted:
+            return ("code postal absent de la table de la carte pour la commune attendue "
+                    "(la liste officielle et la liste des communes diffèrent)")
+        if form != "libelle" and (cp, tuple(sorted(wanted))) in right_keys:
+            return f"forme « {form} » : échoue alors que l'orthographe de la Poste réussit"
+        base = re.sub(r"\s+CEDEX.*$", "", town)
+        names = [self.name[u] for u in wanted if u in self.name]
+        if any(fold_punct(n) == fold_punct(base) for n in names):
+            return "même nom à la casse et aux accents près : le géocodeur devrait le trouver"
+        if any(fold(n) == fold(re.sub(r"\bSTE\b", "SAINTE", re.sub(r"\bST\b", "SAINT", base))) for n in names):
+            return ("le nom ne diffère que par les tirets, apostrophes ou blancs "
+                    "(la Poste écrit des blancs, la carte des tirets)")
+        return "l'orthographe de la Poste est un autre nom que celui de la commune"
+
+
+def report_towns(path, examples, communes_path=None):
     header, rows = read_geocoded(path)
+    table = CommuneTable(communes_path) if communes_path else None
     n = len(rows)
     right, several, wrong, missing = [], [], [], []
     per_form = collections.defaultdict(collections.Counter)
@@ -283,6 +323,17 @@ def report_towns(path, examples):
     def line(f, r):
         return (f"{f[1]} {f[2]} (attendu {f[4]}, {f[5]}) -> niveau {r['level']} statut {r['status']} "
                 f"unité {r['unit']} {r['unit_name']}")
+    if table:
+        right_keys = {(f[1], tuple(sorted(int(x) for x in f[4].split()))) for f, r in right if f[5] == "libelle"}
+        for title, items in (("mauvaise commune", wrong), ("non trouvée", missing)):
+            reasons = collections.defaultdict(list)
+            for f, r in items:
+                wanted = {int(x) for x in f[4].split()}
+                reasons[table.why(f[1], f[2], wanted, f[5], right_keys)].append(line(f, r))
+            for reason, lines in sorted(reasons.items(), key=lambda t: -len(t[1])):
+                print(f"  {title} : {len(lines)} x {reason}")
+                for l in lines[:3]:
+                    print(f"      {l}")
     show("mauvaise commune", [line(f, r) for f, r in wrong], examples)
     show("non trouvée", [line(f, r) for f, r in missing], examples)
     show("plusieurs communes", [line(f, r) for f, r in several], examples)
@@ -295,7 +346,7 @@ def report(args):
     if args.holdout:
         report_streets(args.holdout, args.streets, args.examples)
     if args.towns:
-        report_towns(args.towns, args.examples)
+        report_towns(args.towns, args.examples, args.communes)
 
 
 def main():
@@ -310,6 +361,7 @@ def main():
     r.add_argument("--holdout")
     r.add_argument("--streets")
     r.add_argument("--towns")
+    r.add_argument("--communes", help="communes.json of the map's commune list, to explain failures")
     r.add_argument("--examples", type=int, default=12)
     r.set_defaults(run=report)
     args = p.parse_args()

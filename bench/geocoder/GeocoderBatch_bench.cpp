@@ -11,6 +11,7 @@
 // a message.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -111,7 +112,34 @@ Fixture& Shared()
     return fixture;
 }
 
-void Run(benchmark::State& state, const std::vector<AddressQuery>& queries, const char* missing)
+// The first pass over a query set, once per process: what it loads is the
+// cold cost; the timed passes after it are warm.
+struct ColdPass {
+    bool done = false;
+    size_t levels[7] = {};
+    int cellsLoaded = 0;
+    long long bytesRead = 0;
+    double seconds = 0;
+};
+
+void RunColdPass(CAddressGeocoding& geocoding, CGeocoder& geocoder, const std::vector<AddressQuery>& queries,
+                 ColdPass& cold)
+{
+    const int cells0 = geocoder.CountLoadedRoadCells();
+    const long long bytes0 = BytesRead();
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& q : queries) {
+        AddressLocation out;
+        geocoding.Geocode(q, out);
+        ++cold.levels[out.level >= 0 && out.level <= 6 ? out.level : 0];
+    }
+    cold.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cold.bytesRead = BytesRead() - bytes0;
+    cold.cellsLoaded = geocoder.CountLoadedRoadCells() - cells0;
+    cold.done = true;
+}
+
+void Run(benchmark::State& state, const std::vector<AddressQuery>& queries, ColdPass& cold, const char* missing)
 {
     Fixture& f = Shared();
     if (!f.open) {
@@ -122,23 +150,15 @@ void Run(benchmark::State& state, const std::vector<AddressQuery>& queries, cons
         state.SkipWithError(missing);
         return;
     }
-    CAddressGeocoding geocoding(f.database.Geocoder());
-    AddressLocation out;
-    // Cold pass: the cells the queries need are loaded once.
-    const long long coldBytes0 = BytesRead();
-    size_t located[7] = {};
-    for (const auto& q : queries) {
-        out = AddressLocation{};
-        geocoding.Geocode(q, out);
-        ++located[out.level >= 0 && out.level <= 6 ? out.level : 0];
-    }
-    const long long coldBytes = BytesRead() - coldBytes0;
-    const int coldCells = f.database.Geocoder().CountLoadedRoadCells();
-
+    CGeocoder& geocoder = f.database.Geocoder();
+    CAddressGeocoding geocoding(geocoder);
+    if (!cold.done)
+        RunColdPass(geocoding, geocoder, queries, cold);
+    const int cells0 = geocoder.CountLoadedRoadCells();
     const long long bytes0 = BytesRead();
     size_t i = 0;
     for (auto _ : state) {
-        out = AddressLocation{};
+        AddressLocation out;
         benchmark::DoNotOptimize(geocoding.Geocode(queries[i], out));
         if (++i == queries.size())
             i = 0;
@@ -146,24 +166,27 @@ void Run(benchmark::State& state, const std::vector<AddressQuery>& queries, cons
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     const double n = static_cast<double>(queries.size());
     state.counters["queries"] = n;
-    state.counters["level6_share"] = static_cast<double>(located[6]) / n;
-    state.counters["level5_share"] = static_cast<double>(located[5]) / n;
-    state.counters["level4_share"] = static_cast<double>(located[4]) / n;
-    state.counters["cold_cells_loaded"] = coldCells;
-    state.counters["cold_bytes_read"] = static_cast<double>(coldBytes);
-    state.counters["warm_cells_loaded"] = f.database.Geocoder().CountLoadedRoadCells() - coldCells;
+    state.counters["level6_share"] = static_cast<double>(cold.levels[6]) / n;
+    state.counters["level5_share"] = static_cast<double>(cold.levels[5]) / n;
+    state.counters["level4_share"] = static_cast<double>(cold.levels[4]) / n;
+    state.counters["cold_per_second"] = cold.seconds > 0 ? n / cold.seconds : 0;
+    state.counters["cold_cells_loaded"] = cold.cellsLoaded;
+    state.counters["cold_bytes_read"] = static_cast<double>(cold.bytesRead);
+    state.counters["warm_cells_loaded"] = geocoder.CountLoadedRoadCells() - cells0;
     state.counters["warm_bytes_read"] = static_cast<double>(BytesRead() - bytes0);
 }
 
 void BM_GeocodeFullAddress(benchmark::State& state)
 {
-    Run(state, Shared().addresses,
+    static ColdPass cold;
+    Run(state, Shared().addresses, cold,
         "adresses r\xC3\xA9" "elles absentes (../shared/data/addresses/ban-75-paris.csv.gz)");
 }
 
 void BM_GeocodeTownOnly(benchmark::State& state)
 {
-    Run(state, Shared().towns,
+    static ColdPass cold;
+    Run(state, Shared().towns, cold,
         "liste des codes postaux absente (scripts/fetch-demo-data.sh : npm codes-postaux@4.1.2)");
 }
 
