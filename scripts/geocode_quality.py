@@ -231,13 +231,25 @@ def street_block(title, items, examples):
         show("niveau 6 à plus de 100 m", [f"{d:7.0f} m  {';'.join(f[:4])}  -> {r['unit_name']}"
                                           for d, f, r in sorted(far6, reverse=True, key=lambda t: t[0])], examples)
         show("niveau 5 (numéro hors des plages)", [f"{d:7.0f} m  {';'.join(f[:4])}" for d, f, r in level5], examples)
-        reasons = collections.Counter(f"niveau {r['level']} statut {r['status']} {r['message']}" for _, r in level4)
+        reasons = collections.Counter(street_failure(f, r) for f, r in level4)
         for reason, c in reasons.most_common(6):
             print(f"  niveau < 5 : {c} x {reason}")
         show("niveau < 5", [f"{';'.join(f[:4])} -> niveau {r['level']} statut {r['status']} {r['unit_name']}"
                             for f, r in level4], examples)
     return {"n": n, "l56": pct(by_level[6] + by_level[5], n), "median6": quantile(dist[6], .5),
             "far6": pct(len(far6), len(dist[6]))}
+
+
+SUFFIX = re.compile(r"^\s*\d+\s*(bis|ter|quater|[a-z]{1,2})\s")  # lower case, as the sources write it
+
+
+def street_failure(fields, res):
+    """Why a real address on a street of the map stayed below level 5."""
+    m = SUFFIX.match(fields[0])
+    if m and m.group(1).lower() not in ("b", "bis", "t", "ter"):
+        return ("suffixe de numéro autre que b/bis/t/ter (a, c, v, s...) : le découpage du numéro le laisse "
+                "devant le nom de la rue, qui n'est plus reconnu")
+    return f"niveau {res['level']} statut {res['status']} {res['message']}".strip()
 
 
 def show(title, lines, count):
@@ -260,7 +272,10 @@ class CommuneTable:
     def __init__(self, path):
         self.by_code = collections.defaultdict(set)
         self.name = {}
+        self.former = collections.defaultdict(set)  # folded names of merged communes, by today's unit
         for c in json.load(open(path, encoding="utf-8")):
+            if c.get("type") in ("commune-deleguee", "commune-associee") and c.get("chefLieu"):
+                self.former[unit_id(c["chefLieu"])].add(fold(c["nom"]))
             if c.get("type") != "commune-actuelle" or c.get("zone") != "metro":
                 continue
             uid = unit_id(c["code"])
@@ -278,10 +293,16 @@ class CommuneTable:
             return f"forme « {form} » : échoue alors que l'orthographe de la Poste réussit"
         base = re.sub(r"\s+CEDEX.*$", "", town)
         names = [self.name[u] for u in wanted if u in self.name]
+        full = fold(re.sub(r"\bSTE\b", "SAINTE", re.sub(r"\bST\b", "SAINT", base)))
+        if any(full in self.former[u] for u in wanted) and not any(fold(n) == full for n in names):
+            return "nom d'une ancienne commune (déléguée ou associée) : la carte ne nomme que la commune d'aujourd'hui"
+        if any(("\u0152" in n or "\u0153" in n or "\u00c6" in n or "\u00e6" in n) for n in names):
+            return ("ligature Œ/Æ : une lettre dans le nom de la carte, deux chez la Poste "
+                    "(la collation compare position par position)")
         if any(fold_punct(n) == fold_punct(base) for n in names):
             return "même nom à la casse et aux accents près : le géocodeur devrait le trouver"
-        if any(fold(n) == fold(re.sub(r"\bSTE\b", "SAINTE", re.sub(r"\bST\b", "SAINT", base))) for n in names):
-            return ("le nom ne diffère que par les tirets, apostrophes ou blancs "
+        if any(fold(n) == full for n in names):
+            return ("le nom ne diffère que par les tirets, apostrophes ou blancs, ou par un ST-/STE- en tête "
                     "(la Poste écrit des blancs, la carte des tirets)")
         return "l'orthographe de la Poste est un autre nom que celui de la commune"
 
