@@ -79,6 +79,29 @@ TEST_F(StreetSearch, StrictAndLooseMatching)
     }
 }
 
+TEST_F(StreetSearch, EveryStreetFoundByItsOwnName)
+{
+    // The street list of the town (every segment examined) against the
+    // search by name (only the segments of the candidate names).
+    for (int32_t town : {kDijon, kVilleneuve21, kChenove, kBruxelles}) {
+        const std::vector<RoadSegment> all = Find(town, 0, nullptr);
+        ASSERT_FALSE(all.empty()) << town;
+        for (const RoadSegment& s : all) {
+            SegmentNameParts parts;
+            Geo().GetSegmentName(s, parts);
+            // An exit is shown as "Sortie <exit>" and searched by its name.
+            const std::string name = parts.exitName == parts.name ? parts.name : FullName(s);
+            for (bool loose : {false, true}) {
+                const std::vector<RoadSegment> found = Find(town, 0, name.c_str(), loose);
+                const bool same = std::any_of(found.begin(), found.end(), [&](const RoadSegment& f) {
+                    return f.X()[0] == s.X()[0] && f.Y()[0] == s.Y()[0];
+                });
+                EXPECT_TRUE(same) << name << (loose ? " (loose)" : "");
+            }
+        }
+    }
+}
+
 TEST_F(StreetSearch, NoTownOrCountryFindsNothing)
 {
     std::vector<RoadSegment> found;
