@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -222,7 +223,10 @@ bool ParseHouseNumber(const std::string& text, int& number, std::string& suffix)
     if (digits == 0 || value < 1)
         return false;
     number = static_cast<int>(value);
+    // "bis", "B"; the rest of "12-14" or "12/2" is no suffix of the number.
     suffix = Trim(t.substr(digits));
+    if (!suffix.empty() && !std::isalpha(static_cast<unsigned char>(suffix[0])))
+        suffix.clear();
     return true;
 }
 

@@ -43,8 +43,8 @@ bool ReadOsmAddresses(const std::string& path, const std::string& country, std::
 // a field that holds one ("" inside is a quote).
 std::vector<std::string> SplitCsvLine(const std::string& line, char separator);
 
-// "16", "16bis", "16 B" -> 16 and its suffix; false for a text that does not
-// begin with a number in 1-65535.
+// "16", "16bis", "16 B" -> 16 and its suffix ("12-14" -> 12 without one);
+// false for a text that does not begin with a number in 1-65535.
 bool ParseHouseNumber(const std::string& text, int& number, std::string& suffix);
 
 // "Paris 16e Arrondissement" -> "Paris"; other names unchanged.

@@ -37,7 +37,8 @@ const std::map<std::string, std::string>& WordAbbreviations()
     static const std::map<std::string, std::string> k = {
         {"ST", "SAINT"},     {"STE", "SAINTE"},     {"FG", "FAUBOURG"},   {"FBG", "FAUBOURG"},
         {"MAL", "MARECHAL"}, {"PDT", "PRESIDENT"},  {"DR", "DOCTEUR"},    {"PROF", "PROFESSEUR"},
-        {"GEN", "GENERAL"},  {"CDT", "COMMANDANT"}, {"CNE", "CAPITAINE"}, {"LT", "LIEUTENANT"}};
+        {"GEN", "GENERAL"},  {"CDT", "COMMANDANT"}, {"CNE", "CAPITAINE"}, {"LT", "LIEUTENANT"},
+        {"IER", "1ER"},      {"PREMIER", "1ER"}};
     return k;
 }
 
@@ -66,23 +67,73 @@ int Majority(const SideNumbers& side)
     return odd > even ? 1 : even > odd ? 0 : -1;
 }
 
-// How the numbers of a side grow with the fraction: the covariance of the
-// two (0 for fewer than two numbers).
-double Covariance(const SideNumbers& side)
+// The sums of a least-squares line through a side's numbers n and their
+// positions u along the segment (u = 1 - fraction when counted from its end).
+struct Moments {
+    double meanN = 0, meanU = 0;
+    double sxy = 0, sxx = 0;
+};
+
+Moments MomentsOf(const SideNumbers& side, bool fromEnd)
 {
+    Moments m;
     if (side.empty())
-        return 0;
-    double meanN = 0, meanF = 0;
+        return m;
+    auto along = [fromEnd](float f) { return fromEnd ? 1.0 - f : double(f); };
     for (const auto& [n, f] : side) {
-        meanN += n;
-        meanF += f;
+        m.meanN += n;
+        m.meanU += along(f);
     }
-    meanN /= side.size();
-    meanF /= side.size();
-    double covariance = 0;
-    for (const auto& [n, f] : side)
-        covariance += (n - meanN) * (f - meanF);
-    return covariance;
+    m.meanN /= side.size();
+    m.meanU /= side.size();
+    for (const auto& [n, f] : side) {
+        m.sxy += (n - m.meanN) * (along(f) - m.meanU);
+        m.sxx += (n - m.meanN) * (n - m.meanN);
+    }
+    return m;
+}
+
+// The bounds lo, hi at which a number n is placed at (n - lo + 1) / (hi - lo
+// + 2) of the segment nearest (least squares) to where its numbers lie:
+// with u = a + b n fitted, lo = 1 - a / b and hi = 1 / b + lo - 2. Held within
+// kMaxGapNumbers outside the range, at least 1 or 2; the range itself when
+// the numbers do not grow along the segment.
+void WantedBounds(const SideNumbers& side, SideRange& range)
+{
+    const int lo = std::min(range.start, range.end), hi = std::max(range.start, range.end), parity = hi & 1;
+    range.wantLow = lo;
+    range.wantHigh = hi;
+    const Moments m = MomentsOf(side, range.descending);
+    if (side.size() < 2 || hi == lo || m.sxx <= 0 || m.sxy <= 0)
+        return;
+    const double b = m.sxy / m.sxx, a = m.meanU - b * m.meanN;
+    const double low = 1 - a / b, high = 1 / b + low - 2;
+    auto toParity = [parity](double v, bool down) {
+        const double k = (v - parity) / 2;
+        const double r = down ? std::floor(k) : std::ceil(k);
+        return static_cast<int>(std::clamp(r, -1e6, 1e6)) * 2 + parity;
+    };
+    range.wantLow = std::clamp(toParity(low, true), std::max(2 - parity, lo - 2 * kMaxGapNumbers), lo);
+    range.wantHigh = std::clamp(toParity(high, false), hi, hi + 2 * kMaxGapNumbers);
+}
+
+// A side's numbers of the other parity: houses of the other row that the
+// line runs beside. They go to the other side's list when it is empty or
+// they lie within kMaxGapNumbers of its range; the others are dropped.
+void MoveOtherParity(SideNumbers& side, int parity, SideNumbers& other, const SideRange& otherRange, size_t* dropped)
+{
+    const int lo = std::min(otherRange.start, otherRange.end), hi = std::max(otherRange.start, otherRange.end);
+    SideNumbers kept;
+    for (const auto& number : side) {
+        if ((number.first & 1) == parity)
+            kept.push_back(number);
+        else if (otherRange.Empty() ||
+                 (number.first >= lo - 2 * kMaxGapNumbers && number.first <= hi + 2 * kMaxGapNumbers))
+            other.push_back(number);
+        else if (dropped)
+            ++*dropped;
+    }
+    side = std::move(kept);
 }
 
 // lowest..highest, falling along the segment when descending.
@@ -96,7 +147,63 @@ SideRange RangeOf(const SideNumbers& side, bool descending)
         hi = std::max(hi, number.first);
     }
     const auto l = static_cast<uint16_t>(lo), h = static_cast<uint16_t>(hi);
-    return descending ? SideRange{h, l, true} : SideRange{l, h, false};
+    SideRange range = descending ? SideRange{h, l, true} : SideRange{l, h, false};
+    WantedBounds(side, range);
+    return range;
+}
+
+struct SideRef {
+    SideRange* range;
+    int lo, hi;
+};
+
+// Where a gap from top (the highest number below it) to next (the lowest
+// above it) is split: the last number of the lower side, halfway between
+// what the two sides' positions ask for, rounded to the parity.
+int SplitGap(int top, int next, int wantTop, int wantNext)
+{
+    const double middle = (wantTop + wantNext - 2) / 2.0;
+    const int split = top + 2 * static_cast<int>(std::lround((middle - top) / 2));
+    return std::clamp(split, top, next - 2);
+}
+
+void SetBounds(SideRange& r, int lo, int hi)
+{
+    r.start = static_cast<uint16_t>(r.descending ? hi : lo);
+    r.end = static_cast<uint16_t>(r.descending ? lo : hi);
+}
+
+// The sides of one street and parity, sorted by their numbers: the sides
+// ending highest so far take the lower part of a gap, the next side the rest.
+void FillGaps(std::vector<SideRef>& sides, int maxMissing)
+{
+    std::sort(sides.begin(), sides.end(), [](const SideRef& a, const SideRef& b) {
+        return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
+    });
+    std::vector<SideRef*> frontier;
+    // A French street's numbers begin at 1 and 2.
+    int top = sides.empty() ? 0 : -(sides[0].hi & 1);
+    for (SideRef& s : sides) {
+        const int missing = (s.lo - top) / 2 - 1;
+        if (frontier.empty() && missing >= 1 && missing <= maxMissing) {
+            SetBounds(*s.range, s.lo = top + 2, s.hi);
+        } else if (!frontier.empty() && missing >= 1 && missing <= maxMissing) {
+            int wantTop = top;
+            for (const SideRef* f : frontier)
+                wantTop = std::max(wantTop, f->range->wantHigh);
+            const int newTop = SplitGap(top, s.lo, wantTop, s.range->wantLow);
+            for (SideRef* f : frontier)
+                SetBounds(*f->range, f->lo, f->hi = newTop);
+            SetBounds(*s.range, s.lo = newTop + 2, s.hi);
+            top = newTop;
+        }
+        if (frontier.empty() || s.hi > top) {
+            frontier.assign(1, &s);
+            top = s.hi;
+        } else if (s.hi == top) {
+            frontier.push_back(&s);
+        }
+    }
 }
 
 } // namespace
@@ -132,16 +239,19 @@ std::string StreetKey(const std::string& utf8)
     return key;
 }
 
-HouseNumberIndex::HouseNumberIndex(const geoimport::RoadNetwork& network)
+HouseNumberIndex::HouseNumberIndex(const geoimport::RoadNetwork& network, const geoimport::Box* area)
 {
     m_edges.resize(network.edges.size());
     for (size_t i = 0; i < network.edges.size(); ++i) {
         const geoimport::RoadEdge& e = network.edges[i];
         Edge& edge = m_edges[i];
+        for (const geoimport::Point& p : e.points)
+            edge.box.Add(p);
+        if (area && !edge.box.Intersects(*area))
+            continue;
         for (const geoimport::Point& p : e.points) {
             edge.x.push_back(static_cast<float>(p.x));
             edge.y.push_back(static_cast<float>(p.y));
-            edge.box.Add(p);
         }
         edge.key = e.name.empty() ? std::string() : StreetKey(e.name);
         if (!edge.key.empty() && e.points.size() >= 2)
@@ -189,33 +299,18 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
         SideNumbers& from = intoLeft ? right : left;
         into.insert(into.end(), from.begin(), from.end());
         from.clear();
-        (intoLeft ? pr : pl) = 1 - pl;
+        const int parity = pl;
+        (intoLeft ? pr : pl) = 1 - parity;
     }
-    // A side's numbers of the other parity: houses of the other row that the
-    // line runs beside; they join the other side when they fit its numbers.
     const SideRange leftRange = RangeOf(left, false), rightRange = RangeOf(right, false);
-    auto moveMinority = [&](SideNumbers& side, int parity, SideNumbers& other, const SideRange& otherRange) {
-        const int lo = std::min(otherRange.start, otherRange.end), hi = std::max(otherRange.start, otherRange.end);
-        SideNumbers kept;
-        for (const auto& number : side) {
-            if ((number.first & 1) == parity)
-                kept.push_back(number);
-            else if (otherRange.Empty() ||
-                     (number.first >= lo - 2 * kMaxGapNumbers && number.first <= hi + 2 * kMaxGapNumbers))
-                other.push_back(number);
-            else if (dropped)
-                ++*dropped;
-        }
-        side = std::move(kept);
-    };
     SideNumbers toRight, toLeft;
-    moveMinority(left, pl, toRight, rightRange);
-    moveMinority(right, pr, toLeft, leftRange);
+    MoveOtherParity(left, pl, toRight, rightRange, dropped);
+    MoveOtherParity(right, pr, toLeft, leftRange, dropped);
     left.insert(left.end(), toLeft.begin(), toLeft.end());
     right.insert(right.end(), toRight.begin(), toRight.end());
     // Both rows of a street are numbered the same way: the direction is the
     // one both sides' numbers agree on best.
-    const bool descending = Covariance(left) + Covariance(right) < 0;
+    const bool descending = MomentsOf(left, false).sxy + MomentsOf(right, false).sxy < 0;
     return {RangeOf(left, descending), RangeOf(right, descending)};
 }
 
@@ -249,51 +344,6 @@ std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
     return ranges;
 }
 
-namespace {
-
-struct SideRef {
-    SideRange* range;
-    int lo, hi;
-};
-
-void SetBounds(SideRange& r, int lo, int hi)
-{
-    r.start = static_cast<uint16_t>(r.descending ? hi : lo);
-    r.end = static_cast<uint16_t>(r.descending ? lo : hi);
-}
-
-// The sides of one street and parity, sorted by their numbers: the sides
-// ending highest so far take the lower half of a gap, the next side the rest.
-void FillGaps(std::vector<SideRef>& sides, int maxMissing)
-{
-    std::sort(sides.begin(), sides.end(), [](const SideRef& a, const SideRef& b) {
-        return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
-    });
-    std::vector<SideRef*> frontier;
-    // A French street's numbers begin at 1 and 2.
-    int top = sides.empty() ? 0 : -(sides[0].hi & 1);
-    for (SideRef& s : sides) {
-        const int missing = (s.lo - top) / 2 - 1;
-        if (frontier.empty() && missing >= 1 && missing <= maxMissing) {
-            SetBounds(*s.range, s.lo = top + 2, s.hi);
-        } else if (!frontier.empty() && missing >= 1 && missing <= maxMissing) {
-            const int newTop = top + 2 * ((missing + 1) / 2);
-            for (SideRef* f : frontier)
-                SetBounds(*f->range, f->lo, f->hi = newTop);
-            SetBounds(*s.range, s.lo = newTop + 2, s.hi);
-            top = newTop;
-        }
-        if (frontier.empty() || s.hi > top) {
-            frontier.assign(1, &s);
-            top = s.hi;
-        } else if (s.hi == top) {
-            frontier.push_back(&s);
-        }
-    }
-}
-
-} // namespace
-
 void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std::string>& street, int maxMissing)
 {
     std::map<std::pair<std::string, int>, std::vector<SideRef>> groups;
@@ -303,6 +353,10 @@ void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std:
         for (SideRange* r : {&ranges[e].left, &ranges[e].right})
             if (!r->Empty()) {
                 const int lo = std::min(r->start, r->end), hi = std::max(r->start, r->end);
+                if (r->wantLow == 0 && r->wantHigh == 0) {
+                    r->wantLow = lo;
+                    r->wantHigh = hi;
+                }
                 groups[{street[e], hi & 1}].push_back({r, lo, hi});
             }
     }
@@ -314,7 +368,17 @@ std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& 
                                                   const std::vector<AddressPoint>& addresses,
                                                   std::vector<AddressPoint>* heldOut, HouseNumberStats* stats)
 {
-    const HouseNumberIndex index(network);
+    // The addresses' area, with room for the farthest match.
+    geoimport::Box area;
+    for (const AddressPoint& a : addresses)
+        area.Add(geoimport::Point{a.lon, a.lat});
+    if (area.Valid()) {
+        const double dy = kStreetOnMapMetres / kMetresPerDegree,
+                     dx = kStreetOnMapMetres * LonDegreesPerMetre(std::max(std::fabs(area.ymin), std::fabs(area.ymax)));
+        area.Add(geoimport::Point{area.xmin - dx, area.ymin - dy});
+        area.Add(geoimport::Point{area.xmax + dx, area.ymax + dy});
+    }
+    const HouseNumberIndex index(network, &area);
     std::vector<AddressPoint> used;
     size_t held = 0;
     for (const AddressPoint& a : addresses) {

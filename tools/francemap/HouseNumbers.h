@@ -30,6 +30,11 @@ struct SideRange {
     uint16_t start = 0;
     uint16_t end = 0;
     bool descending = false; // numbers fall along the segment (kept for a single number)
+    // The bounds at which the interpolation along the segment best meets the
+    // numbers' positions (least squares, within kMaxGapNumbers of the range):
+    // where a gap between two segments is split (0, 0: the range itself).
+    int wantLow = 0;
+    int wantHigh = 0;
     bool Empty() const { return start == 0 && end == 0; }
 };
 
@@ -57,7 +62,9 @@ struct AddressMatch {
 // The edges of a road network by street key, for matching address points.
 class HouseNumberIndex {
 public:
-    explicit HouseNumberIndex(const geoimport::RoadNetwork& network);
+    // Only the edges meeting the area (when given) are indexed: a network
+    // of all France stays cheap for the addresses of one city.
+    explicit HouseNumberIndex(const geoimport::RoadNetwork& network, const geoimport::Box* area = nullptr);
     size_t EdgeCount() const { return m_edges.size(); }
     // The street key of an edge (empty without a name).
     const std::string& KeyOf(size_t edge) const { return m_edges[edge].key; }

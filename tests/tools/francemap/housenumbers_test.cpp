@@ -99,6 +99,8 @@ TEST(HouseNumbers, StreetKeysMeetAcrossSpellings)
         {"All\xC3\xA9" "e d'Orl\xC3\xA9" "ans", "ALLEE D\xE2\x80\x99ORLEANS"},
         {"Rue du Faubourg Saint-Honor\xC3\xA9", "Rue du Fg St-Honore"},
         {"Place de l'\xC3\x89toile", "Pl. de l Etoile"},
+        {"Avenue Pierre Ier de Serbie", "Avenue Pierre 1er de Serbie"},
+        {"Rue Fran\xC3\xA7ois Premier", "Rue Francois 1er"},
     };
     for (const auto& [a, b] : same)
         EXPECT_EQ(StreetKey(a), StreetKey(b)) << a << " / " << b;
@@ -167,6 +169,26 @@ TEST(HouseNumbers, GapsOfAStreetSideSplitBetweenItsSegments)
     EXPECT_EQ(bounds(ranges[0].right), std::make_pair(40, 60)); // 8-38: sixteen missing, too many
     EXPECT_EQ(bounds(ranges[2].left), std::make_pair(1, 21));   // its own street
     EXPECT_EQ(bounds(ranges[3].left), std::make_pair(3, 5));    // no street: left alone
+}
+
+TEST(HouseNumbers, GapsSplitWhereTheNumbersPositionsPointTo)
+{
+    // 2-8 fill only the first half of their segment, 20-26 the second half
+    // of theirs: the missing 10-18 belong to the first segment's end.
+    std::vector<EdgeHouseNumbers> ranges = {
+        RangesOfSides({}, {{2, .1f}, {4, .2f}, {6, .3f}, {8, .4f}}),
+        RangesOfSides({}, {{20, .2f}, {22, .4f}, {24, .6f}, {26, .8f}})};
+    EXPECT_EQ(ranges[0].right.wantHigh, 20);
+    EXPECT_EQ(ranges[1].right.wantLow, 18);
+    FillRangeGaps(ranges, {"A|Paris", "A|Paris"});
+    EXPECT_EQ(ranges[0].right.start, 2);
+    EXPECT_EQ(ranges[0].right.end, 18);
+    EXPECT_EQ(ranges[1].right.start, 20);
+    EXPECT_EQ(ranges[1].right.end, 26);
+    // Numbers that fall as they go: no fit, the range itself.
+    const EdgeHouseNumbers flat = RangesOfSides({}, {{2, .5f}, {4, .5f}});
+    EXPECT_EQ(flat.right.wantLow, 2);
+    EXPECT_EQ(flat.right.wantHigh, 4);
 }
 
 namespace {
@@ -439,7 +461,7 @@ TEST(AddressFiles, NumbersAndTownsAsAUserWritesThem)
         const char* suffix;
     } cases[] = {{"16", true, 16, ""},  {" 16 B ", true, 16, "B"}, {"16bis", true, 16, "bis"},
                  {"65535", true, 65535, ""}, {"65536", false, 0, ""}, {"0", false, 0, ""},
-                 {"bis", false, 0, ""}, {"", false, 0, ""},  {"12-14", true, 12, "-14"}};
+                 {"bis", false, 0, ""}, {"", false, 0, ""},  {"12-14", true, 12, ""}, {"4 /6", true, 4, ""}};
     for (const Case& c : cases) {
         int n = 0;
         std::string suffix;
@@ -535,6 +557,7 @@ TEST(HouseNumbersRealData, HeldOutParisAddressesLandOnSegmentsThatHoldThem)
                 best = d;
         }
         ambiguous += holding > 1;
+
         if (best >= 0) {
             ++heldByStreet;
             errors.push_back(best);
