@@ -283,13 +283,22 @@ class CommuneTable:
             for cp in c.get("codesPostaux", []):
                 self.by_code[cp].add(uid)
 
-    def why(self, cp, town, wanted, form, right_keys):
+    @staticmethod
+    def key(cp, town, wanted):
+        """A row's post code, town (Cedex cut, ST/STE spelt out) and expected units."""
+        base = re.sub(r"\s+CEDEX.*$", "", town)
+        full = fold(re.sub(r"\bSTE\b", "SAINTE", re.sub(r"\bST\b", "SAINT", base)))
+        return (cp, full, tuple(sorted(wanted)))
+
+    def why(self, cp, town, wanted, form, right_keys, result):
         """The reason a row failed, from the data alone."""
+        if result["status"] == 0 and result["level"] < 4:
+            return "commune trouvée mais sans contour sur la carte : pas de position"
         units = self.by_code.get(cp, set())
         if not units & wanted:
             return ("code postal absent de la table de la carte pour la commune attendue "
                     "(la liste officielle et la liste des communes diffèrent)")
-        if form != "libelle" and (cp, tuple(sorted(wanted))) in right_keys:
+        if form != "libelle" and self.key(cp, town, wanted) in right_keys:
             return f"forme « {form} » : échoue alors que l'orthographe de la Poste réussit"
         base = re.sub(r"\s+CEDEX.*$", "", town)
         names = [self.name[u] for u in wanted if u in self.name]
@@ -345,12 +354,12 @@ def report_towns(path, examples, communes_path=None):
         return (f"{f[1]} {f[2]} (attendu {f[4]}, {f[5]}) -> niveau {r['level']} statut {r['status']} "
                 f"unité {r['unit']} {r['unit_name']}")
     if table:
-        right_keys = {(f[1], tuple(sorted(int(x) for x in f[4].split()))) for f, r in right if f[5] == "libelle"}
+        right_keys = {table.key(f[1], f[2], {int(x) for x in f[4].split()}) for f, r in right if f[5] == "libelle"}
         for title, items in (("mauvaise commune", wrong), ("non trouvée", missing)):
             reasons = collections.defaultdict(list)
             for f, r in items:
                 wanted = {int(x) for x in f[4].split()}
-                reasons[table.why(f[1], f[2], wanted, f[5], right_keys)].append(line(f, r))
+                reasons[table.why(f[1], f[2], wanted, f[5], right_keys, r)].append(line(f, r))
             for reason, lines in sorted(reasons.items(), key=lambda t: -len(t[1])):
                 print(f"  {title} : {len(lines)} x {reason}")
                 for l in lines[:3]:
