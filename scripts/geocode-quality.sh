@@ -4,6 +4,8 @@
 #     the real address points out of the house-number ranges (--address-holdout);
 #  2. geocodes those held-out addresses and measures the levels reached and the
 #     distance to the true point;
+#     The City of Paris points of the same held-out addresses, with their
+#     abbreviated labels ("30 AV DE L'OPERA"), are geocoded too;
 #  3. geocodes every metropolitan row of the official post code list (post
 #     code + the post office's spelling, its ST/SAINT and CEDEX forms) and
 #     counts the right communes, the "several towns" answers and the wrong ones.
@@ -45,6 +47,11 @@ if [ -n "$holdout" ]; then
   echo "Géocodage de $(($(wc -l <"$holdout") - 1)) adresses tenues à l'écart" >&2
   "$geocode" "$work/map" "$holdout" "$work/holdout-geocoded.csv"
   args+=(--holdout "$work/holdout-geocoded.csv" --streets "$shared/roads/paris-2021/paris-petite-couronne-streets.geojsonl.gz")
+  if [ -f "$shared/addresses/paris-1-2/adresse_paris.csv" ]; then
+    $stats paris12-input "$shared/addresses/paris-1-2/adresse_paris.csv" "$holdout" "$work/abbreviated.csv"
+    "$geocode" "$work/map" "$work/abbreviated.csv" "$work/abbreviated-geocoded.csv"
+    args+=(--abbreviated "$work/abbreviated-geocoded.csv")
+  fi
 fi
 
 $stats towns-input "$cache/npm/codes-postaux@4.1.2/codes-postaux.json" \

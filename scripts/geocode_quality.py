@@ -5,7 +5,10 @@
       the town look-up input: every metropolitan row of the official post code
       list, by post code and the post office's spelling (libelleAcheminement),
       with its "ST"/"SAINT" and "CEDEX" forms, and the expected INSEE unit ids.
+  paris12-input ADRESSE_PARIS.csv HOLDOUT.csv OUT.csv
+      the City of Paris points (abbreviated labels) of the held-out addresses.
   report --holdout GEOCODED.csv [--streets LINES.geojsonl.gz] [--towns GEOCODED.csv]
+         [--abbreviated GEOCODED.csv] [--communes COMMUNES.json]
       the figures, the goals met or missed, and examples of every failure.
 
 Python standard library only.
@@ -85,6 +88,36 @@ def towns_input(args):
             w.writerow(["", cp, town, "France", " ".join(str(i) for i in sorted(ids)), form])
     print(f"{len(expected)} lignes ; {len(unknown)} lignes de la liste sans commune actuelle connue "
           f"(ex. {[u['codeCommune'] + ' ' + u['nomCommune'] for u in unknown[:5]]})", file=sys.stderr)
+
+
+# --- abbreviated labels of the City of Paris ----------------------------------
+
+def paris12_input(args):
+    """The City of Paris address points of the 1st and 2nd arrondissements
+    ("30 AV DE L'OPERA") that the hold-out also holds (same number, within
+    15 m): abbreviated labels of addresses kept out of the ranges."""
+    held = collections.defaultdict(list)
+    with open(args.holdout, encoding="utf-8-sig", newline="") as f:
+        for r in list(csv.reader(f, delimiter=";"))[1:]:
+            if len(r) >= 6 and r[1] in ("75001", "75002"):
+                number, _ = split_number(r[0])
+                held[(r[1], number)].append((float(r[4]), float(r[5])))
+    kept = 0
+    with open(args.points, encoding="utf-8", newline="") as f, \
+            open(args.out, "w", encoding="utf-8", newline="") as out:
+        w = csv.writer(out, delimiter=";", lineterminator="\n")
+        w.writerow(["adresse", "code postal", "ville", "pays", "lon", "lat"])
+        for r in csv.DictReader(f, delimiter=";"):
+            try:
+                lat, lon = (float(v) for v in r["Geometry X Y"].split(","))
+                cp = "750%02d" % int(r["C_AR"])
+                number = int(r["N_VOIE"])
+            except (KeyError, ValueError):
+                continue
+            if any(metres(lon, lat, x, y) < 15 for x, y in held.get((cp, number), ())):
+                w.writerow([r["L_ADR"], cp, "PARIS", "FRANCE", lon, lat])
+                kept += 1
+    print(f"{kept} adresses de la Ville de Paris tenues à l'écart", file=sys.stderr)
 
 
 # --- reading the geocoded files ---------------------------------------------
@@ -240,12 +273,16 @@ def street_block(title, items, examples):
             "far6": pct(len(far6), len(dist[6]))}
 
 
-SUFFIX = re.compile(r"^\s*\d+\s*(bis|ter|quater|[a-z]{1,2})\s")  # lower case, as the sources write it
+# A suffix as the sources write it: lower case (national base), one capital (City of Paris).
+SUFFIX = re.compile(r"^\s*\d+\s*(bis|ter|quater|[a-z]{1,2}|[A-Z])\s")
+ABBREVIATED_TYPE = re.compile(r"^\s*\d*\s*(PL|PAS|GAL|SQ|IMP|ALL|CHE|CRS|VLA|CITE|QUAI|PT|PTE|RPT|HAM)\b")
 
 
 def street_failure(fields, res):
     """Why a real address on a street of the map stayed below level 5."""
     m = SUFFIX.match(fields[0])
+    if ABBREVIATED_TYPE.match(fields[0]):
+        return "type de voie abrégé que la table des abréviations ne connaît pas (PL sans point, PAS, GAL...)"
     if m and m.group(1).lower() not in ("b", "bis", "t", "ter"):
         return ("suffixe de numéro autre que b/bis/t/ter (a, c, v, s...) : le découpage du numéro le laisse "
                 "devant le nom de la rue, qui n'est plus reconnu")
@@ -373,6 +410,12 @@ def report_towns(path, examples, communes_path=None):
 
 
 def report(args):
+    if args.abbreviated:
+        header, rows = read_geocoded(args.abbreviated)
+        items = [(f, r, float(f[4]), float(f[5])) for f, r in rows]
+        print(f"\n== Libellés abrégés de la Ville de Paris (1er et 2e, « 30 AV DE L'OPERA »), "
+              f"adresses tenues à l'écart : {len(items)}")
+        street_block("libellés abrégés", items, args.examples)
     if args.holdout:
         report_streets(args.holdout, args.streets, args.examples)
     if args.towns:
@@ -387,10 +430,16 @@ def main():
     t.add_argument("communes")
     t.add_argument("out")
     t.set_defaults(run=towns_input)
+    a = sub.add_parser("paris12-input")
+    a.add_argument("points")
+    a.add_argument("holdout")
+    a.add_argument("out")
+    a.set_defaults(run=paris12_input)
     r = sub.add_parser("report")
     r.add_argument("--holdout")
     r.add_argument("--streets")
     r.add_argument("--towns")
+    r.add_argument("--abbreviated", help="geocoded output of paris12-input")
     r.add_argument("--communes", help="communes.json of the map's commune list, to explain failures")
     r.add_argument("--examples", type=int, default=12)
     r.set_defaults(run=report)
