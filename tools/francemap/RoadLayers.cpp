@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tools/francemap/HouseNumbers.h"
+#include "tools/francemap/RoadSides.h"
 #include "tools/geoimport/Simplify.h"
 #include "tools/geoimport/TextEncoding.h"
 #include "tools/mapbuilder/RoadWriter.h"
@@ -187,8 +188,7 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
         if (e.highway.rfind("motorway", 0) == 0)
             r.flags |= kMotorway;
         r.length = static_cast<float>(e.lengthMetres);
-        int32_t unit = unitAt(e.points[n / 2]);
-        r.leftUnit = r.rightUnit = unit;
+        SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
         if (!e.name.empty()) {
             std::string type, name;
             pools.Split(geoimport::Utf8ToCp1252(e.name), type, name);

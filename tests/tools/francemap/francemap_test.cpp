@@ -96,7 +96,7 @@ TEST(TownTables, UnitsSortedWithParentRowsNamesOnceAndPostCodesInOrder)
     std::vector<mapbuilder::LayerSpec> layers;
     TownTableStats stats;
     ASSERT_TRUE(BuildTownTables(units, layers, &stats));
-    ASSERT_EQ(layers.size(), 3u);
+    ASSERT_EQ(layers.size(), 7u); // 9, 10, 16 and the level tables 12-15
     EXPECT_EQ(stats.units, 6u);
     EXPECT_EQ(stats.names, 5u);
     EXPECT_EQ(stats.postCodes, 4u);
