@@ -40,6 +40,7 @@ void CRouteGraph::FreeNodes()
     m_table.RemoveAll();
     m_edges.clear();
     m_forbidden.clear();
+    m_ids.clear();
     m_nodes.clear();
 }
 
@@ -97,10 +98,13 @@ void CRouteGraph::AddSegment(const RoadSegment& segment, const RouteCostRates& r
     RouteGraphNode* start = NodeAt(segment.X()[0], segment.Y()[0], levels ? segment.levels[0] : kNoLevel);
     RouteGraphNode* end = NodeAt(segment.X()[n - 1], segment.Y()[n - 1], levels ? segment.levels[n - 1] : kNoLevel);
     // The duplicate test keeps a segment listed twice (overlapping boxes)
-    // from adding its edges twice: the edges stay on the first copy.
-    if (forward && !HasEdge(start, segment.id))
+    // from adding its edges twice: the edges stay on the first copy. Only an
+    // id met before can have an edge already, so only then are the node's
+    // edges walked (a hub of many roads would make every test long).
+    const bool seen = !m_ids.insert(segment.id).second;
+    if (forward && !(seen && HasEdge(start, segment.id)))
         AddEdge(segment.id, start, end, cost, ForbiddenList(segment, kAfterForward, vehicleMask), &segment);
-    if (backward && !HasEdge(end, -segment.id))
+    if (backward && !(seen && HasEdge(end, -segment.id)))
         AddEdge(-segment.id, end, start, cost, ForbiddenList(segment, kAfterBackward, vehicleMask), &segment);
 }
 

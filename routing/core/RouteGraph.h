@@ -5,6 +5,7 @@
 // the vehicle. The segments belong to the leg's network selection.
 #include <cstdint>
 #include <deque>
+#include <unordered_set>
 #include <vector>
 
 #include "mapengine/foundation/HashTable.h"
@@ -95,6 +96,8 @@ public:
     int EdgeCount() const { return static_cast<int>(m_edges.size()); }
     // Queue pops of the last search (edges settled).
     int64_t LastPopCount() const { return m_pops; }
+    // The best cost of the last route found (its arrival edge), -1 without.
+    float LastRouteCost() const { return m_lastCost; }
     // Every edge, in creation order (tests, the reference search).
     const std::deque<RouteGraphEdge>& Edges() const { return m_edges; }
     // The edge of that signed id, or null.
@@ -121,5 +124,7 @@ private:
     std::deque<RouteGraphNode> m_nodes;
     std::deque<RouteGraphEdge> m_edges;
     std::deque<ForbiddenTurn> m_forbidden;
+    std::unordered_set<int32_t> m_ids; // segment ids given edges
     int64_t m_pops = 0;
+    float m_lastCost = -1.0f;
 };

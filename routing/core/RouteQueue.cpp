@@ -47,7 +47,18 @@ bool RouteQueue::Insert(RouteGraphEdge* edge, float cost)
 {
     if (Count() >= m_capacity) return false;
     RouteQueueCell cell{cost, 0, edge};
-    const bool front = !m_heap.empty() && (cost < m_heap[0].cost || (cost == m_heap[0].cost && AnyAbove(cost)));
+    bool front = false;
+    if (m_heap.empty()) {
+        m_maxBound = cost;
+    } else if (cost < m_heap[0].cost) {
+        front = true;
+    } else if (cost == m_heap[0].cost && m_maxBound > cost) {
+        // The bound may be stale (higher cells removed): look, and tighten
+        // it when every queued cost equals the lowest.
+        front = AnyAbove(cost);
+        if (!front) m_maxBound = cost;
+    }
+    if (cost > m_maxBound) m_maxBound = cost;
     cell.rank = front ? --m_front : ++m_back;
     m_heap.push_back(cell);
     const int i = Count() - 1;

@@ -50,4 +50,5 @@ private:
     int m_capacity = 0;
     std::vector<RouteQueueCell> m_heap;
     int64_t m_front = 0, m_back = 0;
+    float m_maxBound = 0; // no queued cost is above it
 };

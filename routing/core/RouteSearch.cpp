@@ -184,6 +184,7 @@ bool CRouteGraph::FindRoute(const RouteEnds& ends, int& pointCount, std::vector<
     error = kRouteOk;
     pointCount = 0;
     m_pops = 0;
+    m_lastCost = -1.0f;
     if (!polyline) {
         error = kRouteNoPolyline;
         return false;
@@ -227,6 +228,7 @@ bool CRouteGraph::FindRoute(const RouteEnds& ends, int& pointCount, std::vector<
         error = (oppositeSides || reached) ? kRouteNoConnectionOptions : kRouteNoConnection;
         return false;
     }
+    m_lastCost = path.back()->best;
     WritePolyline(s, path, *polyline);
     pointCount = static_cast<int>(polyline->size() / 2);
     if (result) {
