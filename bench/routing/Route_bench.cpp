@@ -72,6 +72,7 @@ void RandomGrid(benchmark::State& state)
     graph.Build(arrays, kFastest, 130, 18, 0.8f, 0.5f, 0.65f, 10, 90, 40, RoadFlag::Cars, nullptr);
     RouteEnds ends{1, true, 0.5f, true, static_cast<int32_t>(arrays[0].back().id), true, 0.5f, true, false};
     std::vector<float> polyline;
+    const CReferenceNetwork reference(graph);
     double referenceSeconds = 0;
     bool same = true;
     for (auto _ : state) {
@@ -79,7 +80,7 @@ void RandomGrid(benchmark::State& state)
         graph.FindRoute(ends, count, &polyline, nullptr, error, nullptr);
         state.PauseTiming();
         const auto start = Clock::now();
-        const ReferenceResult ref = ReferenceRouteCost(graph, ends);
+        const ReferenceResult ref = reference.Run(ends);
         referenceSeconds += Seconds(start);
         same = same && error == 0 && ref.reached && ref.cost == graph.LastRouteCost();
         state.ResumeTiming();
@@ -148,8 +149,9 @@ void MapRoute(benchmark::State& state, RouteCase c, int mode)
     bool same = true;
     RouteLegHooks hooks;
     hooks.searched = [&](const CRouteGraph& graph, const RouteEnds& ends) {
+        const CReferenceNetwork reference(graph); // its own arrays, not timed
         const auto start = Clock::now();
-        const ReferenceResult ref = ReferenceRouteCost(graph, ends);
+        const ReferenceResult ref = reference.Run(ends);
         referenceSeconds = Seconds(start);
         same = ref.reached ? ref.cost == graph.LastRouteCost() : graph.LastRouteCost() < 0;
     };

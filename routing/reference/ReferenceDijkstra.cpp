@@ -19,15 +19,20 @@ struct Arc {
     std::vector<int32_t> forbidden;
 };
 
-struct Network {
+} // namespace
+
+struct CReferenceNetwork::Network {
     std::vector<Arc> arcs;
     std::vector<std::vector<int>> out; // arcs leaving each node
     std::unordered_map<int32_t, int> byId;
 };
 
-Network Copy(const CRouteGraph& graph)
+namespace {
+
+using Network = CReferenceNetwork::Network;
+
+void Copy(const CRouteGraph& graph, Network& net)
 {
-    Network net;
     std::unordered_map<const void*, int> nodes;
     auto node = [&](const void* p) {
         auto [it, added] = nodes.emplace(p, static_cast<int>(nodes.size()));
@@ -44,7 +49,6 @@ Network Copy(const CRouteGraph& graph)
     }
     for (size_t i = 0; i < net.arcs.size(); ++i)
         net.out[net.arcs[i].from].push_back(static_cast<int>(i));
-    return net;
 }
 
 int Find(const Network& net, int32_t id)
@@ -55,9 +59,21 @@ int Find(const Network& net, int32_t id)
 
 } // namespace
 
+CReferenceNetwork::CReferenceNetwork(const CRouteGraph& graph) : m_net(std::make_unique<Network>())
+{
+    Copy(graph, *m_net);
+}
+
+CReferenceNetwork::~CReferenceNetwork() = default;
+
 ReferenceResult ReferenceRouteCost(const CRouteGraph& graph, const RouteEnds& ends)
 {
-    const Network net = Copy(graph);
+    return CReferenceNetwork(graph).Run(ends);
+}
+
+ReferenceResult CReferenceNetwork::Run(const RouteEnds& ends) const
+{
+    const Network& net = *m_net;
     const int32_t sId = ends.departureSide ? ends.departureId : -ends.departureId;
     const int32_t eId = ends.arrivalSide ? ends.arrivalId : -ends.arrivalId;
     const float fs = sId > 0 ? ends.departureFraction : 1 - ends.departureFraction;

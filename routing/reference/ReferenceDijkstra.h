@@ -5,6 +5,7 @@
 // rules (departure and arrival fractions and sides, u-turns, forbidden
 // turns). It gives the best arrival cost only.
 #include <cstdint>
+#include <memory>
 
 class CRouteGraph;
 struct RouteEnds;
@@ -16,5 +17,19 @@ struct ReferenceResult {
     int64_t settled = 0;
 };
 
-// The points must lie on two different segments.
+// The graph's edges copied into plain arrays once; Run searches them. The
+// points must lie on two different segments.
+class CReferenceNetwork {
+public:
+    explicit CReferenceNetwork(const CRouteGraph& graph);
+    ~CReferenceNetwork();
+    ReferenceResult Run(const RouteEnds& ends) const;
+
+    struct Network; // the arcs and their adjacency
+
+private:
+    std::unique_ptr<Network> m_net;
+};
+
+// Copy and search at once.
 ReferenceResult ReferenceRouteCost(const CRouteGraph& graph, const RouteEnds& ends);
