@@ -76,16 +76,7 @@ mapbuilder::LayerSpec RoadLayer(int id, std::vector<RoadSpec> roads)
     block.cols = 300;
     block.rows = 220;
     block.margin = 100;
-    std::map<int, std::vector<RoadSpec>> cells;
-    for (RoadSpec& r : roads)
-        cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
-    for (auto& [index, list] : cells) {
-        mapbuilder::CellSpec cell;
-        cell.objectCount = static_cast<int32_t>(list.size());
-        cell.columns = {mapbuilder::RoadColumn(list)};
-        cell.roadColumn = 0;
-        block.cells[index] = std::move(cell);
-    }
+    mapbuilder::FileRoadsInCells(block, std::move(roads));
     return mapbuilder::LayerSpec{id, "Routes " + std::to_string(id), {std::move(block)}};
 }
 

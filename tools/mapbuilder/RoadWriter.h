@@ -47,5 +47,8 @@ std::string EncodeRoads(const std::vector<RoadSpec>& roads);
 // A road-segment column (type 13) of the records; the first two links name
 // the street-type and street-name pools.
 ColumnSpec RoadColumn(const std::vector<RoadSpec>& roads);
+// Files each road in the block's cell holding its first point (cell 0 when
+// outside), one road column per cell.
+void FileRoadsInCells(BlockSpec& block, std::vector<RoadSpec> roads);
 
 } // namespace mapbuilder
