@@ -44,6 +44,7 @@ std::vector<Road> Roads()
         Heading(41, 5.0f, 45.4f, 90, 1000, "", ""),
         Heading(42, 5.01f, 45.4f, 90, 5000, "", "Bac de Loire", "", kCarFlags | RoadFlag::Ferry),
         Heading(43, 5.01f, 45.41f, 90, 1000, "Rue", "Cinq"),
+        Heading(44, 5.01f, 45.42f, 90, 1000, "", "Tunnel", "", kCarFlags | RoadFlag::CarTrain),
         // Leaving a motorway by +2 and by +5 sectors.
         Heading(51, 5.0f, 45.5f, 90, 2000, "", "", "A 6", kCarFlags | RoadFlag::Motorway),
         Heading(52, 5.01f, 45.5f, 135, 1000, "", "", "D 1"),
@@ -51,8 +52,8 @@ std::vector<Road> Roads()
         // Texts longer than a line holds.
         Heading(61, 5.0f, 45.6f, 90, 1000, "Rue", std::string(56, 'n'), std::string(20, '7')),
     };
-    roads[7].spec.classByte = roads[8].spec.classByte = 0x30;
-    roads[13].spec.classByte = 0x70;
+    for (Road& r : roads)
+        if (r.spec.id == 51) r.spec.classByte = 0x70; // 130 km/h
     return roads;
 }
 
@@ -132,13 +133,20 @@ TEST(RouteInstructions, DirectionTextIsNotTakenFromAFerry)
     Net().Drive(ferry, {41, 42}, 0.0f, 1.0f);
     ASSERT_EQ(Codes(ferry), std::vector<int>({1, kBoardFerry, kArrival}));
     EXPECT_STREQ(ferry.GetInstruction(0)->text, "");
+    CRouteResult train;
+    Net().Drive(train, {41, 44}, 0.0f, 1.0f);
+    EXPECT_EQ(Codes(train), std::vector<int>({1, kBoardCarTrain, kArrival}));
     CRouteResult street;
     Net().Drive(street, {41, 43}, 0.0f, 1.0f);
     EXPECT_STREQ(street.GetInstruction(0)->text, "Route vers : Rue Cinq");
 }
 
-TEST(RouteInstructions, LeavingAMotorway)
+TEST(RouteInstructions, EnteringAndLeavingAMotorway)
 {
+    CRouteResult entry;
+    Net().Drive(entry, {-52, 51}, 0.0f, 1.0f);
+    EXPECT_EQ(Codes(entry), std::vector<int>({1, kEnterMotorway, kArrival}));
+    EXPECT_STREQ(entry.GetInstruction(1)->roadNumber, "A 6");
     CRouteResult right;
     Net().Drive(right, {51, 52}, 0.0f, 1.0f);
     EXPECT_EQ(Codes(right), std::vector<int>({1, kLeaveMotorwayRight, kArrival}));
