@@ -51,13 +51,20 @@ std::vector<RoadSegment> MakeSegments(const std::vector<RoadSpec>& specs)
 {
     std::vector<RoadSegment> out;
     out.reserve(specs.size());
+    // A pool holds at most ten blocks: it starts afresh when it cannot
+    // serve a segment (the copies own their arrays).
     CBlockPool pool;
-    pool.Init(1 << 16, 1 << 20);
+    pool.Init(1 << 20, 1 << 20);
     for (const RoadSpec& spec : specs) {
         const std::string bytes = mapbuilder::EncodeRoads({spec});
         RoadSegment read;
-        read.Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pool);
-        out.emplace_back(read); // a copy owning its arrays
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        read.Read(data, bytes.size(), pool);
+        if (!read.points && !spec.x.empty()) {
+            pool.Init(1 << 20, 1 << 20);
+            read.Read(data, bytes.size(), pool);
+        }
+        out.emplace_back(read);
     }
     return out;
 }
