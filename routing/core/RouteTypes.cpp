@@ -48,3 +48,14 @@ const char* RouteErrorText(int error)
     default: return "";
     }
 }
+
+bool RouteCostsUsable(const RouteOptions& o)
+{
+    if (o.mode != kCheapest) return true;
+    for (float cost : {o.costTown, o.costRoad, o.costMotorway, o.costToll, o.costFerry, o.costRail})
+        if (!(cost > 0)) return false;
+    return true;
+}
+
+const char* const kInvalidCostsMessage =
+    "Un des co\xFBts kilom\xE9triques d\xE9" "fini est nulle ou invalide (voir onglet Options). Calcul impossible.";

@@ -41,3 +41,8 @@ uint32_t ExcludedFlags(const RouteOptions& options);
 
 // The French message of a search failure; empty for 0 and 8.
 const char* RouteErrorText(int error);
+
+// The cheapest criterion needs every rate per kilometre above 0 (the cost
+// per hour is not checked); other criteria need none.
+bool RouteCostsUsable(const RouteOptions& options);
+extern const char* const kInvalidCostsMessage;

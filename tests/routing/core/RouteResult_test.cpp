@@ -86,3 +86,28 @@ TEST(RouteLeg, ComputesALegAndForgetsTheSelectionsSegmentsAfterIt)
     EXPECT_EQ(refused.GetInstructionCount(), 0);
     EXPECT_TRUE(polyline.empty());
 }
+
+TEST(RouteOptions, MasksAndCosts)
+{
+    RouteOptions o;
+    EXPECT_EQ(RequiredFlags(o), RoadFlag::Cars | RoadFlag::Paved);
+    EXPECT_EQ(ExcludedFlags(o), RoadFlag::CarTrain);
+    o.vehicleType = 7; // any other value: Voiture
+    o.allowUnpaved = true;
+    o.allowToll = o.allowFerry = o.allowRestricted = false;
+    o.allowRail = true;
+    EXPECT_EQ(RequiredFlags(o), RoadFlag::Cars);
+    EXPECT_EQ(ExcludedFlags(o), RoadFlag::Toll | RoadFlag::Ferry | RoadFlag::Reserved11 | RoadFlag::Reserved19);
+    EXPECT_EQ(VehicleBit(kCamion), RoadFlag::Trucks);
+    EXPECT_EQ(VehicleBit(kUrgence), RoadFlag::Emergency);
+    o.mode = kCheapest;
+    EXPECT_TRUE(RouteCostsUsable(o));
+    o.costRail = 0;
+    EXPECT_FALSE(RouteCostsUsable(o));
+    o.costPerHour = 0;
+    o.costRail = 40;
+    EXPECT_TRUE(RouteCostsUsable(o)); // the cost per hour is not checked
+    o.costTown = 0;
+    o.mode = kFastest;
+    EXPECT_TRUE(RouteCostsUsable(o));
+}

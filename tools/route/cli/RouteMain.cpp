@@ -87,6 +87,10 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!RouteCostsUsable(options)) {
+        Print(std::string(kInvalidCostsMessage) + "\n", stderr);
+        return 2;
+    }
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     CAddressDatabase database;
