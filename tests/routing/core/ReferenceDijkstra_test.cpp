@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <random>
+
+#include "tests/support/TestSupport.h"
+#include "tools/geoimport/RoadImport.h"
 
 #include "tests/routing/core/RouteNet.h"
 
@@ -67,4 +72,42 @@ TEST(ReferenceDijkstra, AgreesWithTheSearchOnRandomGraphs)
         }
     }
     EXPECT_GT(reached, 100);
+}
+
+TEST(ReferenceDijkstra, AgreesWithTheSearchOnMeudonsStreets)
+{
+    const std::filesystem::path data = tvtest::SharedDataDir();
+    const std::string file = data.empty() ? "" : (data / "roads/meudon-drive.graphml").string();
+    if (file.empty() || !std::filesystem::exists(file)) GTEST_SKIP() << "pas de donn\xC3\xA9" "es ouvertes (../shared/data)";
+    geoimport::RoadNetwork network;
+    ASSERT_TRUE(geoimport::ReadGraphMlFile(file, network));
+    std::vector<mapbuilder::RoadSpec> roads;
+    for (const geoimport::RoadEdge& e : network.edges) {
+        if (e.points.size() < 2) continue;
+        auto r = Way(static_cast<int32_t>(roads.size() + 1), static_cast<float>(e.points.front().x),
+                     static_cast<float>(e.points.front().y), static_cast<float>(e.points.back().x),
+                     static_cast<float>(e.points.back().y), static_cast<float>(e.lengthMetres), true, !e.oneway);
+        roads.push_back(r);
+    }
+    ASSERT_GT(roads.size(), 500u);
+    std::mt19937 random(92190);
+    for (int criterion : {kShortest, kFastest}) {
+        RouteNet net(roads);
+        net.Build(criterion);
+        int reached = 0;
+        for (int trial = 0; trial < 60; ++trial) {
+            const int a = 1 + static_cast<int>(random() % roads.size());
+            const int e = 1 + static_cast<int>(random() % roads.size());
+            if (a == e) continue;
+            const RouteEnds ends = net.Ends(a, true, 0.3f, e, true, 0.6f, true, true, false);
+            const SearchOutcome found = net.Find(ends);
+            const ReferenceResult ref = ReferenceRouteCost(net.graph, ends);
+            ASSERT_EQ(found.ok, ref.reached) << trial;
+            if (!found.ok) continue;
+            ++reached;
+            EXPECT_EQ(found.cost, ref.cost) << trial;
+            EXPECT_EQ(found.driven.back(), ref.arrivalId) << trial;
+        }
+        EXPECT_GT(reached, 30);
+    }
 }
