@@ -32,7 +32,7 @@ std::vector<RoadSegment> MakeSegments(const std::vector<mapbuilder::RoadSpec>& s
 struct Road {
     mapbuilder::RoadSpec spec;
     int layer = 205;
-    std::string type, name, number, exit;
+    std::string type = {}, name = {}, number = {}, exit = {};
 };
 
 // Writes root/Pays/France with the roads, filed in 0.05-degree cells by

@@ -46,7 +46,9 @@ TEST(RouteGraphBuild, DirectionsGiveEdges)
         EXPECT_EQ(net.graph.NodeCount(), c.nodes);
         EXPECT_EQ(EdgesOf(net.graph, 7), c.plus);
         EXPECT_EQ(EdgesOf(net.graph, -7), c.minus);
-        if (c.plus && c.minus) EXPECT_EQ(net.graph.FindEdge(7)->cost, net.graph.FindEdge(-7)->cost);
+        if (c.plus && c.minus) {
+            EXPECT_EQ(net.graph.FindEdge(7)->cost, net.graph.FindEdge(-7)->cost);
+        }
     }
 }
 

@@ -69,7 +69,9 @@ TEST(RouteSearch, SameSegmentArrivalBehind)
         EXPECT_EQ(r.error, c.error);
         EXPECT_FLOAT_EQ(r.cost, c.cost);
         EXPECT_EQ(r.driven, c.driven);
-        if (!c.ok) EXPECT_TRUE(r.polyline.empty());
+        if (!c.ok) {
+            EXPECT_TRUE(r.polyline.empty());
+        }
     }
 }
 
