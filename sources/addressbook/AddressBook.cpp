@@ -10,9 +10,7 @@
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "sources/addressbook/VCardContact.h"
-#include "sources/contactbase/CsvRows.h"
 #include "sources/mail/MailGateway.h"
-#include "shell/controls/core/FolderPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -36,18 +34,14 @@ uint32_t RecordKeyWord(const std::string& entryId)
     return hash;
 }
 
-// A card file's text as UTF-8: a file that is not valid UTF-8 is taken as
-// Windows-1252 (older programs wrote them so).
+// A card file's text as UTF-8; files too large for a card are not read.
 bool ReadCardFile(const fs::path& path, std::string& text)
 {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (ec || size > kMaxVCardFileSize || !tvsettings::ReadRegularFile(path, text))
         return false;
-    if (!IsValidUtf8(text))
-        text = tvc::Cp1252ToUtf8(text);
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
+    text = VCardFileText(std::move(text));
     return true;
 }
 

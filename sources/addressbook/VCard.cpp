@@ -24,14 +24,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-bool ContainsNoCase(std::string_view text, std::string_view word)
-{
-    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-        if (EqualsNoCase(text.substr(i, word.size()), word))
-            return true;
-    return false;
-}
-
 std::vector<std::string_view> PhysicalLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -49,12 +41,14 @@ std::vector<std::string_view> PhysicalLines(std::string_view text)
     return lines;
 }
 
-// The head of a line (before its value) asks for quoted-printable, whose
-// soft line breaks end a physical line with "=".
-bool IsQuotedPrintableHead(std::string_view line)
+
+bool ParseProperty(const std::string& line, VCardProperty& property);
+
+// A quoted-printable value's soft line break ends its physical line with "=".
+bool EndsWithSoftBreak(const std::string& line)
 {
-    const std::size_t colon = line.find(':');
-    return ContainsNoCase(line.substr(0, colon), "QUOTED-PRINTABLE");
+    VCardProperty property;
+    return !line.empty() && line.back() == '=' && ParseProperty(line, property) && IsQuotedPrintable(property);
 }
 
 std::vector<std::string> LogicalLines(std::string_view text)
@@ -70,8 +64,7 @@ std::vector<std::string> LogicalLines(std::string_view text)
         } else if (!physical.empty()) {
             lines.emplace_back(physical);
         }
-        softBreak = !lines.empty() && !lines.back().empty() && lines.back().back() == '=' &&
-                    IsQuotedPrintableHead(lines.back());
+        softBreak = !lines.empty() && EndsWithSoftBreak(lines.back());
     }
     return lines;
 }
@@ -329,10 +322,27 @@ std::vector<std::string> SplitVCardComponents(std::string_view value)
     return parts;
 }
 
+bool IsQuotedPrintableParam(const VCardParam& param)
+{
+    if (!param.name.empty() && param.name != "ENCODING" && param.name != "TYPE")
+        return false;
+    for (const std::string& value : param.values)
+        if (EqualsNoCase(value, "QUOTED-PRINTABLE"))
+            return true;
+    return false;
+}
+
+bool IsQuotedPrintable(const VCardProperty& property)
+{
+    for (const VCardParam& param : property.params)
+        if (IsQuotedPrintableParam(param))
+            return true;
+    return false;
+}
+
 std::string VCardPropertyValue(const VCardProperty& property)
 {
-    const bool qp = EqualsNoCase(property.Param("ENCODING"), "QUOTED-PRINTABLE") || property.HasType("QUOTED-PRINTABLE");
-    return qp ? DecodeQuotedPrintable(property.value) : property.value;
+    return IsQuotedPrintable(property) ? DecodeQuotedPrintable(property.value) : property.value;
 }
 
 std::string VCardPropertyText(const VCardProperty& property)

@@ -51,6 +51,9 @@ std::string WriteVCards(const std::vector<VCard>& cards);
 std::string UnescapeVCardText(std::string_view text);
 std::string EscapeVCardText(std::string_view text);
 std::vector<std::string> SplitVCardComponents(std::string_view value);
+// ENCODING=QUOTED-PRINTABLE, or the bare 2.1 form.
+bool IsQuotedPrintableParam(const VCardParam& param);
+bool IsQuotedPrintable(const VCardProperty& property);
 // The value with a quoted-printable encoding undone (escapes kept).
 std::string VCardPropertyValue(const VCardProperty& property);
 // The text of a property's value: quoted-printable decoded, escapes undone;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/controls/core/FolderPaths.h"
+#include "sources/contactbase/CsvRows.h"
 
 namespace {
 
@@ -112,12 +113,11 @@ public:
                 return;
             }
             VCardProperty& property = m_card.properties[static_cast<std::size_t>(slot)];
-            if (property.value == value && property.Param("ENCODING").empty())
+            if (property.value == value && !IsQuotedPrintable(property))
                 return;
-            std::erase_if(property.params, [](const VCardParam& p) {
-                return p.name == "ENCODING" || p.name == "CHARSET" ||
-                       (p.name.empty() && p.values.size() == 1 && p.values[0] == "QUOTED-PRINTABLE");
-            });
+            // The value is written as plain UTF-8 text from now on.
+            std::erase_if(property.params,
+                          [](const VCardParam& p) { return IsQuotedPrintableParam(p) || p.name == "CHARSET"; });
             property.value = value;
             property.line.clear();
         } else if (!empty || keepEmpty) {
@@ -153,6 +153,15 @@ void WriteAddress(CardEditor& editor, const VCard& card, int slot, const Contact
 }
 
 } // namespace
+
+std::string VCardFileText(std::string bytes)
+{
+    if (!IsValidUtf8(bytes))
+        bytes = tvc::Cp1252ToUtf8(bytes);
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+        bytes.erase(0, 3);
+    return bytes;
+}
 
 VCardSlots FindVCardSlots(const VCard& card)
 {

@@ -8,6 +8,10 @@
 #include "sources/addressbook/ContactRecord.h"
 #include "sources/addressbook/VCard.h"
 
+// A card file's bytes as UTF-8 text: a byte order mark dropped, a file that
+// is not valid UTF-8 taken as Windows-1252 (older programs wrote them so).
+std::string VCardFileText(std::string bytes);
+
 // Which property of a card fills each field (-1: none).
 struct VCardSlots {
     int fn = -1, n = -1, org = -1, email = -1, uid = -1;

@@ -171,8 +171,9 @@ TEST(VCard, WrittenLinesAreFoldedWithoutSplittingACharacter)
         const std::size_t end = written.find("\r\n", start);
         ASSERT_NE(end, std::string::npos);
         EXPECT_LE(end - start, 76u);
-        if (end + 2 < written.size() && written[end + 2] == ' ')
+        if (end + 3 < written.size() && written[end + 2] == ' ') {
             EXPECT_NE(static_cast<unsigned char>(written[end + 3]) & 0xC0, 0x80) << "fold inside a character";
+        }
         start = end + 2;
     }
     const std::vector<VCard> back = ParseVCards(written);
