@@ -7,6 +7,8 @@
 
 #include <regex>
 
+#include "mapengine/foundation/RegistrySettings.h"
+#include "sources/addressbook/CardFolder.h"
 #include "sources/addressbook/VCardContact.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/GeoTestMap.h"
@@ -236,6 +238,28 @@ TEST_F(AddressBookTest, AMissingFolderLeavesTheBookEmptyAndTheOptionsAsTheyWere)
     EXPECT_EQ(book->GetCount(), 0);
     EXPECT_EQ(book->showOffice, 0);
     EXPECT_EQ(ui.begun, 0);
+}
+
+TEST(CardFolder, TheSettingIsCreatedWithTheDesktopsContactsFolder)
+{
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("XDG_DATA_HOME", "/srv/donnees", 1);
+    CRegistrySettings settings(std::make_shared<tvsettings::MemorySettingsStore>());
+    settings.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+    EXPECT_EQ(CardFolderFromSettings(settings), fs::path("/srv/donnees/contacts"));
+    settings.SetString("Settings", "DossierContacts", "/home/u/Cartes");
+    EXPECT_EQ(CardFolderFromSettings(settings), fs::path("/home/u/Cartes"));
+    ::setenv("XDG_DATA_HOME", "relatif", 1);
+    ::setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(DefaultCardFolder(), fs::path("/home/u/.local/share/contacts"));
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
