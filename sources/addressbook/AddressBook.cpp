@@ -212,22 +212,23 @@ void CAddressBook::SetShowHome(bool show)
     m_flagsChanged = true;
 }
 
-void CAddressBook::SetContactHomeShown(ContactRecord* contact, bool shown)
+void CAddressBook::SetBlockShown(ContactRecord* contact, ContactAddress ContactRecord::*block, bool shown)
 {
     if (!contact)
         return;
-    contact->home.shown = shown;
+    (contact->*block).shown = shown;
     m_flags.Store(*contact);
     m_flagsChanged = true;
 }
 
+void CAddressBook::SetContactHomeShown(ContactRecord* contact, bool shown)
+{
+    SetBlockShown(contact, &ContactRecord::home, shown);
+}
+
 void CAddressBook::SetContactOfficeShown(ContactRecord* contact, bool shown)
 {
-    if (!contact)
-        return;
-    contact->office.shown = shown;
-    m_flags.Store(*contact);
-    m_flagsChanged = true;
+    SetBlockShown(contact, &ContactRecord::office, shown);
 }
 
 const CAddressBook::CardSource* CAddressBook::FindSource(const ContactRecord& contact) const

@@ -81,6 +81,8 @@ private:
     bool ReadCards();
     void LocateContacts();
     void LocateBlock(ContactAddress& block);
+    // A shown flag changed: written through to the store, marked for saving.
+    void SetBlockShown(ContactRecord* contact, ContactAddress ContactRecord::*block, bool shown);
     const uint8_t* InternEntryId(const std::string& entryId);
     const CardSource* FindSource(const ContactRecord& contact) const;
 

@@ -180,21 +180,26 @@ void CContactFlagStore::AppendNew(const std::vector<ContactRecord*>& contacts)
     Sort();
 }
 
-bool CContactFlagStore::ApplyTo(CAddressBook& book)
+bool CContactFlagStore::ExchangeWith(CAddressBook& book, bool intoBook)
 {
-    book.showOutlook = showOutlook != 0;
-    book.showOffice = showOffice != 0;
-    book.showHome = showHome != 0;
     std::vector<ContactRecord*> unknown;
     for (int i = 0; i < book.GetCount(); ++i) {
         ContactRecord* contact = book.GetContact(i);
         if (!contact)
             return false;
-        if (!Lookup(*contact))
+        if (!(intoBook ? Lookup(*contact) : Store(*contact)))
             unknown.push_back(contact);
     }
     AppendNew(unknown);
     return true;
+}
+
+bool CContactFlagStore::ApplyTo(CAddressBook& book)
+{
+    book.showOutlook = showOutlook != 0;
+    book.showOffice = showOffice != 0;
+    book.showHome = showHome != 0;
+    return ExchangeWith(book, true);
 }
 
 bool CContactFlagStore::MergeFrom(CAddressBook& book)
@@ -202,14 +207,5 @@ bool CContactFlagStore::MergeFrom(CAddressBook& book)
     showOutlook = book.showOutlook != 0;
     showOffice = book.showOffice != 0;
     showHome = book.showHome != 0;
-    std::vector<ContactRecord*> unknown;
-    for (int i = 0; i < book.GetCount(); ++i) {
-        ContactRecord* contact = book.GetContact(i);
-        if (!contact)
-            return false;
-        if (!Store(*contact))
-            unknown.push_back(contact);
-    }
-    AppendNew(unknown);
-    return true;
+    return ExchangeWith(book, false);
 }

@@ -75,6 +75,9 @@ public:
 private:
     const ContactFlagRecord* Find(const ContactRecord& contact) const;
     void AppendNew(const std::vector<ContactRecord*>& contacts);
+    // Flags into the book's contacts (Lookup) or from them (Store); the
+    // contacts not stored yet are added.
+    bool ExchangeWith(CAddressBook& book, bool intoBook);
 
     std::filesystem::path m_folder;
     std::vector<ContactFlagRecord> m_records; // sorted by CompareContactFlags

@@ -1,29 +1,15 @@
 #include "sources/mail/OutlookContacts.h"
 
-namespace {
+#include <charconv>
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+namespace {
 
 // One 8-character group read as an unsigned hexadecimal number, up to its
 // first character that is not a digit.
 uint32_t ReadGroup(const std::string& text, std::size_t start)
 {
     uint32_t value = 0;
-    for (std::size_t i = start; i < start + 8; ++i) {
-        const int digit = HexValue(text[i]);
-        if (digit < 0)
-            break;
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
+    std::from_chars(text.data() + start, text.data() + start + 8, value, 16);
     return value;
 }
 
