@@ -32,7 +32,8 @@ class SmtpTestServer {
 public:
     static constexpr const char* kPython = "/usr/bin/python3";
 
-    // mode: "open", "auth" (user and password required) or "refuse".
+    // mode: "open", "auth" (user and password required), "refuse", or
+    // "starttls" (STARTTLS required, with an untrusted self-signed certificate).
     explicit SmtpTestServer(const std::string& mode, const std::string& user = "", const std::string& password = "")
     {
         if (!Available())

@@ -4,12 +4,15 @@
 Usage: smtp_test_server.py OUTPUT_FOLDER MODE [USER PASSWORD]
 MODE: "open" accepts every message, "auth" requires a login with USER and
 PASSWORD (offered without TLS: the tests run on 127.0.0.1), "refuse" refuses
-every message at DATA. Each message accepted is written as N.eml, with N.env
+every message at DATA, "starttls" requires STARTTLS with a self-signed
+certificate made for the run (which no client should trust). Each message accepted is written as N.eml, with N.env
 holding the envelope (sender, then one recipient a line). The port chosen is
 printed on the first line of standard output; the server runs until stopped.
 """
 import os
 import socket
+import ssl
+import subprocess
 import sys
 import time
 
@@ -51,6 +54,13 @@ def main():
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
     kwargs = {}
+    if mode == "starttls":
+        cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                        "-subj", "/CN=127.0.0.1", "-days", "1"], check=True, capture_output=True)
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(cert, key)
+        kwargs = dict(tls_context=context, require_starttls=True)
     if mode == "auth":
         kwargs = dict(authenticator=authenticator, auth_required=True, auth_require_tls=False)
     controller = Controller(Handler(folder, mode == "refuse"), hostname="127.0.0.1", port=port, **kwargs)

@@ -222,6 +222,21 @@ TEST_F(SmtpTest, ARefusedMessageIsAFailure)
     EXPECT_EQ(mail.GetAttachmentCount(), 0);
 }
 
+TEST_F(SmtpTest, AnUntrustedCertificateStopsTheSubmission)
+{
+    tvtest::SmtpTestServer server("starttls");
+    ASSERT_TRUE(server.Running());
+    secrets.Store("smtp:127.0.0.1", "dupont", "s3cret");
+    for (const char* user : {"", "dupont"}) {
+        SetSmtp(server.Port(), "starttls", user);
+        CMailGateway mail;
+        Prepare(mail);
+        EXPECT_FALSE(mail.Send()) << "self-signed certificate accepted";
+        EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp);
+    }
+    EXPECT_TRUE(server.Received().empty());
+}
+
 TEST_F(SmtpTest, SettingsThatCannotWorkFailBeforeAnyConnection)
 {
     tvtest::SmtpTestServer server("open");
