@@ -13,9 +13,9 @@ constexpr std::size_t kFileNameMax = 255;
 // Countries whose name says it is overseas. "guyane" is listed beside the
 // older misspelling so that French Guiana is recognised.
 const char* const kOverseasNames[] = {
-    "guyanne",          "guyane",  "reunion",         "martinique",         "guadeloupe",
-    "saint martin",     "saint barth\xE9l\xE9my", "dom tom", "Polyn\xE9sie", "Nouvelle cal\xE9" "donie",
-    "Mayotte",          "Miquelon", "wallis",          "futuna",             "outre mer",
+    "guyanne", "guyane", "reunion", "martinique", "guadeloupe", "saint martin",
+    "saint barth\xE9l\xE9my", "dom tom", "Polyn\xE9sie", "Nouvelle cal\xE9" "donie", "Mayotte", "Miquelon",
+    "wallis", "futuna", "outre mer",
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "mapengine/foundation/LittleEndian.h"
+
 namespace {
 
 constexpr int kLevelOffset = 960;
@@ -9,22 +11,6 @@ constexpr int kStatusOffset = 961;
 constexpr int kShownOffset = 962;
 constexpr int kXOffset = 968;
 constexpr int kYOffset = 972;
-
-float ReadFloatLE(const uint8_t* p)
-{
-    const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-void WriteFloatLE(uint8_t* p, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
 
 } // namespace
 
@@ -39,8 +25,8 @@ void DecodeContactBaseRecord(const uint8_t* bytes, ContactBaseRecord& record)
     record.status = bytes[kStatusOffset];
     record.shown = bytes[kShownOffset];
     record.treeItem = nullptr;
-    record.x = ReadFloatLE(bytes + kXOffset);
-    record.y = ReadFloatLE(bytes + kYOffset);
+    record.x = FloatFromBits(LoadLE32(bytes + kXOffset));
+    record.y = FloatFromBits(LoadLE32(bytes + kYOffset));
 }
 
 void EncodeContactBaseRecord(const ContactBaseRecord& record, uint8_t* bytes)
@@ -54,6 +40,6 @@ void EncodeContactBaseRecord(const ContactBaseRecord& record, uint8_t* bytes)
     bytes[kLevelOffset] = record.level;
     bytes[kStatusOffset] = record.status;
     bytes[kShownOffset] = record.shown;
-    WriteFloatLE(bytes + kXOffset, record.x);
-    WriteFloatLE(bytes + kYOffset, record.y);
+    StoreLE32(bytes + kXOffset, FloatBits(record.x));
+    StoreLE32(bytes + kYOffset, FloatBits(record.y));
 }

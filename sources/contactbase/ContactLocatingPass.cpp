@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "mapengine/foundation/ApplyOrder.h"
 #include "sources/contactbase/ContactBase.h"
 
 namespace {
@@ -34,19 +35,36 @@ int CompareBaseNames(const ContactBaseRecord& a, const ContactBaseRecord& b)
     return std::strcmp(a.name, b.name);
 }
 
-void SortContactRecords(std::vector<ContactBaseRecord>& records,
-                        int (*compare)(const ContactBaseRecord&, const ContactBaseRecord&))
+namespace {
+
+constexpr std::size_t kKeyWidth = 64; // the widest sort field
+
+// The order of records by one text field, equal keys in rank order (rank[i]
+// of record i; its index when rank is empty). The keys are copied into one
+// small array so that the sort reads them in order, not across the records.
+std::vector<uint32_t> SortedOrder(const std::vector<ContactBaseRecord>& records, int field,
+                                  const std::vector<uint32_t>& rank)
 {
-    // Sorting an index moves each 984-byte record once.
-    std::vector<std::size_t> order(records.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return compare(records[a], records[b]) < 0; });
-    std::vector<ContactBaseRecord> sorted;
-    sorted.reserve(records.size());
-    for (std::size_t i : order)
-        sorted.push_back(records[i]);
-    records.swap(sorted);
+    const std::size_t width = static_cast<std::size_t>(ContactFieldAt(field).width);
+    std::vector<char> keys(records.size() * kKeyWidth);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        std::memcpy(&keys[i * kKeyWidth], ContactFieldText(records[i], field), std::min(width, kKeyWidth));
+    std::vector<uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = std::strcmp(&keys[a * kKeyWidth], &keys[b * kKeyWidth]);
+        if (c != 0)
+            return c < 0;
+        return rank.empty() ? a < b : rank[a] < rank[b];
+    });
+    return order;
+}
+
+} // namespace
+
+void SortContactRecords(std::vector<ContactBaseRecord>& records, int field)
+{
+    ApplyOrder(records, SortedOrder(records, field, {}));
 }
 
 bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocodeCache& cache,
@@ -56,10 +74,12 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     CLocatingPassLock lock(ui, LocatingMode::ContactBase);
     ui.PumpMessages(kFirstPumpMs);
     auto lastPump = Clock::now();
-    SortContactRecords(records, CompareBasePostCodes);
+    // The records are visited in post-code order through an index; they are
+    // moved only once, into name order (post-code order among equal names).
+    const std::vector<uint32_t> byPostCode = SortedOrder(records, kFieldPostCode, {});
     const int total = static_cast<int>(records.size());
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
-        ContactBaseRecord& record = records[static_cast<std::size_t>(i)];
+        ContactBaseRecord& record = records[byPostCode[static_cast<std::size_t>(i)]];
         int level = 0;
         const char* country = record.country[0] ? record.country : "France";
         if (!CContactBase::IsOverseas(country, record.postCode)) {
@@ -80,6 +100,9 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     }
     if (ui.IsCancelled())
         return false;
-    SortContactRecords(records, CompareBaseNames);
+    std::vector<uint32_t> rank(records.size());
+    for (std::size_t k = 0; k < byPostCode.size(); ++k)
+        rank[byPostCode[k]] = static_cast<uint32_t>(k);
+    ApplyOrder(records, SortedOrder(records, kFieldName, rank));
     return true;
 }

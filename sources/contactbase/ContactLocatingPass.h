@@ -19,9 +19,9 @@ struct ContactLocatingCounts {
 int CompareBasePostCodes(const ContactBaseRecord& a, const ContactBaseRecord& b);
 int CompareBaseNames(const ContactBaseRecord& a, const ContactBaseRecord& b);
 
-// Sorts records by compare; records that compare equal keep their order.
-void SortContactRecords(std::vector<ContactBaseRecord>& records,
-                        int (*compare)(const ContactBaseRecord&, const ContactBaseRecord&));
+// Sorts records in the byte order of one text field (kFieldPostCode,
+// kFieldName: the order of the comparators above); equal ones keep their order.
+void SortContactRecords(std::vector<ContactBaseRecord>& records, int field);
 
 // Runs the pass; false when "Annuler" stopped it (the records are then left
 // as they stand, for the caller to free).

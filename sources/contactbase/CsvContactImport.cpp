@@ -1,5 +1,6 @@
 #include "sources/contactbase/CsvContactImport.h"
 
+#include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
 #include "sources/contactbase/CsvRows.h"
 
@@ -53,6 +54,14 @@ void Say(CMessageSink* sink, const std::string& text)
         sink->ShowMessage(text);
 }
 
+std::string TooManyLinesMessage(std::size_t maxRecords)
+{
+    std::string n;
+    FormatThousands(static_cast<float>(maxRecords), n);
+    return "Le fichier compte plus de " + n + " lignes de donn\xE9" "es : seules les " + n +
+           " premi\xE8res sont import\xE9" "es.";
+}
+
 std::string OverlongMessage(int line)
 {
     return "La ligne " + std::to_string(line) +
@@ -87,11 +96,13 @@ const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders()
     static const std::vector<CsvColumnSpec> columns = [] {
         std::vector<CsvColumnSpec> all = ContactCsvColumns();
         for (int f = 0; f < kContactFieldCount; ++f) {
-            bool known = false;
+            const std::string header = ContactFieldAt(f).exportHeader;
+            bool named = false;
             for (const CsvColumnSpec& c : all)
-                known = known || c.field == f;
-            if (!known)
-                all.push_back({f, {ContactFieldAt(f).exportHeader}});
+                for (const std::string& name : c.names)
+                    named = named || (c.field == f && name == header);
+            if (!named)
+                all.push_back({f, {header}});
         }
         return all;
     }();
@@ -99,7 +110,7 @@ const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders()
 }
 
 bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
-                      const std::vector<CsvColumnSpec>& columns)
+                      const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords)
 {
     records.clear();
     if (bytes.empty())
@@ -110,7 +121,12 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
     const bool haveHeader = scanner.Next(fields);
     const std::vector<int> position = MapHeader(fields, columns);
     std::vector<ContactBaseRecord> read;
+    bool tooMany = false;
     while (haveHeader && scanner.Next(fields)) {
+        if (read.size() == maxRecords) {
+            tooMany = true;
+            break;
+        }
         ContactBaseRecord& record = read.emplace_back();
         for (int f = 0; f < kContactFieldCount; ++f) {
             const int at = position[static_cast<std::size_t>(f)];
@@ -121,6 +137,8 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
     }
     if (scanner.OverlongLine())
         Say(sink, OverlongMessage(scanner.OverlongLine()));
+    if (tooMany)
+        Say(sink, TooManyLinesMessage(maxRecords));
     bool complete = true;
     for (const RequiredColumn& required : kRequired)
         if (position[static_cast<std::size_t>(required.field)] < 0) {

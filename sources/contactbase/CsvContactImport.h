@@ -19,16 +19,22 @@ struct CsvColumnSpec {
 // The columns the import knows, with their names.
 const std::vector<CsvColumnSpec>& ContactCsvColumns();
 
-// ContactCsvColumns() plus, for every other field, its CSV export header:
+// ContactCsvColumns() plus every field's CSV export header (SIRET, Enseigne...):
 // what qvttool reads, so that a base written as CSV comes back whole.
 const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders();
 
 // Imports a file's bytes. True when the header names the four required
 // columns (also when no data line follows); records then holds one record
-// per data line, else it is empty. Missing columns, and a line that reaches
-// the limit, are reported through sink (which may be null).
+// per data line, else it is empty. At most maxRecords data lines are taken:
+// each line, even an empty one, becomes a 984-byte record, and a file of
+// line feeds would otherwise ask for a thousand times its size in memory.
+// Missing columns, a line that reaches the length limit and a file with more
+// lines are reported through sink (which may be null).
+constexpr std::size_t kCsvMaxRecords = 1000000;
+
 bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
-                      const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());
+                      const std::vector<CsvColumnSpec>& columns = ContactCsvColumns(),
+                      std::size_t maxRecords = kCsvMaxRecords);
 
 // The same from a file; an unreadable or empty file gives false and no
 // message.

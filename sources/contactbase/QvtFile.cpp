@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "mapengine/foundation/LittleEndian.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "sources/contactbase/ContactBaseCodec.h"
 #include "sources/contactbase/QvtScrambler.h"
@@ -20,17 +21,6 @@ constexpr int kNumberOffset = 268;
 constexpr int kCountOffset = 272;
 // Records decoded per read of a file.
 constexpr int kReadBatch = 1024;
-
-uint32_t LoadLE(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLE(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // Unscrambles and decodes n records from bytes into out.
 void DecodeRecords(CQvtScrambler& scrambler, const uint8_t* bytes, std::size_t n, ContactBaseRecord* out)
@@ -83,14 +73,14 @@ bool DecodeQvtHeader(const uint8_t* bytes, QvtHeader& header)
     if (std::memcmp(bytes, "QVT", 3) != 0)
         return false;
     const QvtVariant* variant = FindQvtVariant(reinterpret_cast<const char*>(bytes + kTagOffset));
-    if (!variant || LoadLE(bytes + kZeroWordOffset) != 0)
+    if (!variant || LoadLE32(bytes + kZeroWordOffset) != 0)
         return false;
     std::memcpy(header.tag, variant->tag, 4);
     header.kind = variant->kind;
     std::memcpy(header.text, bytes + kTextOffset, kQvtTextSize);
     header.text[kQvtTextSize - 1] = 0;
-    header.number = LoadLE(bytes + kNumberOffset);
-    header.count = static_cast<int32_t>(LoadLE(bytes + kCountOffset));
+    header.number = LoadLE32(bytes + kNumberOffset);
+    header.count = static_cast<int32_t>(LoadLE32(bytes + kCountOffset));
     return true;
 }
 
@@ -138,8 +128,8 @@ std::string EncodeQvt(const QvtHeader& given, const std::vector<ContactBaseRecor
     std::memcpy(out, "QVT", 3);
     std::memcpy(out + kTagOffset, variant->tag, 3);
     std::memcpy(out + kTextOffset, header.text, strnlen(header.text, kQvtTextSize - 1));
-    StoreLE(out + kNumberOffset, header.number);
-    StoreLE(out + kCountOffset, static_cast<uint32_t>(records.size()));
+    StoreLE32(out + kNumberOffset, header.number);
+    StoreLE32(out + kCountOffset, static_cast<uint32_t>(records.size()));
     CQvtScrambler scrambler(*variant, header.text, header.number);
     uint8_t* record = out + kQvtHeaderSize;
     for (const ContactBaseRecord& r : records) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "mapengine/foundation/LittleEndian.h"
+
 namespace {
 
 const QvtVariant kVariants[] = {
@@ -15,19 +17,6 @@ constexpr int kHeaderTextSize = 256;
 uint32_t Rotl(uint32_t v, int n)
 {
     return (v << n) | (v >> (32 - n));
-}
-
-uint32_t LoadLE(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLE(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
 }
 
 // FNV-1a of the text up to its NUL, then the number folded in.
@@ -56,6 +45,8 @@ CQvtScrambler::CQvtScrambler(const QvtVariant& variant, const char* text, uint32
 {
 }
 
+// The multiplication only makes the key; the state itself moves on by a
+// rotation, an xor and an addition, so the chain stays short to compute.
 uint32_t CQvtScrambler::NextKey() const
 {
     return Rotl(m_state * 0x2C1B3C6Du, 13) ^ m_key2;
@@ -63,14 +54,14 @@ uint32_t CQvtScrambler::NextKey() const
 
 void CQvtScrambler::Advance(uint32_t stored)
 {
-    m_state = Rotl(m_state ^ stored, 7) * 0x9E3779B1u + m_key1;
+    m_state = (Rotl(m_state, 5) ^ stored) + m_key1;
 }
 
 void CQvtScrambler::Scramble(uint8_t* bytes, int size)
 {
     for (int i = 0; i + 4 <= size; i += 4) {
-        const uint32_t stored = LoadLE(bytes + i) ^ NextKey();
-        StoreLE(bytes + i, stored);
+        const uint32_t stored = LoadLE32(bytes + i) ^ NextKey();
+        StoreLE32(bytes + i, stored);
         Advance(stored);
     }
 }
@@ -78,8 +69,8 @@ void CQvtScrambler::Scramble(uint8_t* bytes, int size)
 void CQvtScrambler::Unscramble(uint8_t* bytes, int size)
 {
     for (int i = 0; i + 4 <= size; i += 4) {
-        const uint32_t stored = LoadLE(bytes + i);
-        StoreLE(bytes + i, stored ^ NextKey());
+        const uint32_t stored = LoadLE32(bytes + i);
+        StoreLE32(bytes + i, stored ^ NextKey());
         Advance(stored);
     }
 }

@@ -1,7 +1,9 @@
 #include "sources/geocache/GeocodeCache.h"
 
 #include <algorithm>
+#include <numeric>
 
+#include "mapengine/foundation/ApplyOrder.h"
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
 
@@ -61,7 +63,11 @@ bool CGeocodeCache::Save()
     if (!m_dirty)
         return false;
     if (GetCount() != m_sortedCount) {
-        std::stable_sort(m_records.begin(), m_records.end(), KeyBefore);
+        std::vector<uint32_t> order(m_records.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return KeyBefore(m_records[a], m_records[b]); });
+        ApplyOrder(m_records, order);
         m_sortedCount = GetCount();
     }
     if (m_folder.empty() || !tvsettings::WriteFileAtomically(FilePath(), EncodeGeocodeCache(m_records, m_layout)))

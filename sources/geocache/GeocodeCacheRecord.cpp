@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "mapengine/foundation/LittleEndian.h"
+
 const GeocodeCacheLayout kBaseCacheLayout{344, 320, 324, 328, 332};
 const GeocodeCacheLayout kClientCacheLayout{348, 324, 328, 320, 332};
 
@@ -15,30 +17,14 @@ constexpr int kCountryOffset = 256;
 constexpr uint32_t kMaskX = 0x5A3C96E1u;
 constexpr uint32_t kMaskY = 0xC3A5695Au;
 
-uint32_t LoadLE(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreLE(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 float MaskedFloat(const uint8_t* p, uint32_t mask)
 {
-    const uint32_t bits = LoadLE(p) ^ mask;
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
+    return FloatFromBits(LoadLE32(p) ^ mask);
 }
 
 void StoreMaskedFloat(uint8_t* p, float value, uint32_t mask)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    StoreLE(p, bits ^ mask);
+    StoreLE32(p, FloatBits(value) ^ mask);
 }
 
 template <std::size_t N>
@@ -100,9 +86,9 @@ bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCach
 {
     records.clear();
     if (size < static_cast<std::size_t>(kGeocodeCacheHeaderSize) ||
-        static_cast<int32_t>(LoadLE(data)) != kGeocodeCacheVersion)
+        static_cast<int32_t>(LoadLE32(data)) != kGeocodeCacheVersion)
         return false;
-    const auto count = static_cast<int32_t>(LoadLE(data + 4));
+    const auto count = static_cast<int32_t>(LoadLE32(data + 4));
     const std::size_t body = size - kGeocodeCacheHeaderSize;
     if (count < 0 || body % static_cast<std::size_t>(layout.recordSize) != 0 ||
         body / static_cast<std::size_t>(layout.recordSize) != static_cast<std::size_t>(count))
@@ -117,8 +103,8 @@ bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCach
         ReadText(r.country, p + kCountryOffset);
         r.x = MaskedFloat(p + layout.xOffset, kMaskX);
         r.y = MaskedFloat(p + layout.yOffset, kMaskY);
-        r.level = static_cast<int32_t>(LoadLE(p + layout.levelOffset));
-        r.status = static_cast<int32_t>(LoadLE(p + layout.statusOffset));
+        r.level = static_cast<int32_t>(LoadLE32(p + layout.levelOffset));
+        r.status = static_cast<int32_t>(LoadLE32(p + layout.statusOffset));
         if (IsValid(r))
             records.push_back(r);
     }
@@ -129,8 +115,8 @@ std::string EncodeGeocodeCache(const std::vector<GeocodeCacheRecord>& records, c
 {
     std::string bytes(kGeocodeCacheHeaderSize + records.size() * static_cast<std::size_t>(layout.recordSize), '\0');
     auto* out = reinterpret_cast<uint8_t*>(bytes.data());
-    StoreLE(out, static_cast<uint32_t>(kGeocodeCacheVersion));
-    StoreLE(out + 4, static_cast<uint32_t>(records.size()));
+    StoreLE32(out, static_cast<uint32_t>(kGeocodeCacheVersion));
+    StoreLE32(out + 4, static_cast<uint32_t>(records.size()));
     uint8_t* p = out + kGeocodeCacheHeaderSize;
     for (const GeocodeCacheRecord& r : records) {
         WriteText(p, r.street);
@@ -139,8 +125,8 @@ std::string EncodeGeocodeCache(const std::vector<GeocodeCacheRecord>& records, c
         WriteText(p + kCountryOffset, r.country);
         StoreMaskedFloat(p + layout.xOffset, r.x, kMaskX);
         StoreMaskedFloat(p + layout.yOffset, r.y, kMaskY);
-        StoreLE(p + layout.levelOffset, static_cast<uint32_t>(r.level));
-        StoreLE(p + layout.statusOffset, static_cast<uint32_t>(r.status));
+        StoreLE32(p + layout.levelOffset, static_cast<uint32_t>(r.level));
+        StoreLE32(p + layout.statusOffset, static_cast<uint32_t>(r.status));
         p += layout.recordSize;
     }
     return bytes;

@@ -89,7 +89,7 @@ void BuildLists(const std::vector<int32_t>& keyOf, size_t keyCount, std::vector<
 
 } // namespace
 
-void CountryTables::Build(const CLayerFile* townFile, const ColumnData* streetNameColumn)
+void CountryTables::Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn)
 {
     ids = TableColumn(townFile, 0, 0);
     parents = TableColumn(townFile, 0, 1);
@@ -107,7 +107,7 @@ void CountryTables::Build(const CLayerFile* townFile, const ColumnData* streetNa
         int64_t v = 0;
         if (levels && levels->IntegerAt(row, v))
             level[static_cast<size_t>(row)] = static_cast<uint8_t>(v);
-        if (ColumnUnsigned(nameIndexes, row, v) && v >= 0 && v <= INT32_MAX) {
+        if (ColumnUnsigned(nameIndexes, row, v) && v >= 0 && v < nameCount) {
             nameIndex[static_cast<size_t>(row)] = static_cast<int32_t>(v);
             maxName = std::max(maxName, v);
         }
@@ -152,4 +152,30 @@ int32_t CountryTables::IdAt(int32_t row) const
 {
     int32_t id = -1;
     return ColumnInt32(ids, row, id) ? id : -1;
+}
+
+const std::vector<int32_t>& CountryTables::DescendantsOf(int32_t townId)
+{
+    auto [it, added] = descendants.try_emplace(townId);
+    if (!added)
+        return it->second;
+    std::vector<int32_t>& found = it->second;
+    const int townRow = FindSortedId(ids, townId);
+    if (townRow < 0)
+        return found;
+    const uint8_t townLevel = level[static_cast<size_t>(townRow)];
+    std::vector<int32_t> stack{townRow};
+    std::vector<bool> seen(static_cast<size_t>(rowCount), false); // a cycle in damaged data ends
+    while (!stack.empty()) {
+        const int32_t row = stack.back();
+        stack.pop_back();
+        for (auto [child, end] = ChildrenOf(row); child != end; ++child)
+            if (level[static_cast<size_t>(*child)] > townLevel && !seen[static_cast<size_t>(*child)]) {
+                seen[static_cast<size_t>(*child)] = true;
+                found.push_back(IdAt(*child));
+                stack.push_back(*child);
+            }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }

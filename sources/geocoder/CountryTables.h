@@ -5,6 +5,7 @@
 // the street names in collation order.
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CLayerFile;
@@ -42,8 +43,14 @@ struct CountryTables {
     // need not be sorted).
     std::vector<int32_t> streetOrder;
     const ColumnData* streetNames = nullptr;
+    std::unordered_map<int32_t, std::vector<int32_t>> descendants;
 
-    void Build(const CLayerFile* townFile, const ColumnData* streetNameColumn);
+    // Name indexes at or beyond nameCount (the town-name table's rows) are
+    // taken as none.
+    void Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn);
+    // The ids of the units below a town whose parents up to it are all
+    // deeper than the town (sorted; computed once per town).
+    const std::vector<int32_t>& DescendantsOf(int32_t townId);
     // Rows of the town table of name index k.
     std::pair<const int32_t*, const int32_t*> RowsOfName(int64_t k) const;
     std::pair<const int32_t*, const int32_t*> ChildrenOf(int32_t row) const;

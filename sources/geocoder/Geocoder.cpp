@@ -1,6 +1,9 @@
 #include "sources/geocoder/Geocoder.h"
 
+#include <algorithm>
+
 #include "mapengine/foundation/TextHelpers.h"
+#include "mapengine/mapdb/ColumnData.h"
 #include "mapengine/mapdb/LayerBlock.h"
 #include "mapengine/mapdb/LayerCell.h"
 #include "mapengine/mapdb/MapCountry.h"
@@ -104,6 +107,7 @@ void CGeocoder::SetTownLayer(int id)
 void CGeocoder::SetTownNameLayer(int id)
 {
     m_townNameLayer = id;
+    DropTables();
 }
 
 void CGeocoder::SetStreetNameLayer(int id)
@@ -134,14 +138,17 @@ CountryTables* CGeocoder::Tables(CMapCountry* country)
 {
     if (!country)
         return nullptr;
+    const CMapLayer* towns = FindLayer(m_townLayer);
+    const CLayerFile* townFile = towns ? towns->FindFile(country) : nullptr;
     auto& tables = m_tables[country];
-    // Built again while the town table is not loaded yet (wiring order).
-    if (!tables || !tables->ids) {
+    // Built again when the town table was not loaded yet (wiring order).
+    if (!tables || (!tables->ids && TableColumn(townFile, 0, 0))) {
         tables = std::make_unique<CountryTables>();
-        const CMapLayer* towns = FindLayer(m_townLayer);
+        const CMapLayer* names = FindLayer(m_townNameLayer);
+        const ColumnData* nameColumn = TableColumn(names ? names->FindFile(country) : nullptr, 0, 0);
         const CMapLayer* streets = FindLayer(m_streetNameLayer);
         const CLayerFile* streetFile = streets ? streets->FindFile(country) : nullptr;
-        tables->Build(towns ? towns->FindFile(country) : nullptr, TableColumn(streetFile, 0, 0));
+        tables->Build(townFile, nameColumn ? nameColumn->Count() : 0, TableColumn(streetFile, 0, 0));
     }
     return tables.get();
 }
@@ -149,6 +156,24 @@ CountryTables* CGeocoder::Tables(CMapCountry* country)
 void CGeocoder::DropTables()
 {
     m_tables.clear();
+    m_cellNames.clear();
+}
+
+const std::vector<std::pair<int32_t, int32_t>>& CGeocoder::CellNameIndex(CMapCountry* country, int layerIndex,
+                                                                         int block, int cell, const ColumnData& roads)
+{
+    auto [it, added] = m_cellNames.try_emplace({country->GetIndex(), layerIndex, block, cell});
+    if (added) {
+        auto& index = it->second;
+        for (int row = 0; row < roads.Count(); ++row)
+            if (const RoadSegment* s = roads.Road(row)) {
+                SegmentNameIds ids;
+                GetSegmentNameIds(*s, ids);
+                index.emplace_back(ids.nameId, row);
+            }
+        std::sort(index.begin(), index.end());
+    }
+    return it->second;
 }
 
 int CGeocoder::CountLoadedRoadCells() const

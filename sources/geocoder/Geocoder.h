@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
@@ -17,6 +19,7 @@
 
 class CMapCountry;
 class CMapLayer;
+class ColumnData;
 class IGeocodeUi;
 struct CountryTables;
 
@@ -183,6 +186,11 @@ public:
     bool GetRouteStreetTypePrefix(CMapCountry* country, const RoadNameRef& ref, std::string& text);
     bool GetRouteStreetTypeSuffix(CMapCountry* country, const RoadNameRef& ref, std::string& text);
     void GetSegmentName(const RoadSegment& segment, SegmentNameParts& out);
+    // The same for a segment of the map (which carries no country).
+    void GetSegmentName(const RoadSegment& segment, CMapCountry* country, SegmentNameParts& out)
+    {
+        NamesWith(m_streetTypeLayer, segment, country, out);
+    }
     void GetRouteSegmentName(const RoadSegment& segment, SegmentNameParts& out);
     static void GetSegmentNameIds(const RoadSegment& segment, SegmentNameIds& out);
     static int CompareRoadSegments(const RoadSegment& a, const RoadSegment& b);
@@ -200,6 +208,11 @@ private:
     // layers change).
     CountryTables* Tables(CMapCountry* country);
     void DropTables();
+    // The (name id, row) pairs of a road cell's segments sorted by name id,
+    // built the first time the cell is searched; the cell's content is the
+    // file's, so the index outlives its unloading.
+    const std::vector<std::pair<int32_t, int32_t>>& CellNameIndex(CMapCountry* country, int layerIndex, int block,
+                                                                  int cell, const ColumnData& roads);
     // The segment's names read in the country's tables (pool segments carry
     // no country).
     void NamesWith(int typeLayer, const RoadSegment& segment, CMapCountry* country, SegmentNameParts& out);
@@ -218,4 +231,5 @@ private:
     int m_routeStreetTypeLayer = 0;
     const std::atomic<bool>* m_abort = nullptr;
     std::map<const CMapCountry*, std::unique_ptr<CountryTables>> m_tables;
+    std::map<std::tuple<int, int, int, int>, std::vector<std::pair<int32_t, int32_t>>> m_cellNames;
 };

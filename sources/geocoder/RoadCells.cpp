@@ -24,7 +24,8 @@ int ClampIndex(double v, int count)
 } // namespace
 
 bool ForEachRoadCell(CLayerFile& file, const CMapCountry& country, const CGeoBox& box,
-                     const std::function<bool()>& beforeCell, const std::function<void(const CLayerCell&)>& visit)
+                     const std::function<bool()>& beforeCell,
+                     const std::function<void(const CLayerCell&, int block, int cell)>& visit)
 {
     for (int b = 0; b < file.GetBlockCount(); ++b) {
         CLayerBlock* block = file.GetBlock(b);
@@ -34,15 +35,12 @@ bool ForEachRoadCell(CLayerFile& file, const CMapCountry& country, const CGeoBox
         const CGridIndex& grid = block->GetGrid();
         if (!grid.IsValid())
             continue;
-        const double dx = block->GetMargin() * 0.01 * grid.CellWidth();
-        const double dy = block->GetMargin() * 0.01 * grid.CellHeight();
-        if (box.xmax + dx < grid.XMin() || box.xmin - dx > grid.XMax() || box.ymax + dy < grid.YMin() ||
-            box.ymin - dy > grid.YMax())
+        if (box.xmax < grid.XMin() || box.xmin > grid.XMax() || box.ymax < grid.YMin() || box.ymin > grid.YMax())
             continue;
-        const int c0 = ClampIndex(std::floor((box.xmin - dx - grid.XMin()) / grid.CellWidth()), grid.Cols());
-        const int c1 = ClampIndex(std::floor((box.xmax + dx - grid.XMin()) / grid.CellWidth()), grid.Cols());
-        const int r0 = ClampIndex(std::floor((box.ymin - dy - grid.YMin()) / grid.CellHeight()), grid.Rows());
-        const int r1 = ClampIndex(std::floor((box.ymax + dy - grid.YMin()) / grid.CellHeight()), grid.Rows());
+        const int c0 = ClampIndex(std::floor((box.xmin - grid.XMin()) / grid.CellWidth()), grid.Cols());
+        const int c1 = ClampIndex(std::floor((box.xmax - grid.XMin()) / grid.CellWidth()), grid.Cols());
+        const int r0 = ClampIndex(std::floor((box.ymin - grid.YMin()) / grid.CellHeight()), grid.Rows());
+        const int r1 = ClampIndex(std::floor((box.ymax - grid.YMin()) / grid.CellHeight()), grid.Rows());
         for (int row = r0; row <= r1; ++row)
             for (int col = c0; col <= c1; ++col) {
                 CLayerCell* cell = block->GetCell(col + row * grid.Cols());
@@ -53,7 +51,7 @@ bool ForEachRoadCell(CLayerFile& file, const CMapCountry& country, const CGeoBox
                 if (!cell->IsLoaded() && file.SelectMember())
                     cell->Load(*file.GetPackage());
                 if (cell->IsLoaded())
-                    visit(*cell);
+                    visit(*cell, b, col + row * grid.Cols());
             }
     }
     return true;

@@ -10,8 +10,9 @@ class CMapCountry;
 
 // Calls visit on each loaded cell of the file's present blocks that suit the
 // road search scale and the country's coordinate mode and datum and whose
-// grid cell, grown by the block's margin, meets the box; before each cell
+// grid cell meets the box (borders included); before each cell
 // beforeCell is called and ends the walk when it returns false. Returns false
 // when the walk was ended that way.
 bool ForEachRoadCell(CLayerFile& file, const CMapCountry& country, const CGeoBox& box,
-                     const std::function<bool()>& beforeCell, const std::function<void(const CLayerCell&)>& visit);
+                     const std::function<bool()>& beforeCell,
+                     const std::function<void(const CLayerCell&, int block, int cell)>& visit);

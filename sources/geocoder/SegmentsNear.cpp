@@ -44,7 +44,7 @@ int CGeocoder::FindRoadSegmentsNear(float x, float y, float dx, float dy, int la
             continue;
         const bool whole = ForEachRoadCell(
             *file, *country, box, [this]() { return !AbortRequested(); },
-            [&](const CLayerCell& cell) {
+            [&](const CLayerCell& cell, int, int) {
                 const ColumnData* roads = cell.RoadData();
                 for (int i = 0; roads && i < roads->Count(); ++i) {
                     const RoadSegment* s = roads->Road(i);

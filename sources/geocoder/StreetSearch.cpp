@@ -3,6 +3,7 @@
 #include "sources/geocoder/Geocoder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "mapengine/foundation/TextHelpers.h"
@@ -43,29 +44,52 @@ std::string TitleCased(std::string text)
     return buffer.data();
 }
 
-// What the street text asks for: the type words it begins with and the
-// street names it may name.
+// What the street text asks for: the type words it begins with, the street
+// names it may name, and the name ids a segment must carry to be accepted
+// (when that set is bounded).
 struct StreetQuery {
     std::string text;
     std::vector<int32_t> typeList; // type word indexes
+    std::vector<std::string> typeWords;
     bool typeWordFound = false;
     size_t typeWordLength = 0;
     bool onlyTypeWord = false;
-    std::vector<int32_t> nameList; // sorted street-name ids
+    std::vector<int32_t> nameList;   // sorted street-name ids
+    bool indexed = false;            // candidates bound the accepted segments
+    std::vector<int32_t> candidates; // sorted name ids
 
     bool InNames(int32_t id) const { return std::binary_search(nameList.begin(), nameList.end(), id); }
     bool InTypes(int32_t index) const { return std::find(typeList.begin(), typeList.end(), index) != typeList.end(); }
 };
 
+const char* NameAt(const ColumnData* names, int32_t row)
+{
+    const char* text = names ? names->PoolText(row) : nullptr;
+    return text ? text : "";
+}
+
+// The street names equal to key over n folded characters: a run of the
+// names in collation order.
+void AddNamesEqual(const CountryTables& tables, const std::string& key, int n, std::vector<int32_t>& list)
+{
+    auto less = [&](int32_t row, const std::string& k) {
+        return CompareFoldedN(NameAt(tables.streetNames, row), k.c_str(), n) < 0;
+    };
+    auto greater = [&](const std::string& k, int32_t row) {
+        return CompareFoldedN(k.c_str(), NameAt(tables.streetNames, row), n) < 0;
+    };
+    auto lo = std::lower_bound(tables.streetOrder.begin(), tables.streetOrder.end(), key, less);
+    auto hi = std::upper_bound(lo, tables.streetOrder.end(), key, greater);
+    list.insert(list.end(), lo, hi);
+}
+
 void AddNamesContaining(const ColumnData* names, const std::string& part, std::vector<int32_t>& list)
 {
     if (part.size() <= 3 || !names)
         return;
-    for (int i = 0; i < names->Count(); ++i) {
-        const std::string name(ColumnText(names, i));
-        if (FindTextFolded(name.c_str(), part.c_str()))
+    for (int i = 0; i < names->Count(); ++i)
+        if (FindTextFolded(NameAt(names, i), part.c_str()))
             list.push_back(i);
-    }
 }
 
 void FindTypeWords(const ColumnData* words, bool loose, StreetQuery& q)
@@ -77,12 +101,38 @@ void FindTypeWords(const ColumnData* words, bool loose, StreetQuery& q)
         if (common == 0 || CompareFoldedChars(word.c_str(), q.text.c_str(), static_cast<int>(common)) != 0)
             continue;
         q.typeList.push_back(i);
+        q.typeWords.push_back(word);
         if (!loose && word.size() > textLength)
             continue;
         q.typeWordFound = true;
         q.typeWordLength = std::max(q.typeWordLength, word.size());
     }
     q.onlyTypeWord = q.typeWordFound && q.typeWordLength == textLength;
+}
+
+void SortUnique(std::vector<int32_t>& v)
+{
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+// The names that, after one of the type words (joined or with a blank),
+// make the street text over the compared length: a segment typed before its
+// name is accepted only with one of them (or one of the name list).
+bool AddTypedNameCandidates(const CountryTables& tables, StreetQuery& q)
+{
+    for (const std::string& word : q.typeWords)
+        for (const char* separator : {"", " "}) {
+            const std::string prefix = word + separator;
+            const int length = static_cast<int>(prefix.size());
+            if (length >= kNameCompare || tables.streetOrder.empty())
+                return false; // any name would do: no bound
+            if (CompareFoldedChars(prefix.c_str(), q.text.c_str(), length) != 0)
+                continue;
+            const std::string rest = prefix.size() < q.text.size() ? q.text.substr(prefix.size()) : "";
+            AddNamesEqual(tables, rest, kNameCompare - length, q.candidates);
+        }
+    return true;
 }
 
 void PrepareQuery(const CountryTables& tables, const ColumnData* words, bool loose, StreetQuery& q)
@@ -92,22 +142,14 @@ void PrepareQuery(const CountryTables& tables, const ColumnData* words, bool loo
         AddNamesContaining(tables.streetNames, TitleCased(q.text.substr(std::min(q.typeWordLength, q.text.size()))),
                            q.nameList);
     if (!q.typeWordFound || q.onlyTypeWord) {
-        auto less = [&](int32_t row, const std::string& key) {
-            return CompareFoldedN(std::string(ColumnText(tables.streetNames, row)).c_str(), key.c_str(),
-                                  kNameCompare) < 0;
-        };
-        auto greater = [&](const std::string& key, int32_t row) {
-            return CompareFoldedN(key.c_str(), std::string(ColumnText(tables.streetNames, row)).c_str(),
-                                  kNameCompare) < 0;
-        };
-        auto lo = std::lower_bound(tables.streetOrder.begin(), tables.streetOrder.end(), q.text, less);
-        auto hi = std::upper_bound(lo, tables.streetOrder.end(), q.text, greater);
-        q.nameList.insert(q.nameList.end(), lo, hi);
+        AddNamesEqual(tables, q.text, kNameCompare, q.nameList);
         if (loose)
             AddNamesContaining(tables.streetNames, TitleCased(q.text), q.nameList);
     }
-    std::sort(q.nameList.begin(), q.nameList.end());
-    q.nameList.erase(std::unique(q.nameList.begin(), q.nameList.end()), q.nameList.end());
+    SortUnique(q.nameList);
+    q.candidates = q.nameList;
+    q.indexed = !q.typeWordFound || AddTypedNameCandidates(tables, q);
+    SortUnique(q.candidates);
 }
 
 // Whether a number range (bounds in either order) holds n: a range is present
@@ -149,30 +191,12 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
     const CMapLayer* nameLayer = FindLayer(m_streetNameLayer);
     if (!typeLayer || !typeLayer->FindFile(country) || !nameLayer || !nameLayer->FindFile(country))
         return 0;
-    const CountryTables* tables = Tables(country);
+    CountryTables* tables = Tables(country);
     if (!q.text.empty())
         PrepareQuery(*tables, TableColumn(typeLayer->FindFile(country), 0, 0), loose, q);
 
-    // The town and the units inside it.
-    std::vector<int32_t> descendants;
-    const int townRow = FindSortedId(tables->ids, townId);
-    if (townRow >= 0) {
-        const uint8_t townLevel = tables->level[static_cast<size_t>(townRow)];
-        std::vector<int32_t> stack{townRow};
-        std::vector<bool> seen(static_cast<size_t>(tables->rowCount), false);
-        while (!stack.empty()) {
-            const int32_t row = stack.back();
-            stack.pop_back();
-            auto [child, end] = tables->ChildrenOf(row);
-            for (; child != end; ++child)
-                if (tables->level[static_cast<size_t>(*child)] > townLevel && !seen[static_cast<size_t>(*child)]) {
-                    seen[static_cast<size_t>(*child)] = true;
-                    descendants.push_back(tables->IdAt(*child));
-                    stack.push_back(*child);
-                }
-        }
-        std::sort(descendants.begin(), descendants.end());
-    }
+    // The units inside the town.
+    const std::vector<int32_t>& descendants = tables->DescendantsOf(townId);
 
     // The boxes of the town, else of its parent, else of its grandparent.
     std::vector<CGeoBox> boxes;
@@ -205,50 +229,70 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
         stopped = pump && AbortRequested();
         return !stopped;
     };
-    auto visit = [&](const CLayerCell& cell) {
-        const ColumnData* roads = cell.RoadData();
-        for (int i = 0; roads && i < roads->Count(); ++i) {
-            const RoadSegment* s = roads->Road(i);
-            if (!s)
-                continue;
-            if (s->leftUnit != townId && s->rightUnit != townId &&
-                !std::binary_search(descendants.begin(), descendants.end(), s->leftUnit) &&
-                !std::binary_search(descendants.begin(), descendants.end(), s->rightUnit))
-                continue;
-            if (!HasNamedRef(*s, tables->streetNames))
-                continue;
-            if (houseNumber != 0 && !RangeHolds(s->firstRangeStart, s->firstRangeEnd, houseNumber) &&
-                !RangeHolds(s->secondRangeStart, s->secondRangeEnd, houseNumber))
-                continue;
-            SegmentNameIds ids;
-            GetSegmentNameIds(*s, ids);
-            const bool repeat = havePrevious && ids == previous;
-            previous = ids;
-            havePrevious = true;
-            if (repeat)
-                continue;
-            bool accept = false;
-            if (q.text.empty())
-                accept = true;
-            else if (!q.typeWordFound)
+    auto examine = [&](const RoadSegment* s) {
+        if (!s)
+            return;
+        if (s->leftUnit != townId && s->rightUnit != townId &&
+            !std::binary_search(descendants.begin(), descendants.end(), s->leftUnit) &&
+            !std::binary_search(descendants.begin(), descendants.end(), s->rightUnit))
+            return;
+        if (!HasNamedRef(*s, tables->streetNames))
+            return;
+        if (houseNumber != 0 && !RangeHolds(s->firstRangeStart, s->firstRangeEnd, houseNumber) &&
+            !RangeHolds(s->secondRangeStart, s->secondRangeEnd, houseNumber))
+            return;
+        SegmentNameIds ids;
+        GetSegmentNameIds(*s, ids);
+        const bool repeat = havePrevious && ids == previous;
+        previous = ids;
+        havePrevious = true;
+        if (repeat)
+            return;
+        bool accept = false;
+        if (q.text.empty())
+            accept = true;
+        else if (!q.typeWordFound)
+            accept = q.InNames(ids.nameId);
+        else if (ids.typeBefore < 0)
+            accept = q.onlyTypeWord && ids.nameId >= 0 && q.InNames(ids.nameId);
+        else {
+            if (q.InTypes(ids.typeBefore)) {
+                NamesWith(m_streetTypeLayer, *s, country, parts);
+                const std::string full = parts.typeBefore + parts.name + parts.typeAfter;
+                const int n = loose ? static_cast<int>(q.text.size()) + 1 : kNameCompare;
+                accept = CompareFoldedChars(full.c_str(), q.text.c_str(), n) == 0;
+            }
+            if (!accept && loose && !q.nameList.empty())
                 accept = q.InNames(ids.nameId);
-            else if (ids.typeBefore < 0)
-                accept = q.onlyTypeWord && ids.nameId >= 0 && q.InNames(ids.nameId);
-            else {
-                if (q.InTypes(ids.typeBefore)) {
-                    NamesWith(m_streetTypeLayer, *s, country, parts);
-                    const std::string full = parts.typeBefore + parts.name + parts.typeAfter;
-                    const int n = loose ? static_cast<int>(q.text.size()) + 1 : kNameCompare;
-                    accept = CompareFoldedChars(full.c_str(), q.text.c_str(), n) == 0;
-                }
-                if (!accept && loose && !q.nameList.empty())
-                    accept = q.InNames(ids.nameId);
-            }
-            if (accept) {
-                results.emplace_back(*s);
-                results.back().SetCountry(country);
-            }
         }
+        if (accept) {
+            results.emplace_back(*s);
+            results.back().SetCountry(country);
+        }
+    };
+    std::vector<int32_t> rows;
+    int layerIndex = 0;
+    auto visit = [&](const CLayerCell& cell, int block, int cellIndex) {
+        const ColumnData* roads = cell.RoadData();
+        if (!roads)
+            return;
+        if (!q.indexed) {
+            for (int i = 0; i < roads->Count(); ++i)
+                examine(roads->Road(i));
+            return;
+        }
+        // Only the segments of the candidate names, in the order of the cell.
+        const auto& index = CellNameIndex(country, layerIndex, block, cellIndex, *roads);
+        rows.clear();
+        for (int32_t id : q.candidates) {
+            auto range = std::equal_range(index.begin(), index.end(), std::pair<int32_t, int32_t>{id, INT32_MIN},
+                                          [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (auto it = range.first; it != range.second; ++it)
+                rows.push_back(it->second);
+        }
+        std::sort(rows.begin(), rows.end());
+        for (int32_t row : rows)
+            examine(roads->Road(row));
     };
 
     for (const CGeoBox& box : boxes) {
@@ -258,7 +302,8 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
             warned = true;
             continue;
         }
-        for (CLayerFile* file : roadFiles) {
+        for (layerIndex = 0; layerIndex < geolayer::kRoadCount; ++layerIndex) {
+            CLayerFile* file = roadFiles[layerIndex];
             if (!file)
                 continue;
             if (pumping)

@@ -84,7 +84,7 @@ struct StreetSpec {
 // The road layers and word pools of a country; segments are filed in a grid
 // of 0.05-degree cells by their first point.
 void AddRoads(const std::vector<StreetSpec>& streets, const Box& extent, std::vector<LayerSpec>& layers,
-              francemap::StreetPools& pools)
+              francemap::StreetPools& pools, float cellWidth = 0.05f, float cellHeight = 0.05f)
 {
     std::map<int, std::vector<RoadSpec>> byLayer;
     int32_t nextId = 1;
@@ -114,8 +114,8 @@ void AddRoads(const std::vector<StreetSpec>& streets, const Box& extent, std::ve
         block.ymin = extent.y0;
         block.xmax = extent.x1;
         block.ymax = extent.y1;
-        block.cols = std::max(1, static_cast<int>((extent.x1 - extent.x0) / 0.05f));
-        block.rows = std::max(1, static_cast<int>((extent.y1 - extent.y0) / 0.05f));
+        block.cols = std::max(1, static_cast<int>((extent.x1 - extent.x0) / cellWidth));
+        block.rows = std::max(1, static_cast<int>((extent.y1 - extent.y0) / cellHeight));
         block.margin = 100;
         std::map<int, std::vector<RoadSpec>> cells;
         for (RoadSpec& r : roads)
@@ -223,6 +223,40 @@ bool WriteBelgium(const std::string& folder)
 }
 
 } // namespace
+
+bool WriteDenseTownMap(const std::string& root, int streets, int pieces)
+{
+    const std::vector<TownUnit> units = {
+        {kFrance, -1, 1, "France", {}},
+        {kCoteDOr, kFrance, 3, "C\xF4te-d'Or", {}},
+        {kDenseTown, kCoteDOr, 4, "Densiville", {"21990"}},
+    };
+    const Box town{kDenseX0, kDenseY0, kDenseX0 + kDenseWidth, kDenseY0 + kDenseHeight};
+    std::vector<LayerSpec> layers;
+    layers.push_back(AreaLayer(1, {{kFrance, {{4.0f, 46.0f, 6.0f, 48.0f}}}}));
+    layers.push_back(AreaLayer(3, {{kCoteDOr, {{4.9f, 47.0f, 5.6f, 47.6f}}}}));
+    layers.push_back(AreaLayer(4, {{kDenseTown, {town}}}));
+    francemap::StreetPools pools;
+    std::vector<StreetSpec> specs;
+    const float step = kDenseHeight / static_cast<float>(streets);
+    const float piece = kDenseWidth / static_cast<float>(pieces);
+    for (int k = 0; k < streets; ++k)
+        for (int p = 0; p < pieces; ++p) {
+            const float y = kDenseY0 + (static_cast<float>(k) + 0.5f) * step;
+            const float x = kDenseX0 + static_cast<float>(p) * piece;
+            const auto odd = static_cast<uint16_t>(20 * p + 1), even = static_cast<uint16_t>(20 * p + 2);
+            specs.push_back({205, {x, y, x + piece, y}, kDenseTown, "Rue", DenseStreetName(k), kTypeThenName, odd,
+                             static_cast<uint16_t>(odd + 18), even, static_cast<uint16_t>(even + 18)});
+        }
+    // Cells of the demo map's street graphs: about 2 km.
+    AddRoads(specs, {4.0f, 46.0f, 6.0f, 48.0f}, layers, pools, 0.03f, 0.02f);
+    return WriteCountry(root + "/Pays/France", "France", units, std::move(layers));
+}
+
+std::string DenseStreetName(int k)
+{
+    return "du Num\xE9ro " + std::to_string(k);
+}
 
 bool WriteGeoTestMap(const std::string& root)
 {

@@ -73,4 +73,13 @@ constexpr Street kRueNeuve{4.345f, 50.85f, 4.355f, 50.85f};
 // not be written.
 bool WriteGeoTestMap(const std::string& root);
 
+// A dense town for the measurements: Densiville (21990), a box of about
+// 2.3 x 2.2 km across four cells of the demo map's road grid, with `streets`
+// parallel streets "Rue du Numéro k" each cut in `pieces` segments numbered
+// 20p+1..20p+19 and 20p+2..20p+20.
+constexpr int32_t kDenseTown = 21990;
+constexpr float kDenseX0 = 5.015f, kDenseY0 = 47.01f, kDenseWidth = 0.03f, kDenseHeight = 0.02f;
+bool WriteDenseTownMap(const std::string& root, int streets, int pieces);
+std::string DenseStreetName(int k);
+
 } // namespace geotest

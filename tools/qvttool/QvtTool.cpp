@@ -87,14 +87,21 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
 }
 
+bool ReadQvtOrSay(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+                  std::ostream& err)
+{
+    if (ReadQvtFile(path, header, records))
+        return true;
+    err << "qvttool: " << path << ": not a readable .qvt file\n";
+    return false;
+}
+
 int QvtToCsv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     QvtHeader header;
     std::vector<ContactBaseRecord> records;
-    if (!ReadQvtFile(args[1], header, records)) {
-        err << "qvttool: " << args[1] << ": not a readable .qvt file\n";
+    if (!ReadQvtOrSay(args[1], header, records, err))
         return 1;
-    }
     if (!tvsettings::WriteFileAtomically(args[2], FormatContactCsv(records))) {
         err << "qvttool: cannot write " << args[2] << '\n';
         return 1;
@@ -107,10 +114,8 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 {
     QvtHeader header;
     std::vector<ContactBaseRecord> records;
-    if (!ReadQvtFile(args[1], header, records)) {
-        err << "qvttool: " << args[1] << ": not a readable .qvt file\n";
+    if (!ReadQvtOrSay(args[1], header, records, err))
         return 1;
-    }
     int located = 0;
     for (const ContactBaseRecord& r : records)
         located += r.level > 3;

@@ -131,6 +131,18 @@ const std::string kThreeCsv = "Nom;Adresse;CP;Ville\n"
                               "Alpha;5 rue de la Gare;21300;Chenove\n"
                               "Mu;Boulevard Carnot;21000;Dijon\n";
 
+// A base of the three companies above, with its cache in a folder of its own.
+class ThreeCompanies : public ::testing::Test {
+protected:
+    ThreeCompanies() { tvtest::WriteFileBytes(path, kThreeCsv); }
+    bool Load(ILocatingUi& ui) { return base.Load(path.c_str(), geocoder, ui); }
+
+    tvtest::TempDir work, data;
+    std::string path = work.file("trois.csv");
+    tvtest::CountingGeocoder geocoder{MapFolder()};
+    CContactBase base{data.path()};
+};
+
 TEST(ContactBaseLoad, FilesThatLoadNothingShowNoProgress)
 {
     tvtest::TempDir work, data;
@@ -169,13 +181,9 @@ TEST(ContactBaseLoad, FilesThatLoadNothingShowNoProgress)
     EXPECT_FALSE(base.Load(nullptr, geocoder, NullLocatingUi()));
 }
 
-TEST(ContactBaseLoad, CsvBaseIsSortedByNameAndKindFive)
+TEST_F(ThreeCompanies, CsvBaseIsSortedByNameAndKindFive)
 {
-    tvtest::TempDir work, data;
-    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
-    tvtest::CountingGeocoder geocoder(MapFolder());
-    CContactBase base(data.path());
-    ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, NullLocatingUi()));
+    ASSERT_TRUE(Load(NullLocatingUi()));
     EXPECT_EQ(base.GetKind(), CContactBase::kKindCsv);
     ASSERT_EQ(base.GetCount(), 3);
     EXPECT_STREQ(base.GetRecord(0)->name, "Alpha");
@@ -187,15 +195,11 @@ TEST(ContactBaseLoad, CsvBaseIsSortedByNameAndKindFive)
     EXPECT_EQ(geocoder.asked[2].town, "Chenove");
 }
 
-TEST(ContactBaseLoad, CancelFreesTheBaseEvenOnTheLastRecordAndKeepsTheCacheGained)
+TEST_F(ThreeCompanies, CancelFreesTheBaseEvenOnTheLastRecordAndKeepsTheCacheGained)
 {
-    tvtest::TempDir work, data;
-    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
-    tvtest::CountingGeocoder geocoder(MapFolder());
-    CContactBase base(data.path());
     tvtest::RecordingLocatingUi ui;
     ui.cancelAt = 2; // the last record
-    EXPECT_FALSE(base.Load(work.file("trois.csv").c_str(), geocoder, ui));
+    EXPECT_FALSE(Load(ui));
     EXPECT_EQ(base.GetCount(), 0);
     EXPECT_EQ(base.GetKind(), CContactBase::kKindNone);
     EXPECT_EQ(base.GetFileName(), "");
@@ -206,20 +210,16 @@ TEST(ContactBaseLoad, CancelFreesTheBaseEvenOnTheLastRecordAndKeepsTheCacheGaine
     tvtest::RecordingLocatingUi early;
     early.cancelAt = 0;
     geocoder.asked.clear();
-    EXPECT_FALSE(base.Load(work.file("trois.csv").c_str(), geocoder, early));
+    EXPECT_FALSE(Load(early));
     EXPECT_EQ(geocoder.Calls(), 0); // the first record came from the cache
     EXPECT_EQ(early.lastIndex, 0);  // and the pass stopped before the second
 }
 
-TEST(ContactBaseLoad, ShortenedPassLocatesTheRestAtTownPrecisionWithoutTheCache)
+TEST_F(ThreeCompanies, ShortenedPassLocatesTheRestAtTownPrecisionWithoutTheCache)
 {
-    tvtest::TempDir work, data;
-    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
-    tvtest::CountingGeocoder geocoder(MapFolder());
-    CContactBase base(data.path());
     tvtest::RecordingLocatingUi ui;
     ui.shortenAt = 0; // "Abréger" confirmed while the first record is shown
-    ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, ui));
+    ASSERT_TRUE(Load(ui));
     ASSERT_EQ(geocoder.Calls(), 3);
     EXPECT_EQ(geocoder.asked[0].street, "12 rue de la Libert\xE9");
     EXPECT_EQ(geocoder.asked[1].street, "");
@@ -249,14 +249,10 @@ TEST(ContactBase, OverseasAddresses)
     EXPECT_FALSE(CContactBase::IsOverseas(nullptr, "97400"));
 }
 
-TEST(ContactBase, FreeKeepsTheDisplaySwitchesAndTheCache)
+TEST_F(ThreeCompanies, FreeKeepsTheDisplaySwitchesAndTheCache)
 {
-    tvtest::TempDir work, data;
-    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
-    tvtest::CountingGeocoder geocoder(MapFolder());
-    CContactBase base(data.path());
     EXPECT_TRUE(base.displayEnabled && base.displayChecked);
-    ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, NullLocatingUi()));
+    ASSERT_TRUE(Load(NullLocatingUi()));
     base.displayChecked = false;
     base.Free();
     EXPECT_EQ(base.GetCount(), 0);

@@ -171,6 +171,22 @@ TEST(CsvContactImport, ALineOf1200CharactersEndsTheImportWithAMessageNamingIt)
     EXPECT_NE(unclosed.messages.at(0).find("La ligne 2 "), std::string::npos);
 }
 
+TEST(CsvContactImport, DataLinesBeyondTheLimitAreLeftOutWithAMessage)
+{
+    // Line feeds alone: each would be an empty record of 984 bytes.
+    tvtest::RecordingSink sink;
+    std::vector<ContactBaseRecord> records;
+    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + std::string(2001, '\n'), records, &sink, ContactCsvColumns(), 2000));
+    EXPECT_EQ(records.size(), 2000u);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "Le fichier compte plus de 2 000 lignes de donn\xE9" "es : seules les 2 000 "
+                                "premi\xE8res sont import\xE9" "es.");
+    sink.messages.clear();
+    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + std::string(2000, '\n'), records, &sink, ContactCsvColumns(), 2000));
+    EXPECT_EQ(records.size(), 2000u);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST(CsvRows, Utf8ValidityCheck)
 {
     EXPECT_TRUE(IsValidUtf8("abc \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"));

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "mapengine/image/BmpImage.h"
 #include "mapengine/mapdb/MapCountry.h"
@@ -14,6 +15,8 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "tests/support/TestSupport.h"
+#include "mapengine/foundation/GeoGeometry.h"
+#include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/FranceMap.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/ShapeLayer.h"
@@ -277,4 +280,60 @@ TEST(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
     BmpFontTrailer trailer;
     EXPECT_TRUE(ReadBmpFontTrailer(map.dir.str() + "/Format/Res/Arial12.bmp", trailer));
     EXPECT_TRUE(std::filesystem::exists(map.dir.path() / "SOURCES.txt"));
+}
+
+// Monaco's streets carry the house numbers of its OpenStreetMap addresses:
+// read back from the map database, the segment under an address holds its
+// number and places it near the address.
+TEST(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
+{
+    if (tvtest::SharedDataDir().empty())
+        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
+    SmallMap& map = Built();
+    ASSERT_TRUE(map.ok) << map.error;
+    std::vector<AddressPoint> addresses;
+    AddressReadStats stats;
+    ASSERT_TRUE(ReadOsmAddresses((tvtest::SharedDataDir() / "addresses/monaco-osm-addresses.csv").string(), "Monaco",
+                                 addresses, stats));
+    CMapCountry monaco;
+    monaco.Open((map.dir.str() + "/Pays/Monaco/").c_str(), 1);
+    std::vector<std::unique_ptr<CMapLayer>> layers;
+    for (int id = 201; id <= 205; ++id) {
+        layers.push_back(std::make_unique<CMapLayer>(id));
+        if (layers.back()->OpenForCountry(&monaco))
+            layers.back()->LoadAllCells();
+    }
+    size_t held = 0;
+    std::vector<double> off;
+    for (const AddressPoint& a : addresses) {
+        const RoadSegment* nearest = nullptr;
+        float best = 40;
+        for (auto& layer : layers) {
+            const RoadSegment* segment = nullptr;
+            CMapCountry* where = nullptr;
+            float distance = best;
+            if (layer->NearestRoad(float(a.lon), float(a.lat), segment, where, distance) && distance < best) {
+                best = distance;
+                nearest = segment;
+            }
+        }
+        if (!nearest)
+            continue;
+        const int lo1 = std::min(nearest->firstRangeStart, nearest->firstRangeEnd),
+                  hi1 = std::max(nearest->firstRangeStart, nearest->firstRangeEnd),
+                  lo2 = std::min(nearest->secondRangeStart, nearest->secondRangeEnd),
+                  hi2 = std::max(nearest->secondRangeStart, nearest->secondRangeEnd);
+        if (!((lo1 <= a.number && a.number <= hi1) || (lo2 <= a.number && a.number <= hi2)))
+            continue;
+        ++held;
+        float x = 0, y = 0;
+        ASSERT_TRUE(nearest->PointForHouseNumber(x, y, a.number, 5));
+        off.push_back(GreatCircleDistance(x, y, a.lon, a.lat));
+    }
+    EXPECT_GT(held, addresses.size() / 2);
+    // Few addresses a street (single numbers sit at their segment's middle),
+    // and the nearest segment may be another street's.
+    std::sort(off.begin(), off.end());
+    ASSERT_FALSE(off.empty());
+    EXPECT_LT(off[off.size() / 2], 40);
 }
