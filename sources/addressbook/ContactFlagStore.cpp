@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mapengine/foundation/LittleEndian.h"
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "sources/addressbook/AddressBook.h"
@@ -14,15 +15,14 @@ constexpr std::size_t kHeaderSize = 24;
 
 int32_t ReadInt32(const char* p)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+    return static_cast<int32_t>(LoadLE32(reinterpret_cast<const uint8_t*>(p)));
 }
 
 void AppendInt32(std::string& out, int32_t value)
 {
-    const auto v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>((v >> shift) & 0xFF);
+    uint8_t bytes[4];
+    StoreLE32(bytes, static_cast<uint32_t>(value));
+    out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
 // A located block (town level or better) is shown the first time it is seen.
