@@ -8,7 +8,7 @@ const SecretSchema* PasswordSchema()
 {
     static const SecretSchema schema = {
         "fr.dravelin.Password",
-        SECRET_SCHEMA_NONE,
+        SECRET_SCHEMA_DONT_MATCH_NAME, // secrets stored by secret-tool match too
         {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
          {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
