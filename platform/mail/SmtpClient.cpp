@@ -60,11 +60,11 @@ bool SubmitSmtp(const SmtpServer& server, const std::string& from, const std::ve
                 const std::string& message, std::string& error)
 {
     if (server.host.empty() || server.port <= 0 || server.port > 65535) {
-        error = "serveur non défini";
+        error = "serveur non d\xE9" "fini";
         return false;
     }
     if (!server.user.empty() && server.security == SmtpSecurity::None && !IsLoopbackHost(server.host)) {
-        error = "identification refusée sur une liaison non chiffrée";
+        error = "identification refus\xE9" "e sur une liaison non chiffr\xE9" "e";
         return false;
     }
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;

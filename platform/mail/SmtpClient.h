@@ -25,7 +25,8 @@ SmtpSecurity ParseSmtpSecurity(const std::string& text);
 bool IsLoopbackHost(const std::string& host);
 
 // True when the server accepted the message for every recipient. On
-// failure, error holds the server's or the library's reason.
+// failure, error holds the server's or the library's reason (ours in
+// Windows-1252 French).
 bool SubmitSmtp(const SmtpServer& server, const std::string& from, const std::vector<std::string>& recipients,
                 const std::string& message, std::string& error);
 
