@@ -1,5 +1,6 @@
 #include "platform/mail/SmtpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -53,7 +54,10 @@ SmtpSecurity ParseSmtpSecurity(const std::string& text)
 
 bool IsLoopbackHost(const std::string& host)
 {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    in_addr address{};
+    if (::inet_pton(AF_INET, host.c_str(), &address) == 1)
+        return (ntohl(address.s_addr) >> 24) == 127;
+    return host == "localhost" || host == "::1";
 }
 
 bool SubmitSmtp(const SmtpServer& server, const std::string& from, const std::vector<std::string>& recipients,

@@ -3,6 +3,7 @@
 
 #include "platform/mail/MailAddress.h"
 #include "platform/mail/MimeMessage.h"
+#include "platform/mail/SmtpClient.h"
 #include "tests/support/MimeParse.h"
 #include "tests/support/TestSupport.h"
 
@@ -92,6 +93,26 @@ TEST(MimeMessage, UnreadableAttachmentFailsAndNamesDropFolders)
     EXPECT_EQ(tvmail::AttachmentBaseName("..\\..\\y.txt"), "y.txt");
     EXPECT_EQ(tvmail::AttachmentBaseName(".."), "piece jointe");
     EXPECT_EQ(tvmail::AttachmentBaseName("dir/"), "piece jointe");
+}
+
+TEST(SmtpClient, NoLoginOverAClearConnectionToAnotherMachine)
+{
+    tvmail::SmtpServer server;
+    server.host = "mail.example.invalid";
+    server.port = 25;
+    server.security = tvmail::SmtpSecurity::None;
+    server.user = "dupont";
+    server.password = "s3cret";
+    std::string error;
+    EXPECT_FALSE(tvmail::SubmitSmtp(server, "a@b.fr", {"c@d.fr"}, "Subject: x\r\n\r\n", error));
+    EXPECT_EQ(error, "identification refus\xE9" "e sur une liaison non chiffr\xE9" "e");
+    EXPECT_TRUE(tvmail::IsLoopbackHost("127.0.0.1"));
+    EXPECT_TRUE(tvmail::IsLoopbackHost("::1"));
+    EXPECT_FALSE(tvmail::IsLoopbackHost("127.example.fr")) << "a name, not an address";
+    EXPECT_FALSE(tvmail::IsLoopbackHost("128.0.0.1"));
+    EXPECT_EQ(tvmail::ParseSmtpSecurity("TLS"), tvmail::SmtpSecurity::Tls);
+    EXPECT_EQ(tvmail::ParseSmtpSecurity("Aucune"), tvmail::SmtpSecurity::None);
+    EXPECT_EQ(tvmail::ParseSmtpSecurity("n'importe"), tvmail::SmtpSecurity::StartTls);
 }
 
 } // namespace
