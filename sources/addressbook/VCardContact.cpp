@@ -1,6 +1,7 @@
 #include "sources/addressbook/VCardContact.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "shell/controls/core/FolderPaths.h"
 #include "sources/contactbase/CsvRows.h"
@@ -142,14 +143,35 @@ private:
     std::vector<int> m_removed;
 };
 
-void WriteAddress(CardEditor& editor, const VCard& card, int slot, const ContactAddress& block, const char* type)
+// A component the user changed gets the record's text; one still holding
+// what the card gave keeps the card's own (which may hold more than the
+// record could: longer text, characters outside Windows-1252).
+bool Choose(std::string& component, const char* now, const char* before)
+{
+    if (std::strcmp(now, before) == 0)
+        return false;
+    component = CardText(now);
+    return true;
+}
+
+void WriteAddress(CardEditor& editor, const VCard& card, int slot, const ContactAddress& block,
+                  const ContactAddress& before, const char* type)
 {
     std::vector<std::string> parts = Escaped(Components(card, slot, kAdrParts));
-    parts[kAdrStreet] = CardText(block.street);
-    parts[kAdrTown] = CardText(block.town);
-    parts[kAdrPostCode] = CardText(block.postCode);
-    parts[kAdrCountry] = CardText(block.country);
-    editor.Set(slot, JoinComponents(parts), "ADR", {type});
+    bool changed = Choose(parts[kAdrStreet], block.street, before.street);
+    changed |= Choose(parts[kAdrTown], block.town, before.town);
+    changed |= Choose(parts[kAdrPostCode], block.postCode, before.postCode);
+    changed |= Choose(parts[kAdrCountry], block.country, before.country);
+    if (changed)
+        editor.Set(slot, JoinComponents(parts), "ADR", {type});
+}
+
+// A single-valued property, rewritten only when the user changed its field.
+void WriteText(CardEditor& editor, int slot, const char* now, const char* before, const char* name,
+               std::vector<std::string> types)
+{
+    if (std::strcmp(now, before) != 0)
+        editor.Set(slot, CardText(now), name, std::move(types));
 }
 
 } // namespace
@@ -232,31 +254,27 @@ void VCardToContact(const VCard& card, ContactRecord& contact)
 void ContactToVCard(const ContactRecord& contact, VCard& card)
 {
     const VCardSlots slots = FindVCardSlots(card);
+    ContactRecord before; // the record as the card gives it now
+    VCardToContact(card, before);
     CardEditor editor(card);
-    // A display name cut at "@" on reading stays whole when its title part
-    // was not edited.
-    std::string fn = CardText(contact.title);
-    if (slots.fn >= 0) {
-        const std::string old = VCardPropertyText(card.properties[static_cast<std::size_t>(slots.fn)]);
-        if (RecordText(old.substr(0, old.find('@'))) == contact.title)
-            fn = EscapeVCardText(old);
-    }
-    editor.Set(slots.fn, fn, "FN", {}, true);
+    if (std::strcmp(contact.title, before.title) != 0 || slots.fn < 0)
+        editor.Set(slots.fn, CardText(contact.title), "FN", {}, true);
     std::vector<std::string> names = Escaped(Components(card, slots.n, 5));
-    names[0] = CardText(contact.lastName);
-    names[1] = CardText(contact.firstName);
-    editor.Set(slots.n, JoinComponents(names), "N", {}, true);
+    bool changed = Choose(names[0], contact.lastName, before.lastName);
+    changed |= Choose(names[1], contact.firstName, before.firstName);
+    if (changed || slots.n < 0)
+        editor.Set(slots.n, JoinComponents(names), "N", {}, true);
     std::vector<std::string> org = Escaped(Components(card, slots.org, 1));
-    org[0] = CardText(contact.company);
-    editor.Set(slots.org, JoinComponents(org), "ORG", {});
-    editor.Set(slots.email, CardText(contact.email), "EMAIL", {"INTERNET"});
-    editor.Set(slots.mobile, CardText(contact.mobile), "TEL", {"CELL"});
-    editor.Set(slots.officePhone, CardText(contact.office.phone), "TEL", {"WORK", "VOICE"});
-    editor.Set(slots.officeFax, CardText(contact.office.fax), "TEL", {"WORK", "FAX"});
-    editor.Set(slots.homePhone, CardText(contact.home.phone), "TEL", {"HOME", "VOICE"});
-    editor.Set(slots.homeFax, CardText(contact.home.fax), "TEL", {"HOME", "FAX"});
-    WriteAddress(editor, card, slots.officeAddress, contact.office, "WORK");
-    WriteAddress(editor, card, slots.homeAddress, contact.home, "HOME");
+    if (Choose(org[0], contact.company, before.company))
+        editor.Set(slots.org, JoinComponents(org), "ORG", {});
+    WriteText(editor, slots.email, contact.email, before.email, "EMAIL", {"INTERNET"});
+    WriteText(editor, slots.mobile, contact.mobile, before.mobile, "TEL", {"CELL"});
+    WriteText(editor, slots.officePhone, contact.office.phone, before.office.phone, "TEL", {"WORK", "VOICE"});
+    WriteText(editor, slots.officeFax, contact.office.fax, before.office.fax, "TEL", {"WORK", "FAX"});
+    WriteText(editor, slots.homePhone, contact.home.phone, before.home.phone, "TEL", {"HOME", "VOICE"});
+    WriteText(editor, slots.homeFax, contact.home.fax, before.home.fax, "TEL", {"HOME", "FAX"});
+    WriteAddress(editor, card, slots.officeAddress, contact.office, before.office, "WORK");
+    WriteAddress(editor, card, slots.homeAddress, contact.home, before.home, "HOME");
 }
 
 VCard NewVCard(const ContactRecord& contact, const std::string& uid)

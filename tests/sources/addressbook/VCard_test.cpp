@@ -161,6 +161,33 @@ TEST(VCard, RewritingKeepsUnknownPropertiesAndChangesOnlyTheEditedOnes)
     EXPECT_EQ(VCardUid(again[0]), "urn:uuid:4a1c");
 }
 
+TEST(VCard, FieldsTheRecordCannotHoldWholeSurviveAnEditOfAnotherField)
+{
+    // A name outside Windows-1252 and a street longer than its field.
+    const std::string street(200, 's');
+    const std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\xC5\x81ukasz Nowak\r\nN:Nowak;\xC5\x81ukasz;;;\r\n"
+                             "ADR;TYPE=WORK:;;" + street + ";Dijon;;21000;\r\nEND:VCARD\r\n";
+    std::vector<VCard> cards = ParseVCards(text);
+    ASSERT_EQ(cards.size(), 1u);
+    ContactRecord c;
+    VCardToContact(cards[0], c);
+    EXPECT_STREQ(c.firstName, "?ukasz");
+    EXPECT_STREQ(c.office.country, "FRANCE");
+    SetContactField(c.mobile, "06 11");
+    ContactToVCard(c, cards[0]);
+    const std::vector<VCard> again = ParseVCards(WriteVCards(cards));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].properties[again[0].Find("FN")].value, "\xC5\x81ukasz Nowak");
+    EXPECT_EQ(again[0].properties[again[0].Find("N")].value, "Nowak;\xC5\x81ukasz;;;");
+    EXPECT_EQ(again[0].properties[again[0].Find("ADR")].value, ";;" + street + ";Dijon;;21000;")
+        << "no FRANCE written either: the card said nothing";
+
+    SetContactField(c.firstName, "Lukas");
+    ContactToVCard(c, cards[0]);
+    const std::vector<VCard> edited = ParseVCards(WriteVCards(cards));
+    EXPECT_EQ(edited[0].properties[edited[0].Find("N")].value, "Nowak;Lukas;;;") << "the edited part only";
+}
+
 TEST(VCard, WrittenLinesAreFoldedWithoutSplittingACharacter)
 {
     ContactRecord c;
