@@ -177,8 +177,10 @@ void AppendFolded(std::string& out, const std::string& line)
     std::size_t width = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
-        // A fold goes before a character, never inside its UTF-8 sequence.
-        if (width >= kFoldWidth && (c & 0xC0) != 0x80) {
+        // A fold goes before a character, never inside its UTF-8 sequence,
+        // and never after "=" (a reader would take it for a quoted-printable
+        // soft line break).
+        if (width >= kFoldWidth && (c & 0xC0) != 0x80 && line[i - 1] != '=') {
             out += "\r\n ";
             width = 1;
         }
