@@ -74,7 +74,8 @@ CAddressBook::CAddressBook(fs::path dataFolder, fs::path cardFolder)
 CAddressBook::~CAddressBook()
 {
     m_flags.MergeFrom(*this);
-    if (m_flagsChanged)
+    // A book never loaded never read the file: saving would replace it.
+    if (m_flagsChanged && m_loaded)
         m_flags.Save();
     m_contacts.clear();
 }
@@ -86,9 +87,10 @@ ContactRecord* CAddressBook::GetContact(int index)
 
 void CAddressBook::Load(bool firstLoad)
 {
-    if (firstLoad) {
+    if (firstLoad || !m_loaded) {
         m_flagsChanged = false;
         m_flags.Load();
+        m_loaded = true;
     } else {
         m_flags.MergeFrom(*this);
     }

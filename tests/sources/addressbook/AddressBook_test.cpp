@@ -229,6 +229,18 @@ TEST_F(AddressBookTest, ShowOpensTheCardAndReloadsWhenTheProgramIsActiveAgain)
     EXPECT_NE(ByTitle(*book, "Mairie de Dijon"), nullptr);
 }
 
+TEST_F(AddressBookTest, ABookNeverLoadedLeavesTheFlagFileAlone)
+{
+    Open()->Load(true);
+    const std::string saved = tvtest::ReadFileBytes((data.path() / "SaveCtc.dat").string());
+    ASSERT_FALSE(saved.empty());
+    {
+        auto book = Open();
+        book->SetShowHome(false);
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes((data.path() / "SaveCtc.dat").string()), saved);
+}
+
 TEST_F(AddressBookTest, AMissingFolderLeavesTheBookEmptyAndTheOptionsAsTheyWere)
 {
     fs::remove_all(cards);
