@@ -229,6 +229,20 @@ TEST_F(AddressBookTest, ShowOpensTheCardAndReloadsWhenTheProgramIsActiveAgain)
     EXPECT_NE(ByTitle(*book, "Mairie de Dijon"), nullptr);
 }
 
+TEST_F(AddressBookTest, AByteOrderMarkIsReadAndAnOversizedFileSkipped)
+{
+    fs::remove_all(cards);
+    fs::create_directories(cards);
+    tvtest::WriteFileBytes((cards / "bom.vcf").string(), std::string("\xEF\xBB\xBF") + kMairie);
+    std::string huge = kSansAdresse;
+    huge.insert(huge.find("END:VCARD"), "NOTE:" + std::string(kMaxVCardFileSize, 'x') + "\n");
+    tvtest::WriteFileBytes((cards / "huge.vcf").string(), huge);
+    auto book = Open();
+    book->Load(true);
+    ASSERT_EQ(book->GetCount(), 1);
+    EXPECT_STREQ(book->GetContact(0)->title, "Mairie");
+}
+
 TEST_F(AddressBookTest, ABookNeverLoadedLeavesTheFlagFileAlone)
 {
     Open()->Load(true);
