@@ -135,7 +135,8 @@ bool CAddressBook::ReadCards()
             VCardToContact(cards[i], contact);
             const std::string uid = VCardUid(cards[i]);
             // A card without UID is known by its file and place in it.
-            const std::string entryId = !uid.empty() ? uid : fs::path(path).filename().string() + "#" + std::to_string(i);
+            const std::string entryId =
+                !uid.empty() ? uid : fs::path(path).filename().string() + "#" + std::to_string(i);
             if (m_sources.count(entryId))
                 continue; // the same card twice: the first one counts
             m_sources[entryId] = {path, static_cast<int>(i), !uid.empty()};

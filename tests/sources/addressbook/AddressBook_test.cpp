@@ -202,9 +202,8 @@ TEST_F(AddressBookTest, CreateWritesANewUuidCardThatReadsBack)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->home.level, 4);
     const fs::path path = book->SourceOf(*read);
-    EXPECT_TRUE(std::regex_match(path.filename().string(),
-                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.vcf")))
-        << path;
+    const std::regex uuidName("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.vcf");
+    EXPECT_TRUE(std::regex_match(path.filename().string(), uuidName)) << path;
     const std::vector<VCard> cards = ParseVCards(tvtest::ReadFileBytes(path.string()));
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(VCardUid(cards[0]), "urn:uuid:" + path.stem().string());
