@@ -11,6 +11,7 @@
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/RoadSides.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
 #include "tools/francemap/TownTables.h"
@@ -315,8 +316,9 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
 
 // The streets of Paris and its inner suburbs (OpenStreetMap, 2021) less the
 // ground that the newer street graphs already cover: one network each place.
+// The small variant keeps those of its box whose middle lies in its communes.
 geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
-                                    BuildReport& report)
+                                    const UnitAt& unitAt, BuildReport& report)
 {
     geoimport::RoadNetwork paris;
     std::string err;
@@ -328,9 +330,10 @@ geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const ge
     if (small) {
         geoimport::RoadNetwork kept;
         for (auto& e : paris.edges) {
-            const Point& p = e.points[0];
-            if (p.x >= kSmallStreets.xmin && p.x <= kSmallStreets.xmax && p.y >= kSmallStreets.ymin &&
-                p.y <= kSmallStreets.ymax)
+            Point left, right, middle;
+            SidePoints(e.points, left, right, middle);
+            if (middle.x >= kSmallStreets.xmin && middle.x <= kSmallStreets.xmax && middle.y >= kSmallStreets.ymin &&
+                middle.y <= kSmallStreets.ymax && unitAt(middle) != 0)
                 kept.edges.push_back(std::move(e));
         }
         paris = std::move(kept);
@@ -653,7 +656,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
-        geoimport::RoadNetwork paris = ParisStreets(src.shared, options.small, streets, report);
+        geoimport::RoadNetwork paris = ParisStreets(src.shared, options.small, streets, unitAt, report);
         if (!paris.edges.empty())
             towns.push_back("Paris et petite couronne (2021)");
         for (auto& e : paris.edges)

@@ -1,5 +1,6 @@
 #include "tools/geoimport/RoadImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -31,6 +32,31 @@ bool IsTrue(const std::string& v)
 double Distance2(const Point& a, const Point& b)
 {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// The way ids of an edge in one order: OSMnx lists the ways of a merged
+// edge in travel order, so the two directions of a two-way street list
+// them reversed ("[1, 2]" and "[2, 1]").
+std::string WayIdSet(const std::string& osmid)
+{
+    std::vector<std::string> ids;
+    std::string id;
+    for (char c : osmid) {
+        if (c == '[' || c == ']' || c == ' ' || c == '\'' || c == '"')
+            continue;
+        if (c == ',') {
+            ids.push_back(id);
+            id.clear();
+        } else {
+            id += c;
+        }
+    }
+    ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    std::string set;
+    for (const std::string& i : ids)
+        set += i + ",";
+    return set;
 }
 
 } // namespace
@@ -140,7 +166,7 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
         if (!edge.oneway) {
             // The reverse direction of a two-way street is the same road.
             auto key = std::make_tuple(std::min(edge.from, edge.to), std::max(edge.from, edge.to),
-                                       data["osmid"], std::llround(edge.lengthMetres * 10));
+                                       WayIdSet(data["osmid"]), std::llround(edge.lengthMetres * 10));
             if (!seen.insert(key).second)
                 continue;
         }

@@ -63,6 +63,11 @@ static const char* kGraph = R"(<?xml version='1.0' encoding='utf-8'?>
     <edge source="a" target="c"><data key="d10">True</data><data key="d14">tertiary</data>
       <data key="d19">LINESTRING (2.20 48.82, 2.20 48.80)</data></edge>
     <edge source="c" target="broken"><data key="d14">primary</data></edge>
+    <node id="d"><data key="d4">48.83</data><data key="d5">2.21</data></node>
+    <edge source="c" target="d"><data key="d9">[21, 22]</data><data key="d10">False</data>
+      <data key="d14">secondary</data><data key="d17">1400.25</data></edge>
+    <edge source="d" target="c"><data key="d9">[22, 21]</data><data key="d10">False</data>
+      <data key="d14">secondary</data><data key="d17">1400.25</data></edge>
   </graph>
 </graphml>)";
 
@@ -71,7 +76,11 @@ TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
     RoadNetwork net;
     std::string error;
     ASSERT_TRUE(ParseGraphMl(kGraph, net, &error)) << error;
-    ASSERT_EQ(net.edges.size(), 3u); // two-way street once; edge to a broken node dropped
+    // Each two-way street once, also when made of several ways (listed in
+    // travel order, so reversed in its other direction); the edge to a
+    // broken node dropped.
+    ASSERT_EQ(net.edges.size(), 4u);
+    EXPECT_EQ(net.edges[3].highway, "secondary");
     const RoadEdge& street = net.edges[0];
     EXPECT_EQ(street.name, "Rue de l'\xC3\x89glise");
     EXPECT_FALSE(street.oneway);
