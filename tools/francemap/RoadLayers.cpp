@@ -218,8 +218,8 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
         block.ymax = static_cast<float>(extent.ymax + 1e-4);
         // Street graphs of a town are small: one cell per roughly 2 km, by
         // each segment's first point, with a margin of one cell.
-        block.cols = std::clamp(static_cast<int>(extent.Width() / 0.03) + 1, 1, 64);
-        block.rows = std::clamp(static_cast<int>(extent.Height() / 0.02) + 1, 1, 64);
+        block.cols = std::clamp(static_cast<int>(extent.Width() / 0.01) + 1, 1, 64);
+        block.rows = std::clamp(static_cast<int>(extent.Height() / 0.007) + 1, 1, 64);
         block.margin = 100;
         std::map<int, std::vector<RoadSpec>> cells;
         for (RoadSpec& r : roads)
