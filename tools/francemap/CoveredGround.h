@@ -1,7 +1,10 @@
 #pragma once
 // Where two street networks of different dates cover the same place, one is
 // kept: the ground the newer one covers (cells of a few metres holding its
-// roads, grown by one cell) is cut out of the older one.
+// roads, grown by one cell) is cut out of the older one. The cells are small
+// so that only the older copies of the newer roads go: a street that the
+// newer network lacks (a service road its filter left out) keeps all but its
+// last metres before the junction.
 #include <cstdint>
 #include <unordered_set>
 
@@ -12,7 +15,7 @@ namespace francemap {
 class CoveredGround {
 public:
     // Square cells of about cellMetres at the reference latitude.
-    explicit CoveredGround(double cellMetres = 25, double referenceLatitude = 48.8);
+    explicit CoveredGround(double cellMetres = 10, double referenceLatitude = 48.8);
 
     // Covers every cell within one cell of the network's roads.
     void AddNetwork(const geoimport::RoadNetwork& network);

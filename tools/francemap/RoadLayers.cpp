@@ -187,12 +187,16 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             r.flags |= kMotorway;
         r.length = static_cast<float>(e.lengthMetres);
         SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
-        if (!e.name.empty()) {
+        auto addStreetName = [&](const std::string& utf8) {
             std::string type, name;
-            pools.Split(geoimport::Utf8ToCp1252(e.name), type, name);
+            pools.Split(geoimport::Utf8ToCp1252(utf8), type, name);
             uint16_t t = pools.TypeWord(type);
             r.names.push_back(RoadNameRef{pools.Name(name), t, t ? kTypeThenName : kJoined});
-        }
+        };
+        if (!e.name.empty())
+            addStreetName(e.name);
+        for (const std::string& other : e.otherNames)
+            addStreetName(other);
         if (!e.ref.empty())
             r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(e.ref)), 0, kRoadNumber});
         for (const Point& p : e.points) {

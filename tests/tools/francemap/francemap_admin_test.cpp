@@ -309,17 +309,17 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
         e.lengthMetres = geoimport::PathLengthMetres(e.points);
         return e;
     };
-    // The same street 3 m off (gone); a street 300 m north (kept whole); a
+    // The same street 3 m off (gone); a street 40 m north (kept whole); a
     // street crossing the newer one (cut in two, its ends kept); a street
     // that runs on from the newer one's end (kept beyond it).
     older.edges = {edge("Avenue Kl\xE9" "ber", {{2.30, 48.85 + 3 * m}, {2.31, 48.85 + 3 * m}}),
-                   edge("Rue Lauriston", {{2.30, 48.85 + 300 * m}, {2.31, 48.85 + 300 * m}}),
+                   edge("Rue Lauriston", {{2.30, 48.85 + 40 * m}, {2.31, 48.85 + 40 * m}}),
                    edge("Rue de Presbourg", {{2.303, 48.84}, {2.303, 48.86}}),
                    edge("Avenue Kl\xE9" "ber", {{2.305, 48.85}, {2.32, 48.85}})};
     CoveredGround ground;
     ground.AddNetwork(newer);
-    EXPECT_TRUE(ground.Covers({2.3025, 48.85 + 20 * m}));
-    EXPECT_FALSE(ground.Covers({2.3025, 48.85 + 60 * m}));
+    EXPECT_TRUE(ground.Covers({2.3025, 48.85 + 9 * m}));
+    EXPECT_FALSE(ground.Covers({2.3025, 48.85 + 25 * m}));
     geoimport::RoadNetwork kept = ground.Outside(older);
 
     size_t lauriston = 0, presbourg = 0, kleber = 0;
@@ -329,13 +329,13 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
         for (const Point& p : e.points)
             for (const Point& q : newer.edges[0].points)
                 if (std::fabs(q.x - p.x) < 1e-9)
-                    EXPECT_GT(std::fabs(q.y - p.y), 20 * m) << e.name;
+                    EXPECT_GT(std::fabs(q.y - p.y), 8 * m) << e.name;
         if (e.name == "Rue Lauriston") {
             ++lauriston;
             EXPECT_EQ(e.points, older.edges[1].points);
         } else if (e.name == "Rue de Presbourg") {
             ++presbourg;
-            EXPECT_GT(e.lengthMetres, 1000); // 1.1 km each side less the cut
+            EXPECT_GT(e.lengthMetres, 1080); // 1.1 km each side less the cut
         } else {
             ++kleber;
             EXPECT_GT(e.points.front().x, 2.31); // only beyond the newer street

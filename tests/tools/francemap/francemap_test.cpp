@@ -69,6 +69,48 @@ TEST(FranceMap, StreetNamesSplitIntoTypeWordAndName)
     EXPECT_EQ(RoadLayerOf("footway"), 0);
 }
 
+TEST(FranceMap, RoadSegmentsCarryEveryNameOfTheirEdgeAndTheTownsOfTheirSides)
+{
+    // An edge made of two streets with a road number, northwards along the
+    // boundary x = 2.25 between 92048 (west) and 92012 (east).
+    geoimport::RoadNetwork net;
+    geoimport::RoadEdge e;
+    e.points = {{2.25, 48.80}, {2.25, 48.81}};
+    e.highway = "secondary";
+    e.name = "Rue Descartes";
+    e.otherNames = {"Rue Pasteur"};
+    e.ref = "D 181";
+    e.lengthMetres = 1112;
+    net.edges.push_back(e);
+    StreetPools pools;
+    auto layers = BuildRoadLayers(net, pools, [](const geoimport::Point& p) { return p.x < 2.25 ? 92048 : 92012; });
+    ASSERT_EQ(layers.size(), 1u);
+    tvtest::TempDir dir;
+    std::vector<mapbuilder::PackageMember> members = {
+        {mapbuilder::LayerMemberName(layers[0].id), mapbuilder::EncodeLayer(layers[0])}};
+    mapbuilder::CountryInfo info;
+    info.name = info.title = "France";
+    ASSERT_TRUE(mapbuilder::WriteCountry(dir.str() + "/France", info, members));
+    CMapCountry france;
+    france.Open((dir.str() + "/France/").c_str(), 0);
+    CMapLayer layer(layers[0].id);
+    ASSERT_TRUE(layer.OpenForCountry(&france));
+    layer.LoadAllCells();
+    const RoadSegment* segment = nullptr;
+    CMapCountry* where = nullptr;
+    float distance = 100;
+    ASSERT_TRUE(layer.NearestRoad(2.25f, 48.805f, segment, where, distance));
+    EXPECT_EQ(segment->leftUnit, 92048);
+    EXPECT_EQ(segment->rightUnit, 92012);
+    ASSERT_EQ(segment->nameCount, 3);
+    const std::vector<std::string>& names = pools.Names();
+    EXPECT_EQ(names[segment->names[0].nameId], "Descartes");
+    EXPECT_EQ(names[segment->names[1].nameId], "Pasteur");
+    EXPECT_EQ(pools.Types()[segment->names[1].typeIndex], "Rue");
+    EXPECT_EQ(names[segment->names[2].nameId], "D 181");
+    EXPECT_TRUE(segment->names[2].IsRoadNumber());
+}
+
 TEST(TownTables, CollationKeysIgnoreCaseAccentsAndTrailingBlanks)
 {
     struct Case {

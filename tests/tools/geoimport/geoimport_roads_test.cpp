@@ -21,6 +21,15 @@ TEST(RoadText, ListItemsAndWkt)
                  {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(FirstListItem(c.in), c.out) << c.in;
+    const std::pair<const char*, std::vector<std::string>> lists[] = {
+        {"['Rue Descartes', 'Rue Pasteur']", {"Rue Descartes", "Rue Pasteur"}},
+        {"[\"Rue d'Alsace\", 'X']", {"Rue d'Alsace", "X"}},
+        {"[27878420, 25831359]", {"27878420", "25831359"}},
+        {"Avenue de Verdun", {"Avenue de Verdun"}},
+        {"['A', 'unterminated", {"A"}},
+        {"[]", {}}};
+    for (const auto& [in, items] : lists)
+        EXPECT_EQ(ListItems(in), items) << in;
 
     Path p;
     ASSERT_TRUE(ParseWktLineString("LINESTRING (2.1 48.5, 2.2 48.6,2.3 48.7)", p));
@@ -88,6 +97,8 @@ TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
     ASSERT_EQ(street.points.size(), 3u);
     const RoadEdge& avenue = net.edges[1];
     EXPECT_EQ(avenue.name, "Avenue de Verdun");
+    EXPECT_EQ(avenue.otherNames, std::vector<std::string>{"Rue X"}); // the edge's second street
+    EXPECT_TRUE(street.otherNames.empty());
     EXPECT_EQ(avenue.highway, "primary");
     EXPECT_EQ(avenue.ref, "D 989");
     EXPECT_TRUE(avenue.oneway);
