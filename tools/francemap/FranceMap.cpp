@@ -379,7 +379,8 @@ const char* const kSourcesText =
     "===========================================\n\n"
     "Toutes les donn\xC3\xA9" "es de ce dossier sont r\xC3\xA9" "elles ; rien n'y est invent\xC3\xA9.\n"
     "Les routes ne sont pr\xC3\xA9sentes que l\xC3\xA0 o\xC3\xB9 des donn\xC3\xA9" "es r\xC3\xA9" "elles existent\n"
-    "(Meudon, Saint-Germain-en-Laye, Maisons-Laffitte, Paris-Trocad\xC3\xA9ro, Monaco).\n\n"
+    "(Paris et petite couronne, Meudon, Saint-Germain-en-Laye, Maisons-Laffitte,\n"
+    "Paris-Trocad\xC3\xA9ro, Monaco).\n\n"
     "- R\xC3\xA9gions, d\xC3\xA9partements, communes (contours, codes INSEE) : IGN Admin Express COG\n"
     "  2018 et INSEE COG 2018, simplifi\xC3\xA9s. Licence Ouverte / Etalab 2.0 (\xC2\xA9 IGN, INSEE).\n"
     "- Communes, population, chefs-lieux : npm @etalab/decoupage-administratif 6.0.0,\n"
@@ -390,7 +391,8 @@ const char* const kSourcesText =
     "- Rivi\xC3\xA8res et lacs : Natural Earth (domaine public), fichiers du paquet Debian\n"
     "  libgnudatalanguage0.\n"
     "- Rues et routes : OpenStreetMap, \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0\n"
-    "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco).\n"
+    "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco ;\n"
+    "  rues de Paris et de la petite couronne : tuiles vectorielles d'ao\xC3\xBBt 2021).\n"
     "- Police de la texture \"Arial12.bmp\" : Liberation Sans (SIL Open Font License 1.1).\n";
 
 } // namespace
