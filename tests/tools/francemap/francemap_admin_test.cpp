@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 #include "mapengine/foundation/GeoGeometry.h"
-#include "mapengine/mapdb/CellColumn.h"
-#include "mapengine/mapdb/ColumnRef.h"
-#include "mapengine/mapdb/MapCountry.h"
-#include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/francemap/WrittenCountry.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/francemap/UnitLocator.h"
 #include "tools/geoimport/Simplify.h"
-#include "tools/mapbuilder/CountryWriter.h"
-#include "tools/mapbuilder/PackageWriter.h"
 
 using namespace francemap;
 using geoimport::Path;
@@ -33,43 +27,6 @@ Polygon Square(double x0, double y0, double x1, double y1)
 {
     return Polygon{{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}}};
 }
-
-// Layers written as a country and opened, each loaded as the geocoder does.
-struct WrittenCountry {
-    tvtest::TempDir dir;
-    CMapCountry country;
-    std::vector<std::unique_ptr<CMapLayer>> layers;
-
-    explicit WrittenCountry(const std::vector<mapbuilder::LayerSpec>& specs)
-    {
-        std::vector<mapbuilder::PackageMember> members;
-        for (const auto& layer : specs)
-            members.push_back({mapbuilder::LayerMemberName(layer.id), mapbuilder::EncodeLayer(layer)});
-        mapbuilder::CountryInfo info;
-        info.name = info.title = "France";
-        EXPECT_TRUE(mapbuilder::WriteCountry(dir.str() + "/France", info, members));
-        country.Open((dir.str() + "/France/").c_str(), 0);
-    }
-
-    // The layer loaded whole (light: anchors and extents only); null when
-    // the country has no file of it.
-    CMapLayer* Open(int id, bool light)
-    {
-        auto layer = std::make_unique<CMapLayer>(id);
-        if (!layer->OpenForCountry(&country))
-            return nullptr;
-        light ? layer->LoadAllCellsLight() : layer->LoadAllCells();
-        layers.push_back(std::move(layer));
-        return layers.back().get();
-    }
-
-    const ColumnData* Column(CMapLayer* layer, int index)
-    {
-        ColumnRef ref;
-        layer->GetColumn(ref, &country, 0, 0, index, 0);
-        return ref.column ? &ref.column->Data() : nullptr;
-    }
-};
 
 int64_t IntAt(const ColumnData* c, int row)
 {
@@ -232,8 +189,9 @@ TEST(TownTables, LevelTablesListEachLevelByNameWithItsTownRow)
             EXPECT_EQ(IntAt(townIds, townRow), id);
             EXPECT_EQ(IntAt(names, row), IntAt(townNames, townRow));
             EXPECT_EQ(IntAt(names, row), nameIndexes.at(static_cast<int32_t>(id)));
-            if (row > 0)
+            if (row > 0) {
                 EXPECT_LE(IntAt(names, row - 1), IntAt(names, row));
+            }
         }
     }
 }
@@ -328,8 +286,9 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
         EXPECT_NEAR(e.lengthMetres, geoimport::PathLengthMetres(e.points), 0.01) << e.name;
         for (const Point& p : e.points)
             for (const Point& q : newer.edges[0].points)
-                if (std::fabs(q.x - p.x) < 1e-9)
+                if (std::fabs(q.x - p.x) < 1e-9) {
                     EXPECT_GT(std::fabs(q.y - p.y), 8 * m) << e.name;
+                }
         if (e.name == "Rue Lauriston") {
             ++lauriston;
             EXPECT_EQ(e.points, older.edges[1].points);

@@ -24,6 +24,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/francemap/WrittenCountry.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/FranceMap.h"
 #include "tools/francemap/RoadLayers.h"
@@ -85,21 +86,13 @@ TEST(FranceMap, RoadSegmentsCarryEveryNameOfTheirEdgeAndTheTownsOfTheirSides)
     StreetPools pools;
     auto layers = BuildRoadLayers(net, pools, [](const geoimport::Point& p) { return p.x < 2.25 ? 92048 : 92012; });
     ASSERT_EQ(layers.size(), 1u);
-    tvtest::TempDir dir;
-    std::vector<mapbuilder::PackageMember> members = {
-        {mapbuilder::LayerMemberName(layers[0].id), mapbuilder::EncodeLayer(layers[0])}};
-    mapbuilder::CountryInfo info;
-    info.name = info.title = "France";
-    ASSERT_TRUE(mapbuilder::WriteCountry(dir.str() + "/France", info, members));
-    CMapCountry france;
-    france.Open((dir.str() + "/France/").c_str(), 0);
-    CMapLayer layer(layers[0].id);
-    ASSERT_TRUE(layer.OpenForCountry(&france));
-    layer.LoadAllCells();
+    WrittenCountry written(layers);
+    CMapLayer* layer = written.Open(layers[0].id, false);
+    ASSERT_NE(layer, nullptr);
     const RoadSegment* segment = nullptr;
     CMapCountry* where = nullptr;
     float distance = 100;
-    ASSERT_TRUE(layer.NearestRoad(2.25f, 48.805f, segment, where, distance));
+    ASSERT_TRUE(layer->NearestRoad(2.25f, 48.805f, segment, where, distance));
     EXPECT_EQ(segment->leftUnit, 92048);
     EXPECT_EQ(segment->rightUnit, 92012);
     ASSERT_EQ(segment->nameCount, 3);
@@ -151,32 +144,18 @@ TEST(TownTables, UnitsSortedWithParentRowsNamesOnceAndPostCodesInOrder)
     EXPECT_EQ(stats.names, 5u);
     EXPECT_EQ(stats.postCodes, 4u);
 
-    tvtest::TempDir dir;
-    std::vector<mapbuilder::PackageMember> members;
-    for (const auto& layer : layers)
-        members.push_back({mapbuilder::LayerMemberName(layer.id), mapbuilder::EncodeLayer(layer)});
-    mapbuilder::CountryInfo info;
-    info.name = info.title = "France";
-    ASSERT_TRUE(mapbuilder::WriteCountry(dir.str() + "/France", info, members));
-    CMapCountry france;
-    france.Open((dir.str() + "/France/").c_str(), 0);
-    CMapLayer towns(kTownLayer), names(kTownNameLayer), codes(kPostCodeLayer);
-    for (CMapLayer* l : {&towns, &names, &codes}) {
-        ASSERT_TRUE(l->OpenForCountry(&france)) << l->GetId();
-        l->LoadAllCells();
-    }
-    auto column = [&](CMapLayer& layer, int index) -> const ColumnData* {
-        ColumnRef ref;
-        layer.GetColumn(ref, &france, 0, 0, index, 0);
-        return ref.column ? &ref.column->Data() : nullptr;
-    };
-    const ColumnData* ids = column(towns, 0);
-    const ColumnData* parents = column(towns, 1);
-    const ColumnData* levels = column(towns, 2);
-    const ColumnData* nameIndexes = column(towns, 3);
-    const ColumnData* nameTexts = column(names, 0);
-    const ColumnData* codeTexts = column(codes, 0);
-    const ColumnData* codeUnits = column(codes, 1);
+    WrittenCountry written(layers);
+    CMapLayer* towns = written.Open(kTownLayer, false);
+    CMapLayer* names = written.Open(kTownNameLayer, false);
+    CMapLayer* codes = written.Open(kPostCodeLayer, false);
+    ASSERT_TRUE(towns && names && codes);
+    const ColumnData* ids = written.Column(towns, 0);
+    const ColumnData* parents = written.Column(towns, 1);
+    const ColumnData* levels = written.Column(towns, 2);
+    const ColumnData* nameIndexes = written.Column(towns, 3);
+    const ColumnData* nameTexts = written.Column(names, 0);
+    const ColumnData* codeTexts = written.Column(codes, 0);
+    const ColumnData* codeUnits = written.Column(codes, 1);
     for (const ColumnData* c : {ids, parents, levels, nameIndexes, nameTexts, codeTexts, codeUnits})
         ASSERT_NE(c, nullptr);
 
@@ -271,17 +250,26 @@ SmallMap& Built()
     return map;
 }
 
+// The small map built once, its France opened; skipped without the data.
+class FranceMapSmall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (tvtest::SharedDataDir().empty())
+            GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
+        map = &Built();
+        ASSERT_TRUE(map->ok) << map->error;
+        france.Open((map->dir.str() + "/Pays/France/").c_str(), 0);
+    }
+
+    SmallMap* map = nullptr;
+    CMapCountry france;
+};
+
 } // namespace
 
-TEST(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
+TEST_F(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
 {
-    if (tvtest::SharedDataDir().empty())
-        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-    SmallMap& map = Built();
-    ASSERT_TRUE(map.ok) << map.error;
-
-    CMapCountry france;
-    france.Open((map.dir.str() + "/Pays/France/").c_str(), 0);
     EXPECT_STREQ(france.GetName(), "France");
     EXPECT_STREQ(france.GetDatum(), "WGS84");
 
@@ -323,13 +311,13 @@ TEST(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
     EXPECT_GE(segment->nameCount, 1);
 
     CMapCountry monaco;
-    monaco.Open((map.dir.str() + "/Pays/Monaco/").c_str(), 1);
+    monaco.Open((map->dir.str() + "/Pays/Monaco/").c_str(), 1);
     CMapLayer streets(205);
     EXPECT_TRUE(streets.OpenForCountry(&monaco));
 
     BmpFontTrailer trailer;
-    EXPECT_TRUE(ReadBmpFontTrailer(map.dir.str() + "/Format/Res/Arial12.bmp", trailer));
-    EXPECT_TRUE(std::filesystem::exists(map.dir.path() / "SOURCES.txt"));
+    EXPECT_TRUE(ReadBmpFontTrailer(map->dir.str() + "/Format/Res/Arial12.bmp", trailer));
+    EXPECT_TRUE(std::filesystem::exists(map->dir.path() / "SOURCES.txt"));
 }
 
 namespace {
@@ -409,14 +397,8 @@ void MiddleOf(const RoadSegment* s, float& x, float& y)
 
 } // namespace
 
-TEST(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
+TEST_F(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
 {
-    if (tvtest::SharedDataDir().empty())
-        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-    SmallMap& map = Built();
-    ASSERT_TRUE(map.ok) << map.error;
-    CMapCountry france;
-    france.Open((map.dir.str() + "/Pays/France/").c_str(), 0);
     auto column = [&](CMapLayer& layer, int index) -> const ColumnData* {
         ColumnRef ref;
         layer.GetColumn(ref, &france, 0, 0, index, 0);
@@ -453,8 +435,9 @@ TEST(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
         std::set<int64_t> seen;
         for (int row = 0; row < ids->Count(); ++row) {
             const int64_t id = integer(ids, row);
-            if (row > 0)
+            if (row > 0) {
                 EXPECT_LT(integer(ids, row - 1), id) << level;
+            }
             seen.insert(id);
             EXPECT_EQ(units[id].first, level) << id;
             const MapShapeSet* set = objects->ShapeSet(row);
@@ -497,19 +480,14 @@ TEST(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
     EXPECT_EQ(static_cast<size_t>(ids->Count()), units.size());
     for (int row = 0; row < ids->Count(); ++row) {
         EXPECT_EQ(integer(names, row), units[integer(ids, row)].second);
-        if (row > 0)
+        if (row > 0) {
             EXPECT_LE(integer(names, row - 1), integer(names, row));
+        }
     }
 }
 
-TEST(FranceMapSmall, ParisStreetsCarryTheTownsOfTheirSides)
+TEST_F(FranceMapSmall, ParisStreetsCarryTheTownsOfTheirSides)
 {
-    if (tvtest::SharedDataDir().empty())
-        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-    SmallMap& map = Built();
-    ASSERT_TRUE(map.ok) << map.error;
-    CMapCountry france;
-    france.Open((map.dir.str() + "/Pays/France/").c_str(), 0);
     LoadedRoads roads(&france);
 
     // A street of each town, named once in the pool, found with the town on a side.
@@ -549,14 +527,8 @@ TEST(FranceMapSmall, ParisStreetsCarryTheTownsOfTheirSides)
     EXPECT_GT(rivoliSegments, 10u);
 }
 
-TEST(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
+TEST_F(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
 {
-    if (tvtest::SharedDataDir().empty())
-        GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-    SmallMap& map = Built();
-    ASSERT_TRUE(map.ok) << map.error;
-    CMapCountry france;
-    france.Open((map.dir.str() + "/Pays/France/").c_str(), 0);
     LoadedRoads roads(&france);
 
     // Inside the Trocadéro and Meudon graphs' areas, no segment's middle
