@@ -1,8 +1,8 @@
 // Frame times on the real demo map of France (scripts/build-demo-map.sh, or
 // the folder named by TV_DEMO_MAP) at 1280 x 1024: the general map and the
-// street map over Paris at city scale, and over the Hauts-de-Seine at
-// département scale, where the main roads of the whole of Paris and its
-// inner suburbs are drawn.
+// street map over Paris at city scale, over the Hauts-de-Seine at town and
+// département scale, where the streets or the main roads of the whole of
+// Paris and its inner suburbs are drawn, and the whole country.
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/foundation/FileList.h"
 #include "mapengine/mapdb/MapCountry.h"
@@ -93,7 +93,10 @@ struct Place {
     const char* name;
     float x, y;
 };
-const Place kPlaces[] = {{"Louvre", 2.337f, 48.861f}, {"Trocadero", 2.287f, 48.862f}, {"Hauts-de-Seine", 2.24f, 48.85f}};
+const Place kPlaces[] = {{"Louvre", 2.337f, 48.861f},
+                         {"Trocadero", 2.287f, 48.862f},
+                         {"Hauts-de-Seine", 2.24f, 48.85f},
+                         {"France", 2.6f, 46.5f}};
 
 // Arg 0: sheet (0 general map, 1 street map); arg 1: scale in m/px; arg 2:
 // the view centre (kPlaces).
@@ -118,7 +121,7 @@ void BM_DemoMapPaint(benchmark::State& state)
 }
 BENCHMARK(BM_DemoMapPaint)
     ->Args({1, 3, 0})->Args({1, 3, 1})->Args({0, 10, 0})->Args({1, 10, 1})
-    ->Args({0, 60, 2})->Args({1, 60, 2})->Args({1, 110, 2})
+    ->Args({1, 25, 2})->Args({0, 60, 2})->Args({1, 60, 2})->Args({1, 110, 2})->Args({0, 1400, 3})
     ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -220,11 +220,12 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
         block.ymin = static_cast<float>(extent.ymin - 1e-4);
         block.xmax = static_cast<float>(extent.xmax + 1e-4);
         block.ymax = static_cast<float>(extent.ymax + 1e-4);
-        // Street graphs of a town are small: one cell per roughly 2 km, by
-        // each segment's first point, with a margin of one cell.
+        // Streets are dense in Paris: one cell per roughly 700 m, by each
+        // segment's first point, with a margin of one cell.
         block.cols = std::clamp(static_cast<int>(extent.Width() / 0.01) + 1, 1, 64);
         block.rows = std::clamp(static_cast<int>(extent.Height() / 0.007) + 1, 1, 64);
         block.margin = 100;
+        block.maxScale = id >= 204 ? kStreetMaxScale : kMainRoadMaxScale;
         std::map<int, std::vector<RoadSpec>> cells;
         for (RoadSpec& r : roads)
             cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));

@@ -216,8 +216,14 @@ TEST(FranceMap, StyleSheetsParseAsWritten)
             ASSERT_NE(stat, nullptr);
             EXPECT_NE(stat->enabled[kStyleSurface], 0);
         } else {
-            for (int road = 201; road <= 205; ++road)
-                EXPECT_NE(format.FindStyle(road, 0), nullptr) << road;
+            // No road drawn beyond the scale where its blocks end.
+            for (int road = 201; road <= 205; ++road) {
+                const CLayerStyle* style = format.FindStyle(road, 0);
+                ASSERT_NE(style, nullptr) << road;
+                const float range = style->ranges[kStyleRoad].maximum;
+                EXPECT_GT(range, 0) << road;
+                EXPECT_LE(range, road >= 204 ? kStreetMaxScale : kMainRoadMaxScale) << sheets[i].first << " " << road;
+            }
             EXPECT_NE(format.FindStyle(91, 7), nullptr);
         }
     }
@@ -232,6 +238,17 @@ struct SmallMap {
     std::string error;
 };
 
+// The registry cache of scripts/fetch-demo-data.sh, found as the scripts find it.
+std::string RegistryCache()
+{
+    if (const char* cache = std::getenv("TV_DATA_CACHE"))
+        return cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"))
+        return std::string(xdg) + "/trevolunde";
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) + "/.cache/trevolunde" : std::string();
+}
+
 // One build for the tests below.
 SmallMap& Built()
 {
@@ -242,8 +259,7 @@ SmallMap& Built()
         BuildOptions options;
         options.output = map.dir.str();
         options.sharedData = tvtest::SharedDataDir().string();
-        const char* cache = std::getenv("TV_DATA_CACHE");
-        options.cache = cache ? cache : "";
+        options.cache = RegistryCache();
         options.small = true;
         map.ok = BuildFranceMap(options, map.report, &map.error);
     }
@@ -399,6 +415,8 @@ void MiddleOf(const RoadSegment* s, float& x, float& y)
 
 TEST_F(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
 {
+    if (!std::filesystem::is_directory(RegistryCache() + "/npm"))
+        GTEST_SKIP() << "registry cache absent (scripts/fetch-demo-data.sh): no town tables to check";
     auto column = [&](CMapLayer& layer, int index) -> const ColumnData* {
         ColumnRef ref;
         layer.GetColumn(ref, &france, 0, 0, index, 0);
