@@ -341,9 +341,11 @@ geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const ge
     CoveredGround ground;
     ground.AddNetwork(newer);
     const size_t before = paris.edges.size();
-    geoimport::RoadNetwork outside = ground.Outside(paris);
+    size_t joins = 0;
+    geoimport::RoadNetwork outside = ground.Outside(paris, 30, &joins);
     report.built.push_back("rues de Paris (2021) : " + std::to_string(before) + " tron\xC3\xA7ons lus, " +
-                           std::to_string(outside.edges.size()) + " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents");
+                           std::to_string(outside.edges.size()) + " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " +
+                           std::to_string(joins) + " raccord\xC3\xA9s \xC3\xA0 leurs rues");
     return outside;
 }
 

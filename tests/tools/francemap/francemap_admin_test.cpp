@@ -269,11 +269,17 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
     };
     // The same street 3 m off (gone); a street 40 m north (kept whole); a
     // street crossing the newer one (cut in two, its ends kept); a street
-    // that runs on from the newer one's end (kept beyond it).
+    // that runs on from the newer one's end (kept beyond it, joined to it).
     older.edges = {edge("Avenue Kl\xE9" "ber", {{2.30, 48.85 + 3 * m}, {2.31, 48.85 + 3 * m}}),
                    edge("Rue Lauriston", {{2.30, 48.85 + 40 * m}, {2.31, 48.85 + 40 * m}}),
                    edge("Rue de Presbourg", {{2.303, 48.84}, {2.303, 48.86}}),
                    edge("Avenue Kl\xE9" "ber", {{2.305, 48.85}, {2.32, 48.85}})};
+    // Distance in metres from the newer street (x 2.30 to 2.31 at y 48.85).
+    auto MetresFromNewer = [m](const Point& p) {
+        const double mx = m / std::cos(48.85 * M_PI / 180);
+        const double dx = p.x < 2.30 ? 2.30 - p.x : p.x > 2.31 ? p.x - 2.31 : 0;
+        return std::hypot(dx / mx, (p.y - 48.85) / m);
+    };
     CoveredGround ground;
     ground.AddNetwork(newer);
     EXPECT_TRUE(ground.Covers({2.3025, 48.85 + 9 * m}));
@@ -284,11 +290,10 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
     for (const auto& e : kept.edges) {
         ASSERT_GE(e.points.size(), 2u);
         EXPECT_NEAR(e.lengthMetres, geoimport::PathLengthMetres(e.points), 0.01) << e.name;
-        for (const Point& p : e.points)
-            for (const Point& q : newer.edges[0].points)
-                if (std::fabs(q.x - p.x) < 1e-9) {
-                    EXPECT_GT(std::fabs(q.y - p.y), 8 * m) << e.name;
-                }
+        // Kléber goes on from the newer street's end; nothing else comes near it.
+        const bool joined = e.name == street.name;
+        for (size_t i = joined ? 1 : 0; i < e.points.size(); ++i)
+            EXPECT_GT(MetresFromNewer(e.points[i]), 8) << e.name << " point " << i;
         if (e.name == "Rue Lauriston") {
             ++lauriston;
             EXPECT_EQ(e.points, older.edges[1].points);
@@ -297,7 +302,8 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
             EXPECT_GT(e.lengthMetres, 1080); // 1.1 km each side less the cut
         } else {
             ++kleber;
-            EXPECT_GT(e.points.front().x, 2.31); // only beyond the newer street
+            EXPECT_EQ(e.points.front(), street.points.back()); // joined where the newer one ends
+            EXPECT_GT(e.points[1].x, 2.31);                    // the rest beyond it
             EXPECT_DOUBLE_EQ(e.points.back().x, 2.32);
         }
     }
