@@ -403,6 +403,14 @@ double MetresToSegment(float x, float y, const RoadSegment* s)
     return best;
 }
 
+// Whether two segments join the same two points (either way round).
+bool SameEnds(const RoadSegment* a, const RoadSegment* b)
+{
+    auto at = [](const RoadSegment* s, int i) { return std::make_pair(s->X()[i], s->Y()[i]); };
+    const int na = a->pointCount - 1, nb = b->pointCount - 1;
+    return (at(a, 0) == at(b, 0) && at(a, na) == at(b, nb)) || (at(a, 0) == at(b, nb) && at(a, na) == at(b, 0));
+}
+
 // The point halfway along a segment's points (by vertex count, weighted).
 void MiddleOf(const RoadSegment* s, float& x, float& y)
 {
@@ -569,7 +577,8 @@ TEST_F(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
     EXPECT_GT(inside, 1000u);
     // Copies lie on each other both ways; segments of one street that meet
     // at a junction do not (the graphs' own stubs of a few metres at
-    // roundabouts are left aside).
+    // roundabouts are left aside), nor do the two carriageways of a one-way
+    // loop, which join the same two points of one network.
     auto onEachOther = [](const RoadSegment* a, const RoadSegment* b) {
         float ax = 0, ay = 0, bx = 0, by = 0;
         MiddleOf(a, ax, ay);
@@ -580,6 +589,7 @@ TEST_F(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
     for (const auto& [name, list] : byName)
         for (size_t i = 0; i < list.size(); ++i)
             for (size_t j = i + 1; j < list.size(); ++j)
-                doubled += list[i]->length > 15 && list[j]->length > 15 && onEachOther(list[i], list[j]);
+                doubled += list[i]->length > 15 && list[j]->length > 15 && !SameEnds(list[i], list[j]) &&
+                           onEachOther(list[i], list[j]);
     EXPECT_EQ(doubled, 0u);
 }
