@@ -147,6 +147,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
         DrawDegreeGrid();
     DrawTargetMarker();
     DrawStatisticOverlays(*ctx, dc);
+    DrawCreditLine();
 
     // Present the frame.
     if (!PresentsWithBackBuffer()) {

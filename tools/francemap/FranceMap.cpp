@@ -8,8 +8,10 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/CoveredGround.h"
+#include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/ShapeLayer.h"
@@ -300,12 +302,40 @@ void AddShapeLayer(CountryBuild& country, BuildReport& report, int id, const std
                            std::to_string(ranges.size()) + " blocs");
 }
 
-void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadNetwork& net,
-              const std::function<int32_t(const Point&)>& unitAt, const std::string& what)
+// The address points of a file for the house numbers; none (and a line of
+// what was left out) when the file is absent or unreadable.
+std::vector<AddressPoint> ReadAddresses(const fs::path& file, const std::string& country, BuildReport& report)
 {
+    std::vector<AddressPoint> points;
+    AddressReadStats stats;
+    std::string err;
+    const bool ban = file.extension() == ".gz";
+    if (!Exists(file) || !(ban ? ReadBanAddresses(file.string(), points, stats, &err)
+                               : ReadOsmAddresses(file.string(), country, points, stats, &err)))
+        report.leftOut.push_back("num\xC3\xA9ros de maison de " + country + " : " + (err.empty() ? file.string() + " absent" : err));
+    else if (stats.skipped)
+        report.built.push_back(file.filename().string() + " : " + std::to_string(stats.skipped) +
+                               " lignes sans num\xC3\xA9ro, voie ou position \xC3\xA9" "cart\xC3\xA9" "es");
+    return points;
+}
+
+void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadNetwork& net,
+              const std::function<int32_t(const Point&)>& unitAt, const std::string& what,
+              const std::vector<AddressPoint>* addresses = nullptr, std::vector<AddressPoint>* heldOut = nullptr)
+{
+    std::vector<EdgeHouseNumbers> ranges;
+    if (addresses && !addresses->empty()) {
+        HouseNumberStats hn;
+        ranges = NetworkHouseNumbers(net, *addresses, heldOut, &hn);
+        report.built.push_back("num\xC3\xA9ros de maison de " + what + " : " + std::to_string(addresses->size()) +
+                               " adresses lues, " + std::to_string(hn.addresses) + " utilis\xC3\xA9" "es dont " +
+                               std::to_string(hn.matched) + " rattach\xC3\xA9" "es \xC3\xA0 leur rue, " +
+                               std::to_string(hn.segments) + " tron\xC3\xA7ons num\xC3\xA9rot\xC3\xA9s" +
+                               (heldOut ? ", " + std::to_string(hn.heldOut) + " mises de c\xC3\xB4t\xC3\xA9 pour la mesure" : ""));
+    }
     StreetPools pools;
     size_t segments = 0;
-    for (const auto& layer : BuildRoadLayers(net, pools, unitAt, &segments))
+    for (const auto& layer : BuildRoadLayers(net, pools, unitAt, &segments, ranges.empty() ? nullptr : &ranges))
         country.Add(layer);
     country.Add(BuildPoolLayer(kRoadBookTypeLayer, "Types de voie (feuille de route)", pools.Types()));
     country.Add(BuildPoolLayer(kStreetNameLayer, "Noms de voie", pools.Names()));
@@ -395,6 +425,9 @@ const char* const kSourcesText =
     "- Rues et routes : OpenStreetMap, \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0\n"
     "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco ;\n"
     "  rues de Paris et de la petite couronne : tuiles vectorielles d'ao\xC3\xBBt 2021).\n"
+    "- Num\xC3\xA9ros de maison : Base Adresse Nationale (Paris, 2024), Licence Ouverte / Etalab 2.0 ;\n"
+    "  adresses OpenStreetMap de Monaco, ODbL 1.0. Seuls les tron\xC3\xA7ons le long desquels des\n"
+    "  adresses r\xC3\xA9" "elles existent portent des num\xC3\xA9ros.\n"
     "- Police de la texture \"Arial12.bmp\" : Liberation Sans (SIL Open Font License 1.1).\n";
 
 } // namespace
@@ -666,11 +699,14 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (auto& e : paris.edges)
             streets.edges.push_back(std::move(e));
     }
+    std::vector<AddressPoint> heldOut;
+    std::vector<AddressPoint>* holdout = options.addressHoldout.empty() ? nullptr : &heldOut;
     if (!streets.edges.empty()) {
         std::string what;
         for (const auto& t : towns)
             what += (what.empty() ? "" : ", ") + t;
-        AddRoads(france, report, streets, unitAt, what);
+        const auto addresses = ReadAddresses(src.shared / "addresses/ban-75-paris.csv.gz", "France", report);
+        AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");
     }
@@ -708,7 +744,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
                 AddShapeLayer(mc, report, 31, "Monaco", outline, {{0, 0, 1}}, &monacoNames);
                 mc.Add(BuildPoolLayer(kAreaNameLayer, Cp("Noms des zones"), monacoNames.Names()));
             }
-            AddRoads(mc, report, monaco, [](const Point&) { return 0; }, "Monaco");
+            const auto addresses = ReadAddresses(src.shared / "addresses/monaco-osm-addresses.csv", "Monaco", report);
+            AddRoads(mc, report, monaco, [](const Point&) { return 0; }, "Monaco", &addresses, holdout);
             mapbuilder::CountryInfo mi;
             mi.name = "Monaco";
             mi.title = "Monaco";
@@ -720,6 +757,12 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             if (!mapbuilder::WriteCountry((pays / "Monaco").string(), mi, mc.members))
                 return fail("Impossible d'\xC3\xA9" "crire le pays Monaco.");
         }
+    }
+
+    if (holdout) {
+        if (!WriteHoldoutFile(options.addressHoldout, heldOut))
+            return fail("Impossible d'\xC3\xA9" "crire les adresses mises de c\xC3\xB4t\xC3\xA9 dans " + options.addressHoldout + ".");
+        report.built.push_back(std::to_string(heldOut.size()) + " adresses mises de c\xC3\xB4t\xC3\xA9 dans " + options.addressHoldout);
     }
 
     // Style sheets and resources.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadSides.h"
 #include "tools/geoimport/Simplify.h"
 #include "tools/geoimport/TextEncoding.h"
@@ -162,7 +163,8 @@ mapbuilder::ColumnSpec FixedTexts(const std::vector<std::string>& texts)
 
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
-    const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount)
+    const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount,
+    const std::vector<EdgeHouseNumbers>* houseNumbers)
 {
     std::map<int, std::vector<RoadSpec>> byLayer;
     int32_t nextId = 1;
@@ -199,6 +201,9 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             addStreetName(other);
         if (!e.ref.empty())
             r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(e.ref)), 0, kRoadNumber});
+        const auto edge = static_cast<size_t>(&e - network.edges.data());
+        if (houseNumbers && edge < houseNumbers->size())
+            SetHouseNumbers((*houseNumbers)[edge], r);
         for (const Point& p : e.points) {
             r.x.push_back(static_cast<float>(p.x));
             r.y.push_back(static_cast<float>(p.y));

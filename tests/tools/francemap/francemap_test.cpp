@@ -25,6 +25,7 @@
 #include "mapengine/style/MapFormat.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/francemap/WrittenCountry.h"
+#include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/FranceMap.h"
 #include "tools/francemap/RoadLayers.h"
@@ -592,4 +593,56 @@ TEST_F(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
                 doubled += list[i]->length > 15 && list[j]->length > 15 && !SameEnds(list[i], list[j]) &&
                            onEachOther(list[i], list[j]);
     EXPECT_EQ(doubled, 0u);
+}
+
+// Monaco's streets carry the house numbers of its OpenStreetMap addresses:
+// read back from the map database, the segment under an address holds its
+// number and places it near the address.
+TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
+{
+    std::vector<AddressPoint> addresses;
+    AddressReadStats stats;
+    ASSERT_TRUE(ReadOsmAddresses((tvtest::SharedDataDir() / "addresses/monaco-osm-addresses.csv").string(), "Monaco",
+                                 addresses, stats));
+    CMapCountry monaco;
+    monaco.Open((map->dir.str() + "/Pays/Monaco/").c_str(), 1);
+    std::vector<std::unique_ptr<CMapLayer>> layers;
+    for (int id = 201; id <= 205; ++id) {
+        layers.push_back(std::make_unique<CMapLayer>(id));
+        if (layers.back()->OpenForCountry(&monaco))
+            layers.back()->LoadAllCells();
+    }
+    size_t held = 0;
+    std::vector<double> off;
+    for (const AddressPoint& a : addresses) {
+        const RoadSegment* nearest = nullptr;
+        float best = 40;
+        for (auto& layer : layers) {
+            const RoadSegment* segment = nullptr;
+            CMapCountry* where = nullptr;
+            float distance = best;
+            if (layer->NearestRoad(float(a.lon), float(a.lat), segment, where, distance) && distance < best) {
+                best = distance;
+                nearest = segment;
+            }
+        }
+        if (!nearest)
+            continue;
+        const int lo1 = std::min(nearest->firstRangeStart, nearest->firstRangeEnd),
+                  hi1 = std::max(nearest->firstRangeStart, nearest->firstRangeEnd),
+                  lo2 = std::min(nearest->secondRangeStart, nearest->secondRangeEnd),
+                  hi2 = std::max(nearest->secondRangeStart, nearest->secondRangeEnd);
+        if (!((lo1 <= a.number && a.number <= hi1) || (lo2 <= a.number && a.number <= hi2)))
+            continue;
+        ++held;
+        float x = 0, y = 0;
+        ASSERT_TRUE(nearest->PointForHouseNumber(x, y, a.number, 5));
+        off.push_back(GreatCircleDistance(x, y, a.lon, a.lat));
+    }
+    EXPECT_GT(held, addresses.size() / 2);
+    // Few addresses a street (single numbers sit at their segment's middle),
+    // and the nearest segment may be another street's.
+    std::sort(off.begin(), off.end());
+    ASSERT_FALSE(off.empty());
+    EXPECT_LT(off[off.size() / 2], 40);
 }
