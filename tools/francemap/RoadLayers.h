@@ -20,7 +20,7 @@ constexpr int kRoadBookTypeLayer = 300;
 // there, so that a wider view loads none of their cells. The geocoder loads
 // at 0.01 m/px, inside every block.
 constexpr float kMainRoadMaxScale = 120;
-constexpr float kStreetMaxScale = 15;
+constexpr float kStreetMaxScale = 8;
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;
 
