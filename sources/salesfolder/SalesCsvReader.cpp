@@ -1,0 +1,375 @@
+// The CSV set of a sales folder: "Titre.csv", "Client.csv", "Vente.csv" and
+// "Action.csv". Each reader checks its header, collects the labels of its code
+// table, counts its records and fills them; a value error is reported with
+// its line and column, the rest of that line is still checked, and reading
+// stops after it.
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "sources/salesfolder/SalesCsvText.h"
+#include "sources/salesfolder/SalesFolder.h"
+#include "sources/salesfolder/SalesFolderFiles.h"
+
+namespace {
+
+const char* const kUndefined = "non d\xE9" "fini";
+constexpr std::size_t kLabelLength = 127;
+
+struct Column {
+    const char* name;
+    int index = -1;
+};
+
+// Reports the first missing required column, then the summary line. True
+// when every required column is there.
+bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Column>& required, const char* file,
+                   const char* summary, CMessageSink* sink)
+{
+    const Column* missing = nullptr;
+    for (Column& c : required) {
+        c.index = FindCsvColumn(header, c.name);
+        if (c.index < 0 && !missing)
+            missing = &c;
+    }
+    if (!missing)
+        return true;
+    if (sink) {
+        sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
+                          "\"est manquante.");
+        sink->ShowMessage(std::string("Fichier ") + file + " : une des colonnes indispensables est manquante (" +
+                          summary + ").");
+    }
+    return false;
+}
+
+// The text of a label: the value cut to a label's room, "non défini" when empty.
+std::string LabelOf(std::string_view value)
+{
+    if (value.empty())
+        return kUndefined;
+    return std::string(value.substr(0, kLabelLength));
+}
+
+// A code table built from the distinct labels of one column: each label gets
+// the number of its first appearance as its code.
+class LabelTable {
+public:
+    void Add(std::string_view value)
+    {
+        const std::string label = LabelOf(value);
+        for (const SalesCodeEntry& row : m_rows)
+            if (label == row.label)
+                return;
+        SalesCodeEntry row;
+        SetSlotText(row.label, label);
+        row.code = SalesCode::FromFirstWord(static_cast<int32_t>(m_rows.size()));
+        m_rows.push_back(row);
+    }
+    // The code of the row whose label equals the value; zero when none.
+    SalesCode CodeOf(std::string_view value) const
+    {
+        const std::string label = LabelOf(value);
+        for (const SalesCodeEntry& row : m_rows)
+            if (label == row.label)
+                return row.code;
+        return SalesCode();
+    }
+    std::vector<SalesCodeEntry> Sorted() const
+    {
+        std::vector<SalesCodeEntry> rows = m_rows;
+        SortLabelRows(rows);
+        return rows;
+    }
+
+private:
+    std::vector<SalesCodeEntry> m_rows;
+};
+
+std::string ValueMessage(const char* file, std::size_t line, int column, const char* what)
+{
+    return std::string("Fichier ") + file + " (ligne " + std::to_string(line) + ", colonne " + ColumnLetters(column) +
+           "): " + what;
+}
+
+float ToFloat(double value)
+{
+    if (!std::isfinite(value))
+        return 0.f;
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre 1971 et "
+                                 "2038 sont prises en compte.";
+
+// The data lines of a set file (from line 2) whose key column is not empty.
+template <class Visit>
+void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Visit visit)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t i = 1; i < csv.lines.size(); ++i) {
+        SplitCsvLine(csv.lines[i], true, fields);
+        if (CsvField(fields, keyColumn).empty())
+            continue;
+        if (!visit(i + 1, fields))
+            return;
+    }
+}
+
+} // namespace
+
+bool CSalesFolder::ReadTitleCsv(const std::string& path, std::string& title)
+{
+    title.clear();
+    CsvLines csv;
+    if (!LoadCsvLines(path, csv)) {
+        Say("Le fichier Titre.csv est manquant.");
+        return false;
+    }
+    std::vector<std::string_view> header, fields;
+    if (!csv.lines.empty())
+        SplitCsvLine(csv.lines[0], true, header);
+    const int column = FindCsvColumn(header, "TITRE");
+    if (column < 0) {
+        Say("Fichier Titre.csv : la colonne intitul\xE9" "e \"TITRE\" est manquante.");
+        return false;
+    }
+    if (csv.lines.size() > 1)
+        SplitCsvLine(csv.lines[1], false, fields);
+    title = std::string(CsvField(fields, column));
+    if (title.empty()) {
+        Say("Fichier Titre.csv : le nom de la soci\xE9t\xE9 ou de l'organisation n'est pas renseign\xE9.");
+        return false;
+    }
+    return true;
+}
+
+bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
+{
+    FreeClients();
+    m_classifications.clear();
+    CsvLines csv;
+    if (!LoadCsvLines(path, csv)) {
+        Say("Le fichier Client.csv est manquant.");
+        return false;
+    }
+    const char* const file = "Client.csv";
+    std::vector<std::string_view> header;
+    if (!csv.lines.empty())
+        SplitCsvLine(csv.lines[0], true, header);
+    std::vector<Column> required = {{"CODECLIENT"}, {"NOMCLIENT"}, {"VILLE"}, {"PAYS"}, {"CODEPOSTE"}};
+    if (!CheckRequired(header, required, file, "CODECLIENT, NOMCLIENT, VILLE, PAYS, CODEPOSTE", Messages()))
+        return false;
+    const int code = required[0].index, name = required[1].index, town = required[2].index,
+              country = required[3].index, postCode = required[4].index;
+    const int type = FindCsvColumn(header, "TYPECLIENT"), address = FindCsvColumn(header, "ADRESSE"),
+              phone = FindCsvColumn(header, "TELFIXE"), mobile = FindCsvColumn(header, "TELPORT"),
+              email = FindCsvColumn(header, "MESSAGERIE");
+    static const char* const kKnown[] = {"CODECLIENT", "NOMCLIENT", "VILLE",   "PAYS",    "CODEPOSTE",
+                                         "TYPECLIENT", "ADRESSE",   "TELFIXE", "TELPORT", "MESSAGERIE"};
+    // Extra columns: every other non-empty header field, the first 1024.
+    std::vector<int> extras;
+    for (int i = 0; i < static_cast<int>(header.size()) && extras.size() < static_cast<std::size_t>(kMaxExtraColumns);
+         ++i) {
+        bool known = header[static_cast<std::size_t>(i)].empty();
+        for (const char* k : kKnown)
+            known = known || FindCsvColumn({header[static_cast<std::size_t>(i)]}, k) == 0;
+        if (!known)
+            extras.push_back(i);
+    }
+
+    LabelTable types;
+    std::size_t count = 0;
+    ForEachKeyedLine(csv, code, [&](std::size_t, const std::vector<std::string_view>& f) {
+        if (type >= 0)
+            types.Add(CsvField(f, type));
+        ++count;
+        return true;
+    });
+    if (type >= 0)
+        m_classifications = types.Sorted();
+    if (count == 0)
+        return true;
+
+    m_extraCount = static_cast<int>(extras.size());
+    m_extraNames.assign(extras.size() * kExtraNameSize, '\0');
+    for (std::size_t e = 0; e < extras.size(); ++e) {
+        const std::string_view n = header[static_cast<std::size_t>(extras[e])].substr(0, kExtraNameSize - 1);
+        std::memcpy(&m_extraNames[e * kExtraNameSize], n.data(), n.size());
+    }
+    m_extraValues.assign(count * extras.size() * kExtraValueSize, '\0');
+    m_clients.assign(count, SalesClientRecord());
+    std::size_t filled = 0;
+    bool failed = false;
+    ForEachKeyedLine(csv, code, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        SalesClientRecord& c = m_clients[filled];
+        c.clientCode = SalesCode::FromText(CsvField(f, code).data(), CsvField(f, code).size());
+        const struct {
+            int column;
+            const char* what;
+        } checks[] = {{name, "le nom du client n'est pas renseign\xE9."},
+                      {town, "la ville n'est pas renseign\xE9" "e."},
+                      {country, "le pays n'est pas renseign\xE9."},
+                      {postCode, "le code postal n'est pas renseign\xE9."}};
+        for (const auto& check : checks)
+            if (CsvField(f, check.column).empty()) {
+                Say(ValueMessage(file, line, check.column, check.what));
+                failed = true;
+            }
+        SetSlotText(c.name, std::string(CsvField(f, name)));
+        SetSlotText(c.town, std::string(CsvField(f, town)));
+        SetSlotText(c.country, std::string(CsvField(f, country)));
+        SetSlotText(c.postCode, std::string(CsvField(f, postCode)));
+        // The address keeps the room the exchange tables give it in the CSV form: 103 characters.
+        SetSlotText(c.address, std::string(CsvField(f, address).substr(0, 103)));
+        SetSlotText(c.fixedPhone, std::string(CsvField(f, phone)));
+        SetSlotText(c.mobilePhone, std::string(CsvField(f, mobile)));
+        SetSlotText(c.email, std::string(CsvField(f, email)));
+        if (type >= 0)
+            c.classificationCode = types.CodeOf(CsvField(f, type));
+        if (!extras.empty()) {
+            char* row = &m_extraValues[filled * extras.size() * kExtraValueSize];
+            for (std::size_t e = 0; e < extras.size(); ++e) {
+                const std::string_view v = CsvField(f, extras[e]).substr(0, kExtraValueSize - 1);
+                std::memcpy(row + e * kExtraValueSize, v.data(), v.size());
+            }
+            c.statisticRow = row;
+        }
+        ++filled;
+        return !failed;
+    });
+    if (failed)
+        return false;
+    return IndexAndLocateClients(aborted);
+}
+
+bool CSalesFolder::ReadSaleCsv(const std::string& path)
+{
+    m_salesReps.clear();
+    m_sales.clear();
+    CsvLines csv;
+    if (!LoadCsvLines(path, csv))
+        return false;
+    const char* const file = "Vente.csv";
+    std::vector<std::string_view> header;
+    if (!csv.lines.empty())
+        SplitCsvLine(csv.lines[0], true, header);
+    std::vector<Column> required = {{"DATE"}, {"MONTANT"}, {"CODECLIENT"}};
+    if (!CheckRequired(header, required, file, "DATE, MONTANT, CODECLIENT", Messages()))
+        return false;
+    const int date = required[0].index, amount = required[1].index, client = required[2].index;
+    const int rep = FindCsvColumn(header, "CODECOMMERCIAL"), currency = FindCsvColumn(header, "DEVISE"),
+              rate = FindCsvColumn(header, "CHANGE");
+    LabelTable reps;
+    std::size_t count = 0;
+    ForEachKeyedLine(csv, date, [&](std::size_t, const std::vector<std::string_view>& f) {
+        if (rep >= 0)
+            reps.Add(CsvField(f, rep));
+        ++count;
+        return true;
+    });
+    if (rep >= 0)
+        m_salesReps = reps.Sorted();
+    m_sales.reserve(count);
+    bool failed = false;
+    ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        SaleRecord s;
+        if (!ParseSalesDate(CsvField(f, date), s.date)) {
+            Say(ValueMessage(file, line, date, kDateMessage));
+            failed = true;
+        }
+        s.amount = ToFloat(ParseDecimal(CsvField(f, amount)));
+        const double r = rate >= 0 ? ParseDecimal(CsvField(f, rate)) : 0.0;
+        s.exchangeRate = r > 0 ? ToFloat(r) : 1.f;
+        if (currency >= 0)
+            SetSlotText(s.currency, std::string(CsvField(f, currency)));
+        else
+            SetSlotText(s.currency, "EUR", 3);
+        const std::string_view code = CsvField(f, client);
+        s.clientCode = SalesCode::FromText(code.data(), code.size());
+        if (code.empty()) {
+            Say(ValueMessage(file, line, client, "le code client n'est pas renseign\xE9."));
+            failed = true;
+        } else if (!FindClientByCode(s.clientCode)) {
+            Say(ValueMessage(file, line, client,
+                             "le code client utilis\xE9 pour cette vente n'existe pas dans le fichier Client.csv."));
+            failed = true;
+        }
+        if (rep >= 0)
+            s.salesRepCode = reps.CodeOf(CsvField(f, rep));
+        // A line in error is not kept: the table holds the sound lines before it.
+        if (!failed)
+            m_sales.push_back(s);
+        return !failed;
+    });
+    SortByDate(m_sales);
+    return !failed;
+}
+
+bool CSalesFolder::ReadActionCsv(const std::string& path)
+{
+    m_actionCodes.clear();
+    m_actions.clear();
+    CsvLines csv;
+    if (!LoadCsvLines(path, csv))
+        return false;
+    const char* const file = "Action.csv";
+    std::vector<std::string_view> header;
+    if (!csv.lines.empty())
+        SplitCsvLine(csv.lines[0], true, header);
+    std::vector<Column> required = {{"DATE"}, {"CODECLIENT"}, {"CODEACTION"}};
+    if (!CheckRequired(header, required, file, "DATE, CODECLIENT, CODEACTION", Messages()))
+        return false;
+    const int date = required[0].index, client = required[1].index, action = required[2].index;
+    LabelTable kinds;
+    std::size_t count = 0;
+    ForEachKeyedLine(csv, date, [&](std::size_t, const std::vector<std::string_view>& f) {
+        kinds.Add(CsvField(f, action));
+        ++count;
+        return true;
+    });
+    m_actionCodes = kinds.Sorted();
+    m_actions.reserve(count);
+    bool failed = false;
+    ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        ActionRecord a;
+        if (!ParseSalesDate(CsvField(f, date), a.date)) {
+            Say(ValueMessage(file, line, date, kDateMessage));
+            failed = true;
+        }
+        const std::string_view code = CsvField(f, client);
+        a.clientCode = SalesCode::FromText(code.data(), code.size());
+        if (code.empty()) {
+            Say(ValueMessage(file, line, client, "le code client n'est pas renseign\xE9."));
+            failed = true;
+        } else if (!FindClientByCode(a.clientCode)) {
+            Say(ValueMessage(file, line, client,
+                             "le code client utilis\xE9 pour cette action n'existe pas dans le fichier Client.csv."));
+            failed = true;
+        }
+        a.actionCode = kinds.CodeOf(CsvField(f, action));
+        if (!failed)
+            m_actions.push_back(a);
+        return !failed;
+    });
+    SortByDate(m_actions);
+    return !failed;
+}
+
+bool CSalesFolder::OpenCsvSet(const std::string& path, bool& aborted)
+{
+    const std::string folder = FolderOfPath(path);
+    std::string title;
+    if (!ReadTitleCsv(FindEntryNoCase(folder, "Titre.csv"), title))
+        return false;
+    m_title = title;
+    if (!ReadClientCsv(FindEntryNoCase(folder, "Client.csv"), aborted))
+        return false;
+    ReadSaleCsv(FindEntryNoCase(folder, "Vente.csv"));
+    ReadActionCsv(FindEntryNoCase(folder, "Action.csv"));
+    return true;
+}
