@@ -184,11 +184,20 @@ int SalesTableVersion(std::string_view file, SalesTable table)
     return 0;
 }
 
+int SalesRecordSize(SalesTable table, int version)
+{
+    const int index = static_cast<int>(table);
+    if (version < 1 || version > kSalesTableLastVersion || index < 0 || index >= kSalesTableCount)
+        return 0;
+    return kTables[index].recordSize[version];
+}
+
 std::size_t SalesRecordCount(std::string_view file, SalesTable table, int version)
 {
-    if (version < 1 || version > kSalesTableLastVersion || file.size() < static_cast<std::size_t>(kSalesTagSize))
+    const int size = SalesRecordSize(table, version);
+    if (size == 0 || file.size() < static_cast<std::size_t>(kSalesTagSize))
         return 0;
-    return (file.size() - kSalesTagSize) / static_cast<std::size_t>(SalesRecordSize(table, version));
+    return (file.size() - kSalesTagSize) / static_cast<std::size_t>(size);
 }
 
 bool DecodeCodeEntries(std::string_view file, SalesTable table, std::vector<SalesCodeEntry>& out)
