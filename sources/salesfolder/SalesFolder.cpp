@@ -63,11 +63,12 @@ void CSalesFolder::Say(const std::string& text) const
 bool CSalesFolder::Open(const char* path, const char* title, bool& aborted)
 {
     Close();
+    aborted = false;
     const std::string where = path ? path : "";
     bool opened = false;
     if (title && *title) {
         m_title = title;
-        opened = OpenTables(where);
+        opened = OpenTables(where, aborted);
     } else {
         opened = EndsWithCsv(where) && OpenCsvSet(where, aborted);
     }
@@ -79,9 +80,8 @@ bool CSalesFolder::Open(const char* path, const char* title, bool& aborted)
     return true;
 }
 
-bool CSalesFolder::OpenTables(const std::string& folder)
+bool CSalesFolder::OpenTables(const std::string& folder, bool& aborted)
 {
-    bool aborted = false;
     return ReadClassifications(folder) && ReadClients(folder, aborted) && ReadSalesReps(folder) &&
            ReadSales(folder) && ReadActionCodes(folder) && ReadActions(folder);
 }

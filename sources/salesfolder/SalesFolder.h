@@ -113,7 +113,7 @@ public:
     const int (&LastCounts() const)[kPrecisionLevelCount] { return m_counts; }
 
 private:
-    bool OpenTables(const std::string& folder);
+    bool OpenTables(const std::string& folder, bool& aborted);
     bool OpenCsvSet(const std::string& path, bool& aborted);
     // Frees the clients, the code index, the per-client arrays and the
     // extra columns.
