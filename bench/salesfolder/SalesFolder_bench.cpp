@@ -41,6 +41,7 @@ SalesFolderData MakeData()
         SetSlotText(c.address, std::to_string(number) + " Rue " + geotest::DenseStreetName(street));
         SetSlotText(c.postCode, "21990", 5);
         SetSlotText(c.town, "Densiville", 10);
+        SetSlotText(c.country, "FRANCE", 6);
         d.clients.push_back(c);
     }
     d.sales.resize(kSales);
@@ -87,6 +88,7 @@ void OpenAndLocate(benchmark::State& state, const std::string& path, const char*
     CGeocoderLocator locator(database.Geocoder());
     tvtest::TempDir cacheDir;
     int located = 0;
+    bool opened = true;
     for (auto _ : state) {
         state.PauseTiming();
         if (!cached)
@@ -102,12 +104,13 @@ void OpenAndLocate(benchmark::State& state, const std::string& path, const char*
         state.ResumeTiming();
         CSalesFolder folder(services);
         bool aborted = false;
-        if (!folder.Open(path.c_str(), title, aborted) || folder.GetSaleCount() != kSales)
-            state.SkipWithError("not opened");
+        opened = folder.Open(path.c_str(), title, aborted) && folder.GetSaleCount() == kSales;
         state.PauseTiming();
         located = folder.LastCounts()[5] + folder.LastCounts()[6];
         state.ResumeTiming();
     }
+    if (!opened)
+        state.SkipWithError("not opened");
     state.counters["street or better"] = located;
 }
 

@@ -199,7 +199,7 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     m_extraNames.assign(extras.size() * kExtraNameSize, '\0');
     for (std::size_t e = 0; e < extras.size(); ++e) {
         const std::string_view n = header[static_cast<std::size_t>(extras[e])].substr(0, kExtraNameSize - 1);
-        std::memcpy(&m_extraNames[e * kExtraNameSize], n.data(), n.size());
+        n.copy(&m_extraNames[e * kExtraNameSize], n.size());
     }
     m_extraValues.assign(count * extras.size() * kExtraValueSize, '\0');
     m_clients.assign(count, SalesClientRecord());
@@ -235,7 +235,7 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
             char* row = &m_extraValues[filled * extras.size() * kExtraValueSize];
             for (std::size_t e = 0; e < extras.size(); ++e) {
                 const std::string_view v = CsvField(f, extras[e]).substr(0, kExtraValueSize - 1);
-                std::memcpy(row + e * kExtraValueSize, v.data(), v.size());
+                v.copy(row + e * kExtraValueSize, v.size());
             }
             c.statisticRow = row;
         }
