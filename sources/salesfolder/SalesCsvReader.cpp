@@ -86,7 +86,7 @@ private:
     std::vector<SalesCodeEntry> m_rows;
 };
 
-std::string ValueMessage(const char* file, std::size_t line, int column, const char* what)
+std::string ValueMessage(const char* file, std::size_t line, int column, const std::string& what)
 {
     return std::string("Fichier ") + file + " (ligne " + std::to_string(line) + ", colonne " + ColumnLetters(column) +
            "): " + what;
@@ -247,6 +247,31 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     return IndexAndLocateClients(aborted);
 }
 
+// The date and the client code of a sale or an action line; every error of
+// the two is reported. True when both are sound.
+bool CSalesFolder::CheckDateAndClient(const char* file, const char* what, std::size_t line,
+                                      const std::vector<std::string_view>& f, int dateColumn, int clientColumn,
+                                      int32_t& date, SalesCode& client)
+{
+    bool sound = true;
+    if (!ParseSalesDate(CsvField(f, dateColumn), date)) {
+        Say(ValueMessage(file, line, dateColumn, kDateMessage));
+        sound = false;
+    }
+    const std::string_view code = CsvField(f, clientColumn);
+    client = SalesCode::FromText(code.data(), code.size());
+    if (code.empty()) {
+        Say(ValueMessage(file, line, clientColumn, "le code client n'est pas renseign\xE9."));
+        sound = false;
+    } else if (!FindClientByCode(client)) {
+        Say(ValueMessage(file, line, clientColumn,
+                         std::string("le code client utilis\xE9 pour cette ") + what +
+                             " n'existe pas dans le fichier Client.csv."));
+        sound = false;
+    }
+    return sound;
+}
+
 bool CSalesFolder::ReadSaleCsv(const std::string& path)
 {
     m_salesReps.clear();
@@ -278,10 +303,7 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     bool failed = false;
     ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
         SaleRecord s;
-        if (!ParseSalesDate(CsvField(f, date), s.date)) {
-            Say(ValueMessage(file, line, date, kDateMessage));
-            failed = true;
-        }
+        failed = !CheckDateAndClient(file, "vente", line, f, date, client, s.date, s.clientCode);
         s.amount = ToFloat(ParseDecimal(CsvField(f, amount)));
         const double r = rate >= 0 ? ParseDecimal(CsvField(f, rate)) : 0.0;
         s.exchangeRate = r > 0 ? ToFloat(r) : 1.f;
@@ -289,16 +311,6 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
             SetSlotText(s.currency, std::string(CsvField(f, currency)));
         else
             SetSlotText(s.currency, "EUR", 3);
-        const std::string_view code = CsvField(f, client);
-        s.clientCode = SalesCode::FromText(code.data(), code.size());
-        if (code.empty()) {
-            Say(ValueMessage(file, line, client, "le code client n'est pas renseign\xE9."));
-            failed = true;
-        } else if (!FindClientByCode(s.clientCode)) {
-            Say(ValueMessage(file, line, client,
-                             "le code client utilis\xE9 pour cette vente n'existe pas dans le fichier Client.csv."));
-            failed = true;
-        }
         if (rep >= 0)
             s.salesRepCode = reps.CodeOf(CsvField(f, rep));
         // A line in error is not kept: the table holds the sound lines before it.
@@ -337,20 +349,7 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
     bool failed = false;
     ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
         ActionRecord a;
-        if (!ParseSalesDate(CsvField(f, date), a.date)) {
-            Say(ValueMessage(file, line, date, kDateMessage));
-            failed = true;
-        }
-        const std::string_view code = CsvField(f, client);
-        a.clientCode = SalesCode::FromText(code.data(), code.size());
-        if (code.empty()) {
-            Say(ValueMessage(file, line, client, "le code client n'est pas renseign\xE9."));
-            failed = true;
-        } else if (!FindClientByCode(a.clientCode)) {
-            Say(ValueMessage(file, line, client,
-                             "le code client utilis\xE9 pour cette action n'existe pas dans le fichier Client.csv."));
-            failed = true;
-        }
+        failed = !CheckDateAndClient(file, "action", line, f, date, client, a.date, a.clientCode);
         a.actionCode = kinds.CodeOf(CsvField(f, action));
         if (!failed)
             m_actions.push_back(a);

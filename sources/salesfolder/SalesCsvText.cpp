@@ -101,6 +101,17 @@ bool ReadNumber(std::string_view text, std::size_t& pos, long& value)
 
 } // namespace
 
+int64_t SalesNoonOf(int year, int month, int day)
+{
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = 12;
+    when.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&when));
+}
+
 bool ParseSalesDate(std::string_view text, int32_t& time)
 {
     long parts[3] = {};
@@ -121,14 +132,8 @@ bool ParseSalesDate(std::string_view text, int32_t& time)
         year += 2000;
     if (year < 1971 || year > 2037 || month < 1 || month > 12 || day < 1 || day > 31)
         return false;
-    std::tm when{};
-    when.tm_year = static_cast<int>(year - 1900);
-    when.tm_mon = static_cast<int>(month - 1);
-    when.tm_mday = static_cast<int>(day);
-    when.tm_hour = 12;
-    when.tm_isdst = -1;
-    const std::time_t t = std::mktime(&when);
-    if (t == static_cast<std::time_t>(-1) || t > INT32_MAX)
+    const int64_t t = SalesNoonOf(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    if (t < 0 || t > INT32_MAX)
         return false;
     time = static_cast<int32_t>(t);
     return true;

@@ -34,6 +34,10 @@ std::string ColumnLetters(int index);
 // past the month's end runs into the next month). False otherwise.
 bool ParseSalesDate(std::string_view text, int32_t& time);
 
+// The time value of 12:00:00 local time of a day (the day may run past the
+// month's end); -1 when the C library cannot give it.
+int64_t SalesNoonOf(int year, int month, int day);
+
 // A decimal number with "," or "." as its point, read as far as it goes
 // (leading blanks skipped); 0 when nothing is a number.
 double ParseDecimal(std::string_view text);

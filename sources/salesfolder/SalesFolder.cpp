@@ -116,57 +116,54 @@ void CSalesFolder::FreeClients()
     m_countries.clear();
 }
 
+namespace {
+
+bool ReadLabelTable(const std::string& folder, SalesTable table, std::vector<SalesCodeEntry>& rows)
+{
+    rows.clear();
+    std::string bytes;
+    if (!ReadTableFile(folder, table, bytes) || !DecodeCodeEntries(bytes, table, rows))
+        return false;
+    SortLabelRows(rows);
+    return true;
+}
+
+template <class Record, class Decode>
+bool ReadDatedTable(const std::string& folder, SalesTable table, std::vector<Record>& rows, Decode decode)
+{
+    rows.clear();
+    std::string bytes;
+    if (!ReadTableFile(folder, table, bytes) || !decode(bytes, rows))
+        return false;
+    SortByDate(rows);
+    return true;
+}
+
+} // namespace
+
 bool CSalesFolder::ReadClassifications(const std::string& folder)
 {
-    m_classifications.clear();
-    std::string bytes;
-    if (!ReadTableFile(folder, SalesTable::Classifications, bytes) ||
-        !DecodeCodeEntries(bytes, SalesTable::Classifications, m_classifications))
-        return false;
-    SortLabelRows(m_classifications);
-    return true;
+    return ReadLabelTable(folder, SalesTable::Classifications, m_classifications);
 }
 
 bool CSalesFolder::ReadSalesReps(const std::string& folder)
 {
-    m_salesReps.clear();
-    std::string bytes;
-    if (!ReadTableFile(folder, SalesTable::SalesReps, bytes) ||
-        !DecodeCodeEntries(bytes, SalesTable::SalesReps, m_salesReps))
-        return false;
-    SortLabelRows(m_salesReps);
-    return true;
+    return ReadLabelTable(folder, SalesTable::SalesReps, m_salesReps);
 }
 
 bool CSalesFolder::ReadActionCodes(const std::string& folder)
 {
-    m_actionCodes.clear();
-    std::string bytes;
-    if (!ReadTableFile(folder, SalesTable::ActionCodes, bytes) ||
-        !DecodeCodeEntries(bytes, SalesTable::ActionCodes, m_actionCodes))
-        return false;
-    SortLabelRows(m_actionCodes);
-    return true;
+    return ReadLabelTable(folder, SalesTable::ActionCodes, m_actionCodes);
 }
 
 bool CSalesFolder::ReadSales(const std::string& folder)
 {
-    m_sales.clear();
-    std::string bytes;
-    if (!ReadTableFile(folder, SalesTable::Sales, bytes) || !DecodeSales(bytes, m_sales))
-        return false;
-    SortByDate(m_sales);
-    return true;
+    return ReadDatedTable(folder, SalesTable::Sales, m_sales, DecodeSales);
 }
 
 bool CSalesFolder::ReadActions(const std::string& folder)
 {
-    m_actions.clear();
-    std::string bytes;
-    if (!ReadTableFile(folder, SalesTable::Actions, bytes) || !DecodeActions(bytes, m_actions))
-        return false;
-    SortByDate(m_actions);
-    return true;
+    return ReadDatedTable(folder, SalesTable::Actions, m_actions, DecodeActions);
 }
 
 bool CSalesFolder::ReadClients(const std::string& folder, bool& aborted)

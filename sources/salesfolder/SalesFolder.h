@@ -6,6 +6,7 @@
 // town look-up status and map country.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sources/geocache/AddressLocator.h"
@@ -127,6 +128,9 @@ private:
     // 1 plus the area ids present: region, département, town, up to the first missing.
     int AreaLevel(std::size_t row) const;
     void ClearLastFolderSettings() const;
+    bool CheckDateAndClient(const char* file, const char* what, std::size_t line,
+                            const std::vector<std::string_view>& fields, int dateColumn, int clientColumn,
+                            int32_t& date, SalesCode& client);
     ILocatingUi& Ui() const;
     CMessageSink* Messages() const { return Ui().Messages(); }
     void Say(const std::string& text) const;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "sources/salesfolder/SalesCsvText.h"
 #include "tools/geoimport/TextEncoding.h"
 
 const char* const kDemoCompanyFolder = "Societe Exemple";
@@ -21,13 +22,7 @@ SalesCodeEntry Entry(const char* label, const char* code)
 
 int32_t NoonOf(int year, int month, int day)
 {
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = 12;
-    when.tm_isdst = -1;
-    return static_cast<int32_t>(std::mktime(&when));
+    return static_cast<int32_t>(SalesNoonOf(year, month, day));
 }
 
 // A small deterministic sequence, so the demo is the same on every machine.

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "sources/salesfolder/SalesCsvText.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
 
 namespace salestest {
@@ -29,13 +30,7 @@ inline SalesCodeEntry Entry(const char* label, const char* code)
 
 inline int32_t Noon(int year, int month, int day)
 {
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = 12;
-    when.tm_isdst = -1;
-    return static_cast<int32_t>(std::mktime(&when));
+    return static_cast<int32_t>(SalesNoonOf(year, month, day));
 }
 
 struct ClientSpec {
