@@ -133,10 +133,14 @@ void BM_FindClient(benchmark::State& state)
         bool aborted = false;
         folder.Open(Data().tables.c_str(), "Mesures", aborted);
     }
-    int i = 0, row = 0;
+    std::vector<SalesCode> codes;
+    for (int i = 0; i < kClients; ++i)
+        codes.push_back(CodeOf(i));
+    std::size_t i = 0;
+    int row = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(folder.FindClient(CodeOf(i), row));
-        i = (i + 1) % kClients;
+        benchmark::DoNotOptimize(folder.FindClient(codes[i], row));
+        i = (i + 1) % codes.size();
     }
 }
 BENCHMARK(BM_FindClient);
