@@ -66,7 +66,9 @@ bool CSalesFolder::Open(const char* path, const char* title, bool& aborted)
     aborted = false;
     const std::string where = path ? path : "";
     bool opened = false;
-    if (title && *title) {
+    if (where.empty()) {
+        opened = false; // never the current folder by default
+    } else if (title && *title) {
         m_title = title;
         opened = OpenTables(where, aborted);
     } else {
