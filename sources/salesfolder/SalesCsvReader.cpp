@@ -254,7 +254,7 @@ bool CSalesFolder::CheckDateAndClient(const char* file, const char* what, std::s
                                       int32_t& date, SalesCode& client)
 {
     bool sound = true;
-    if (!ParseSalesDate(CsvField(f, dateColumn), date)) {
+    if (!ParseSalesDate(CsvField(f, dateColumn), date, &m_noons)) {
         Say(ValueMessage(file, line, dateColumn, kDateMessage));
         sound = false;
     }
@@ -274,6 +274,7 @@ bool CSalesFolder::CheckDateAndClient(const char* file, const char* what, std::s
 
 bool CSalesFolder::ReadSaleCsv(const std::string& path)
 {
+    m_noons = {};
     m_salesReps.clear();
     m_sales.clear();
     CsvLines csv;
@@ -324,6 +325,7 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
 
 bool CSalesFolder::ReadActionCsv(const std::string& path)
 {
+    m_noons = {};
     m_actionCodes.clear();
     m_actions.clear();
     CsvLines csv;

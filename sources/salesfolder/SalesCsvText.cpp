@@ -112,7 +112,16 @@ int64_t SalesNoonOf(int year, int month, int day)
     return static_cast<int64_t>(std::mktime(&when));
 }
 
-bool ParseSalesDate(std::string_view text, int32_t& time)
+int64_t CNoonCache::Get(int year, int month, int day)
+{
+    const int64_t key = (static_cast<int64_t>(year) * 16 + month) * 64 + day;
+    const auto found = m_noons.find(key);
+    if (found != m_noons.end())
+        return found->second;
+    return m_noons[key] = SalesNoonOf(year, month, day);
+}
+
+bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons)
 {
     long parts[3] = {};
     std::size_t pos = 0;
@@ -132,7 +141,8 @@ bool ParseSalesDate(std::string_view text, int32_t& time)
         year += 2000;
     if (year < 1971 || year > 2037 || month < 1 || month > 12 || day < 1 || day > 31)
         return false;
-    const int64_t t = SalesNoonOf(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    const int y = static_cast<int>(year), m = static_cast<int>(month), d = static_cast<int>(day);
+    const int64_t t = noons ? noons->Get(y, m, d) : SalesNoonOf(y, m, d);
     if (t < 0 || t > INT32_MAX)
         return false;
     time = static_cast<int32_t>(t);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The lines of a file made Windows-1252 (as the contact import does), each
@@ -32,7 +33,16 @@ std::string ColumnLetters(int index);
 // characters; years 71-99 are 19xx, 0-70 20xx. Valid for years 1971 to 2037,
 // months 1-12, days 1-31; the time of 12:00:00 local time that day (a day
 // past the month's end runs into the next month). False otherwise.
-bool ParseSalesDate(std::string_view text, int32_t& time);
+// The noon of each day asked, worked out once per reading (the C library's
+// local time conversion is slow next to the rest of a line).
+class CNoonCache {
+public:
+    int64_t Get(int year, int month, int day);
+
+private:
+    std::unordered_map<int64_t, int64_t> m_noons;
+};
+bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons = nullptr);
 
 // The time value of 12:00:00 local time of a day (the day may run past the
 // month's end); -1 when the C library cannot give it.

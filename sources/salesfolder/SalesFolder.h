@@ -11,6 +11,7 @@
 
 #include "sources/geocache/AddressLocator.h"
 #include "sources/geocache/LocatingUi.h"
+#include "sources/salesfolder/SalesCsvText.h"
 #include "sources/salesfolder/SalesRecords.h"
 
 class CGeocoder;
@@ -155,4 +156,5 @@ private:
     std::vector<uint8_t> m_statuses;
     std::vector<CMapCountry*> m_countries;
     int m_counts[kPrecisionLevelCount] = {};
+    CNoonCache m_noons; // while a CSV file is read
 };
