@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "sources/salesfolder/SalesCsvText.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -15,6 +16,9 @@ namespace {
 
 const char* const kUndefined = "non d\xE9" "fini";
 constexpr std::size_t kLabelLength = 127;
+// Each client line, even a two-byte one, becomes a record of several hundred
+// bytes: a hostile file of line feeds must not ask for gigabytes.
+constexpr std::size_t kMaxCsvClients = 1000000;
 
 struct Column {
     const char* name;
@@ -58,9 +62,8 @@ public:
     void Add(std::string_view value)
     {
         const std::string label = LabelOf(value);
-        for (const SalesCodeEntry& row : m_rows)
-            if (label == row.label)
-                return;
+        if (!m_codes.emplace(label, static_cast<int32_t>(m_rows.size())).second)
+            return;
         SalesCodeEntry row;
         SetSlotText(row.label, label);
         row.code = SalesCode::FromFirstWord(static_cast<int32_t>(m_rows.size()));
@@ -69,11 +72,8 @@ public:
     // The code of the row whose label equals the value; zero when none.
     SalesCode CodeOf(std::string_view value) const
     {
-        const std::string label = LabelOf(value);
-        for (const SalesCodeEntry& row : m_rows)
-            if (label == row.label)
-                return row.code;
-        return SalesCode();
+        const auto found = m_codes.find(LabelOf(value));
+        return found == m_codes.end() ? SalesCode() : SalesCode::FromFirstWord(found->second);
     }
     std::vector<SalesCodeEntry> Sorted() const
     {
@@ -84,6 +84,7 @@ public:
 
 private:
     std::vector<SalesCodeEntry> m_rows;
+    std::unordered_map<std::string, int32_t> m_codes; // label to its number
 };
 
 std::string ValueMessage(const char* file, std::size_t line, int column, const std::string& what)
@@ -183,10 +184,17 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     }
 
     LabelTable types;
-    std::size_t count = 0;
+    std::size_t count = 0, width = 0;
     ForEachKeyedLine(csv, code, [&](std::size_t, const std::vector<std::string_view>& f) {
+        if (count == kMaxCsvClients) {
+            Say("Le fichier Client.csv compte plus de 1 000 000 clients : seuls les 1 000 000 premiers sont lus.");
+            return false;
+        }
         if (type >= 0)
             types.Add(CsvField(f, type));
+        // Extra values are kept up to the last extra column any line reaches.
+        while (width < extras.size() && static_cast<std::size_t>(extras[width]) < f.size())
+            ++width;
         ++count;
         return true;
     });
@@ -196,16 +204,19 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
         return true;
 
     m_extraCount = static_cast<int>(extras.size());
+    m_extraWidth = static_cast<int>(width);
     m_extraNames.assign(extras.size() * kExtraNameSize, '\0');
     for (std::size_t e = 0; e < extras.size(); ++e) {
         const std::string_view n = header[static_cast<std::size_t>(extras[e])].substr(0, kExtraNameSize - 1);
         n.copy(&m_extraNames[e * kExtraNameSize], n.size());
     }
-    m_extraValues.assign(count * extras.size() * kExtraValueSize, '\0');
+    m_extraValues.assign(count * width * kExtraValueSize, '\0');
     m_clients.assign(count, SalesClientRecord());
     std::size_t filled = 0;
     bool failed = false;
     ForEachKeyedLine(csv, code, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        if (filled == count)
+            return false;
         SalesClientRecord& c = m_clients[filled];
         c.clientCode = SalesCode::FromText(CsvField(f, code).data(), CsvField(f, code).size());
         const struct {
@@ -232,8 +243,10 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
         if (type >= 0)
             c.classificationCode = types.CodeOf(CsvField(f, type));
         if (!extras.empty()) {
-            char* row = &m_extraValues[filled * extras.size() * kExtraValueSize];
-            for (std::size_t e = 0; e < extras.size(); ++e) {
+            // An empty block still gives every client a row (all values empty).
+            static char noValues[1] = {};
+            char* row = width ? &m_extraValues[filled * width * kExtraValueSize] : noValues;
+            for (std::size_t e = 0; e < width; ++e) {
                 const std::string_view v = CsvField(f, extras[e]).substr(0, kExtraValueSize - 1);
                 v.copy(row + e * kExtraValueSize, v.size());
             }

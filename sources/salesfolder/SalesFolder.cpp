@@ -106,6 +106,7 @@ void CSalesFolder::FreeClients()
     m_clients.clear();
     m_codeIndex.clear();
     m_extraCount = 0;
+    m_extraWidth = 0;
     m_extraNames.clear();
     m_extraValues.clear();
     m_x.clear();
@@ -230,6 +231,8 @@ const char* CSalesFolder::GetExtraValue(const SalesClientRecord& client, int i) 
 {
     if (!client.statisticRow || i < 0 || i >= m_extraCount)
         return nullptr;
+    if (i >= m_extraWidth)
+        return ""; // past the last column any line of the file reached
     return client.statisticRow + static_cast<std::size_t>(i) * kExtraValueSize;
 }
 

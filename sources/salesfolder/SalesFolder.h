@@ -142,8 +142,9 @@ private:
     std::vector<SalesCodeEntry> m_classifications;
     std::vector<SalesClientRecord> m_clients;
     int m_extraCount = 0;
+    int m_extraWidth = 0; // columns held per client: up to the last one a line reaches
     std::vector<char> m_extraNames;  // m_extraCount slots of 128 bytes
-    std::vector<char> m_extraValues; // per client m_extraCount slots of 32 bytes
+    std::vector<char> m_extraValues; // per client m_extraWidth slots of 32 bytes
     std::vector<int32_t> m_codeIndex; // client rows in code order
     std::vector<SalesCodeEntry> m_salesReps;
     std::vector<SaleRecord> m_sales;

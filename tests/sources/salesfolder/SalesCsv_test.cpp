@@ -208,6 +208,25 @@ TEST(SalesCsv, ExtraColumnsAreCappedAt1024)
     EXPECT_EQ(set.folder.GetExtraValue(*set.folder.GetClient(0), 1024), nullptr);
 }
 
+TEST(SalesCsv, ShortLinesHoldNoRoomForColumnsTheyLack)
+{
+    // A wide header over lines that stop early: the columns no line reaches
+    // read empty, and the second reaches only the first extra column.
+    std::string header = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE";
+    for (int i = 0; i < 1000; ++i)
+        header += ";E" + std::to_string(i);
+    CsvSet set(header + "\r\nA1;Alpha;Dijon;FRANCE;21000;7;8\r\nB2;Beta;Dijon;FRANCE;21000;9\r\n");
+    ASSERT_TRUE(set.opened);
+    ASSERT_EQ(set.folder.GetExtraColumnCount(), 1000);
+    const SalesClientRecord& a = *set.folder.FindClientByCode(Code("A1"));
+    const SalesClientRecord& b = *set.folder.FindClientByCode(Code("B2"));
+    EXPECT_STREQ(set.folder.GetExtraValue(a, 1), "8");
+    EXPECT_STREQ(set.folder.GetExtraValue(b, 0), "9");
+    EXPECT_STREQ(set.folder.GetExtraValue(b, 1), "");
+    EXPECT_STREQ(set.folder.GetExtraValue(a, 999), "");
+    EXPECT_EQ(set.folder.GetExtraValue(a, 1000), nullptr);
+}
+
 TEST(SalesCsv, LongValuesAreCutToTheirRoom)
 {
     const std::string longText(400, 'x');
