@@ -109,6 +109,8 @@ void CSalesFolder::LocateOne(int row, bool streetPass, int deepestLevel)
         return;
     }
     m_countries[r] = country;
+    client.overseas = 0;
+    client.unknownCountry = 0;
     TownLookupResult town;
     bool townFound = geocoder->FindTownDetailed(country, client.postCode, client.town, town) && !town.candidates.empty();
     m_statuses[r] = static_cast<uint8_t>(town.status);
