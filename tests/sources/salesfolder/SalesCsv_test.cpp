@@ -357,3 +357,24 @@ TEST(SalesCsv, ClientsWithoutRowsOpenEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SalesLocatingPass, PumpsEveryTwentiethClientAndCountsUnknownCountries)
+{
+    std::string clients = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n";
+    for (int i = 0; i < 41; ++i)
+        clients += "K" + std::to_string(i) + ";Nom " + std::to_string(i) + ";Dijon;FRANCE;21000\r\n";
+    CsvSet set(clients); // no geocoder: no country is known
+    ASSERT_TRUE(set.opened);
+    EXPECT_EQ(set.ui.pumps, 3); // clients 1, 21 and 41
+    EXPECT_EQ(set.ui.lastIndex, 40);
+    EXPECT_EQ(set.ui.counts[0], 41);
+    EXPECT_EQ(set.folder.LastCounts()[0], 41);
+    for (const SalesClientRecord& c : set.folder.Clients()) {
+        EXPECT_EQ(c.unknownCountry, 1);
+        EXPECT_EQ(c.savedPosition, 0);
+    }
+}
+
+} // namespace
