@@ -28,7 +28,7 @@ struct Column {
 // Reports the first missing required column, then the summary line. True
 // when every required column is there.
 bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Column>& required, const char* file,
-                   const char* summary, CMessageSink* sink)
+                   CMessageSink* sink)
 {
     const Column* missing = nullptr;
     for (Column& c : required) {
@@ -41,10 +41,23 @@ bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Colu
     if (sink) {
         sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
                           "\"est manquante.");
+        std::string summary;
+        for (const Column& c : required)
+            summary += (summary.empty() ? "" : ", ") + std::string(c.name);
         sink->ShowMessage(std::string("Fichier ") + file + " : une des colonnes indispensables est manquante (" +
                           summary + ").");
     }
     return false;
+}
+
+// The header line's columns (quotes at the line's ends removed), with the
+// required ones checked and found.
+bool ReadHeader(const CsvLines& csv, std::vector<std::string_view>& header, std::vector<Column>& required,
+                const char* file, CMessageSink* sink)
+{
+    if (!csv.lines.empty())
+        SplitCsvLine(csv.lines[0], true, header);
+    return CheckRequired(header, required, file, sink);
 }
 
 // The text of a label: the value cut to a label's room, "non défini" when empty.
@@ -160,10 +173,8 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     }
     const char* const file = "Client.csv";
     std::vector<std::string_view> header;
-    if (!csv.lines.empty())
-        SplitCsvLine(csv.lines[0], true, header);
     std::vector<Column> required = {{"CODECLIENT"}, {"NOMCLIENT"}, {"VILLE"}, {"PAYS"}, {"CODEPOSTE"}};
-    if (!CheckRequired(header, required, file, "CODECLIENT, NOMCLIENT, VILLE, PAYS, CODEPOSTE", Messages()))
+    if (!ReadHeader(csv, header, required, file, Messages()))
         return false;
     const int code = required[0].index, name = required[1].index, town = required[2].index,
               country = required[3].index, postCode = required[4].index;
@@ -290,15 +301,11 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     m_noons = {};
     m_salesReps.clear();
     m_sales.clear();
-    CsvLines csv;
-    if (!LoadCsvLines(path, csv))
-        return false;
     const char* const file = "Vente.csv";
+    CsvLines csv;
     std::vector<std::string_view> header;
-    if (!csv.lines.empty())
-        SplitCsvLine(csv.lines[0], true, header);
     std::vector<Column> required = {{"DATE"}, {"MONTANT"}, {"CODECLIENT"}};
-    if (!CheckRequired(header, required, file, "DATE, MONTANT, CODECLIENT", Messages()))
+    if (!LoadCsvLines(path, csv) || !ReadHeader(csv, header, required, file, Messages()))
         return false;
     const int date = required[0].index, amount = required[1].index, client = required[2].index;
     const int rep = FindCsvColumn(header, "CODECOMMERCIAL"), currency = FindCsvColumn(header, "DEVISE"),
@@ -341,15 +348,11 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
     m_noons = {};
     m_actionCodes.clear();
     m_actions.clear();
-    CsvLines csv;
-    if (!LoadCsvLines(path, csv))
-        return false;
     const char* const file = "Action.csv";
+    CsvLines csv;
     std::vector<std::string_view> header;
-    if (!csv.lines.empty())
-        SplitCsvLine(csv.lines[0], true, header);
     std::vector<Column> required = {{"DATE"}, {"CODECLIENT"}, {"CODEACTION"}};
-    if (!CheckRequired(header, required, file, "DATE, CODECLIENT, CODEACTION", Messages()))
+    if (!LoadCsvLines(path, csv) || !ReadHeader(csv, header, required, file, Messages()))
         return false;
     const int date = required[0].index, client = required[1].index, action = required[2].index;
     LabelTable kinds;
