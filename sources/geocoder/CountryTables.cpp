@@ -11,60 +11,6 @@
 #include "mapengine/mapdb/LayerFile.h"
 #include "sources/geocoder/GeocoderText.h"
 
-const ColumnData* TableColumn(const CLayerFile* file, int block, int column)
-{
-    const CLayerBlock* b = file ? file->GetBlock(block) : nullptr;
-    const CLayerCell* cell = b && b->GetCellCount() > 0 ? b->GetCell(0) : nullptr;
-    if (!cell || !cell->IsLoaded())
-        return nullptr;
-    const CCellColumn* c = cell->GetColumnPtr(column);
-    return c ? &c->Data() : nullptr;
-}
-
-std::string_view ColumnText(const ColumnData* column, int64_t row)
-{
-    const char* text = column ? column->PoolText(row) : nullptr;
-    if (!text)
-        return {};
-    if (column->ElementSize() > 1)
-        return {text, strnlen(text, static_cast<size_t>(column->ElementSize()))};
-    return text;
-}
-
-bool ColumnUnsigned(const ColumnData* column, int row, int64_t& out)
-{
-    if (!column || !column->IntegerAt(row, out))
-        return false;
-    if (column->MemorySize() == 2)
-        out &= 0xFFFF;
-    return true;
-}
-
-bool ColumnInt32(const ColumnData* column, int row, int32_t& out)
-{
-    return column && column->Word32At(row, out);
-}
-
-int FindSortedId(const ColumnData* ids, int32_t id)
-{
-    if (!ids)
-        return -1;
-    int lo = 0, hi = ids->Count() - 1;
-    while (lo <= hi) {
-        const int mid = lo + (hi - lo) / 2;
-        int32_t v = 0;
-        if (!ids->Word32At(mid, v))
-            return -1;
-        if (v == id)
-            return mid;
-        if (v < id)
-            lo = mid + 1;
-        else
-            hi = mid - 1;
-    }
-    return -1;
-}
-
 namespace {
 
 // Compressed lists: for keys 0 .. keyCount - 1, the values whose key it is,
@@ -89,8 +35,10 @@ void BuildLists(const std::vector<int32_t>& keyOf, size_t keyCount, std::vector<
 
 } // namespace
 
-void CountryTables::Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn)
+void CountryTables::Build(const CLayerFile* townFile, const ColumnData* townNameColumn, const ColumnData* streetNameColumn)
 {
+    townNames = townNameColumn;
+    const int nameCount = townNameColumn ? townNameColumn->Count() : 0;
     ids = TableColumn(townFile, 0, 0);
     parents = TableColumn(townFile, 0, 1);
     levels = TableColumn(townFile, 0, 2);
@@ -178,4 +126,71 @@ const std::vector<int32_t>& CountryTables::DescendantsOf(int32_t townId)
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+std::string LooseTownKey(std::string_view name)
+{
+    // An article in brackets at the end goes first.
+    std::string text(name);
+    const size_t open = text.rfind('(');
+    if (open != std::string::npos && text.find(')', open) != std::string::npos)
+        text = text.substr(open + 1, text.find(')', open) - open - 1) + " " + text.substr(0, open);
+    std::string key, word;
+    auto endWord = [&]() {
+        key += word == "ST" ? "SAINT" : word == "STE" ? "SAINTE" : word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == '\x8C' || c == '\x9C') { // the oe ligature, written OE by the post office
+            word += "OE";
+            continue;
+        }
+        char first = 0, second = 0;
+        const int letters = FoldCharToAscii(c, &first, &second);
+        if (first == 0)
+            break;
+        if (first == ' ') {
+            endWord();
+            continue;
+        }
+        word += first;
+        if (letters == 2)
+            word += second;
+    }
+    endWord();
+    return key;
+}
+
+const std::vector<int32_t>* CountryTables::NamesOfLooseKey(const std::string& key)
+{
+    if (!looseBuilt) {
+        looseBuilt = true;
+        for (int k = 0; townNames && k < townNames->Count(); ++k)
+            looseNames[LooseTownKey(ColumnText(townNames, k))].push_back(k);
+    }
+    auto it = looseNames.find(key);
+    return it == looseNames.end() ? nullptr : &it->second;
+}
+
+const CountryTables::UnitCodes* CountryTables::CodesOfUnit(const CLayerFile* postCodeFile, int32_t unitId)
+{
+    if (!codesBuilt) {
+        codesBuilt = true;
+        for (int b = 0; postCodeFile && b < postCodeFile->GetBlockCount(); ++b) {
+            const ColumnData* codes = TableColumn(postCodeFile, b, 0);
+            const ColumnData* units = TableColumn(postCodeFile, b, 1);
+            for (int row = 0; codes && units && row < units->Count(); ++row) {
+                int32_t unit = 0;
+                if (!units->Word32At(row, unit))
+                    continue;
+                UnitCodes& entry = codesOfUnit[unit];
+                if (entry.rows++ == 0) {
+                    entry.first.assign(ColumnText(codes, row));
+                    entry.first.erase(entry.first.find_last_not_of(' ') + 1);
+                }
+            }
+        }
+    }
+    auto it = codesOfUnit.find(unitId);
+    return it == codesOfUnit.end() ? nullptr : &it->second;
 }

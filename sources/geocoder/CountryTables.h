@@ -1,28 +1,26 @@
 #pragma once
-// Reading the geocoder's tables, and the per-country indexes built once from
-// them so that a look-up never rescans the whole town table: the rows of
+// The per-country indexes built once from the geocoder's tables so that a
+// look-up never rescans the whole town table: the rows of
 // block 0 of the town table by name index, the children of each row, and
 // the street names in collation order.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "mapengine/mapdb/TableColumns.h"
 
 class CLayerFile;
 class CMapCountry;
 class CMapLayer;
 class ColumnData;
 
-// The column of cell 0 of a block of a layer file, when loaded.
-const ColumnData* TableColumn(const CLayerFile* file, int block, int column);
-// The text of a row of a text column: a fixed-size field ended inside its
-// field, or a pool text (element size 1) at an offset; empty outside.
-std::string_view ColumnText(const ColumnData* column, int64_t row);
-// An integer of a row, 2-byte columns read unsigned; false without one.
-bool ColumnUnsigned(const ColumnData* column, int row, int64_t& out);
-bool ColumnInt32(const ColumnData* column, int row, int32_t& out);
-// The row of id in a column of ascending int32 ids, -1 when absent.
-int FindSortedId(const ColumnData* ids, int32_t id);
+// A town name reduced for a second chance: letters and digits only, the
+// words "ST"/"STE" read "SAINT"/"SAINTE", an article in brackets at the end
+// ("FAULQ (LE)") put first. "ST-HILAIRE-DE-COURT" and "Saint-Hilaire-de-Court",
+// "LAREDORTE" and "La Redorte" give the same key.
+std::string LooseTownKey(std::string_view name);
 
 struct CountryTables {
     // Block 0 of the town table.
@@ -44,10 +42,24 @@ struct CountryTables {
     std::vector<int32_t> streetOrder;
     const ColumnData* streetNames = nullptr;
     std::unordered_map<int32_t, std::vector<int32_t>> descendants;
+    // Per unit: how many post-code rows map to it and the first one's code
+    // (trailing blanks removed); built the first time it is asked.
+    struct UnitCodes {
+        int rows = 0;
+        std::string first;
+    };
+    bool codesBuilt = false;
+    std::unordered_map<int32_t, UnitCodes> codesOfUnit;
+    const UnitCodes* CodesOfUnit(const CLayerFile* postCodeFile, int32_t unitId);
+    const ColumnData* townNames = nullptr;
+    bool looseBuilt = false;
+    std::unordered_map<std::string, std::vector<int32_t>> looseNames;
 
-    // Name indexes at or beyond nameCount (the town-name table's rows) are
-    // taken as none.
-    void Build(const CLayerFile* townFile, int nameCount, const ColumnData* streetNameColumn);
+    // Name indexes beyond the town-name table are taken as none.
+    void Build(const CLayerFile* townFile, const ColumnData* townNameColumn, const ColumnData* streetNameColumn);
+    // The name indexes whose loose key (LooseTownKey) is key; the key index
+    // is built the first time it is asked.
+    const std::vector<int32_t>* NamesOfLooseKey(const std::string& key);
     // The ids of the units below a town whose parents up to it are all
     // deeper than the town (sorted; computed once per town).
     const std::vector<int32_t>& DescendantsOf(int32_t townId);

@@ -10,20 +10,6 @@
 #include "mapengine/mapdb/MapLayer.h"
 #include "sources/geocoder/CountryTables.h"
 
-namespace {
-
-template <class T, class F>
-T* FindIn(const CPointerList& list, F match)
-{
-    PointerListNode* cursor = nullptr;
-    for (void* p = list.GetFirst(cursor); cursor; p = list.GetNext(cursor))
-        if (match(*static_cast<T*>(p)))
-            return static_cast<T*>(p);
-    return nullptr;
-}
-
-} // namespace
-
 CGeocoder::CGeocoder() = default;
 
 CGeocoder::~CGeocoder()
@@ -47,7 +33,7 @@ CMapCountry* CGeocoder::AddCountry(CMapCountry* country)
     if (!country)
         return nullptr;
     const int index = country->GetIndex();
-    if (CMapCountry* listed = FindIn<CMapCountry>(m_countries, [index](const CMapCountry& c) {
+    if (CMapCountry* listed = FindInList<CMapCountry>(m_countries, [index](const CMapCountry& c) {
             return c.GetIndex() == index;
         }))
         return listed;
@@ -61,7 +47,7 @@ CMapCountry* CGeocoder::AddCountry(CMapCountry* country)
 
 CMapLayer* CGeocoder::GetLayer(int id)
 {
-    if (CMapLayer* own = FindIn<CMapLayer>(m_ownLayers, [id](const CMapLayer& l) { return l.GetId() == id; }))
+    if (CMapLayer* own = FindInList<CMapLayer>(m_ownLayers, [id](const CMapLayer& l) { return l.GetId() == id; }))
         return own;
     auto* layer = new CMapLayer(id);
     PointerListNode* cursor = nullptr;
@@ -78,7 +64,7 @@ CMapLayer* CGeocoder::AddMapLayer(CMapLayer* layer)
         return nullptr;
     const int id = layer->GetId();
     if (CMapLayer* listed =
-            FindIn<CMapLayer>(m_sharedLayers, [id](const CMapLayer& l) { return l.GetId() == id; }))
+            FindInList<CMapLayer>(m_sharedLayers, [id](const CMapLayer& l) { return l.GetId() == id; }))
         return listed;
     m_sharedLayers.AddTail(layer);
     DropTables();
@@ -88,14 +74,15 @@ CMapLayer* CGeocoder::AddMapLayer(CMapLayer* layer)
 CMapLayer* CGeocoder::FindLayer(int id) const
 {
     auto match = [id](const CMapLayer& l) { return l.GetId() == id; };
-    if (CMapLayer* shared = FindIn<CMapLayer>(m_sharedLayers, match))
+    if (CMapLayer* shared = FindInList<CMapLayer>(m_sharedLayers, match))
         return shared;
-    return FindIn<CMapLayer>(m_ownLayers, match);
+    return FindInList<CMapLayer>(m_ownLayers, match);
 }
 
 void CGeocoder::SetPostCodeLayer(int id)
 {
     m_postCodeLayer = id;
+    DropTables();
 }
 
 void CGeocoder::SetTownLayer(int id)
@@ -126,7 +113,7 @@ CMapCountry* CGeocoder::FindCountry(const char* name) const
 {
     if (!name || !*name)
         return nullptr;
-    return FindIn<CMapCountry>(m_countries, [name](const CMapCountry& c) {
+    return FindInList<CMapCountry>(m_countries, [name](const CMapCountry& c) {
         for (int i = 0; i < c.GetAliasCount(); ++i)
             if (FindTextFolded(name, c.GetAlias(i)))
                 return true;
@@ -148,7 +135,7 @@ CountryTables* CGeocoder::Tables(CMapCountry* country)
         const ColumnData* nameColumn = TableColumn(names ? names->FindFile(country) : nullptr, 0, 0);
         const CMapLayer* streets = FindLayer(m_streetNameLayer);
         const CLayerFile* streetFile = streets ? streets->FindFile(country) : nullptr;
-        tables->Build(townFile, nameColumn ? nameColumn->Count() : 0, TableColumn(streetFile, 0, 0));
+        tables->Build(townFile, nameColumn, TableColumn(streetFile, 0, 0));
     }
     return tables.get();
 }

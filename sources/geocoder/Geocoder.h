@@ -78,6 +78,13 @@ struct SegmentNameParts {
     std::string typeBefore, name, typeAfter, roadNumber, exitName;
 };
 
+// The display parts of a segment's name read in a street-name and a type-word
+// table: the first ordinary name with its type word, the first road number
+// and exit name; without an ordinary name "Sortie" and the exit, else the
+// road number. Names whose text is blank are passed over.
+void SegmentNamesFrom(const RoadSegment& segment, const ColumnData* names, const ColumnData* types,
+                      SegmentNameParts& out);
+
 // The same choice as indexes: -1 for none.
 struct SegmentNameIds {
     int32_t typeBefore = -1, nameId = -1, typeAfter = -1, roadNumber = -1, exit = -1;
@@ -208,6 +215,11 @@ private:
     // layers change).
     CountryTables* Tables(CMapCountry* country);
     void DropTables();
+    // The unit of level 3 above a unit, -1 when none.
+    int32_t DepartementOf(CMapCountry* country, int32_t unitId);
+    // The one town (with its nested units) that a normalised name names, when
+    // it lies in the département of codeUnit; -1 otherwise.
+    int32_t TownNamedInDepartement(CMapCountry* country, const std::string& normalised, int32_t codeUnit);
     // The (name id, row) pairs of a road cell's segments sorted by name id,
     // built the first time the cell is searched; the cell's content is the
     // file's, so the index outlives its unloading.

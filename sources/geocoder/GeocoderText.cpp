@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/mapdb/MapCountry.h"
@@ -11,8 +12,9 @@
 
 bool IsFrance(const CMapCountry* country)
 {
+    // Case ignored: the demo map writes its aliases in capitals ("FRANCE").
     const char* alias = country ? country->GetAlias(0) : nullptr;
-    return alias && std::strcmp(alias, "France") == 0;
+    return alias && strcasecmp(alias, "France") == 0;
 }
 
 namespace {

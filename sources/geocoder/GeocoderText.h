@@ -7,7 +7,8 @@
 
 class CMapCountry;
 
-// A country counts as France when its first alias is exactly "France".
+// A country counts as France when its first alias is "France" (ASCII case
+// ignored).
 bool IsFrance(const CMapCountry* country);
 
 // -1, 0 or 1: folded letters compared, trailing blanks ignored.

@@ -21,6 +21,25 @@ bool IsBlankName(std::string_view text)
     return text.empty() || static_cast<unsigned char>(text[0]) <= ' ';
 }
 
+// The type word of a reference on its side of the name, with its blank
+// unless joined; empty (false) on the other side or for an empty word.
+bool TypeWordText(const ColumnData* types, const RoadNameRef& ref, bool prefix, std::string& text)
+{
+    text.clear();
+    if (((ref.flags & kTypeBefore) != 0) != prefix)
+        return false;
+    const std::string_view word = ColumnText(types, ref.typeIndex);
+    if (word.empty())
+        return false;
+    const bool blank = (ref.flags & kTypeJoined) == 0;
+    if (!prefix && blank)
+        text += ' ';
+    text += word;
+    if (prefix && blank)
+        text += ' ';
+    return true;
+}
+
 const ColumnData* WordTable(const CGeocoder& geocoder, int layerId, CMapCountry* country)
 {
     const CMapLayer* layer = layerId ? geocoder.FindLayer(layerId) : nullptr;
@@ -38,19 +57,7 @@ bool CGeocoder::GetStreetName(CMapCountry* country, const RoadNameRef& ref, std:
 bool CGeocoder::TypeWord(int typeLayer, CMapCountry* country, const RoadNameRef& ref, bool prefix,
                          std::string& text)
 {
-    text.clear();
-    if (((ref.flags & kTypeBefore) != 0) != prefix)
-        return false;
-    const std::string_view word = ColumnText(WordTable(*this, typeLayer, country), ref.typeIndex);
-    if (word.empty())
-        return false;
-    const bool blank = (ref.flags & kTypeJoined) == 0;
-    if (!prefix && blank)
-        text += ' ';
-    text += word;
-    if (prefix && blank)
-        text += ' ';
-    return true;
+    return TypeWordText(WordTable(*this, typeLayer, country), ref, prefix, text);
 }
 
 bool CGeocoder::GetStreetTypePrefix(CMapCountry* country, const RoadNameRef& ref, std::string& text)
@@ -73,10 +80,10 @@ bool CGeocoder::GetRouteStreetTypeSuffix(CMapCountry* country, const RoadNameRef
     return TypeWord(m_routeStreetTypeLayer, country, ref, false, text);
 }
 
-void CGeocoder::NamesWith(int typeLayer, const RoadSegment& segment, CMapCountry* country, SegmentNameParts& out)
+void SegmentNamesFrom(const RoadSegment& segment, const ColumnData* names, const ColumnData* types,
+                      SegmentNameParts& out)
 {
     out = SegmentNameParts{};
-    const ColumnData* names = WordTable(*this, m_streetNameLayer, country);
     bool haveName = false, haveNumber = false, haveExit = false;
     for (int i = 0; segment.names && i < segment.nameCount; ++i) {
         const RoadNameRef& ref = segment.names[i];
@@ -92,8 +99,8 @@ void CGeocoder::NamesWith(int typeLayer, const RoadSegment& segment, CMapCountry
             haveExit = true;
         }
         if (!haveName && IsOrdinaryName(ref)) {
-            TypeWord(typeLayer, country, ref, true, out.typeBefore);
-            TypeWord(typeLayer, country, ref, false, out.typeAfter);
+            TypeWordText(types, ref, true, out.typeBefore);
+            TypeWordText(types, ref, false, out.typeAfter);
             out.name.assign(text);
             haveName = true;
         }
@@ -106,6 +113,12 @@ void CGeocoder::NamesWith(int typeLayer, const RoadSegment& segment, CMapCountry
     } else if (haveNumber) {
         out.name = out.roadNumber;
     }
+}
+
+void CGeocoder::NamesWith(int typeLayer, const RoadSegment& segment, CMapCountry* country, SegmentNameParts& out)
+{
+    SegmentNamesFrom(segment, WordTable(*this, m_streetNameLayer, country), WordTable(*this, typeLayer, country),
+                     out);
 }
 
 void CGeocoder::GetSegmentName(const RoadSegment& segment, SegmentNameParts& out)

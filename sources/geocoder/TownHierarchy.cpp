@@ -143,22 +143,14 @@ bool CGeocoder::GetUniquePostCode(CMapCountry* country, int32_t unitId, std::str
 {
     if (!country || unitId == -1)
         return false;
-    const CLayerFile* file = FileOf(FindLayer(m_postCodeLayer), country);
-    int rows = 0;
-    for (int b = 0; file && b < file->GetBlockCount(); ++b) {
-        const ColumnData* codes = TableColumn(file, b, 0);
-        const ColumnData* units = TableColumn(file, b, 1);
-        for (int row = 0; codes && units && row < units->Count(); ++row) {
-            int32_t unit = 0;
-            if (!units->Word32At(row, unit) || unit != unitId)
-                continue;
-            if (rows++ == 0) {
-                postCode.assign(ColumnText(codes, row));
-                postCode.erase(postCode.find_last_not_of(' ') + 1);
-            }
-        }
-    }
-    return rows == 1;
+    // The rows of every block of the post-code table, counted once per country.
+    CountryTables* tables = Tables(country);
+    const CountryTables::UnitCodes* codes =
+        tables ? tables->CodesOfUnit(FileOf(FindLayer(m_postCodeLayer), country), unitId) : nullptr;
+    if (!codes)
+        return false;
+    postCode = codes->first;
+    return codes->rows == 1;
 }
 
 bool CGeocoder::GetTownPosition(CMapCountry* country, int32_t unitId, float& x, float& y)

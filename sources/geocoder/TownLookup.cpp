@@ -59,6 +59,55 @@ int32_t UnitOfRow(const ColumnData* units, int row)
 
 } // namespace
 
+int32_t CGeocoder::DepartementOf(CMapCountry* country, int32_t unitId)
+{
+    uint8_t level = 0;
+    int32_t parentRow = -1;
+    if (!GetTownLevel(country, unitId, level, parentRow))
+        return -1;
+    for (int steps = 0; level > kLevelDepartement; ++steps)
+        if (steps > 64 || !GetTownAt(country, parentRow, unitId, level, parentRow))
+            return -1;
+    return level == kLevelDepartement ? unitId : -1;
+}
+
+int32_t CGeocoder::TownNamedInDepartement(CMapCountry* country, const std::string& normalised, int32_t codeUnit)
+{
+    CountryTables* tables = Tables(country);
+    const int32_t departement = tables ? DepartementOf(country, codeUnit) : -1;
+    if (departement == -1)
+        return -1;
+    // The towns of these names (a nested unit of the same name goes with its
+    // town): exactly one of them in the département.
+    int32_t found = -1;
+    auto oneIn = [&](int64_t nameIndex) {
+        int32_t last = -1;
+        for (auto [row, end] = tables->RowsOfName(nameIndex); row != end; ++row) {
+            const bool nested = last != -1 && tables->parentRow[static_cast<size_t>(*row)] == last;
+            last = *row;
+            if (nested || tables->level[static_cast<size_t>(*row)] < kLevelTown ||
+                DepartementOf(country, tables->IdAt(*row)) != departement)
+                continue;
+            if (found != -1)
+                return false;
+            found = tables->IdAt(*row);
+        }
+        return true;
+    };
+    const CMapLayer* nameLayer = FindLayer(m_townNameLayer);
+    int nameRow = -1, nameCount = 0;
+    EqualRange(TableColumn(nameLayer ? nameLayer->FindFile(country) : nullptr, 0, 0), normalised.c_str(), SIZE_MAX,
+               nameRow, nameCount);
+    if (nameCount > 0)
+        return oneIn(nameRow) ? found : -1;
+    // Second chance: the name written another way (see LooseTownKey).
+    if (const std::vector<int32_t>* names = tables->NamesOfLooseKey(LooseTownKey(normalised)))
+        for (int32_t k : *names)
+            if (!oneIn(k))
+                return -1;
+    return found;
+}
+
 bool CGeocoder::FindTown(CMapCountry* country, const char* postCode, const char* townName, TownLookupResult& out,
                          const TownLookupOptions& options)
 {
@@ -105,7 +154,14 @@ bool CGeocoder::LookupTown(CMapCountry* country, const char* postCode, const cha
         if (count == 0)
             continue;
         if (count == 1) {
-            const int32_t id = UnitOfRow(units, first);
+            // A name that is not the code's town's but names one town of the
+            // same département (a secondary code missing from the table)
+            // gives that town.
+            int32_t id = UnitOfRow(units, first);
+            std::string name;
+            if (hasName && GetTownName(country, id, name) && CompareCollated(name.c_str(), normalised.c_str()) != 0)
+                if (const int32_t named = TownNamedInDepartement(country, normalised, id); named != -1)
+                    id = named;
             out.candidates.push_back(id);
             if (options.wantName)
                 out.nameWritten = GetTownName(country, id, out.name);
@@ -126,6 +182,16 @@ bool CGeocoder::LookupTown(CMapCountry* country, const char* postCode, const cha
                 }
             }
         }
+        // The name of none of the code's towns, but of one town of their
+        // département: that town.
+        if (hasName)
+            if (const int32_t named = TownNamedInDepartement(country, normalised, UnitOfRow(units, first));
+                named != -1) {
+                out.candidates.push_back(named);
+                if (options.wantName)
+                    out.nameWritten = GetTownName(country, named, out.name);
+                return true;
+            }
         out.status = kTownNotFound;
         if (options.wantName) {
             out.name.clear();

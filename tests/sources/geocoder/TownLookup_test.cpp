@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sources/geocoder/CountryTables.h"
 #include "sources/geocoder/Geocoder.h"
 #include "tests/sources/geocoder/GeoFixture.h"
 
@@ -53,6 +54,25 @@ TEST_F(TownLookup, StatusesAndCandidates)
         {"ST form", "21999", "ST APOLLINAIRE", false, true, kTownFound, {kSaintApollinaire}, ""},
         {"twenty-digit code", "99999999999999999999", "Dijon", false, true, kTownFound, {kDijon}, ""},
         {"nested unit of the same name: the commune", "", "Dijon", false, true, kTownPostCodeMissing, {kDijon}, ""},
+        // A name that is not the code's town's but names one town of the
+        // code's département: a secondary code the table lacks.
+        {"code of one town, name of another of its d\xE9partement", "21000", "Chenove", false, true, kTownFound,
+         {kChenove}, nullptr},
+        {"code of one town, homonym narrowed to its d\xE9partement", "21000", "Villeneuve", false, true, kTownFound,
+         {kVilleneuve21}, nullptr},
+        {"code of one town, name in another d\xE9partement", "71200", "Dijon", false, true, kTownFound,
+         {kVilleneuve71}, nullptr},
+        {"code of one town, a d\xE9partement's name", "21000", "C\xF4te-d'Or", false, true, kTownFound, {kDijon},
+         nullptr},
+        {"shared code, name of a town of the d\xE9partement", "21300", "Saint-Apollinaire", false, true, kTownFound,
+         {kSaintApollinaire}, nullptr},
+        {"shared code, name of a unit inside a town", "21300", "Fontaine", false, true, kTownFound, {kFontaine},
+         nullptr},
+        {"ST- at the start, written another way", "21300", "ST-APOLLINAIRE", false, true, kTownFound,
+         {kSaintApollinaire}, nullptr},
+        {"blanks of the post office", "21000", "GRAND VILLE", false, true, kTownFound, {kGrandville}, nullptr},
+        {"written another way, other d\xE9partement", "71200", "GRAND-VILLE", false, true, kTownFound,
+         {kVilleneuve71}, nullptr},
     };
     for (const LookupCase& c : cases) {
         TownLookupResult r;
@@ -65,6 +85,26 @@ TEST_F(TownLookup, StatusesAndCandidates)
             EXPECT_EQ(r.departement, c.departement) << c.name;
         }
     }
+}
+
+TEST(LooseTownKey, ReadsTheForms)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+    } cases[] = {
+        {"ST-HILAIRE-DE-COURT", "SAINTHILAIREDECOURT"},
+        {"Saint-Hilaire-de-Court", "SAINTHILAIREDECOURT"},
+        {"LE PAVILLON STE JULIE", "LEPAVILLONSAINTEJULIE"},
+        {"FAULQ (LE)", "LEFAULQ"},
+        {"Kermoroc'h", "KERMOROCH"},
+        {"MONTEMBOEUF", "MONTEMBOEUF"},
+        {"Montemb\x9C" "uf", "MONTEMBOEUF"},
+        {"Gastins", "GASTINS"}, // "ST" inside a word stays
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LooseTownKey(c.name), c.key) << c.name;
 }
 
 TEST_F(TownLookup, DetailedModeTakesTheNestedUnit)
