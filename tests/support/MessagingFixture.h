@@ -5,6 +5,9 @@
 // browser replaced by a list of the addresses it was asked to open.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +65,8 @@ public:
 
     void SetUp() override
     {
+        ::setenv("TZ", "UTC", 1); // dates in the requests and the lists are local
+        ::tzset();
         secrets.answers = false; // the key file unless a test says otherwise
         MessagingEnvironment env;
         env.messages = &sink;

@@ -111,8 +111,6 @@ TEST_F(SendLogTest, AnOverLongPathKeepsItsEndBehindAnEllipsis)
 
 TEST_F(SendLogTest, TheDialogShowsTheEntriesTypesDatesAndReferences)
 {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
     AppendSendLog(0x6553F100, 1, kMessageLetter, "/docs/Lettre.odt");
     AppendSendLog(0x6553F100, 2, kMessageLetter, "/docs/Lettre.odt");
     AppendSendLog(0x6553F100, 1, kMessageFax, "/docs/Plan.pdf");
