@@ -62,6 +62,9 @@ CGatewaySession::CGatewaySession(const char* agent, std::string host) : m_host(s
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.connectSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts.totalSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // libcurl sends a request again, unasked, when a reused connection dies
+    // before the reply: a second SMS or fax list. Each request has its own.
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBytes);
 }
 

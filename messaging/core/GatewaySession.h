@@ -2,8 +2,8 @@
 // The one request form of every exchange with the gateways: HTTP GET of an
 // object name on a host, with the agent as User-Agent and "Accept: text/*",
 // explicit connect and total time-outs. Only status 200 is an answer; its
-// reply is read once, up to the request's maximum size. A session keeps its
-// connection for the requests of one job.
+// reply is read once, up to the request's maximum size. A session serves
+// the requests of one job, each over a connection of its own.
 #include <string>
 
 struct GatewayReply {
