@@ -17,6 +17,7 @@
 #include "shell/controls/SplashWindow.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
+#include "messaging/core/MessagingEnvironment.h"
 #include "shell/frame/ProgramPictures.h"
 #include "shell/framecore/MachineSettings.h"
 #include "shell/framecore/StartupArgs.h"
@@ -27,6 +28,22 @@ void CWxMessageSink::ShowMessage(const std::string& text)
 {
     wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK,
                  wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
+
+bool CWxMessageSink::AskYesNo(const std::string& text)
+{
+    return wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                        wxYES_NO | wxICON_QUESTION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr) == wxYES;
+}
+
+void CAppSinkRelay::ShowMessage(const std::string& text)
+{
+    TheApp().MessageSink().ShowMessage(text);
+}
+
+bool CAppSinkRelay::AskYesNo(const std::string& text)
+{
+    return TheApp().MessageSink().AskYesNo(text);
 }
 
 CTibravelApp::CTibravelApp() : m_edition(CurrentEdition()) {}
@@ -74,6 +91,12 @@ bool CTibravelApp::OnInit()
     m_services.ReadRenderSettings(m_edition.productKey);
     m_services.ReadDebugGL(m_edition.productKey);
     m_services.ReadCompanyName(m_edition.productKey);
+    MessagingEnvironment messaging;
+    messaging.messages = &m_relay;
+    messaging.productKey = m_edition.productKey;
+    messaging.companyName = m_services.companyName;
+    messaging.registrationScript = m_edition.registrationScript;
+    MessagingEnvironment::Set(messaging);
 
     if (!CreateMainWindow())
         return false;
