@@ -164,3 +164,27 @@ TEST_F(AccountTest, ClosingTheDialogWritesTheNineValuesEvenUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+// Run by MessagingAccount.KeyringSession inside a private session whose
+// gnome-keyring is the Secret Service.
+TEST_F(AccountTest, TheDesktopSecretServiceKeepsTheIdentifier)
+{
+    if (!std::getenv("TV_KEYRING_SESSION"))
+        GTEST_SKIP() << "runs inside with_keyring.sh";
+    MessagingEnvironment env = MessagingEnvironment::Get();
+    env.secrets = nullptr; // the real Secret Service
+    MessagingEnvironment::Set(env);
+    SetAccountValue("ID", "a@exemple.fr");
+    SetAccountValue("Psw", "Plain9");
+    std::string email, identifier;
+    ReadGatewayLogin(email, identifier);
+    EXPECT_EQ(identifier, "Plain9");
+    EXPECT_EQ(AccountValue("Psw"), "{PROTEGE:TROUSSEAU}");
+    EXPECT_FALSE(fs::exists(keys.path() / kSecretKeyFileName));
+    ReadGatewayLogin(email, identifier);
+    EXPECT_EQ(identifier, "Plain9");
+}
+
+} // namespace
