@@ -20,7 +20,15 @@ void AppendField(std::string& part, const char* key, const std::string& value)
         part += std::string(key) + EncodeQueryValue(value);
 }
 
-std::string LocalDateTime(int64_t seconds)
+std::string PageAddress(Endpoint site, const std::string& query)
+{
+    const std::string address = GetEndpoint(site) + query;
+    return address.size() <= kPageAddressLimit ? address : std::string();
+}
+
+} // namespace
+
+std::string LocalDateTimeText(int64_t seconds)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
@@ -30,14 +38,6 @@ std::string LocalDateTime(int64_t seconds)
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
-
-std::string PageAddress(Endpoint site, const std::string& query)
-{
-    const std::string address = GetEndpoint(site) + query;
-    return address.size() <= kPageAddressLimit ? address : std::string();
-}
-
-} // namespace
 
 std::string HexTime(int sendTime)
 {
@@ -91,7 +91,7 @@ bool NotifyAccountCreation(const MessagingAccount& fields)
     const MessagingEnvironment& env = MessagingEnvironment::Get();
     std::string name = env.registrationScript + AccountFieldPart(fields);
     name += "&lic=" + EncodeQueryValue(env.companyName);
-    name += "&date=" + EncodeQueryValue(LocalDateTime(env.Now()));
+    name += "&date=" + EncodeQueryValue(LocalDateTimeText(env.Now()));
     name += "&logiciel=" + EncodeQueryValue(env.productKey);
     if (name.size() > kCreationNameLimit)
         return false;

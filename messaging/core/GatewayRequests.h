@@ -2,6 +2,7 @@
 // The exchanges with the gateways other than the sending jobs: the account
 // creation and the notification that follows it, the credit query, and the
 // top-up and history pages opened in the browser.
+#include <cstdint>
 #include <string>
 
 #include "messaging/core/MessagingAccount.h"
@@ -50,6 +51,8 @@ void OpenTopUpPage(int kind, const std::string& email, const std::string& passwo
 std::string HistoryAddress(int kind, const std::string& email, const std::string& password, int sendTime);
 void OpenHistoryPage(int kind, int sendTime);
 
+// A time as "dd/mm/yyyy hh:mm:ss" in local time.
+std::string LocalDateTimeText(int64_t seconds);
 // "%08X" of a send time.
 std::string HexTime(int sendTime);
 // The job's send time: now, in seconds since 1970, as an int32.

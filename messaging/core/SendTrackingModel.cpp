@@ -1,8 +1,5 @@
 #include "messaging/core/SendTrackingModel.h"
 
-#include <cstdio>
-#include <ctime>
-
 #include "mapengine/foundation/TextHelpers.h"
 #include "messaging/core/GatewayRequests.h"
 #include "messaging/core/MessagingEnvironment.h"
@@ -18,17 +15,6 @@ std::string TypeText(const SendLogRecord& r)
     if (r.kind == kMessageLetter)
         return std::to_string(r.count) + (r.count == 1 ? " courrier" : " courriers");
     return {};
-}
-
-std::string DateText(int32_t sendTime)
-{
-    const std::time_t t = sendTime;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return text;
 }
 
 } // namespace
@@ -63,7 +49,7 @@ std::string CSendTrackingModel::CellText(int item, int column) const
     case kType:
         return TypeText(*r);
     case kDate:
-        return DateText(r->sendTime);
+        return LocalDateTimeText(r->sendTime);
     case kReference:
         return HexTime(r->sendTime);
     case kDocument: {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "messaging/core/GatewayRequests.h"
 #include "messaging/core/Sending.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
 constexpr const char* kHead = "/http.php?&email=jean.dupont%40exemple.fr&pass=A1b2C3";
 
 std::string NumberList(int count, const char* separator = ";")
@@ -45,7 +47,16 @@ protected:
         ReadSendLog(records);
         return records;
     }
+    // The local SMTP server in the given mode, aimed at by the mail gateway.
+    bool StartSmtp(const char* mode)
+    {
+        smtp = std::make_unique<tvtest::SmtpTestServer>(mode);
+        if (smtp->Running())
+            UseSmtp(smtp->Port());
+        return smtp->Running();
+    }
     std::string document;
+    std::unique_ptr<tvtest::SmtpTestServer> smtp;
 };
 
 TEST_F(SendingTest, AnSmsOfTwoPartsGoesToTheNumbersTheCreditsPayForAfterTheQuestion)
@@ -136,10 +147,8 @@ TEST_F(SendingTest, AFaxOf102NumbersIsMailedThenNamedInTwoRequestsAndLoggedOnce)
 {
     if (!NeedGateway())
         return;
-    tvtest::SmtpTestServer smtp("open");
-    if (!smtp.Running())
-        GTEST_SKIP() << "python3-aiosmtpd missing: the local SMTP server cannot run";
-    UseSmtp(smtp.Port());
+    if (!StartSmtp("open"))
+        GTEST_SKIP() << kNoSmtp;
     gateway.SetRules({{"&fax=", "200", "113 OK"}});
     clock = 0x6553F100;
     std::string numbers = NumberList(101, "\r\n") + "\r\n06-12-34-56-78";
@@ -157,7 +166,7 @@ TEST_F(SendingTest, AFaxOf102NumbersIsMailedThenNamedInTwoRequestsAndLoggedOnce)
     EXPECT_EQ(requests[0].path, head + NumberList(101, "-") + "-");
     EXPECT_EQ(requests[1].path, head + "0612345678-");
 
-    const auto mails = smtp.Received();
+    const auto mails = smtp->Received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"fax@passerelle.test"});
     const tvtest::MimePart mail = tvtest::ParseMime(mails[0].message);
@@ -181,10 +190,8 @@ TEST_F(SendingTest, ARefusedBatchOnlyAddsItsNumbersToTheRefused)
 {
     if (!NeedGateway())
         return;
-    tvtest::SmtpTestServer smtp("open");
-    if (!smtp.Running())
-        GTEST_SKIP() << "python3-aiosmtpd missing: the local SMTP server cannot run";
-    UseSmtp(smtp.Port());
+    if (!StartSmtp("open"))
+        GTEST_SKIP() << kNoSmtp;
     gateway.SetRules({{"600000101-", "200", "114"}, {"&fax=", "200", "113"}});
     std::string numbers = NumberList(102);
     int credits = 102, sent = 0, refused = 0, sendTime = 0;
@@ -198,10 +205,8 @@ TEST_F(SendingTest, AFaxWhoseMailFailedIsNeitherDialledNorChargedNorLogged)
 {
     if (!NeedGateway())
         return;
-    tvtest::SmtpTestServer smtp("refuse");
-    if (!smtp.Running())
-        GTEST_SKIP() << "python3-aiosmtpd missing: the local SMTP server cannot run";
-    UseSmtp(smtp.Port());
+    if (!StartSmtp("refuse"))
+        GTEST_SKIP() << kNoSmtp;
     gateway.SetRules({{"", "200", "113"}});
     std::string numbers = "0611111111";
     int credits = 5, sent = 9, refused = 9, sendTime = 0;
@@ -236,10 +241,8 @@ TEST(AttachmentNames, TheExtensionOfTheFileNameFollowsTheSendTime)
 
 TEST_F(SendingTest, LettersAreMailedWithTheirNumberedTagsAndLogged)
 {
-    tvtest::SmtpTestServer smtp("open");
-    if (!smtp.Running())
-        GTEST_SKIP() << "python3-aiosmtpd missing: the local SMTP server cannot run";
-    UseSmtp(smtp.Port());
+    if (!StartSmtp("open"))
+        GTEST_SKIP() << kNoSmtp;
     clock = 0x6553F100;
     const std::string document2 = work.file("Lettre.odt");
     tvtest::WriteFileBytes(document2, "odt");
@@ -251,7 +254,7 @@ TEST_F(SendingTest, LettersAreMailedWithTheirNumberedTagsAndLogged)
     EXPECT_EQ(SendLetters(addresses, document2, credits, sent, refused, sendTime), 3);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(credits, 0);
-    const auto mails = smtp.Received();
+    const auto mails = smtp->Received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"courrier@passerelle.test"});
     const tvtest::MimePart mail = tvtest::ParseMime(mails[0].message);
@@ -273,10 +276,8 @@ TEST_F(SendingTest, LettersAreMailedWithTheirNumberedTagsAndLogged)
 
 TEST_F(SendingTest, LettersWhoseMailFailedAreNeitherChargedNorLogged)
 {
-    tvtest::SmtpTestServer smtp("refuse");
-    if (!smtp.Running())
-        GTEST_SKIP() << "python3-aiosmtpd missing: the local SMTP server cannot run";
-    UseSmtp(smtp.Port());
+    if (!StartSmtp("refuse"))
+        GTEST_SKIP() << kNoSmtp;
     int credits = 4, sent = 0, refused = 0, sendTime = 0;
     EXPECT_EQ(SendLetters("|Martin|3 rue C|||69001|Lyon", document, credits, sent, refused, sendTime), 0);
     EXPECT_EQ(sent, 0);
