@@ -101,8 +101,10 @@ SendLogState ReadSendLog(std::vector<SendLogRecord>& records)
 {
     records.clear();
     std::string bytes;
-    if (!tvsettings::ReadRegularFile(SendLogPath(), bytes))
-        return SendLogState::Missing;
+    if (!tvsettings::ReadRegularFile(SendLogPath(), bytes)) {
+        std::error_code ec;
+        return std::filesystem::exists(SendLogPath(), ec) || ec ? SendLogState::Unreadable : SendLogState::Missing;
+    }
     return ParseSendLog(bytes, records);
 }
 
@@ -114,8 +116,9 @@ bool WriteSendLog(const std::vector<SendLogRecord>& records)
 void AppendSendLog(int sendTime, int count, int kind, const char* documentPath)
 {
     std::vector<SendLogRecord> records;
-    if (ReadSendLog(records) == SendLogState::Foreign)
-        return;
+    const SendLogState state = ReadSendLog(records);
+    if (state == SendLogState::Foreign || state == SendLogState::Unreadable)
+        return; // rewriting it would lose what it holds
     for (SendLogRecord& r : records)
         r.checked = 0; // the mark lives only in the dialog
     SendLogRecord entry;

@@ -32,7 +32,8 @@ inline constexpr int32_t kSendLogMark = 2010;
 inline constexpr const char* kSendLogFileName = "LogFaxCrr.dat";
 
 enum class SendLogState {
-    Missing, // no file, or it cannot be read: an empty log
+    Missing, // no file: an empty log
+    Unreadable, // something there that cannot be read: shown empty, never appended to
     Foreign, // not a send log: never appended to
     Valid,
 };

@@ -69,6 +69,20 @@ TEST_F(SendLogTest, AForeignFileIsNeverAppendedToButTheDialogReplacesIt)
     EXPECT_EQ(LogBytes(), Int32(2010) + Int32(0));
 }
 
+TEST_F(SendLogTest, SomethingUnreadableInTheLogsPlaceIsLeftAlone)
+{
+    fs::create_directories(SendLogPath() / "inside");
+    AppendSendLog(100, 1, kMessageFax, "/a.pdf");
+    EXPECT_TRUE(fs::is_directory(SendLogPath() / "inside"));
+    std::vector<SendLogRecord> records;
+    EXPECT_EQ(ReadSendLog(records), SendLogState::Unreadable);
+    CSendTrackingModel model;
+    model.Load();
+    EXPECT_EQ(model.Count(), 0);
+    model.OnClose(); // the rename fails: nothing changes
+    EXPECT_TRUE(fs::is_directory(SendLogPath() / "inside"));
+}
+
 TEST_F(SendLogTest, DamagedLogsGiveTheEntriesTheyHold)
 {
     const std::string full = Record(2, 1, 1, "/a") + Record(3, 2, 2, "/b");
