@@ -36,9 +36,9 @@ public:
     {
         GError* error = nullptr;
         const std::string label = service + " (" + account + ")";
-        const gboolean ok =
-            secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                       nullptr, &error, "service", service.c_str(), "account", account.c_str(), nullptr);
+        const gboolean ok = secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                       secret.c_str(), nullptr, &error, "service", service.c_str(),
+                                                       "account", account.c_str(), nullptr);
         if (error)
             g_error_free(error);
         return ok;

@@ -74,7 +74,8 @@ CAddressBook::CAddressBook(fs::path dataFolder, fs::path cardFolder)
 CAddressBook::~CAddressBook()
 {
     m_flags.MergeFrom(*this);
-    if (m_flagsChanged)
+    // A book never loaded never read the file: saving would replace it.
+    if (m_flagsChanged && m_loaded)
         m_flags.Save();
     m_contacts.clear();
 }
@@ -86,9 +87,10 @@ ContactRecord* CAddressBook::GetContact(int index)
 
 void CAddressBook::Load(bool firstLoad)
 {
-    if (firstLoad) {
+    if (firstLoad || !m_loaded) {
         m_flagsChanged = false;
         m_flags.Load();
+        m_loaded = true;
     } else {
         m_flags.MergeFrom(*this);
     }
@@ -133,7 +135,8 @@ bool CAddressBook::ReadCards()
             VCardToContact(cards[i], contact);
             const std::string uid = VCardUid(cards[i]);
             // A card without UID is known by its file and place in it.
-            const std::string entryId = !uid.empty() ? uid : fs::path(path).filename().string() + "#" + std::to_string(i);
+            const std::string entryId =
+                !uid.empty() ? uid : fs::path(path).filename().string() + "#" + std::to_string(i);
             if (m_sources.count(entryId))
                 continue; // the same card twice: the first one counts
             m_sources[entryId] = {path, static_cast<int>(i), !uid.empty()};

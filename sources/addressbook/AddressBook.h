@@ -93,6 +93,7 @@ private:
     // before a reload still points to live bytes.
     std::set<std::string> m_entryIds;
     bool m_flagsChanged = false;
+    bool m_loaded = false; // the flag file has been read
     bool m_reloadWhenActive = false;
     CContactFlagStore m_flags;
     CContactGeocodeCache m_cache;

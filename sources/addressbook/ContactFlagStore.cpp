@@ -87,7 +87,8 @@ void CContactFlagStore::LoadBytes(std::string_view bytes)
     const std::size_t left = bytes.size() - kHeaderSize;
     // Size and count are checked against the bytes that are there: a damaged
     // header reads as an empty file rather than as a huge allocation.
-    if (size <= 0 || size > kMaxStoredRecordSize || static_cast<std::size_t>(count) > left / static_cast<std::size_t>(size))
+    if (size <= 0 || size > kMaxStoredRecordSize ||
+        static_cast<std::size_t>(count) > left / static_cast<std::size_t>(size))
         return;
     showOutlook = ReadInt32(p + 4) != 0;
     showOffice = ReadInt32(p + 8) != 0;

@@ -105,7 +105,8 @@ class CardEditor {
 public:
     explicit CardEditor(VCard& card) : m_card(card) {}
 
-    void Set(int slot, const std::string& value, const char* name, std::vector<std::string> types, bool keepEmpty = false)
+    void Set(int slot, const std::string& value, const char* name, std::vector<std::string> types,
+             bool keepEmpty = false)
     {
         const bool empty = value.empty() || std::all_of(value.begin(), value.end(), [](char c) { return c == ';'; });
         if (slot >= 0) {

@@ -20,7 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const kNoMailSystem =
+    "Impossible de charger la prise en charge du syst\xE8me de messagerie \xE9lectronique.";
 const char* const kMailFailed = "La messagerie \xE9lectronique n'a pas pu envoyer le message.";
+const char* const kNoRecipient = "Aucun destinataire pour ce courriel.";
+// xdg-email's status when no mail client can be found.
+constexpr int kXdgToolMissing = 3;
 const char* const kBadAddress = "Adresse \xE9lectronique non valide : ";
 const char* const kNoServer = "Aucun serveur de courrier (SMTP) n'est d\xE9" "fini pour envoyer ce courriel.";
 const char* const kNoSender = "Aucune adresse d'exp\xE9" "diteur n'est d\xE9" "finie pour envoyer ce courriel.";
@@ -163,7 +168,7 @@ bool CMailGateway::CheckRecipients(Addresses& addresses)
         }
     }
     if (addresses.to.empty() && addresses.cc.empty() && addresses.bcc.empty())
-        return Fail(kErrorAddress, std::string(kBadAddress), "aucun destinataire");
+        return Fail(kErrorAddress, kNoRecipient, kNoRecipient);
     return true;
 }
 
@@ -210,6 +215,8 @@ bool CMailGateway::SendWithDialog()
     request.body = Utf8(body);
     request.attachments = AttachmentsForClient();
     const int status = tvmail::RunXdgEmail(request);
+    if (status < 0 || status == kXdgToolMissing)
+        return Fail(kErrorNoMailSystem, kNoMailSystem, "xdg-email: " + std::to_string(status));
     if (status != 0)
         return Fail(kErrorMailClient, kMailFailed, "xdg-email: " + std::to_string(status));
     Clear();

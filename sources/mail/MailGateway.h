@@ -31,6 +31,7 @@ class CMailGateway {
 public:
     // Error codes (GetError).
     static constexpr int kErrorNone = 0;
+    static constexpr int kErrorNoMailSystem = 1; // no xdg-email, or no mail client behind it
     static constexpr int kErrorTo = 3;
     static constexpr int kErrorCc = 4;
     static constexpr int kErrorAttachment = 5;

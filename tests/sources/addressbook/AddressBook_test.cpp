@@ -202,9 +202,8 @@ TEST_F(AddressBookTest, CreateWritesANewUuidCardThatReadsBack)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->home.level, 4);
     const fs::path path = book->SourceOf(*read);
-    EXPECT_TRUE(std::regex_match(path.filename().string(),
-                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.vcf")))
-        << path;
+    const std::regex uuidName("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.vcf");
+    EXPECT_TRUE(std::regex_match(path.filename().string(), uuidName)) << path;
     const std::vector<VCard> cards = ParseVCards(tvtest::ReadFileBytes(path.string()));
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(VCardUid(cards[0]), "urn:uuid:" + path.stem().string());
@@ -227,6 +226,32 @@ TEST_F(AddressBookTest, ShowOpensTheCardAndReloadsWhenTheProgramIsActiveAgain)
     tvtest::WriteFileBytes((cards / "mairie.VCF").string(), text);
     book->OnProgramActivated();
     EXPECT_NE(ByTitle(*book, "Mairie de Dijon"), nullptr);
+}
+
+TEST_F(AddressBookTest, AByteOrderMarkIsReadAndAnOversizedFileSkipped)
+{
+    fs::remove_all(cards);
+    fs::create_directories(cards);
+    tvtest::WriteFileBytes((cards / "bom.vcf").string(), std::string("\xEF\xBB\xBF") + kMairie);
+    std::string huge = kSansAdresse;
+    huge.insert(huge.find("END:VCARD"), "NOTE:" + std::string(kMaxVCardFileSize, 'x') + "\n");
+    tvtest::WriteFileBytes((cards / "huge.vcf").string(), huge);
+    auto book = Open();
+    book->Load(true);
+    ASSERT_EQ(book->GetCount(), 1);
+    EXPECT_STREQ(book->GetContact(0)->title, "Mairie");
+}
+
+TEST_F(AddressBookTest, ABookNeverLoadedLeavesTheFlagFileAlone)
+{
+    Open()->Load(true);
+    const std::string saved = tvtest::ReadFileBytes((data.path() / "SaveCtc.dat").string());
+    ASSERT_FALSE(saved.empty());
+    {
+        auto book = Open();
+        book->SetShowHome(false);
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes((data.path() / "SaveCtc.dat").string()), saved);
 }
 
 TEST_F(AddressBookTest, AMissingFolderLeavesTheBookEmptyAndTheOptionsAsTheyWere)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "tests/support/FakeProgram.h"
@@ -137,14 +138,39 @@ TEST_F(MailGatewayTest, HostileRecipientsNeverReachTheMailClient)
     EXPECT_EQ(sink.messages[1], "Adresse \xE9lectronique non valide : a@b  Bcc: c@d");
 }
 
-TEST_F(MailGatewayTest, AMailClientThatFailsIsReported)
+TEST_F(MailGatewayTest, AMailClientThatFailsOrIsMissingIsReported)
 {
-    tvtest::FakeProgram client("xdg-email", 3);
-    CMailGateway mail;
-    mail.AddTo("a@example.fr");
-    EXPECT_FALSE(mail.SendWithDialog());
-    EXPECT_EQ(mail.GetError(), CMailGateway::kErrorMailClient);
-    EXPECT_EQ(sink.messages, std::vector<std::string>{kMailFailed});
+    struct Case {
+        const char* name;
+        int status; // -1: no xdg-email on PATH
+        int error;
+        std::string message;
+    } cases[] = {
+        {"client failed", 4, CMailGateway::kErrorMailClient, kMailFailed},
+        {"no mail client", 3, CMailGateway::kErrorNoMailSystem,
+         "Impossible de charger la prise en charge du syst\xE8me de messagerie \xE9lectronique."},
+        {"no xdg-email", -1, CMailGateway::kErrorNoMailSystem,
+         "Impossible de charger la prise en charge du syst\xE8me de messagerie \xE9lectronique."},
+    };
+    for (const Case& c : cases) {
+        sink.messages.clear();
+        std::unique_ptr<tvtest::FakeProgram> client;
+        const std::string path = std::getenv("PATH");
+        if (c.status >= 0)
+            client = std::make_unique<tvtest::FakeProgram>("xdg-email", c.status);
+        else
+            ::setenv("PATH", work.str().c_str(), 1);
+        CMailGateway mail;
+        mail.AddTo("a@example.fr");
+        EXPECT_FALSE(mail.SendWithDialog()) << c.name;
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(mail.GetError(), c.error) << c.name;
+        EXPECT_EQ(sink.messages, std::vector<std::string>{c.message}) << c.name;
+    }
+    CMailGateway nobody;
+    nobody.AddTo(" ; ");
+    EXPECT_FALSE(nobody.SendWithDialog());
+    EXPECT_EQ(sink.messages.back(), "Aucun destinataire pour ce courriel.");
 }
 
 class SmtpTest : public MailGatewayTest {
