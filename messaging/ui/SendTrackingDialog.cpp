@@ -59,7 +59,7 @@ public:
         const struct {
             const char* title;
             int width;
-        } columns[] = {{"Type", 90}, {"Date", 150}, {"R\xE9" "f\xE9rence", 90}, {"Document", 150}, {"Chemin", 300}};
+        } columns[] = {{"Type", 120}, {"Date", 150}, {"R\xE9" "f\xE9rence", 90}, {"Document", 150}, {"Chemin", 300}};
         int i = 0;
         for (const auto& c : columns)
             InsertColumn(i++, tvc::ToWx(c.title), wxLIST_FORMAT_LEFT, c.width);
