@@ -110,7 +110,7 @@ CSendTrackingDialog::CSendTrackingDialog(wxWindow* parent)
 
     Bind(wxEVT_MENU, &CSendTrackingDialog::OnButton, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CSendTrackingDialog::OnActivated, this);
-    // Esc ends as Cancel without a save, as the spec'd dialog does.
+    // Esc ends as Cancel without a save: marks set since the last save are dropped.
     tvc::BindDialogKeys(this, [this] { EndModal(wxID_CANCEL); }, nullptr);
 
     m_model.Load();
