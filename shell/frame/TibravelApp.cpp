@@ -18,6 +18,7 @@
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "messaging/core/MessagingEnvironment.h"
+#include "sources/mail/MailGateway.h"
 #include "shell/frame/ProgramPictures.h"
 #include "shell/framecore/MachineSettings.h"
 #include "shell/framecore/StartupArgs.h"
@@ -97,6 +98,11 @@ bool CTibravelApp::OnInit()
     messaging.companyName = m_services.companyName;
     messaging.registrationScript = m_edition.registrationScript;
     MessagingEnvironment::Set(messaging);
+    // Faxes and letters go out through the mail gateway's SMTP settings.
+    MailEnvironment mail;
+    mail.messages = &m_relay;
+    mail.settingsKey = messaging.UserKey();
+    CMailGateway::SetEnvironment(mail);
 
     if (!CreateMainWindow())
         return false;
