@@ -12,6 +12,8 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "messaging/ui/SendTrackingDialog.h"
+#include "messaging/ui/SubscriptionDialog.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
@@ -510,6 +512,7 @@ FrameState CMainFrame::CommandContext() const
     s.statusBarShown = GetStatusBar() && GetStatusBar()->IsShown();
     s.currentTool = m_currentTool;
     s.Provide(Subsystem::MapView);
+    s.Provide(Subsystem::MessagingAccount);
     return s;
 }
 
@@ -576,6 +579,16 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     case cmd::kAbout: {
         CAboutDialog about(this, m_edition);
         about.ShowModal();
+        break;
+    }
+    case cmd::kSubscription: {
+        CSubscriptionDialog dialog(this);
+        dialog.ShowModal();
+        break;
+    }
+    case cmd::kSendTracking: {
+        CSendTrackingDialog dialog(this);
+        dialog.ShowModal();
         break;
     }
     case cmd::kPrintSetup: {

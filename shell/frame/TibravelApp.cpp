@@ -17,6 +17,8 @@
 #include "shell/controls/SplashWindow.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
+#include "messaging/core/MessagingEnvironment.h"
+#include "sources/mail/MailGateway.h"
 #include "shell/frame/ProgramPictures.h"
 #include "shell/framecore/MachineSettings.h"
 #include "shell/framecore/StartupArgs.h"
@@ -27,6 +29,22 @@ void CWxMessageSink::ShowMessage(const std::string& text)
 {
     wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK,
                  wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
+
+bool CWxMessageSink::AskYesNo(const std::string& text)
+{
+    return wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                        wxYES_NO | wxICON_QUESTION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr) == wxYES;
+}
+
+void CAppSinkRelay::ShowMessage(const std::string& text)
+{
+    TheApp().MessageSink().ShowMessage(text);
+}
+
+bool CAppSinkRelay::AskYesNo(const std::string& text)
+{
+    return TheApp().MessageSink().AskYesNo(text);
 }
 
 CTibravelApp::CTibravelApp() : m_edition(CurrentEdition()) {}
@@ -74,6 +92,17 @@ bool CTibravelApp::OnInit()
     m_services.ReadRenderSettings(m_edition.productKey);
     m_services.ReadDebugGL(m_edition.productKey);
     m_services.ReadCompanyName(m_edition.productKey);
+    MessagingEnvironment messaging;
+    messaging.messages = &m_relay;
+    messaging.productKey = m_edition.productKey;
+    messaging.companyName = m_services.companyName;
+    messaging.registrationScript = m_edition.registrationScript;
+    MessagingEnvironment::Set(messaging);
+    // Faxes and letters go out through the mail gateway's SMTP settings.
+    MailEnvironment mail;
+    mail.messages = &m_relay;
+    mail.settingsKey = messaging.UserKey();
+    CMailGateway::SetEnvironment(mail);
 
     if (!CreateMainWindow())
         return false;

@@ -22,6 +22,14 @@ class wxSingleInstanceChecker;
 class CWxMessageSink : public CMessageSink {
 public:
     void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+};
+
+// Passes the messages of the core services to the application's current sink.
+class CAppSinkRelay : public CMessageSink {
+public:
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
 };
 
 class CTibravelApp : public wxApp {
@@ -45,6 +53,7 @@ public:
     void ShowMessage(const std::string& text) { m_sink->ShowMessage(text); }
     // Tests replace the message boxes; null gives them back.
     void SetMessageSink(CMessageSink* sink) { m_sink = sink ? sink : &m_wxSink; }
+    CMessageSink& MessageSink() { return *m_sink; }
 
     const EditionSettings& Edition() const { return m_edition; }
     CAppUiServices& Services() { return m_services; }
@@ -64,6 +73,7 @@ private:
     std::vector<std::string> m_args;
     CWxMessageSink m_wxSink;
     CMessageSink* m_sink = &m_wxSink;
+    CAppSinkRelay m_relay;
 };
 
 // The running application object (wxTheApp is one in the programs).

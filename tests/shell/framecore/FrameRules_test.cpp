@@ -38,6 +38,8 @@ TEST(CommandRules, EnableAndCheckTable)
     FrameState full = first;
     for (Subsystem s : {Subsystem::DataSources, Subsystem::MapView, Subsystem::Printing, Subsystem::Messaging})
         full.Provide(s);
+    FrameState account = first;
+    account.Provide(Subsystem::MessagingAccount);
 
     struct Case {
         int id;
@@ -61,6 +63,10 @@ TEST(CommandRules, EnableAndCheckTable)
         {cmd::kZoomIn, &first, false, false},
         {cmd::kExportBaseCsv, &qoz, false, false},
         {cmd::kSendSms, &full, true, false},
+        {cmd::kSubscription, &full, false, false},
+        {cmd::kSendTracking, &account, true, false},
+        {cmd::kSubscription, &account, true, false},
+        {cmd::kSendFax, &account, false, false},
         {cmd::kLoadContactBase, &full, true, false},
         {cmd::kHandTool, &full, true, true},
         {cmd::kZoomTool, &full, true, false},
