@@ -113,6 +113,8 @@ void CGLContext::ReleaseCurrent()
 
 void CGLContext::Release()
 {
+    // The fonts' lists are deleted in this context, never in another one.
+    m_fontCache.Release(m_hRC && m_hDC && (m_hDC->IsCurrent(m_hRC) || MakeCurrent()));
     ReleaseCurrent();
     if (m_hRC && m_hDC)
         m_hDC->DeleteContext(m_hRC);
