@@ -88,7 +88,12 @@ void BoxQuad(const MapDrawContext& ctx, const CGeoBox& b, float z, bool textured
     glEnd();
 }
 
-// Zero the stencil's parity bit under a box, writing neither colour nor depth.
+// The counting state, and the stencil's parity bit zeroed under a box
+// (writing neither colour nor depth) when bits may be left there. Each
+// surface's cover quad zeroes the bit under its box, whether it passes the
+// stencil and depth tests or not, and the paint clears the stencil: while
+// every ring lay inside the box it was covered with, the bit is zero
+// everywhere between surfaces and the clearing quad would change nothing.
 void ClearStencilUnder(const MapDrawContext& ctx, const CGeoBox& b)
 {
     glEnable(GL_STENCIL_TEST);
@@ -98,7 +103,30 @@ void ClearStencilUnder(const MapDrawContext& ctx, const CGeoBox& b)
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_FALSE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    BoxQuad(ctx, b, 0);
+    if (ctx.stencilLeftovers)
+        BoxQuad(ctx, b, 0);
+}
+
+// Whether a ring's parity pixels all lie under the box's quad: every vertex
+// inside the box (NaN is not), the ring and the quad both within the view's
+// depth range (the quad at z; depth 100, far 10000, near 0.1).
+bool CoveredByBox(const CGeoBox& b, int count, const float* x, const float* y, float z)
+{
+    if (!(z > -9800.0f && z < 99.0f))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!(x[i] >= b.xmin && x[i] <= b.xmax && y[i] >= b.ymin && y[i] <= b.ymax))
+            return false;
+    return true;
+}
+
+// A ring counted that its cover may not reach leaves bits for later surfaces.
+void NoteRing(MapDrawContext& ctx, const CGeoBox& box, int count, const float* x, const float* y,
+              float ringZ, float coverZ)
+{
+    if (!ctx.stencilLeftovers &&
+        !(CoveredByBox(box, count, x, y, coverZ) && ringZ > -9800.0f && ringZ < 99.0f))
+        ctx.stencilLeftovers = 1;
 }
 
 // Every ring drawn flips the parity bit of the pixels it covers.
@@ -309,6 +337,7 @@ void CLayerStyle::FillSurface(MapDrawContext& ctx, int count, const float* x,
         return;
     ClearStencilUnder(ctx, ctx.objectExtent);
     CountRing(ctx, count, x, y, false, 0);
+    NoteRing(ctx, ctx.objectExtent, count, x, y, 0, depths[kStyleSurface]);
     SurfaceColour(*this, ctx);
 
     const bool textured = HasSurfaceTexture(*this, ctx);
@@ -340,6 +369,7 @@ bool CLayerStyle::BeginSurface(MapDrawContext& ctx, int count, const float* x,
     ctx.surfaceOpen = 1;
     ctx.surfaceDepth = depths[kStyleSurface];
     CountRing(ctx, count, x, y, true, ctx.surfaceDepth);
+    NoteRing(ctx, ctx.objectExtent, count, x, y, ctx.surfaceDepth, ctx.surfaceDepth);
     return true;
 }
 
@@ -355,8 +385,10 @@ void CLayerStyle::AddSurfaceRing(MapDrawContext& ctx, int count, const float* x,
     glDepthMask(GL_FALSE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     ctx.secondBox.Union(ctx.objectExtent);
-    BoxQuad(ctx, ctx.objectExtent, 0);
+    if (ctx.stencilLeftovers)
+        BoxQuad(ctx, ctx.objectExtent, 0);
     CountRing(ctx, count, x, y, true, ctx.surfaceDepth);
+    NoteRing(ctx, ctx.objectExtent, count, x, y, ctx.surfaceDepth, ctx.surfaceDepth);
 }
 
 void CLayerStyle::AddSurfaceHole(MapDrawContext& ctx, int count, const float* x,
@@ -365,6 +397,8 @@ void CLayerStyle::AddSurfaceHole(MapDrawContext& ctx, int count, const float* x,
     if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
         return;
     Ring(ctx, count, x, y, true, ctx.surfaceDepth);
+    // The cover takes the union of the outer rings, at least the one so far.
+    NoteRing(ctx, ctx.secondBox, count, x, y, ctx.surfaceDepth, ctx.surfaceDepth);
 }
 
 void CLayerStyle::EndSurface(MapDrawContext& ctx) const

@@ -75,5 +75,8 @@ struct MapDrawContext {
     uint8_t surfaceOpen = 0;
     float surfaceDepth = 0;
     uint8_t culling = 0; // the cell is not wholly inside the visible box
+    // A surface's parity bits may have been left in the stencil outside the
+    // box its cover quad zeroed: every later surface clears under its box.
+    uint8_t stencilLeftovers = 0;
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };

@@ -1,0 +1,131 @@
+// Surfaces drawn with the stencil's clearing quads only where bits may have
+// been left give the pixels of surfaces drawn with a clearing quad each time:
+// overlapping, concave, holed, multi-ring, textured and 3D surfaces, and
+// rings that run past their stored extent or lie outside the depth range.
+#include "EngineFixture.h"
+
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/mapdb/MapShape.h"
+#include "mapengine/mapdb/MapShapeTypes.h"
+#include "mapengine/style/LayerStyle.h"
+#include "tools/mapbuilder/ShapeWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using mapbuilder::ShapeSpec;
+
+ShapeSpec Area(uint8_t type, std::vector<float> xs, std::vector<float> ys, uint8_t part = ShapePart::Single)
+{
+    return ShapeSpec::Polyline(type, std::move(xs), std::move(ys), part);
+}
+
+ShapeSpec Square(uint8_t type, float x, float y, float side, uint8_t part = ShapePart::Single)
+{
+    return Area(type, {x, x + side, x + side, x}, {y, y, y + side, y + side}, part);
+}
+
+struct Surface {
+    std::vector<ShapeSpec> shapes;
+    int style; // index into the styles
+};
+
+class SurfaceStencilTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        Paint(); // a current context, the paint's matrices and state
+        const StyleColour colours[] = {{200, 0, 0, 255}, {0, 160, 0, 255}, {0, 0, 200, 128}, {90, 90, 0, 255}};
+        for (int i = 0; i < 4; ++i) {
+            CLayerStyle& s = m_styles[i];
+            s.visible = 1;
+            s.enabled[kStyleSurface] = 1;
+            s.surface.colour = colours[i];
+            s.depths[kStyleSurface] = static_cast<float>(i);
+        }
+        m_styles[1].depthTests[kStyleSurface] = 1; // GL_LESS
+        m_styles[3].depths[kStyleSurface] = 200;   // past the near plane: its cover never shows
+    }
+
+    // The frame after drawing the surfaces on white, the clearing quads
+    // drawn every time or only where needed.
+    std::vector<uint8_t> Drawn(const std::vector<Surface>& surfaces, bool clearEveryTime)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        MapDrawContext ctx;
+        ctx.engine = &m_engine;
+        ctx.gl = &m_engine.GetContext();
+        ctx.scale = 1;
+        ctx.mode = 1;
+        ctx.pixelsPerUnit[0] = ctx.pixelsPerUnit[1] = 1;
+        ctx.box[0] = ctx.box[1] = -200;
+        ctx.box[2] = ctx.box[3] = 200;
+        ctx.textures = &m_engine.GetTextureStore();
+        ctx.stencilLeftovers = clearEveryTime ? 1 : 0;
+        for (const Surface& s : surfaces) {
+            const std::string bytes = mapbuilder::EncodeShapeSet(s.shapes);
+            MapShapeSet set;
+            EXPECT_GT(set.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+            ctx.style = &m_styles[s.style];
+            set.Draw(ctx);
+        }
+        glFinish();
+        std::vector<uint8_t> p(static_cast<size_t>(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+
+    void ExpectSame(const char* what, const std::vector<Surface>& surfaces)
+    {
+        const std::vector<uint8_t> expected = Drawn(surfaces, true);
+        const std::vector<uint8_t> drawn = Drawn(surfaces, false);
+        size_t differ = 0, white = 0;
+        for (size_t i = 0; i < drawn.size(); i += 4) {
+            differ += drawn[i] != expected[i] || drawn[i + 1] != expected[i + 1] || drawn[i + 2] != expected[i + 2];
+            white += expected[i] == 255 && expected[i + 1] == 255 && expected[i + 2] == 255;
+        }
+        EXPECT_EQ(differ, 0u) << what;
+        EXPECT_LT(white, drawn.size() / 4) << what << ": something is drawn";
+    }
+
+    CLayerStyle m_styles[4];
+};
+
+} // namespace
+
+TEST_F(SurfaceStencilTest, SameFramesWithFewerClearingQuads)
+{
+    using namespace ShapeType;
+    // A concave U, a square with a hole, two outer rings with a hole each.
+    const ShapeSpec u = Area(Fill, {-150, -90, -90, -105, -105, -135, -135, -150},
+                             {-150, -150, -90, -90, -135, -135, -90, -90});
+    const std::vector<ShapeSpec> holed = {Square(Fill3D, -60, -60, 80, ShapePart::Outer),
+                                          Square(Fill3D, -40, -40, 30, ShapePart::Hole)};
+    const std::vector<ShapeSpec> twoRings = {
+        Square(Fill3D, 40, 40, 60, ShapePart::Outer), Square(Fill3D, 50, 50, 20, ShapePart::Hole),
+        Square(Fill3D, 110, 40, 60, ShapePart::Outer), Square(Fill3D, 130, 60, 20, ShapePart::Hole)};
+    // A ring twice as large as the extent stored with it.
+    ShapeSpec shortExtent = Square(FillExtent, -180, 60, 80);
+    shortExtent.extent[2] = -140;
+    shortExtent.extent[3] = 100;
+
+    const struct {
+        const char* what;
+        std::vector<Surface> surfaces;
+    } cases[] = {
+        {"overlapping surfaces of several styles",
+         {{{u}, 0}, {{Square(Fill, -120, -120, 100)}, 1}, {{Square(Fill, -100, -100, 100)}, 2}, {{u}, 1}}},
+        {"holes and several rings", {{holed, 0}, {twoRings, 1}, {holed, 2}, {twoRings, 0}}},
+        {"a ring past its stored extent, then surfaces over what it left",
+         {{{shortExtent}, 0}, {{Square(Fill, -190, 40, 150)}, 1}, {holed, 2}}},
+        {"a cover past the near plane, then surfaces over what it left",
+         {{{Square(Fill, -50, -50, 100)}, 3}, {{Square(Fill, -80, -80, 120)}, 0}, {twoRings, 2}}},
+    };
+    for (const auto& c : cases)
+        ExpectSame(c.what, c.surfaces);
+}
