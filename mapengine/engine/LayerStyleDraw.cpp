@@ -2,6 +2,7 @@
 // filled through the stencil buffer and road segments, each restoring the GL
 // state it changed.
 #include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "mapengine/render/GLContext.h"
 #include "mapengine/render/TextureStore.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -434,6 +436,38 @@ void CLayerStyle::EndSurface(MapDrawContext& ctx) const
     BoxQuad(ctx, ctx.secondBox, ctx.surfaceDepth);
     RestoreSurfaceState();
     ctx.surfaceOpen = 0;
+}
+
+bool CLayerStyle::UsesTriangles(const MapDrawContext& ctx, bool multiRing) const
+{
+    return ctx.shapeSet && !ctx.stencilSurfaces && !HasSurfaceTexture(*this, ctx) &&
+           !(multiRing && minimumSizeFlag);
+}
+
+bool CLayerStyle::FillTriangles(MapDrawContext& ctx, const SurfaceTriangles& triangles) const
+{
+    if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
+        return false;
+    // Each pixel of the area once, at the cover's depth and with its test.
+    SurfaceColour(*this, ctx);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(depthTests[kStyleSurface] == 1 ? GL_LESS : GL_LEQUAL);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    const float z = depths[kStyleSurface];
+    const std::vector<float>& xy = triangles.xy;
+    glBegin(GL_TRIANGLES);
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+        Vertex(ctx, xy[i], xy[i + 1], z);
+    glEnd();
+    // The state the stencil drawing leaves behind.
+    glStencilMask(1);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    glEnable(GL_CULL_FACE);
+    RestoreSurfaceState();
+    ctx.surfaceDepth = z;
+    return true;
 }
 
 namespace {

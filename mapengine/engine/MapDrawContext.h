@@ -12,6 +12,7 @@ class CColourScale;
 class CGLContext;
 class CGrpPackage;
 class CLabelPlacer;
+class MapShapeSet;
 class CLayerStyle;
 class CMapCountry;
 class CMapEngine;
@@ -78,5 +79,7 @@ struct MapDrawContext {
     // A surface's parity bits may have been left in the stencil outside the
     // box its cover quad zeroed: every later surface clears under its box.
     uint8_t stencilLeftovers = 0;
+    uint8_t stencilSurfaces = 0; // no surface is filled from its triangles
+    const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };

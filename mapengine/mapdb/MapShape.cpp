@@ -151,6 +151,7 @@ MapShapeSet& MapShapeSet::operator=(MapShapeSet&& other) noexcept
     if (this != &other) {
         m_block = std::move(other.m_block);
         m_count = std::exchange(other.m_count, 0);
+        m_triangles = std::move(other.m_triangles);
     }
     return *this;
 }
@@ -159,6 +160,20 @@ void MapShapeSet::Free()
 {
     m_block.reset();
     m_count = 0;
+    m_triangles.clear();
+}
+
+const SurfaceTriangles* MapShapeSet::Triangles(int first) const
+{
+    for (const SurfaceTriangles& t : m_triangles)
+        if (t.first == first) return &t;
+    return nullptr;
+}
+
+const SurfaceTriangles& MapShapeSet::Keep(SurfaceTriangles triangles) const
+{
+    m_triangles.push_back(std::move(triangles));
+    return m_triangles.back();
 }
 
 int MapShapeSet::Parse(const uint8_t* data, size_t size) { return ParseWith(data, size, false); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "mapengine/mapdb/MapShapeTypes.h"
 
@@ -81,6 +82,15 @@ private:
     const float* m_coords = nullptr; // x[count], y[count], then z[count] for 3D, in the set's block
 };
 
+// The triangles of one filled area (a single ring, or a multi-ring group
+// from its first ring), made by the drawing the first time it fills the area
+// and kept with the set while its cell stays loaded.
+struct SurfaceTriangles {
+    int first = -1;        // index of the area's first ring in the set
+    bool exact = false;    // they cover exactly the area's odd/even region
+    std::vector<float> xy; // three vertices a triangle, x y pairs in map units
+};
+
 // The shapes of a set and their vertices live in one block, read in one pass
 // after a measuring one: one allocation per object however many shapes it has.
 class MapShapeSet {
@@ -90,7 +100,8 @@ public:
     MapShapeSet(const MapShapeSet&) = delete;
     MapShapeSet& operator=(const MapShapeSet&) = delete;
     MapShapeSet(MapShapeSet&& other) noexcept
-        : m_block(std::move(other.m_block)), m_count(std::exchange(other.m_count, 0)) {}
+        : m_block(std::move(other.m_block)), m_count(std::exchange(other.m_count, 0)),
+          m_triangles(std::move(other.m_triangles)) {}
     MapShapeSet& operator=(MapShapeSet&& other) noexcept;
 
     void Free();
@@ -115,6 +126,10 @@ public:
     {
         return reinterpret_cast<const MapShape* const*>(m_block.get());
     }
+    // The triangles of the area that starts at ring first, null when none
+    // were made yet; Keep stores them (the drawing's cache).
+    const SurfaceTriangles* Triangles(int first) const;
+    const SurfaceTriangles& Keep(SurfaceTriangles triangles) const;
 
 private:
     int ParseWith(const uint8_t* data, size_t size, bool light);
@@ -122,4 +137,5 @@ private:
     // The table of shape pointers, then the shapes, then their vertices.
     std::unique_ptr<std::byte[]> m_block;
     int m_count = 0;
+    mutable std::vector<SurfaceTriangles> m_triangles;
 };

@@ -1,6 +1,7 @@
 // What the engine keeps from frame to frame (loaded blocks, fonts, cleared
-// buffers) changes no pixel: every frame of an engine that has painted other
-// views before equals the first frame of a new engine, on the generated demo
+// buffers, surface triangles) changes no pixel: every frame of an engine that
+// has painted other views before equals the first frame of a new engine
+// filling its surfaces through the stencil, on the generated demo
 // map (every drawing kind) and on the real demo map when it is built
 // (labels of every kind, street names, statistics).
 #include "mapengine/style/LayerStyle.h"
@@ -45,7 +46,8 @@ std::string Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 }
 
 // Paints the views in order with one engine, twice each, and compares each
-// frame with the first frame of a new engine.
+// frame with the first frame of a new engine that fills every surface
+// through the stencil.
 void ExpectWarmFramesAsCold(const std::string& map, const char* sheet, const std::vector<MapView>& views,
                             int width, int height)
 {
@@ -55,6 +57,7 @@ void ExpectWarmFramesAsCold(const std::string& map, const char* sheet, const std
         const MapView& v = views[i];
         MapFolderEngine cold(map, sheet, width, height);
         ASSERT_TRUE(cold.Ok());
+        cold.Engine().SetStencilSurfaces(true);
         cold.Paint(v);
         const std::vector<uint8_t> first = cold.Pixels();
         for (int frame = 0; frame < 2; ++frame) {

@@ -1,7 +1,9 @@
-// Surfaces drawn with the stencil's clearing quads only where bits may have
-// been left give the pixels of surfaces drawn with a clearing quad each time:
-// overlapping, concave, holed, multi-ring, textured and 3D surfaces, and
-// rings that run past their stored extent or lie outside the depth range.
+// Surfaces filled from their triangles, or through the stencil with its
+// clearing quads only where bits may have been left, give the pixels of
+// surfaces drawn through the stencil with a clearing quad each time:
+// overlapping (opaque and blended), concave, holed, multi-ring, 3D and
+// crossing surfaces, and rings that run past their stored extent or lie
+// outside the depth range.
 #include "EngineFixture.h"
 
 #include "mapengine/engine/MapDrawContext.h"
@@ -10,6 +12,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "tools/mapbuilder/ShapeWriter.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,9 +53,10 @@ protected:
         m_styles[3].depths[kStyleSurface] = 200;   // past the near plane: its cover never shows
     }
 
-    // The frame after drawing the surfaces on white, the clearing quads
-    // drawn every time or only where needed.
-    std::vector<uint8_t> Drawn(const std::vector<Surface>& surfaces, bool clearEveryTime)
+    enum Way { kClearingEveryTime, kClearingWhereNeeded, kTriangles };
+
+    // The frame after drawing the surfaces on white.
+    std::vector<uint8_t> Drawn(const std::vector<Surface>& surfaces, Way way)
     {
         glEnable(GL_SCISSOR_TEST);
         glClearColor(1, 1, 1, 1);
@@ -66,7 +70,9 @@ protected:
         ctx.box[0] = ctx.box[1] = -200;
         ctx.box[2] = ctx.box[3] = 200;
         ctx.textures = &m_engine.GetTextureStore();
-        ctx.stencilLeftovers = clearEveryTime ? 1 : 0;
+        ctx.stencilLeftovers = way == kClearingEveryTime ? 1 : 0;
+        ctx.stencilSurfaces = way == kTriangles ? 0 : 1;
+        glViewport(0, 0, kWidth, kHeight);
         for (const Surface& s : surfaces) {
             const std::string bytes = mapbuilder::EncodeShapeSet(s.shapes);
             MapShapeSet set;
@@ -82,15 +88,18 @@ protected:
 
     void ExpectSame(const char* what, const std::vector<Surface>& surfaces)
     {
-        const std::vector<uint8_t> expected = Drawn(surfaces, true);
-        const std::vector<uint8_t> drawn = Drawn(surfaces, false);
-        size_t differ = 0, white = 0;
-        for (size_t i = 0; i < drawn.size(); i += 4) {
-            differ += drawn[i] != expected[i] || drawn[i + 1] != expected[i + 1] || drawn[i + 2] != expected[i + 2];
+        const std::vector<uint8_t> expected = Drawn(surfaces, kClearingEveryTime);
+        size_t white = 0;
+        for (size_t i = 0; i < expected.size(); i += 4)
             white += expected[i] == 255 && expected[i + 1] == 255 && expected[i + 2] == 255;
+        EXPECT_LT(white, expected.size() / 4) << what << ": something is drawn";
+        for (Way way : {kClearingWhereNeeded, kTriangles}) {
+            const std::vector<uint8_t> drawn = Drawn(surfaces, way);
+            size_t differ = 0;
+            for (size_t i = 0; i < drawn.size(); i += 4)
+                differ += drawn[i] != expected[i] || drawn[i + 1] != expected[i + 1] || drawn[i + 2] != expected[i + 2];
+            EXPECT_EQ(differ, 0u) << what << (way == kTriangles ? ", triangles" : ", stencil");
         }
-        EXPECT_EQ(differ, 0u) << what;
-        EXPECT_LT(white, drawn.size() / 4) << what << ": something is drawn";
     }
 
     CLayerStyle m_styles[4];
@@ -98,7 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(SurfaceStencilTest, SameFramesWithFewerClearingQuads)
+TEST_F(SurfaceStencilTest, SameFramesFromTrianglesOrFewerClearingQuads)
 {
     using namespace ShapeType;
     // A concave U, a square with a hole, two outer rings with a hole each.
@@ -113,6 +122,16 @@ TEST_F(SurfaceStencilTest, SameFramesWithFewerClearingQuads)
     ShapeSpec shortExtent = Square(FillExtent, -180, 60, 80);
     shortExtent.extent[2] = -140;
     shortExtent.extent[3] = 100;
+    // A bow tie (its ring crosses itself) and a star of many points with
+    // vertices on pixel centres and edges through them.
+    const ShapeSpec bowTie = Area(Fill, {60, 140, 140, 60}, {-150, -90, -150, -90});
+    std::vector<float> sx, sy;
+    for (int i = 0; i < 40; ++i) {
+        const float r = i % 2 ? 35.5f : 80.0f, a = 0.15707963f * i;
+        sx.push_back(std::round(-40 + r * std::cos(a)) + (i % 3 ? 0.5f : 0));
+        sy.push_back(std::round(100 + r * std::sin(a)));
+    }
+    const ShapeSpec star = Area(Fill, sx, sy);
 
     const struct {
         const char* what;
@@ -123,6 +142,8 @@ TEST_F(SurfaceStencilTest, SameFramesWithFewerClearingQuads)
         {"holes and several rings", {{holed, 0}, {twoRings, 1}, {holed, 2}, {twoRings, 0}}},
         {"a ring past its stored extent, then surfaces over what it left",
          {{{shortExtent}, 0}, {{Square(Fill, -190, 40, 150)}, 1}, {holed, 2}}},
+        {"a crossing ring and a star with edges through pixel centres",
+         {{{bowTie}, 0}, {{star}, 1}, {{star}, 2}, {{bowTie}, 2}}},
         {"a cover past the near plane, then surfaces over what it left",
          {{{Square(Fill, -50, -50, 100)}, 3}, {{Square(Fill, -80, -80, 120)}, 0}, {twoRings, 2}}},
     };
