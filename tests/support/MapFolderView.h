@@ -22,8 +22,8 @@
 
 namespace tvtest {
 
-// $TV_DEMO_MAP, else build/demo-map of the source tree ($TV_SOURCE_DIR, else
-// the given default); empty when it holds no France.
+// $TV_DEMO_MAP, else build/demo-map of the source tree ($TV_SOURCE_DIR), else
+// the given default; empty when it holds no France.
 inline std::string DemoMapFolder(const std::string& fallback = {})
 {
     std::string dir = fallback;

@@ -35,7 +35,7 @@ struct Surface {
     int style; // index into the styles
 };
 
-class SurfaceStencilTest : public EngineFixture {
+class SurfaceFillTest : public EngineFixture {
 protected:
     void SetUp() override
     {
@@ -62,14 +62,7 @@ protected:
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         MapDrawContext ctx;
-        ctx.engine = &m_engine;
-        ctx.gl = &m_engine.GetContext();
-        ctx.scale = 1;
-        ctx.mode = 1;
-        ctx.pixelsPerUnit[0] = ctx.pixelsPerUnit[1] = 1;
-        ctx.box[0] = ctx.box[1] = -200;
-        ctx.box[2] = ctx.box[3] = 200;
-        ctx.textures = &m_engine.GetTextureStore();
+        FillContext(ctx);
         ctx.stencilLeftovers = way == kClearingEveryTime ? 1 : 0;
         ctx.stencilSurfaces = way == kTriangles ? 0 : 1;
         glViewport(0, 0, kWidth, kHeight);
@@ -107,7 +100,7 @@ protected:
 
 } // namespace
 
-TEST_F(SurfaceStencilTest, SameFramesFromTrianglesOrFewerClearingQuads)
+TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
 {
     using namespace ShapeType;
     // A concave U, a square with a hole, two outer rings with a hole each.
