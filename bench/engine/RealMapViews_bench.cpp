@@ -56,15 +56,20 @@ tvtest::MapFolderEngine* WarmView(benchmark::State& state)
     return engines[view].get();
 }
 
+// Arg 1: every surface filled through the stencil (no triangulation).
 void BM_ViewWarm(benchmark::State& state)
 {
     tvtest::MapFolderEngine* v = WarmView(state);
     if (!v)
         return;
+    v->Engine().SetStencilSurfaces(state.range(1) != 0);
+    v->Paint(kViews[state.range(0)].view);
     for (auto _ : state)
         v->Paint(kViews[state.range(0)].view);
+    v->Engine().SetStencilSurfaces(false);
 }
 
+// Arg 1: every surface filled through the stencil (no triangulation).
 void BM_ViewCold(benchmark::State& state)
 {
     if (!WarmView(state))
@@ -73,6 +78,7 @@ void BM_ViewCold(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto v = OpenView(view);
+        v->Engine().SetStencilSurfaces(state.range(1) != 0);
         state.ResumeTiming();
         v->Paint(kViews[view].view);
         state.PauseTiming();
@@ -99,8 +105,15 @@ void Views(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_ViewWarm)->Apply(Views);
-BENCHMARK(BM_ViewCold)->Apply(Views)->Iterations(3);
+void ViewsBothWays(benchmark::internal::Benchmark* b)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kViews)); ++i)
+        b->Args({i, 0})->Args({i, 1});
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ViewWarm)->Apply(ViewsBothWays);
+BENCHMARK(BM_ViewCold)->Apply(ViewsBothWays)->Iterations(3);
 BENCHMARK(BM_ViewRestoreOnly)->Apply(Views);
 
 } // namespace

@@ -21,7 +21,7 @@ bool IsGroupRing(const MapShape* s)
 // triangulated when their box covers many pixels for their vertices, up to a
 // size past which the tessellator grows slow.
 constexpr int kMaxTriangulatedVertices = 16384;
-constexpr double kPixelsPerVertex = 32;
+constexpr double kPixelsPerVertex = 256;
 
 bool WorthTriangulating(const MapDrawContext& ctx, const MapShape* const* shapes, int first, int last)
 {

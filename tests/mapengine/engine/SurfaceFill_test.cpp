@@ -32,7 +32,8 @@ ShapeSpec Square(uint8_t type, float x, float y, float side, uint8_t part = Shap
 
 struct Surface {
     std::vector<ShapeSpec> shapes;
-    int style; // index into the styles
+    int style;             // index into the styles
+    bool triangles = true; // filled from its triangles when the drawing may
 };
 
 class SurfaceFillTest : public EngineFixture {
@@ -72,6 +73,10 @@ protected:
             EXPECT_GT(set.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
             ctx.style = &m_styles[s.style];
             set.Draw(ctx);
+            if (way == kTriangles) {
+                const SurfaceTriangles* t = set.Triangles(0);
+                EXPECT_EQ(t && t->exact, s.triangles) << "surface " << &s - surfaces.data();
+            }
         }
         glFinish();
         std::vector<uint8_t> p(static_cast<size_t>(kWidth) * kHeight * 4);
@@ -109,7 +114,7 @@ TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
     const std::vector<ShapeSpec> holed = {Square(Fill3D, -60, -60, 80, ShapePart::Outer),
                                           Square(Fill3D, -40, -40, 30, ShapePart::Hole)};
     const std::vector<ShapeSpec> twoRings = {
-        Square(Fill3D, 40, 40, 60, ShapePart::Outer), Square(Fill3D, 50, 50, 20, ShapePart::Hole),
+        Square(Fill3D, 30, 30, 80, ShapePart::Outer), Square(Fill3D, 50, 50, 20, ShapePart::Hole),
         Square(Fill3D, 110, 40, 60, ShapePart::Outer), Square(Fill3D, 130, 60, 20, ShapePart::Hole)};
     // A ring twice as large as the extent stored with it.
     ShapeSpec shortExtent = Square(FillExtent, -180, 60, 80);
@@ -136,7 +141,7 @@ TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
         {"a ring past its stored extent, then surfaces over what it left",
          {{{shortExtent}, 0}, {{Square(Fill, -190, 40, 150)}, 1}, {holed, 2}}},
         {"a crossing ring and a star with edges through pixel centres",
-         {{{bowTie}, 0}, {{star}, 1}, {{star}, 2}, {{bowTie}, 2}}},
+         {{{bowTie}, 0, false}, {{star}, 1}, {{star}, 2}, {{bowTie}, 2, false}}},
         {"a cover past the near plane, then surfaces over what it left",
          {{{Square(Fill, -50, -50, 100)}, 3}, {{Square(Fill, -80, -80, 120)}, 0}, {twoRings, 2}}},
     };
