@@ -3,7 +3,7 @@
 // surfaces drawn through the stencil with a clearing quad each time:
 // overlapping (opaque and blended), concave, holed, multi-ring, 3D and
 // crossing surfaces, and rings that run past their stored extent or lie
-// outside the depth range.
+// outside the depth range, or reach far past the view.
 #include "EngineFixture.h"
 
 #include "mapengine/engine/MapDrawContext.h"
@@ -130,6 +130,16 @@ TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
         sy.push_back(std::round(100 + r * std::sin(a)));
     }
     const ShapeSpec star = Area(Fill, sx, sy);
+    // A jagged coast far past the view on three sides, starting far away,
+    // with a hole in view and an island past it.
+    std::vector<float> cx = {-2500, 2000}, cy = {-1500, -1500};
+    for (int i = 0; i <= 120; ++i) {
+        cx.push_back(1900 - 4400.0f * i / 120);
+        cy.push_back(i % 2 ? 1500.0f : 60.0f + 3.0f * (i % 7));
+    }
+    const std::vector<ShapeSpec> coast = {Area(Fill3D, cx, cy, ShapePart::Outer),
+                                          Square(Fill3D, -20, -120, 50, ShapePart::Hole),
+                                          Square(Fill3D, -900, -900, 300, ShapePart::Outer)};
 
     const struct {
         const char* what;
@@ -142,6 +152,7 @@ TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
          {{{shortExtent}, 0}, {{Square(Fill, -190, 40, 150)}, 1}, {holed, 2}}},
         {"a crossing ring and a star with edges through pixel centres",
          {{{bowTie}, 0, false}, {{star}, 1}, {{star}, 2}, {{bowTie}, 2, false}}},
+        {"rings far past the view", {{coast, 2}, {{Area(Fill, cx, cy)}, 1}, {coast, 0}}},
         {"a cover past the near plane, then surfaces over what it left",
          {{{Square(Fill, -50, -50, 100)}, 3}, {{Square(Fill, -80, -80, 120)}, 0}, {twoRings, 2}}},
     };
