@@ -2,6 +2,7 @@
 // filled through the stencil buffer and road segments, each restoring the GL
 // state it changed.
 #include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/engine/RingFan.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "mapengine/render/GLContext.h"
@@ -46,12 +47,34 @@ void Strip(const MapDrawContext& ctx, int count, const float* x, const float* y,
     glEnd();
 }
 
+// A ring reaching well past the view is fanned without the runs of vertices
+// that change nothing in it (RingFan.h); x, y then point at those kept.
+void TrimRingToView(const MapDrawContext& ctx, int& count, const float*& x, const float*& y,
+                    std::vector<float>& keptX, std::vector<float>& keptY)
+{
+    constexpr double kMarginPixels = 8;
+    if (!ctx.extentKnown || !(ctx.pixelsPerUnit[0] > 0) || !(ctx.pixelsPerUnit[1] > 0))
+        return;
+    const double mx = kMarginPixels / ctx.pixelsPerUnit[0], my = kMarginPixels / ctx.pixelsPerUnit[1];
+    const double view[4] = {ctx.box[0] - mx, ctx.box[1] - my, ctx.box[2] + mx, ctx.box[3] + my};
+    const CGeoBox& e = ctx.objectExtent;
+    if (e.xmin >= view[0] && e.ymin >= view[1] && e.xmax <= view[2] && e.ymax <= view[3])
+        return;
+    if (RingForFan(count, x, y, view, keptX, keptY)) {
+        count = static_cast<int>(keptX.size());
+        x = keptX.data();
+        y = keptY.data();
+    }
+}
+
 // A ring as a fan, or with the primitives-only option as separate triangles
 // of the first vertex and each pair of later ones. 2D rings lie at z 0.
 void Ring(const MapDrawContext& ctx, int count, const float* x, const float* y, bool is3D, float z)
 {
     if (count <= 0)
         return;
+    std::vector<float> keptX, keptY;
+    TrimRingToView(ctx, count, x, y, keptX, keptY);
     if (PrimitivesOnly(ctx)) {
         if (count < 3)
             return;

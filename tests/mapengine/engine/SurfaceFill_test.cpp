@@ -1,6 +1,7 @@
 // Surfaces filled from their triangles, or through the stencil with its
-// clearing quads only where bits may have been left, give the pixels of
-// surfaces drawn through the stencil with a clearing quad each time:
+// clearing quads only where bits may have been left and rings trimmed to the
+// view, give the pixels of surfaces drawn through the stencil with a
+// clearing quad each time and every ring fanned whole:
 // overlapping (opaque and blended), concave, holed, multi-ring, 3D and
 // crossing surfaces, and rings that run past their stored extent or lie
 // outside the depth range, or reach far past the view.
@@ -65,6 +66,8 @@ protected:
         MapDrawContext ctx;
         FillContext(ctx);
         ctx.stencilLeftovers = way == kClearingEveryTime ? 1 : 0;
+        if (way == kClearingEveryTime) // every ring inside the view: fanned whole
+            ctx.box[0] = ctx.box[1] = -1e6f, ctx.box[2] = ctx.box[3] = 1e6f;
         ctx.stencilSurfaces = way == kTriangles ? 0 : 1;
         glViewport(0, 0, kWidth, kHeight);
         for (const Surface& s : surfaces) {
@@ -137,6 +140,14 @@ TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
         cx.push_back(1900 - 4400.0f * i / 120);
         cy.push_back(i % 2 ? 1500.0f : 60.0f + 3.0f * (i % 7));
     }
+    // A ring far around the view, with a hole in it.
+    std::vector<float> wx, wy;
+    for (int i = 0; i < 401; ++i) {
+        wx.push_back(1e5f * std::cos(6.2831853f * i / 401));
+        wy.push_back(1e5f * std::sin(6.2831853f * i / 401));
+    }
+    const std::vector<ShapeSpec> around = {Area(Fill3D, wx, wy, ShapePart::Outer),
+                                           Square(Fill3D, 60, -160, 70, ShapePart::Hole)};
     const std::vector<ShapeSpec> coast = {Area(Fill3D, cx, cy, ShapePart::Outer),
                                           Square(Fill3D, -20, -120, 50, ShapePart::Hole),
                                           Square(Fill3D, -900, -900, 300, ShapePart::Outer)};
@@ -152,7 +163,7 @@ TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
          {{{shortExtent}, 0}, {{Square(Fill, -190, 40, 150)}, 1}, {holed, 2}}},
         {"a crossing ring and a star with edges through pixel centres",
          {{{bowTie}, 0, false}, {{star}, 1}, {{star}, 2}, {{bowTie}, 2, false}}},
-        {"rings far past the view", {{coast, 2}, {{Area(Fill, cx, cy)}, 1}, {coast, 0}}},
+        {"rings far past the view", {{coast, 2}, {{Area(Fill, cx, cy)}, 1}, {coast, 0}, {around, 2}}},
         {"a cover past the near plane, then surfaces over what it left",
          {{{Square(Fill, -50, -50, 100)}, 3}, {{Square(Fill, -80, -80, 120)}, 0}, {twoRings, 2}}},
     };
