@@ -10,8 +10,8 @@ struct EditionSettings {
     const char* registrationScript; // path of the account notification request
     bool isDirectoryEdition;
 
-    // The help file of the program folder: product key + ".chm".
-    std::string HelpFileName() const { return std::string(productKey) + ".chm"; }
+    // The help of the program folder, in HTML: "aide/" + product key + ".html".
+    std::string HelpFileName() const { return "aide/" + std::string(productKey) + ".html"; }
     // The name of the single-instance lock: "#" + product key + "#".
     std::string InstanceLockName() const { return "#" + std::string(productKey) + "#"; }
 };

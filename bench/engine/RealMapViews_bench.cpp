@@ -27,7 +27,7 @@ constexpr NamedView kViews[] = {{"France", {"Generale", 0, 2.6f, 46.5f, 1400}},
 
 std::unique_ptr<tvtest::MapFolderEngine> OpenView(int view)
 {
-    return std::make_unique<tvtest::MapFolderEngine>(tvtest::DemoMapFolder(TV_DEFAULT_DEMO_MAP),
+    return std::make_unique<tvtest::MapFolderEngine>(tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map"),
                                                      kViews[view].view.sheet, kWidth, kHeight);
 }
 
@@ -41,7 +41,7 @@ tvtest::MapFolderEngine* WarmView(benchmark::State& state)
         state.SkipWithError("no EGL offscreen context");
         return nullptr;
     }
-    if (tvtest::DemoMapFolder(TV_DEFAULT_DEMO_MAP).empty()) {
+    if (tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map").empty()) {
         state.SkipWithError("no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)");
         return nullptr;
     }

@@ -37,7 +37,7 @@ constexpr ViewBox kViews[] = {
 std::string CountryFolder()
 {
     const char* env = std::getenv("TV_DEMO_MAP");
-    return std::string(env ? env : TV_DEFAULT_DEMO_MAP) + "/Pays/France";
+    return (env ? std::string(env) : std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map") + "/Pays/France";
 }
 
 // Every layer member of France, opened.

@@ -11,16 +11,6 @@
 
 namespace {
 
-template <class T, class F>
-T* FindIn(const CPointerList& list, F match)
-{
-    PointerListNode* cursor = nullptr;
-    for (void* p = list.GetFirst(cursor); cursor; p = list.GetNext(cursor))
-        if (match(*static_cast<T*>(p)))
-            return static_cast<T*>(p);
-    return nullptr;
-}
-
 template <class T>
 void DeleteAll(CPointerList& list)
 {
@@ -73,7 +63,7 @@ CMapLayer* CMapEngine::FindOrCreateLayer(int id)
 
 CMapLayer* CMapEngine::FindLayer(int id) const
 {
-    return FindIn<CMapLayer>(m_layers, [id](const CMapLayer& l) { return l.GetId() == id; });
+    return FindInList<CMapLayer>(m_layers, [id](const CMapLayer& l) { return l.GetId() == id; });
 }
 
 CMapFormat* CMapEngine::FindOrLoadFormat(const char* path, int id)
@@ -90,7 +80,7 @@ CMapFormat* CMapEngine::FindOrLoadFormat(const char* path, int id)
 
 CMapFormat* CMapEngine::FindFormat(int id) const
 {
-    return FindIn<CMapFormat>(m_formats, [id](const CMapFormat& f) { return f.formatId == id; });
+    return FindInList<CMapFormat>(m_formats, [id](const CMapFormat& f) { return f.formatId == id; });
 }
 
 CMapCountry* CMapEngine::FindOrLoadCountry(const char* folder, int index)
@@ -108,13 +98,13 @@ CMapCountry* CMapEngine::FindOrLoadCountry(const char* folder, int index)
 
 CMapCountry* CMapEngine::FindCountry(int index) const
 {
-    return FindIn<CMapCountry>(m_countries,
+    return FindInList<CMapCountry>(m_countries,
                                [index](const CMapCountry& c) { return c.GetIndex() == index; });
 }
 
 CMapCountry* CMapEngine::GetCurrentCountry() const
 {
-    return FindIn<CMapCountry>(m_countries, [](const CMapCountry& c) { return c.IsCurrent(); });
+    return FindInList<CMapCountry>(m_countries, [](const CMapCountry& c) { return c.IsCurrent(); });
 }
 
 CMapCountry* CMapEngine::SetCurrentCountry(int index)

@@ -111,6 +111,9 @@ public:
     void SetContactBase(const CContactBase* base) { m_contactBase = base; }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
     void SetRadiusCircle(float x, float y, float radius);
+    // The credit the map's data requires (Windows-1252), drawn in a corner of
+    // every full paint; empty draws none.
+    void SetCreditLine(const std::string& line) { m_creditLine = line; }
     void HideRadiusCircle() { m_radiusShown = 0; }
     void SetRoute(int routeIndex, int count, const float* points);
     void HighlightRouteLeg(int routeIndex, float x1, float y1, float x2, float y2);
@@ -180,6 +183,7 @@ private:
     void DrawDegreeGrid();
     void DrawTargetMarker();
     void DrawStatisticOverlays(const MapDrawContext& ctx, CGLSurface* dc);
+    void DrawCreditLine();
     void DrawColourLegend(int level, CGLSurface* dc);
     void DrawStatisticTitle(CGLSurface* dc);
     void DrawStatisticText(int level, CGLSurface* dc);
@@ -227,6 +231,7 @@ private:
     uint8_t m_pixelLimit = 0;
     int32_t m_maxPixels = 1920000;
     CGLBitmapFont m_fonts[kFontCount];
+    std::string m_creditLine;
     CPointerList m_layers;    // CMapLayer, owned
     CPointerList m_formats;   // CMapFormat, owned
     CPointerList m_countries; // CMapCountry, owned

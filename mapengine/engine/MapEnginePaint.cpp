@@ -148,6 +148,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
         DrawDegreeGrid();
     DrawTargetMarker();
     DrawStatisticOverlays(*ctx, dc);
+    DrawCreditLine();
 
     // Present the frame.
     if (!PresentsWithBackBuffer()) {

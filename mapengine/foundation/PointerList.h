@@ -87,3 +87,14 @@ private:
     PointerListNode* m_lastNode = nullptr;
     int m_lastPos = -1;
 };
+
+// The first item of a list of T that match accepts, or null.
+template <class T, class F>
+T* FindInList(const CPointerList& list, F match)
+{
+    PointerListNode* cursor = nullptr;
+    for (void* p = list.GetFirst(cursor); cursor; p = list.GetNext(cursor))
+        if (match(*static_cast<T*>(p)))
+            return static_cast<T*>(p);
+    return nullptr;
+}

@@ -1,5 +1,7 @@
 #include "shell/controls/AnchoredPanel.h"
 
+#include <algorithm>
+
 namespace tvc {
 
 void MoveAnchoredControls(wxWindow* owner, const std::vector<AnchorMove>& moves)
@@ -10,7 +12,10 @@ void MoveAnchoredControls(wxWindow* owner, const std::vector<AnchorMove>& moves)
     owner->Freeze();
     for (const AnchorMove& m : moves) {
         if (wxWindow* w = owner->FindWindow(m.controlId))
-            w->SetSize(m.rect.left, m.rect.top, m.rect.Width(), m.rect.Height());
+            // A window smaller than its template squeezes a control to
+            // nothing, not to a negative size, which GTK refuses.
+            w->SetSize(m.rect.left, m.rect.top, std::max(m.rect.Width(), 0), std::max(m.rect.Height(), 0),
+                       wxSIZE_ALLOW_MINUS_ONE);
     }
     owner->Thaw();
 }

@@ -4,6 +4,7 @@
 
 #include <wx/image.h>
 #include <wx/strconv.h>
+#include <wx/window.h>
 
 wxDEFINE_EVENT(tvEVT_EDIT_ENTER, wxCommandEvent);
 wxDEFINE_EVENT(tvEVT_TREE_CLICK, wxCommandEvent);
@@ -80,6 +81,23 @@ wxBitmap ResourceBitmap(unsigned id)
 {
     auto it = Bitmaps().find(id);
     return it == Bitmaps().end() ? wxBitmap() : it->second;
+}
+
+void BindDialogKeys(wxWindow* dialog, std::function<void()> onEscape, std::function<void()> onEnter)
+{
+    dialog->Bind(wxEVT_CHAR_HOOK, [onEscape, onEnter](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        const bool plain = !e.HasAnyModifiers();
+        if (plain && key == WXK_ESCAPE && onEscape) {
+            onEscape();
+            return;
+        }
+        if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && onEnter) {
+            onEnter();
+            return;
+        }
+        e.Skip();
+    });
 }
 
 } // namespace tvc

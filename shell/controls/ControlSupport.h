@@ -2,6 +2,7 @@
 // What the shell's controls share: the private notifications as wx events,
 // the Windows-1252 <-> wxString boundary and the bitmaps and icons that the
 // controls find by resource id.
+#include <functional>
 #include <string>
 
 #include <wx/bitmap.h>
@@ -43,5 +44,10 @@ Pixmap ToPixmap(const wxBitmap& b);
 // once; an id without a picture reads as an invalid bitmap, as a missing resource.
 void RegisterBitmap(unsigned id, const wxBitmap& bitmap);
 wxBitmap ResourceBitmap(unsigned id);
+
+// Esc and Enter (either Enter key) in a dialog without a standard button:
+// GTK finds no button of the escape or affirmative id there, so the keys
+// would do nothing. A null action lets its key go on.
+void BindDialogKeys(wxWindow* dialog, std::function<void()> onEscape, std::function<void()> onEnter);
 
 } // namespace tvc

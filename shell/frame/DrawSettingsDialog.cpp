@@ -36,8 +36,7 @@ CDrawSettingsDialog::CDrawSettingsDialog(wxWindow* parent, CAppUiServices& servi
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { ApplyControl(e.GetId()); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { ApplyControl(e.GetId()); });
     // Enter does nothing; Esc and the close box only hide the dialog.
-    SetEscapeId(wxID_CANCEL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+    tvc::BindDialogKeys(this, [this] { Hide(); }, nullptr);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
     InitControls();
 }

@@ -1,5 +1,7 @@
 #include "shell/frame/FrameText.h"
 
+#include <clocale>
+
 #include <wx/strconv.h>
 #include <wx/translation.h>
 
@@ -20,6 +22,12 @@ std::string ToCp1252(const wxString& text)
 {
     const wxCharBuffer buf = text.mb_str(Cp1252());
     return buf.data() ? std::string(buf.data(), buf.length()) : std::string();
+}
+
+void UseDesktopLocale()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 void UseFrenchTranslations()

@@ -7,7 +7,11 @@
 wxString FromCp1252(const std::string& text);
 std::string ToCp1252(const wxString& text);
 
+// The process locale from the environment, so that the system's own dialogs
+// (GTK's file, print and page set-up dialogs) speak the user's language;
+// numbers stay in the C form (decimal point) for every file we read or write.
+void UseDesktopLocale();
+
 // wx's own windows (print preview, standard buttons) speak French whatever
-// the desktop's language. Only the message catalogue changes: the C locale,
-// and with it the decimal point of the numbers we write, stays as it is.
+// the desktop's language: only wx's message catalogue is chosen here.
 void UseFrenchTranslations();

@@ -1,6 +1,7 @@
 #include "shell/frame/MainFrame.h"
 
 #include <wx/dcclient.h>
+#include <wx/glcanvas.h>
 #include <wx/display.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -32,10 +33,13 @@
 namespace {
 
 constexpr const char* kPaneName = "Outils";
-constexpr int kPaneWidth = 330;
-constexpr int kPaneHeight = 445;
+constexpr int kPaneWidth = CMainFrame::kPaneDefaultWidth;
+constexpr int kPaneHeight = CMainFrame::kPaneDefaultHeight;
 // The row of page buttons stays whole.
 constexpr int kPaneMinWidth = 292;
+// At most this share of the window's width or height goes to the pane's dock.
+constexpr double kDockWidthShare = 0.75;
+constexpr int kNormalRectSettleMs = 250;
 
 // The user's interface settings of the product (Software\Dravelin\<key>\Settings).
 CRegistrySettings UserSettings(const EditionSettings& edition)
@@ -91,6 +95,25 @@ const char* ToolTip(int command)
     }
 }
 
+// The window's rectangle without the window manager's frame: where a move
+// puts it (its outer top-left corner) and the size of GTK's own window,
+// which is what the window is created with.
+wxRect UndecoratedRect(const wxFrame& frame)
+{
+    int width = 0, height = 0;
+    frame.GTKDoGetSize(&width, &height);
+    return wxRect(frame.GetPosition(), wxSize(width, height));
+}
+
+// Once wx knows the frame's decorations it takes a size as the outer one;
+// until then as GTK's own window's.
+void SetUndecoratedSize(wxFrame& frame, const wxSize& size)
+{
+    const auto& d = frame.m_decorSize;
+    if (d.left || d.right || d.top || d.bottom)
+        frame.SetSize(size.x + d.left + d.right, size.y + d.top + d.bottom);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CAppUiServices& services,
@@ -100,7 +123,10 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
     RestoreFramePlacement();
     Create(manager, nullptr, wxID_ANY, FromCp1252(edition.productName), m_normalRect.GetPosition(),
            m_normalRect.GetSize(), wxDEFAULT_FRAME_STYLE);
+    SetUndecoratedSize(*this, m_normalRect.GetSize());
     m_aui.SetManagedWindow(this);
+    // The pane keeps the width it was given rather than a third of the window.
+    m_aui.SetDockSizeConstraint(kDockWidthShare, kDockWidthShare);
 
     CreateToolBarAndCombos();
     CreateStatusBarPanes();
@@ -119,6 +145,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
     Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnMoveOrSize, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnMoveOrSize, this);
+    m_normalRectSettle.SetOwner(this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnNormalRectSettled, this, m_normalRectSettle.GetId());
 
     // Once the splash is gone the map is drawn again in full.
     CSplashWindow::s_onHidden = [this] {
@@ -148,6 +176,10 @@ void CMainFrame::ShowAtStart()
     if (m_maximisedAtStart)
         Maximize(true);
     Show(true);
+    // Without a focused window GTK spends the first key press on choosing
+    // one: the map takes the keys (arrows pan) from the start.
+    if (m_activeView && m_activeView->GLCanvas())
+        m_activeView->GLCanvas()->SetFocus();
     // The splash made at the frame's creation stays above the frame.
     if (wxFrame* splash = CSplashWindow::Window()) {
         splash->CentreOnParent();
@@ -244,6 +276,11 @@ void CMainFrame::CreateAccelerators()
         {wxACCEL_NORMAL, WXK_NUMPAD2, WxIdOf(cmd::kPanDown)},
         {wxACCEL_NORMAL, WXK_UP, WxIdOf(cmd::kPanUp)},
         {wxACCEL_NORMAL, WXK_NUMPAD8, WxIdOf(cmd::kPanUp)},
+        // Num Lock off, the keypad's 2, 4, 6 and 8 are its arrows.
+        {wxACCEL_NORMAL, WXK_NUMPAD_RIGHT, WxIdOf(cmd::kPanRight)},
+        {wxACCEL_NORMAL, WXK_NUMPAD_LEFT, WxIdOf(cmd::kPanLeft)},
+        {wxACCEL_NORMAL, WXK_NUMPAD_DOWN, WxIdOf(cmd::kPanDown)},
+        {wxACCEL_NORMAL, WXK_NUMPAD_UP, WxIdOf(cmd::kPanUp)},
         {wxACCEL_NORMAL, WXK_NUMPAD1, WxIdOf(cmd::kPanDownLeft)},
         {wxACCEL_NORMAL, WXK_NUMPAD3, WxIdOf(cmd::kPanDownRight)},
         {wxACCEL_NORMAL, WXK_NUMPAD7, WxIdOf(cmd::kPanUpLeft)},
@@ -275,9 +312,12 @@ void CMainFrame::CreateToolsPane()
 void CMainFrame::RestorePanePlacement(const std::string& text)
 {
     const PanePlacement p = ParsePanePlacement(text);
+    // The pane never docks at the top or the bottom: those sizes are kept as read.
+    m_paneHorzSize = wxSize(p.horzWidth, p.horzHeight);
     wxAuiPaneInfo& pane = m_aui.GetPane(kPaneName);
+    // The saved width is the panel's; the dock adds the pane's gripper beside it.
     if (p.vertWidth > 0 && p.vertHeight > 0)
-        pane.BestSize(p.vertWidth, p.vertHeight);
+        pane.BestSize(p.vertWidth + PaneSideChrome(), p.vertHeight);
     if (p.floatWidth > 0 && p.floatHeight > 0)
         pane.FloatingSize(p.floatWidth, p.floatHeight);
     switch (p.dock) {
@@ -301,6 +341,15 @@ void CMainFrame::RestorePanePlacement(const std::string& text)
     pane.Show(p.visible != 0);
 }
 
+// What a docked pane adds beside its window: the gripper on its left.
+int CMainFrame::PaneSideChrome()
+{
+    const wxAuiPaneInfo& pane = m_aui.GetPane(kPaneName);
+    if (!pane.HasGripper() || pane.HasGripperTop())
+        return 0;
+    return m_aui.GetArtProvider()->GetMetric(wxAUI_DOCKART_GRIPPER_SIZE);
+}
+
 PanePlacement CMainFrame::CurrentPanePlacement()
 {
     wxAuiPaneInfo& pane = m_aui.GetPane(kPaneName);
@@ -309,6 +358,13 @@ PanePlacement CMainFrame::CurrentPanePlacement()
     const wxPoint origin = m_sidePanel->GetScreenPosition();
     p.x = origin.x;
     p.y = origin.y;
+    // A floating pane is put back where its frame was, less Windows' frame
+    // offsets: those offsets are saved on top of the frame's place.
+    if (pane.IsFloating() && pane.frame) {
+        const ScreenPoint saved = FloatingPaneSavedPosition(pane.frame->GetPosition().x, pane.frame->GetPosition().y);
+        p.x = saved.x;
+        p.y = saved.y;
+    }
     if (pane.IsFloating())
         p.dock = kDockFloating;
     else if (pane.dock_direction == wxAUI_DOCK_RIGHT)
@@ -316,7 +372,9 @@ PanePlacement CMainFrame::CurrentPanePlacement()
     else
         p.dock = kDockLeft;
     const wxSize size = m_sidePanel->GetSize();
-    p.vertWidth = pane.IsFloating() ? pane.best_size.x : size.x;
+    p.horzWidth = m_paneHorzSize.x;
+    p.horzHeight = m_paneHorzSize.y;
+    p.vertWidth = pane.IsFloating() ? pane.best_size.x - PaneSideChrome() : size.x;
     p.vertHeight = pane.IsFloating() ? pane.best_size.y : size.y;
     p.floatWidth = pane.floating_size.x > 0 ? pane.floating_size.x : kPaneWidth;
     p.floatHeight = pane.floating_size.y > 0 ? pane.floating_size.y : kPaneHeight;
@@ -326,7 +384,7 @@ PanePlacement CMainFrame::CurrentPanePlacement()
 FramePlacement CMainFrame::CurrentFramePlacement() const
 {
     FramePlacement p;
-    const wxRect r = IsMaximized() || IsIconized() ? m_normalRect : GetRect();
+    const wxRect r = IsMaximized() || IsIconized() ? m_normalRect : UndecoratedRect(*this);
     p.x = r.x;
     p.y = r.y;
     p.width = r.width;
@@ -342,11 +400,20 @@ void CMainFrame::SavePlacements()
     reg.SetString("Settings", "AfficheCar", FormatFramePlacement(CurrentFramePlacement()).c_str());
 }
 
+// The window manager moves and sizes a window it maximises before it says
+// so: a rectangle is taken as the restored one only once it has stayed for a
+// moment without the window being maximised.
 void CMainFrame::OnMoveOrSize(wxEvent& e)
 {
-    if (IsShown() && !IsMaximized() && !IsIconized())
-        m_normalRect = GetRect();
+    m_pendingNormalRect = UndecoratedRect(*this);
+    m_normalRectSettle.StartOnce(kNormalRectSettleMs);
     e.Skip();
+}
+
+void CMainFrame::OnNormalRectSettled(wxTimerEvent&)
+{
+    if (IsShown() && !IsMaximized() && !IsIconized())
+        m_normalRect = m_pendingNormalRect;
 }
 
 void CMainFrame::OnClose(wxCloseEvent& e)

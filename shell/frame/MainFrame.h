@@ -5,6 +5,7 @@
 // active view on to the pages and saves its own and the pane's placement.
 #include <wx/aui/aui.h>
 #include <wx/docview.h>
+#include <wx/timer.h>
 
 #include "shell/controls/core/OwnerDrawMenu.h"
 #include "shell/framecore/CommandRules.h"
@@ -21,6 +22,10 @@ class CTibravelView;
 
 class CMainFrame : public wxDocParentFrame, public IViewHost {
 public:
+    // The "Outils" pane's default size.
+    static constexpr int kPaneDefaultWidth = 330;
+    static constexpr int kPaneDefaultHeight = 445;
+
     CMainFrame(wxDocManager* manager, const EditionSettings& edition, CAppUiServices& services,
                CMapSettings& engineSettings);
     ~CMainFrame() override;
@@ -81,6 +86,7 @@ private:
     void CreateAccelerators();
     void CreateToolsPane();
     void RestorePanePlacement(const std::string& text);
+    int PaneSideChrome();
     void SavePlacements();
 
     void OnClose(wxCloseEvent& e);
@@ -90,6 +96,7 @@ private:
     void OnFormatCombo(wxCommandEvent& e);
     void OnPaneClose(wxAuiManagerEvent& e);
     void OnMoveOrSize(wxEvent& e);
+    void OnNormalRectSettled(wxTimerEvent& e);
 
     const EditionSettings& m_edition;
     CAppUiServices& m_services;
@@ -102,7 +109,12 @@ private:
     int m_normalFormat = -1;
     int m_statisticsFormat = -1;
     bool m_maximisedAtStart = false;
-    wxRect m_normalRect; // the restored rectangle, kept while maximised
+    // The restored rectangle without the window manager's frame, kept while
+    // maximised; a new one counts once it has settled.
+    wxRect m_normalRect;
+    wxRect m_pendingNormalRect;
+    wxTimer m_normalRectSettle;
+    wxSize m_paneHorzSize{kPaneDefaultWidth, kPaneDefaultHeight};
     COwnerDrawMenu m_menu;
     CScaleToolBar* m_toolbar = nullptr;
     bool m_lockKeys[3] = {false, false, false};

@@ -57,6 +57,7 @@ bool CTibravelApp::OnInit()
         m_args.push_back(ToCp1252(argv[i]));
     SetAppName(m_edition.productKey);
     SetAppDisplayName(FromCp1252(m_edition.productName));
+    UseDesktopLocale();
     UseFrenchTranslations();
 
     if (!AcquireSingleInstance())
@@ -130,19 +131,22 @@ int CTibravelApp::OnExit()
 
 void CTibravelApp::OpenHelp()
 {
+    // The program folder comes from the file system: its bytes are the file
+    // system's encoding, not the program's Windows-1252 text.
     const std::string path = m_services.programFolder + "/" + m_edition.HelpFileName();
+    const wxString wxPath(path.c_str(), *wxConvFileName);
+    const std::string shown = ToCp1252(wxPath);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        ShowMessage("Le fichier d'aide " + path + " est introuvable.");
+        ShowMessage("Le fichier d'aide " + shown + " est introuvable.");
         return;
     }
     // An argument vector: the path never goes through a shell.
-    const wxString wxPath = FromCp1252(path);
     const wchar_t* argvHelp[] = {L"xdg-open", wxPath.wc_str(), nullptr};
     wxExecuteEnv env;
-    env.cwd = FromCp1252(m_services.programFolder);
+    env.cwd = wxString(m_services.programFolder.c_str(), *wxConvFileName);
     if (wxExecute(argvHelp, wxEXEC_ASYNC, nullptr, &env) <= 0)
-        ShowMessage("Le fichier d'aide " + path + " n'a pas pu \xEAtre ouvert.");
+        ShowMessage("Le fichier d'aide " + shown + " n'a pas pu \xEAtre ouvert.");
 }
 
 // For the tests: once the window has settled, the screen area of the main

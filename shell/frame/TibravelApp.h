@@ -40,7 +40,7 @@ public:
     // copy holds it, says so through the message sink and returns false.
     bool AcquireSingleInstance();
 
-    // Opens the help file with the desktop's viewer.
+    // Opens the HTML help of the program folder with the desktop's viewer.
     void OpenHelp();
     void ShowMessage(const std::string& text) { m_sink->ShowMessage(text); }
     // Tests replace the message boxes; null gives them back.

@@ -97,14 +97,25 @@ PanePlacement ParsePanePlacement(const std::string& text)
     return p;
 }
 
+namespace {
+// The Windows frame's border and caption before the pane's content.
+constexpr long kFloatingFrameLeft = 6;
+constexpr long kFloatingFrameTop = 23;
+} // namespace
+
+ScreenPoint FloatingPaneSavedPosition(long frameX, long frameY)
+{
+    return {frameX + kFloatingFrameLeft, frameY + kFloatingFrameTop};
+}
+
 ScreenPoint FloatingPanePosition(long x, long y, long w, long h)
 {
     if (w < x + 50)
         x = w - 50;
-    x -= 6;
+    x -= kFloatingFrameLeft;
     if (h < y + 50)
         y = h - 50;
-    y -= 23;
+    y -= kFloatingFrameTop;
     if (y < 0)
         y = 0;
     return {x, y};

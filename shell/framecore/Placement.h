@@ -50,3 +50,7 @@ struct ScreenPoint {
 // Where a floating pane is put back: at most 50 pixels inside the right and
 // bottom edges, less the frame's border and caption, never above the screen.
 ScreenPoint FloatingPanePosition(long savedX, long savedY, long screenWidth, long screenHeight);
+// The saved position of a floating pane whose frame is at (x, y): what
+// FloatingPanePosition puts back there on a screen large enough. The GTK
+// frame does not sit at Windows' offsets from the pane's content.
+ScreenPoint FloatingPaneSavedPosition(long frameX, long frameY);

@@ -22,6 +22,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/ViewHost.h"
 #include "shell/viewcore/MapContextMenu.h"
+#include "shell/viewcore/MapCredits.h"
 #include "shell/viewcore/ViewCommands.h"
 #include "shell/viewcore/gl/ViewSetup.h"
 
@@ -140,6 +141,8 @@ void CTibravelView::LoadMap()
     m_engine.SetDrawingOptions(services.trianglesOnly, services.autoDoubleBuffer, services.videoMemoryLimit,
                                services.maxPixelCount);
     LoadViewEngine(m_engine, host->EngineSettings());
+    // The credit that the map folder's data requires, on every map drawn.
+    m_engine.SetCreditLine(MapCreditLineForFolder(host->EngineSettings().GetMapFolder()));
     RegisterAddressDatabase();
 }
 

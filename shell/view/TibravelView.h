@@ -143,6 +143,10 @@ public:
     // 32837 waits for the mail gateway; this writes the attachment's file
     // and returns its path (empty when nothing was written).
     std::string WriteMapImageAttachment();
+    // The name chosen in the save dialog under its filter (0 jpeg, 1 bitmap):
+    // completed with the filter's extension when it has none; false when
+    // nothing was written.
+    bool ExportChosenFile(const std::string& chosen, int filterIndex);
     // The export once the file is chosen; false when nothing was written.
     bool ExportMapImageTo(const std::string& path);
     // The print steps, from the printout.

@@ -2,6 +2,10 @@
 #include "shell/view/TibravelView.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -433,7 +437,22 @@ void CTibravelView::OnExportMapImage()
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    ExportMapImageTo(std::string(dialog.GetPath().fn_str()));
+    ExportChosenFile(std::string(dialog.GetPath().fn_str()), dialog.GetFilterIndex());
+}
+
+bool CTibravelView::ExportChosenFile(const std::string& chosen, int filterIndex)
+{
+    const std::string path = ExportPathWithExtension(chosen, filterIndex);
+    // The dialog asked about the name as typed, not about the one completed here.
+    std::error_code ec;
+    if (path != chosen && std::filesystem::exists(path, ec)) {
+        const std::string shown = tvc::FromWx(wxString(path.c_str(), *wxConvFileName));
+        std::vector<char> text(shown.size() + std::strlen(kReplaceFileQuestion) + 1);
+        std::snprintf(text.data(), text.size(), kReplaceFileQuestion, shown.c_str());
+        if (!m_print.messages->AskYesNo(text.data()))
+            return false;
+    }
+    return ExportMapImageTo(path);
 }
 
 bool CTibravelView::ExportMapImageTo(const std::string& path)

@@ -30,6 +30,18 @@ ImageFileKind ImageFileKindOf(const std::string& path)
     return ImageFileKind::None;
 }
 
+std::string ExportPathWithExtension(const std::string& chosen, int filterIndex)
+{
+    const size_t slash = chosen.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = chosen.find_last_of('.');
+    // A leading dot names a hidden file, not an extension.
+    const bool hasExtension = dot != std::string::npos && dot > nameStart;
+    if (hasExtension || nameStart >= chosen.size())
+        return chosen;
+    return chosen + (filterIndex == 1 ? ".bmp" : ".jpg");
+}
+
 ExportResult WriteBmpFile(const std::string& path, const CMapPicture& picture)
 {
     if (picture.IsEmpty())
@@ -80,5 +92,7 @@ ExportResult ExportMapImage(const std::string& path, const PictureBounds& bounds
     case ImageFileKind::None:
         break;
     }
+    if (sink)
+        sink->ShowMessage(kNotAnImageNameMessage);
     return ExportResult::NotAnImageName;
 }

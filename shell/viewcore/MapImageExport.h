@@ -24,6 +24,11 @@ inline constexpr const char* kWriteFailedMessage = "Echec \xE9" "criture fichier
 inline constexpr const char* kExportFilter =
     "Fichiers image jpeg (*.jpg)|*.jpg|Fichiers image bitmap (*.bmp)|*.bmp";
 inline constexpr const char* kExportTitle = "Fichier image de la carte";
+inline constexpr const char* kNotAnImageNameMessage =
+    "L'image n'a pas \xE9t\xE9 enregistr\xE9" "e : le nom du fichier doit se terminer par "
+    ".jpg (image jpeg) ou .bmp (image bitmap).";
+// %s: the path.
+inline constexpr const char* kReplaceFileQuestion = "Le fichier %s existe d\xE9j\xE0.\n\nVoulez-vous le remplacer ?";
 
 // Below 400 pixels either way, printing and copying ask first.
 bool IsSmallMapRect(const PictureBounds& bounds);
@@ -32,6 +37,11 @@ enum class ImageFileKind { None, Bmp, Jpeg };
 // The last four characters of the path, without regard to case: ".bmp" or
 // ".jpg"; anything else (".jpeg" too) writes nothing.
 ImageFileKind ImageFileKindOf(const std::string& path);
+
+// The path the export writes for the name chosen in the save dialog under
+// its filter (0 jpeg, 1 bitmap): a name without extension gets the filter's
+// one; a name with any other extension stays as it is (and writes nothing).
+std::string ExportPathWithExtension(const std::string& chosen, int filterIndex);
 
 enum class ExportResult { Written, Empty, NotAnImageName, OpenFailed, WriteFailed };
 
@@ -44,6 +54,7 @@ ExportResult WriteMapJpeg(const std::string& path, const PictureBounds& bounds,
                           const BackBufferReader& read, CMessageSink* sink);
 
 // The export command once the file is chosen: the empty-picture message, the
-// format by the name, the open-failure message for a BMP.
+// format by the name (a name that is neither says so), the open-failure
+// message for a BMP.
 ExportResult ExportMapImage(const std::string& path, const PictureBounds& bounds,
                             const BackBufferReader& read, CMessageSink* sink);

@@ -5,14 +5,22 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
+#include "tools/francemap/AddressPoints.h"
+#include "tools/francemap/AdminLayers.h"
+#include "tools/francemap/CoveredGround.h"
+#include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/RoadSides.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
 #include "tools/francemap/TownTables.h"
+#include "tools/francemap/UnitLocator.h"
 #include "tools/geoimport/JsonImport.h"
 #include "tools/geoimport/RoadImport.h"
+#include "tools/geoimport/Simplify.h"
 #include "tools/geoimport/ShapefileImport.h"
 #include "tools/geoimport/TextEncoding.h"
 #include "tools/mapbuilder/CountryWriter.h"
@@ -40,7 +48,22 @@ const std::vector<ScaleRange> kAreaRanges = {{0, 20, 1}, {20, 120, 20}, {120, 70
 const std::vector<ScaleRange> kCommuneRanges = {{0, 20, 1}, {20, 150, 20}, {150, 400, 150}};
 const std::vector<ScaleRange> kBackgroundRanges = {{0, 300, 60}, {300, 0, 600}};
 
+// The small variant's streets of Paris and the Hauts-de-Seine: from Meudon to
+// the Châtelet, the Trocadéro included.
+const Box kSmallStreets{2.20, 48.80, 2.37, 48.875};
+
+// Simplification of the geocoder's area tables: outlines to about 10 m
+// (the light load keeps only extents and anchors), boundaries to about 350 m
+// (loaded whole, they give only their anchors).
+constexpr double kUnitAreaScale = 20, kBoundaryScale = 700;
+
 std::string Cp(const std::string& utf8) { return geoimport::Utf8ToCp1252(utf8); }
+
+// Communes of the small variant: Paris and the Hauts-de-Seine.
+bool InSmallVariant(const std::string& communeCode)
+{
+    return communeCode.rfind("92", 0) == 0 || communeCode.rfind("75", 0) == 0;
+}
 
 bool Exists(const fs::path& p)
 {
@@ -133,7 +156,7 @@ std::string Field(const nlohmann::json& o, const char* key)
 
 // The units of the town tables from the official list of metropolitan
 // France: the country, its régions, départements and communes with their
-// post codes (in the small variant, the communes of the Hauts-de-Seine).
+// post codes (in the small variant, the communes of Paris and the Hauts-de-Seine).
 std::vector<TownUnit> ReadTownUnits(const fs::path& npm, bool small)
 {
     const fs::path dir = CommuneListDir(npm);
@@ -153,7 +176,7 @@ std::vector<TownUnit> ReadTownUnits(const fs::path& npm, bool small)
     for (const auto& c : ReadJsonArray(dir / "communes.json")) {
         const std::string code = Field(c, "code");
         if (Field(c, "type") != "commune-actuelle" || Field(c, "zone") != "metro" ||
-            (small && code.rfind("92", 0) != 0))
+            (small && !InSmallVariant(code)))
             continue;
         TownUnit u{InseeAreaId(code, false), InseeAreaId(Field(c, "departement"), true), kLevelCommune,
                    Cp(Field(c, "nom")), {}};
@@ -165,6 +188,46 @@ std::vector<TownUnit> ReadTownUnits(const fs::path& npm, bool small)
             units.push_back(std::move(u));
     }
     return units;
+}
+
+// The current commune of each former commune (déléguée or associée): the
+// outlines are older than the list, and a commune formed by a merger takes
+// the outlines of the communes it merged.
+std::map<std::string, std::string> MergedCommunes(const fs::path& npm)
+{
+    std::map<std::string, std::string> merged;
+    for (const auto& c : ReadJsonArray(CommuneListDir(npm) / "communes.json")) {
+        const std::string type = Field(c, "type");
+        if ((type == "commune-deleguee" || type == "commune-associee") && !Field(c, "chefLieu").empty())
+            merged.emplace(Field(c, "code"), Field(c, "chefLieu"));
+    }
+    for (const auto& c : ReadJsonArray(CommuneListDir(npm) / "communes.json"))
+        if (Field(c, "type") == "commune-actuelle")
+            merged.erase(Field(c, "code"));
+    return merged;
+}
+
+// The outlines of the units of the town table, by level.
+std::vector<UnitOutline> UnitOutlines(const FeatureCollection& country, const FeatureCollection& regions,
+                                      const FeatureCollection& departements, const FeatureCollection& communes,
+                                      const std::function<int32_t(const std::string&)>& communeId,
+                                      const std::set<int32_t>& units)
+{
+    std::vector<UnitOutline> out;
+    auto add = [&](int32_t id, uint8_t level, const geoimport::Feature& f) {
+        if (units.count(id) && !f.polygons.empty())
+            out.push_back({id, level, f.polygons});
+    };
+    for (const auto& f : country.features)
+        add(kFranceAreaId, kLevelCountry, f);
+    for (const auto& f : regions.features)
+        if (const int32_t code = InseeAreaId(f.Get("code"), false); code >= 0)
+            add(kRegionUnitBase + code, kLevelRegion, f);
+    for (const auto& f : departements.features)
+        add(InseeAreaId(f.Get("code"), true), kLevelDepartement, f);
+    for (const auto& f : communes.features)
+        add(communeId(f.Get("code")), kLevelCommune, f);
+    return out;
 }
 
 std::map<std::string, CommuneInfo> ReadCommuneList(const fs::path& npm, BuildReport& report)
@@ -239,18 +302,101 @@ void AddShapeLayer(CountryBuild& country, BuildReport& report, int id, const std
                            std::to_string(ranges.size()) + " blocs");
 }
 
-void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadNetwork& net,
-              const std::function<int32_t(const Point&)>& unitAt, const std::string& what)
+// The address points of a file for the house numbers; none (and a line of
+// what was left out) when the file is absent or unreadable.
+std::vector<AddressPoint> ReadAddresses(const fs::path& file, const std::string& country, BuildReport& report)
 {
+    std::vector<AddressPoint> points;
+    AddressReadStats stats;
+    std::string err;
+    const bool ban = file.extension() == ".gz";
+    if (!Exists(file) || !(ban ? ReadBanAddresses(file.string(), points, stats, &err)
+                               : ReadOsmAddresses(file.string(), country, points, stats, &err)))
+        report.leftOut.push_back("num\xC3\xA9ros de maison de " + country + " : " + (err.empty() ? file.string() + " absent" : err));
+    else if (stats.skipped)
+        report.built.push_back(file.filename().string() + " : " + std::to_string(stats.skipped) +
+                               " lignes sans num\xC3\xA9ro, voie ou position \xC3\xA9" "cart\xC3\xA9" "es");
+    return points;
+}
+
+void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadNetwork& net,
+              const std::function<int32_t(const Point&)>& unitAt, const std::string& what,
+              const std::vector<AddressPoint>* addresses = nullptr, std::vector<AddressPoint>* heldOut = nullptr)
+{
+    std::vector<EdgeHouseNumbers> ranges;
+    if (addresses && !addresses->empty()) {
+        HouseNumberStats hn;
+        ranges = NetworkHouseNumbers(net, *addresses, heldOut, &hn);
+        report.built.push_back("num\xC3\xA9ros de maison de " + what + " : " + std::to_string(addresses->size()) +
+                               " adresses lues, " + std::to_string(hn.addresses) + " utilis\xC3\xA9" "es dont " +
+                               std::to_string(hn.matched) + " rattach\xC3\xA9" "es \xC3\xA0 leur rue, " +
+                               std::to_string(hn.segments) + " tron\xC3\xA7ons num\xC3\xA9rot\xC3\xA9s" +
+                               (heldOut ? ", " + std::to_string(hn.heldOut) + " mises de c\xC3\xB4t\xC3\xA9 pour la mesure" : ""));
+    }
     StreetPools pools;
     size_t segments = 0;
-    for (const auto& layer : BuildRoadLayers(net, pools, unitAt, &segments))
+    for (const auto& layer : BuildRoadLayers(net, pools, unitAt, &segments, ranges.empty() ? nullptr : &ranges))
         country.Add(layer);
     country.Add(BuildPoolLayer(kRoadBookTypeLayer, "Types de voie (feuille de route)", pools.Types()));
     country.Add(BuildPoolLayer(kStreetNameLayer, "Noms de voie", pools.Names()));
     country.Add(BuildPoolLayer(kTypeWordLayer, "Types de voie", pools.Types()));
     report.built.push_back("201-205 routes de " + what + " : " + std::to_string(segments) + " tron\xC3\xA7ons, " +
                            std::to_string(pools.Names().size() - 1) + " noms");
+}
+
+// The streets of Paris and its inner suburbs (OpenStreetMap, 2021) less the
+// ground that the newer street graphs already cover: one network each place.
+// The small variant keeps those of its box whose middle lies in its communes.
+geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
+                                    const UnitAt& unitAt, BuildReport& report)
+{
+    geoimport::RoadNetwork paris;
+    std::string err;
+    if (!geoimport::ReadTileRoads((shared / "roads/paris-2021/paris-petite-couronne-streets.geojsonl.gz").string(),
+                                  paris, &err)) {
+        report.leftOut.push_back("rues de Paris et de la petite couronne : " + err);
+        return {};
+    }
+    if (small) {
+        geoimport::RoadNetwork kept;
+        for (auto& e : paris.edges) {
+            Point left, right, middle;
+            SidePoints(e.points, left, right, middle);
+            if (middle.x >= kSmallStreets.xmin && middle.x <= kSmallStreets.xmax && middle.y >= kSmallStreets.ymin &&
+                middle.y <= kSmallStreets.ymax && unitAt(middle) != 0)
+                kept.edges.push_back(std::move(e));
+        }
+        paris = std::move(kept);
+    }
+    CoveredGround ground;
+    ground.AddNetwork(newer);
+    const size_t before = paris.edges.size();
+    size_t joins = 0;
+    geoimport::RoadNetwork outside = ground.Outside(paris, 30, &joins);
+    report.built.push_back("rues de Paris (2021) : " + std::to_string(before) + " tron\xC3\xA7ons lus, " +
+                           std::to_string(outside.edges.size()) + " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " +
+                           std::to_string(joins) + " raccord\xC3\xA9s \xC3\xA0 leurs rues");
+    return outside;
+}
+
+// The geocoder's area tables: unit outlines by level (1-5) and the unit
+// boundaries (17).
+void AddUnitAreas(CountryBuild& country, BuildReport& report, const std::vector<UnitOutline>& outlines,
+                  const std::map<int32_t, int32_t>& nameIndexes)
+{
+    AdminLayerStats areaStats, boundaryStats;
+    std::string levels;
+    for (const auto& layer : BuildUnitAreaLayers(outlines, geoimport::ToleranceForScale(kUnitAreaScale), &areaStats)) {
+        country.Add(layer);
+        levels += (levels.empty() ? "" : ", ") + std::to_string(layer.id);
+    }
+    country.Add(BuildBoundaryLayer(outlines, nameIndexes, geoimport::ToleranceForScale(kBoundaryScale), &boundaryStats));
+    report.built.push_back(levels + " zones des unit\xC3\xA9s : " + std::to_string(areaStats.units) + " unit\xC3\xA9s, " +
+                           std::to_string(areaStats.vertices) + " sommets");
+    report.built.push_back("17 limites des unit\xC3\xA9s : " + std::to_string(boundaryStats.units) + " unit\xC3\xA9s, " +
+                           std::to_string(boundaryStats.vertices) + " sommets");
+    if (levels.find('5') == std::string::npos)
+        report.leftOut.push_back("couche 5 (agglom\xC3\xA9rations) : pas de contours des arrondissements municipaux");
 }
 
 bool WriteFile(const fs::path& path, const std::string& bytes)
@@ -265,7 +411,8 @@ const char* const kSourcesText =
     "===========================================\n\n"
     "Toutes les donn\xC3\xA9" "es de ce dossier sont r\xC3\xA9" "elles ; rien n'y est invent\xC3\xA9.\n"
     "Les routes ne sont pr\xC3\xA9sentes que l\xC3\xA0 o\xC3\xB9 des donn\xC3\xA9" "es r\xC3\xA9" "elles existent\n"
-    "(Meudon, Saint-Germain-en-Laye, Maisons-Laffitte, Paris-Trocad\xC3\xA9ro, Monaco).\n\n"
+    "(Paris et petite couronne, Meudon, Saint-Germain-en-Laye, Maisons-Laffitte,\n"
+    "Paris-Trocad\xC3\xA9ro, Monaco).\n\n"
     "- R\xC3\xA9gions, d\xC3\xA9partements, communes (contours, codes INSEE) : IGN Admin Express COG\n"
     "  2018 et INSEE COG 2018, simplifi\xC3\xA9s. Licence Ouverte / Etalab 2.0 (\xC2\xA9 IGN, INSEE).\n"
     "- Communes, population, chefs-lieux : npm @etalab/decoupage-administratif 6.0.0,\n"
@@ -276,7 +423,11 @@ const char* const kSourcesText =
     "- Rivi\xC3\xA8res et lacs : Natural Earth (domaine public), fichiers du paquet Debian\n"
     "  libgnudatalanguage0.\n"
     "- Rues et routes : OpenStreetMap, \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0\n"
-    "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco).\n"
+    "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco ;\n"
+    "  rues de Paris et de la petite couronne : tuiles vectorielles d'ao\xC3\xBBt 2021).\n"
+    "- Num\xC3\xA9ros de maison : Base Adresse Nationale (Paris, 2024), Licence Ouverte / Etalab 2.0 ;\n"
+    "  adresses OpenStreetMap de Monaco, ODbL 1.0. Seuls les tron\xC3\xA7ons le long desquels des\n"
+    "  adresses r\xC3\xA9" "elles existent portent des num\xC3\xA9ros.\n"
     "- Police de la texture \"Arial12.bmp\" : Liberation Sans (SIL Open Font License 1.1).\n";
 
 } // namespace
@@ -376,7 +527,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             std::string name = e.path().filename().string();
             if (name.rfind("communes-97", 0) == 0)
                 continue; // overseas
-            if (options.small && name.rfind("communes-92-", 0) != 0)
+            if (options.small && name.rfind("communes-92-", 0) != 0 && name.rfind("communes-75-", 0) != 0)
                 continue;
             files.push_back(e.path());
         }
@@ -389,18 +540,17 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     AddShapeLayer(france, report, 34, "Communes", AreaObjects(communes, false), kCommuneRanges, &areaNames);
     france.Add(BuildPoolLayer(kAreaNameLayer, Cp("Noms des zones"), areaNames.Names()));
 
-    // Town of a point, for the road segments' sides.
-    std::vector<std::pair<Box, const geoimport::Feature*>> communeBoxes;
-    for (const auto& f : communes.features)
-        communeBoxes.push_back({f.Extent(), &f});
-    auto unitAt = [&](const Point& p) -> int32_t {
-        for (const auto& [box, f] : communeBoxes)
-            if (p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax)
-                for (const auto& poly : f->polygons)
-                    if (geoimport::RingContains(poly.rings[0], p))
-                        return InseeAreaId(f->Get("code"), false);
-        return 0;
+    const auto merged = src.npm.empty() ? std::map<std::string, std::string>() : MergedCommunes(src.npm);
+    auto communeId = [&merged](const std::string& code) {
+        auto it = merged.find(code);
+        return InseeAreaId(it != merged.end() ? it->second : code, false);
     };
+
+    // Town of a point, for the road segments' sides.
+    UnitLocator communeLocator;
+    for (const auto& f : communes.features)
+        communeLocator.Add(f, communeId(f.Get("code")));
+    auto unitAt = [&communeLocator](const Point& p) { return communeLocator.UnitAt(p); };
 
     // Localities: the official commune list placed at the label point of
     // the commune's polygon, else at the GeoNames town of that name.
@@ -445,7 +595,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             }
             if (p.x < kMetropole.xmin || p.x > kMetropole.xmax || p.y < kMetropole.ymin || p.y > kMetropole.ymax)
                 continue;
-            if (options.small && code.rfind("92", 0) != 0 && LocalityClass(code, info) > 3)
+            if (options.small && !InSmallVariant(code) && LocalityClass(code, info) > 3)
                 continue;
             MapObject o;
             o.points.push_back(p);
@@ -513,13 +663,19 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     if (!src.npm.empty()) {
         std::vector<mapbuilder::LayerSpec> tables;
         TownTableStats stats;
-        if (!BuildTownTables(ReadTownUnits(src.npm, options.small), tables, &stats, &err))
+        std::map<int32_t, int32_t> nameIndexes;
+        if (!BuildTownTables(ReadTownUnits(src.npm, options.small), tables, &stats, &err, &nameIndexes))
             return fail(err);
         for (const auto& t : tables)
             france.Add(t);
-        report.built.push_back("9, 10, 16 unit\xC3\xA9s administratives : " + std::to_string(stats.units) +
+        report.built.push_back("9, 10, 12-16 unit\xC3\xA9s administratives : " + std::to_string(stats.units) +
                                " unit\xC3\xA9s, " + std::to_string(stats.names) + " noms, " +
                                std::to_string(stats.postCodes) + " codes postaux");
+        std::set<int32_t> units;
+        for (const auto& [id, name] : nameIndexes)
+            units.insert(id);
+        AddUnitAreas(france, report, UnitOutlines(country, regions, departements, communes, communeId, units),
+                     nameIndexes);
     } else {
         report.leftOut.push_back("unit\xC3\xA9s administratives et codes postaux (couches 9, 10, 16)");
     }
@@ -528,21 +684,29 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     geoimport::RoadNetwork streets;
     std::vector<std::string> towns;
     if (!src.shared.empty()) {
-        std::vector<std::pair<std::string, std::string>> graphs = {{"meudon-drive.graphml", "Meudon"}};
+        std::vector<std::pair<std::string, std::string>> graphs = {
+            {"meudon-drive.graphml", "Meudon"}, {"paris-trocadero-drive.graphml", "Paris-Trocad\xC3\xA9ro"}};
         if (!options.small) {
             graphs.push_back({"saint-germain-en-laye-drive.graphml", "Saint-Germain-en-Laye"});
             graphs.push_back({"maisons-laffitte-drive.graphml", "Maisons-Laffitte"});
-            graphs.push_back({"paris-trocadero-drive.graphml", "Paris-Trocad\xC3\xA9ro"});
         }
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
+        geoimport::RoadNetwork paris = ParisStreets(src.shared, options.small, streets, unitAt, report);
+        if (!paris.edges.empty())
+            towns.push_back("Paris et petite couronne (2021)");
+        for (auto& e : paris.edges)
+            streets.edges.push_back(std::move(e));
     }
+    std::vector<AddressPoint> heldOut;
+    std::vector<AddressPoint>* holdout = options.addressHoldout.empty() ? nullptr : &heldOut;
     if (!streets.edges.empty()) {
         std::string what;
         for (const auto& t : towns)
             what += (what.empty() ? "" : ", ") + t;
-        AddRoads(france, report, streets, unitAt, what);
+        const auto addresses = ReadAddresses(src.shared / "addresses/ban-75-paris.csv.gz", "France", report);
+        AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");
     }
@@ -580,7 +744,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
                 AddShapeLayer(mc, report, 31, "Monaco", outline, {{0, 0, 1}}, &monacoNames);
                 mc.Add(BuildPoolLayer(kAreaNameLayer, Cp("Noms des zones"), monacoNames.Names()));
             }
-            AddRoads(mc, report, monaco, [](const Point&) { return 0; }, "Monaco");
+            const auto addresses = ReadAddresses(src.shared / "addresses/monaco-osm-addresses.csv", "Monaco", report);
+            AddRoads(mc, report, monaco, [](const Point&) { return 0; }, "Monaco", &addresses, holdout);
             mapbuilder::CountryInfo mi;
             mi.name = "Monaco";
             mi.title = "Monaco";
@@ -592,6 +757,12 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             if (!mapbuilder::WriteCountry((pays / "Monaco").string(), mi, mc.members))
                 return fail("Impossible d'\xC3\xA9" "crire le pays Monaco.");
         }
+    }
+
+    if (holdout) {
+        if (!WriteHoldoutFile(options.addressHoldout, heldOut))
+            return fail("Impossible d'\xC3\xA9" "crire les adresses mises de c\xC3\xB4t\xC3\xA9 dans " + options.addressHoldout + ".");
+        report.built.push_back(std::to_string(heldOut.size()) + " adresses mises de c\xC3\xB4t\xC3\xA9 dans " + options.addressHoldout);
     }
 
     // Style sheets and resources.

@@ -16,6 +16,7 @@ struct BuildOptions {
     std::string sharedData; // ../shared/data, or empty when absent
     std::string cache;      // registry cache of scripts/fetch-demo-data.sh, or empty
     bool small = false;     // régions, départements, communes of the Hauts-de-Seine, Meudon
+    std::string addressHoldout; // file for the addresses held out of the house numbers, or empty
 };
 
 struct BuildReport {

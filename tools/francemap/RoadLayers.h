@@ -11,7 +11,16 @@
 
 namespace francemap {
 
+struct EdgeHouseNumbers;
+
 constexpr int kRoadBookTypeLayer = 300;
+
+// The largest scales (metres per pixel) at which a style sheet draws the
+// main roads (201-203) and the streets (204, 205): the road blocks end
+// there, so that a wider view loads none of their cells. The geocoder loads
+// at 0.01 m/px, inside every block.
+constexpr float kMainRoadMaxScale = 120;
+constexpr float kStreetMaxScale = 8;
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;
 
@@ -53,9 +62,11 @@ mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
                                      const std::vector<std::string>& texts);
 
 // The five road layers (absent levels are left out). unitAt gives the
-// administrative unit (town id) at a point, 0 when unknown.
+// administrative unit (town id) at a point, 0 when unknown. houseNumbers,
+// when given, holds the house-number ranges of the network's edges by index.
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
-    const std::function<int32_t(const geoimport::Point&)>& unitAt, size_t* segmentCount = nullptr);
+    const std::function<int32_t(const geoimport::Point&)>& unitAt, size_t* segmentCount = nullptr,
+    const std::vector<EdgeHouseNumbers>* houseNumbers = nullptr);
 
 } // namespace francemap

@@ -225,6 +225,20 @@ mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const Sc
 
 } // namespace
 
+std::vector<ShapeSpec> ObjectShapes(const MapObject& object, double tolerance, Point* anchor)
+{
+    geoimport::Feature f;
+    f.polygons = object.polygons;
+    f.lines = object.lines;
+    f.points = object.points;
+    geoimport::Feature s = geoimport::SimplifyFeature(f, tolerance);
+    Point a;
+    std::vector<ShapeSpec> shapes = s.Empty() ? std::vector<ShapeSpec>() : ShapesOf(s, a);
+    if (anchor)
+        *anchor = a;
+    return shapes;
+}
+
 int32_t AreaNamePool::Index(const std::string& name)
 {
     if (name.empty())

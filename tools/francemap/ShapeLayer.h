@@ -8,6 +8,7 @@
 
 #include "tools/geoimport/Features.h"
 #include "tools/mapbuilder/LayerWriter.h"
+#include "tools/mapbuilder/ShapeWriter.h"
 
 namespace francemap {
 
@@ -62,6 +63,11 @@ struct LayerStats {
     size_t objects = 0;
     size_t vertices = 0;
 };
+
+// The shape set of one object simplified at the tolerance (degrees), the
+// largest area first with its label point as anchor; empty when it vanishes.
+std::vector<mapbuilder::ShapeSpec> ObjectShapes(const MapObject& object, double tolerance,
+                                                geoimport::Point* anchor = nullptr);
 
 // The layer; objects that vanish at a block's tolerance are left out of it.
 // With areaNames, the layer takes the area layout and its labels go to the pool.

@@ -83,6 +83,33 @@ mapbuilder::LayerSpec PostCodeLayer(const std::vector<TownUnit>& units, size_t& 
     return OneCellLayer(kPostCodeLayer, "Codes postaux", std::move(cell));
 }
 
+// One level's table: its units by name index, then id.
+mapbuilder::LayerSpec LevelLayer(uint8_t level, const std::vector<TownUnit>& units, const NameTable& names)
+{
+    struct Row {
+        uint16_t name;
+        int32_t id, townRow;
+    };
+    std::vector<Row> rows;
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i].level == level)
+            rows.push_back({names.byKey.at(CollationKey(units[i].name)), units[i].id, static_cast<int32_t>(i)});
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.name != b.name ? a.name < b.name : a.id < b.id; });
+    std::vector<int32_t> ids, townRows;
+    std::vector<uint16_t> nameIndexes;
+    for (const Row& r : rows) {
+        ids.push_back(r.id);
+        townRows.push_back(r.townRow);
+        nameIndexes.push_back(r.name);
+    }
+    static const char* const kNames[] = {"R\xE9gions", "D\xE9partements", "Communes", "Agglom\xE9rations"};
+    mapbuilder::CellSpec cell;
+    cell.objectCount = static_cast<int32_t>(rows.size());
+    cell.columns = {mapbuilder::I32Column(ids), mapbuilder::I32Column(townRows), mapbuilder::U16Column(nameIndexes)};
+    return OneCellLayer(kLevelTableBase + level, kNames[level - kLevelRegion], std::move(cell));
+}
+
 } // namespace
 
 std::string CollationKey(const std::string& text)
@@ -116,7 +143,7 @@ std::string PostCodeTableForm(const std::string& code)
 }
 
 bool BuildTownTables(std::vector<TownUnit> units, std::vector<mapbuilder::LayerSpec>& layers,
-                     TownTableStats* stats, std::string* error)
+                     TownTableStats* stats, std::string* error, std::map<int32_t, int32_t>* nameIndexes)
 {
     std::stable_sort(units.begin(), units.end(),
                      [](const TownUnit& a, const TownUnit& b) { return a.id < b.id; });
@@ -137,6 +164,11 @@ bool BuildTownTables(std::vector<TownUnit> units, std::vector<mapbuilder::LayerS
                                   mapbuilder::CellSpec{{FixedTexts(names.texts)},
                                                        static_cast<int32_t>(names.texts.size())}));
     layers.push_back(PostCodeLayer(kept, postCodes));
+    for (uint8_t level = kLevelRegion; level <= kLevelAgglomeration; ++level)
+        layers.push_back(LevelLayer(level, kept, names));
+    if (nameIndexes)
+        for (const TownUnit& u : kept)
+            (*nameIndexes)[u.id] = names.byKey.at(CollationKey(u.name));
     if (stats)
         *stats = {kept.size(), names.texts.size(), postCodes};
     return true;

@@ -5,6 +5,7 @@
 // unique and in collation order; post codes are in table form ("%05ld" in
 // France) and in collation order, one row per code and unit.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,16 @@ namespace francemap {
 constexpr int kTownLayer = 9;
 constexpr int kTownNameLayer = 10;
 constexpr int kPostCodeLayer = 16;
+// The units of one level, région (12) to agglomeration (15), by name.
+constexpr int kLevelTableBase = 10;
 
-enum TownLevel : uint8_t { kLevelCountry = 1, kLevelRegion = 2, kLevelDepartement = 3, kLevelCommune = 4 };
+enum TownLevel : uint8_t {
+    kLevelCountry = 1,
+    kLevelRegion = 2,
+    kLevelDepartement = 3,
+    kLevelCommune = 4,
+    kLevelAgglomeration = 5
+};
 
 // Région codes share their numbers with départements: in the town table a
 // région is this base plus its code, so every unit id stays unique.
@@ -45,9 +54,14 @@ struct TownTableStats {
     size_t postCodes = 0;
 };
 
-// The three layers; false when the names overflow their 16-bit index.
-// Units with an id already taken, or no name, are left out.
+// The layers 9, 10, 16 and the level tables 12-15 (column 0 unit id,
+// 1 the unit's row in 9, 2 its name index into 10; rows by name index then
+// id; a level without units gives an empty table, whose presence still says
+// that the country has its administrative tables). False when the names
+// overflow their 16-bit index. Units with an id already taken, or no name,
+// are left out. nameIndexes receives each kept unit's row in 10.
 bool BuildTownTables(std::vector<TownUnit> units, std::vector<mapbuilder::LayerSpec>& layers,
-                     TownTableStats* stats = nullptr, std::string* error = nullptr);
+                     TownTableStats* stats = nullptr, std::string* error = nullptr,
+                     std::map<int32_t, int32_t>* nameIndexes = nullptr);
 
 } // namespace francemap

@@ -23,4 +23,13 @@ bool ReadTopoJsonFile(const std::string& path, const std::string& object, Featur
 // A whole file as bytes; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+// A whole file, gunzipped when it is gzip data (a plain file is read as it
+// stands); false with a French message when it cannot be read or its
+// compressed data is damaged or cut.
+bool ReadGzipFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+
+// GeoJSON text sequences (one Feature a line). A line that is not a
+// readable feature is skipped and counted in badLines.
+void ParseGeoJsonSeq(const std::string& text, FeatureCollection& out, size_t* badLines = nullptr);
+
 } // namespace geoimport

@@ -1,6 +1,7 @@
 #pragma once
 // Road graphs: OSMnx GraphML files and OpenStreetMap .osm.pbf extracts.
 #include <string>
+#include <vector>
 
 #include "tools/geoimport/Features.h"
 
@@ -16,8 +17,27 @@ bool ReadGraphMlFile(const std::string& path, RoadNetwork& out, std::string* err
 // a car may use, split at the nodes shared by several ways.
 bool ReadOsmRoads(const std::string& path, RoadNetwork& out, std::string* error = nullptr);
 
+// The road lines of an OpenStreetMap tile extract in GeoJSON text sequences
+// (gzip or plain): properties class (motorway ... tertiary, minor, service),
+// ramp (1 = link), oneway (1 = one-way in the line's direction), ref, name.
+// Lines are split at every vertex that another line (or the same line
+// elsewhere) shares, so that junctions are segment ends.
+bool ReadTileRoads(const std::string& path, RoadNetwork& out, std::string* error = nullptr);
+
+// The OpenStreetMap highway class of a tile extract's class and ramp flag;
+// empty for a class that is no road.
+std::string TileRoadHighway(const std::string& tileClass, bool ramp);
+
+// Lines split at the vertices they share (exact coordinates), each edge
+// keeping the attributes of its line.
+void SplitAtSharedVertices(RoadNetwork& network);
+
 // The first item of a Python-style list text, or the text itself.
 std::string FirstListItem(const std::string& text);
+
+// Every item of a Python-style list text ("['A', 'B']", "[1, 2]"), or the
+// text itself; an unterminated quoted item ends the list.
+std::vector<std::string> ListItems(const std::string& text);
 
 // "LINESTRING (x y, x y, ...)" into a path; false when malformed.
 bool ParseWktLineString(const std::string& text, Path& out);

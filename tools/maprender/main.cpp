@@ -13,6 +13,7 @@
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/style/MapFormat.h"
 #include "platform/gl/EglOffscreenSurface.h"
+#include "shell/viewcore/MapCredits.h"
 #include "tools/demomap/DemoMap.h"
 #include "tools/mapres/RasterImage.h"
 #include "tools/maprender/PngWriter.h"
@@ -165,6 +166,8 @@ int Render(const Options& o)
     const float scale = o.hasScale ? o.scale
                         : country && country->GetHomeScale() > 0 ? country->GetHomeScale() : 1;
     engine.SetView(mode, datum.c_str(), scale, x, y, formatId);
+    // The credit the map folder's data requires, as the program draws it.
+    engine.SetCreditLine(MapCreditLineForFolder(o.map));
     if (o.grid >= 0)
         format->showGrid = static_cast<uint8_t>(o.grid);
     if (!o.route.empty())

@@ -5,6 +5,7 @@
 #include "mapengine/mapdb/ColumnRef.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/mapdb/TableColumns.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/style/MapFormat.h"
 #include "shell/viewcore/hover/MapDbHoverNames.h"
@@ -48,7 +49,7 @@ std::string NameAt(const CMapEngine& engine, int layerId, CMapCountry* country, 
         return {};
     ColumnRef ref;
     layer->GetColumn(ref, country, 0, 0, 0, 0);
-    return ref.column ? ColumnText(&ref.column->Data(), index) : std::string();
+    return ref.column ? std::string(ColumnText(&ref.column->Data(), index)) : std::string();
 }
 
 void AddArea(const CMapEngine& engine, const HoverProbe& probe, const CAreaStatistics* statistic,

@@ -14,10 +14,6 @@ class CMapEngine;
 class CMapLayer;
 class ColumnData;
 
-// The text at an index of a text column: a fixed-size field (ended inside
-// its field) or a pool text (ended inside the pool); empty when outside.
-std::string ColumnText(const ColumnData* column, int64_t index);
-
 class CMapDbHoverNames : public IHoverNames {
 public:
     explicit CMapDbHoverNames(const CMapEngine& engine);

@@ -3,7 +3,11 @@
 // the commands and the placements saved at exit.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <libintl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -12,6 +16,8 @@
 #include <wx/aui/aui.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
@@ -23,6 +29,7 @@
 #include "shell/controls/GroupCheckListCtrl.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/SplashWindow.h"
+#include "shell/frame/AboutDialog.h"
 #include "shell/frame/DrawSettingsDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
@@ -57,6 +64,29 @@ void Click(wxWindow* w, wxPoint at = wxPoint(10, 10))
     }
 }
 
+// A key pressed in a window: the char hook goes up to its dialog.
+void PressKey(wxWindow* w, int key)
+{
+    wxKeyEvent e(wxEVT_CHAR_HOOK);
+    e.m_keyCode = key;
+    e.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(e);
+}
+
+// Runs a dialog modally and presses the key once it shows; a dialog the key
+// does not close is ended after three seconds with -1.
+int RunModalWithKey(wxDialog& dialog, int key)
+{
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+        if (dialog.IsModal())
+            dialog.EndModal(-1);
+    });
+    giveUp.StartOnce(3000);
+    dialog.CallAfter([&dialog, key] { PressKey(&dialog, key); });
+    return dialog.ShowModal();
+}
+
 std::string UserValue(const char* section, const char* name)
 {
     CRegistrySettings reg;
@@ -85,6 +115,10 @@ protected:
         tvtest::WriteFileBytes(s_dir->file("machine.reg"),
                                "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
                                    s_dir->file("carto") + "\"\n");
+        // A French desktop: the system's own dialogs follow its language.
+        unsetenv("LC_ALL");
+        unsetenv("LANGUAGE");
+        setenv("LANG", "fr_FR.UTF-8", 1);
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
         s_started = tvtest::StartApp(s_app);
@@ -126,8 +160,15 @@ TEST_F(MainWindowTest, A_FrameShowsThePaneAndTheMap)
     ASSERT_NE(view->Window(), nullptr);
     EXPECT_GT(view->Window()->PaintCount(), 0) << "the GL map window never painted";
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
-    // wx's own windows speak French.
+    // wx's own windows speak French; GTK's dialogs take the desktop's
+    // language from the process locale, whose numbers keep the C form.
     EXPECT_EQ(wxGetTranslation("Cancel"), "Annuler");
+    EXPECT_STREQ(dgettext("gtk30", "_Cancel"), "A_nnuler");
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 2.5);
+    EXPECT_STREQ(number, "2.5");
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.5);
 
     // Machine settings of the start.
     CRegistrySettings machine;
@@ -278,6 +319,33 @@ TEST_F(MainWindowTest, F_DrawingSettingsApplyAtOnce)
     EXPECT_EQ(reg.GetString("Mirelune", "MemVideoMax", "?"), "1");
     dialog->Close();
     EXPECT_FALSE(dialog->IsShown()); // hidden, not destroyed
+
+    // Enter leaves it open, Esc from one of its controls hides it.
+    frame->GetEventHandler()->ProcessEvent(alt);
+    ASSERT_TRUE(dialog->IsShown());
+    PressKey(dialog->Triangles(), WXK_RETURN);
+    EXPECT_TRUE(dialog->IsShown());
+    PressKey(dialog->Triangles(), WXK_ESCAPE);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsBeingDeleted());
+}
+
+TEST_F(MainWindowTest, F1_TheAboutBoxShowsItsWholeCaptionAndClosesOnEscOrEnter)
+{
+    for (const int key : {WXK_ESCAPE, WXK_RETURN, WXK_NUMPAD_ENTER}) {
+        CAboutDialog about(frame, s_app->Edition());
+        EXPECT_EQ(about.GetTitle(), "A propos de Venturalis");
+        EXPECT_GE(about.GetSize().x, about.CaptionWidth()) << "the title bar cuts the caption";
+        EXPECT_EQ(RunModalWithKey(about, key), key == WXK_ESCAPE ? wxID_CANCEL : wxID_OK) << key;
+    }
+    // The sources of the map data are listed with their licences.
+    CAboutDialog about(frame, s_app->Edition());
+    wxString texts;
+    for (wxWindow* child : about.GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            texts += text->GetLabel() + "\n";
+    for (const char* source : {"OpenStreetMap", "ODbL", "IGN", "INSEE", "Natural Earth", "Etalab"})
+        EXPECT_NE(texts.Find(source), wxNOT_FOUND) << source;
 }
 
 TEST_F(MainWindowTest, F2_AGroupRowOfTheLayerListHidesItsRows)
@@ -292,7 +360,7 @@ TEST_F(MainWindowTest, F2_AGroupRowOfTheLayerListHidesItsRows)
         format->GetStyleVisible(32, 0, visible);
         return visible;
     };
-    for (int row : {12, 15}) // "Zones Administratives", "Contour région"
+    for (int row : {12, 15}) // "Zones Administratives", "Contour rÃ©gion"
         if (!list->IsItemChecked(row))
             page->ToggleRow(row);
     ASSERT_EQ(regionsShown(), 1);
@@ -379,6 +447,49 @@ TEST_F(MainWindowTest, F4_PagesAndTheirControlsFollowThePanelSize)
     EXPECT_EQ(moved.width, button.width);
     panel->SetSize(panelBefore);
     Pump(50);
+}
+
+TEST_F(MainWindowTest, F5_F1OpensTheHtmlHelpWithTheDesktopsViewer)
+{
+    // The help as the build puts it beside each program.
+    const std::string folder = std::string(TV_BINARY_DIR) + "/shell";
+    const std::string help = tvtest::ReadFileBytes(folder + "/aide/Trevolunde.html");
+    EXPECT_NE(help.find("<title>Aide de Venturalis</title>"), std::string::npos);
+    for (const char* part : {"charset=\"utf-8\"", "Se d\xC3\xA9placer sur la carte", "Formats et couches",
+                             "Impression et export", "Sources des donn\xC3\xA9" "es et licences", "ODbL",
+                             "OpenStreetMap", "Etalab", "Natural Earth"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_NE(tvtest::ReadFileBytes(folder + "/aide/QOZ-PLORANDIS.html").find("Aide de Qoz-Plorandis"),
+              std::string::npos);
+
+    // xdg-open, as the desktop has it, stands in a folder of the PATH and
+    // notes what it was given.
+    tvtest::TempDir bin;
+    const std::string said = bin.file("opened.txt");
+    tvtest::WriteFileBytes(bin.file("xdg-open"), "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + said + "'\n");
+    std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.str() + ":" + path).c_str(), 1);
+    const std::string programFolder = s_app->Services().programFolder;
+    s_app->Services().programFolder = folder;
+    s_sink.said.clear();
+
+    wxCommandEvent f1(wxEVT_MENU, WxIdOf(cmd::kHelp));
+    frame->GetEventHandler()->ProcessEvent(f1);
+    for (int i = 0; i < 60 && !std::filesystem::exists(said); ++i)
+        Pump(50);
+    Pump(100);
+    EXPECT_EQ(tvtest::ReadFileBytes(said), "1|" + folder + "/aide/Trevolunde.html|");
+    EXPECT_TRUE(s_sink.said.empty());
+
+    // A program folder without its help says so in French.
+    s_app->Services().programFolder = bin.str();
+    frame->GetEventHandler()->ProcessEvent(f1);
+    ASSERT_EQ(s_sink.said.size(), 1u);
+    EXPECT_EQ(s_sink.said[0], "Le fichier d'aide " + bin.str() + "/aide/Trevolunde.html est introuvable.");
+    s_sink.said.clear();
+    s_app->Services().programFolder = programFolder;
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(MainWindowTest, G_ClosingSavesThePlacements)

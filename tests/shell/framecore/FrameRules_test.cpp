@@ -19,13 +19,13 @@ TEST(Editions, ConstantsOfBothPrograms)
     EXPECT_STREQ(kFirstEdition.productKey, "Trevolunde");
     EXPECT_STREQ(kFirstEdition.productName, "Venturalis");
     EXPECT_STREQ(kFirstEdition.versionText, "5.0");
-    EXPECT_EQ(kFirstEdition.HelpFileName(), "Trevolunde.chm");
+    EXPECT_EQ(kFirstEdition.HelpFileName(), "aide/Trevolunde.html");
     EXPECT_EQ(kFirstEdition.InstanceLockName(), "#Trevolunde#");
     EXPECT_FALSE(kFirstEdition.isDirectoryEdition);
     EXPECT_STREQ(kDirectoryEdition.productKey, "QOZ-PLORANDIS");
     EXPECT_STREQ(kDirectoryEdition.productName, "Qoz-Plorandis");
     EXPECT_STREQ(kDirectoryEdition.versionText, "1.0");
-    EXPECT_EQ(kDirectoryEdition.HelpFileName(), "QOZ-PLORANDIS.chm");
+    EXPECT_EQ(kDirectoryEdition.HelpFileName(), "aide/QOZ-PLORANDIS.html");
     EXPECT_TRUE(kDirectoryEdition.isDirectoryEdition);
 }
 

@@ -110,4 +110,15 @@ TEST(PanePlacement, FloatingPaneComesBackOnScreen)
     }
 }
 
+// A floating pane's frame saved where it is comes back to the same place.
+TEST(PanePlacement, AFloatingFrameSavedComesBackWhereItWas)
+{
+    for (const ScreenPoint frame : {ScreenPoint{694, 277}, ScreenPoint{0, 0}, ScreenPoint{1100, 900}}) {
+        const ScreenPoint saved = FloatingPaneSavedPosition(frame.x, frame.y);
+        const ScreenPoint back = FloatingPanePosition(saved.x, saved.y, 1280, 1024);
+        EXPECT_EQ(back.x, frame.x);
+        EXPECT_EQ(back.y, frame.y);
+    }
+}
+
 } // namespace

@@ -270,6 +270,9 @@ TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
     // Only ".bmp" and ".jpg" write; the attachment goes to a private folder.
     EXPECT_FALSE(view->ExportMapImageTo(s_dir->file("carte.jpeg")));
     EXPECT_FALSE(std::filesystem::exists(s_dir->file("carte.jpeg")));
+    ASSERT_EQ(sink.said.size(), 1u);
+    EXPECT_EQ(sink.said[0], kNotAnImageNameMessage);
+    sink.said.clear();
     const std::string attachment = view->WriteMapImageAttachment();
     ASSERT_FALSE(attachment.empty());
     tvtest::Decoded mail;
@@ -280,6 +283,42 @@ TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
               std::filesystem::perms::none);
     std::filesystem::remove(attachment);
     EXPECT_TRUE(sink.said.empty());
+}
+
+TEST_F(ViewPrintingTest, AChosenNameWithoutExtensionIsWrittenWithTheFilters)
+{
+    sink.said.clear();
+    ASSERT_TRUE(view->ExportChosenFile(s_dir->file("sans-extension"), 1));
+    EXPECT_EQ(tvtest::ReadFileBytes(s_dir->file("sans-extension.bmp")).substr(0, 2), "BM");
+    ASSERT_TRUE(view->ExportChosenFile(s_dir->file("sans-extension"), 0));
+    tvtest::Decoded jpg;
+    EXPECT_TRUE(tvtest::DecodeJpeg(s_dir->file("sans-extension.jpg"), jpg));
+    EXPECT_FALSE(std::filesystem::exists(s_dir->file("sans-extension")));
+    EXPECT_TRUE(sink.said.empty());
+
+    // The completed name was not the one the dialog asked about: replacing
+    // it is asked here, and No keeps the file.
+    const std::string before = tvtest::ReadFileBytes(s_dir->file("sans-extension.bmp"));
+    std::filesystem::resize_file(s_dir->file("sans-extension.bmp"), 10);
+    sink.answer = false;
+    EXPECT_FALSE(view->ExportChosenFile(s_dir->file("sans-extension"), 1));
+    ASSERT_EQ(sink.asked.size(), 1u);
+    EXPECT_NE(sink.asked[0].find("sans-extension.bmp existe d\xE9j\xE0"), std::string::npos) << sink.asked[0];
+    EXPECT_EQ(std::filesystem::file_size(s_dir->file("sans-extension.bmp")), 10u);
+    sink.answer = true;
+    EXPECT_TRUE(view->ExportChosenFile(s_dir->file("sans-extension"), 1));
+    EXPECT_EQ(tvtest::ReadFileBytes(s_dir->file("sans-extension.bmp")), before);
+    sink.asked.clear();
+
+    // Any other extension writes nothing, and says so.
+    EXPECT_FALSE(view->ExportChosenFile(s_dir->file("carte.png"), 0));
+    EXPECT_FALSE(std::filesystem::exists(s_dir->file("carte.png")));
+    EXPECT_FALSE(std::filesystem::exists(s_dir->file("carte.png.jpg")));
+    ASSERT_EQ(sink.said.size(), 1u);
+    EXPECT_EQ(sink.said[0], kNotAnImageNameMessage);
+    sink.said.clear();
+    for (const char* f : {"sans-extension.bmp", "sans-extension.jpg"})
+        std::filesystem::remove(s_dir->file(f));
 }
 
 // Cancels the export's save dialog without showing it (GTK's dialog gives

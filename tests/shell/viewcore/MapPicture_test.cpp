@@ -119,10 +119,33 @@ TEST(MapImageExport, FileNamesMessagesAndSmallMaps)
               ExportResult::Empty);
     EXPECT_EQ(ExportMapImage(dir.file("no/such/a.bmp"), {0, 0, 50, 50}, PatternReader(), &sink),
               ExportResult::OpenFailed);
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[0].text, kEmptyImageMessage);
-    EXPECT_EQ(sink.entries[1].text, kOpenFailedMessage);
+    ASSERT_EQ(sink.entries.size(), 3u);
+    EXPECT_EQ(sink.entries[0].text, kNotAnImageNameMessage) << "a name that writes nothing says so";
+    EXPECT_EQ(sink.entries[1].text, kEmptyImageMessage);
+    EXPECT_EQ(sink.entries[2].text, kOpenFailedMessage);
 
     EXPECT_TRUE(IsSmallMapRect({0, 0, 399, 600}));
     EXPECT_FALSE(IsSmallMapRect({0, 0, 400, 400}));
+}
+
+// The name typed in the save dialog, completed by the filter chosen there.
+TEST(MapImageExport, ANameWithoutExtensionTakesTheChosenFilters)
+{
+    struct Case {
+        const char* name;
+        const char* chosen;
+        int filter;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"bare name, jpeg filter", "/d/carte", 0, "/d/carte.jpg"},
+        {"bare name, bitmap filter", "/d/carte", 1, "/d/carte.bmp"},
+        {"dot in a folder only", "/d/mes.cartes/carte", 1, "/d/mes.cartes/carte.bmp"},
+        {"hidden file name", "/d/.carte", 0, "/d/.carte.jpg"},
+        {"own extension kept", "/d/carte.BMP", 0, "/d/carte.BMP"},
+        {"other extension kept", "/d/carte.jpeg", 1, "/d/carte.jpeg"},
+        {"folder alone", "/d/", 0, "/d/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExportPathWithExtension(c.chosen, c.filter), c.written) << c.name;
 }

@@ -1,5 +1,8 @@
 // francemap: builds the demo map folder of France from open data.
 //   francemap <map folder> [--shared <../shared/data>] [--cache <cache>] [--small]
+//             [--address-holdout <file>]
+//       --address-holdout keeps a stable fifth of the address points out of the
+//       house numbers and writes them to the file, to measure the geocoder on.
 //   francemap --register <product key> <map folder>
 //       names the folder as the product's map folder (DossierCarto) when none is set.
 #include <chrono>
@@ -48,15 +51,17 @@ int main(int argc, char** argv)
             options.cache = argv[++i];
         else if (a == "--small")
             options.small = true;
+        else if (a == "--address-holdout" && i + 1 < argc)
+            options.addressHoldout = argv[++i];
         else if (!a.empty() && a[0] != '-' && options.output.empty())
             options.output = a;
         else {
-            std::fprintf(stderr, "usage: francemap <dossier carte> [--shared <dossier>] [--cache <dossier>] [--small]\n");
+            std::fprintf(stderr, "usage: francemap <dossier carte> [--shared <dossier>] [--cache <dossier>] [--small] [--address-holdout <fichier>]\n");
             return 2;
         }
     }
     if (options.output.empty()) {
-        std::fprintf(stderr, "usage: francemap <dossier carte> [--shared <dossier>] [--cache <dossier>] [--small]\n");
+        std::fprintf(stderr, "usage: francemap <dossier carte> [--shared <dossier>] [--cache <dossier>] [--small] [--address-holdout <fichier>]\n");
         return 2;
     }
     auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,186 @@
+// A contact base of 100,000 companies on the geocoder's small map: decoding
+// its .qvt file, importing it as CSV, and loading it with its locating pass,
+// first with an empty cache (every address geocoded), then with the cache
+// the first pass wrote (every address answered from it).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sources/contactbase/ContactBase.h"
+#include "sources/contactbase/CsvContactImport.h"
+#include "sources/contactbase/QvtFile.h"
+#include "sources/locating/GeocoderLocator.h"
+#include "sources/geocoder/AddressDatabase.h"
+#include "tests/support/ContactFixtures.h"
+#include "tests/support/GeoTestMap.h"
+#include "tests/support/TestSupport.h"
+#include "tools/qvttool/QvtTool.h"
+
+namespace {
+
+constexpr int kCompanies = 100000;
+
+struct Street {
+    const char* type;
+    int lastNumber; // 0: no house numbers
+    const char* postCode;
+    const char* town;
+};
+
+// The fixture's streets, with house numbers in their ranges.
+const Street kStreets[] = {
+    {"rue de la Libert\xE9", 41, "21000", "Dijon"}, {"boulevard Carnot", 0, "21000", "Dijon"},
+    {"rue de la Gare", 5, "21300", "Chenove"},       {"Grande Rue", 31, "21100", "Villeneuve"},
+    {"rue de Dijon", 7, "21850", "Saint-Apollinaire"}, {"place Darcy", 0, "21000", "Dijon"},
+    {"rue Inconnue", 9, "21000", "Dijon"},
+};
+
+std::vector<ContactBaseRecord> MakeCompanies()
+{
+    std::vector<ContactBaseRecord> records;
+    records.reserve(kCompanies);
+    for (int i = 0; i < kCompanies; ++i) {
+        const Street& s = kStreets[i % std::size(kStreets)];
+        const int number = s.lastNumber ? 1 + (i / 7) % s.lastNumber : 0;
+        // Addresses repeat, but the first pass still geocodes every one: new
+        // entries are searched only after the cache is saved.
+        std::string address = (number ? std::to_string(number) + " " : "") + s.type;
+        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i * 7919 % kCompanies), address,
+                                                   s.postCode, s.town, ""}));
+    }
+    return records;
+}
+
+// The same number of companies in the dense town of the geocoder's
+// measurements (1000 streets of 20 numbered segments, as a district of a
+// large city), each at its own house number and street.
+constexpr int kDenseStreets = 1000, kDensePieces = 20;
+
+std::vector<ContactBaseRecord> MakeDenseTownCompanies()
+{
+    std::vector<ContactBaseRecord> records;
+    records.reserve(kCompanies);
+    for (int i = 0; i < kCompanies; ++i) {
+        const int street = (i * 7919) % kDenseStreets, number = 1 + (i / kDenseStreets) % (20 * kDensePieces);
+        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i),
+                                                   std::to_string(number) + " Rue " + geotest::DenseStreetName(street),
+                                                   "21990", "Densiville", ""}));
+    }
+    return records;
+}
+
+struct Fixture {
+    tvtest::TempDir dir;
+    std::vector<ContactBaseRecord> records = MakeCompanies();
+    std::string qvtBytes;
+    std::string qvtPath = dir.file("base.qvt");
+    std::string csvPath = dir.file("base.csv");
+    std::string mapFolder = dir.file("carte");
+    std::string denseQvtPath = dir.file("dense.qvt");
+    std::string denseMapFolder = dir.file("densiville");
+    Fixture()
+    {
+        QvtHeader header;
+        qvtBytes = EncodeQvt(header, records);
+        tvtest::WriteFileBytes(qvtPath, qvtBytes);
+        tvtest::WriteFileBytes(csvPath, FormatContactCsv(records));
+        geotest::WriteGeoTestMap(mapFolder);
+        WriteQvtFile(denseQvtPath, header, MakeDenseTownCompanies());
+        geotest::WriteDenseTownMap(denseMapFolder, kDenseStreets, kDensePieces);
+    }
+};
+
+Fixture& Data()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_DecodeQvt(benchmark::State& state)
+{
+    const std::string& bytes = Data().qvtBytes;
+    for (auto _ : state) {
+        QvtHeader header;
+        std::vector<ContactBaseRecord> records;
+        if (!DecodeQvt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), header, records))
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_DecodeQvt)->Unit(benchmark::kMillisecond);
+
+void BM_ReadQvtFile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QvtHeader header;
+        std::vector<ContactBaseRecord> records;
+        if (!ReadQvtFile(Data().qvtPath, header, records))
+            state.SkipWithError("not read");
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Data().qvtBytes.size()));
+}
+BENCHMARK(BM_ReadQvtFile)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCsv(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<ContactBaseRecord> records;
+        if (!ImportContactCsvFile(Data().csvPath, records, nullptr) || records.size() != kCompanies)
+            state.SkipWithError("not imported");
+    }
+}
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
+
+// Load with the locating pass, the first over an empty cache (range 0) or
+// over the cache a first pass wrote (range 1).
+void LoadAndLocate(benchmark::State& state, const std::string& mapFolder, const std::string& qvtPath)
+{
+    const bool cached = state.range(0) == 1;
+    CAddressDatabase database;
+    if (!database.Open(mapFolder)) {
+        state.SkipWithError("map not opened");
+        return;
+    }
+    CGeocoderLocator locator(database.Geocoder());
+    tvtest::TempDir data;
+    if (cached) {
+        CContactBase first(data.path());
+        first.Load(qvtPath.c_str(), locator, NullLocatingUi());
+    }
+    ContactLocatingCounts counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!cached)
+            std::filesystem::remove(data.path() / "SaveBase.dat");
+        auto base = std::make_unique<CContactBase>(data.path());
+        state.ResumeTiming();
+        if (!base->Load(qvtPath.c_str(), locator, NullLocatingUi()))
+            state.SkipWithError("not loaded");
+        state.PauseTiming();
+        counts = base->GetLastCounts();
+        base.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cache hits"] = counts.cacheHits;
+    state.counters["street or better"] = counts.levels[5] + counts.levels[6];
+}
+
+// The fixture's few streets of Dijon and its neighbours.
+void BM_LoadAndLocate(benchmark::State& state)
+{
+    LoadAndLocate(state, Data().mapFolder, Data().qvtPath);
+}
+BENCHMARK(BM_LoadAndLocate)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A dense town, where each street search has many segments to go through.
+void BM_LoadAndLocateDenseTown(benchmark::State& state)
+{
+    LoadAndLocate(state, Data().denseMapFolder, Data().denseQvtPath);
+}
+BENCHMARK(BM_LoadAndLocateDenseTown)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "sources/contactbase/CsvContactImport.h"
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "platform/settings/FileBytes.h"
+#include "sources/contactbase/CsvRows.h"
+
+namespace {
+
+struct RequiredColumn {
+    int field;
+    const char* message;
+};
+
+// In the order the import checks them, each with its own message.
+const RequiredColumn kRequired[] = {
+    {kFieldName, "Il manque la colonne 'Nom'"},
+    {kFieldPostCode, "Il manque la colonne 'Code Postal'"},
+    {kFieldAddress, "Il manque la colonne 'Adresse'"},
+    {kFieldTown, "Il manque la colonne 'Ville'"},
+};
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The field position of each record field named by the header, -1 when not
+// named; when several header fields name one column, the last one wins.
+std::vector<int> MapHeader(const std::vector<std::string>& header, const std::vector<CsvColumnSpec>& columns)
+{
+    std::vector<int> position(kContactFieldCount, -1);
+    for (std::size_t f = 0; f < header.size(); ++f)
+        for (const CsvColumnSpec& column : columns)
+            for (const std::string& name : column.names)
+                if (SameName(header[f], name))
+                    position[static_cast<std::size_t>(column.field)] = static_cast<int>(f);
+    return position;
+}
+
+void Say(CMessageSink* sink, const std::string& text)
+{
+    if (sink)
+        sink->ShowMessage(text);
+}
+
+std::string TooManyLinesMessage(std::size_t maxRecords)
+{
+    std::string n;
+    FormatThousands(static_cast<float>(maxRecords), n);
+    return "Le fichier compte plus de " + n + " lignes de donn\xE9" "es : seules les " + n +
+           " premi\xE8res sont import\xE9" "es.";
+}
+
+std::string OverlongMessage(int line)
+{
+    return "La ligne " + std::to_string(line) +
+           " du fichier compte 1200 caract\xE8res ou plus : l'importation s'arr\xEAte \xE0 la ligne "
+           "pr\xE9" "c\xE9" "dente.";
+}
+
+} // namespace
+
+const std::vector<CsvColumnSpec>& ContactCsvColumns()
+{
+    static const std::vector<CsvColumnSpec> columns = {
+        {kFieldName,
+         {"Nom de l'entreprise", "Nom", "NOM", "NOMCLIENT", "Soci\xE9t\xE9", "SOCIETE", "RAISON SOCIALE", "Raison",
+          "Raison sociale", "clNom"}},
+        {kFieldLegalForm, {"clCivilite", "CIVILITE"}},
+        {kFieldAddress, {"Voie", "VOIE", "Adresse 1", "Adresse1", "Adresse", "ADRESSE", "clAdr1"}},
+        {kFieldAddressComplement, {"clAdr2", "Adresse 2", "Adresse2"}},
+        {kFieldPostBox, {"B.P", "BP", "B.P."}},
+        {kFieldPostCode, {"Code postal", "Code Postal", "CODE POSTAL", "CODEPOSTAL", "CP", "clCP"}},
+        {kFieldTown, {"Ville", "clVille", "VILLE", "Commune", "COMMUNE"}},
+        {kFieldCountry, {"PAYS", "Pays", "clPays"}},
+        {kFieldMobile, {"MOBILE", "Mobile", "clMob", "Portable", "SMS"}},
+        {kFieldEmail, {"MAIL", "clMail", "EMAIL", "E-MAIL", "MESSAGERIE"}},
+        {kFieldPhone, {"TEL", "TELEPHONE", "T\xE9l", "T\xE9l\xE9phone", "clTel"}},
+    };
+    return columns;
+}
+
+const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders()
+{
+    static const std::vector<CsvColumnSpec> columns = [] {
+        std::vector<CsvColumnSpec> all = ContactCsvColumns();
+        for (int f = 0; f < kContactFieldCount; ++f) {
+            const std::string header = ContactFieldAt(f).exportHeader;
+            bool named = false;
+            for (const CsvColumnSpec& c : all)
+                for (const std::string& name : c.names)
+                    named = named || (c.field == f && name == header);
+            if (!named)
+                all.push_back({f, {header}});
+        }
+        return all;
+    }();
+    return columns;
+}
+
+bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                      const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords)
+{
+    records.clear();
+    if (bytes.empty())
+        return false;
+    const std::string text = CsvTextToCp1252(bytes);
+    CCsvRowScanner scanner(text);
+    std::vector<std::string> fields;
+    const bool haveHeader = scanner.Next(fields);
+    const std::vector<int> position = MapHeader(fields, columns);
+    std::vector<ContactBaseRecord> read;
+    bool tooMany = false;
+    while (haveHeader && scanner.Next(fields)) {
+        if (read.size() == maxRecords) {
+            tooMany = true;
+            break;
+        }
+        ContactBaseRecord& record = read.emplace_back();
+        for (int f = 0; f < kContactFieldCount; ++f) {
+            const int at = position[static_cast<std::size_t>(f)];
+            if (at >= 0 && static_cast<std::size_t>(at) < fields.size())
+                SetContactField(record, f, fields[static_cast<std::size_t>(at)].data(),
+                                fields[static_cast<std::size_t>(at)].size());
+        }
+    }
+    if (scanner.OverlongLine())
+        Say(sink, OverlongMessage(scanner.OverlongLine()));
+    if (tooMany)
+        Say(sink, TooManyLinesMessage(maxRecords));
+    bool complete = true;
+    for (const RequiredColumn& required : kRequired)
+        if (position[static_cast<std::size_t>(required.field)] < 0) {
+            Say(sink, required.message);
+            complete = false;
+        }
+    if (complete)
+        records = std::move(read);
+    return complete;
+}
+
+bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                          const std::vector<CsvColumnSpec>& columns)
+{
+    records.clear();
+    std::string bytes;
+    return tvsettings::ReadRegularFile(path, bytes) && ImportContactCsv(bytes, records, sink, columns);
+}

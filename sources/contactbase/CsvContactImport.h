@@ -1,0 +1,42 @@
+#pragma once
+// The CSV contact import: a header line naming the columns (each known by a
+// list of names, compared without regard to the case of ASCII letters), then
+// one record per line. The name, street line, post code and town columns are
+// required. Lines are read by CCsvRowScanner (encodings, quotes, the
+// 1200-character limit).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/messages/MessageSink.h"
+#include "sources/contactbase/ContactBaseRecord.h"
+
+struct CsvColumnSpec {
+    int field; // ContactField
+    std::vector<std::string> names;
+};
+
+// The columns the import knows, with their names.
+const std::vector<CsvColumnSpec>& ContactCsvColumns();
+
+// ContactCsvColumns() plus every field's CSV export header (SIRET, Enseigne...):
+// what qvttool reads, so that a base written as CSV comes back whole.
+const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders();
+
+// Imports a file's bytes. True when the header names the four required
+// columns (also when no data line follows); records then holds one record
+// per data line, else it is empty. At most maxRecords data lines are taken:
+// each line, even an empty one, becomes a 984-byte record, and a file of
+// line feeds would otherwise ask for a thousand times its size in memory.
+// Missing columns, a line that reaches the length limit and a file with more
+// lines are reported through sink (which may be null).
+constexpr std::size_t kCsvMaxRecords = 1000000;
+
+bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                      const std::vector<CsvColumnSpec>& columns = ContactCsvColumns(),
+                      std::size_t maxRecords = kCsvMaxRecords);
+
+// The same from a file; an unreadable or empty file gives false and no
+// message.
+bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                          const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());

@@ -1,0 +1,151 @@
+#include "sources/contactbase/QvtFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mapengine/foundation/LittleEndian.h"
+#include "platform/settings/FileSettingsStore.h"
+#include "sources/contactbase/ContactBaseCodec.h"
+#include "sources/contactbase/QvtScrambler.h"
+
+namespace {
+
+constexpr int kTagOffset = 4;
+constexpr int kZeroWordOffset = 8;
+constexpr int kTextOffset = 12;
+constexpr int kNumberOffset = 268;
+constexpr int kCountOffset = 272;
+// Records decoded per read of a file.
+constexpr int kReadBatch = 1024;
+
+// Unscrambles and decodes n records from bytes into out.
+void DecodeRecords(CQvtScrambler& scrambler, const uint8_t* bytes, std::size_t n, ContactBaseRecord* out)
+{
+    uint8_t plain[kContactBaseRecordSize];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(plain, bytes + i * kContactBaseRecordSize, kContactBaseRecordSize);
+        scrambler.Unscramble(plain, kContactBaseRecordSize);
+        DecodeContactBaseRecord(plain, out[i]);
+    }
+}
+
+bool ReadFully(int fd, uint8_t* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadOpenQvt(int fd, QvtHeader& header, std::vector<ContactBaseRecord>& records, QvtVariants accepted)
+{
+    struct stat info {};
+    uint8_t head[kQvtHeaderSize];
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ReadFully(fd, head, sizeof head) ||
+        !DecodeQvtHeader(head, header, accepted) ||
+        !QvtCountFits(header.count, static_cast<uint64_t>(info.st_size)))
+        return false;
+    CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
+    records.resize(static_cast<std::size_t>(header.count));
+    std::vector<uint8_t> batch(static_cast<std::size_t>(kReadBatch) * kContactBaseRecordSize);
+    for (std::size_t first = 0; first < records.size(); first += kReadBatch) {
+        const std::size_t n = std::min<std::size_t>(kReadBatch, records.size() - first);
+        if (!ReadFully(fd, batch.data(), n * kContactBaseRecordSize))
+            return false; // the file shrank since it was measured
+        DecodeRecords(scrambler, batch.data(), n, records.data() + first);
+    }
+    return true;
+}
+
+} // namespace
+
+bool DecodeQvtHeader(const uint8_t* bytes, QvtHeader& header, QvtVariants accepted)
+{
+    if (std::memcmp(bytes, "QVT", 3) != 0)
+        return false;
+    const QvtVariant* variant = FindQvtVariant(reinterpret_cast<const char*>(bytes + kTagOffset));
+    if (!variant || (accepted == QvtVariants::QozOnly && variant != FindQvtVariant("QOZ")) ||
+        LoadLE32(bytes + kZeroWordOffset) != 0)
+        return false;
+    std::memcpy(header.tag, variant->tag, 4);
+    header.kind = variant->kind;
+    std::memcpy(header.text, bytes + kTextOffset, kQvtTextSize);
+    header.text[kQvtTextSize - 1] = 0;
+    header.number = LoadLE32(bytes + kNumberOffset);
+    header.count = static_cast<int32_t>(LoadLE32(bytes + kCountOffset));
+    return true;
+}
+
+bool QvtCountFits(int64_t count, uint64_t fileSize)
+{
+    if (count <= 0 || fileSize < static_cast<uint64_t>(kQvtHeaderSize))
+        return false;
+    return static_cast<uint64_t>(count) <= (fileSize - kQvtHeaderSize) / kContactBaseRecordSize;
+}
+
+bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+               QvtVariants accepted)
+{
+    records.clear();
+    if (size < static_cast<std::size_t>(kQvtHeaderSize) || !DecodeQvtHeader(data, header, accepted) ||
+        !QvtCountFits(header.count, size))
+        return false;
+    CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
+    records.resize(static_cast<std::size_t>(header.count));
+    DecodeRecords(scrambler, data + kQvtHeaderSize, records.size(), records.data());
+    return true;
+}
+
+bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+                 QvtVariants accepted)
+{
+    records.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ReadOpenQvt(fd, header, records, accepted);
+    ::close(fd);
+    if (!ok)
+        records.clear();
+    return ok;
+}
+
+std::string EncodeQvt(const QvtHeader& given, const std::vector<ContactBaseRecord>& records)
+{
+    QvtHeader header = given; // the text as a reader will see it: 255 characters at most
+    header.text[kQvtTextSize - 1] = 0;
+    const QvtVariant* variant = FindQvtVariant(header.tag);
+    if (!variant)
+        return {};
+    std::string bytes(kQvtHeaderSize + records.size() * kContactBaseRecordSize, '\0');
+    auto* out = reinterpret_cast<uint8_t*>(bytes.data());
+    std::memcpy(out, "QVT", 3);
+    std::memcpy(out + kTagOffset, variant->tag, 3);
+    std::memcpy(out + kTextOffset, header.text, strnlen(header.text, kQvtTextSize - 1));
+    StoreLE32(out + kNumberOffset, header.number);
+    StoreLE32(out + kCountOffset, static_cast<uint32_t>(records.size()));
+    CQvtScrambler scrambler(*variant, header.text, header.number);
+    uint8_t* record = out + kQvtHeaderSize;
+    for (const ContactBaseRecord& r : records) {
+        EncodeContactBaseRecord(r, record);
+        scrambler.Scramble(record, kContactBaseRecordSize);
+        record += kContactBaseRecordSize;
+    }
+    return bytes;
+}
+
+bool WriteQvtFile(const std::string& path, const QvtHeader& header, const std::vector<ContactBaseRecord>& records)
+{
+    const std::string bytes = EncodeQvt(header, records);
+    return !bytes.empty() && tvsettings::WriteFileAtomically(path, bytes);
+}

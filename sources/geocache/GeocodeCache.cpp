@@ -1,0 +1,117 @@
+#include "sources/geocache/GeocodeCache.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "mapengine/foundation/ApplyOrder.h"
+#include "platform/settings/FileBytes.h"
+#include "platform/settings/FileSettingsStore.h"
+
+namespace {
+
+constexpr int kGrowth = 512;
+
+bool KeyBefore(const GeocodeCacheRecord& a, const GeocodeCacheRecord& b)
+{
+    return CompareGeocodeKeys(a, b) < 0;
+}
+
+} // namespace
+
+CGeocodeCache::CGeocodeCache(std::filesystem::path folder, const char* fileName, const GeocodeCacheLayout& layout)
+    : m_folder(std::move(folder)), m_fileName(fileName), m_layout(layout)
+{
+}
+
+CGeocodeCache::~CGeocodeCache()
+{
+    if (m_dirty)
+        Save();
+    Free();
+}
+
+void CGeocodeCache::Init()
+{
+    m_records.clear();
+    m_capacity = 0;
+    m_sortedCount = 0;
+    m_dirty = false;
+}
+
+void CGeocodeCache::Free()
+{
+    m_records = {};
+    Init();
+}
+
+void CGeocodeCache::Load()
+{
+    Free();
+    if (m_folder.empty())
+        return;
+    std::string bytes;
+    if (!tvsettings::ReadRegularFile(FilePath(), bytes) ||
+        !DecodeGeocodeCache(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_layout, m_records))
+        return;
+    m_sortedCount = GetCount();
+    m_capacity = m_sortedCount + kGrowth;
+    m_records.reserve(static_cast<std::size_t>(m_capacity));
+}
+
+bool CGeocodeCache::Save()
+{
+    if (!m_dirty)
+        return false;
+    if (GetCount() != m_sortedCount) {
+        std::vector<uint32_t> order(m_records.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return KeyBefore(m_records[a], m_records[b]); });
+        ApplyOrder(m_records, order);
+        m_sortedCount = GetCount();
+    }
+    if (m_folder.empty() || !tvsettings::WriteFileAtomically(FilePath(), EncodeGeocodeCache(m_records, m_layout)))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+const GeocodeCacheRecord* CGeocodeCache::GetRecord(int index) const
+{
+    return index >= 0 && index < GetCount() ? &m_records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const GeocodeCacheRecord* CGeocodeCache::Find(const GeocodeCacheRecord& key) const
+{
+    const auto end = m_records.begin() + m_sortedCount;
+    const auto it = std::lower_bound(m_records.begin(), end, key, KeyBefore);
+    return it != end && CompareGeocodeKeys(*it, key) == 0 ? &*it : nullptr;
+}
+
+GeocodeCacheRecord& CGeocodeCache::Append(const GeocodeCacheRecord& key)
+{
+    if (GetCount() + 1 > m_capacity) {
+        m_capacity += kGrowth;
+        m_records.reserve(static_cast<std::size_t>(m_capacity));
+    }
+    m_records.push_back(key);
+    return m_records.back();
+}
+
+bool CGeocodeCache::LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocator& locator, GeocodedPlace& place)
+{
+    if (const GeocodeCacheRecord* hit = Find(key)) {
+        place = {hit->x, hit->y, hit->level, hit->status};
+        return true;
+    }
+    GeocodeCacheRecord& added = Append(key);
+    GeocodedPlace located; // a new record's position is 0, 0 until located
+    locator.GeocodeAddress(added.street, added.postCode, added.town, added.country, located);
+    added.x = located.x;
+    added.y = located.y;
+    added.level = located.level;
+    added.status = located.status;
+    m_dirty = true;
+    place = located;
+    return false;
+}

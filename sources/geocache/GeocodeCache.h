@@ -1,0 +1,58 @@
+#pragma once
+// The design the three geocoding caches share: located addresses sorted by
+// key (descending), the sorted part searched by binary search, misses located
+// through IAddressLocator and appended unsorted until the next save, which
+// sorts and writes the file in the per-user data folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sources/geocache/AddressLocator.h"
+#include "sources/geocache/GeocodeCacheRecord.h"
+
+class CGeocodeCache {
+public:
+    // The file fileName of folder, in the given record layout. The cache
+    // starts empty (Init); Load reads the file.
+    CGeocodeCache(std::filesystem::path folder, const char* fileName, const GeocodeCacheLayout& layout);
+    // Writes the file when it changed.
+    virtual ~CGeocodeCache();
+    CGeocodeCache(const CGeocodeCache&) = delete;
+    CGeocodeCache& operator=(const CGeocodeCache&) = delete;
+
+    void Init();
+    void Free();
+    // Replaces the content by the file's; a missing file, another version or
+    // a count that disagrees with the file's size leave the cache empty.
+    void Load();
+    // Sorts and writes the file when the cache changed. True when written.
+    // A failed write keeps the cache dirty (so the next save tries again)
+    // and leaves the file as it was.
+    bool Save();
+
+    int GetCount() const { return static_cast<int>(m_records.size()); }
+    int GetCapacity() const { return m_capacity; }
+    int GetSortedCount() const { return m_sortedCount; }
+    bool IsDirty() const { return m_dirty; }
+    const GeocodeCacheRecord* GetRecord(int index) const;
+    std::filesystem::path FilePath() const { return m_folder / m_fileName; }
+
+protected:
+    // The look-up-or-geocode-and-append step of every Locate: on a hit the
+    // record's position goes into place and the result is true; on a miss
+    // the key is appended, located through locator (place carries the
+    // position to keep in) and stored with its result; false.
+    bool LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocator& locator, GeocodedPlace& place);
+
+private:
+    const GeocodeCacheRecord* Find(const GeocodeCacheRecord& key) const;
+    GeocodeCacheRecord& Append(const GeocodeCacheRecord& key);
+
+    std::filesystem::path m_folder;
+    std::string m_fileName;
+    const GeocodeCacheLayout& m_layout;
+    std::vector<GeocodeCacheRecord> m_records; // count = size
+    int m_capacity = 0;                        // grows by 512 records
+    int m_sortedCount = 0;
+    bool m_dirty = false;
+};

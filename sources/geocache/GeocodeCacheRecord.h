@@ -1,0 +1,57 @@
+#pragma once
+// One located address of a geocoding cache, in memory, and its two file
+// forms: BaseGeocodeCacheRecord (344 bytes, "SaveBase.dat") and
+// GeocodeCacheRecord (348 bytes, "SauveCli.dat", "SavePoint.dat"). Both hold
+// the same fields at different offsets; the codec reads and writes them field
+// by field, little-endian, with the coordinates masked.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GeocodeCacheRecord {
+    char street[128] = {};
+    char postCode[64] = {};
+    char town[64] = {};
+    char country[64] = {};
+    float x = 0;
+    float y = 0;
+    int32_t level = 0;
+    int32_t status = 0;
+};
+
+// The contact base's cache holds the same fields in the 344-byte layout.
+using BaseGeocodeCacheRecord = GeocodeCacheRecord;
+
+// Where one file form keeps the numbers; the texts are at 0, 128, 192, 256.
+struct GeocodeCacheLayout {
+    int recordSize;
+    int xOffset;
+    int yOffset;
+    int levelOffset;
+    int statusOffset;
+};
+
+extern const GeocodeCacheLayout kBaseCacheLayout;   // 344 bytes
+extern const GeocodeCacheLayout kClientCacheLayout; // 348 bytes
+
+constexpr int32_t kGeocodeCacheVersion = 2007;
+constexpr int kGeocodeCacheHeaderSize = 8;
+
+// The key of a record: texts cut to their slot's width less one byte.
+void SetGeocodeKey(GeocodeCacheRecord& record, const char* street, const char* postCode, const char* town,
+                   const char* country);
+
+// Sign of b's key minus a's (country, town, post code, street, unsigned bytes):
+// sorting with it puts keys in descending order.
+int CompareGeocodeKeys(const GeocodeCacheRecord& a, const GeocodeCacheRecord& b);
+
+// Reads a cache file's bytes. False, with records empty, for another
+// version or a count that disagrees with the size. Records whose level,
+// status or coordinates are out of range are left out (they would be
+// geocoded again).
+bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCacheLayout& layout,
+                        std::vector<GeocodeCacheRecord>& records);
+
+// The bytes of a cache file holding records in their given order.
+std::string EncodeGeocodeCache(const std::vector<GeocodeCacheRecord>& records, const GeocodeCacheLayout& layout);

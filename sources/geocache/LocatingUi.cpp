@@ -1,0 +1,7 @@
+#include "sources/geocache/LocatingUi.h"
+
+ILocatingUi& NullLocatingUi()
+{
+    static ILocatingUi none;
+    return none;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What a locating pass (contact base, sales folder's clients, address book)
+// asks of the window layer, through one seam: the progress dialog with its
+// seven counters, its "Annuler" and "Abréger" flags, the message pump, the
+// user's messages, the town choice, and the busy flag with the main window
+// disabled for the length of the pass. The defaults do nothing: a batch run or a test passes
+// NullLocatingUi().
+#include "platform/messages/MessageSink.h"
+
+class IGeocodeUi;
+
+// Precision levels 0 (not located) to 6 (house number).
+constexpr int kPrecisionLevelCount = 7;
+
+enum class LocatingMode { Clients, AddressBook, ContactBase };
+
+class ILocatingUi {
+public:
+    virtual ~ILocatingUi() = default;
+
+    // Shows the progress dialog in mode with every counter at 0, sets the
+    // application busy and disables the main window. Paired with EndPass by
+    // CLocatingPassLock.
+    virtual void BeginPass(LocatingMode mode) { (void)mode; }
+    // Destroys the dialog, clears the busy flag, enables, shows and activates
+    // the main window.
+    virtual void EndPass() {}
+
+    // Entry index of total (0-based) and the entries counted per level.
+    virtual void SetProgress(int index, int total)
+    {
+        (void)index;
+        (void)total;
+    }
+    virtual void SetCounts(const int (&counts)[kPrecisionLevelCount]) { (void)counts; }
+
+    // Dispatches pending window messages for up to milliseconds.
+    virtual void PumpMessages(int milliseconds) { (void)milliseconds; }
+
+    // "Annuler" confirmed: the pass stops before its next entry.
+    virtual bool IsCancelled() const { return false; }
+    // False once "Abréger" is confirmed: the remaining entries are located
+    // at town precision only, without the cache.
+    virtual bool IsFullMode() const { return true; }
+
+    // Where the readers report to the user (the CSV import's messages); null
+    // says nothing.
+    virtual CMessageSink* Messages() { return nullptr; }
+
+    // The geocoder's interactive side (the town choice dialog) for a pass
+    // run by the user; null in batch, where no question is asked.
+    virtual IGeocodeUi* GeocodeUi() { return nullptr; }
+};
+
+// A seam that does nothing: batch runs and tests.
+ILocatingUi& NullLocatingUi();
+
+// The pass's window state for one scope: BeginPass now, EndPass when the
+// scope ends, however it ends.
+class CLocatingPassLock {
+public:
+    CLocatingPassLock(ILocatingUi& ui, LocatingMode mode) : m_ui(ui) { m_ui.BeginPass(mode); }
+    ~CLocatingPassLock() { m_ui.EndPass(); }
+    CLocatingPassLock(const CLocatingPassLock&) = delete;
+    CLocatingPassLock& operator=(const CLocatingPassLock&) = delete;
+
+private:
+    ILocatingUi& m_ui;
+};

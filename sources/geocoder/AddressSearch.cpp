@@ -1,0 +1,153 @@
+// The address search: country, town (asking the user when interactive), then
+// the streets of the town.
+#include "sources/geocoder/Geocoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "sources/geocoder/GeocodeUi.h"
+#include "sources/geocoder/GeocoderText.h"
+
+namespace {
+
+constexpr size_t kWorkTextMax = 1023;
+
+struct Abbreviation {
+    const char* word;
+    const char* replacedBy;
+};
+
+const Abbreviation kAbbreviations[] = {
+    {"bd", "boulevard"}, {"bl", "boulevard"}, {"bld", "boulevard"}, {"av", "avenue"}, {"ave", "avenue"},
+    {"sq.", "square"},   {"pl.", "place"},    {"pl.", "place"},     {"r", "rue"},     {"r.", "rue"},
+};
+
+bool IsWordBreak(char c)
+{
+    return c == ' ' || c == '\'' || c == '-';
+}
+
+// The first occurrence of word that stands as a word, replaced.
+void ReplaceFirstWholeWord(std::string& text, const char* word, const char* replacedBy)
+{
+    const size_t span = std::strlen(word);
+    for (const char* at = FindTextFolded(text.c_str(), word); at; at = FindTextFolded(at + 1, word)) {
+        const size_t pos = static_cast<size_t>(at - text.c_str());
+        if (pos + span > text.size())
+            return;
+        const bool startsWord = pos == 0 || IsWordBreak(text[pos - 1]);
+        const bool endsWord = pos + span == text.size() || IsWordBreak(text[pos + span]);
+        if (startsWord && endsWord) {
+            text.replace(pos, span, replacedBy);
+            if (text.size() > kWorkTextMax)
+                text.resize(kWorkTextMax);
+            return;
+        }
+    }
+}
+
+const char* TownStatusMessage(int status)
+{
+    switch (status) {
+    case kTownFound: return "Localit\xE9 non trouv\xE9" "e.";
+    case kTownCountryNotCovered: return "Pays non reconnu.";
+    case kTownPostCodeMissing: return "Code postal non reconnu.";
+    case kTownNotFound: return "Nom de ville non reconnu.";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void ExpandStreetAbbreviations(std::string& street)
+{
+    for (const Abbreviation& a : kAbbreviations)
+        ReplaceFirstWholeWord(street, a.word, a.replacedBy);
+}
+
+int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
+{
+    s.streetSearched = false;
+    s.status = kTownFound;
+    s.townId = -1;
+    results.clear();
+    std::string work = s.streetText.substr(0, kWorkTextMax);
+    IGeocodeUi* ui = s.interactive ? s.ui : nullptr;
+
+    s.country = FindCountry(s.countryText.c_str());
+    CMapCountry* country = s.country;
+    if (!country) {
+        if (ui)
+            ui->ShowMessage("Ce pays ne figure pas dans la liste des pays disponibles.");
+        return 0;
+    }
+
+    TownLookupResult town;
+    bool found = true;
+    if (s.townChosen) {
+        town.candidates.push_back(s.chosenTownId);
+    } else {
+        found = FindTown(country, s.postCode.c_str(), s.townName.c_str(), town,
+                         {s.wantName, false, s.wantDepartement});
+        s.status = town.status;
+        s.nameWritten = town.nameWritten;
+        s.townNameOut = town.name;
+        s.departementSet = town.departementSet;
+        s.departement = town.departement;
+        s.matchedByCodeAndName = town.matchedByCodeAndName;
+        std::erase_if(town.candidates,
+                      [&](int32_t id) { return !IsTownInCountry(country, id, s.countryText.c_str()); });
+        if (town.candidates.empty() && (found || s.status == kTownSeveral)) {
+            s.status = kTownNotFound;
+            found = false;
+        }
+    }
+
+    int32_t townId = -1;
+    if (found && !town.candidates.empty()) {
+        townId = town.candidates.front();
+    } else if (ui && ((s.status == kTownNotFound && !town.candidates.empty()) || s.status == kTownSeveral)) {
+        const int chosen = ui->ChooseTown(country, town.candidates);
+        if (chosen >= 0 && static_cast<size_t>(chosen) < town.candidates.size()) {
+            townId = town.candidates[static_cast<size_t>(chosen)];
+            s.chosenTownId = townId;
+            s.townChosen = true;
+            s.nameWritten = GetTownName(country, townId, s.townNameOut);
+            if (s.status == kTownNotFound && IsFrance(country) && !s.postCode.empty() && s.wantDepartement) {
+                s.departementSet = true;
+                s.departement = s.postCode.substr(0, 2);
+            }
+        }
+    }
+    if (townId == -1) {
+        if (ui)
+            if (const char* message = TownStatusMessage(s.status))
+                ui->ShowMessage(message);
+        return 0;
+    }
+
+    s.townId = townId;
+    s.streetSearched = true;
+    ExpandStreetAbbreviations(work);
+    if (FindStreet(country, townId, s.postCode.c_str(), results, s.houseNumber, s.hasStreet ? work.c_str() : nullptr,
+                   s.loose, s.pump, ui) == 0)
+        return 0;
+
+    std::stable_sort(results.begin(), results.end(),
+                     [](const RoadSegment& a, const RoadSegment& b) { return CompareRoadSegments(a, b) < 0; });
+    std::vector<RoadSegment> kept;
+    SegmentNameParts parts;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (i == 0) {
+            GetSegmentName(results[0], parts);
+            if (parts.name.empty())
+                continue;
+        } else if (CompareRoadSegments(results[i], results[i - 1]) == 0) {
+            continue;
+        }
+        kept.push_back(std::move(results[i]));
+    }
+    results = std::move(kept);
+    return static_cast<int>(results.size());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The text rules of French addresses: the map database's collation, post
+// codes in table form, town names normalised before look-up, the house
+// number of a street line, and the binary searches over sorted tables.
+#include <cstddef>
+#include <string>
+
+class CMapCountry;
+
+// A country counts as France when its first alias is "France" (ASCII case
+// ignored).
+bool IsFrance(const CMapCountry* country);
+
+// -1, 0 or 1: folded letters compared, trailing blanks ignored.
+int CompareCollated(const char* a, const char* b);
+// The same over the first two positions only.
+int CompareCollatedPrefix(const char* a, const char* b);
+
+// France only: the leading digits as "%05ld", a two-character code as its
+// two digits and three blanks. Other countries' codes are left unchanged.
+void FormatPostCode(const CMapCountry* country, std::string& postCode);
+// France only: Cedex forms and trailing numbers cut, "ST"/"STE" forms
+// written "SAINT"/"SAINTE", doubled blanks and " - " tidied.
+void NormalizeTownName(const CMapCountry* country, std::string& town);
+// "12 bis rue de la Paix" -> 12 and "rue de la Paix"; 0 without a number
+// among the first four characters.
+void SplitHouseNumber(const std::string& streetLine, int& houseNumber, std::string& streetText);
+
+using BsearchCompare = int (*)(const void* key, const void* element);
+// The first of the equal elements and its index; on a miss null, with the
+// index of the last element compared (clamped to 0 .. count - 1).
+const void* BsearchLowerBound(const void* key, const void* array, std::size_t count, std::size_t size,
+                              BsearchCompare compare, int& index);
+// The run of equal elements: its first index and count (-1 and 0 on a miss).
+const void* BsearchEqualRange(const void* key, const void* array, std::size_t count, std::size_t size,
+                              BsearchCompare compare, int& first, int& found);

@@ -1,0 +1,44 @@
+#include "shell/viewcore/MapCredits.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(MapCredits, TheLineCreditsTheSourcesTheMapNames)
+{
+    struct Case {
+        const char* name;
+        const char* sources;
+        const char* credit;
+    };
+    const Case cases[] = {
+        {"all four", "OpenStreetMap ODbL; IGN, INSEE (Etalab); Natural Earth", "\xA9 contributeurs OpenStreetMap, IGN, INSEE, Natural Earth"},
+        {"no streets", "Admin Express: \xC2\xA9 IGN, INSEE.\nNatural Earth", "\xA9 IGN, INSEE, Natural Earth"},
+        {"streets only", "Rues : OpenStreetMap", "\xA9 contributeurs OpenStreetMap"},
+        {"words inside other words", "SIGNALEMENT, INSEEN, NaturalEarth", ""},
+        {"nothing known", "Carte faite main", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MapCreditLine(c.sources), c.credit) << c.name;
+}
+
+TEST(MapCredits, AFolderIsCreditedFromItsSourcesFile)
+{
+    tvtest::TempDir dir;
+    EXPECT_EQ(MapCreditLineForFolder(dir.str()), "") << "no sources file, no credit";
+    tvtest::WriteFileBytes(dir.file("SOURCES.txt"), "- Rivi\xC3\xA8res : Natural Earth\n- Rues : OpenStreetMap\n");
+    EXPECT_EQ(MapCreditLineForFolder(dir.str()), "\xA9 contributeurs OpenStreetMap, Natural Earth");
+}
+
+TEST(MapCredits, TheAboutListGivesEachSourceItsLicence)
+{
+    std::string all;
+    for (const std::string& line : DataSourceLines())
+        all += line + "\n";
+    for (const char* expected : {"OpenStreetMap", "ODbL", "IGN", "INSEE", "Etalab", "Natural Earth", "domaine public"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected;
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+// Loading and locating contact bases with the real geocoder on the small map
+// of France (streets of Meudon, towns of the Hauts-de-Seine).
+#include "sources/contactbase/ContactBase.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/LocatingFixtures.h"
+#include "tests/support/GeoTestMapFolder.h"
+#include "tests/support/TestSupport.h"
+#include "tools/qvttool/QvtTool.h"
+
+namespace {
+
+// Addresses of Dijon and its neighbours on the geocoder's small map, as a
+// spreadsheet saves them (UTF-8 with its mark, CR LF, quoted fields).
+const std::string kDijonCsv = "\xEF\xBB\xBF"
+                              "\"Soci\xC3\xA9t\xC3\xA9\";\"Adresse\";\"Code postal\";\"Ville\";\"Pays\"\r\n"
+                              "\"Librairie Libert\xC3\xA9\";\"12 rue de la Libert\xC3\xA9\";\"21000\";\"Dijon\";\r\n"
+                              "\"Garage Carnot\";\"40 boulevard Carnot\";\"21000\";\"Dijon\";\"France\"\r\n"
+                              "\"Caf\xC3\xA9 Darcy\";\"Place Darcy\";\"21000\";\"Dijon\";\r\n"
+                              "\"Mairie annexe\";\"\";\"21000\";\"DIJON\";\r\n"
+                              "\"Imprimerie \"\"Le Clos\"\"\";\"1 rue Imaginaire\";\"21850\";\"Saint-Apollinaire\";\r\n"
+                              "\"Atelier de la Gare\";\"5 rue de la Gare\";\"21300\";\"Chenove\";\r\n"
+                              "\"R\xC3\xA9union Export\";\"3 rue du Port\";\"97400\";\"Saint-Denis\";\r\n"
+                              "\"Comptoir Martinique\";\"1 rue Victor Hugo\";\"21000\";\"Dijon\";\"Martinique\"\r\n";
+
+std::string MakeQvt(const tvtest::TempDir& work, const std::string& csv)
+{
+    tvtest::WriteFileBytes(work.file("base.csv"), csv);
+    std::ostringstream out, err;
+    const int rc = RunQvtTool({"csv2qvt", work.file("base.csv"), work.file("base.qvt")}, out, err);
+    EXPECT_EQ(rc, 0) << err.str();
+    return work.file("base.qvt");
+}
+
+const ContactBaseRecord* FindByName(const CContactBase& base, const char* name)
+{
+    for (int i = 0; i < base.GetCount(); ++i)
+        if (std::string(base.GetRecord(i)->name) == name)
+            return base.GetRecord(i);
+    return nullptr;
+}
+
+bool InDijonArea(const ContactBaseRecord& r)
+{
+    return r.x > 4.95f && r.x < 5.25f && r.y > 47.25f && r.y < 47.36f;
+}
+
+TEST(ContactBaseLocating, QvtFromRealAddressesIsLocatedThenAnsweredFromTheCache)
+{
+    tvtest::TempDir work, data;
+    const std::string qvt = MakeQvt(work, kDijonCsv);
+
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    ASSERT_TRUE(geocoder.opened);
+    std::array<int, kPrecisionLevelCount> firstCounts{};
+    std::vector<std::pair<float, float>> firstPositions;
+    {
+        CContactBase base(data.path());
+        tvtest::RecordingLocatingUi ui;
+        ASSERT_TRUE(base.Load(qvt.c_str(), geocoder, ui));
+        EXPECT_EQ(base.GetKind(), CContactBase::kKindQvt);
+        EXPECT_EQ(base.GetFileName(), "base.qvt");
+        ASSERT_EQ(base.GetCount(), 8);
+        EXPECT_EQ(ui.begun, 1);
+        EXPECT_EQ(ui.ended, 1);
+        EXPECT_EQ(ui.mode, LocatingMode::ContactBase);
+        EXPECT_EQ(ui.lastIndex, 7);
+        EXPECT_EQ(ui.lastTotal, 8);
+        EXPECT_EQ(geocoder.Calls(), 6); // the two overseas companies are not located
+        EXPECT_EQ(geocoder.asked[0].country, "FRANCE");
+
+        for (int i = 1; i < base.GetCount(); ++i)
+            EXPECT_LT(std::string(base.GetRecord(i - 1)->name), std::string(base.GetRecord(i)->name));
+        struct Expect {
+            const char* name;
+            int level;
+        } expects[] = {{"Librairie Libert\xE9", 6}, {"Garage Carnot", 5},         {"Caf\xE9 Darcy", 5},
+                       {"Mairie annexe", 4},        {"Imprimerie \"Le Clos\"", 4}, {"Atelier de la Gare", 6},
+                       {"R\xE9union Export", 0},    {"Comptoir Martinique", 0}};
+        for (const Expect& e : expects) {
+            const ContactBaseRecord* r = FindByName(base, e.name);
+            ASSERT_NE(r, nullptr) << e.name;
+            EXPECT_EQ(r->level, e.level) << e.name;
+            EXPECT_EQ(r->shown, e.level > 3) << e.name;
+            if (e.level > 3)
+                EXPECT_TRUE(InDijonArea(*r)) << e.name << ' ' << r->x << ',' << r->y;
+        }
+        const std::array<int, kPrecisionLevelCount> expected{2, 0, 0, 0, 2, 2, 2};
+        EXPECT_EQ(ui.counts, expected);
+        firstCounts = ui.counts;
+        for (int i = 0; i < base.GetCount(); ++i)
+            firstPositions.emplace_back(base.GetRecord(i)->x, base.GetRecord(i)->y);
+        EXPECT_FALSE(base.GetCache().IsDirty());
+        EXPECT_EQ(base.GetCache().GetCount(), 6);
+    }
+
+    // A new document: its base reads the cache file, and every address is
+    // answered from it.
+    geocoder.asked.clear();
+    CContactBase again(data.path());
+    EXPECT_EQ(again.GetCache().GetCount(), 6);
+    tvtest::RecordingLocatingUi ui;
+    ASSERT_TRUE(again.Load(qvt.c_str(), geocoder, ui));
+    EXPECT_EQ(geocoder.Calls(), 0);
+    EXPECT_EQ(again.GetLastCounts().cacheHits, 6);
+    EXPECT_EQ(ui.counts, firstCounts);
+    for (int i = 0; i < again.GetCount(); ++i) {
+        EXPECT_EQ(again.GetRecord(i)->x, firstPositions[static_cast<std::size_t>(i)].first);
+        EXPECT_EQ(again.GetRecord(i)->y, firstPositions[static_cast<std::size_t>(i)].second);
+    }
+}
+
+} // namespace
+
+namespace {
+
+const std::string kThreeCsv = "Nom;Adresse;CP;Ville\n"
+                              "Zeta;12 rue de la Libert\xE9;21000;Dijon\n"
+                              "Alpha;5 rue de la Gare;21300;Chenove\n"
+                              "Mu;Boulevard Carnot;21000;Dijon\n";
+
+// A base of the three companies above, with its cache in a folder of its own.
+class ThreeCompanies : public ::testing::Test {
+protected:
+    ThreeCompanies() { tvtest::WriteFileBytes(path, kThreeCsv); }
+    bool Load(ILocatingUi& ui) { return base.Load(path.c_str(), geocoder, ui); }
+
+    tvtest::TempDir work, data;
+    std::string path = work.file("trois.csv");
+    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
+    CContactBase base{data.path()};
+};
+
+TEST(ContactBaseLoad, FilesThatLoadNothingShowNoProgress)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("base.csv"), kThreeCsv);
+    tvtest::WriteFileBytes(work.file("BASE.CSV"), kThreeCsv);
+    tvtest::WriteFileBytes(work.file("base"), kThreeCsv);
+    tvtest::WriteFileBytes(work.file("header.csv"), "Nom;Adresse;CP;Ville\r\n");
+    const std::string qvt = MakeQvt(work, kThreeCsv);
+    std::string zeroCount = tvtest::ReadFileBytes(qvt);
+    zeroCount.replace(272, 4, std::string(4, '\0'));
+    tvtest::WriteFileBytes(work.file("zero.qvt"), zeroCount);
+
+    struct Case {
+        std::string path;
+        bool result;
+        int count;
+    } cases[] = {
+        {work.file("BASE.CSV"), false, 0},   // extensions compare exactly
+        {work.file("base"), false, 0},
+        {"", false, 0},
+        {work.file("zero.qvt"), false, 0},   // a count of 0 loads nothing
+        {work.file("header.csv"), true, 0},  // a header alone is a loaded, empty base
+        {work.file("absent.qvt"), false, 0},
+    };
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    for (const Case& c : cases) {
+        CContactBase base(data.path());
+        tvtest::RecordingLocatingUi ui;
+        EXPECT_EQ(base.Load(c.path.c_str(), geocoder, ui), c.result) << c.path;
+        EXPECT_EQ(base.GetCount(), c.count) << c.path;
+        EXPECT_EQ(ui.begun, 0) << c.path;
+        EXPECT_EQ(base.GetFileName(), c.result ? "header.csv" : "") << c.path;
+    }
+    EXPECT_EQ(geocoder.Calls(), 0);
+    CContactBase base(data.path());
+    EXPECT_FALSE(base.Load(nullptr, geocoder, NullLocatingUi()));
+}
+
+TEST_F(ThreeCompanies, CsvBaseIsSortedByNameAndKindFive)
+{
+    ASSERT_TRUE(Load(NullLocatingUi()));
+    EXPECT_EQ(base.GetKind(), CContactBase::kKindCsv);
+    ASSERT_EQ(base.GetCount(), 3);
+    EXPECT_STREQ(base.GetRecord(0)->name, "Alpha");
+    EXPECT_STREQ(base.GetRecord(2)->name, "Zeta");
+    EXPECT_EQ(base.GetRecord(3), nullptr);
+    EXPECT_EQ(base.GetRecord(-1), nullptr);
+    // Located in post-code order: Chenove (21300) after the two of Dijon.
+    ASSERT_EQ(geocoder.Calls(), 3);
+    EXPECT_EQ(geocoder.asked[2].town, "Chenove");
+}
+
+TEST_F(ThreeCompanies, CancelFreesTheBaseEvenOnTheLastRecordAndKeepsTheCacheGained)
+{
+    tvtest::RecordingLocatingUi ui;
+    ui.cancelAt = 2; // the last record
+    EXPECT_FALSE(Load(ui));
+    EXPECT_EQ(base.GetCount(), 0);
+    EXPECT_EQ(base.GetKind(), CContactBase::kKindNone);
+    EXPECT_EQ(base.GetFileName(), "");
+    EXPECT_EQ(ui.ended, 1);
+    EXPECT_EQ(base.GetCache().GetCount(), 3);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "SaveBase.dat"));
+
+    tvtest::RecordingLocatingUi early;
+    early.cancelAt = 0;
+    geocoder.asked.clear();
+    EXPECT_FALSE(Load(early));
+    EXPECT_EQ(geocoder.Calls(), 0); // the first record came from the cache
+    EXPECT_EQ(early.lastIndex, 0);  // and the pass stopped before the second
+}
+
+TEST_F(ThreeCompanies, ShortenedPassLocatesTheRestAtTownPrecisionWithoutTheCache)
+{
+    tvtest::RecordingLocatingUi ui;
+    ui.shortenAt = 0; // "Abréger" confirmed while the first record is shown
+    ASSERT_TRUE(Load(ui));
+    ASSERT_EQ(geocoder.Calls(), 3);
+    EXPECT_EQ(geocoder.asked[0].street, "12 rue de la Libert\xE9");
+    EXPECT_EQ(geocoder.asked[1].street, "");
+    EXPECT_EQ(geocoder.asked[2].street, "");
+    EXPECT_EQ(geocoder.asked[2].country, "FRANCE");
+    EXPECT_EQ(base.GetCache().GetCount(), 1); // only the first went through the cache
+    const std::array<int, kPrecisionLevelCount> expected{0, 0, 0, 0, 2, 0, 1};
+    EXPECT_EQ(ui.counts, expected);
+    EXPECT_EQ(base.GetLastCounts().cacheHits, 0);
+}
+
+TEST(ContactBaseLoad, CacheThatCannotBeWrittenKeepsItsWorkUntilShutdown)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("trois.csv"), kThreeCsv);
+    const std::filesystem::path folder = data.path() / "cache";
+    tvtest::WriteFileBytes(folder.string(), "x"); // a file where the folder should be
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    {
+        CContactBase base(folder);
+        ASSERT_TRUE(base.Load(work.file("trois.csv").c_str(), geocoder, NullLocatingUi()));
+        EXPECT_TRUE(base.GetCache().IsDirty());
+        EXPECT_EQ(base.GetCache().GetCount(), 3); // not read back from the old file
+        std::filesystem::remove(folder);          // the folder can be made by shutdown
+    }
+    CContactBase again(folder);
+    EXPECT_EQ(again.GetCache().GetCount(), 3);
+}
+
+TEST(ContactBaseLoad, DirectoryEditionLoadsOnlyQozBases)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("base.csv"), kThreeCsv);
+    std::ostringstream out, err;
+    for (const char* tag : {"QOZ", "WUB", "KIV"})
+        ASSERT_EQ(RunQvtTool({"csv2qvt", work.file("base.csv"), work.file(std::string(tag) + ".qvt"), "--tag", tag},
+                             out, err),
+                  0);
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    struct Case {
+        const char* file;
+        bool firstEdition, directoryEdition;
+    } cases[] = {{"QOZ.qvt", true, true}, {"WUB.qvt", true, false}, {"KIV.qvt", true, false},
+                 {"base.csv", true, false}};
+    for (const Case& c : cases) {
+        CContactBase first(data.path()), directory(data.path(), true);
+        EXPECT_EQ(first.Load(work.file(c.file).c_str(), geocoder, NullLocatingUi()), c.firstEdition) << c.file;
+        EXPECT_EQ(directory.Load(work.file(c.file).c_str(), geocoder, NullLocatingUi()), c.directoryEdition)
+            << c.file;
+        EXPECT_EQ(directory.GetCount(), c.directoryEdition ? 3 : 0) << c.file;
+    }
+}
+
+TEST(ContactBase, OverseasAddresses)
+{
+    struct Case {
+        const char* country;
+        const char* postCode;
+        bool overseas;
+    } cases[] = {
+        {"France", "97400", true},      {"FRANCE", "98800", true},       {"france", "21000", false},
+        {"Martinique", "21000", true},  {"La R\xE9union", "", true},      {"Guyane", "97300", true},
+        {"Guyanne", "", true},          {"Saint-Barth\xE9l\xE9my", "", true}, {"Polyn\xE9sie fran\xE7" "aise", "", true},
+        {"Nouvelle-Cal\xE9" "donie", "", true}, {"DOM-TOM", "", true},    {"Outre-mer", "", true},
+        {"Belgique", "97000", false},   {"Allemagne", "", false},        {"", "97400", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CContactBase::IsOverseas(c.country, c.postCode), c.overseas) << c.country << ' ' << c.postCode;
+    EXPECT_FALSE(CContactBase::IsOverseas(nullptr, "97400"));
+}
+
+TEST_F(ThreeCompanies, FreeKeepsTheDisplaySwitchesAndTheCache)
+{
+    EXPECT_TRUE(base.displayEnabled && base.displayChecked);
+    ASSERT_TRUE(Load(NullLocatingUi()));
+    base.displayChecked = false;
+    base.Free();
+    EXPECT_EQ(base.GetCount(), 0);
+    EXPECT_EQ(base.GetKind(), CContactBase::kKindNone);
+    EXPECT_FALSE(base.displayChecked);
+    EXPECT_EQ(base.GetCache().GetCount(), 3);
+}
+
+} // namespace

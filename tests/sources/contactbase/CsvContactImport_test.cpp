@@ -1,0 +1,215 @@
+#include "sources/contactbase/CsvContactImport.h"
+
+#include <gtest/gtest.h>
+
+#include "sources/contactbase/CsvRows.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Import {
+    bool ok = false;
+    std::vector<ContactBaseRecord> records;
+    std::vector<std::string> messages;
+};
+
+Import ImportText(const std::string& bytes)
+{
+    Import r;
+    tvtest::RecordingSink sink;
+    r.ok = ImportContactCsv(bytes, r.records, &sink);
+    r.messages = sink.messages;
+    return r;
+}
+
+const std::string kHeader = "Nom;Adresse;CP;Ville";
+
+TEST(CsvContactImport, LineEndsAndAMissingFinalLineFeedGiveTheSameRecords)
+{
+    const Import lf = ImportText(kHeader + "\nACME;3 rue de la Paix;75002;Paris\nBETA;1 place Vend\xF4me;75001;Paris\n");
+    const Import crlf =
+        ImportText(kHeader + "\r\nACME;3 rue de la Paix;75002;Paris\r\nBETA;1 place Vend\xF4me;75001;Paris\r\n");
+    const Import noFinal = ImportText(kHeader + "\nACME;3 rue de la Paix;75002;Paris\nBETA;1 place Vend\xF4me;75001;Paris");
+    for (const Import* r : {&lf, &crlf, &noFinal}) {
+        ASSERT_TRUE(r->ok);
+        ASSERT_EQ(r->records.size(), 2u);
+        EXPECT_STREQ(r->records[0].name, "ACME");
+        EXPECT_STREQ(r->records[0].address, "3 rue de la Paix");
+        EXPECT_STREQ(r->records[0].postCode, "75002");
+        EXPECT_STREQ(r->records[1].address, "1 place Vend\xF4me");
+        EXPECT_STREQ(r->records[1].town, "Paris"); // the last character kept
+        EXPECT_TRUE(r->messages.empty());
+    }
+}
+
+TEST(CsvContactImport, ColumnsAreFoundByTheirNamesAndTheLastNameOfAColumnWins)
+{
+    const Import r = ImportText("nom;VILLE;Raison sociale;code postal;Voie;clPays;Telephone;T\xC9L;Portable;e-mail;"
+                         "clCivilite;B.P.;Adresse2\n"
+                         "Ignored;Meudon;Vraie SA;92190;2 rue Banc;France;0102030405;0999;0611;a@b.fr;SARL;BP 7;"
+                         "B\xE2t A\n");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.records.size(), 1u);
+    const ContactBaseRecord& c = r.records[0];
+    EXPECT_STREQ(c.name, "Vraie SA");
+    EXPECT_STREQ(c.town, "Meudon");
+    EXPECT_STREQ(c.postCode, "92190");
+    EXPECT_STREQ(c.address, "2 rue Banc");
+    EXPECT_STREQ(c.country, "France");
+    EXPECT_STREQ(c.phone, "0102030405"); // "TÉL" in capitals is none of the names
+    EXPECT_STREQ(c.mobile, "0611");
+    EXPECT_STREQ(c.email, "a@b.fr");
+    EXPECT_STREQ(c.legalForm, "SARL");
+    EXPECT_STREQ(c.postBox, "BP 7");
+    EXPECT_STREQ(c.addressComplement, "B\xE2t A");
+    EXPECT_EQ(c.siret[0], 0);
+    EXPECT_EQ(c.level, 0);
+}
+
+TEST(CsvContactImport, EachMissingRequiredColumnIsNamedInOrder)
+{
+    struct Case {
+        const char* header;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"Adresse;CP;Ville", {"Il manque la colonne 'Nom'"}},
+        {"Nom;Adresse;Ville", {"Il manque la colonne 'Code Postal'"}},
+        {"Nom;CP;Ville", {"Il manque la colonne 'Adresse'"}},
+        {"Nom;Adresse;CP", {"Il manque la colonne 'Ville'"}},
+        {"Soci\xC9T\xC9;T\xE9l",
+         {"Il manque la colonne 'Nom'", "Il manque la colonne 'Code Postal'", "Il manque la colonne 'Adresse'",
+          "Il manque la colonne 'Ville'"}},
+    };
+    for (const Case& c : cases) {
+        const Import r = ImportText(std::string(c.header) + "\nA;B;C;D\n");
+        EXPECT_FALSE(r.ok) << c.header;
+        EXPECT_TRUE(r.records.empty()) << c.header;
+        EXPECT_EQ(r.messages, c.messages) << c.header;
+    }
+}
+
+TEST(CsvContactImport, HeaderOnlyEmptyLinesAndLongValues)
+{
+    const Import headerOnly = ImportText(kHeader + "\r\n");
+    EXPECT_TRUE(headerOnly.ok);
+    EXPECT_TRUE(headerOnly.records.empty());
+
+    const Import withEmpty = ImportText(kHeader + "\nA;1 rue X;75001;Paris\n\nB;2 rue Y;75002;Paris\n");
+    ASSERT_EQ(withEmpty.records.size(), 3u);
+    EXPECT_EQ(withEmpty.records[1].name[0], 0);
+    EXPECT_STREQ(withEmpty.records[2].name, "B");
+
+    const Import longValue = ImportText(kHeader + "\n" + std::string(90, 'N') + ";" + std::string(80, 'A') + ";75001\n");
+    ASSERT_EQ(longValue.records.size(), 1u);
+    EXPECT_EQ(std::string(longValue.records[0].name), std::string(63, 'N'));
+    EXPECT_EQ(std::string(longValue.records[0].address), std::string(63, 'A'));
+    EXPECT_STREQ(longValue.records[0].postCode, "75001");
+    EXPECT_EQ(longValue.records[0].town[0], 0); // a field the line lacks is empty
+
+    EXPECT_FALSE(ImportText("").ok);
+}
+
+TEST(CsvContactImport, QuotedFieldsHoldSeparatorsQuotesAndLineBreaks)
+{
+    const Import r = ImportText("\"Nom\";\"Adresse\";\"CP\";\"Ville\"\r\n"
+                         "\"Dupont; Fils\";\"12 \"\"bis\"\" rue\";\"75001\";\"Paris\"\r\n"
+                         "\"Deux\nlignes\";\"\";75002;Paris\r\n");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_STREQ(r.records[0].name, "Dupont; Fils");
+    EXPECT_STREQ(r.records[0].address, "12 \"bis\" rue");
+    EXPECT_STREQ(r.records[0].town, "Paris");
+    EXPECT_STREQ(r.records[1].name, "Deux lignes");
+    EXPECT_STREQ(r.records[1].postCode, "75002");
+}
+
+TEST(CsvContactImport, Utf8FilesAreTranscodedToWindows1252)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"with BOM", "\xEF\xBB\xBF" + kHeader + "\nSoci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC;1 rue \xC5\x93uf \xE2\x9C\x93;75001;"
+                                                "\xC3\x89vry\n"},
+        {"without BOM", kHeader + "\nSoci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC;1 rue \xC5\x93uf \xE2\x9C\x93;75001;\xC3\x89vry\n"},
+    };
+    for (const Case& c : cases) {
+        const Import r = ImportText(c.bytes);
+        ASSERT_TRUE(r.ok) << c.name;
+        ASSERT_EQ(r.records.size(), 1u) << c.name;
+        EXPECT_STREQ(r.records[0].name, "Soci\xE9t\xE9 \x80") << c.name;
+        EXPECT_STREQ(r.records[0].address, "1 rue \x9C" "uf ?") << c.name; // no check mark in Windows-1252
+        EXPECT_STREQ(r.records[0].town, "\xC9vry") << c.name;
+    }
+    // Windows-1252 bytes that are not UTF-8 are taken as they stand.
+    const Import ansi = ImportText(kHeader + "\nSoci\xE9t\xE9;1 rue;75001;\xC9vry\n");
+    ASSERT_EQ(ansi.records.size(), 1u);
+    EXPECT_STREQ(ansi.records[0].name, "Soci\xE9t\xE9");
+    EXPECT_STREQ(ansi.records[0].town, "\xC9vry");
+}
+
+TEST(CsvContactImport, ALineOf1200CharactersEndsTheImportWithAMessageNamingIt)
+{
+    const std::string okLine = "A;1 rue X;75001;Paris\n";
+    const std::string longest = "B;" + std::string(1199 - 2, 'x') + "\n"; // 1199 characters: kept
+    const std::string tooLong = "C;" + std::string(1200 - 2, 'x') + "\n";
+    const Import r = ImportText(kHeader + "\n" + okLine + longest + tooLong + okLine);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_STREQ(r.records[1].name, "B");
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("La ligne 4 "), std::string::npos) << r.messages[0];
+
+    // A carriage return counts as a character; an unclosed quote runs on
+    // until the limit stops it.
+    const Import cr = ImportText(kHeader + "\n" + "C;" + std::string(1197, 'x') + "\r\n");
+    EXPECT_TRUE(cr.records.empty());
+    EXPECT_EQ(cr.messages.size(), 1u);
+    const Import unclosed = ImportText(kHeader + "\nA;\"" + std::string(3000, '\n'));
+    EXPECT_TRUE(unclosed.records.empty());
+    EXPECT_NE(unclosed.messages.at(0).find("La ligne 2 "), std::string::npos);
+}
+
+TEST(CsvContactImport, DataLinesBeyondTheLimitAreLeftOutWithAMessage)
+{
+    // Line feeds alone: each would be an empty record of 984 bytes.
+    tvtest::RecordingSink sink;
+    std::vector<ContactBaseRecord> records;
+    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + std::string(2001, '\n'), records, &sink, ContactCsvColumns(), 2000));
+    EXPECT_EQ(records.size(), 2000u);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "Le fichier compte plus de 2 000 lignes de donn\xE9" "es : seules les 2 000 "
+                                "premi\xE8res sont import\xE9" "es.");
+    sink.messages.clear();
+    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + std::string(2000, '\n'), records, &sink, ContactCsvColumns(), 2000));
+    EXPECT_EQ(records.size(), 2000u);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST(CsvRows, Utf8ValidityCheck)
+{
+    EXPECT_TRUE(IsValidUtf8("abc \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));          // Windows-1252
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));           // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));       // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));           // cut
+    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80")); // beyond U+10FFFF
+}
+
+TEST(CsvContactImport, FileReadingRefusesMissingAndEmptyFilesSilently)
+{
+    tvtest::TempDir dir;
+    tvtest::RecordingSink sink;
+    std::vector<ContactBaseRecord> records;
+    EXPECT_FALSE(ImportContactCsvFile(dir.file("none.csv"), records, &sink));
+    tvtest::WriteFileBytes(dir.file("empty.csv"), "");
+    EXPECT_FALSE(ImportContactCsvFile(dir.file("empty.csv"), records, &sink));
+    EXPECT_FALSE(ImportContactCsvFile(dir.str(), records, &sink));
+    EXPECT_TRUE(sink.messages.empty());
+    tvtest::WriteFileBytes(dir.file("one.csv"), kHeader + "\nA;1 rue X;75001;Paris\n");
+    EXPECT_TRUE(ImportContactCsvFile(dir.file("one.csv"), records, &sink));
+    EXPECT_EQ(records.size(), 1u);
+}
+
+} // namespace

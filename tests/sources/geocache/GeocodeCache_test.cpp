@@ -1,0 +1,240 @@
+// The three geocoding caches: their files, look-ups and saves, with the real
+// geocoder on the geocoder's small map locating the misses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "sources/geocache/BaseGeocodeCache.h"
+#include "sources/geocache/ClientGeocodeCache.h"
+#include "sources/geocache/ContactGeocodeCache.h"
+#include "tests/support/ContactFixtures.h"
+#include "tests/support/GeoTestMapFolder.h"
+#include "tests/support/LocatingFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+ContactBaseRecord Company(const char* address, const char* postCode, const char* town, const char* country = "")
+{
+    return contacttest::MakeRecord({"Soci\xE9t\xE9", address, postCode, town, country});
+}
+
+uint32_t Word(const std::string& bytes, std::size_t offset)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+uint32_t Bits(float f)
+{
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+class GeocodeCacheTest : public ::testing::Test {
+protected:
+    tvtest::TempDir data;
+    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
+};
+
+TEST_F(GeocodeCacheTest, MissIsGeocodedAppendedAndFoundAfterTheSave)
+{
+    CBaseGeocodeCache cache(data.path());
+    cache.Load();
+    ContactBaseRecord a = Company("12 rue de la Libert\xE9", "21000", "Dijon");
+    int level = -1;
+    EXPECT_FALSE(cache.Locate(a, level, true, geocoder));
+    EXPECT_EQ(level, 6);
+    EXPECT_EQ(a.level, 6);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_TRUE(cache.IsDirty());
+    EXPECT_EQ(cache.GetSortedCount(), 0);
+    EXPECT_EQ(cache.GetCapacity(), 512);
+    EXPECT_EQ(std::string(cache.GetRecord(0)->country), "FRANCE"); // an empty country is stored as FRANCE
+
+    // Appended records are not searched until the next save: the same new
+    // address is geocoded and stored twice.
+    ContactBaseRecord twice = a;
+    EXPECT_FALSE(cache.Locate(twice, level, true, geocoder));
+    EXPECT_EQ(geocoder.Calls(), 2);
+    EXPECT_EQ(cache.GetCount(), 2);
+
+    ASSERT_TRUE(cache.Save());
+    EXPECT_FALSE(cache.IsDirty());
+    EXPECT_EQ(cache.GetSortedCount(), 2);
+    EXPECT_FALSE(cache.Save()); // nothing left to write
+
+    ContactBaseRecord b = Company("12 rue de la Libert\xE9", "21000", "Dijon", "FRANCE");
+    EXPECT_TRUE(cache.Locate(b, level, true, geocoder));
+    EXPECT_EQ(geocoder.Calls(), 2);
+    EXPECT_EQ(b.x, a.x);
+    EXPECT_EQ(b.y, a.y);
+    EXPECT_EQ(b.level, 6);
+}
+
+TEST_F(GeocodeCacheTest, FileHoldsRecordsInDescendingKeyOrderWithMaskedCoordinates)
+{
+    {
+        CBaseGeocodeCache cache(data.path());
+        int level = 0;
+        ContactBaseRecord records[] = {Company("Boulevard Carnot", "21000", "Dijon"),
+                                       Company("5 rue de la Gare", "21300", "Chenove"),
+                                       Company("", "21850", "Saint-Apollinaire"),
+                                       Company("3 rue Neuve", "1000", "Bruxelles", "Belgique")};
+        for (ContactBaseRecord& r : records)
+            cache.Locate(r, level, true, geocoder);
+    } // the destructor writes the changed cache
+    const std::string bytes = tvtest::ReadFileBytes((data.path() / "SaveBase.dat").string());
+    ASSERT_EQ(bytes.size(), 8u + 4 * 344);
+    EXPECT_EQ(Word(bytes, 0), 2007u);
+    EXPECT_EQ(Word(bytes, 4), 4u);
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < 4; ++i)
+        keys.push_back(std::string(bytes.c_str() + 8 + i * 344 + 256) + "|" + (bytes.c_str() + 8 + i * 344 + 192));
+    EXPECT_EQ(keys, (std::vector<std::string>{"FRANCE|Saint-Apollinaire", "FRANCE|Dijon", "FRANCE|Chenove",
+                                              "Belgique|Bruxelles"}));
+
+    CBaseGeocodeCache read(data.path());
+    read.Load();
+    ASSERT_EQ(read.GetCount(), 4);
+    EXPECT_EQ(read.GetSortedCount(), 4);
+    EXPECT_FALSE(read.IsDirty());
+    for (int i = 0; i < 4; ++i) {
+        const GeocodeCacheRecord* r = read.GetRecord(i);
+        const std::size_t at = 8 + static_cast<std::size_t>(i) * 344;
+        EXPECT_NE(Word(bytes, at + 320), Bits(r->x)) << i; // masked on disk
+        EXPECT_EQ(static_cast<int>(Word(bytes, at + 328)), r->level) << i;
+        EXPECT_GT(r->level, 3) << i;
+        EXPECT_GT(r->x, 4.0f) << i;
+        EXPECT_LT(r->x, 5.5f) << i;
+    }
+}
+
+TEST_F(GeocodeCacheTest, ClientAndContactCachesKeepAnEmptyCountryAndTheir348ByteLayout)
+{
+    {
+        CClientGeocodeCache clients(data.path());
+        float x = 0, y = 0;
+        uint8_t level = 0, status = 0;
+        EXPECT_FALSE(clients.Locate("Boulevard Carnot", "21000", "Dijon", "France", x, y, level, status, geocoder));
+        EXPECT_EQ(level, 5);
+        EXPECT_FALSE(clients.Locate("Boulevard Carnot", "21000", "Dijon", "", x, y, level, status, geocoder));
+        EXPECT_EQ(geocoder.asked.at(1).country, ""); // no FRANCE default for clients
+        CContactGeocodeCache contacts(data.path());
+        GeocodedPlace place;
+        int contactLevel = 0;
+        EXPECT_FALSE(contacts.Locate("", "21000", "Dijon", "France", place, contactLevel, geocoder));
+        EXPECT_EQ(contactLevel, 4);
+    }
+    const std::string cli = tvtest::ReadFileBytes((data.path() / "SauveCli.dat").string());
+    ASSERT_EQ(cli.size(), 8u + 2 * 348);
+    EXPECT_EQ(cli.c_str() + 8 + 256, std::string("France"));
+    EXPECT_EQ(Word(cli, 8 + 320), 5u);                     // level at 320 in this layout
+    EXPECT_EQ(cli.c_str() + 8 + 348 + 256, std::string()); // the empty country stays empty
+    const std::string point = tvtest::ReadFileBytes((data.path() / "SavePoint.dat").string());
+    EXPECT_EQ(point.size(), 8u + 348);
+    EXPECT_EQ(Word(point, 8 + 320), 4u);
+
+    CClientGeocodeCache again(data.path());
+    again.Load();
+    float x = 0, y = 0;
+    uint8_t level = 0, status = 0;
+    geocoder.asked.clear();
+    EXPECT_TRUE(again.Locate("Boulevard Carnot", "21000", "Dijon", "France", x, y, level, status, geocoder));
+    EXPECT_EQ(geocoder.Calls(), 0);
+    EXPECT_EQ(level, 5);
+}
+
+TEST_F(GeocodeCacheTest, DamagedOrForeignFilesReadAsAnEmptyCache)
+{
+    CBaseGeocodeCache good(data.path());
+    ContactBaseRecord r = Company("Boulevard Carnot", "21000", "Dijon");
+    int level = 0;
+    good.Locate(r, level, true, geocoder);
+    ASSERT_TRUE(good.Save());
+    const std::string path = (data.path() / "SaveBase.dat").string();
+    const std::string bytes = tvtest::ReadFileBytes(path);
+    auto withWord = [&](std::size_t offset, uint32_t v) {
+        std::string b = bytes;
+        for (int i = 0; i < 4; ++i)
+            b[offset + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int count;
+    } cases[] = {
+        {"intact", bytes, 1},
+        {"another version", withWord(0, 2006), 0},
+        {"count above the records", withWord(4, 2), 0},
+        {"huge count", withWord(4, 0x7FFFFFFF), 0},
+        {"negative count", withWord(4, 0xFFFFFFFF), 0},
+        {"count below the records", bytes + std::string(344, '\0'), 0},
+        {"cut record", bytes.substr(0, bytes.size() - 1), 0},
+        {"cut header", bytes.substr(0, 6), 0},
+        {"level out of range", withWord(8 + 328, 77), 0},
+        {"status out of range", withWord(8 + 332, 9), 0},
+        {"not a number", withWord(8 + 320, 0x7FC00000u ^ 0x5A3C96E1u), 0},
+    };
+    for (const Case& c : cases) {
+        tvtest::WriteFileBytes(path, c.bytes);
+        CBaseGeocodeCache cache(data.path());
+        cache.Load();
+        EXPECT_EQ(cache.GetCount(), c.count) << c.name;
+        EXPECT_FALSE(cache.IsDirty()) << c.name;
+    }
+    // Another version is overwritten by the next save.
+    tvtest::WriteFileBytes(path, withWord(0, 2006));
+    CBaseGeocodeCache cache(data.path());
+    cache.Load();
+    cache.Locate(r, level, true, geocoder);
+    ASSERT_TRUE(cache.Save());
+    EXPECT_EQ(Word(tvtest::ReadFileBytes(path), 0), 2007u);
+}
+
+TEST_F(GeocodeCacheTest, FailedWriteKeepsTheWorkForTheNextSave)
+{
+    // The folder's place is taken by a file: nothing can be written there.
+    const std::filesystem::path blocked = data.path() / "occupied";
+    tvtest::WriteFileBytes(blocked.string(), "x");
+    CBaseGeocodeCache cache(blocked);
+    ContactBaseRecord r = Company("Boulevard Carnot", "21000", "Dijon");
+    int level = 0;
+    cache.Locate(r, level, true, geocoder);
+    EXPECT_FALSE(cache.Save());
+    EXPECT_TRUE(cache.IsDirty());
+    EXPECT_EQ(cache.GetCount(), 1);
+    EXPECT_EQ(tvtest::ReadFileBytes(blocked.string()), "x");
+
+
+    // Once the folder can be made, the same cache writes its work.
+    std::filesystem::remove(blocked);
+    EXPECT_TRUE(cache.Save());
+    EXPECT_FALSE(cache.IsDirty());
+    CBaseGeocodeCache read(blocked);
+    read.Load();
+    EXPECT_EQ(read.GetCount(), 1);
+}
+
+TEST_F(GeocodeCacheTest, UnchangedCacheIsNotWritten)
+{
+    {
+        CBaseGeocodeCache cache(data.path());
+        cache.Load();
+        ContactBaseRecord r = Company("Boulevard Carnot", "21000", "Dijon");
+        int level = 0;
+        cache.Locate(r, level, false, geocoder); // town-only: the cache is neither searched nor changed
+        EXPECT_EQ(level, 4);
+        EXPECT_EQ(cache.GetCount(), 0);
+        EXPECT_FALSE(cache.IsDirty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "SaveBase.dat"));
+    EXPECT_EQ(geocoder.asked.at(0).street, "");
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sources/geocoder/Geocoder.h"
+#include "sources/geocoder/GeocoderText.h"
+#include "tests/sources/geocoder/GeoFixture.h"
+
+namespace {
+
+struct CollateCase {
+    const char* name;
+    const char* a;
+    const char* b;
+    int expected;
+};
+
+TEST(CompareCollated, FoldsCaseAccentsAndIgnoresTrailingBlanks)
+{
+    const CollateCase cases[] = {
+        {"equal", "PARIS", "PARIS", 0},
+        {"case ignored", "paris", "PARIS", 0},
+        {"accents ignored", "C\xF4te", "COTE", 0},
+        {"trailing blank of a", "PARIS ", "PARIS", 0},
+        {"trailing blank of b", "PARIS", "PARIS   ", 0},
+        {"a shorter", "PARI", "PARIS", -1},
+        {"b shorter", "PARIS", "PARI", 1},
+        {"letter order", "ABC", "ABD", -1},
+        {"ligature against one letter", "\xC6", "A", 1},
+        {"ligature against its letters", "\xC6", "AE", 1},
+        {"one letter against ligature", "A", "\xC6", 0},
+        {"both ligatures", "\xC6", "\xE6", 0},
+        {"empty texts", "", "", 0},
+        {"empty against blanks", "", "   ", 0},
+        {"post code table form", "21000", "21000", 0},
+    };
+    for (const CollateCase& c : cases)
+        EXPECT_EQ(CompareCollated(c.a, c.b), c.expected) << c.name;
+}
+
+TEST(CompareCollated, PrefixComparesTwoPositions)
+{
+    EXPECT_EQ(CompareCollatedPrefix("21000", "21999"), 0);
+    EXPECT_EQ(CompareCollatedPrefix("21   ", "21300"), 0);
+    EXPECT_EQ(CompareCollatedPrefix("21000", "71000"), -1);
+    EXPECT_EQ(CompareCollatedPrefix("2", "21"), -1);
+}
+
+class TextRules : public GeoMapTest {};
+
+struct TextCase {
+    const char* name;
+    const char* in;
+    const char* out;
+};
+
+TEST_F(TextRules, FormatPostCodeInFrance)
+{
+    const TextCase cases[] = {
+        {"five digits", "21000", "21000"},
+        {"four digits get a leading zero", "1000", "01000"},
+        {"two characters: a département", "75", "75   "},
+        {"one digit", "7", "00007"},
+        {"letters read as 0", "ABCDE", "00000"},
+        {"digits then text", "21000 DIJON", "21000"},
+        {"empty", "", "00000"},
+        {"twenty nines held to int32", "99999999999999999999", "2147483647"},
+        {"negative held to int32", "-99999999999999999999", "-2147483648"},
+    };
+    for (const TextCase& c : cases) {
+        std::string code = c.in;
+        FormatPostCode(France(), code);
+        EXPECT_EQ(code, c.out) << c.name;
+    }
+}
+
+TEST_F(TextRules, FormatPostCodeLeavesOtherCountriesAndNoCountryAlone)
+{
+    std::string code = "1000";
+    FormatPostCode(Belgium(), code);
+    EXPECT_EQ(code, "1000");
+    FormatPostCode(nullptr, code);
+    EXPECT_EQ(code, "1000");
+}
+
+TEST_F(TextRules, NormalizeTownName)
+{
+    const TextCase cases[] = {
+        {"cedex and its number cut", "Paris Cedex 08", "Paris "},
+        {"CEDEX in capitals", "DIJON CEDEX", "DIJON "},
+        {"accented cedex", "Dijon C\xC9" "DEX 9", "Dijon "},
+        {"arrondissement number cut", "Lyon 3e", "Lyon "},
+        {"leading digits stay", "21 Dijon", "21 Dijon"},
+        {"ST at the start", "ST JEAN DE LUZ", "SAINT JEAN DE LUZ"},
+        {"ST- after a blank", "BOIS ST-DENIS", "BOIS SAINT DENIS"},
+        {"ST- at the start stays", "ST-DENIS", "ST-DENIS"},
+        {"STE", "STE MARIE", "SAINTE MARIE"},
+        {"Ste- inside", "VAL Ste-Anne", "VAL SAINTE Anne"},
+        {"lower case st", "st apollinaire", "SAINT apollinaire"},
+        {"ST inside a word stays", "FAUST", "FAUST"},
+        {"two saints", "ST JEAN ST PIERRE", "SAINT JEAN SAINT PIERRE"},
+        {"dash with blanks", "AIX - LES - BAINS", "AIX-LES-BAINS"},
+        {"doubled blanks", "LA  ROCHE", "LA ROCHE"},
+    };
+    for (const TextCase& c : cases) {
+        std::string town = c.in;
+        NormalizeTownName(France(), town);
+        EXPECT_EQ(town, c.out) << c.name;
+    }
+    std::string other = "ST JEAN";
+    NormalizeTownName(Belgium(), other);
+    EXPECT_EQ(other, "ST JEAN");
+}
+
+TEST_F(TextRules, NormalizeGrowsWithoutLimit)
+{
+    // Each pass writes two more "SAINT " (" ST " and "ST " after a blank),
+    // three characters longer each; a long name keeps its end.
+    std::string town = "X";
+    for (int i = 0; i < 200; ++i)
+        town += " ST X";
+    town += " END";
+    std::string normalised = town;
+    NormalizeTownName(France(), normalised);
+    EXPECT_EQ(normalised.substr(0, 24), "X SAINT X SAINT X SAINT ");
+    EXPECT_EQ(normalised.size(), town.size() + 8 * 3);
+    EXPECT_EQ(normalised.substr(normalised.size() - 4), " END");
+}
+
+TEST(SplitHouseNumber, SplitsNumberSuffixAndStreet)
+{
+    struct Case {
+        const char* name;
+        const char* line;
+        int number;
+        const char* street;
+    } cases[] = {
+        {"bis", "12 bis rue de la Paix", 12, "rue de la Paix"},
+        {"number after the street", "rue 12", 0, "rue 12"},
+        {"five digits", "12345 route", 12345, "route"},
+        {"suffix needs a blank", "12 bis, rue de la Paix", 12, "bis, rue de la Paix"},
+        {"ter", "3 ter avenue Foch", 3, "avenue Foch"},
+        {"b glued", "7b rue Monge", 7, "rue Monge"},
+        {"comma", "8, rue Rameau", 8, "rue Rameau"},
+        {"leading separators without number", " - , rue Monge", 0, "rue Monge"},
+        {"zero does not start a number", "0 rue X", 0, "0 rue X"},
+        {"number in the fourth place", "n. 5 rue X", 5, "rue X"},
+        {"huge number held to int32", "99999999999999 rue", 2147483647, "rue"},
+        {"empty", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        int number = -1;
+        std::string street;
+        SplitHouseNumber(c.line, number, street);
+        EXPECT_EQ(number, c.number) << c.name;
+        EXPECT_EQ(street, c.street) << c.name;
+    }
+}
+
+int CompareInts(const void* key, const void* element)
+{
+    const int a = *static_cast<const int*>(key), b = *static_cast<const int*>(element);
+    return (a > b) - (a < b);
+}
+
+TEST(Bsearch, EqualRangeFindsTheRunOfEqualElements)
+{
+    const std::vector<int> v = {1, 3, 3, 3, 5, 7, 7, 9};
+    struct Case {
+        int key, first, count;
+    } cases[] = {{3, 1, 3}, {7, 5, 2}, {1, 0, 1}, {9, 7, 1}, {4, -1, 0}, {0, -1, 0}, {10, -1, 0}};
+    for (const Case& c : cases) {
+        int first = 99, count = 99;
+        const void* hit = BsearchEqualRange(&c.key, v.data(), v.size(), sizeof(int), CompareInts, first, count);
+        EXPECT_EQ(first, c.first) << c.key;
+        EXPECT_EQ(count, c.count) << c.key;
+        EXPECT_EQ(hit != nullptr, c.count > 0) << c.key;
+    }
+    int first = 0, count = 0;
+    const int key = 1;
+    EXPECT_EQ(BsearchEqualRange(&key, nullptr, 0, sizeof(int), CompareInts, first, count), nullptr);
+}
+
+TEST(Bsearch, LowerBoundGivesFirstEqualOrLastProbedClamped)
+{
+    const std::vector<int> v = {1, 3, 3, 3, 5, 7, 7, 9};
+    int index = -1;
+    const int three = 3;
+    const void* hit = BsearchLowerBound(&three, v.data(), v.size(), sizeof(int), CompareInts, index);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(hit, &v[1]);
+    for (int key : {0, 4, 10}) {
+        EXPECT_EQ(BsearchLowerBound(&key, v.data(), v.size(), sizeof(int), CompareInts, index), nullptr);
+        EXPECT_GE(index, 0);
+        EXPECT_LT(index, static_cast<int>(v.size()));
+    }
+    const int ten = 10;
+    BsearchLowerBound(&ten, v.data(), v.size(), sizeof(int), CompareInts, index);
+    EXPECT_EQ(index, 7); // the last element probed
+}
+
+TEST(StreetAbbreviations, ExpandFirstWholeWordOccurrence)
+{
+    const TextCase cases[] = {
+        {"av at the start", "av Foch", "avenue Foch"},
+        {"av inside a word is skipped for the whole word", "Lavoir av Foch", "Lavoir avenue Foch"},
+        {"r alone", "r Monge", "rue Monge"},
+        {"r inside a word stays", "rond-point", "rond-point"},
+        {"r. with its point", "r. Monge", "rue Monge"},
+        {"bd", "bd Carnot", "boulevard Carnot"},
+        {"pl. twice", "pl. Darcy pl. Wilson", "place Darcy place Wilson"},
+        {"sq.", "sq. Monge", "square Monge"},
+        {"case ignored", "AV Foch", "avenue Foch"},
+        {"nothing to expand", "Rue de la Libert\xE9", "Rue de la Libert\xE9"},
+    };
+    for (const TextCase& c : cases) {
+        std::string street = c.in;
+        ExpandStreetAbbreviations(street);
+        EXPECT_EQ(street, c.out) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// Around the real geocoder in locating tests: a locator that counts and
+// records the addresses it is asked, and a locating seam that records what
+// the pass shows and answers "Annuler" or "Abréger" at a chosen entry.
+// Link tv_locating, tv_geocoder.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "sources/geocache/AddressLocator.h"
+#include "sources/geocache/LocatingUi.h"
+#include "sources/geocoder/AddressDatabase.h"
+#include "sources/locating/GeocoderLocator.h"
+#include "tests/support/RecordingSink.h"
+
+namespace tvtest {
+
+struct AskedAddress {
+    std::string street, postCode, town, country;
+};
+
+// The geocoder of a map folder, with every call counted.
+class CountingGeocoder : public IAddressLocator {
+public:
+    explicit CountingGeocoder(const std::string& mapFolder) { opened = database.Open(mapFolder); }
+    void GeocodeAddress(const std::string& street, const std::string& postCode, const std::string& town,
+                        const std::string& country, GeocodedPlace& place) override
+    {
+        asked.push_back({street, postCode, town, country});
+        locator.GeocodeAddress(street, postCode, town, country, place);
+    }
+    int Calls() const { return static_cast<int>(asked.size()); }
+
+    CAddressDatabase database;
+    bool opened = false;
+    CGeocoderLocator locator{database.Geocoder()};
+    std::vector<AskedAddress> asked;
+};
+
+class RecordingLocatingUi : public ILocatingUi {
+public:
+    void BeginPass(LocatingMode m) override
+    {
+        ++begun;
+        mode = m;
+        passOpen = true;
+    }
+    void EndPass() override
+    {
+        ++ended;
+        passOpen = false;
+    }
+    void SetProgress(int index, int total) override
+    {
+        lastIndex = index;
+        lastTotal = total;
+        if (index == cancelAt)
+            cancelled = true;
+        if (index == shortenAt)
+            fullMode = false;
+    }
+    void SetCounts(const int (&c)[kPrecisionLevelCount]) override
+    {
+        for (int i = 0; i < kPrecisionLevelCount; ++i)
+            counts[static_cast<std::size_t>(i)] = c[i];
+    }
+    void PumpMessages(int) override { ++pumps; }
+    bool IsCancelled() const override { return cancelled; }
+    bool IsFullMode() const override { return fullMode; }
+    CMessageSink* Messages() override { return &sink; }
+
+    int cancelAt = -1;  // "Annuler" confirmed while this entry is shown
+    int shortenAt = -1; // "Abréger" confirmed while this entry is shown
+    int begun = 0, ended = 0, pumps = 0;
+    bool passOpen = false;
+    LocatingMode mode = LocatingMode::Clients;
+    int lastIndex = -1, lastTotal = -1;
+    std::array<int, kPrecisionLevelCount> counts{};
+    bool cancelled = false;
+    bool fullMode = true;
+    RecordingSink sink;
+};
+
+} // namespace tvtest

@@ -1,0 +1,211 @@
+// The geocode command run on a small generated map: the rows come back with
+// the level, status, text, position and unit found, in the file's own form,
+// and what cannot be read is refused with a French message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/GeoTestMap.h"
+#include "tests/support/TestSupport.h"
+#include "tools/geocode/CsvText.h"
+
+using namespace geotest;
+using geocodetool::CCsvRecordReader;
+using geocodetool::CsvRecord;
+
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string err;
+};
+
+class GeocodeCommand : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteGeoTestMap(m_dir.str())); }
+
+    // Runs the command with its stderr captured.
+    CommandRun Geocode(const std::vector<std::string>& args)
+    {
+        std::string cmd = GEOCODE_EXE;
+        for (const std::string& a : args)
+            cmd += " '" + a + "'";
+        cmd += " 2>'" + m_dir.file("stderr.txt") + "'";
+        CommandRun run;
+        const int status = std::system(cmd.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = tvtest::ReadFileBytes(m_dir.file("stderr.txt"));
+        return run;
+    }
+
+    std::vector<CsvRecord> GeocodeFile(const std::string& input, std::string* raw = nullptr)
+    {
+        tvtest::WriteFileBytes(m_dir.file("in.csv"), input);
+        CommandRun run = Geocode({m_dir.str(), m_dir.file("in.csv"), m_dir.file("out.csv")});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string out = tvtest::ReadFileBytes(m_dir.file("out.csv"));
+        if (raw)
+            *raw = out;
+        std::vector<CsvRecord> records;
+        CCsvRecordReader reader(out);
+        for (CsvRecord r; reader.Next(r);)
+            records.push_back(r);
+        return records;
+    }
+
+    tvtest::TempDir m_dir;
+};
+
+// The result columns of a record: level, status, text, lon, lat, unit, name.
+struct Result {
+    int level, status;
+    std::string message;
+    double lon, lat;
+    std::string unit, name;
+};
+
+Result ResultOf(const CsvRecord& r)
+{
+    const auto& f = r.fields;
+    EXPECT_GE(f.size(), 11u);
+    if (f.size() < 7)
+        return {};
+    const size_t n = f.size();
+    return {std::atoi(f[n - 7].c_str()), std::atoi(f[n - 6].c_str()), f[n - 5],
+            f[n - 4].empty() ? 0 : std::atof(f[n - 4].c_str()), f[n - 3].empty() ? 0 : std::atof(f[n - 3].c_str()),
+            f[n - 2], f[n - 1]};
+}
+
+TEST_F(GeocodeCommand, Windows1252FileComesBackLocatedInItsOwnForm)
+{
+    const std::string input =
+        "Adresse;Code postal;Ville;Pays;R\xE9" "f\xE9rence\r\n"
+        "12 rue de la Libert\xE9;21000;Dijon;France;A1\r\n"
+        "Boulevard Carnot;21000;Dijon;;A2\r\n"
+        ";21300;Marsannay;France;A3\r\n"
+        "3 rue de la Gare;;Villeneuve;France;A4\r\n"
+        "10 Rue Neuve;1000;Bruxelles;Belgique;A5\r\n"
+        "1 calle Mayor;28000;Madrid;Espagne;A6\r\n"
+        "\"1; rue \"\"X\"\"\";21000\r\n"
+        "\r\n"
+        "3 av Foch;21000;Dijon;France;A9\r\n";
+    std::string raw;
+    auto records = GeocodeFile(input, &raw);
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_EQ(raw.find("\xC3"), std::string::npos) << "written back in Windows-1252";
+    EXPECT_NE(raw.find("12 rue de la Libert\xE9;21000;Dijon;France;A1;6;0;;"), std::string::npos) << raw;
+    EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
+    EXPECT_EQ(records[0].fields.size(), 12u);
+    EXPECT_EQ(records[0].fields[5], "Niveau");
+    EXPECT_EQ(records[0].fields[11], "Nom de l'unit\xE9");
+
+    Result liberte = ResultOf(records[1]);
+    EXPECT_EQ(liberte.level, 6);
+    EXPECT_EQ(liberte.status, 0);
+    EXPECT_EQ(liberte.unit, std::to_string(kDijon));
+    EXPECT_EQ(liberte.name, "Dijon");
+    EXPECT_GT(liberte.lon, kLiberteA.x0);
+    EXPECT_LT(liberte.lon, kLiberteA.x1);
+    EXPECT_NEAR(liberte.lat, kLiberteA.y0, 0.0002);
+
+    Result carnot = ResultOf(records[2]);
+    EXPECT_EQ(carnot.level, 5) << "street without number, empty country: France";
+    EXPECT_NEAR(carnot.lon, kCarnot.x0, 1e-5);
+    EXPECT_NEAR(carnot.lat, (kCarnot.y0 + kCarnot.y1) / 2, 1e-4);
+
+    Result marsannay = ResultOf(records[3]);
+    EXPECT_EQ(marsannay.level, 4);
+    EXPECT_EQ(marsannay.unit, std::to_string(kMarsannay));
+    EXPECT_NE(marsannay.lon, 0);
+
+    Result several = ResultOf(records[4]);
+    EXPECT_EQ(several.level, 1);
+    EXPECT_EQ(several.status, 4);
+    EXPECT_EQ(several.message, "Ce nom de ville appartient \xE0 plusieurs communes.");
+    EXPECT_EQ(records[4].fields[8], "") << "a country result has no position";
+
+    Result brussels = ResultOf(records[5]);
+    EXPECT_EQ(brussels.level, 6);
+    EXPECT_EQ(brussels.unit, std::to_string(kBruxelles));
+    EXPECT_NEAR(brussels.lat, kRueNeuve.y0, 0.0002);
+
+    Result madrid = ResultOf(records[6]);
+    EXPECT_EQ(madrid.level, 0);
+    EXPECT_EQ(madrid.status, 1);
+    EXPECT_EQ(madrid.message, "La base de donn\xE9" "es cartographique ne couvre pas ce pays");
+
+    Result refused = ResultOf(records[7]);
+    EXPECT_EQ(refused.status, -1);
+    EXPECT_NE(refused.message.find("Ligne 8 : ligne incompl\xE8te"), std::string::npos) << refused.message;
+    EXPECT_EQ(records[7].fields[0], "1; rue \"X\"") << "the row's own fields are kept";
+    EXPECT_EQ(records[7].fields.size(), 12u) << "padded so the results line up";
+
+    EXPECT_EQ(records[8].fields, std::vector<std::string>{""}) << "blank line kept, not geocoded";
+    EXPECT_EQ(ResultOf(records[9]).level, 6);
+
+    CommandRun again = Geocode({m_dir.str(), m_dir.file("in.csv"), m_dir.file("out.csv")});
+    EXPECT_NE(again.err.find("8 lignes"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("1 refus\xC3\xA9" "es"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("niveau 6 (num\xC3\xA9ro) : 3"), std::string::npos) << again.err;
+}
+
+TEST_F(GeocodeCommand, Utf8FileWithMarkKeepsItAndGetsUtf8Texts)
+{
+    const std::string input = "\xEF\xBB\xBF" "12 rue de la Libert\xC3\xA9;21000;Dijon\n"
+                              "3 rue de la Gare;;Villeneuve\n" +
+                              std::string(300, 'x') + ";21000;Dijon\n";
+    std::string raw;
+    auto records = GeocodeFile(input, &raw);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(raw.rfind("\xEF\xBB\xBF" "12 rue de la Libert\xC3\xA9;21000;Dijon;;6;", 0), 0u) << raw.substr(0, 60);
+    EXPECT_EQ(raw.find("\r"), std::string::npos);
+    EXPECT_EQ(ResultOf(records[1]).message, "Ce nom de ville appartient \xC3\xA0 plusieurs communes.");
+    Result tooLong = ResultOf(records[2]);
+    EXPECT_EQ(tooLong.status, -1);
+    EXPECT_NE(tooLong.message.find("trop long (300 caract\xC3\xA8res"), std::string::npos) << tooLong.message;
+}
+
+TEST_F(GeocodeCommand, WithoutOutputFileWritesToStdout)
+{
+    tvtest::WriteFileBytes(m_dir.file("in.csv"), ";21300;Perrigny\n");
+    const std::string cmd = std::string(GEOCODE_EXE) + " '" + m_dir.str() + "' '" + m_dir.file("in.csv") + "' >'" +
+                            m_dir.file("stdout.txt") + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string out = tvtest::ReadFileBytes(m_dir.file("stdout.txt"));
+    EXPECT_EQ(out.rfind(";21300;Perrigny;;4;0;;", 0), 0u) << out;
+    EXPECT_NE(out.find(";" + std::to_string(kPerrigny) + ";Perrigny\n"), std::string::npos) << out;
+}
+
+TEST_F(GeocodeCommand, RefusesWhatItCannotDoWithoutTouchingTheInput)
+{
+    const std::string in = m_dir.file("in.csv");
+    tvtest::WriteFileBytes(in, ";21300;Perrigny\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {"output is the input", {m_dir.str(), in, m_dir.str() + "/./in.csv"}, "doit diff\xC3\xA9rer"},
+        {"no map", {m_dir.file("nowhere"), in, m_dir.file("o.csv")}, "Impossible d'ouvrir la carte"},
+        {"no input", {m_dir.str(), m_dir.file("absent.csv"), m_dir.file("o.csv")}, "Impossible de lire"},
+        {"usage", {m_dir.str()}, "usage"},
+    };
+    for (const Case& c : cases) {
+        CommandRun run = Geocode(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(in), ";21300;Perrigny\n");
+
+    tvtest::WriteFileBytes(m_dir.file("utf16.csv"), std::string("\xFF\xFE;\0" "2\0" "1\0", 8));
+    CommandRun binary = Geocode({m_dir.str(), m_dir.file("utf16.csv"), m_dir.file("o.csv")});
+    EXPECT_EQ(binary.exitCode, 2);
+    EXPECT_NE(binary.err.find("pas un fichier texte"), std::string::npos) << binary.err;
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "tools/francemap/CoveredGround.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace francemap {
+
+using geoimport::Path;
+using geoimport::Point;
+using geoimport::RoadEdge;
+using geoimport::RoadNetwork;
+
+namespace {
+
+constexpr double kMetresPerDegree = 111320.0;
+
+// The points of a line with extra points so that none is more than step
+// metres from the next; extra points are marked.
+struct Sample {
+    Point p;
+    bool vertex;
+};
+
+std::vector<Sample> Densify(const Path& line, double stepX, double stepY)
+{
+    std::vector<Sample> out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        out.push_back({line[i], true});
+        if (i + 1 == line.size())
+            break;
+        const Point& a = line[i];
+        const Point& b = line[i + 1];
+        const int n = static_cast<int>(std::ceil(std::max(std::fabs(b.x - a.x) / stepX, std::fabs(b.y - a.y) / stepY)));
+        for (int k = 1; k < n; ++k) {
+            const double t = static_cast<double>(k) / n;
+            out.push_back({Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, false});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+CoveredGround::CoveredGround(double cellMetres, double referenceLatitude)
+    : m_cellMetres(cellMetres), m_dx(cellMetres / (kMetresPerDegree * std::cos(referenceLatitude * M_PI / 180))),
+      m_dy(cellMetres / kMetresPerDegree)
+{
+}
+
+int64_t CoveredGround::CellOf(const Point& p) const
+{
+    const auto ix = static_cast<int64_t>(std::floor(p.x / m_dx));
+    const auto iy = static_cast<int64_t>(std::floor(p.y / m_dy));
+    return (ix << 32) ^ (iy & 0xFFFFFFFF);
+}
+
+void CoveredGround::CoverAround(const Point& p)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            m_cells.insert(CellOf(Point{p.x + dx * m_dx, p.y + dy * m_dy}));
+}
+
+void CoveredGround::AddNetwork(const RoadNetwork& network)
+{
+    // Samples at most half a cell apart: every point of a road lies in the
+    // cell of a sample or next to it, so one cell around each covers it.
+    for (const RoadEdge& e : network.edges) {
+        for (const Sample& s : Densify(e.points, m_dx / 2, m_dy / 2))
+            CoverAround(s.p);
+        if (e.points.empty())
+            continue;
+        std::vector<std::string> names = e.otherNames;
+        names.push_back(e.name);
+        for (const std::string& name : names)
+            if (!name.empty())
+                for (const Point& end : {e.points.front(), e.points.back()})
+                    m_ends.emplace(name, end);
+    }
+}
+
+double CoveredGround::Metres(const Point& a, const Point& b) const
+{
+    return std::hypot((b.x - a.x) / m_dx, (b.y - a.y) / m_dy) * m_cellMetres;
+}
+
+const Point* CoveredGround::NearestEnd(const std::string& name, const Point& p, double metres) const
+{
+    const Point* best = nullptr;
+    auto [first, last] = m_ends.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        if (const double d = Metres(p, it->second); d <= metres) {
+            metres = d;
+            best = &it->second;
+        }
+    return best;
+}
+
+bool CoveredGround::Covers(const Point& p) const { return m_cells.count(CellOf(p)) != 0; }
+
+RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres, size_t* joins) const
+{
+    RoadNetwork out;
+    size_t joined = 0;
+    for (const RoadEdge& e : network.edges) {
+        const std::vector<Sample> samples = Densify(e.points, m_dx / 4, m_dy / 4);
+        Path run;
+        bool cut = false, runAfterCut = false;
+        auto flush = [&](bool beforeCut) {
+            if (!run.empty() && !e.name.empty()) {
+                if (const Point* end = runAfterCut ? NearestEnd(e.name, run.front(), joinMetres) : nullptr) {
+                    run.insert(run.begin(), *end);
+                    ++joined;
+                }
+                if (const Point* end = beforeCut ? NearestEnd(e.name, run.back(), joinMetres) : nullptr) {
+                    run.push_back(*end);
+                    ++joined;
+                }
+            }
+            if (run.size() >= 2) {
+                RoadEdge part = e;
+                part.points = run;
+                if (cut)
+                    part.lengthMetres = geoimport::PathLengthMetres(run);
+                out.edges.push_back(std::move(part));
+            }
+            run.clear();
+        };
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (Covers(samples[i].p)) {
+                cut = true;
+                flush(true);
+                runAfterCut = true;
+                continue;
+            }
+            // A run keeps the line's vertices and the samples where it
+            // begins and ends.
+            const bool runEnd = i + 1 == samples.size() || Covers(samples[i + 1].p);
+            if (samples[i].vertex || run.empty() || runEnd)
+                run.push_back(samples[i].p);
+        }
+        flush(false);
+    }
+    if (joins)
+        *joins = joined;
+    return out;
+}
+
+} // namespace francemap

@@ -1,0 +1,129 @@
+#include "tools/geocode/GeocodeFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace geocodetool {
+
+const char* const kResultColumns[7] = {"Niveau",   "Statut",   "Message",       "Longitude",
+                                       "Latitude", "Unit\xE9", "Nom de l'unit\xE9"};
+
+namespace {
+
+const char* const kLevelNames[7] = {"non localisé", "pays", "région", "département", "commune", "rue", "numéro"};
+const char* const kStatusNames[5] = {"trouvé", "pays non couvert", "code postal absent", "commune non trouvée",
+                                     "plusieurs communes"};
+
+std::string Coordinate(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    return text;
+}
+
+std::string Percent(size_t n, size_t total)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%5.1f %%", total ? 100.0 * static_cast<double>(n) / static_cast<double>(total) : 0.0);
+    return text;
+}
+
+} // namespace
+
+void GeocodeSummary::Add(const RowResult& r)
+{
+    ++rows;
+    if (r.status == kRowError) {
+        ++errors;
+        return;
+    }
+    if (r.level >= 0 && r.level < static_cast<int>(levels.size()))
+        ++levels[static_cast<size_t>(r.level)];
+    if (r.status >= 0 && r.status < static_cast<int>(statuses.size()))
+        ++statuses[static_cast<size_t>(r.status)];
+}
+
+std::string GeocodeSummary::Format() const
+{
+    std::string text;
+    char line[160];
+    std::snprintf(line, sizeof line, "%zu lignes en %.2f s (%.0f lignes/s), %zu refusées\n", rows, seconds,
+                  seconds > 0 ? static_cast<double>(rows) / seconds : 0.0, errors);
+    text += line;
+    const size_t located = rows - errors;
+    for (size_t l = levels.size(); l-- > 0;) {
+        std::snprintf(line, sizeof line, "  niveau %zu (%s) : %zu (%s)\n", l, kLevelNames[l], levels[l],
+                      Percent(levels[l], located).c_str());
+        text += line;
+    }
+    for (size_t s = 0; s < statuses.size(); ++s) {
+        std::snprintf(line, sizeof line, "  statut %zu (%s) : %zu (%s)\n", s, kStatusNames[s], statuses[s],
+                      Percent(statuses[s], located).c_str());
+        text += line;
+    }
+    return text;
+}
+
+std::vector<std::string> ResultFields(const RowResult& r, CsvEncoding encoding)
+{
+    return {std::to_string(r.level),
+            std::to_string(r.status),
+            FromCp1252(r.message, encoding),
+            r.positioned ? Coordinate(r.lon) : std::string(),
+            r.positioned ? Coordinate(r.lat) : std::string(),
+            r.unitId != -1 ? std::to_string(r.unitId) : std::string(),
+            FromCp1252(r.unitName, encoding)};
+}
+
+bool GeocodeCsvText(std::string_view input, CBatchGeocoder& geocoder, std::string& output, GeocodeSummary& summary,
+                    std::string* error, const ProgressFn& progress)
+{
+    if (LooksBinary(input)) {
+        if (error)
+            *error = "ce n'est pas un fichier texte (octets nuls : fichier binaire ou UTF-16 ?) ; "
+                     "enregistrez-le en CSV UTF-8 ou Windows-1252";
+        return false;
+    }
+    const CsvFormat format = DetectCsvFormat(input);
+    const char* eol = format.crlf ? "\r\n" : "\n";
+    output.clear();
+    output.reserve(input.size() * 2);
+    if (format.bom)
+        output += "\xEF\xBB\xBF";
+    const auto start = std::chrono::steady_clock::now();
+    CCsvRecordReader reader(input);
+    CsvRecord record;
+    size_t width = 0; // fields of the first record: the result columns line up after them
+    bool first = true;
+    while (reader.Next(record)) {
+        std::vector<std::string> fields = record.fields;
+        if (first) {
+            width = std::max(fields.size(), kAddressFields);
+        }
+        if (fields.size() < width)
+            fields.resize(width);
+        if (first && IsHeaderRecord(record.fields, format.encoding)) {
+            for (const char* name : kResultColumns)
+                fields.push_back(FromCp1252(name, format.encoding));
+        } else if (IsBlankRecord(record)) {
+            fields = record.fields;
+        } else {
+            RowResult r = geocoder.Geocode(ReadAddressRow(record, format.encoding));
+            summary.Add(r);
+            for (std::string& f : ResultFields(r, format.encoding))
+                fields.push_back(std::move(f));
+            if (progress && summary.rows % 500 == 0)
+                progress(summary.rows, reader.Offset(), input.size());
+        }
+        first = false;
+        output += FormatCsvRecord(fields);
+        output += eol;
+    }
+    summary.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (progress)
+        progress(summary.rows, input.size(), input.size());
+    return true;
+}
+
+} // namespace geocodetool

@@ -1,0 +1,143 @@
+#include <zlib.h>
+
+#include <functional>
+#include <unordered_map>
+
+#include "tools/geoimport/JsonImport.h"
+#include "tools/geoimport/RoadImport.h"
+
+namespace geoimport {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// The extracts snap vertices to a grid: the same vertex reads as the same
+// doubles everywhere (floats would merge neighbouring grid points).
+struct VertexHash {
+    size_t operator()(const Point& p) const
+    {
+        return std::hash<double>()(p.x) * 31 + std::hash<double>()(p.y);
+    }
+};
+
+} // namespace
+
+bool ReadGzipFile(const std::string& path, std::string& bytes, std::string* error)
+{
+    gzFile in = gzopen(path.c_str(), "rb");
+    if (!in)
+        return Fail(error, "Impossible d'ouvrir " + path + ".");
+    bytes.clear();
+    char buffer[1 << 16];
+    int n = 0;
+    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<size_t>(n));
+    int code = Z_OK;
+    gzerror(in, &code);
+    // A cut stream reads to its end and then reports the missing end.
+    const bool ok = n == 0 && (code == Z_OK || code == Z_STREAM_END);
+    gzclose(in);
+    if (!ok) {
+        bytes.clear();
+        return Fail(error, "Fichier compress\xC3\xA9 endommag\xC3\xA9 ou tronqu\xC3\xA9 : " + path + ".");
+    }
+    return true;
+}
+
+void ParseGeoJsonSeq(const std::string& text, FeatureCollection& out, size_t* badLines)
+{
+    size_t bad = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        // RFC 8142 record separators and blank lines carry nothing.
+        if (line.find_first_not_of(" \t\r\x1E") == std::string::npos)
+            continue;
+        FeatureCollection one;
+        if (!ParseGeoJson(line, one) || one.features.empty())
+            ++bad;
+        for (auto& f : one.features)
+            out.features.push_back(std::move(f));
+    }
+    if (badLines)
+        *badLines = bad;
+}
+
+std::string TileRoadHighway(const std::string& tileClass, bool ramp)
+{
+    static const char* const kMain[] = {"motorway", "trunk", "primary", "secondary", "tertiary"};
+    for (const char* c : kMain)
+        if (tileClass == c)
+            return ramp ? tileClass + "_link" : tileClass;
+    if (tileClass == "minor")
+        return "residential";
+    if (tileClass == "service")
+        return "service";
+    return {};
+}
+
+void SplitAtSharedVertices(RoadNetwork& network)
+{
+    std::unordered_map<Point, int, VertexHash> uses;
+    for (const RoadEdge& e : network.edges)
+        for (const Point& p : e.points)
+            ++uses[p];
+    std::vector<RoadEdge> split;
+    for (RoadEdge& e : network.edges) {
+        size_t first = 0;
+        for (size_t i = 1; i < e.points.size(); ++i) {
+            if (i + 1 < e.points.size() && uses[e.points[i]] < 2)
+                continue;
+            RoadEdge part = e;
+            part.points.assign(e.points.begin() + static_cast<std::ptrdiff_t>(first),
+                               e.points.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            part.lengthMetres = PathLengthMetres(part.points);
+            split.push_back(std::move(part));
+            first = i;
+        }
+    }
+    network.edges = std::move(split);
+}
+
+bool ReadTileRoads(const std::string& path, RoadNetwork& out, std::string* error)
+{
+    std::string text;
+    if (!ReadGzipFile(path, text, error))
+        return false;
+    FeatureCollection lines;
+    ParseGeoJsonSeq(text, lines);
+    RoadNetwork roads;
+    for (const Feature& f : lines.features) {
+        const std::string highway = TileRoadHighway(f.Get("class"), f.Get("ramp") == "1");
+        if (highway.empty())
+            continue;
+        for (const Path& line : f.lines) {
+            if (line.size() < 2)
+                continue;
+            RoadEdge e;
+            e.points = line;
+            e.highway = highway;
+            e.name = f.Get("name");
+            e.ref = f.Get("ref");
+            e.oneway = f.Get("oneway") == "1";
+            roads.edges.push_back(std::move(e));
+        }
+    }
+    if (roads.edges.empty())
+        return Fail(error, "Aucune route dans " + path + ".");
+    SplitAtSharedVertices(roads);
+    for (RoadEdge& e : roads.edges)
+        out.edges.push_back(std::move(e));
+    return true;
+}
+
+} // namespace geoimport

@@ -1,0 +1,21 @@
+#pragma once
+// qvttool: makes and reads .qvt contact bases with the program's own codec.
+//   qvttool csv2qvt <in.csv> <out.qvt> [--tag QOZ|WUB|KIV] [--text T] [--number N]
+//   qvttool qvt2csv <in.qvt> <out.csv>
+//   qvttool info <in.qvt>
+// csv2qvt reads the CSV as the program's import does and also takes the
+// export column titles of the other fields; qvt2csv writes those titles.
+// Command-line texts are UTF-8; files hold Windows-1252.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sources/contactbase/ContactBaseRecord.h"
+
+// args excludes the program name. Returns the process exit code.
+int RunQvtTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The CSV export of records: the 21 column titles, then one line per record,
+// ";"-separated, CR LF line ends; a value holding ";", a quote or a line
+// break is quoted.
+std::string FormatContactCsv(const std::vector<ContactBaseRecord>& records);
