@@ -25,10 +25,14 @@ constexpr NamedView kViews[] = {{"France", {"Generale", 0, 2.6f, 46.5f, 1400}},
                                 {"HautsDeSeine", {"Generale", 0, 2.24f, 48.85f, 30}},
                                 {"Meudon", {"Rues", 0, 2.236f, 48.815f, 2.5f}}};
 
+std::string MapFolder()
+{
+    return tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map");
+}
+
 std::unique_ptr<tvtest::MapFolderEngine> OpenView(int view)
 {
-    return std::make_unique<tvtest::MapFolderEngine>(tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map"),
-                                                     kViews[view].view.sheet, kWidth, kHeight);
+    return std::make_unique<tvtest::MapFolderEngine>(MapFolder(), kViews[view].view.sheet, kWidth, kHeight);
 }
 
 // The engine of a view for warm and restore-only frames, painted once;
@@ -41,7 +45,7 @@ tvtest::MapFolderEngine* WarmView(benchmark::State& state)
         state.SkipWithError("no EGL offscreen context");
         return nullptr;
     }
-    if (tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map").empty()) {
+    if (MapFolder().empty()) {
         state.SkipWithError("no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)");
         return nullptr;
     }
