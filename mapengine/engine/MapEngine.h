@@ -65,6 +65,9 @@ public:
                        bool primitivesOnly);
     void SetDrawingOptions(bool primitivesOnly, bool swapBuffers, bool pixelLimit,
                            int maxPixels);
+    // Surfaces filled through the stencil only, never from their triangles
+    // (the same pixels; the slower drawing, kept for comparison).
+    void SetStencilSurfaces(bool on) { m_stencilSurfaces = on; }
     void SetViewport(int x0, int y0, int x1, int y1);
     void GetViewportRect(int& x0, int& y0, int& x1, int& y1) const;
     void ReleaseContext();
@@ -224,6 +227,7 @@ private:
     float m_target[2] = {0, 0};
     int32_t m_targetKind = -1; // no target until one is set
     uint8_t m_swapBuffers = 1;
+    bool m_stencilSurfaces = false;
     uint8_t m_pixelLimit = 0;
     int32_t m_maxPixels = 1920000;
     CGLBitmapFont m_fonts[kFontCount];

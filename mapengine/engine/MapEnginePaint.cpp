@@ -111,6 +111,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     ctx->pixelsPerUnit[1] = m_view.PixelsPerUnitY();
     ctx->format = format;
     ctx->textures = &m_textures;
+    ctx->stencilSurfaces = m_stencilSurfaces ? 1 : 0;
     CLabelPlacer placer;
     ctx->labels = &placer;
     if (format->statIds[0] != 0) {
