@@ -141,6 +141,8 @@ int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
         return 0;
     }
 
+    // The road sides carry towns: a unit inside one searches its town's streets.
+    townId = TownOfUnit(country, townId);
     s.townId = townId;
     s.streetSearched = true;
     ExpandStreetAbbreviations(work);

@@ -504,7 +504,8 @@ TEST_F(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
     const ColumnData* names = column(boundaries, kBoundaryNameColumn);
     const ColumnData* ids = column(boundaries, kBoundaryUnitColumn);
     ASSERT_TRUE(names && ids);
-    EXPECT_EQ(static_cast<size_t>(ids->Count()), units.size());
+    // Every unit with an outline: all but the units inside communes.
+    EXPECT_EQ(static_cast<size_t>(ids->Count()), units.size() - byLevel[5].size());
     for (int row = 0; row < ids->Count(); ++row) {
         EXPECT_EQ(integer(names, row), units[integer(ids, row)].second);
         if (row > 0) {
