@@ -141,8 +141,11 @@ int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
         return 0;
     }
 
-    // The road sides carry towns: a unit inside one searches its town's streets.
-    townId = TownOfUnit(country, townId);
+    // A unit inside a town without an outline of its own (a former commune,
+    // an arrondissement of the demo map) has no streets on its sides: it
+    // searches its town's.
+    if (CGeoBox box; !GetTownExtent(country, townId, box))
+        townId = TownOfUnit(country, townId);
     s.townId = townId;
     s.streetSearched = true;
     ExpandStreetAbbreviations(work);

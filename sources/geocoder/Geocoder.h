@@ -161,7 +161,7 @@ public:
                           TownLookupResult& out, const TownLookupOptions& options = {});
     bool IsTownInCountry(CMapCountry* country, int32_t unitId, const char* countryText);
     // The town (level 4) a unit lies in, the unit itself at level 4 or above
-    // (or unknown): road sides carry towns, not the units inside them.
+    // (or unknown).
     int32_t TownOfUnit(CMapCountry* country, int32_t unitId);
 
     // Administrative hierarchy: false for a null country, an id of -1 or a

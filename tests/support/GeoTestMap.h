@@ -74,6 +74,31 @@ constexpr Street kRueNeuve{4.345f, 50.85f, 4.355f, 50.85f};
 // not be written.
 bool WriteGeoTestMap(const std::string& root);
 
+// Units inside communes as the demo map writes them (built by
+// francemap::AddInnerUnitsAndPostCodes from official-list-like rows, level 5
+// without outlines): Sévérac d'Aveyron (12150) with its former communes
+// Verrières and Sévérac-le-Château; Arvieu, whose post office is written
+// "SALLES CURAN" under 12410, beside Salles-Curan; Paris with its 16e
+// arrondissement (75016), a code shared with Boulogne-Billancourt. France's
+// first alias is "France". Streets: Avenue d'Iéna, Paris 1-21/2-20; Rue de la
+// Paix, Sévérac 1-9/2-10.
+enum InnerUnitsMapUnit : int32_t {
+    kAveyron = 12,
+    kParisDepartement = 75,
+    kHautsDeSeine = 92,
+    kArvieu = 12011,
+    kSallesCuran = 12253,
+    kSeverac = 12270,
+    kParis = 75056,
+    kBoulogne = 92012,
+    kVerrieres = 1012291,
+    kSeveracLeChateau = 1012270,
+    kParis16 = 1075116,
+};
+constexpr Street kIena{2.29f, 48.865f, 2.30f, 48.867f};
+constexpr Street kPaixSeverac{3.05f, 44.32f, 3.06f, 44.32f};
+bool WriteInnerUnitsMap(const std::string& root);
+
 // A dense town for the measurements: Densiville (21990), a box of about
 // 2.3 x 2.2 km across four cells of the demo map's road grid, with `streets`
 // parallel streets "Rue du Numéro k" each cut in `pieces` segments numbered

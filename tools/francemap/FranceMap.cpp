@@ -189,8 +189,9 @@ std::vector<TownUnit> ReadTownUnits(const fs::path& npm, bool small)
         if (u.id >= 0)
             units.push_back(std::move(u));
     }
-    AddInnerUnitsAndPostCodes(units, ReadInnerUnits(dir / "communes.json"),
-                              ReadPostCodeList(npm / "codes-postaux@4.1.2/codes-postaux.json"));
+    const std::vector<PostCodeRow> postCodes = ReadPostCodeList(npm / "codes-postaux@4.1.2/codes-postaux.json");
+    AddInnerUnitsAndPostCodes(units, ReadInnerUnits(dir / "communes.json"), postCodes);
+    AddPostOfficeNames(units, postCodes);
     return units;
 }
 

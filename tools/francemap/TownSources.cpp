@@ -52,6 +52,8 @@ std::string LooseNameKey(const std::string& cp1252)
     for (char c : cp1252) {
         char first = 0, second = 0;
         FoldCharToAscii(c, &first, &second);
+        if (c == '\x8C' || c == '\x9C') // the fold leaves out the ligature Œ
+            first = 'O', second = 'E';
         const bool alnum = (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
         if (!alnum) {
             endWord();
@@ -106,6 +108,65 @@ void AddInnerUnitsAndPostCodes(std::vector<TownUnit>& units, const std::vector<I
                 AddCode(units[at->second], r.code);
         }
     }
+}
+
+namespace {
+
+// "ST"/"STE" words spelt out.
+std::string SaintsSpelt(const std::string& text)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '-')
+            ++end;
+        const std::string word = text.substr(i, end - i);
+        out += word == "ST" ? "SAINT" : word == "STE" ? "SAINTE" : word;
+        if (end < text.size())
+            out += text[end];
+        i = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+void AddPostOfficeNames(std::vector<TownUnit>& units, const std::vector<PostCodeRow>& rows)
+{
+    std::map<int32_t, size_t> at; // unit id -> index
+    std::set<std::string> taken;  // loose keys of every unit's name
+    for (size_t i = 0; i < units.size(); ++i) {
+        at.emplace(units[i].id, i);
+        taken.insert(LooseNameKey(units[i].name));
+    }
+    std::map<std::pair<int32_t, std::string>, TownUnit> added; // (commune, key) -> unit
+    std::map<int32_t, int> rank;
+    for (const PostCodeRow& r : rows) {
+        const int32_t id = InseeAreaId(r.commune, false);
+        int32_t commune = -1;
+        if (auto u = at.find(id); u != at.end() && units[u->second].level == kLevelCommune)
+            commune = id;
+        else if (auto in = at.find(kInnerUnitBase + id); in != at.end())
+            commune = units[in->second].parentId;
+        const std::string key = LooseNameKey(r.postOffice);
+        if (commune == -1 || !at.count(commune) || key.empty() || taken.count(key) ||
+            r.postOffice.find_first_of("0123456789") != std::string::npos)
+            continue;
+        auto [it, fresh] = added.try_emplace({commune, key});
+        if (fresh) {
+            const int k = rank[commune]++;
+            if (k >= 10) {
+                added.erase(it);
+                continue;
+            }
+            it->second = {kPostOfficeUnitBase + commune * 10 + k, commune, kLevelAgglomeration,
+                          SaintsSpelt(r.postOffice), {}};
+        }
+        AddCode(it->second, r.code);
+    }
+    for (auto& [where, unit] : added)
+        units.push_back(std::move(unit));
 }
 
 std::vector<InnerUnit> ReadInnerUnits(const std::filesystem::path& communesJson)

@@ -50,6 +50,15 @@ std::string LooseNameKey(const std::string& cp1252);
 void AddInnerUnitsAndPostCodes(std::vector<TownUnit>& units, const std::vector<InnerUnit>& inner,
                                const std::vector<PostCodeRow>& rows);
 
+// Post office spellings that are neither their commune's name nor that of a
+// unit inside it, and name no unit of the table anywhere ("MONCONTOUR DE
+// BRETAGNE" for Moncontour under 22510): a unit can carry one name only, so
+// each becomes a unit inside its commune, id kPostOfficeUnitBase + 10 x the
+// commune's id + its rank (at most 10 a commune), with the codes of its rows.
+// "ST"/"STE" words are written "SAINT"/"SAINTE", as the geocoder reads them.
+constexpr int32_t kPostOfficeUnitBase = 2000000;
+void AddPostOfficeNames(std::vector<TownUnit>& units, const std::vector<PostCodeRow>& rows);
+
 // Readers of the npm packages' JSON (@etalab/decoupage-administratif
 // communes.json, codes-postaux codes-postaux.json); empty when unreadable.
 std::vector<InnerUnit> ReadInnerUnits(const std::filesystem::path& communesJson);

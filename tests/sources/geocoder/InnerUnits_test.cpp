@@ -1,0 +1,120 @@
+// Units inside communes (former communes, arrondissements) without outlines,
+// and post codes from an official list, as the demo map writes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "sources/geocoder/AddressDatabase.h"
+#include "sources/geocoder/AddressGeocoding.h"
+#include "sources/geocoder/Geocoder.h"
+#include "tests/support/GeoTestMap.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace geotest;
+using Ids = std::vector<int32_t>;
+
+class InnerUnits : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<tvtest::TempDir>();
+        ASSERT_TRUE(WriteInnerUnitsMap(s_dir->str()));
+        s_db = std::make_unique<CAddressDatabase>();
+        ASSERT_TRUE(s_db->Open(s_dir->str()));
+    }
+    static void TearDownTestSuite()
+    {
+        s_db.reset();
+        s_dir.reset();
+    }
+    CGeocoder& Geo() { return s_db->Geocoder(); }
+    CMapCountry* France() { return Geo().FindCountry("France"); }
+
+    static inline std::unique_ptr<tvtest::TempDir> s_dir;
+    static inline std::unique_ptr<CAddressDatabase> s_db;
+};
+
+TEST_F(InnerUnits, PostCodeAndNameFindTheUnitInsideItsCommune)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* town;
+        bool found;
+        int status;
+        Ids candidates;
+    } cases[] = {
+        {"former commune by its post office's name", "12150", "VERRIERES", true, kTownFound, {kVerrieres}},
+        {"former commune sharing its commune's code", "12150", "SEVERAC LE CHATEAU", true, kTownFound,
+         {kSeveracLeChateau}},
+        {"the commune itself", "12150", "SEVERAC D AVEYRON", true, kTownFound, {kSeverac}},
+        // All rows of 12150 are Sévérac or inside it: the code decides, as
+        // for a code of one town.
+        {"code of one commune and its units, other name", "12150", "LAPANOUSE", true, kTownFound, {kSeverac}},
+        {"code of one commune and its units, no name", "12150", "", true, kTownFound, {kSeverac}},
+        {"arrondissement: the commune's name under its code", "75016", "PARIS", true, kTownFound, {kParis16}},
+        {"other commune of the arrondissement's code", "75016", "BOULOGNE BILLANCOURT", true, kTownFound,
+         {kBoulogne}},
+        {"shared code without a name: every town", "75016", "", false, kTownNotFound, {kParis, kBoulogne, kParis16}},
+        {"post office spelling that is another commune's name", "12410", "SALLES CURAN", true, kTownFound,
+         {kSallesCuran}},
+        {"former commune by name alone", "", "Verri\xE8res", true, kTownPostCodeMissing, {kVerrieres}},
+    };
+    for (const auto& c : cases) {
+        TownLookupResult r;
+        EXPECT_EQ(Geo().FindTown(France(), c.code, c.town, r), c.found) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+        Ids got = r.candidates, want = c.candidates;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << c.name;
+    }
+    uint8_t level = 0;
+    int32_t parentRow = -1, parent = -1, grandParent = -1;
+    ASSERT_TRUE(Geo().GetTownLevel(France(), kVerrieres, level, parentRow));
+    EXPECT_EQ(level, 5);
+    ASSERT_TRUE(Geo().GetTownAt(France(), parentRow, parent, level, grandParent));
+    EXPECT_EQ(parent, kSeverac);
+    EXPECT_EQ(Geo().TownOfUnit(France(), kParis16), kParis);
+    EXPECT_EQ(Geo().TownOfUnit(France(), kParis), kParis);
+    EXPECT_EQ(Geo().TownOfUnit(France(), kAveyron), kAveyron);
+}
+
+TEST_F(InnerUnits, AddressesOfAUnitInsideACommuneLocateInTheCommune)
+{
+    struct Case {
+        const char* name;
+        const char* street;
+        const char* code;
+        const char* town;
+        int level;
+        int32_t unit;
+        Street near; // the point lies on this street (level 6), or in the commune's box
+    } cases[] = {
+        {"arrondissement code and the commune's name", "16 avenue d'I\xE9na", "75016", "PARIS", 6, kParis, kIena},
+        {"arrondissement code and the post office's name", "16 av d'Iena", "75016", "PARIS 16", 6, kParis, kIena},
+        {"former commune", "4 rue de la Paix", "12150", "VERRIERES", 6, kSeverac, kPaixSeverac},
+        {"former commune, lettered number", "4 a rue de la Paix", "12150", "Verri\xE8res", 6, kSeverac,
+         kPaixSeverac},
+        {"former commune, town only", "", "12150", "VERRIERES", 4, kSeverac, {3.02f, 44.28f, 3.12f, 44.36f}},
+        {"arrondissement, town only", "", "75016", "PARIS", 4, kParis, {2.25f, 48.82f, 2.41f, 48.90f}},
+    };
+    for (const auto& c : cases) {
+        CAddressGeocoding geocoding(Geo(), nullptr);
+        AddressLocation out;
+        geocoding.Geocode({c.street, c.code, c.town, "France"}, out, false, false);
+        EXPECT_EQ(out.status, kTownFound) << c.name;
+        EXPECT_EQ(out.level, c.level) << c.name;
+        EXPECT_EQ(out.unitId, c.unit) << c.name;
+        const float pad = c.level == 6 ? 0.0003f : 0;
+        EXPECT_TRUE(out.x >= std::min(c.near.x0, c.near.x1) - pad && out.x <= std::max(c.near.x0, c.near.x1) + pad &&
+                    out.y >= std::min(c.near.y0, c.near.y1) - pad && out.y <= std::max(c.near.y0, c.near.y1) + pad)
+            << c.name << " " << out.x << " " << out.y;
+    }
+}
+
+} // namespace
