@@ -97,17 +97,34 @@ int32_t CGeocoder::OneTownOfRows(CMapCountry* country, const ColumnData* units, 
 int32_t CGeocoder::DistrictOfTownInRows(CMapCountry* country, int32_t town, const ColumnData* units, int first,
                                         int count)
 {
+    // Most towns have no unit inside them: their children decide first.
+    const CountryTables* tables = Tables(country);
+    if (!tables)
+        return town;
+    int lo = 0, hi = tables->rowCount;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (tables->IdAt(mid) < town)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo >= tables->rowCount || tables->IdAt(lo) != town)
+        return town;
+    std::vector<int32_t> inside;
+    for (auto [child, end] = tables->ChildrenOf(lo); child != end; ++child)
+        inside.push_back(tables->IdAt(*child));
+    if (inside.empty())
+        return town;
+    std::sort(inside.begin(), inside.end());
     std::string townName, name;
     if (!GetTownName(country, town, townName) || townName.empty())
         return town;
     int32_t district = -1;
     for (int row = first; row < first + count; ++row) {
         const int32_t id = UnitOfRow(units, row);
-        uint8_t level = 0;
-        int32_t parentRow = -1, parent = -1, parentParent = -1;
-        if (id == town || !GetTownLevel(country, id, level, parentRow) ||
-            !GetTownAt(country, parentRow, parent, level, parentParent) || parent != town ||
-            !GetTownName(country, id, name) || name.size() <= townName.size() || name[townName.size()] != ' ' ||
+        if (!std::binary_search(inside.begin(), inside.end(), id) || !GetTownName(country, id, name) ||
+            name.size() <= townName.size() || name[townName.size()] != ' ' ||
             CompareCollatedBounded(townName.c_str(), townName.size(), name.c_str(), townName.size(), SIZE_MAX) != 0)
             continue;
         if (district != -1)
