@@ -11,7 +11,8 @@
 // - streets with even/odd ranges, without ranges, a range with a zero bound,
 //   a motorway with a road number and an exit name;
 // - Belgique: Bruxelles, Rue Neuve.
-// France's aliases are "FRANCE" and "FR", as the demo map writes them.
+// France's aliases are "FRANCE" and "FR" (the demo map writes "France": either case
+// makes the country French).
 // Link tv_geo_test_map.
 #include <cstdint>
 #include <string>

@@ -3,40 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
-#include "sources/geocoder/AddressDatabase.h"
 #include "sources/geocoder/AddressGeocoding.h"
 #include "sources/geocoder/Geocoder.h"
-#include "tests/support/GeoTestMap.h"
-#include "tests/support/TestSupport.h"
+#include "tests/sources/geocoder/GeoFixture.h"
 
 namespace {
 
 using namespace geotest;
 using Ids = std::vector<int32_t>;
 
-class InnerUnits : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = std::make_unique<tvtest::TempDir>();
-        ASSERT_TRUE(WriteInnerUnitsMap(s_dir->str()));
-        s_db = std::make_unique<CAddressDatabase>();
-        ASSERT_TRUE(s_db->Open(s_dir->str()));
-    }
-    static void TearDownTestSuite()
-    {
-        s_db.reset();
-        s_dir.reset();
-    }
-    CGeocoder& Geo() { return s_db->Geocoder(); }
-    CMapCountry* France() { return Geo().FindCountry("France"); }
-
-    static inline std::unique_ptr<tvtest::TempDir> s_dir;
-    static inline std::unique_ptr<CAddressDatabase> s_db;
-};
+using InnerUnits = GeoMapTestOf<WriteInnerUnitsMap>;
 
 TEST_F(InnerUnits, PostCodeAndNameFindTheUnitInsideItsCommune)
 {
