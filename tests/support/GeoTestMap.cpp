@@ -237,18 +237,22 @@ bool WriteInnerUnitsMap(const std::string& root)
         {kArvieu, kAveyron, 4, "Arvieu", {"12120"}},
         {kSallesCuran, kAveyron, 4, "Salles-Curan", {"12410"}},
         {kSeverac, kAveyron, 4, "S\xE9v\xE9rac d'Aveyron", {"12150"}},
+        {kVerrieres, kAveyron, 4, "Verri\xE8res", {"12520"}},
         {kParis, kParisDepartement, 4, "Paris", {}},
         {kBoulogne, kHautsDeSeine, 4, "Boulogne-Billancourt", {"92100"}},
     };
     const std::vector<InnerUnit> inner = {
-        {"12291", "Verri\xE8res", "12270"},
+        {"12123", "Lapanouse", "12270"},
         {"12270", "S\xE9v\xE9rac-le-Ch\xE2teau", "12270"},
+        {"75101", "Paris 1er Arrondissement", "75056"},
         {"75116", "Paris 16e Arrondissement", "75056"},
     };
     const std::vector<PostCodeRow> rows = {
         {"12150", "12270", "S\xE9v\xE9rac d'Aveyron", "SEVERAC D AVEYRON"},
         {"12150", "12270", "S\xE9v\xE9rac d'Aveyron", "SEVERAC LE CHATEAU"},
         {"12150", "12291", "Verri\xE8res", "VERRIERES"},
+        {"12520", "12291", "Verri\xE8res", "VERRIERES"},
+        {"75001", "75101", "Paris 1er Arrondissement", "PARIS"},
         {"12410", "12011", "Arvieu", "SALLES CURAN"},
         {"12410", "12253", "Salles-Curan", "SALLES-CURAN"},
         {"75016", "75116", "Paris 16e Arrondissement", "PARIS 16"},
@@ -264,6 +268,7 @@ bool WriteInnerUnitsMap(const std::string& root)
     layers.push_back(AreaLayer(4, {{kArvieu, {{2.60f, 44.18f, 2.70f, 44.22f}}},
                                    {kSallesCuran, {{2.74f, 44.16f, 2.84f, 44.20f}}},
                                    {kSeverac, {{3.02f, 44.28f, 3.12f, 44.36f}}},
+                                   {kVerrieres, {{3.02f, 44.16f, 3.12f, 44.24f}}},
                                    {kParis, {{2.25f, 48.82f, 2.41f, 48.90f}}},
                                    {kBoulogne, {{2.22f, 48.82f, 2.25f, 48.85f}}}}));
     francemap::StreetPools pools;

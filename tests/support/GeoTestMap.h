@@ -77,12 +77,13 @@ bool WriteGeoTestMap(const std::string& root);
 
 // Units inside communes as the demo map writes them (built by
 // francemap::AddInnerUnitsAndPostCodes from official-list-like rows, level 5
-// without outlines): Sévérac d'Aveyron (12150) with its former communes
-// Verrières and Sévérac-le-Château; Arvieu, whose post office is written
-// "SALLES CURAN" under 12410, beside Salles-Curan; Paris with its 16e
-// arrondissement (75016), a code shared with Boulogne-Billancourt. France's
-// first alias is "France". Streets: Avenue d'Iéna, Paris 1-21/2-20; Rue de la
-// Paix, Sévérac 1-9/2-10.
+// without outlines): Sévérac d'Aveyron with its former communes Lapanouse (no
+// row of its own) and Sévérac-le-Château (a row of 12150 under its name),
+// 12150 shared with the commune Verrières (12520 too); Arvieu, whose post
+// office is written "SALLES CURAN" under 12410, beside Salles-Curan; Paris with
+// its 1er (75001) and 16e (75016, shared with Boulogne-Billancourt)
+// arrondissements. France's first alias is "France". Streets: Avenue d'Iéna,
+// Paris 1-21/2-20; Rue de la Paix, Sévérac 1-9/2-10.
 enum InnerUnitsMapUnit : int32_t {
     kAveyron = 12,
     kParisDepartement = 75,
@@ -92,8 +93,10 @@ enum InnerUnitsMapUnit : int32_t {
     kSeverac = 12270,
     kParis = 75056,
     kBoulogne = 92012,
-    kVerrieres = 1012291,
+    kVerrieres = 12291,
+    kLapanouse = 1012123,
     kSeveracLeChateau = 1012270,
+    kParis1 = 1075101,
     kParis16 = 1075116,
 };
 constexpr Street kIena{2.29f, 48.865f, 2.30f, 48.867f};

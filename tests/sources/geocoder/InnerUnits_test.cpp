@@ -26,21 +26,26 @@ TEST_F(InnerUnits, PostCodeAndNameFindTheUnitInsideItsCommune)
         int status;
         Ids candidates;
     } cases[] = {
-        {"former commune by its post office's name", "12150", "VERRIERES", true, kTownFound, {kVerrieres}},
-        {"former commune sharing its commune's code", "12150", "SEVERAC LE CHATEAU", true, kTownFound,
+        {"commune sharing the code", "12150", "VERRIERES", true, kTownFound, {kVerrieres}},
+        {"former commune under a row of its own name", "12150", "SEVERAC LE CHATEAU", true, kTownFound,
          {kSeveracLeChateau}},
+        {"former commune without a row: by name in the d\xE9partement", "12150", "LAPANOUSE", true, kTownFound,
+         {kLapanouse}},
         {"the commune itself", "12150", "SEVERAC D AVEYRON", true, kTownFound, {kSeverac}},
-        // All rows of 12150 are Sévérac or inside it: the code decides, as
-        // for a code of one town.
-        {"code of one commune and its units, other name", "12150", "LAPANOUSE", true, kTownFound, {kSeverac}},
-        {"code of one commune and its units, no name", "12150", "", true, kTownFound, {kSeverac}},
+        {"code of two communes, name of neither", "12150", "NULLE PART", false, kTownNotFound,
+         {kSeverac, kSeveracLeChateau, kVerrieres}},
+        // All rows of 75001 are Paris or inside it: the code decides, as for
+        // a code of one town.
+        {"code of one commune and its units, other name", "75001", "NULLE PART", true, kTownFound, {kParis}},
+        {"code of one commune and its units, no name", "75001", "", true, kTownFound, {kParis}},
+        {"code of one commune and its units, its name", "75001", "PARIS", true, kTownFound, {kParis1}},
         {"arrondissement: the commune's name under its code", "75016", "PARIS", true, kTownFound, {kParis16}},
         {"other commune of the arrondissement's code", "75016", "BOULOGNE BILLANCOURT", true, kTownFound,
          {kBoulogne}},
         {"shared code without a name: every town", "75016", "", false, kTownNotFound, {kParis, kBoulogne, kParis16}},
         {"post office spelling that is another commune's name", "12410", "SALLES CURAN", true, kTownFound,
          {kSallesCuran}},
-        {"former commune by name alone", "", "Verri\xE8res", true, kTownPostCodeMissing, {kVerrieres}},
+        {"former commune by name alone", "", "Lapanouse", true, kTownPostCodeMissing, {kLapanouse}},
     };
     for (const auto& c : cases) {
         TownLookupResult r;
@@ -53,7 +58,7 @@ TEST_F(InnerUnits, PostCodeAndNameFindTheUnitInsideItsCommune)
     }
     uint8_t level = 0;
     int32_t parentRow = -1, parent = -1, grandParent = -1;
-    ASSERT_TRUE(Geo().GetTownLevel(France(), kVerrieres, level, parentRow));
+    ASSERT_TRUE(Geo().GetTownLevel(France(), kLapanouse, level, parentRow));
     EXPECT_EQ(level, 5);
     ASSERT_TRUE(Geo().GetTownAt(France(), parentRow, parent, level, grandParent));
     EXPECT_EQ(parent, kSeverac);
@@ -75,10 +80,9 @@ TEST_F(InnerUnits, AddressesOfAUnitInsideACommuneLocateInTheCommune)
     } cases[] = {
         {"arrondissement code and the commune's name", "16 avenue d'I\xE9na", "75016", "PARIS", 6, kParis, kIena},
         {"arrondissement code and the post office's name", "16 av d'Iena", "75016", "PARIS 16", 6, kParis, kIena},
-        {"former commune", "4 rue de la Paix", "12150", "VERRIERES", 6, kSeverac, kPaixSeverac},
-        {"former commune, lettered number", "4 a rue de la Paix", "12150", "Verri\xE8res", 6, kSeverac,
-         kPaixSeverac},
-        {"former commune, town only", "", "12150", "VERRIERES", 4, kSeverac, {3.02f, 44.28f, 3.12f, 44.36f}},
+        {"former commune", "4 rue de la Paix", "12150", "LAPANOUSE", 6, kSeverac, kPaixSeverac},
+        {"former commune, lettered number", "4 a rue de la Paix", "12150", "Lapanouse", 6, kSeverac, kPaixSeverac},
+        {"former commune, town only", "", "12150", "LAPANOUSE", 4, kSeverac, {3.02f, 44.28f, 3.12f, 44.36f}},
         {"arrondissement, town only", "", "75016", "PARIS", 4, kParis, {2.25f, 48.82f, 2.41f, 48.90f}},
     };
     for (const auto& c : cases) {
