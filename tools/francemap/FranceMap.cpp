@@ -16,6 +16,7 @@
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
+#include "tools/francemap/TownSources.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/francemap/UnitLocator.h"
 #include "tools/geoimport/JsonImport.h"
@@ -155,8 +156,9 @@ std::string Field(const nlohmann::json& o, const char* key)
 }
 
 // The units of the town tables from the official list of metropolitan
-// France: the country, its régions, départements and communes with their
-// post codes (in the small variant, the communes of Paris and the Hauts-de-Seine).
+// France: the country, its régions, départements, communes and the units
+// inside them, with the official list's post codes (in the small variant,
+// the communes of Paris and the Hauts-de-Seine).
 std::vector<TownUnit> ReadTownUnits(const fs::path& npm, bool small)
 {
     const fs::path dir = CommuneListDir(npm);
@@ -187,6 +189,9 @@ std::vector<TownUnit> ReadTownUnits(const fs::path& npm, bool small)
         if (u.id >= 0)
             units.push_back(std::move(u));
     }
+    const std::vector<PostCodeRow> postCodes = ReadPostCodeList(npm / "codes-postaux@4.1.2/codes-postaux.json");
+    AddInnerUnitsAndPostCodes(units, ReadInnerUnits(dir / "communes.json"), postCodes);
+    AddPostOfficeNames(units, postCodes);
     return units;
 }
 
@@ -397,6 +402,27 @@ void AddUnitAreas(CountryBuild& country, BuildReport& report, const std::vector<
                            std::to_string(boundaryStats.vertices) + " sommets");
     if (levels.find('5') == std::string::npos)
         report.leftOut.push_back("couche 5 (agglom\xC3\xA9rations) : pas de contours des arrondissements municipaux");
+}
+
+// Monaco's town tables (9, 10, 12-16) and areas: the country and the commune
+// share the Principality's outline.
+void AddMonacoTownTables(CountryBuild& country, BuildReport& report, const std::vector<MapObject>& outline)
+{
+    std::vector<mapbuilder::LayerSpec> tables;
+    std::map<int32_t, int32_t> nameIndexes;
+    std::string err;
+    if (!BuildTownTables(MonacoTownUnits(), tables, nullptr, &err, &nameIndexes)) {
+        report.leftOut.push_back("Monaco : " + err);
+        return;
+    }
+    for (const auto& t : tables)
+        country.Add(t);
+    std::vector<UnitOutline> outlines;
+    for (const MapObject& o : outline) {
+        outlines.push_back({kMonacoCountryId, kLevelCountry, o.polygons});
+        outlines.push_back({kMonacoUnitId, kLevelCommune, o.polygons});
+    }
+    AddUnitAreas(country, report, outlines, nameIndexes);
 }
 
 bool WriteFile(const fs::path& path, const std::string& bytes)
@@ -718,7 +744,9 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     info.homeX = 2.6f;
     info.homeY = 46.6f;
     info.homeScale = 1400;
-    info.aliases = {"FRANCE", "FR", "F", "FRANCE METROPOLITAINE"};
+    // The first alias is the country's name as written; no alias of one letter,
+    // which the country look-up would find inside any text holding it.
+    info.aliases = {"France", "FR", "FRANCE METROPOLITAINE"};
     fs::path pays = fs::path(options.output) / "Pays";
     if (!mapbuilder::WriteCountry((pays / "France").string(), info, france.members))
         return fail("Impossible d'\xC3\xA9" "crire le pays France dans " + options.output + ".");
@@ -743,9 +771,10 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
                     }
                 AddShapeLayer(mc, report, 31, "Monaco", outline, {{0, 0, 1}}, &monacoNames);
                 mc.Add(BuildPoolLayer(kAreaNameLayer, Cp("Noms des zones"), monacoNames.Names()));
+                AddMonacoTownTables(mc, report, outline);
             }
             const auto addresses = ReadAddresses(src.shared / "addresses/monaco-osm-addresses.csv", "Monaco", report);
-            AddRoads(mc, report, monaco, [](const Point&) { return 0; }, "Monaco", &addresses, holdout);
+            AddRoads(mc, report, monaco, [](const Point&) { return kMonacoUnitId; }, "Monaco", &addresses, holdout);
             mapbuilder::CountryInfo mi;
             mi.name = "Monaco";
             mi.title = "Monaco";

@@ -235,10 +235,12 @@ TEST_F(FranceMapRender, HoverNamesStatisticsAreasAndTheTownsOfStreets)
     EXPECT_TRUE(names.GetTownName(departements.France(), 92048, name));
     EXPECT_EQ(name, "Meudon");
     EXPECT_FALSE(names.GetUniquePostCode(departements.France(), 92048, code)) << "92190 and 92360";
-    EXPECT_TRUE(names.GetTownName(departements.France(), 92040, name));
-    EXPECT_EQ(name, "Issy-les-Moulineaux");
-    EXPECT_TRUE(names.GetUniquePostCode(departements.France(), 92040, code));
-    EXPECT_EQ(code, "92130");
+    EXPECT_TRUE(names.GetTownName(departements.France(), 92002, name));
+    EXPECT_EQ(name, "Antony");
+    EXPECT_TRUE(names.GetUniquePostCode(departements.France(), 92002, code));
+    EXPECT_EQ(code, "92160");
+    // The official list serves part of Issy-les-Moulineaux from Paris 15e.
+    EXPECT_FALSE(names.GetUniquePostCode(departements.France(), 92040, code)) << "92130 and 75015";
     EXPECT_FALSE(names.GetTownName(departements.France(), 12345, name));
 
     // A street of Meudon: its town line comes from the segment's side.
