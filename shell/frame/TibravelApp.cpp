@@ -29,7 +29,16 @@ void CWxMessageSink::ShowMessage(const std::string& text)
                  wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
-CTibravelApp::CTibravelApp() : m_edition(CurrentEdition()) {}
+bool CWxMessageSink::AskYesNo(const std::string& text)
+{
+    return wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                        wxYES_NO | wxICON_QUESTION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr) == wxYES;
+}
+
+CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())
+{
+    m_geocoder.SetAbortFlag(&m_abort);
+}
 
 CTibravelApp::~CTibravelApp() = default;
 
@@ -78,8 +87,8 @@ bool CTibravelApp::OnInit()
     if (!CreateMainWindow())
         return false;
 
-    // No address book and no contact base can be loaded in this build: the
-    // document only closes its empty base.
+    // The address book comes with the mail gateway. The contact base named
+    // after "<base>" is opened now.
     if (wxDocument* doc = m_docManager->GetCurrentDocument())
         static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(m_args)));
     if (CTibravelView* view = m_frame->ActiveView())
@@ -116,6 +125,10 @@ bool CTibravelApp::CreateMainWindow()
 
 int CTibravelApp::FilterEvent(wxEvent& event)
 {
+    // Esc while the application is busy stops the address and street searches.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && m_services.busy &&
+        static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+        m_abort = true;
     // A press while the splash shows only closes it.
     return CSplashWindow::FilterMessage(event) ? Event_Processed : Event_Skip;
 }

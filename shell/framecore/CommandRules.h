@@ -11,6 +11,7 @@ enum class Subsystem : uint8_t {
     Messaging,   // SMS, fax, letters and the account
     RoutePanel,  // route planning page
     DirectoryExtras, // the directory edition's own dialogs (about box, CSV export)
+    ContactBases,    // loading and closing a contact base (the document's commands)
 };
 
 struct FrameState {

@@ -1,0 +1,91 @@
+#include "shell/frame/GeocodeProgressDialog.h"
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "shell/controls/ControlSupport.h"
+#include "shell/controls/SkinStatic.h"
+#include "shell/frame/FrameText.h"
+
+namespace {
+constexpr int kFrameId = 1174;
+const tvc::Rgb kGrey(128, 128, 128);
+const tvc::Rgb kBlack(0, 0, 0);
+} // namespace
+
+CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& sink)
+    : wxDialog(parent, 155, FromCp1252(CGeocodeProgressModel().GetCaption()), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION),
+      m_sink(sink)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* box = new wxStaticBoxSizer(new wxStaticBox(this, kFrameId, wxString()), wxVERTICAL);
+    auto* rows = new wxFlexGridSizer(2, 4, 24);
+    for (int level = 0; level < kPrecisionLevelCount; ++level) {
+        rows->Add(new wxStaticText(this, wxID_ANY, FromCp1252(CGeocodeProgressModel::kLevelLabels[level])));
+        m_counters[level] = new wxStaticText(this, CGeocodeProgressModel::kCounterIds[level], "0",
+                                             wxDefaultPosition, wxSize(60, -1), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        rows->Add(m_counters[level], 0, wxALIGN_RIGHT);
+    }
+    box->Add(rows, 0, wxALL, 6);
+    top->Add(box, 0, wxEXPAND | wxALL, 8);
+
+    m_bar = new CSkinStatic(this, kProgressId, wxString(), wxDefaultPosition, wxSize(260, 18));
+    m_bar->SetShadedStyle();
+    m_bar->SetNormalLook(kGrey, kBlack);
+    m_bar->SetDisabledLook(kGrey, kBlack);
+    top->Add(m_bar, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_shorten = new CSkinStatic(this, kShortenId, FromCp1252("Abr\xE9ger"), wxDefaultPosition, wxSize(90, 22));
+    m_shorten->SetPushButtonStyle(kShortenId);
+    m_shorten->SetMainActionLook();
+    m_cancel = new CSkinStatic(this, kCancelId, "Annuler", wxDefaultPosition, wxSize(90, 22));
+    m_cancel->SetPushButtonStyle(kCancelId);
+    m_cancel->SetSecondaryActionLook();
+    buttons->Add(m_shorten, 0, wxRIGHT, 12);
+    buttons->Add(m_cancel);
+    top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+    SetSizerAndFit(top);
+
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnShorten(); }, kShortenId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCancel(); }, kCancelId);
+    CentreOnParent();
+}
+
+void CGeocodeProgressDialog::SetMode(LocatingMode mode, bool mailIsOutlook)
+{
+    m_model.SetMode(mode, mailIsOutlook);
+    SetTitle(FromCp1252(m_model.GetCaption()));
+    m_shorten->Show(m_model.ButtonsShown());
+    m_cancel->Show(m_model.ButtonsShown());
+    Layout();
+}
+
+void CGeocodeProgressDialog::SetProgress(int index, int total)
+{
+    m_model.SetProgress(index, total);
+    m_bar->SetText(m_model.GetProgressText());
+    m_bar->SetProgress(m_model.GetBarPosition(), m_model.GetBarRange());
+}
+
+void CGeocodeProgressDialog::SetCounts(const int (&counts)[kPrecisionLevelCount])
+{
+    m_model.SetCounts(counts);
+    for (int level = 0; level < kPrecisionLevelCount; ++level)
+        m_counters[level]->SetLabel(FromCp1252(m_model.GetCounterText(level)));
+}
+
+void CGeocodeProgressDialog::OnShorten()
+{
+    if (!m_model.ShortenEnabled())
+        return;
+    m_model.OnShorten(m_sink);
+    m_shorten->Enable(m_model.ShortenEnabled());
+}
+
+void CGeocodeProgressDialog::OnCancel()
+{
+    m_model.OnCancel(m_sink);
+}
