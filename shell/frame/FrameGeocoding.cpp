@@ -74,14 +74,15 @@ void CFrameLocatingUi::SetProgress(int index, int total)
     if (!m_dialog)
         return;
     m_dialog->SetProgress(index, total);
-    if (m_watcher)
-        m_watcher(*m_dialog);
 }
 
 void CFrameLocatingUi::SetCounts(const int (&counts)[kPrecisionLevelCount])
 {
-    if (m_dialog)
-        m_dialog->SetCounts(counts);
+    if (!m_dialog)
+        return;
+    m_dialog->SetCounts(counts);
+    if (m_watcher)
+        m_watcher(*m_dialog);
 }
 
 void CFrameLocatingUi::PumpMessages(int milliseconds)

@@ -59,7 +59,8 @@ public:
 
     // The dialog of the pass under way, null between passes.
     CGeocodeProgressDialog* Dialog() const { return m_dialog; }
-    // Called with the dialog at each entry (tests press its buttons).
+    // Called with the dialog once each entry is counted (tests read it and
+    // press its buttons).
     void SetProgressWatcher(std::function<void(CGeocodeProgressDialog&)> watcher) { m_watcher = std::move(watcher); }
 
 private:

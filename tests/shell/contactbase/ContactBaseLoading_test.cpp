@@ -1,0 +1,353 @@
+// A contact base in the running program: a .qvt made by qvttool from a CSV of
+// French addresses, loaded through the document's command on the geocoder's
+// small map, located with the progress dialog, its companies drawn on the map
+// and named in the hover bubble; closed, then loaded again from the cache.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include <wx/glcanvas.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include "shell/frame/FrameGeocoding.h"
+#include "shell/frame/GeocodeProgressDialog.h"
+#include "shell/frame/FrameText.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/TownChoiceDialog.h"
+#include "shell/controls/SkinStatic.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/framecore/CommandIds.h"
+#include "shell/view/MapTooltipDialog.h"
+#include "shell/view/TibravelDoc.h"
+#include "shell/view/TibravelView.h"
+#include "sources/contactbase/ContactBase.h"
+#include "tests/support/GeoTestMap.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestSupport.h"
+#include "tools/mapres/Markers.h"
+#include "tools/qvttool/QvtTool.h"
+
+namespace {
+
+using tvtest::Pump;
+
+struct QuietSink : CMessageSink {
+    void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
+    bool AskYesNo(const std::string& text) override
+    {
+        ADD_FAILURE() << text;
+        return false;
+    }
+};
+
+// Windows-1252, as a spreadsheet of the program's users writes it.
+const char kCsv[] = "Nom;Adresse;Code postal;Ville;Pays;T\xE9l\xE9phone\r\n"
+                    "Boulangerie de la Libert\xE9;12 rue de la Libert\xE9;21000;Dijon;France;03 80 30 12 12\r\n"
+                    "Garage Carnot;boulevard Carnot;21000;DIJON;;03 80 41 00 00\r\n"
+                    "Mairie;;21850;Saint-Apollinaire;France;03 80 72 99 00\r\n"
+                    "Atelier Rameau;8 rue Rameau;21000;Dijon;France;03 80 30 00 08\r\n";
+
+struct Company {
+    const char* name;
+    const char* phone;
+    int level;
+};
+const Company kCompanies[] = {
+    {"Atelier Rameau", "03 80 30 00 08", 6},
+    {"Boulangerie de la Libert\xE9", "03 80 30 12 12", 6},
+    {"Garage Carnot", "03 80 41 00 00", 5},
+    {"Mairie", "03 80 72 99 00", 4},
+};
+
+bool WriteMap(const std::string& root)
+{
+    if (!geotest::WriteGeoTestMap(root))
+        return false;
+    std::filesystem::create_directories(root + "/Format/Res");
+    for (const auto& [name, bytes] : mapres::BuildMarkerFiles())
+        tvtest::WriteFileBytes(root + "/Format/Res/" + name, bytes);
+    tvtest::WriteFileBytes(root + "/Format/1essai.txt", "[FORMAT MIRELUNE 1.0]\n<TITRE>\nEssai\n<ECHELLE>\n0\n\n");
+    return true;
+}
+
+class ContactBaseLoadingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new tvtest::TempDir;
+        const std::string map = s_dir->file("carto");
+        s_mapWritten = WriteMap(map);
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
+        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
+                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map +
+                                   "\"\n");
+        // Both countries shown, France current; Dijon at 5 m per pixel.
+        tvtest::WriteFileBytes(s_dir->file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
+                                                        "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n"
+                                                        "\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n");
+        tvtest::WriteFileBytes(s_dir->file("base.csv"), kCsv);
+        std::ostringstream out, err;
+        s_qvtMade = RunQvtTool({"csv2qvt", s_dir->file("base.csv"), s_dir->file("dijon.qvt")}, out, err) == 0;
+        s_app = new CTibravelApp;
+        s_app->SetMessageSink(&s_sink);
+        s_started = tvtest::StartApp(s_app);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_mapWritten && s_qvtMade) << "the fixture's map or base could not be written";
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
+        frame = s_app->MainFrame();
+        ASSERT_NE(frame, nullptr);
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+        canvas = view->GLCanvas();
+        ASSERT_NE(canvas, nullptr);
+        frame->SetBaseFileChooser([this](std::string& path) {
+            ++chooserCalls;
+            path = s_dir->file("dijon.qvt");
+            return true;
+        });
+        frame->LocatingPassUi().SetProgressWatcher([this](CGeocodeProgressDialog& dialog) {
+            shownCaption = dialog.GetTitle().ToStdString();
+            for (int level = 0; level < kPrecisionLevelCount; ++level)
+                shownCounts[level] = dialog.Counter(level)->GetLabel().ToStdString();
+            frameEnabledDuringPass = frame->IsEnabled();
+            busyDuringPass = s_app->Services().busy;
+        });
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
+        frame->GetEventHandler()->ProcessEvent(e);
+        Pump(200);
+    }
+    const ContactBaseRecord* Find(const char* name) const
+    {
+        const CContactBase* base = frame->ContactBase();
+        for (int i = 0; base && i < base->GetCount(); ++i)
+            if (std::string(base->GetRecord(i)->name) == name)
+                return base->GetRecord(i);
+        return nullptr;
+    }
+    // The canvas pixel (y downwards) of a map position.
+    wxPoint PixelOf(float x, float y) const
+    {
+        float wx = 0, wy = 0;
+        view->Engine().MapToScreen(x, y, wx, wy);
+        return {static_cast<int>(std::lround(wx)), canvas->GetClientSize().y - 1 - static_cast<int>(std::lround(wy))};
+    }
+    // Whether a pixel of that colour lies within 3 pixels of p in the back buffer.
+    bool ColourNear(wxPoint p, mapres::Rgb c)
+    {
+        EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
+        uint8_t px[7 * 7 * 3] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(p.x - 3, canvas->GetClientSize().y - 1 - p.y - 3, 7, 7, GL_RGB, GL_UNSIGNED_BYTE, px);
+        for (int i = 0; i < 49; ++i)
+            if (px[3 * i] == c.r && px[3 * i + 1] == c.g && px[3 * i + 2] == c.b)
+                return true;
+        return false;
+    }
+    void Hover(wxPoint p)
+    {
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(p);
+        move.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(move);
+    }
+
+    static inline tvtest::TempDir* s_dir = nullptr;
+    static inline CTibravelApp* s_app = nullptr;
+    static inline bool s_started = false, s_mapWritten = false, s_qvtMade = false;
+    static inline QuietSink s_sink;
+    CMainFrame* frame = nullptr;
+    CTibravelView* view = nullptr;
+    wxGLCanvas* canvas = nullptr;
+    int chooserCalls = 0;
+    std::string shownCaption;
+    std::array<std::string, kPrecisionLevelCount> shownCounts;
+    bool frameEnabledDuringPass = true, busyDuringPass = false;
+};
+
+TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
+{
+    Command(cmd::kLoadContactBase);
+    EXPECT_EQ(chooserCalls, 1);
+    CTibravelDoc* doc = frame->Document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsBaseLoaded());
+    ASSERT_EQ(frame->ContactBase(), doc->ContactBase());
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - dijon.qvt");
+
+    // The progress dialog of the pass, over a disabled window, with the
+    // final counters; afterwards the window is back.
+    EXPECT_EQ(shownCaption, "Localisation des contacts...");
+    EXPECT_EQ(shownCounts, (std::array<std::string, kPrecisionLevelCount>{"0", "0", "0", "0", "1", "1", "2"}));
+    EXPECT_FALSE(frameEnabledDuringPass);
+    EXPECT_TRUE(busyDuringPass);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_FALSE(s_app->Services().busy);
+    EXPECT_EQ(frame->LocatingPassUi().Dialog(), nullptr);
+
+    const CContactBase* base = doc->ContactBase();
+    ASSERT_EQ(base->GetCount(), 4);
+    EXPECT_EQ(base->GetLastCounts().cacheHits, 0);
+    // Sorted by name; each at its level, drawn on the map as a square of its
+    // level's colour and named with its phone in the hover bubble.
+    for (int i = 0; i < 4; ++i) {
+        const ContactBaseRecord* r = base->GetRecord(i);
+        EXPECT_STREQ(r->name, kCompanies[i].name);
+        EXPECT_EQ(r->level, kCompanies[i].level) << r->name;
+    }
+    const ContactBaseRecord* liberte = Find(kCompanies[1].name);
+    ASSERT_NE(liberte, nullptr);
+    // Number 12 lies on the first part of the street (2 to 20).
+    EXPECT_GT(liberte->x, geotest::kLiberteA.x0);
+    EXPECT_LT(liberte->x, geotest::kLiberteA.x1);
+    EXPECT_NEAR(liberte->y, geotest::kLiberteA.y0, 0.0005);
+
+    for (const Company& c : kCompanies) {
+        const ContactBaseRecord* r = Find(c.name);
+        ASSERT_NE(r, nullptr) << c.name;
+        view->CenterOn(r->x, r->y);
+        Pump(100);
+        const wxPoint at = PixelOf(r->x, r->y);
+        EXPECT_TRUE(ColourNear(at, mapres::LevelColour(c.level))) << c.name;
+        Hover(at);
+        ASSERT_NE(view->Bubble(), nullptr);
+        EXPECT_TRUE(view->Bubble()->IsShown()) << c.name;
+        EXPECT_EQ(view->Bubble()->GetLines().Lines(), (std::vector<std::string>{std::string(c.name) + " " + c.phone}));
+        EXPECT_EQ(view->LastHover().company, r);
+        view->HideBubble();
+    }
+
+    // Closed: nothing drawn, the empty title.
+    const ContactBaseRecord* carnot = Find("Garage Carnot");
+    const float cx = carnot->x, cy = carnot->y;
+    Command(cmd::kCloseContactBase);
+    EXPECT_FALSE(doc->IsBaseLoaded());
+    EXPECT_EQ(frame->ContactBase(), nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - Vide");
+    view->CenterOn(cx, cy);
+    Pump(100);
+    EXPECT_FALSE(ColourNear(PixelOf(cx, cy), mapres::LevelColour(5)));
+
+    // Loaded again: every address from the cache, the same places.
+    Command(cmd::kLoadContactBase);
+    ASSERT_TRUE(doc->IsBaseLoaded());
+    EXPECT_EQ(doc->ContactBase()->GetLastCounts().cacheHits, 4);
+    EXPECT_EQ(shownCounts, (std::array<std::string, kPrecisionLevelCount>{"0", "0", "0", "0", "1", "1", "2"}));
+    const ContactBaseRecord* again = Find("Garage Carnot");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->x, cx);
+    EXPECT_EQ(again->y, cy);
+}
+
+TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
+{
+    // "<base>" reaches the document as the start-up does.
+    CTibravelDoc* doc = frame->Document();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->OpenContactBase(""));
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - Vide");
+    EXPECT_TRUE(doc->OpenContactBase(s_dir->file("absente.qvt")));
+    EXPECT_FALSE(doc->IsBaseLoaded()) << "a missing file loads nothing";
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - absente.qvt");
+    EXPECT_TRUE(doc->OpenContactBase(s_dir->file("dijon.qvt")));
+    EXPECT_TRUE(doc->IsBaseLoaded());
+
+    // The frame's geocoding: the view's target marker and centring.
+    AddressQuery query{"30 rue de la Libert\xE9", "21000", "Dijon", "France"};
+    AddressLocation out;
+    EXPECT_EQ(frame->GeocodeAddress(query, out, false, true), 0);
+    EXPECT_EQ(out.level, 6);
+    EXPECT_NEAR(view->Engine().GetView().CenterX(), out.x, 1e-5);
+    EXPECT_NEAR(view->Engine().GetView().CenterY(), out.y, 1e-5);
+    EXPECT_FALSE(s_app->Services().busy);
+
+    // Esc pressed while busy is the search's abort flag; the next search
+    // starts without it.
+    s_app->Services().busy = true;
+    wxKeyEvent esc(wxEVT_KEY_DOWN);
+    esc.m_keyCode = WXK_ESCAPE;
+    s_app->FilterEvent(esc);
+    s_app->Services().busy = false;
+    EXPECT_TRUE(s_app->AbortFlag().load());
+    EXPECT_TRUE(s_app->Geocoder().AbortRequested());
+    EXPECT_EQ(frame->GeocodeAddress(query, out), 0);
+    EXPECT_EQ(out.level, 6);
+    EXPECT_FALSE(s_app->AbortFlag().load());
+}
+
+TEST_F(ContactBaseLoadingTest, TownChoiceListsEachCandidateWithItsAncestors)
+{
+    CGeocoder& geocoder = s_app->Geocoder();
+    CMapCountry* france = geocoder.FindCountry("FRANCE");
+    ASSERT_NE(france, nullptr);
+    CTownChoiceDialog dialog(frame, geocoder);
+    dialog.SetCandidates({geotest::kVilleneuve21, geotest::kVilleneuve71}, france);
+    dialog.InitDialog();
+    wxListCtrl* list = dialog.List();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_EQ(list->GetColumnCount(), 5);
+    const char* const expected[2][5] = {{"", "Villeneuve", "C\xF4te-d'Or", "Bourgogne", "France"},
+                                        {"", "Villeneuve", "Sa\xF4ne-et-Loire", "Bourgogne", "France"}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(ToCp1252(list->GetItemText(row, column)), expected[row][column]) << row << "," << column;
+    // OK only while a row is selected.
+    EXPECT_EQ(dialog.Selection(), -1);
+    EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+    dialog.SelectRow(1);
+    EXPECT_EQ(dialog.Selection(), 1);
+    EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
+    dialog.SelectRow(-1);
+    EXPECT_EQ(dialog.Selection(), -1);
+    EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+}
+
+TEST_F(ContactBaseLoadingTest, ProgressButtonsAskAndOnlyYesSetsTheFlags)
+{
+    struct Answering : CMessageSink {
+        void ShowMessage(const std::string&) override {}
+        bool AskYesNo(const std::string& text) override
+        {
+            asked.push_back(text);
+            return answer;
+        }
+        std::vector<std::string> asked;
+        bool answer = false;
+    } sink;
+    auto* dialog = new CGeocodeProgressDialog(frame, sink);
+    dialog->SetMode(LocatingMode::ContactBase);
+    EXPECT_EQ(dialog->GetTitle(), "Localisation des contacts...");
+    dialog->SetProgress(0, 10);
+    EXPECT_EQ(dialog->ProgressBar()->State().Text(), "0%");
+    dialog->OnCancel();
+    dialog->OnShorten();
+    EXPECT_FALSE(dialog->Model().IsCancelled());
+    EXPECT_TRUE(dialog->Model().IsFullMode());
+    sink.answer = true;
+    dialog->OnShorten();
+    EXPECT_FALSE(dialog->Model().IsFullMode());
+    EXPECT_FALSE(dialog->FindWindow(CGeocodeProgressDialog::kShortenId)->IsEnabled());
+    dialog->OnCancel();
+    EXPECT_TRUE(dialog->Model().IsCancelled());
+    ASSERT_EQ(sink.asked.size(), 4u);
+    EXPECT_EQ(sink.asked[0], "Etes-vous s\xFBr de vouloir annuler le chargement de la base de contacts ?");
+    dialog->Destroy();
+}
+
+} // namespace
