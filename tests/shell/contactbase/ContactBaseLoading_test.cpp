@@ -233,9 +233,18 @@ TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
         view->HideBubble();
     }
 
-    // Closed: nothing drawn, the empty title.
+    // The contacts panel's switch off: neither drawn nor named.
     const ContactBaseRecord* carnot = Find("Garage Carnot");
     const float cx = carnot->x, cy = carnot->y;
+    doc->ContactBase()->displayChecked = false;
+    view->CenterOn(cx, cy);
+    Pump(100);
+    EXPECT_FALSE(ColourNear(PixelOf(cx, cy), mapres::LevelColour(5)));
+    Hover(PixelOf(cx, cy));
+    EXPECT_EQ(view->LastHover().company, nullptr);
+    doc->ContactBase()->displayChecked = true;
+
+    // Closed: nothing drawn, the empty title.
     Command(cmd::kCloseContactBase);
     EXPECT_FALSE(doc->IsBaseLoaded());
     EXPECT_EQ(frame->ContactBase(), nullptr);
@@ -265,8 +274,15 @@ TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
     EXPECT_TRUE(doc->OpenContactBase(s_dir->file("absente.qvt")));
     EXPECT_FALSE(doc->IsBaseLoaded()) << "a missing file loads nothing";
     EXPECT_EQ(frame->GetTitle(), "Venturalis - absente.qvt");
+    // A spreadsheet's CSV is read from the chosen file itself.
+    EXPECT_TRUE(doc->OpenContactBase(s_dir->file("base.csv")));
+    ASSERT_TRUE(doc->IsBaseLoaded());
+    EXPECT_EQ(doc->ContactBase()->GetKind(), CContactBase::kKindCsv);
+    EXPECT_EQ(doc->ContactBase()->GetCount(), 4);
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - base.csv");
     EXPECT_TRUE(doc->OpenContactBase(s_dir->file("dijon.qvt")));
     EXPECT_TRUE(doc->IsBaseLoaded());
+    EXPECT_EQ(doc->ContactBase()->GetKind(), CContactBase::kKindQvt);
 
     // The frame's geocoding: the view's target marker and centring.
     AddressQuery query{"30 rue de la Libert\xE9", "21000", "Dijon", "France"};
