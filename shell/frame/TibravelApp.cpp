@@ -89,8 +89,13 @@ bool CTibravelApp::OnInit()
 
     // The address book comes with the mail gateway. The contact base named
     // after "<base>" is opened now.
+    // The path is taken from the arguments' own bytes (the file system's
+    // encoding), not from their Windows-1252 form, so that any name opens.
+    std::vector<std::string> rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs.emplace_back(argv[i].fn_str());
     if (wxDocument* doc = m_docManager->GetCurrentDocument())
-        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(m_args)));
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(rawArgs)));
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 
