@@ -2,50 +2,23 @@
 // French addresses, loaded through the document's command on the geocoder's
 // small map, located with the progress dialog, its companies drawn on the map
 // and named in the hover bubble; closed, then loaded again from the cache.
-#include <gtest/gtest.h>
-
-#include <GL/gl.h>
-
-#include <array>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
-#include <wx/glcanvas.h>
 #include <wx/listctrl.h>
-#include <wx/stattext.h>
 
-#include "shell/frame/FrameGeocoding.h"
-#include "shell/frame/GeocodeProgressDialog.h"
-#include "shell/frame/FrameText.h"
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/TownChoiceDialog.h"
 #include "shell/controls/SkinStatic.h"
-#include "shell/frame/TibravelApp.h"
-#include "shell/framecore/CommandIds.h"
+#include "shell/frame/FrameText.h"
+#include "shell/frame/TownChoiceDialog.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelDoc.h"
-#include "shell/view/TibravelView.h"
-#include "sources/contactbase/ContactBase.h"
+#include "tests/shell/contactbase/ProgramWithBase.h"
 #include "tests/support/GeoTestMap.h"
-#include "tests/support/RunningApp.h"
-#include "tests/support/TestSupport.h"
 #include "tools/mapres/Markers.h"
-#include "tools/qvttool/QvtTool.h"
 
 namespace {
 
 using tvtest::Pump;
-
-struct QuietSink : CMessageSink {
-    void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
-    bool AskYesNo(const std::string& text) override
-    {
-        ADD_FAILURE() << text;
-        return false;
-    }
-};
+using basetest::Counters;
 
 // Windows-1252, as a spreadsheet of the program's users writes it.
 const char kCsv[] = "Nom;Adresse;Code postal;Ville;Pays;T\xE9l\xE9phone\r\n"
@@ -77,108 +50,27 @@ bool WriteMap(const std::string& root)
     return true;
 }
 
-class ContactBaseLoadingTest : public ::testing::Test {
+class ContactBaseLoadingTest : public basetest::ProgramWithBase {
 protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
         const std::string map = s_dir->file("carto");
         s_mapWritten = WriteMap(map);
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
-        setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map +
-                                   "\"\n");
         // Both countries shown, France current; Dijon at 5 m per pixel.
-        tvtest::WriteFileBytes(s_dir->file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
-                                                        "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n"
-                                                        "\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n");
-        tvtest::WriteFileBytes(s_dir->file("base.csv"), kCsv);
-        std::ostringstream out, err;
-        s_qvtMade = RunQvtTool({"csv2qvt", s_dir->file("base.csv"), s_dir->file("dijon.qvt")}, out, err) == 0;
-        s_app = new CTibravelApp;
-        s_app->SetMessageSink(&s_sink);
-        s_started = tvtest::StartApp(s_app);
+        Start(map,
+              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n",
+              kCsv);
     }
     static void TearDownTestSuite() { delete s_dir; }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_mapWritten && s_qvtMade) << "the fixture's map or base could not be written";
-        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
-        frame = s_app->MainFrame();
-        ASSERT_NE(frame, nullptr);
-        view = frame->ActiveView();
-        ASSERT_NE(view, nullptr);
-        canvas = view->GLCanvas();
-        ASSERT_NE(canvas, nullptr);
-        frame->SetBaseFileChooser([this](std::string& path) {
-            ++chooserCalls;
-            path = s_dir->file("dijon.qvt");
-            return true;
-        });
-        frame->LocatingPassUi().SetProgressWatcher([this](CGeocodeProgressDialog& dialog) {
-            shownCaption = dialog.GetTitle().ToStdString();
-            for (int level = 0; level < kPrecisionLevelCount; ++level)
-                shownCounts[level] = dialog.Counter(level)->GetLabel().ToStdString();
-            frameEnabledDuringPass = frame->IsEnabled();
-            busyDuringPass = s_app->Services().busy;
-        });
+        ASSERT_TRUE(s_mapWritten) << "the fixture's map could not be written";
+        ProgramWithBase::SetUp();
     }
 
-    void Command(int id)
-    {
-        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
-        frame->GetEventHandler()->ProcessEvent(e);
-        Pump(200);
-    }
-    const ContactBaseRecord* Find(const char* name) const
-    {
-        const CContactBase* base = frame->ContactBase();
-        for (int i = 0; base && i < base->GetCount(); ++i)
-            if (std::string(base->GetRecord(i)->name) == name)
-                return base->GetRecord(i);
-        return nullptr;
-    }
-    // The canvas pixel (y downwards) of a map position.
-    wxPoint PixelOf(float x, float y) const
-    {
-        float wx = 0, wy = 0;
-        view->Engine().MapToScreen(x, y, wx, wy);
-        return {static_cast<int>(std::lround(wx)), canvas->GetClientSize().y - 1 - static_cast<int>(std::lround(wy))};
-    }
-    // Whether a pixel of that colour lies within 3 pixels of p in the back buffer.
-    bool ColourNear(wxPoint p, mapres::Rgb c)
-    {
-        EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
-        uint8_t px[7 * 7 * 3] = {};
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(p.x - 3, canvas->GetClientSize().y - 1 - p.y - 3, 7, 7, GL_RGB, GL_UNSIGNED_BYTE, px);
-        for (int i = 0; i < 49; ++i)
-            if (px[3 * i] == c.r && px[3 * i + 1] == c.g && px[3 * i + 2] == c.b)
-                return true;
-        return false;
-    }
-    void Hover(wxPoint p)
-    {
-        wxMouseEvent move(wxEVT_MOTION);
-        move.SetPosition(p);
-        move.SetEventObject(canvas);
-        canvas->GetEventHandler()->ProcessEvent(move);
-    }
-
-    static inline tvtest::TempDir* s_dir = nullptr;
-    static inline CTibravelApp* s_app = nullptr;
-    static inline bool s_started = false, s_mapWritten = false, s_qvtMade = false;
-    static inline QuietSink s_sink;
-    CMainFrame* frame = nullptr;
-    CTibravelView* view = nullptr;
-    wxGLCanvas* canvas = nullptr;
-    int chooserCalls = 0;
-    std::string shownCaption;
-    std::array<std::string, kPrecisionLevelCount> shownCounts;
-    bool frameEnabledDuringPass = true, busyDuringPass = false;
+    static inline bool s_mapWritten = false;
 };
 
 TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
@@ -189,12 +81,12 @@ TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->IsBaseLoaded());
     ASSERT_EQ(frame->ContactBase(), doc->ContactBase());
-    EXPECT_EQ(frame->GetTitle(), "Venturalis - dijon.qvt");
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - base.qvt");
 
     // The progress dialog of the pass, over a disabled window, with the
     // final counters; afterwards the window is back.
     EXPECT_EQ(shownCaption, "Localisation des contacts...");
-    EXPECT_EQ(shownCounts, (std::array<std::string, kPrecisionLevelCount>{"0", "0", "0", "0", "1", "1", "2"}));
+    EXPECT_EQ(shownCounts, (Counters{"0", "0", "0", "0", "1", "1", "2"}));
     EXPECT_FALSE(frameEnabledDuringPass);
     EXPECT_TRUE(busyDuringPass);
     EXPECT_TRUE(frame->IsEnabled());
@@ -257,7 +149,7 @@ TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
     Command(cmd::kLoadContactBase);
     ASSERT_TRUE(doc->IsBaseLoaded());
     EXPECT_EQ(doc->ContactBase()->GetLastCounts().cacheHits, 4);
-    EXPECT_EQ(shownCounts, (std::array<std::string, kPrecisionLevelCount>{"0", "0", "0", "0", "1", "1", "2"}));
+    EXPECT_EQ(shownCounts, (Counters{"0", "0", "0", "0", "1", "1", "2"}));
     const ContactBaseRecord* again = Find("Garage Carnot");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->x, cx);
@@ -280,7 +172,7 @@ TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
     EXPECT_EQ(doc->ContactBase()->GetKind(), CContactBase::kKindCsv);
     EXPECT_EQ(doc->ContactBase()->GetCount(), 4);
     EXPECT_EQ(frame->GetTitle(), "Venturalis - base.csv");
-    EXPECT_TRUE(doc->OpenContactBase(s_dir->file("dijon.qvt")));
+    EXPECT_TRUE(doc->OpenContactBase(s_dir->file("base.qvt")));
     EXPECT_TRUE(doc->IsBaseLoaded());
     EXPECT_EQ(doc->ContactBase()->GetKind(), CContactBase::kKindQvt);
 
