@@ -1,6 +1,6 @@
 #pragma once
 // The modeless progress window of a locating pass (template 155): the seven
-// counters by precision level, the progress bar with its percentage, and
+// counters by precision level with the mode's column of level icons, the progress bar with its percentage, and
 // "Abréger" and "Annuler", whose questions and flags are the model's.
 #include <wx/dialog.h>
 
@@ -8,6 +8,7 @@
 
 class CMessageSink;
 class CSkinStatic;
+class wxStaticBitmap;
 class wxStaticText;
 
 class CGeocodeProgressDialog : public wxDialog {
@@ -35,6 +36,9 @@ private:
     CMessageSink& m_sink;
     CGeocodeProgressModel m_model;
     wxStaticText* m_counters[kPrecisionLevelCount] = {};
+    // Columns of level icons: clients, address book, contact base; only the
+    // mode's is shown.
+    wxStaticBitmap* m_icons[3][kPrecisionLevelCount] = {};
     CSkinStatic* m_bar = nullptr;
     CSkinStatic* m_shorten = nullptr;
     CSkinStatic* m_cancel = nullptr;

@@ -241,6 +241,10 @@ TEST_F(ContactBaseLoadingTest, ProgressButtonsAskAndOnlyYesSetsTheFlags)
     auto* dialog = new CGeocodeProgressDialog(frame, sink);
     dialog->SetMode(LocatingMode::ContactBase);
     EXPECT_EQ(dialog->GetTitle(), "Localisation des contacts...");
+    // The contact base's column of icons alone.
+    EXPECT_TRUE(dialog->FindWindow(1154)->IsShown());
+    EXPECT_FALSE(dialog->FindWindow(1143)->IsShown());
+    EXPECT_FALSE(dialog->FindWindow(1150)->IsShown());
     dialog->SetProgress(0, 10);
     EXPECT_EQ(dialog->ProgressBar()->State().Text(), "0%");
     dialog->OnCancel();
