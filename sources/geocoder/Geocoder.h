@@ -68,7 +68,7 @@ struct TownLookupResult {
 };
 
 struct TownLookupOptions {
-    bool wantName = false;        // the spec'd name buffer is given
+    bool wantName = false;        // the caller wants the town's name
     bool parentFallback = false;
     bool wantDepartement = false; // the département buffer is given
 };

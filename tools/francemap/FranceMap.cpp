@@ -9,10 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/francemap/AddressPoints.h"
-#include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/CoveredGround.h"
+#include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/RoadSides.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
 #include "tools/francemap/TownTables.h"
@@ -345,8 +346,9 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
 
 // The streets of Paris and its inner suburbs (OpenStreetMap, 2021) less the
 // ground that the newer street graphs already cover: one network each place.
+// The small variant keeps those of its box whose middle lies in its communes.
 geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
-                                    BuildReport& report)
+                                    const UnitAt& unitAt, BuildReport& report)
 {
     geoimport::RoadNetwork paris;
     std::string err;
@@ -358,9 +360,10 @@ geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const ge
     if (small) {
         geoimport::RoadNetwork kept;
         for (auto& e : paris.edges) {
-            const Point& p = e.points[0];
-            if (p.x >= kSmallStreets.xmin && p.x <= kSmallStreets.xmax && p.y >= kSmallStreets.ymin &&
-                p.y <= kSmallStreets.ymax)
+            Point left, right, middle;
+            SidePoints(e.points, left, right, middle);
+            if (middle.x >= kSmallStreets.xmin && middle.x <= kSmallStreets.xmax && middle.y >= kSmallStreets.ymin &&
+                middle.y <= kSmallStreets.ymax && unitAt(middle) != 0)
                 kept.edges.push_back(std::move(e));
         }
         paris = std::move(kept);
@@ -368,9 +371,11 @@ geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const ge
     CoveredGround ground;
     ground.AddNetwork(newer);
     const size_t before = paris.edges.size();
-    geoimport::RoadNetwork outside = ground.Outside(paris);
+    size_t joins = 0;
+    geoimport::RoadNetwork outside = ground.Outside(paris, 30, &joins);
     report.built.push_back("rues de Paris (2021) : " + std::to_string(before) + " tron\xC3\xA7ons lus, " +
-                           std::to_string(outside.edges.size()) + " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents");
+                           std::to_string(outside.edges.size()) + " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " +
+                           std::to_string(joins) + " raccord\xC3\xA9s \xC3\xA0 leurs rues");
     return outside;
 }
 
@@ -406,7 +411,8 @@ const char* const kSourcesText =
     "===========================================\n\n"
     "Toutes les donn\xC3\xA9" "es de ce dossier sont r\xC3\xA9" "elles ; rien n'y est invent\xC3\xA9.\n"
     "Les routes ne sont pr\xC3\xA9sentes que l\xC3\xA0 o\xC3\xB9 des donn\xC3\xA9" "es r\xC3\xA9" "elles existent\n"
-    "(Meudon, Saint-Germain-en-Laye, Maisons-Laffitte, Paris-Trocad\xC3\xA9ro, Monaco).\n\n"
+    "(Paris et petite couronne, Meudon, Saint-Germain-en-Laye, Maisons-Laffitte,\n"
+    "Paris-Trocad\xC3\xA9ro, Monaco).\n\n"
     "- R\xC3\xA9gions, d\xC3\xA9partements, communes (contours, codes INSEE) : IGN Admin Express COG\n"
     "  2018 et INSEE COG 2018, simplifi\xC3\xA9s. Licence Ouverte / Etalab 2.0 (\xC2\xA9 IGN, INSEE).\n"
     "- Communes, population, chefs-lieux : npm @etalab/decoupage-administratif 6.0.0,\n"
@@ -417,7 +423,8 @@ const char* const kSourcesText =
     "- Rivi\xC3\xA8res et lacs : Natural Earth (domaine public), fichiers du paquet Debian\n"
     "  libgnudatalanguage0.\n"
     "- Rues et routes : OpenStreetMap, \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0\n"
-    "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco).\n"
+    "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco ;\n"
+    "  rues de Paris et de la petite couronne : tuiles vectorielles d'ao\xC3\xBBt 2021).\n"
     "- Num\xC3\xA9ros de maison : Base Adresse Nationale (Paris, 2024), Licence Ouverte / Etalab 2.0 ;\n"
     "  adresses OpenStreetMap de Monaco, ODbL 1.0. Seuls les tron\xC3\xA7ons le long desquels des\n"
     "  adresses r\xC3\xA9" "elles existent portent des num\xC3\xA9ros.\n"
@@ -686,7 +693,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
-        geoimport::RoadNetwork paris = ParisStreets(src.shared, options.small, streets, report);
+        geoimport::RoadNetwork paris = ParisStreets(src.shared, options.small, streets, unitAt, report);
         if (!paris.edges.empty())
             towns.push_back("Paris et petite couronne (2021)");
         for (auto& e : paris.edges)

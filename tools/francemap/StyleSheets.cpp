@@ -201,7 +201,9 @@ void Roads(Sheet& s, double maxScale, double streetNames)
     s.Add(Record("Noms de voie", kStreetNameLayer, 0));
     for (const Level& l : levels) {
         Record r(l.name, l.id, 0);
-        r.Range("ECHROUTE", 0, 0, l.id >= 204 ? maxScale / 4 : maxScale)
+        // Streets stop at town scale: beyond, a dense city's streets would
+        // make every frame slow and the map unreadable.
+        r.Range("ECHROUTE", 0, 0, l.id >= 204 ? std::min(maxScale / 4, double{kStreetMaxScale}) : maxScale)
             .Colour("COLROUTEF", 120, 110, 100)
             .Colour("COLROUTET", l.r, l.g, l.b)
             .Colour("COLAUTOF", 150, 40, 30)

@@ -21,6 +21,15 @@ TEST(RoadText, ListItemsAndWkt)
                  {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(FirstListItem(c.in), c.out) << c.in;
+    const std::pair<const char*, std::vector<std::string>> lists[] = {
+        {"['Rue Descartes', 'Rue Pasteur']", {"Rue Descartes", "Rue Pasteur"}},
+        {"[\"Rue d'Alsace\", 'X']", {"Rue d'Alsace", "X"}},
+        {"[27878420, 25831359]", {"27878420", "25831359"}},
+        {"Avenue de Verdun", {"Avenue de Verdun"}},
+        {"['A', 'unterminated", {"A"}},
+        {"[]", {}}};
+    for (const auto& [in, items] : lists)
+        EXPECT_EQ(ListItems(in), items) << in;
 
     Path p;
     ASSERT_TRUE(ParseWktLineString("LINESTRING (2.1 48.5, 2.2 48.6,2.3 48.7)", p));
@@ -63,6 +72,11 @@ static const char* kGraph = R"(<?xml version='1.0' encoding='utf-8'?>
     <edge source="a" target="c"><data key="d10">True</data><data key="d14">tertiary</data>
       <data key="d19">LINESTRING (2.20 48.82, 2.20 48.80)</data></edge>
     <edge source="c" target="broken"><data key="d14">primary</data></edge>
+    <node id="d"><data key="d4">48.83</data><data key="d5">2.21</data></node>
+    <edge source="c" target="d"><data key="d9">[21, 22]</data><data key="d10">False</data>
+      <data key="d14">secondary</data><data key="d17">1400.25</data></edge>
+    <edge source="d" target="c"><data key="d9">[22, 21]</data><data key="d10">False</data>
+      <data key="d14">secondary</data><data key="d17">1400.25</data></edge>
   </graph>
 </graphml>)";
 
@@ -71,7 +85,11 @@ TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
     RoadNetwork net;
     std::string error;
     ASSERT_TRUE(ParseGraphMl(kGraph, net, &error)) << error;
-    ASSERT_EQ(net.edges.size(), 3u); // two-way street once; edge to a broken node dropped
+    // Each two-way street once, also when made of several ways (listed in
+    // travel order, so reversed in its other direction); the edge to a
+    // broken node dropped.
+    ASSERT_EQ(net.edges.size(), 4u);
+    EXPECT_EQ(net.edges[3].highway, "secondary");
     const RoadEdge& street = net.edges[0];
     EXPECT_EQ(street.name, "Rue de l'\xC3\x89glise");
     EXPECT_FALSE(street.oneway);
@@ -79,6 +97,8 @@ TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
     ASSERT_EQ(street.points.size(), 3u);
     const RoadEdge& avenue = net.edges[1];
     EXPECT_EQ(avenue.name, "Avenue de Verdun");
+    EXPECT_EQ(avenue.otherNames, std::vector<std::string>{"Rue X"}); // the edge's second street
+    EXPECT_TRUE(street.otherNames.empty());
     EXPECT_EQ(avenue.highway, "primary");
     EXPECT_EQ(avenue.ref, "D 989");
     EXPECT_TRUE(avenue.oneway);
