@@ -18,6 +18,7 @@
 namespace {
 
 using tvtest::Pump;
+using basetest::Company;
 using basetest::Counters;
 
 // Windows-1252, as a spreadsheet of the program's users writes it.
@@ -27,11 +28,6 @@ const char kCsv[] = "Nom;Adresse;Code postal;Ville;Pays;T\xE9l\xE9phone\r\n"
                     "Mairie;;21850;Saint-Apollinaire;France;03 80 72 99 00\r\n"
                     "Atelier Rameau;8 rue Rameau;21000;Dijon;France;03 80 30 00 08\r\n";
 
-struct Company {
-    const char* name;
-    const char* phone;
-    int level;
-};
 const Company kCompanies[] = {
     {"Atelier Rameau", "03 80 30 00 08", 6},
     {"Boulangerie de la Libert\xE9", "03 80 30 12 12", 6},
@@ -113,16 +109,7 @@ TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
     for (const Company& c : kCompanies) {
         const ContactBaseRecord* r = Find(c.name);
         ASSERT_NE(r, nullptr) << c.name;
-        view->CenterOn(r->x, r->y);
-        Pump(100);
-        const wxPoint at = PixelOf(r->x, r->y);
-        EXPECT_TRUE(ColourNear(at, mapres::LevelColour(c.level))) << c.name;
-        Hover(at);
-        ASSERT_NE(view->Bubble(), nullptr);
-        EXPECT_TRUE(view->Bubble()->IsShown()) << c.name;
-        EXPECT_EQ(view->Bubble()->GetLines().Lines(), (std::vector<std::string>{std::string(c.name) + " " + c.phone}));
-        EXPECT_EQ(view->LastHover().company, r);
-        view->HideBubble();
+        ExpectDrawnAndNamed(c, *r);
     }
 
     // The contacts panel's switch off: neither drawn nor named.

@@ -5,13 +5,12 @@
 // address from the cache.
 #include <filesystem>
 
-#include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelDoc.h"
 #include "tests/shell/contactbase/ProgramWithBase.h"
-#include "tools/mapres/Markers.h"
 
 namespace {
 
+using basetest::Company;
 using basetest::Counters;
 using tvtest::Pump;
 
@@ -23,11 +22,6 @@ const char kCsv[] = "Raison sociale;Adresse;CP;Ville;Pays;TEL\r\n"
                     "\"Fromagerie \"\"Mouffetard\"\"\";rue Mouffetard;75005;Paris;France;01 43 31 00 05\r\n"
                     "Librairie lyonnaise;;69001;Lyon;France;04 78 00 00 01\r\n";
 
-struct Company {
-    const char* name;
-    const char* phone;
-    int level;
-};
 const Company kCompanies[] = {
     {"Caf\xE9 de Rivoli", "01 42 72 00 10", 6},
     {"Fromagerie \"Mouffetard\"", "01 43 31 00 05", 5},
@@ -89,15 +83,7 @@ TEST_F(DemoMapBaseTest, RealAddressesLocatedDrawnNamedAndCachedOnTheDemoMap)
             EXPECT_NEAR(r->x, 2.34, 0.05) << c.name;
             EXPECT_NEAR(r->y, 48.86, 0.03) << c.name;
         }
-        view->CenterOn(r->x, r->y);
-        Pump(100);
-        const wxPoint at = PixelOf(r->x, r->y);
-        EXPECT_TRUE(ColourNear(at, mapres::LevelColour(c.level))) << c.name;
-        Hover(at);
-        ASSERT_NE(view->Bubble(), nullptr);
-        EXPECT_EQ(view->Bubble()->GetLines().Lines(), (std::vector<std::string>{std::string(c.name) + " " + c.phone}))
-            << c.name;
-        view->HideBubble();
+        ExpectDrawnAndNamed(c, *r);
     }
     // 10 rue de Rivoli lies on the street's even side near the Hôtel de Ville.
     const ContactBaseRecord* rivoli = Find(kCompanies[0].name);

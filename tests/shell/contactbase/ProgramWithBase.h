@@ -21,11 +21,12 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
+#include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
-#include "tools/mapres/RasterImage.h"
+#include "tools/mapres/Markers.h"
 #include "tools/qvttool/QvtTool.h"
 
 namespace basetest {
@@ -42,6 +43,13 @@ struct QuietSink : CMessageSink {
 };
 
 using Counters = std::array<std::string, kPrecisionLevelCount>;
+
+// A company of a fixture's CSV and the precision it must reach.
+struct Company {
+    const char* name;
+    const char* phone;
+    int level;
+};
 
 class ProgramWithBase : public ::testing::Test {
 protected:
@@ -128,6 +136,22 @@ protected:
         move.SetPosition(p);
         move.SetEventObject(canvas);
         canvas->GetEventHandler()->ProcessEvent(move);
+    }
+
+    // The company's record drawn in its level's colour once the view is
+    // centred on it, and named with its phone by the hover bubble.
+    void ExpectDrawnAndNamed(const Company& c, const ContactBaseRecord& r)
+    {
+        view->CenterOn(r.x, r.y);
+        Pump(100);
+        const wxPoint at = PixelOf(r.x, r.y);
+        EXPECT_TRUE(ColourNear(at, mapres::LevelColour(c.level))) << c.name;
+        Hover(at);
+        ASSERT_NE(view->Bubble(), nullptr);
+        EXPECT_TRUE(view->Bubble()->IsShown()) << c.name;
+        EXPECT_EQ(view->Bubble()->GetLines().Lines(), (std::vector<std::string>{std::string(c.name) + " " + c.phone}));
+        EXPECT_EQ(view->LastHover().company, &r);
+        view->HideBubble();
     }
 
     static inline tvtest::TempDir* s_dir = nullptr;
