@@ -63,7 +63,9 @@ IAddressLocator& CMainFrame::AddressLocator()
 
 void CMainFrame::SetDocumentTitle(const std::string& fileName)
 {
-    SetTitle(FromCp1252(DocumentTitle(m_edition.productName, fileName)));
+    // The name comes from the file system: its bytes are in that encoding.
+    const wxString name(fileName.c_str(), *wxConvFileName);
+    SetTitle(FromCp1252(DocumentTitle(m_edition.productName, ToCp1252(name))));
 }
 
 std::filesystem::path CMainFrame::CacheFolder() const

@@ -153,6 +153,13 @@ TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
     EXPECT_TRUE(doc->OpenContactBase(s_dir->file("absente.qvt")));
     EXPECT_FALSE(doc->IsBaseLoaded()) << "a missing file loads nothing";
     EXPECT_EQ(frame->GetTitle(), "Venturalis - absente.qvt");
+    // A file name in the file system's encoding is shown as such.
+    const std::string accented = s_dir->file("Soci\xC3\xA9t\xC3\xA9.qvt");
+    std::filesystem::copy_file(s_dir->file("base.qvt"), accented, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(doc->OpenContactBase(accented));
+    EXPECT_TRUE(doc->IsBaseLoaded());
+    EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Venturalis - Soci\xC3\xA9t\xC3\xA9.qvt"));
+
     // A spreadsheet's CSV is read from the chosen file itself.
     EXPECT_TRUE(doc->OpenContactBase(s_dir->file("base.csv")));
     ASSERT_TRUE(doc->IsBaseLoaded());
