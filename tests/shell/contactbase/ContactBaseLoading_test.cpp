@@ -7,7 +7,10 @@
 #include <wx/listctrl.h>
 
 #include "shell/controls/SkinStatic.h"
+#include "editions/EditionSettings.h"
+#include "shell/controls/HyperlinkStatic.h"
 #include "shell/frame/FrameText.h"
+#include "shell/frame/LoadContactBaseDialog.h"
 #include "shell/frame/TownChoiceDialog.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelDoc.h"
@@ -254,6 +257,42 @@ TEST_F(ContactBaseLoadingTest, ProgressButtonsAskAndOnlyYesSetsTheFlags)
     ASSERT_EQ(sink.asked.size(), 4u);
     EXPECT_EQ(sink.asked[0], "Etes-vous s\xFBr de vouloir annuler le chargement de la base de contacts ?");
     dialog->Destroy();
+}
+
+TEST_F(ContactBaseLoadingTest, LoadDialogOffersItsLinksAndButtons)
+{
+    CLoadContactBaseDialog dialog(frame, kFirstEdition);
+    EXPECT_EQ(dialog.GetTitle(), "Charger une base de contacts");
+    auto* load = dynamic_cast<CSkinStatic*>(dialog.FindWindow(CLoadContactBaseDialog::kLoadId));
+    auto* close = dynamic_cast<CSkinStatic*>(dialog.FindWindow(CLoadContactBaseDialog::kCloseId));
+    ASSERT_TRUE(load && close);
+    EXPECT_EQ(load->GetLabel(), "Charger une base");
+    EXPECT_EQ(close->GetLabel(), "Fermer");
+    auto* directory = dynamic_cast<CHyperlinkStatic*>(dialog.FindWindow(CLoadContactBaseDialog::kDirectoryLinkId));
+    auto* partners = dynamic_cast<CHyperlinkStatic*>(dialog.FindWindow(CLoadContactBaseDialog::kPartnersLinkId));
+    ASSERT_TRUE(directory && partners);
+    EXPECT_EQ(directory->State().Url(), ContactBaseLinksOf(kFirstEdition).directoryUrl);
+    EXPECT_NE(directory->State().Url().find("origine="), std::string::npos);
+    EXPECT_EQ(partners->State().Label(), "Achat de bases de donn\xE9" "es compatibles...");
+    EXPECT_EQ(ToCp1252(directory->GetToolTipText()),
+              "Devenez membre QOZ, puis acheter au format CSV / Brumoz Venturalis.");
+    // Each edition names its own origin.
+    EXPECT_NE(std::string(ContactBaseLinksOf(kDirectoryEdition).directoryUrl),
+              ContactBaseLinksOf(kFirstEdition).directoryUrl);
+
+    // A click on a link's text opens its address (through the program's opener).
+    std::string opened;
+    auto keep = CHyperlinkStatic::s_openUrl;
+    CHyperlinkStatic::s_openUrl = [&](const std::string& url) { opened = url; };
+    dialog.Show();
+    Pump(100);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(wxPoint(3, directory->GetSize().y / 2));
+    click.SetEventObject(directory);
+    directory->GetEventHandler()->ProcessEvent(click);
+    CHyperlinkStatic::s_openUrl = keep;
+    EXPECT_EQ(opened, ContactBaseLinksOf(kFirstEdition).directoryUrl);
+    dialog.Hide();
 }
 
 } // namespace
