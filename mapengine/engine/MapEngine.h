@@ -24,6 +24,7 @@ class CLabelPlacer;
 class CMapCountry;
 class CMapFormat;
 class CMapLayer;
+class IMapMarkerSource;
 class CSalesFolder;
 class ReperageResultSet;
 class RoadSegment;
@@ -50,6 +51,7 @@ public:
     CMapCountry* GetCurrentCountry() const;
     CMapCountry* SetCurrentCountry(int index);
     const CPointerList& GetLayers() const { return m_layers; }
+    const CPointerList& GetCountries() const { return m_countries; }
 
     // Hit tests through the layer of that id; false without one.
     bool FindObjectAt(float x, float y, int layerId, int column, int& value,
@@ -109,6 +111,8 @@ public:
     void SetSearchResult(const ReperageResultSet* result, int colour);
     void SetAddressBook(const CAddressBook* book) { m_addressBook = book; }
     void SetContactBase(const CContactBase* base) { m_contactBase = base; }
+    // The contact base's companies as markers (null: none drawn).
+    void SetContactBaseMarkers(const IMapMarkerSource* markers) { m_contactMarkers = markers; }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
     void SetRadiusCircle(float x, float y, float radius);
     // The credit the map's data requires (Windows-1252), drawn in a corner of
@@ -178,6 +182,7 @@ private:
     void DrawRoute();
     void DrawRadiusCircle();
     void DrawRouteSteps(const MapDrawContext& ctx);
+    void DrawContactBase(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
     CMapCountry* DrawTitle();
     void DrawScaleBar();
     void DrawDegreeGrid();
@@ -213,6 +218,7 @@ private:
     int32_t m_searchColour = 0;
     const CAddressBook* m_addressBook = nullptr;
     const CContactBase* m_contactBase = nullptr;
+    const IMapMarkerSource* m_contactMarkers = nullptr;
     const CSalesFolder* m_salesFolder = nullptr;
     uint8_t m_radiusShown = 0;
     float m_radius[3] = {0, 0, 0};

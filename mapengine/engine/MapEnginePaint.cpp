@@ -137,8 +137,9 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
-    // The contact-base points, the address book's contacts, the sales clients
-    // and the search result come with their sources.
+    DrawContactBase(false, *ctx);
+    // The address book's contacts, the sales clients and the search result
+    // come with their sources.
     DrawRadiusCircle();
     DrawRouteSteps(*ctx);
     DrawTitle();

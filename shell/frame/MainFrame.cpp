@@ -22,6 +22,7 @@
 #include "shell/controls/SplashWindow.h"
 #include "shell/frame/AboutDialog.h"
 #include "shell/frame/DrawSettingsDialog.h"
+#include "shell/frame/FrameGeocoding.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "shell/frame/ProgramPictures.h"
@@ -31,6 +32,7 @@
 #include "shell/framecore/FrameMenu.h"
 #include "shell/framecore/SidePanelPages.h"
 #include "shell/view/TibravelView.h"
+#include "sources/locating/GeocoderLocator.h"
 
 namespace {
 
@@ -513,6 +515,7 @@ FrameState CMainFrame::CommandContext() const
     s.currentTool = m_currentTool;
     s.Provide(Subsystem::MapView);
     s.Provide(Subsystem::MessagingAccount);
+    s.Provide(Subsystem::ContactBases);
     return s;
 }
 
@@ -536,6 +539,8 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     }
     CTibravelApp& app = TheApp();
     if (!GetCommandState(CommandOf(e.GetId()), CommandContext()).enabled)
+        return;
+    if (RunDocumentCommand(CommandOf(e.GetId())))
         return;
     switch (CommandOf(e.GetId())) {
     case cmd::kAddressSearch:

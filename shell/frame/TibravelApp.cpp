@@ -47,7 +47,10 @@ bool CAppSinkRelay::AskYesNo(const std::string& text)
     return TheApp().MessageSink().AskYesNo(text);
 }
 
-CTibravelApp::CTibravelApp() : m_edition(CurrentEdition()) {}
+CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())
+{
+    m_geocoder.SetAbortFlag(&m_abort);
+}
 
 CTibravelApp::~CTibravelApp() = default;
 
@@ -107,10 +110,15 @@ bool CTibravelApp::OnInit()
     if (!CreateMainWindow())
         return false;
 
-    // No address book and no contact base can be loaded in this build: the
-    // document only closes its empty base.
+    // The address book comes with the mail gateway. The contact base named
+    // after "<base>" is opened now.
+    // The path is taken from the arguments' own bytes (the file system's
+    // encoding), not from their Windows-1252 form, so that any name opens.
+    std::vector<std::string> rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs.emplace_back(argv[i].fn_str());
     if (wxDocument* doc = m_docManager->GetCurrentDocument())
-        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(m_args)));
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(rawArgs)));
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 
@@ -145,6 +153,10 @@ bool CTibravelApp::CreateMainWindow()
 
 int CTibravelApp::FilterEvent(wxEvent& event)
 {
+    // Esc while the application is busy stops the address and street searches.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && m_services.busy &&
+        static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+        m_abort = true;
     // A press while the splash shows only closes it.
     return CSplashWindow::FilterMessage(event) ? Event_Processed : Event_Skip;
 }

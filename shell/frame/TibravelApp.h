@@ -3,6 +3,7 @@
 // fonts and cursors, creates the document, the main frame and the map view,
 // and saves the engine settings at the end. It owns what lives as long as
 // the process.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "mapengine/settings/MapSettings.h"
 #include "platform/messages/MessageSink.h"
 #include "shell/app/AppUiServices.h"
+#include "sources/geocoder/Geocoder.h"
 
 struct EditionSettings;
 class CMainFrame;
@@ -59,6 +61,12 @@ public:
     CAppUiServices& Services() { return m_services; }
     CMapSettings& EngineSettings() { return m_engineSettings; }
     CMainFrame* MainFrame() const { return m_frame; }
+    // The address database and geocoder, wired by the map view to its
+    // engine's countries and layers.
+    CGeocoder& Geocoder() { return m_geocoder; }
+    // Set by Esc while the application is busy; the address and street
+    // searches stop on it.
+    std::atomic<bool>& AbortFlag() { return m_abort; }
 
 private:
     bool CreateMainWindow();
@@ -67,6 +75,8 @@ private:
     const EditionSettings& m_edition;
     CAppUiServices m_services;
     CMapSettings m_engineSettings;
+    std::atomic<bool> m_abort{false};
+    CGeocoder m_geocoder;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     wxDocManager* m_docManager = nullptr;
     CMainFrame* m_frame = nullptr;
