@@ -10,6 +10,7 @@
 
 #include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AdminLayers.h"
+#include "tools/francemap/CommuneNames.h"
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadLayers.h"
@@ -18,6 +19,8 @@
 #include "tools/francemap/StyleSheets.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/francemap/UnitLocator.h"
+#include "tools/francemap/WaterLayers.h"
+#include "tools/geoimport/CoastImport.h"
 #include "tools/geoimport/JsonImport.h"
 #include "tools/geoimport/RoadImport.h"
 #include "tools/geoimport/Simplify.h"
@@ -51,6 +54,13 @@ const std::vector<ScaleRange> kBackgroundRanges = {{0, 300, 60}, {300, 0, 600}};
 // The small variant's streets of Paris and the Hauts-de-Seine: from Meudon to
 // the Châtelet, the Trocadéro included.
 const Box kSmallStreets{2.20, 48.80, 2.37, 48.875};
+// The small variant's rivers: Paris and its suburbs.
+const Box kSmallWater{2.0, 48.6, 2.7, 49.1};
+// Where the coastline ways of the Monaco extract replace the coarse coast of
+// the background: Monaco and its neighbours from Cap-d'Ail to Roquebrune.
+// Kept small: a shape layer's object is found only from cells near its
+// label point.
+const Box kMonacoCoast{7.40, 43.715, 7.46, 43.765};
 
 // Simplification of the geocoder's area tables: outlines to about 10 m
 // (the light load keeps only extents and anchors), boundaries to about 350 m
@@ -379,6 +389,39 @@ geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const ge
     return outside;
 }
 
+// Water and coasts where Natural Earth is too coarse: the OpenStreetMap
+// rivers and canals (the small variant's around Paris), the water surfaces
+// of Paris and of Nice-Monaco, and Monaco's coast from its coastline ways.
+void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared, bool small)
+{
+    std::vector<MapObject> water;
+    std::string text, err;
+    geoimport::FeatureCollection rivers, areas;
+    if (geoimport::ReadGzipFile((shared / "water/fr-rivers-canals.geojsonl.gz").string(), text, &err))
+        geoimport::ParseGeoJsonSeq(text, rivers);
+    if (small)
+        rivers = Within(std::move(rivers), kSmallWater);
+    water = WaterLineObjects(rivers);
+    for (const char* file : {"water/paris-petite-couronne-water.geojsonl.gz", "water/nice-monaco-water.geojsonl.gz"})
+        if (geoimport::ReadGzipFile((shared / file).string(), text, &err))
+            geoimport::ParseGeoJsonSeq(text, areas);
+    for (auto& o : WaterAreaObjects(areas))
+        water.push_back(std::move(o));
+    std::vector<geoimport::Path> coastWays;
+    if (geoimport::ReadOsmCoastline((shared / "roads/monaco-2019-09-30.osm.pbf").string(), coastWays, &err))
+        for (const auto& chain : JoinCoastline(std::move(coastWays))) {
+            MapObject land, sea;
+            if (CoastAreas(chain, kMonacoCoast, land, sea)) {
+                water.push_back(std::move(land));
+                if (!sea.polygons.empty())
+                    water.push_back(std::move(sea));
+            }
+        }
+    if (water.empty())
+        report.leftOut.push_back("eaux OpenStreetMap (couche 43) : ../shared/data/water absent");
+    AddShapeLayer(country, report, kWaterLayer, "Eaux (OpenStreetMap)", water, {{0, 20, 1}, {20, 0, 20}});
+}
+
 // The geocoder's area tables: unit outlines by level (1-5) and the unit
 // boundaries (17).
 void AddUnitAreas(CountryBuild& country, BuildReport& report, const std::vector<UnitOutline>& outlines,
@@ -537,6 +580,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     } else {
         report.leftOut.push_back("communes (couche 34)");
     }
+    if (!src.npm.empty())
+        UseOfficialNames(communes, OfficialCommuneNames(ReadJsonArray(CommuneListDir(src.npm) / "communes.json")));
     AddShapeLayer(france, report, 34, "Communes", AreaObjects(communes, false), kCommuneRanges, &areaNames);
     france.Add(BuildPoolLayer(kAreaNameLayer, Cp("Noms des zones"), areaNames.Names()));
 
@@ -658,6 +703,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         }
         AddShapeLayer(france, report, 42, "Hydrographie", hydro, {{0, 150, 20}, {150, 0, 300}});
     }
+    if (!src.shared.empty())
+        AddWater(france, report, src.shared, options.small);
 
     // Town tables from the official list.
     if (!src.npm.empty()) {
@@ -715,9 +762,9 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     info.name = "France";
     info.title = "France";
     info.version = "2026.2";
-    info.homeX = 2.6f;
-    info.homeY = 46.6f;
-    info.homeScale = 1400;
+    info.homeX = kFranceHomeX;
+    info.homeY = kFranceHomeY;
+    info.homeScale = kFranceHomeScale;
     info.aliases = {"FRANCE", "FR", "F", "FRANCE METROPOLITAINE"};
     fs::path pays = fs::path(options.output) / "Pays";
     if (!mapbuilder::WriteCountry((pays / "France").string(), info, france.members))

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -102,8 +103,9 @@ bool Paint(const std::string& map, const View& view, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: francemap-views <dossier carte> <dossier des images>\n");
+    if (argc != 3 && argc != 8) {
+        std::fprintf(stderr, "usage: francemap-views <dossier carte> <dossier des images> "
+                             "[image format x y m/px]\n");
         return 2;
     }
     if (!CEglOffscreenSurface::IsAvailable()) {
@@ -115,6 +117,12 @@ int main(int argc, char** argv)
                           {"meudon.png", "Rues", 2.236f, 48.815f, 2.5f, false},
                           {"statistique-departements.png", "Statistique-departements", 2.6f, 46.5f, 1400, true}};
     std::filesystem::create_directories(argv[2]);
+    if (argc == 8) { // one view of the user's choice
+        const View v{argv[3], argv[4], std::strtof(argv[5], nullptr), std::strtof(argv[6], nullptr),
+                     std::strtof(argv[7], nullptr), false};
+        const std::string out = std::string(argv[2]) + "/" + v.file;
+        return Paint(argv[1], v, out) ? 0 : 1;
+    }
     int failures = 0;
     for (const View& v : views) {
         std::string out = std::string(argv[2]) + "/" + v.file;
