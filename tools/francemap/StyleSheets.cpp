@@ -303,7 +303,7 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
               .Colour("COLCONTOUR", 110, 110, 110)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "14")
-              .UnseenSurface(statLayer == 32 ? 0.001 : 0)
+              .UnseenSurface(statLayer == 32 ? 1000 : 0)
               .Labels(80, 300, 1000, 30, 30, 30));
     add(34, Record("Communes", 34, 0)
               .Range("ECHCONTOUR", 0, 0, 150)
