@@ -58,6 +58,8 @@ public:
         Key("PTEPOLICETOPO", "Arial,12,0,0,0");
         Key("ZTOPO", "50");
         Key("TOPOUNIQUE", "1");
+        // A name that meets another is tried once more one line lower.
+        Key("TOPODEPLACE", "1");
         Key("TOPOPREMIER", "1");
         Key("TOPODEBORDEMAX", "4");
         Key("TOPOCOUCHE", std::to_string(kPlaceLabelGroup));
@@ -167,8 +169,7 @@ void Hydrography(Sheet& s)
                   .Range("ECHLIGNE", 0, 0, kWaterDetailMaxScale)
                   .Colour("COLLIGNE", 90, 140, 210)
                   .Pixels("PIXLIGNE", 1, pixels)
-                  .Key("ZLIGNE", "9")
-                  .Labels(2, 20, 60, 40, 80, 170));
+                  .Key("ZLIGNE", "9"));
 }
 
 // Administrative areas: outlines, and labels within the given ranges.
@@ -298,6 +299,13 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
               .Key("ZCONTOUR", "15")
               .UnseenSurface(0)
               .Labels(kRegionLabelMin, 1600, kRegionLabelMax, 20, 20, 20));
+    // The chief towns keep their names, so that a user finds Paris, Lyon or
+    // Marseille: after the régions' names (the statistic's come last), before
+    // the départements' and communes', which are tried lower where they meet.
+    Sheet towns;
+    Localities(towns, 2);
+    if (statLayer != 32)
+        s.text += towns.text;
     add(33, Record("D\xE9partements", 33, 0)
               .Range("ECHCONTOUR", 0, 0, statLayer == 32 ? 0.001 : 0)
               .Colour("COLCONTOUR", 110, 110, 110)
@@ -312,8 +320,6 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
               .Key("ZCONTOUR", "13")
               .UnseenSurface(150)
               .Labels(0, 15, 60, 40, 40, 40));
-    // The chief towns keep their names, so that a user finds his way.
-    Localities(s, 2);
     // The statistics layer is filled by the colour scale; its outlines stay.
     std::string sheet = s.text;
     std::string fill = Record("Zones statistiques", statLayer, 0)
@@ -326,7 +332,7 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
                            .Key("ZCONTOUR", "14.5")
                            .Labels(0, 40, statLayer == 34 ? 60 : statLayer == 33 ? 1600 : kRegionLabelMax, 20, 20, 20)
                            .Text();
-    return sheet + fill;
+    return statLayer == 32 ? sheet + fill + towns.text : sheet + fill;
 }
 
 } // namespace
