@@ -1,13 +1,8 @@
 #include "tools/geoimport/CoastImport.h"
 
 #include <cstring>
-#include <exception>
 
-#include <osmium/handler.hpp>
-#include <osmium/handler/node_locations_for_ways.hpp>
-#include <osmium/index/map/flex_mem.hpp>
-#include <osmium/io/any_input.hpp>
-#include <osmium/visitor.hpp>
+#include "tools/geoimport/OsmRead.h"
 
 namespace geoimport {
 
@@ -35,20 +30,9 @@ public:
 
 bool ReadOsmCoastline(const std::string& path, std::vector<Path>& ways, std::string* error)
 {
-    using Index = osmium::index::map::FlexMem<osmium::unsigned_object_id_type, osmium::Location>;
     CoastCollector collector;
-    try {
-        osmium::io::Reader reader{path, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way};
-        Index index;
-        osmium::handler::NodeLocationsForWays<Index> locations{index};
-        locations.ignore_errors();
-        osmium::apply(reader, locations, collector);
-        reader.close();
-    } catch (const std::exception& e) {
-        if (error)
-            *error = std::string("Extrait OpenStreetMap illisible : ") + e.what();
+    if (!ReadOsmWays(path, collector, error))
         return false;
-    }
     for (Path& w : collector.ways)
         ways.push_back(std::move(w));
     return true;
