@@ -129,9 +129,9 @@ void Background(Sheet& s, bool muted)
     s.Add(france);
 }
 
-// Natural Earth's rivers and lakes for small scales; below, OpenStreetMap's
-// rivers, canals, water surfaces and coasts (layer 43), which follow the
-// river beds and harbours the streets run along.
+// Natural Earth's rivers for small scales; below, OpenStreetMap's rivers,
+// canals, water surfaces and coasts (layer 43), which follow the river beds
+// and harbours the streets run along.
 void Hydrography(Sheet& s)
 {
     s.Add(Record("Hydrographie", 42, 0).Range("ECHLIGNE", 0, 0, 0).Colour("COLLIGNE", 90, 140, 210));
@@ -142,11 +142,13 @@ void Hydrography(Sheet& s)
               .Key("TAILLELIGNE", "150")
               .Key("ZLIGNE", "9")
               .Labels(20, 150, 600, 40, 80, 170));
+    // The large lakes stay at every scale: the detailed water surfaces
+    // cover Paris and Nice-Monaco only.
     s.Add(Record("Lac/\xE9tang", 42, 3)
-              .Range("ECHSURFACE", kWaterDetailMaxScale, 0, 0)
+              .Range("ECHSURFACE", 0, 0, 0)
               .Colour("COLSURFACE", 170, 200, 235)
               .Key("ZSURFACE", "7")
-              .Labels(kWaterDetailMaxScale, 300, 600, 40, 80, 170));
+              .Labels(20, 150, 600, 40, 80, 170));
 
     s.Add(Record("Eaux (OpenStreetMap)", kWaterLayer, 0));
     // Land and sea along a coast the background draws too coarsely; the sea
