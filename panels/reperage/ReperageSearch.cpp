@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "sources/addressbook/AddressBook.h"
@@ -282,27 +283,28 @@ bool CReperageSearch::HasCommonTask(const SalesClientRecord* client, const Reper
     if (!client || !m_folder)
         return false;
     SetPeriod(c);
-    RefreshActionIndex();
     const std::vector<ActionRecord>& actions = m_folder->Actions();
-    auto [first, last] = std::equal_range(
-        m_actionsByClient.begin(), m_actionsByClient.end(), client->clientCode,
-        [&](const auto& a, const auto& b) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, SalesCode>)
-                return CodeLess(a, actions[static_cast<std::size_t>(b)].clientCode);
-            else
-                return CodeLess(actions[static_cast<std::size_t>(a)].clientCode, b);
-        });
-    for (auto it = first; it != last; ++it) {
-        const ActionRecord& a = actions[static_cast<std::size_t>(*it)];
-        if (a.date < m_periodStart || a.date >= m_periodEnd)
-            continue;
+    auto shares = [&](const ActionRecord& a) {
+        if (a.clientCode != client->clientCode || a.date < m_periodStart || a.date >= m_periodEnd)
+            return false;
         if (c.taskTypeIndex == 1)
             return true;
         for (const ActionRecord* task : c.taskList)
             if (task && task->actionCode == a.actionCode)
                 return true;
-    }
-    return false;
+        return false;
+    };
+    if (!m_useIndex)
+        return std::any_of(actions.begin(), actions.end(), shares);
+    RefreshActionIndex();
+    auto [first, last] = std::equal_range(
+        m_actionsByClient.begin(), m_actionsByClient.end(), client->clientCode, [&](const auto& a, const auto& b) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, SalesCode>)
+                return CodeLess(a, actions[static_cast<std::size_t>(b)].clientCode);
+            else
+                return CodeLess(actions[static_cast<std::size_t>(a)].clientCode, b);
+        });
+    return std::any_of(first, last, [&](int32_t row) { return shares(actions[static_cast<std::size_t>(row)]); });
 }
 
 std::vector<const ActionRecord*> CReperageSearch::FillTaskList(const ReperageCriteria& c)

@@ -72,7 +72,8 @@ public:
     void SetContactBase(CContactBase* base);
     void SetAddressBook(CAddressBook* book);
     void SetGeocoder(CGeocoder* geocoder);
-    // Off: every record is measured (the reference of the indexed search).
+    // Off: every record is measured and every action read (the reference
+    // of the indexed search).
     void SetUseIndex(bool on) { m_useIndex = on; }
 
     // The set, first cleared when the records it points into were
