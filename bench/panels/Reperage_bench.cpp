@@ -12,6 +12,7 @@
 
 #include "panels/reperage/ReperageSearch.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "sources/locating/GeocoderLocator.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -131,6 +132,7 @@ struct Clients {
     tvtest::TempDir dir;
     CAddressDatabase database;
     std::unique_ptr<CGeocoderLocator> locator;
+    CClientGeocodeCache cache{dir.path()};
     CSalesFolder folder;
     bool ok = false;
     Clients()
@@ -140,7 +142,7 @@ struct Clients {
             !WriteSalesTables(tables, ClientData(), 4) || !database.Open(map))
             return;
         locator = std::make_unique<CGeocoderLocator>(database.Geocoder());
-        folder.SetServices({&database.Geocoder(), nullptr, locator.get(), nullptr, ""});
+        folder.SetServices({&database.Geocoder(), &cache, locator.get(), nullptr, ""});
         bool aborted = false;
         ok = folder.Open(tables.c_str(), "Mesures", aborted) && folder.GetActionCount() == kActions;
     }
@@ -174,7 +176,14 @@ void ClientSearch(benchmark::State& state, bool indexed)
     c.taskTypeIndex = 1;
     c.periodStart = {1, 1, 2009};
     c.periodEnd = {31, 12, 2009};
-    search.Calculate(c);
+    if (search.Calculate(c) != CReperageSearch::kDone) {
+        int status = 0;
+        float x = 0, y = 0;
+        const int level = f.folder.GetClientLocation(0, status, x, y);
+        state.SkipWithError(("no search around the first client: level " + std::to_string(level) + ", status " +
+                             std::to_string(status)).c_str());
+        return;
+    }
     reference.Calculate(c);
     if (!SameEntries(search.Results(), reference.Results())) {
         state.SkipWithError("indexed and full scan differ");

@@ -25,6 +25,11 @@ float Distance(float cx, float cy, float x, float y)
     return static_cast<float>(GreatCircleDistance(cx, cy, x, y));
 }
 
+bool SameDay(const ReperageDate& a, const ReperageDate& b)
+{
+    return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
 int64_t LocalTime(const ReperageDate& d, int hour, int minute, int second)
 {
     std::tm t{};
@@ -274,8 +279,14 @@ void CReperageSearch::RefreshActionIndex()
 
 void CReperageSearch::SetPeriod(const ReperageCriteria& c)
 {
+    // Local-time conversions are slow: once per period, not per client.
+    if (m_periodValid && SameDay(m_periodDays[0], c.periodStart) && SameDay(m_periodDays[1], c.periodEnd))
+        return;
     m_periodStart = StartOfDay(c.periodStart);
     m_periodEnd = LastSecondOfDay(c.periodEnd);
+    m_periodDays[0] = c.periodStart;
+    m_periodDays[1] = c.periodEnd;
+    m_periodValid = true;
 }
 
 bool CReperageSearch::HasCommonTask(const SalesClientRecord* client, const ReperageCriteria& c)

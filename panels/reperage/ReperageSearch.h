@@ -127,6 +127,8 @@ private:
     bool m_useIndex = true;
     int64_t m_periodStart = 0;
     int64_t m_periodEnd = 0;
+    ReperageDate m_periodDays[2];
+    bool m_periodValid = false;
 
     // Sales clients: resolved places and the grid, for one folder generation.
     uint64_t m_clientGeneration = 0;
