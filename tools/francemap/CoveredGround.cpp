@@ -42,7 +42,7 @@ std::vector<Sample> Densify(const Path& line, double stepX, double stepY)
 } // namespace
 
 CoveredGround::CoveredGround(double cellMetres, double referenceLatitude)
-    : m_dx(cellMetres / (kMetresPerDegree * std::cos(referenceLatitude * M_PI / 180))),
+    : m_cellMetres(cellMetres), m_dx(cellMetres / (kMetresPerDegree * std::cos(referenceLatitude * M_PI / 180))),
       m_dy(cellMetres / kMetresPerDegree)
 {
 }
@@ -65,21 +65,58 @@ void CoveredGround::AddNetwork(const RoadNetwork& network)
 {
     // Samples at most half a cell apart: every point of a road lies in the
     // cell of a sample or next to it, so one cell around each covers it.
-    for (const RoadEdge& e : network.edges)
+    for (const RoadEdge& e : network.edges) {
         for (const Sample& s : Densify(e.points, m_dx / 2, m_dy / 2))
             CoverAround(s.p);
+        if (e.points.empty())
+            continue;
+        std::vector<std::string> names = e.otherNames;
+        names.push_back(e.name);
+        for (const std::string& name : names)
+            if (!name.empty())
+                for (const Point& end : {e.points.front(), e.points.back()})
+                    m_ends.emplace(name, end);
+    }
+}
+
+double CoveredGround::Metres(const Point& a, const Point& b) const
+{
+    return std::hypot((b.x - a.x) / m_dx, (b.y - a.y) / m_dy) * m_cellMetres;
+}
+
+const Point* CoveredGround::NearestEnd(const std::string& name, const Point& p, double metres) const
+{
+    const Point* best = nullptr;
+    auto [first, last] = m_ends.equal_range(name);
+    for (auto it = first; it != last; ++it)
+        if (const double d = Metres(p, it->second); d <= metres) {
+            metres = d;
+            best = &it->second;
+        }
+    return best;
 }
 
 bool CoveredGround::Covers(const Point& p) const { return m_cells.count(CellOf(p)) != 0; }
 
-RoadNetwork CoveredGround::Outside(const RoadNetwork& network) const
+RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres, size_t* joins) const
 {
     RoadNetwork out;
+    size_t joined = 0;
     for (const RoadEdge& e : network.edges) {
         const std::vector<Sample> samples = Densify(e.points, m_dx / 4, m_dy / 4);
         Path run;
-        bool cut = false;
-        auto flush = [&] {
+        bool cut = false, runAfterCut = false;
+        auto flush = [&](bool beforeCut) {
+            if (!run.empty() && !e.name.empty()) {
+                if (const Point* end = runAfterCut ? NearestEnd(e.name, run.front(), joinMetres) : nullptr) {
+                    run.insert(run.begin(), *end);
+                    ++joined;
+                }
+                if (const Point* end = beforeCut ? NearestEnd(e.name, run.back(), joinMetres) : nullptr) {
+                    run.push_back(*end);
+                    ++joined;
+                }
+            }
             if (run.size() >= 2) {
                 RoadEdge part = e;
                 part.points = run;
@@ -92,7 +129,8 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network) const
         for (size_t i = 0; i < samples.size(); ++i) {
             if (Covers(samples[i].p)) {
                 cut = true;
-                flush();
+                flush(true);
+                runAfterCut = true;
                 continue;
             }
             // A run keeps the line's vertices and the samples where it
@@ -101,8 +139,10 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network) const
             if (samples[i].vertex || run.empty() || runEnd)
                 run.push_back(samples[i].p);
         }
-        flush();
+        flush(false);
     }
+    if (joins)
+        *joins = joined;
     return out;
 }
 

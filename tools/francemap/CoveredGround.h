@@ -1,8 +1,15 @@
 #pragma once
 // Where two street networks of different dates cover the same place, one is
 // kept: the ground the newer one covers (cells of a few metres holding its
-// roads, grown by one cell) is cut out of the older one.
+// roads, grown by one cell) is cut out of the older one. The cells are small
+// so that only the older copies of the newer roads go: a street that the
+// newer network lacks (a service road its filter left out) keeps all but its
+// last metres before the junction. Where a cut street goes on as a newer
+// street of the same name (the edge of a graph's area), its cut end is
+// joined to that street's end, so that the two networks meet there.
 #include <cstdint>
+#include <map>
+#include <string>
 #include <unordered_set>
 
 #include "tools/geoimport/Features.h"
@@ -12,7 +19,7 @@ namespace francemap {
 class CoveredGround {
 public:
     // Square cells of about cellMetres at the reference latitude.
-    explicit CoveredGround(double cellMetres = 25, double referenceLatitude = 48.8);
+    explicit CoveredGround(double cellMetres = 10, double referenceLatitude = 48.8);
 
     // Covers every cell within one cell of the network's roads.
     void AddNetwork(const geoimport::RoadNetwork& network);
@@ -20,15 +27,22 @@ public:
 
     // The parts of the edges that lie outside the covered ground: an edge is
     // cut where it enters it (to within a few metres) and its parts keep its
-    // attributes; parts shorter than two points are dropped.
-    geoimport::RoadNetwork Outside(const geoimport::RoadNetwork& network) const;
+    // attributes; a cut end within joinMetres of the end of a newer road of
+    // the same name runs on to it; parts shorter than two points are dropped.
+    geoimport::RoadNetwork Outside(const geoimport::RoadNetwork& network, double joinMetres = 30,
+                                   size_t* joins = nullptr) const;
 
 private:
     int64_t CellOf(const geoimport::Point& p) const;
     void CoverAround(const geoimport::Point& p);
+    double Metres(const geoimport::Point& a, const geoimport::Point& b) const;
+    // The end of a newer road named so nearest to the point, within the distance.
+    const geoimport::Point* NearestEnd(const std::string& name, const geoimport::Point& p, double metres) const;
 
+    double m_cellMetres;
     double m_dx, m_dy; // cell size in degrees
     std::unordered_set<int64_t> m_cells;
+    std::multimap<std::string, geoimport::Point> m_ends; // by street name
 };
 
 } // namespace francemap

@@ -189,12 +189,16 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             r.flags |= kMotorway;
         r.length = static_cast<float>(e.lengthMetres);
         SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
-        if (!e.name.empty()) {
+        auto addStreetName = [&](const std::string& utf8) {
             std::string type, name;
-            pools.Split(geoimport::Utf8ToCp1252(e.name), type, name);
+            pools.Split(geoimport::Utf8ToCp1252(utf8), type, name);
             uint16_t t = pools.TypeWord(type);
             r.names.push_back(RoadNameRef{pools.Name(name), t, t ? kTypeThenName : kJoined});
-        }
+        };
+        if (!e.name.empty())
+            addStreetName(e.name);
+        for (const std::string& other : e.otherNames)
+            addStreetName(other);
         if (!e.ref.empty())
             r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(e.ref)), 0, kRoadNumber});
         const auto edge = static_cast<size_t>(&e - network.edges.data());
@@ -221,11 +225,12 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
         block.ymin = static_cast<float>(extent.ymin - 1e-4);
         block.xmax = static_cast<float>(extent.xmax + 1e-4);
         block.ymax = static_cast<float>(extent.ymax + 1e-4);
-        // Street graphs of a town are small: one cell per roughly 2 km, by
-        // each segment's first point, with a margin of one cell.
-        block.cols = std::clamp(static_cast<int>(extent.Width() / 0.03) + 1, 1, 64);
-        block.rows = std::clamp(static_cast<int>(extent.Height() / 0.02) + 1, 1, 64);
+        // Streets are dense in Paris: one cell per roughly 700 m, by each
+        // segment's first point, with a margin of one cell.
+        block.cols = std::clamp(static_cast<int>(extent.Width() / 0.01) + 1, 1, 64);
+        block.rows = std::clamp(static_cast<int>(extent.Height() / 0.007) + 1, 1, 64);
         block.margin = 100;
+        block.maxScale = id >= 204 ? kStreetMaxScale : kMainRoadMaxScale;
         std::map<int, std::vector<RoadSpec>> cells;
         for (RoadSpec& r : roads)
             cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));

@@ -14,6 +14,13 @@ namespace francemap {
 struct EdgeHouseNumbers;
 
 constexpr int kRoadBookTypeLayer = 300;
+
+// The largest scales (metres per pixel) at which a style sheet draws the
+// main roads (201-203) and the streets (204, 205): the road blocks end
+// there, so that a wider view loads none of their cells. The geocoder loads
+// at 0.01 m/px, inside every block.
+constexpr float kMainRoadMaxScale = 120;
+constexpr float kStreetMaxScale = 8;
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;
 

@@ -55,6 +55,7 @@ struct RoadEdge {
     int64_t to = 0;
     Path points;
     std::string name;    // street name, UTF-8, may be empty
+    std::vector<std::string> otherNames; // the further names of an edge made of several streets
     std::string highway; // OpenStreetMap highway class (primary, residential...)
     std::string ref;     // road number ("D 989"), may be empty
     bool oneway = false; // open only in the digitised direction

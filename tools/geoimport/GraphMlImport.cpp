@@ -1,5 +1,6 @@
 #include "tools/geoimport/RoadImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -33,6 +34,19 @@ double Distance2(const Point& a, const Point& b)
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
+// The way ids of an edge in one order: OSMnx lists the ways of a merged
+// edge in travel order, so the two directions of a two-way street list
+// them reversed ("[1, 2]" and "[2, 1]").
+std::string WayIdSet(const std::string& osmid)
+{
+    std::vector<std::string> ids = ListItems(osmid);
+    std::sort(ids.begin(), ids.end());
+    std::string set;
+    for (const std::string& id : ids)
+        set += id + ",";
+    return set;
+}
+
 } // namespace
 
 std::string FirstListItem(const std::string& text)
@@ -49,6 +63,32 @@ std::string FirstListItem(const std::string& text)
     }
     size_t end = text.find_first_of(",]", i);
     return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+std::vector<std::string> ListItems(const std::string& text)
+{
+    if (text.size() < 2 || text.front() != '[')
+        return {text};
+    std::vector<std::string> items;
+    size_t i = 1;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == ','))
+            ++i;
+        if (i >= text.size() || text[i] == ']')
+            break;
+        if (text[i] == '\'' || text[i] == '"') {
+            const size_t end = text.find(text[i], i + 1);
+            if (end == std::string::npos)
+                break;
+            items.push_back(text.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            const size_t end = std::min(text.find_first_of(",]", i), text.size());
+            items.push_back(text.substr(i, end - i));
+            i = end;
+        }
+    }
+    return items;
 }
 
 bool ParseWktLineString(const std::string& text, Path& out)
@@ -140,7 +180,7 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
         if (!edge.oneway) {
             // The reverse direction of a two-way street is the same road.
             auto key = std::make_tuple(std::min(edge.from, edge.to), std::max(edge.from, edge.to),
-                                       data["osmid"], std::llround(edge.lengthMetres * 10));
+                                       WayIdSet(data["osmid"]), std::llround(edge.lengthMetres * 10));
             if (!seen.insert(key).second)
                 continue;
         }
@@ -155,6 +195,10 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
         if (edge.lengthMetres <= 0)
             edge.lengthMetres = PathLengthMetres(edge.points);
         edge.name = FirstListItem(data["name"]);
+        for (const std::string& other : ListItems(data["name"]))
+            if (!other.empty() && other != edge.name &&
+                std::find(edge.otherNames.begin(), edge.otherNames.end(), other) == edge.otherNames.end())
+                edge.otherNames.push_back(other);
         edge.highway = FirstListItem(data["highway"]);
         edge.ref = FirstListItem(data["ref"]);
         edge.roundabout = FirstListItem(data["junction"]) == "roundabout";

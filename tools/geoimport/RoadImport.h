@@ -1,6 +1,7 @@
 #pragma once
 // Road graphs: OSMnx GraphML files and OpenStreetMap .osm.pbf extracts.
 #include <string>
+#include <vector>
 
 #include "tools/geoimport/Features.h"
 
@@ -33,6 +34,10 @@ void SplitAtSharedVertices(RoadNetwork& network);
 
 // The first item of a Python-style list text, or the text itself.
 std::string FirstListItem(const std::string& text);
+
+// Every item of a Python-style list text ("['A', 'B']", "[1, 2]"), or the
+// text itself; an unterminated quoted item ends the list.
+std::vector<std::string> ListItems(const std::string& text);
 
 // "LINESTRING (x y, x y, ...)" into a path; false when malformed.
 bool ParseWktLineString(const std::string& text, Path& out);

@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 #include "mapengine/foundation/GeoGeometry.h"
-#include "mapengine/mapdb/CellColumn.h"
-#include "mapengine/mapdb/ColumnRef.h"
-#include "mapengine/mapdb/MapCountry.h"
-#include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/francemap/WrittenCountry.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/francemap/UnitLocator.h"
 #include "tools/geoimport/Simplify.h"
-#include "tools/mapbuilder/CountryWriter.h"
-#include "tools/mapbuilder/PackageWriter.h"
 
 using namespace francemap;
 using geoimport::Path;
@@ -33,43 +27,6 @@ Polygon Square(double x0, double y0, double x1, double y1)
 {
     return Polygon{{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}}};
 }
-
-// Layers written as a country and opened, each loaded as the geocoder does.
-struct WrittenCountry {
-    tvtest::TempDir dir;
-    CMapCountry country;
-    std::vector<std::unique_ptr<CMapLayer>> layers;
-
-    explicit WrittenCountry(const std::vector<mapbuilder::LayerSpec>& specs)
-    {
-        std::vector<mapbuilder::PackageMember> members;
-        for (const auto& layer : specs)
-            members.push_back({mapbuilder::LayerMemberName(layer.id), mapbuilder::EncodeLayer(layer)});
-        mapbuilder::CountryInfo info;
-        info.name = info.title = "France";
-        EXPECT_TRUE(mapbuilder::WriteCountry(dir.str() + "/France", info, members));
-        country.Open((dir.str() + "/France/").c_str(), 0);
-    }
-
-    // The layer loaded whole (light: anchors and extents only); null when
-    // the country has no file of it.
-    CMapLayer* Open(int id, bool light)
-    {
-        auto layer = std::make_unique<CMapLayer>(id);
-        if (!layer->OpenForCountry(&country))
-            return nullptr;
-        light ? layer->LoadAllCellsLight() : layer->LoadAllCells();
-        layers.push_back(std::move(layer));
-        return layers.back().get();
-    }
-
-    const ColumnData* Column(CMapLayer* layer, int index)
-    {
-        ColumnRef ref;
-        layer->GetColumn(ref, &country, 0, 0, index, 0);
-        return ref.column ? &ref.column->Data() : nullptr;
-    }
-};
 
 int64_t IntAt(const ColumnData* c, int row)
 {
@@ -232,8 +189,9 @@ TEST(TownTables, LevelTablesListEachLevelByNameWithItsTownRow)
             EXPECT_EQ(IntAt(townIds, townRow), id);
             EXPECT_EQ(IntAt(names, row), IntAt(townNames, townRow));
             EXPECT_EQ(IntAt(names, row), nameIndexes.at(static_cast<int32_t>(id)));
-            if (row > 0)
+            if (row > 0) {
                 EXPECT_LE(IntAt(names, row - 1), IntAt(names, row));
+            }
         }
     }
 }
@@ -309,36 +267,43 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
         e.lengthMetres = geoimport::PathLengthMetres(e.points);
         return e;
     };
-    // The same street 3 m off (gone); a street 300 m north (kept whole); a
+    // The same street 3 m off (gone); a street 40 m north (kept whole); a
     // street crossing the newer one (cut in two, its ends kept); a street
-    // that runs on from the newer one's end (kept beyond it).
+    // that runs on from the newer one's end (kept beyond it, joined to it).
     older.edges = {edge("Avenue Kl\xE9" "ber", {{2.30, 48.85 + 3 * m}, {2.31, 48.85 + 3 * m}}),
-                   edge("Rue Lauriston", {{2.30, 48.85 + 300 * m}, {2.31, 48.85 + 300 * m}}),
+                   edge("Rue Lauriston", {{2.30, 48.85 + 40 * m}, {2.31, 48.85 + 40 * m}}),
                    edge("Rue de Presbourg", {{2.303, 48.84}, {2.303, 48.86}}),
                    edge("Avenue Kl\xE9" "ber", {{2.305, 48.85}, {2.32, 48.85}})};
+    // Distance in metres from the newer street (x 2.30 to 2.31 at y 48.85).
+    auto MetresFromNewer = [m](const Point& p) {
+        const double mx = m / std::cos(48.85 * M_PI / 180);
+        const double dx = p.x < 2.30 ? 2.30 - p.x : p.x > 2.31 ? p.x - 2.31 : 0;
+        return std::hypot(dx / mx, (p.y - 48.85) / m);
+    };
     CoveredGround ground;
     ground.AddNetwork(newer);
-    EXPECT_TRUE(ground.Covers({2.3025, 48.85 + 20 * m}));
-    EXPECT_FALSE(ground.Covers({2.3025, 48.85 + 60 * m}));
+    EXPECT_TRUE(ground.Covers({2.3025, 48.85 + 9 * m}));
+    EXPECT_FALSE(ground.Covers({2.3025, 48.85 + 25 * m}));
     geoimport::RoadNetwork kept = ground.Outside(older);
 
     size_t lauriston = 0, presbourg = 0, kleber = 0;
     for (const auto& e : kept.edges) {
         ASSERT_GE(e.points.size(), 2u);
         EXPECT_NEAR(e.lengthMetres, geoimport::PathLengthMetres(e.points), 0.01) << e.name;
-        for (const Point& p : e.points)
-            for (const Point& q : newer.edges[0].points)
-                if (std::fabs(q.x - p.x) < 1e-9)
-                    EXPECT_GT(std::fabs(q.y - p.y), 20 * m) << e.name;
+        // Kléber goes on from the newer street's end; nothing else comes near it.
+        const bool joined = e.name == street.name;
+        for (size_t i = joined ? 1 : 0; i < e.points.size(); ++i)
+            EXPECT_GT(MetresFromNewer(e.points[i]), 8) << e.name << " point " << i;
         if (e.name == "Rue Lauriston") {
             ++lauriston;
             EXPECT_EQ(e.points, older.edges[1].points);
         } else if (e.name == "Rue de Presbourg") {
             ++presbourg;
-            EXPECT_GT(e.lengthMetres, 1000); // 1.1 km each side less the cut
+            EXPECT_GT(e.lengthMetres, 1080); // 1.1 km each side less the cut
         } else {
             ++kleber;
-            EXPECT_GT(e.points.front().x, 2.31); // only beyond the newer street
+            EXPECT_EQ(e.points.front(), street.points.back()); // joined where the newer one ends
+            EXPECT_GT(e.points[1].x, 2.31);                    // the rest beyond it
             EXPECT_DOUBLE_EQ(e.points.back().x, 2.32);
         }
     }

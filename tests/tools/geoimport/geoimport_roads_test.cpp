@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/support/TestSupport.h"
+#include "tools/geoimport/CoastImport.h"
 #include "tools/geoimport/RoadImport.h"
 
 using namespace geoimport;
@@ -21,6 +22,15 @@ TEST(RoadText, ListItemsAndWkt)
                  {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(FirstListItem(c.in), c.out) << c.in;
+    const std::pair<const char*, std::vector<std::string>> lists[] = {
+        {"['Rue Descartes', 'Rue Pasteur']", {"Rue Descartes", "Rue Pasteur"}},
+        {"[\"Rue d'Alsace\", 'X']", {"Rue d'Alsace", "X"}},
+        {"[27878420, 25831359]", {"27878420", "25831359"}},
+        {"Avenue de Verdun", {"Avenue de Verdun"}},
+        {"['A', 'unterminated", {"A"}},
+        {"[]", {}}};
+    for (const auto& [in, items] : lists)
+        EXPECT_EQ(ListItems(in), items) << in;
 
     Path p;
     ASSERT_TRUE(ParseWktLineString("LINESTRING (2.1 48.5, 2.2 48.6,2.3 48.7)", p));
@@ -63,6 +73,11 @@ static const char* kGraph = R"(<?xml version='1.0' encoding='utf-8'?>
     <edge source="a" target="c"><data key="d10">True</data><data key="d14">tertiary</data>
       <data key="d19">LINESTRING (2.20 48.82, 2.20 48.80)</data></edge>
     <edge source="c" target="broken"><data key="d14">primary</data></edge>
+    <node id="d"><data key="d4">48.83</data><data key="d5">2.21</data></node>
+    <edge source="c" target="d"><data key="d9">[21, 22]</data><data key="d10">False</data>
+      <data key="d14">secondary</data><data key="d17">1400.25</data></edge>
+    <edge source="d" target="c"><data key="d9">[22, 21]</data><data key="d10">False</data>
+      <data key="d14">secondary</data><data key="d17">1400.25</data></edge>
   </graph>
 </graphml>)";
 
@@ -71,7 +86,11 @@ TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
     RoadNetwork net;
     std::string error;
     ASSERT_TRUE(ParseGraphMl(kGraph, net, &error)) << error;
-    ASSERT_EQ(net.edges.size(), 3u); // two-way street once; edge to a broken node dropped
+    // Each two-way street once, also when made of several ways (listed in
+    // travel order, so reversed in its other direction); the edge to a
+    // broken node dropped.
+    ASSERT_EQ(net.edges.size(), 4u);
+    EXPECT_EQ(net.edges[3].highway, "secondary");
     const RoadEdge& street = net.edges[0];
     EXPECT_EQ(street.name, "Rue de l'\xC3\x89glise");
     EXPECT_FALSE(street.oneway);
@@ -79,6 +98,8 @@ TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
     ASSERT_EQ(street.points.size(), 3u);
     const RoadEdge& avenue = net.edges[1];
     EXPECT_EQ(avenue.name, "Avenue de Verdun");
+    EXPECT_EQ(avenue.otherNames, std::vector<std::string>{"Rue X"}); // the edge's second street
+    EXPECT_TRUE(street.otherNames.empty());
     EXPECT_EQ(avenue.highway, "primary");
     EXPECT_EQ(avenue.ref, "D 989");
     EXPECT_TRUE(avenue.oneway);
@@ -133,4 +154,30 @@ TEST(OsmRoads, WaysSplitAtJunctionsAndOnewaysRunWithTraffic)
 
     EXPECT_FALSE(ReadOsmRoads(dir.file("missing.osm.pbf"), net, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(OsmCoastline, CoastlineWaysKeepTheirDirectionAndOnlyKnownNodes)
+{
+    tvtest::TempDir dir;
+    std::string path = dir.file("coast.osm");
+    std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6">
+  <node id="1" lat="43.730" lon="7.420"/>
+  <node id="2" lat="43.731" lon="7.421"/>
+  <node id="3" lat="43.732" lon="7.422"/>
+  <way id="10"><nd ref="3"/><nd ref="2"/><nd ref="99"/><nd ref="1"/><tag k="natural" v="coastline"/></way>
+  <way id="11"><nd ref="1"/><nd ref="2"/><tag k="natural" v="water"/></way>
+  <way id="12"><nd ref="1"/><nd ref="98"/><tag k="natural" v="coastline"/></way>
+  <way id="13"><nd ref="1"/><nd ref="3"/><tag k="highway" v="primary"/></way>
+</osm>)";
+    std::vector<Path> ways;
+    std::string error;
+    ASSERT_TRUE(ReadOsmCoastline(path, ways, &error)) << error;
+    // Way 12 keeps one node only; water and roads are no coast.
+    ASSERT_EQ(ways.size(), 1u);
+    ASSERT_EQ(ways[0].size(), 3u);
+    EXPECT_DOUBLE_EQ(ways[0][0].y, 43.732);
+    EXPECT_DOUBLE_EQ(ways[0][2].y, 43.730);
+    EXPECT_FALSE(ReadOsmCoastline(dir.file("missing.osm.pbf"), ways, &error));
+    EXPECT_NE(error.find("OpenStreetMap"), std::string::npos);
 }

@@ -1,0 +1,219 @@
+#include "platform/mail/MimeMessage.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "platform/mail/MailAddress.h"
+
+namespace tvmail {
+
+namespace {
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+bool IsPlainHeaderText(const std::string& text)
+{
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return text.find("=?") == std::string::npos;
+}
+
+// The length of the UTF-8 sequence led by c (1 for a stray byte).
+std::size_t SequenceLength(unsigned char c)
+{
+    return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
+
+std::string PercentEncode(const std::string& text)
+{
+    std::string out;
+    char hex[4];
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::string_view("!#$&+-.^_`|~").find(ch) != std::string_view::npos) {
+            out += ch;
+        } else {
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::string AsciiFallback(const std::string& name)
+{
+    std::string out;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 && (c & 0xC0) == 0x80)
+            continue;
+        out += c >= 0x20 && c < 0x7F && ch != '"' && ch != '\\' ? ch : '_';
+    }
+    return out;
+}
+
+std::string ContentTypeOf(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "jpg" || ext == "jpeg")
+        return "image/jpeg";
+    if (ext == "png")
+        return "image/png";
+    if (ext == "bmp")
+        return "image/bmp";
+    if (ext == "pdf")
+        return "application/pdf";
+    if (ext == "txt")
+        return "text/plain";
+    return "application/octet-stream";
+}
+
+std::string AddressList(const std::vector<std::string>& addresses)
+{
+    std::string out;
+    for (const std::string& address : addresses)
+        out += (out.empty() ? "" : ", ") + address;
+    return out;
+}
+
+std::string NewBoundary()
+{
+    std::random_device device;
+    char text[64];
+    std::snprintf(text, sizeof text, "=_tv_%08x%08x", device(), device());
+    return text;
+}
+
+std::string DateHeader(std::time_t date)
+{
+    std::tm tm{};
+    gmtime_r(&date, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+    return text;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string TextPart(const std::string& body)
+{
+    std::string crlf;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '\n' && (i == 0 || body[i - 1] != '\r'))
+            crlf += '\r';
+        crlf += body[i];
+    }
+    return "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64(crlf);
+}
+
+} // namespace
+
+std::string Base64(const std::string& bytes, std::size_t lineLength)
+{
+    std::string out;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kBase64[(v >> 18) & 63];
+        out += kBase64[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kBase64[v & 63] : '=';
+        column += 4;
+        if (lineLength && column >= lineLength && i + 3 < bytes.size()) {
+            out += "\r\n";
+            column = 0;
+        }
+    }
+    return lineLength ? out + "\r\n" : out;
+}
+
+std::string EncodeHeaderWord(const std::string& text)
+{
+    const std::string line = OneLineHeaderText(text);
+    if (IsPlainHeaderText(line))
+        return line;
+    // Words of at most 45 bytes (60 base64 characters), cut between
+    // characters, joined by a folding blank.
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t end = i;
+        while (end < line.size() && end - i + SequenceLength(static_cast<unsigned char>(line[end])) <= 45)
+            end += SequenceLength(static_cast<unsigned char>(line[end]));
+        if (end == i)
+            end = std::min(line.size(), i + 1);
+        out += (out.empty() ? "" : "\r\n ") + std::string("=?UTF-8?B?") + Base64(line.substr(i, end - i), 0) + "?=";
+        i = end;
+    }
+    return out;
+}
+
+std::string AttachmentBaseName(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of("/\\");
+    std::string base = OneLineHeaderText(slash == std::string::npos ? name : name.substr(slash + 1));
+    if (base.empty() || base == "." || base == "..")
+        return "piece jointe";
+    return base;
+}
+
+bool BuildMimeMessage(const MimeMail& mail, std::time_t date, std::string& message, std::string& failedPath)
+{
+    std::ostringstream out;
+    const std::string from =
+        mail.fromName.empty() ? mail.fromAddress : EncodeHeaderWord(mail.fromName) + " <" + mail.fromAddress + ">";
+    out << "From: " << from << "\r\n";
+    if (!mail.to.empty())
+        out << "To: " << AddressList(mail.to) << "\r\n";
+    if (!mail.cc.empty())
+        out << "Cc: " << AddressList(mail.cc) << "\r\n";
+    out << "Subject: " << EncodeHeaderWord(mail.subject) << "\r\n";
+    out << "Date: " << DateHeader(date) << "\r\n";
+    out << "MIME-Version: 1.0\r\n";
+    if (mail.attachments.empty()) {
+        out << TextPart(mail.body);
+        message = out.str();
+        return true;
+    }
+    const std::string boundary = NewBoundary();
+    out << "Content-Type: multipart/mixed; boundary=\"" << boundary << "\"\r\n\r\n";
+    out << "--" << boundary << "\r\n" << TextPart(mail.body);
+    for (const MimeAttachment& attachment : mail.attachments) {
+        std::string bytes;
+        if (!ReadFile(attachment.path, bytes)) {
+            failedPath = attachment.path;
+            return false;
+        }
+        const std::string name = AttachmentBaseName(attachment.name);
+        out << "--" << boundary << "\r\n";
+        out << "Content-Type: " << ContentTypeOf(name) << "; name=\"" << AsciiFallback(name) << "\"\r\n";
+        out << "Content-Disposition: attachment; filename=\"" << AsciiFallback(name)
+            << "\"; filename*=UTF-8''" << PercentEncode(name) << "\r\n";
+        out << "Content-Transfer-Encoding: base64\r\n\r\n" << Base64(bytes);
+    }
+    out << "--" << boundary << "--\r\n";
+    message = out.str();
+    return true;
+}
+
+} // namespace tvmail

@@ -1,0 +1,309 @@
+#include "sources/addressbook/AddressBook.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "mapengine/foundation/FileList.h"
+#include "platform/launch/RunProgram.h"
+#include "platform/settings/FileBytes.h"
+#include "platform/settings/FileSettingsStore.h"
+#include "sources/addressbook/VCardContact.h"
+#include "sources/mail/MailGateway.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFirstPumpMs = 50;
+constexpr int kPumpMs = 45;
+constexpr auto kPumpInterval = std::chrono::milliseconds(750);
+
+// The record key's word: the entry id hashed (FNV-1a), so that ids which
+// share their first bytes ("urn:uuid:") still differ.
+uint32_t RecordKeyWord(const std::string& entryId)
+{
+    uint32_t hash = 2166136261u;
+    for (char c : entryId) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// A card file's text as UTF-8; files too large for a card are not read.
+bool ReadCardFile(const fs::path& path, std::string& text)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > kMaxVCardFileSize || !tvsettings::ReadRegularFile(path, text))
+        return false;
+    text = VCardFileText(std::move(text));
+    return true;
+}
+
+std::string NewUuid()
+{
+    std::random_device device;
+    uint32_t w[4];
+    for (uint32_t& word : w)
+        word = device();
+    w[1] = (w[1] & 0xFFFF0FFFu) | 0x00004000u; // version 4
+    w[2] = (w[2] & 0x3FFFFFFFu) | 0x80000000u; // RFC 4122 variant
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", w[0], w[1] >> 16, w[1] & 0xFFFF, w[2] >> 16,
+                  w[2] & 0xFFFF, w[3]);
+    return text;
+}
+
+int LevelIndex(int level)
+{
+    return level >= 0 && level < kPrecisionLevelCount ? level : 0;
+}
+
+} // namespace
+
+CAddressBook::CAddressBook(fs::path dataFolder, fs::path cardFolder)
+    : m_cardFolder(std::move(cardFolder)), m_flags(dataFolder), m_cache(dataFolder)
+{
+}
+
+CAddressBook::~CAddressBook()
+{
+    m_flags.MergeFrom(*this);
+    // A book never loaded never read the file: saving would replace it.
+    if (m_flagsChanged && m_loaded)
+        m_flags.Save();
+    m_contacts.clear();
+}
+
+ContactRecord* CAddressBook::GetContact(int index)
+{
+    return index >= 0 && index < GetCount() ? &m_contacts[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CAddressBook::Load(bool firstLoad)
+{
+    if (firstLoad || !m_loaded) {
+        m_flagsChanged = false;
+        m_flags.Load();
+        m_loaded = true;
+    } else {
+        m_flags.MergeFrom(*this);
+    }
+    m_contacts.clear();
+    m_generation = NextSourceGeneration();
+    m_sources.clear();
+    m_cache.Load();
+    // Through the gateway's choice of source, as the mail client decides;
+    // only the card folder exists here.
+    CMailGateway gateway;
+    if (gateway.UsesOutlook() || !ReadCards())
+        return;
+    LocateContacts();
+    m_generation = NextSourceGeneration();
+    const int stored = m_flags.GetCount();
+    m_flags.ApplyTo(*this);
+    if (m_flags.GetCount() != stored)
+        m_flagsChanged = true;
+}
+
+const uint8_t* CAddressBook::InternEntryId(const std::string& entryId)
+{
+    return reinterpret_cast<const uint8_t*>(m_entryIds.insert(entryId).first->data());
+}
+
+bool CAddressBook::ReadCards()
+{
+    std::error_code ec;
+    if (m_cardFolder.empty() || !fs::is_directory(m_cardFolder, ec))
+        return false;
+    CFileList files;
+    files.ListFiles(m_cardFolder.string().c_str(), "vcf");
+    std::vector<std::string> paths;
+    for (int i = 0; i < files.GetCount(); ++i)
+        paths.emplace_back(files.GetAt(i));
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        std::string text;
+        if (!ReadCardFile(path, text))
+            continue;
+        const std::vector<VCard> cards = ParseVCards(text);
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            ContactRecord contact;
+            VCardToContact(cards[i], contact);
+            const std::string uid = VCardUid(cards[i]);
+            // A card without UID is known by its file and place in it.
+            const std::string entryId =
+                !uid.empty() ? uid : fs::path(path).filename().string() + "#" + std::to_string(i);
+            if (m_sources.count(entryId))
+                continue; // the same card twice: the first one counts
+            m_sources[entryId] = {path, static_cast<int>(i), !uid.empty()};
+            contact.entryId = InternEntryId(entryId);
+            contact.entryIdSize = static_cast<uint32_t>(entryId.size());
+            FormAddressBookContactId(contact, RecordKeyWord(entryId), contact.entryIdSize);
+            m_contacts.push_back(contact);
+        }
+    }
+    return true;
+}
+
+void CAddressBook::LocateBlock(ContactAddress& block)
+{
+    GeocodedPlace place{block.x, block.y, 0, 0};
+    int level = 0;
+    m_cache.Locate(block.street, block.postCode, block.town, block.country, place, level, *m_locator);
+    block.level = LevelIndex(level);
+    block.x = place.x;
+    block.y = place.y;
+    block.status = place.status;
+    ++m_counts[block.level];
+}
+
+void CAddressBook::LocateContacts()
+{
+    std::fill(std::begin(m_counts), std::end(m_counts), 0);
+    if (m_contacts.empty() || !m_locator)
+        return;
+    {
+        CLocatingPassLock lock(*m_ui, LocatingMode::AddressBook);
+        m_ui->PumpMessages(kFirstPumpMs);
+        auto lastPump = Clock::now();
+        const int count = GetCount();
+        for (int i = 0; i < count; ++i) {
+            m_ui->SetProgress(i, count);
+            ContactRecord& contact = m_contacts[static_cast<std::size_t>(i)];
+            const bool home = contact.home.town[0] || contact.home.postCode[0];
+            const bool office = contact.office.town[0] || contact.office.postCode[0];
+            if (home)
+                LocateBlock(contact.home);
+            if (office)
+                LocateBlock(contact.office);
+            if (!home && !office)
+                ++m_counts[0];
+            m_ui->SetCounts(m_counts);
+            // Neither "Annuler" nor "Abréger" is offered: the pass always
+            // runs to its last contact.
+            if (Clock::now() - lastPump > kPumpInterval) {
+                m_ui->PumpMessages(kPumpMs);
+                lastPump = Clock::now();
+            }
+        }
+    }
+    m_cache.Save();
+}
+
+void CAddressBook::SetShowOutlook(bool show)
+{
+    showOutlook = show;
+    m_flags.showOutlook = show;
+    m_flagsChanged = true;
+}
+
+void CAddressBook::SetShowOffice(bool show)
+{
+    showOffice = show;
+    m_flags.showOffice = show;
+    m_flagsChanged = true;
+}
+
+void CAddressBook::SetShowHome(bool show)
+{
+    showHome = show;
+    m_flags.showHome = show;
+    m_flagsChanged = true;
+}
+
+void CAddressBook::SetBlockShown(ContactRecord* contact, ContactAddress ContactRecord::*block, bool shown)
+{
+    if (!contact)
+        return;
+    (contact->*block).shown = shown;
+    m_flags.Store(*contact);
+    m_flagsChanged = true;
+}
+
+void CAddressBook::SetContactHomeShown(ContactRecord* contact, bool shown)
+{
+    SetBlockShown(contact, &ContactRecord::home, shown);
+}
+
+void CAddressBook::SetContactOfficeShown(ContactRecord* contact, bool shown)
+{
+    SetBlockShown(contact, &ContactRecord::office, shown);
+}
+
+const CAddressBook::CardSource* CAddressBook::FindSource(const ContactRecord& contact) const
+{
+    if (!contact.entryId || !contact.entryIdSize)
+        return nullptr;
+    const std::string entryId(reinterpret_cast<const char*>(contact.entryId), contact.entryIdSize);
+    const auto it = m_sources.find(entryId);
+    return it == m_sources.end() ? nullptr : &it->second;
+}
+
+fs::path CAddressBook::SourceOf(const ContactRecord& contact) const
+{
+    const CardSource* source = FindSource(contact);
+    return source ? source->path : fs::path();
+}
+
+bool CAddressBook::UpdateContact(const ContactRecord& contact)
+{
+    const CardSource* source = FindSource(contact);
+    if (!source)
+        return false;
+    const std::string entryId(reinterpret_cast<const char*>(contact.entryId), contact.entryIdSize);
+    const fs::path path = source->path;
+    // The file is read again: another program may have changed it since.
+    std::string text;
+    if (!ReadCardFile(path, text))
+        return false;
+    std::vector<VCard> cards = ParseVCards(text);
+    VCard* card = nullptr;
+    for (std::size_t i = 0; i < cards.size() && !card; ++i)
+        if (source->hasUid ? VCardUid(cards[i]) == entryId : static_cast<int>(i) == source->cardIndex)
+            card = &cards[i];
+    if (!card)
+        return false;
+    ContactToVCard(contact, *card);
+    if (!tvsettings::WriteFileAtomically(path, WriteVCards(cards)))
+        return false;
+    Load(false);
+    return true;
+}
+
+bool CAddressBook::CreateContact(const ContactRecord& contact)
+{
+    std::error_code ec;
+    if (m_cardFolder.empty())
+        return false;
+    fs::create_directories(m_cardFolder, ec);
+    const std::string uid = NewUuid();
+    const fs::path path = m_cardFolder / (uid + ".vcf");
+    if (fs::exists(path, ec) ||
+        !tvsettings::WriteFileAtomically(path, WriteVCards({NewVCard(contact, "urn:uuid:" + uid)})))
+        return false;
+    Load(false);
+    return true;
+}
+
+bool CAddressBook::ShowContact(const ContactRecord& contact)
+{
+    const CardSource* source = FindSource(contact);
+    if (!source || tvplatform::RunProgram({"xdg-open", fs::absolute(source->path).string()}) != 0)
+        return false;
+    m_reloadWhenActive = true;
+    return true;
+}
+
+void CAddressBook::OnProgramActivated()
+{
+    if (!m_reloadWhenActive)
+        return;
+    m_reloadWhenActive = false;
+    Load(false);
+}

@@ -1,0 +1,292 @@
+// The mail gateway against real outside parts: a stand-in xdg-email on PATH
+// that records its arguments, and a local SMTP server (python3-aiosmtpd) that
+// accepts, asks for a login, or refuses.
+#include "sources/mail/MailGateway.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "mapengine/foundation/RegistrySettings.h"
+#include "tests/support/FakeProgram.h"
+#include "tests/support/MimeParse.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/SmtpTestServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMailFailed = "La messagerie \xE9lectronique n'a pas pu envoyer le message.";
+
+// Passwords held in memory only, as the tests give them.
+class MemorySecrets : public ISecretStore {
+public:
+    bool Lookup(const std::string& service, const std::string& account, std::string& secret) override
+    {
+        const auto it = secrets.find(service + "|" + account);
+        if (it == secrets.end())
+            return false;
+        secret = it->second;
+        return true;
+    }
+    bool Store(const std::string& service, const std::string& account, const std::string& secret) override
+    {
+        secrets[service + "|" + account] = secret;
+        return true;
+    }
+    std::map<std::string, std::string> secrets;
+};
+
+class MailGatewayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MailEnvironment env;
+        env.messages = &sink;
+        env.secrets = &secrets;
+        env.settingsKey = "Software\\Dravelin\\Trevolunde";
+        env.settings = store;
+        CMailGateway::SetEnvironment(env);
+        tvtest::WriteFileBytes(work.file("map.jpg"), std::string("\xFF\xD8\xFF\xE0jpeg\0bytes", 14));
+    }
+    void TearDown() override { CMailGateway::SetEnvironment({}); }
+
+    void SetSmtp(int port, const char* security, const char* user, const char* sender = "moi@example.fr")
+    {
+        CRegistrySettings settings(store);
+        settings.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+        settings.SetString("Courriel", "SmtpServeur", port ? "127.0.0.1" : "");
+        settings.SetString("Courriel", "SmtpPort", std::to_string(port).c_str());
+        settings.SetString("Courriel", "SmtpSecurite", security);
+        settings.SetString("Courriel", "SmtpUtilisateur", user);
+        settings.SetString("Courriel", "SmtpExpediteur", sender);
+    }
+
+    // A fax-gateway style mail: one recipient, a document under a name.
+    void Prepare(CMailGateway& mail)
+    {
+        mail.subject = "Fax n\xB0 12 \xE0 envoyer";
+        mail.body = "Num\xE9ros :\n0380000001\n";
+        mail.originatorName = "Soci\xE9t\xE9 Dupont";
+        ASSERT_TRUE(mail.AddTo("fax@gateway.example; copie@example.fr"));
+        ASSERT_TRUE(mail.AddBcc("archive@example.fr"));
+        ASSERT_TRUE(mail.AddAttachment(work.file("map.jpg").c_str(), "Image.jpg"));
+    }
+
+    std::shared_ptr<tvsettings::SettingsStore> store = std::make_shared<tvsettings::MemorySettingsStore>();
+    tvtest::RecordingSink sink;
+    MemorySecrets secrets;
+    tvtest::TempDir work;
+};
+
+TEST_F(MailGatewayTest, DialogHandsTheMailToTheMailClientByArgumentVector)
+{
+    tvtest::FakeProgram client("xdg-email");
+    tvtest::WriteFileBytes(work.file("Image.jpg"), "same name");
+    CMailGateway mail;
+    EXPECT_FALSE(mail.UsesOutlook());
+    mail.subject = "Carte d'acc\xE8s";
+    mail.body = "Voici la carte.\n-- \nJean";
+    ASSERT_TRUE(mail.AddTo("a@example.fr;b@example.fr"));
+    ASSERT_TRUE(mail.AddCc("c@example.fr"));
+    ASSERT_TRUE(mail.AddAttachment(work.file("map.jpg").c_str(), "../Plan d'acc\xE8s.jpg"));
+    ASSERT_TRUE(mail.AddAttachment(work.file("Image.jpg").c_str(), "IMAGE.JPG"));
+    ASSERT_TRUE(mail.AddAttachment(work.file("absent.pdf").c_str(), nullptr));
+    ASSERT_TRUE(mail.SendWithDialog());
+    EXPECT_EQ(mail.GetRecipientCount(), 0);
+    EXPECT_EQ(mail.GetAttachmentCount(), 0);
+
+    const auto runs = client.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<std::string>& argv = runs[0];
+    ASSERT_EQ(argv.size(), 13u);
+    EXPECT_EQ(std::vector<std::string>(argv.begin(), argv.begin() + 7),
+              (std::vector<std::string>{"--utf8", "--cc", "c@example.fr", "--subject", "Carte d'acc\xC3\xA8s", "--body",
+                                        "Voici la carte.\n-- \nJean"}));
+    EXPECT_EQ(argv[7], "--attach");
+    // Renamed: a copy under the display name's base name, in a private folder.
+    const fs::path copy = argv[8];
+    EXPECT_EQ(copy.filename(), "Plan d'acc\xC3\xA8s.jpg");
+    EXPECT_EQ(tvtest::ReadFileBytes(copy.string()), tvtest::ReadFileBytes(work.file("map.jpg")));
+    EXPECT_EQ(fs::status(copy.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    // Its own name (in another case): attached from where it is.
+    EXPECT_EQ(argv[9], "--attach");
+    EXPECT_EQ(argv[10], work.file("Image.jpg"));
+    EXPECT_EQ(std::vector<std::string>(argv.begin() + 11, argv.end()),
+              (std::vector<std::string>{"a@example.fr", "b@example.fr"}))
+        << "the unreadable file is left out";
+    fs::remove_all(copy.parent_path());
+}
+
+TEST_F(MailGatewayTest, HostileRecipientsNeverReachTheMailClient)
+{
+    tvtest::FakeProgram client("xdg-email");
+    for (const char* recipient : {"-x@y", "a@b\r\nBcc: c@d", "--help"}) {
+        CMailGateway mail;
+        mail.AddTo("ok@example.fr");
+        mail.AddCc(recipient);
+        EXPECT_FALSE(mail.SendWithDialog()) << recipient;
+        EXPECT_EQ(mail.GetError(), CMailGateway::kErrorAddress);
+        EXPECT_EQ(mail.GetRecipientCount(), 0);
+    }
+    EXPECT_TRUE(client.Runs().empty());
+    ASSERT_EQ(sink.messages.size(), 3u);
+    EXPECT_EQ(sink.messages[1], "Adresse \xE9lectronique non valide : a@b  Bcc: c@d");
+}
+
+TEST_F(MailGatewayTest, AMailClientThatFailsOrIsMissingIsReported)
+{
+    struct Case {
+        const char* name;
+        int status; // -1: no xdg-email on PATH
+        int error;
+        std::string message;
+    } cases[] = {
+        {"client failed", 4, CMailGateway::kErrorMailClient, kMailFailed},
+        {"no mail client", 3, CMailGateway::kErrorNoMailSystem,
+         "Impossible de charger la prise en charge du syst\xE8me de messagerie \xE9lectronique."},
+        {"no xdg-email", -1, CMailGateway::kErrorNoMailSystem,
+         "Impossible de charger la prise en charge du syst\xE8me de messagerie \xE9lectronique."},
+    };
+    for (const Case& c : cases) {
+        sink.messages.clear();
+        std::unique_ptr<tvtest::FakeProgram> client;
+        const std::string path = std::getenv("PATH");
+        if (c.status >= 0)
+            client = std::make_unique<tvtest::FakeProgram>("xdg-email", c.status);
+        else
+            ::setenv("PATH", work.str().c_str(), 1);
+        CMailGateway mail;
+        mail.AddTo("a@example.fr");
+        EXPECT_FALSE(mail.SendWithDialog()) << c.name;
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(mail.GetError(), c.error) << c.name;
+        EXPECT_EQ(sink.messages, std::vector<std::string>{c.message}) << c.name;
+    }
+    CMailGateway nobody;
+    nobody.AddTo(" ; ");
+    EXPECT_FALSE(nobody.SendWithDialog());
+    EXPECT_EQ(sink.messages.back(), "Aucun destinataire pour ce courriel.");
+}
+
+class SmtpTest : public MailGatewayTest {
+protected:
+    void SetUp() override
+    {
+        if (!tvtest::SmtpTestServer::Available())
+            GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps.sh)";
+        MailGatewayTest::SetUp();
+    }
+};
+
+TEST_F(SmtpTest, SendDeliversTheMessageWithItsAttachment)
+{
+    tvtest::SmtpTestServer server("open");
+    ASSERT_TRUE(server.Running());
+    SetSmtp(server.Port(), "aucune", "");
+    CMailGateway mail;
+    Prepare(mail);
+    ASSERT_TRUE(mail.Send()) << mail.GetFailure();
+    EXPECT_TRUE(sink.messages.empty());
+
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].from, "moi@example.fr");
+    EXPECT_EQ(received[0].recipients,
+              (std::vector<std::string>{"fax@gateway.example", "copie@example.fr", "archive@example.fr"}));
+    const tvtest::MimePart root = tvtest::ParseMime(received[0].message);
+    EXPECT_EQ(tvtest::DecodeHeaderWords(root.Header("Subject")), "Fax n\xC2\xB0 12 \xC3\xA0 envoyer");
+    EXPECT_EQ(tvtest::DecodeHeaderWords(root.Header("From")), "Soci\xC3\xA9t\xC3\xA9 Dupont <moi@example.fr>");
+    EXPECT_EQ(root.Header("Bcc"), "") << "blind copies stay blind";
+    ASSERT_EQ(root.parts.size(), 2u);
+    EXPECT_EQ(root.parts[0].Decoded(), "Num\xC3\xA9ros :\r\n0380000001\r\n");
+    EXPECT_EQ(root.parts[1].Decoded(), tvtest::ReadFileBytes(work.file("map.jpg")));
+    EXPECT_NE(root.parts[1].Header("Content-Disposition").find("filename=\"Image.jpg\""), std::string::npos);
+}
+
+TEST_F(SmtpTest, SendLogsInWithThePasswordOfTheSecretStore)
+{
+    tvtest::SmtpTestServer server("auth", "dupont", "s3cret");
+    ASSERT_TRUE(server.Running());
+    SetSmtp(server.Port(), "aucune", "dupont");
+
+    CMailGateway without;
+    Prepare(without);
+    EXPECT_FALSE(without.Send()) << "no password in the secret store";
+    EXPECT_EQ(sink.messages.back(),
+              "Le mot de passe du serveur de courrier est introuvable dans le trousseau du syst\xE8me.");
+
+    secrets.Store("smtp:127.0.0.1", "dupont", "faux");
+    CMailGateway wrong;
+    Prepare(wrong);
+    EXPECT_FALSE(wrong.Send()) << "a failed login is a failure";
+    EXPECT_EQ(sink.messages.back(), kMailFailed);
+    EXPECT_EQ(wrong.GetError(), CMailGateway::kErrorSmtp);
+
+    secrets.Store("smtp:127.0.0.1", "dupont", "s3cret");
+    CMailGateway right;
+    Prepare(right);
+    EXPECT_TRUE(right.Send()) << right.GetFailure();
+    EXPECT_EQ(server.Received().size(), 1u);
+}
+
+TEST_F(SmtpTest, ARefusedMessageIsAFailure)
+{
+    tvtest::SmtpTestServer server("refuse");
+    ASSERT_TRUE(server.Running());
+    SetSmtp(server.Port(), "aucune", "");
+    CMailGateway mail;
+    Prepare(mail);
+    EXPECT_FALSE(mail.Send());
+    EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp);
+    EXPECT_NE(mail.GetFailure().find("554"), std::string::npos) << mail.GetFailure();
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kMailFailed});
+    EXPECT_EQ(mail.GetAttachmentCount(), 0);
+}
+
+TEST_F(SmtpTest, AnUntrustedCertificateStopsTheSubmission)
+{
+    tvtest::SmtpTestServer server("starttls");
+    ASSERT_TRUE(server.Running());
+    secrets.Store("smtp:127.0.0.1", "dupont", "s3cret");
+    for (const char* user : {"", "dupont"}) {
+        SetSmtp(server.Port(), "starttls", user);
+        CMailGateway mail;
+        Prepare(mail);
+        EXPECT_FALSE(mail.Send()) << "self-signed certificate accepted";
+        EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp);
+    }
+    EXPECT_TRUE(server.Received().empty());
+}
+
+TEST_F(SmtpTest, SettingsThatCannotWorkFailBeforeAnyConnection)
+{
+    tvtest::SmtpTestServer server("open");
+    ASSERT_TRUE(server.Running());
+    struct Case {
+        const char* name;
+        int port;
+        const char* security;
+        const char* user;
+        const char* sender;
+    } cases[] = {
+        {"no server", 0, "aucune", "", "moi@example.fr"},
+        {"no sender", server.Port(), "aucune", "", ""},
+        {"STARTTLS the server does not offer", server.Port(), "starttls", "", "moi@example.fr"},
+    };
+    for (const Case& c : cases) {
+        SetSmtp(c.port, c.security, c.user, c.sender);
+        CMailGateway mail;
+        Prepare(mail);
+        EXPECT_FALSE(mail.Send()) << c.name;
+        EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp) << c.name;
+    }
+    EXPECT_TRUE(server.Received().empty());
+    EXPECT_EQ(sink.messages.size(), 3u);
+}
+
+} // namespace
