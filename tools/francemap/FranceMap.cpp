@@ -16,6 +16,7 @@
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
+#include "tools/francemap/TileNetwork.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/francemap/UnitLocator.h"
 #include "tools/geoimport/JsonImport.h"
@@ -58,6 +59,20 @@ const Box kSmallStreets{2.20, 48.80, 2.37, 48.875};
 constexpr double kUnitAreaScale = 20, kBoundaryScale = 700;
 
 std::string Cp(const std::string& utf8) { return geoimport::Utf8ToCp1252(utf8); }
+
+// The national roads of the small variant: the motorways and trunk roads
+// around its streets.
+const Box kSmallRoads{2.0, 48.7, 2.6, 49.0};
+
+bool SmallVariantRoad(const geoimport::RoadEdge& e)
+{
+    if (e.highway.rfind("motorway", 0) != 0 && e.highway.rfind("trunk", 0) != 0)
+        return false;
+    Box extent;
+    for (const Point& p : e.points)
+        extent.Add(p);
+    return extent.Intersects(kSmallRoads);
+}
 
 // Communes of the small variant: Paris and the Hauts-de-Seine.
 bool InSmallVariant(const std::string& communeCode)
@@ -344,38 +359,47 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
                            std::to_string(pools.Names().size() - 1) + " noms");
 }
 
-// The streets of Paris and its inner suburbs (OpenStreetMap, 2021) less the
-// ground that the newer street graphs already cover: one network each place.
-// The small variant keeps those of its box whose middle lies in its communes.
-geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
-                                    const UnitAt& unitAt, BuildReport& report)
+// The national roads of France (OpenStreetMap, 2021: motorways to tertiary
+// roads) and the streets of Paris and its inner suburbs from the same tiles,
+// joined into one network, less the ground that the newer street graphs
+// already cover: one network each place. The small variant keeps the streets
+// of its box whose middle lies in its communes, and the motorways and trunk
+// roads around them.
+geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
+                                       const UnitAt& unitAt, BuildReport& report)
 {
-    geoimport::RoadNetwork paris;
+    geoimport::RoadNetwork paris, national;
     std::string err;
-    if (!geoimport::ReadTileRoads((shared / "roads/paris-2021/paris-petite-couronne-streets.geojsonl.gz").string(),
-                                  paris, &err)) {
+    auto smallStreet = [&](const geoimport::RoadEdge& e) {
+        Point left, right, middle;
+        SidePoints(e.points, left, right, middle);
+        return middle.x >= kSmallStreets.xmin && middle.x <= kSmallStreets.xmax && middle.y >= kSmallStreets.ymin &&
+               middle.y <= kSmallStreets.ymax && unitAt(middle) != 0;
+    };
+    if (!geoimport::ReadTileRoadLines((shared / "roads/paris-2021/paris-petite-couronne-streets.geojsonl.gz").string(),
+                                      paris, small ? geoimport::ReadFilter(smallStreet) : nullptr, &err))
         report.leftOut.push_back("rues de Paris et de la petite couronne : " + err);
-        return {};
+    const fs::path roads = shared / "roads/france-osm-2021";
+    for (const char* file : {"fr_osm2021_main_roads.geojsonl.gz", "fr_osm2021_main_roads_tertiary.geojsonl.gz"}) {
+        if (small && std::string(file).find("tertiary") != std::string::npos)
+            continue;
+        err.clear();
+        if (!geoimport::ReadTileRoadLines((roads / file).string(), national,
+                                          small ? geoimport::ReadFilter(SmallVariantRoad) : nullptr, &err))
+            report.leftOut.push_back(std::string("routes nationales (") + file + ") : " + err);
     }
-    if (small) {
-        geoimport::RoadNetwork kept;
-        for (auto& e : paris.edges) {
-            Point left, right, middle;
-            SidePoints(e.points, left, right, middle);
-            if (middle.x >= kSmallStreets.xmin && middle.x <= kSmallStreets.xmax && middle.y >= kSmallStreets.ymin &&
-                middle.y <= kSmallStreets.ymax && unitAt(middle) != 0)
-                kept.edges.push_back(std::move(e));
-        }
-        paris = std::move(kept);
-    }
+    TileNetworkStats joined;
+    geoimport::RoadNetwork tiles = JoinTileNetworks({&paris, &national}, {}, &joined);
     CoveredGround ground;
     ground.AddNetwork(newer);
-    const size_t before = paris.edges.size();
     size_t joins = 0;
-    geoimport::RoadNetwork outside = ground.Outside(paris, 30, &joins);
-    report.built.push_back("rues de Paris (2021) : " + std::to_string(before) + " tron\xC3\xA7ons lus, " +
-                           std::to_string(outside.edges.size()) + " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " +
-                           std::to_string(joins) + " raccord\xC3\xA9s \xC3\xA0 leurs rues");
+    geoimport::RoadNetwork outside = ground.Outside(tiles, 30, &joins);
+    report.built.push_back("routes de France et rues de Paris (2021) : " + std::to_string(national.edges.size()) +
+                           " + " + std::to_string(paris.edges.size()) + " lignes lues, " +
+                           std::to_string(joined.duplicatePairs) + " tron\xC3\xA7ons en double \xC3\xA9" "cart\xC3\xA9s, " +
+                           std::to_string(joined.segments) + " tron\xC3\xA7ons, " + std::to_string(outside.edges.size()) +
+                           " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " + std::to_string(joins) +
+                           " raccord\xC3\xA9s \xC3\xA0 leurs rues");
     return outside;
 }
 
@@ -693,9 +717,9 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
-        geoimport::RoadNetwork paris = ParisStreets(src.shared, options.small, streets, unitAt, report);
+        geoimport::RoadNetwork paris = TileRoadNetwork(src.shared, options.small, streets, unitAt, report);
         if (!paris.edges.empty())
-            towns.push_back("Paris et petite couronne (2021)");
+            towns.push_back("France et Paris (2021)");
         for (auto& e : paris.edges)
             streets.edges.push_back(std::move(e));
     }

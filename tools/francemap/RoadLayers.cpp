@@ -6,6 +6,7 @@
 
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadSides.h"
+#include "tools/francemap/TileNetwork.h"
 #include "tools/geoimport/Simplify.h"
 #include "tools/geoimport/TextEncoding.h"
 #include "tools/mapbuilder/RoadWriter.h"
@@ -41,13 +42,14 @@ struct ClassLook {
 
 ClassLook LookOf(const std::string& highway)
 {
+    const bool link = highway.find("_link") != std::string::npos;
     std::string h = highway.substr(0, highway.find("_link"));
     if (h == "motorway")
-        return {0x70, 3};
+        return {uint8_t(link ? 0x50 : 0x70), 3};
     if (h == "trunk")
-        return {0x60, 3};
+        return {uint8_t(link ? 0x50 : 0x60), 3};
     if (h == "primary")
-        return {0x50, 3};
+        return {uint8_t(link ? 0x40 : 0x50), 3};
     if (h == "secondary")
         return {0x40, 2};
     if (h == "tertiary")
@@ -57,6 +59,22 @@ ClassLook LookOf(const std::string& highway)
     if (h == "service")
         return {0x20, 1};
     return {0x30, 2}; // unclassified, residential, road: 50 km/h in towns
+}
+
+// Cell size in degrees (width, height) of a road layer: the main roads are
+// sparse, the streets of Paris dense (about 700 m).
+std::pair<double, double> CellSizeOf(int layer)
+{
+    switch (layer) {
+    case 201:
+        return {0.25, 0.25};
+    case 202:
+        return {0.1, 0.1};
+    case 203:
+        return {0.05, 0.05};
+    default:
+        return {0.01, 0.007};
+    }
 }
 
 // Heading sector 0-15 (compass bearing in steps of 22.5 degrees) of a-to-b.
@@ -199,8 +217,8 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             addStreetName(e.name);
         for (const std::string& other : e.otherNames)
             addStreetName(other);
-        if (!e.ref.empty())
-            r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(e.ref)), 0, kRoadNumber});
+        for (const std::string& number : RoadNumbers(e.ref))
+            r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(number)), 0, kRoadNumber});
         const auto edge = static_cast<size_t>(&e - network.edges.data());
         if (houseNumbers && edge < houseNumbers->size())
             SetHouseNumbers((*houseNumbers)[edge], r);
@@ -225,10 +243,11 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
         block.ymin = static_cast<float>(extent.ymin - 1e-4);
         block.xmax = static_cast<float>(extent.xmax + 1e-4);
         block.ymax = static_cast<float>(extent.ymax + 1e-4);
-        // Streets are dense in Paris: one cell per roughly 700 m, by each
-        // segment's first point, with a margin of one cell.
-        block.cols = std::clamp(static_cast<int>(extent.Width() / 0.01) + 1, 1, 64);
-        block.rows = std::clamp(static_cast<int>(extent.Height() / 0.007) + 1, 1, 64);
+        // A segment lies in the cell of its first point and is never wider
+        // than a cell: the margin of one cell loads every segment in view.
+        const auto [cellWidth, cellHeight] = CellSizeOf(id);
+        block.cols = std::clamp(static_cast<int>(extent.Width() / cellWidth) + 1, 1, 512);
+        block.rows = std::clamp(static_cast<int>(extent.Height() / cellHeight) + 1, 1, 512);
         block.margin = 100;
         block.maxScale = id >= 204 ? kStreetMaxScale : kMainRoadMaxScale;
         std::map<int, std::vector<RoadSpec>> cells;
