@@ -87,6 +87,62 @@ uint8_t Sector(const Point& a, const Point& b)
     return static_cast<uint8_t>(static_cast<int>(std::lround(bearing / 22.5)) % 16);
 }
 
+// The roads with their points simplified (the ends kept, so the junctions stay).
+std::vector<RoadSpec> Simplified(const std::vector<RoadSpec>& roads, double tolerance)
+{
+    std::vector<RoadSpec> out = roads;
+    for (RoadSpec& r : out) {
+        geoimport::Path line;
+        for (size_t i = 0; i < r.x.size(); ++i)
+            line.push_back(Point{r.x[i], r.y[i]});
+        line = geoimport::SimplifyLine(line, tolerance);
+        r.x.clear();
+        r.y.clear();
+        for (const Point& p : line) {
+            r.x.push_back(static_cast<float>(p.x));
+            r.y.push_back(static_cast<float>(p.y));
+        }
+    }
+    return out;
+}
+
+// One block of a road layer over the roads' extent, each road in the cell of
+// its first point.
+mapbuilder::BlockSpec RoadBlock(int layer, std::vector<RoadSpec> roads, float minScale, float maxScale)
+{
+    geoimport::Box extent;
+    for (const RoadSpec& r : roads)
+        for (size_t i = 0; i < r.x.size(); ++i)
+            extent.Add(Point{r.x[i], r.y[i]});
+    mapbuilder::BlockSpec block;
+    block.xmin = static_cast<float>(extent.xmin - 1e-4);
+    block.ymin = static_cast<float>(extent.ymin - 1e-4);
+    block.xmax = static_cast<float>(extent.xmax + 1e-4);
+    block.ymax = static_cast<float>(extent.ymax + 1e-4);
+    // A segment is never wider than a cell (see TileNetwork): the margin of
+    // one cell loads every segment in view.
+    const auto [cellWidth, cellHeight] = CellSizeOf(layer);
+    block.cols = std::clamp(static_cast<int>(extent.Width() / cellWidth) + 1, 1, 512);
+    block.rows = std::clamp(static_cast<int>(extent.Height() / cellHeight) + 1, 1, 512);
+    block.margin = 100;
+    block.minScale = minScale;
+    block.maxScale = maxScale;
+    std::map<int, std::vector<RoadSpec>> cells;
+    for (RoadSpec& r : roads)
+        cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
+    for (auto& [index, list] : cells) {
+        mapbuilder::CellSpec cell;
+        cell.objectCount = static_cast<int32_t>(list.size());
+        mapbuilder::ColumnSpec column = mapbuilder::RoadColumn(list);
+        column.links = {mapbuilder::LinkSpec{kTypeWordLayer, 0, 0, 0, 0},
+                        mapbuilder::LinkSpec{kStreetNameLayer, 0, 0, 0, 0}};
+        cell.columns = {std::move(column)};
+        cell.roadColumn = 0;
+        block.cells[index] = std::move(cell);
+    }
+    return block;
+}
+
 } // namespace
 
 int RoadLayerOf(const std::string& highway)
@@ -234,41 +290,21 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
 
     std::vector<mapbuilder::LayerSpec> layers;
     for (auto& [id, roads] : byLayer) {
-        geoimport::Box extent;
-        for (const RoadSpec& r : roads)
-            for (size_t i = 0; i < r.x.size(); ++i)
-                extent.Add(Point{r.x[i], r.y[i]});
-        mapbuilder::BlockSpec block;
-        block.xmin = static_cast<float>(extent.xmin - 1e-4);
-        block.ymin = static_cast<float>(extent.ymin - 1e-4);
-        block.xmax = static_cast<float>(extent.xmax + 1e-4);
-        block.ymax = static_cast<float>(extent.ymax + 1e-4);
-        // A segment lies in the cell of its first point and is never wider
-        // than a cell: the margin of one cell loads every segment in view.
-        const auto [cellWidth, cellHeight] = CellSizeOf(id);
-        block.cols = std::clamp(static_cast<int>(extent.Width() / cellWidth) + 1, 1, 512);
-        block.rows = std::clamp(static_cast<int>(extent.Height() / cellHeight) + 1, 1, 512);
-        block.margin = 100;
-        block.maxScale = id >= 204 ? kStreetMaxScale : kMainRoadMaxScale;
-        std::map<int, std::vector<RoadSpec>> cells;
-        for (RoadSpec& r : roads)
-            cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
-        for (auto& [index, list] : cells) {
-            mapbuilder::CellSpec cell;
-            cell.objectCount = static_cast<int32_t>(list.size());
-            mapbuilder::ColumnSpec column = mapbuilder::RoadColumn(list);
-            column.links = {mapbuilder::LinkSpec{kTypeWordLayer, 0, 0, 0, 0},
-                            mapbuilder::LinkSpec{kStreetNameLayer, 0, 0, 0, 0}};
-            cell.columns = {std::move(column)};
-            cell.roadColumn = 0;
-            block.cells[index] = std::move(cell);
-        }
         mapbuilder::LayerSpec layer;
         layer.id = id;
         static const char* const kNames[] = {"Routes principales", "Routes secondaires", "Autres routes",
                                              "Axes urbains", "Rues et chemins"};
         layer.name = kNames[id - 201];
-        layer.blocks.push_back(std::move(block));
+        if (id >= 204) {
+            layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kStreetMaxScale));
+        } else {
+            // Beyond town scale the main roads are drawn from simplified
+            // copies: a département's roads in one frame stay affordable. The
+            // geocoder and the route planning read the full block only.
+            std::vector<RoadSpec> overview = Simplified(roads, geoimport::ToleranceForScale(kRoadOverviewScale));
+            layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
+            layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
+        }
         layers.push_back(std::move(layer));
     }
     return layers;

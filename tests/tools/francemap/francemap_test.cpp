@@ -101,7 +101,7 @@ TEST(FranceMap, RoadSegmentsCarryEveryNameOfTheirEdgeAndTheTownsOfTheirSides)
     EXPECT_EQ(names[segment->names[0].nameId], "Descartes");
     EXPECT_EQ(names[segment->names[1].nameId], "Pasteur");
     EXPECT_EQ(pools.Types()[segment->names[1].typeIndex], "Rue");
-    EXPECT_EQ(names[segment->names[2].nameId], "D 181");
+    EXPECT_EQ(names[segment->names[2].nameId], "D181");
     EXPECT_TRUE(segment->names[2].IsRoadNumber());
 }
 
@@ -354,6 +354,9 @@ struct LoadedRoads {
             const CLayerFile* file = layer->FindFile(country);
             for (int b = 0; file && b < file->GetBlockCount(); ++b) {
                 const CLayerBlock* block = file->GetBlock(b);
+                // The simplified copies of the wider scales are left aside.
+                if (!block->Suits(0.01f, country->GetCoordinateMode(), country->GetDatum()))
+                    continue;
                 for (int c = 0; c < block->GetCellCount(); ++c) {
                     const CCellColumn* column = block->GetCell(c)->GetColumnPtr(0);
                     for (int row = 0; column && row < column->Data().Count(); ++row)
