@@ -303,7 +303,10 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             // geocoder and the route planning read the full block only.
             std::vector<RoadSpec> overview = Simplified(roads, geoimport::ToleranceForScale(kRoadOverviewScale));
             layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
-            layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
+            // The secondary and tertiary roads of a whole département at
+            // once cost too much: they end at the general map's road scale.
+            layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale,
+                                             id == 203 ? kMinorRoadMaxScale : kMainRoadMaxScale));
         }
         layers.push_back(std::move(layer));
     }

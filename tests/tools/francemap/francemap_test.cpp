@@ -601,6 +601,43 @@ TEST_F(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
 // Monaco's streets carry the house numbers of its OpenStreetMap addresses:
 // read back from the map database, the segment under an address holds its
 // number and places it near the address.
+// The small variant's national roads: the A13 and the N118 with their
+// numbers, each stretch once although both extracts hold it, and joined to
+// the other roads at identical coordinates.
+TEST_F(FranceMapSmall, NationalRoadsJoinTheStreetsOnce)
+{
+    LoadedRoads roads(&france);
+    std::set<std::pair<float, float>> numberedEnds, otherEnds;
+    std::set<std::vector<float>> shapes;
+    size_t doubled = 0;
+    for (const char* number : {"A13", "N118"}) {
+        const int id = PoolRow(&france, kStreetNameLayer, number);
+        ASSERT_GT(id, 0) << number;
+        size_t found = 0;
+        for (const RoadSegment* seg : roads.segments) {
+            bool numbered = false;
+            for (int i = 0; i < seg->nameCount; ++i)
+                numbered = numbered || (seg->names[i].IsRoadNumber() && seg->names[i].nameId == id);
+            const int n = seg->pointCount;
+            auto& ends = numbered ? numberedEnds : otherEnds;
+            ends.insert({seg->X()[0], seg->Y()[0]});
+            ends.insert({seg->X()[n - 1], seg->Y()[n - 1]});
+            if (!numbered)
+                continue;
+            ++found;
+            EXPECT_GE(seg->SpeedByClass() * 3.6f, 89.f) << number;
+            std::vector<float> shape(seg->X(), seg->X() + 2 * n);
+            doubled += !shapes.insert(shape).second;
+        }
+        EXPECT_GT(found, 3u) << number;
+    }
+    EXPECT_EQ(doubled, 0u);
+    size_t joins = 0;
+    for (const auto& end : numberedEnds)
+        joins += otherEnds.count(end);
+    EXPECT_GE(joins, 4u);
+}
+
 TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
 {
     std::vector<AddressPoint> addresses;
