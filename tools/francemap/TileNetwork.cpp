@@ -1,11 +1,11 @@
 #include "tools/francemap/TileNetwork.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "tools/francemap/RoadLayers.h"
 
@@ -17,8 +17,47 @@ using geoimport::RoadNetwork;
 
 namespace {
 
-struct VertexHash {
-    size_t operator()(const Point& p) const { return std::hash<double>()(p.x) * 31 + std::hash<double>()(p.y); }
+uint64_t Mix(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+}
+
+uint64_t Bits(double d)
+{
+    uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+// Open addressing over millions of entries (a node per entry cost more than
+// the rest of the join). Slots hold an index, -1 when free; reserved for at
+// least twice the entries, so a probe always ends.
+class FlatIndex {
+public:
+    void Reserve(size_t entries)
+    {
+        size_t size = 16;
+        while (size < entries * 2)
+            size *= 2;
+        m_slots.assign(size, -1);
+    }
+
+    // The slot for a hash whose entries are tested by same(index); the
+    // slot holds -1 when no entry matched.
+    template <class Same> int32_t& Find(uint64_t hash, const Same& same)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask)
+            if (m_slots[i] < 0 || same(m_slots[i]))
+                return m_slots[i];
+    }
+
+private:
+    std::vector<int32_t> m_slots;
 };
 
 // Two neighbouring vertices of a line, in its digitised direction (the
@@ -32,6 +71,15 @@ class PairGraph {
 public:
     PairGraph(const TileNetworkLimits& limits, TileNetworkStats& stats) : m_limits(limits), m_stats(stats) {}
 
+    // Room for the vertices and pairs of that many points: no rehashing.
+    void Reserve(size_t points)
+    {
+        m_vertexIds.Reserve(points);
+        m_seen.Reserve(points);
+        m_vertices.reserve(points);
+        m_pairs.reserve(points);
+    }
+
     void AddLine(const RoadEdge& e)
     {
         ++m_stats.lines;
@@ -41,8 +89,7 @@ public:
             const int32_t v = Vertex(e.points[i]);
             if (v == previous)
                 continue;
-            const uint64_t key = (uint64_t(uint32_t(std::min(v, previous))) << 32) | uint32_t(std::max(v, previous));
-            if (m_seen.insert(key).second)
+            if (NewPair(previous, v))
                 m_pairs.push_back({previous, v, attributes});
             else
                 ++m_stats.duplicatePairs;
@@ -69,10 +116,27 @@ public:
 private:
     int32_t Vertex(const Point& p)
     {
-        auto [it, added] = m_vertexIds.emplace(p, static_cast<int32_t>(m_vertices.size()));
-        if (added)
+        int32_t& slot = m_vertexIds.Find(Mix(Bits(p.x) * 31 + Bits(p.y)),
+                                         [&](int32_t i) { return m_vertices[size_t(i)] == p; });
+        if (slot < 0) {
+            slot = static_cast<int32_t>(m_vertices.size());
             m_vertices.push_back(p);
-        return it->second;
+        }
+        return slot;
+    }
+
+    // Whether the pair of two vertices is new (and now known).
+    bool NewPair(int32_t v, int32_t w)
+    {
+        const int32_t lo = std::min(v, w), hi = std::max(v, w);
+        int32_t& slot = m_seen.Find(Mix((uint64_t(uint32_t(lo)) << 32) | uint32_t(hi)), [&](int32_t i) {
+            const VertexPair& p = m_pairs[size_t(i)];
+            return std::min(p.a, p.b) == lo && std::max(p.a, p.b) == hi;
+        });
+        if (slot >= 0)
+            return false;
+        slot = static_cast<int32_t>(m_pairs.size());
+        return true;
     }
 
     int32_t Intern(const RoadEdge& e)
@@ -89,7 +153,7 @@ private:
                           char('0' + a.roundabout) + char('0' + a.toll);
         for (const std::string& n : a.otherNames)
             key += '\x1F' + n;
-        auto [it, added] = m_attributeIds.emplace(key, static_cast<int32_t>(m_attributes.size()));
+        auto [it, added] = m_attributeIds.try_emplace(key, static_cast<int32_t>(m_attributes.size()));
         if (added)
             m_attributes.push_back(std::move(a));
         return it->second;
@@ -112,8 +176,8 @@ private:
             m_incident[size_t(fill[size_t(m_pairs[p].b)]++)] = static_cast<int32_t>(p);
         }
         m_used.assign(m_pairs.size(), false);
-        m_vertexIds.clear();
-        m_seen.clear();
+        m_vertexIds = {};
+        m_seen = {};
     }
 
     // Whether a segment runs on through the vertex: two pairs of the same
@@ -188,11 +252,11 @@ private:
 
     const TileNetworkLimits& m_limits;
     TileNetworkStats& m_stats;
-    std::unordered_map<Point, int32_t, VertexHash> m_vertexIds;
+    FlatIndex m_vertexIds;
     std::vector<Point> m_vertices;
     std::unordered_map<std::string, int32_t> m_attributeIds;
     std::vector<RoadEdge> m_attributes;
-    std::unordered_set<uint64_t> m_seen;
+    FlatIndex m_seen; // pairs by their two vertices
     std::vector<VertexPair> m_pairs;
     std::vector<int32_t> m_first, m_incident;
     std::vector<bool> m_used;
@@ -205,6 +269,11 @@ RoadNetwork JoinTileNetworks(const std::vector<const RoadNetwork*>& sources, con
 {
     TileNetworkStats local;
     PairGraph graph(limits, stats ? *stats : local);
+    size_t points = 0;
+    for (const RoadNetwork* source : sources)
+        for (const RoadEdge& e : source->edges)
+            points += e.points.size();
+    graph.Reserve(points);
     for (const RoadNetwork* source : sources)
         for (const RoadEdge& e : source->edges)
             if (e.points.size() >= 2)
