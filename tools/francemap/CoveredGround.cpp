@@ -56,6 +56,8 @@ int64_t CoveredGround::CellOf(const Point& p) const
 
 void CoveredGround::CoverAround(const Point& p)
 {
+    m_extent.Add(Point{p.x - 2 * m_dx, p.y - 2 * m_dy});
+    m_extent.Add(Point{p.x + 2 * m_dx, p.y + 2 * m_dy});
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             m_cells.insert(CellOf(Point{p.x + dx * m_dx, p.y + dy * m_dy}));
@@ -103,6 +105,14 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres
     RoadNetwork out;
     size_t joined = 0;
     for (const RoadEdge& e : network.edges) {
+        // Most roads of a country lie far from the covered ground: as they are.
+        geoimport::Box box;
+        for (const Point& p : e.points)
+            box.Add(p);
+        if (!box.Intersects(m_extent)) {
+            out.edges.push_back(e);
+            continue;
+        }
         const std::vector<Sample> samples = Densify(e.points, m_dx / 4, m_dy / 4);
         Path run;
         bool cut = false, runAfterCut = false;

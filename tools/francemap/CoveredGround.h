@@ -42,6 +42,7 @@ private:
     double m_cellMetres;
     double m_dx, m_dy; // cell size in degrees
     std::unordered_set<int64_t> m_cells;
+    geoimport::Box m_extent; // of the covered cells
     std::multimap<std::string, geoimport::Point> m_ends; // by street name
 };
 
