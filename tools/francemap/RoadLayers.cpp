@@ -34,6 +34,9 @@ const char* const kTypeWords[] = {
     "Autoroute", "Bretelle", "Traverse", "R\xE9sidence", "Hameau", "Port", "Rond-point",
     "Degr\xE9", "Digue", "Parc", "Jardin", "Tranch\xE9" "e", "Viaduc"};
 
+// Class byte of the tertiary roads (50 km/h).
+constexpr uint8_t kTertiaryClass = 0x30;
+
 // Speed category (high nibble of the class byte) and width class.
 struct ClassLook {
     uint8_t classByte;
@@ -53,7 +56,7 @@ ClassLook LookOf(const std::string& highway)
     if (h == "secondary")
         return {0x40, 2};
     if (h == "tertiary")
-        return {0x30, 2};
+        return {kTertiaryClass, 2};
     if (h == "living_street")
         return {0x10, 1};
     if (h == "service")
@@ -261,7 +264,8 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             r.flags |= kToll;
         if (e.highway.rfind("motorway", 0) == 0)
             r.flags |= kMotorway;
-        r.length = static_cast<float>(e.lengthMetres);
+        // Route costs are by length: a source without one gets it measured.
+        r.length = static_cast<float>(e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points));
         SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
         auto addStreetName = [&](const std::string& utf8) {
             std::string type, name;
@@ -303,10 +307,19 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             // geocoder and the route planning read the full block only.
             std::vector<RoadSpec> overview = Simplified(roads, geoimport::ToleranceForScale(kRoadOverviewScale));
             layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
-            // The secondary and tertiary roads of a whole département at
-            // once cost too much: they end at the general map's road scale.
-            layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale,
-                                             id == 203 ? kMinorRoadMaxScale : kMainRoadMaxScale));
+            if (id != 203) {
+                layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
+            } else {
+                // The secondary and tertiary roads of a whole département at
+                // once cost too much: the tertiary roads end at town scale,
+                // the secondary ones at the general map's road scale.
+                std::vector<RoadSpec> secondary;
+                for (const RoadSpec& r : overview)
+                    if (r.classByte != kTertiaryClass)
+                        secondary.push_back(r);
+                layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kTertiaryMaxScale));
+                layer.blocks.push_back(RoadBlock(id, std::move(secondary), kTertiaryMaxScale, kMinorRoadMaxScale));
+            }
         }
         layers.push_back(std::move(layer));
     }

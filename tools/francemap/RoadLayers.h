@@ -23,7 +23,8 @@ constexpr float kMainRoadMaxScale = 120;
 constexpr float kStreetMaxScale = 8;
 // From this scale on the main roads are drawn from simplified copies.
 constexpr float kRoadOverviewScale = 20;
-// The largest scale of the secondary and tertiary roads (203).
+// The largest scales of the tertiary and secondary roads (203).
+constexpr float kTertiaryMaxScale = 40;
 constexpr float kMinorRoadMaxScale = 60;
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;

@@ -302,3 +302,57 @@ TEST(RoadNetworkRealData, A6NearAuxerreCarriesItsNumber)
         joined += otherEnds.count(end);
     EXPECT_GE(joined, 4u) << "the A6 meets its links at identical coordinates";
 }
+
+// The blocks of the wider scales: simplified copies with the same ends, the
+// tertiary roads leaving first, the secondary ones next, the main roads last.
+TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
+{
+    std::vector<Point> wavy;
+    for (int i = 0; i <= 40; ++i)
+        wavy.push_back({3.0 + i * 0.0002, 47.0 + (i % 2) * 0.000005}); // 0.5 m of waves
+    std::vector<RoadEdge> lines;
+    const char* classes[] = {"motorway", "primary", "secondary", "tertiary"};
+    for (size_t c = 0; c < std::size(classes); ++c) {
+        std::vector<Point> pts = wavy;
+        for (Point& p : pts)
+            p.y += 0.01 * double(c);
+        lines.push_back(Line(classes[c], pts));
+    }
+    RoadNetwork net = Network(lines);
+    StreetPools pools;
+    auto specs = BuildRoadLayers(net, pools, [](const Point&) { return 1; });
+    WrittenCountry written(specs);
+    struct Case {
+        int layer;
+        float scale;
+        size_t roads;  // segments in the blocks that suit the scale
+        bool simplified;
+    } cases[] = {{201, 0.01f, 1, false}, {201, 100, 1, true}, {202, 100, 1, true}, {203, 0.01f, 2, false},
+                 {203, 30, 2, true},     {203, 50, 1, true},  {203, 100, 0, true}};
+    for (const Case& c : cases) {
+        CMapLayer layer(c.layer);
+        ASSERT_TRUE(layer.OpenForCountry(&written.country)) << c.layer;
+        layer.LoadAllCells();
+        const CLayerFile* file = layer.FindFile(&written.country);
+        ASSERT_NE(file, nullptr);
+        size_t roads = 0;
+        for (int b = 0; b < file->GetBlockCount(); ++b) {
+            const CLayerBlock* block = file->GetBlock(b);
+            if (!block->Suits(c.scale, written.country.GetCoordinateMode(), written.country.GetDatum()))
+                continue;
+            for (int cell = 0; cell < block->GetCellCount(); ++cell)
+                if (const CCellColumn* column = block->GetCell(cell)->GetColumnPtr(0))
+                    for (int row = 0; row < column->Data().Count(); ++row) {
+                        const RoadSegment* s = column->Data().Road(row);
+                        ++roads;
+                        EXPECT_EQ(s->pointCount < wavy.size(), c.simplified) << c.layer << " " << c.scale;
+                        EXPECT_EQ(s->X()[0], float(wavy.front().x));
+                        EXPECT_EQ(s->X()[s->pointCount - 1], float(wavy.back().x));
+                        EXPECT_NEAR(s->length, 607, 5);
+                        if (c.layer == 203 && c.scale > 40)
+                            EXPECT_EQ(std::lround(s->SpeedByClass() * 3.6), 70) << "only the secondary road";
+                    }
+        }
+        EXPECT_EQ(roads, c.roads) << c.layer << " at " << c.scale << " m/px";
+    }
+}
