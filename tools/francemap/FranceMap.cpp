@@ -377,7 +377,9 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
         err.clear();
         auto smallRoad = [&](const geoimport::RoadEdge& e) { return MotorwayOrTrunk(e) && inSmallBox(e); };
         if (!geoimport::ReadTileRoadLines((roads / file).string(), national,
-                                          small ? geoimport::ReadFilter(smallRoad) : nullptr, &err))
+                                          small ? geoimport::ReadFilter(smallRoad) : nullptr, &err,
+                                          small ? std::vector<std::string>{"motorway", "trunk"}
+                                                : std::vector<std::string>{}))
             report.leftOut.push_back(std::string("routes nationales (") + file + ") : " + err);
     }
     TileNetworkStats joined;

@@ -26,11 +26,12 @@ bool ReadOsmRoads(const std::string& path, RoadNetwork& out, std::string* error 
 bool ReadTileRoads(const std::string& path, RoadNetwork& out, std::string* error = nullptr);
 
 // The same lines unsplit, read one at a time (the national files are large);
-// keep, when given, says which lines to keep. A damaged file gives false,
-// like a file without a road.
+// keep, when given, says which lines to keep; words, when given, leaves
+// unread the text lines that hold none of them (a quick first sort of a
+// large file). A damaged file gives false, like a file without a road.
 using ReadFilter = std::function<bool(const RoadEdge&)>;
 bool ReadTileRoadLines(const std::string& path, RoadNetwork& out, const ReadFilter& keep,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, const std::vector<std::string>& words = {});
 
 // Calls line for each line of a file, gunzipped when it is gzip data,
 // without holding the whole text; false when it cannot be read or its

@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -135,12 +136,19 @@ bool ForEachGzipLine(const std::string& path, const std::function<void(const std
     return true;
 }
 
-bool ReadTileRoadLines(const std::string& path, RoadNetwork& out, const ReadFilter& keep, std::string* error)
+bool ReadTileRoadLines(const std::string& path, RoadNetwork& out, const ReadFilter& keep, std::string* error,
+                       const std::vector<std::string>& words)
 {
     size_t roads = 0;
     auto read = [&](const std::string& text) {
         if (text.find_first_not_of(" \t\r\x1E") == std::string::npos)
             return;
+        if (!words.empty() && std::none_of(words.begin(), words.end(), [&](const std::string& w) {
+                return text.find(w) != std::string::npos;
+            })) {
+            ++roads; // a line, left unread
+            return;
+        }
         FeatureCollection one;
         if (!ParseGeoJson(text, one))
             return;
