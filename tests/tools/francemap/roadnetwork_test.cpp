@@ -15,6 +15,7 @@
 #include "mapengine/mapdb/RoadSegment.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/francemap/WrittenCountry.h"
+#include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/TileNetwork.h"
 #include "tools/geoimport/RoadImport.h"
@@ -354,5 +355,32 @@ TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
                     }
         }
         EXPECT_EQ(roads, c.roads) << c.layer << " at " << c.scale << " m/px";
+    }
+}
+
+// A newer street graph cuts the tile network where it lies; a cut road
+// without a name runs on to the end of the newer road of the same number
+// (the N118 leaving the Meudon graph); one without a number stays cut.
+TEST(RoadNetwork, ANamelessRoadCutByANewerGraphJoinsItByItsNumber)
+{
+    RoadNetwork newer = Network({Line("trunk", {{2.20, 48.80}, {2.21, 48.80}}, true, "", "N 118"),
+                                 Line("trunk", {{2.20, 48.70}, {2.21, 48.70}}, true)});
+    for (RoadEdge& e : newer.edges)
+        e.lengthMetres = geoimport::PathLengthMetres(e.points);
+    // The same roads in the tiles, a few metres off, going on to the east.
+    RoadNetwork tiles = Network({Line("trunk", {{2.20, 48.80003}, {2.21, 48.80003}, {2.23, 48.80003}}, true, "", "N 118"),
+                                 Line("trunk", {{2.20, 48.70003}, {2.21, 48.70003}, {2.23, 48.70003}}, true)});
+    CoveredGround ground;
+    ground.AddNetwork(newer);
+    size_t joins = 0;
+    RoadNetwork kept = ground.Outside(JoinTileNetworks({&tiles}), 30, &joins);
+    ASSERT_EQ(kept.edges.size(), 2u);
+    EXPECT_EQ(joins, 1u);
+    for (const RoadEdge& e : kept.edges) {
+        EXPECT_DOUBLE_EQ(Last(e).x, 2.23);
+        if (e.ref.empty())
+            EXPECT_GT(First(e).x, 2.21);
+        else
+            EXPECT_EQ(First(e), (Point{2.21, 48.80}));
     }
 }
