@@ -34,6 +34,10 @@ const char* const kTypeWords[] = {
     "Autoroute", "Bretelle", "Traverse", "R\xE9sidence", "Hameau", "Port", "Rond-point",
     "Degr\xE9", "Digue", "Parc", "Jardin", "Tranch\xE9" "e", "Viaduc"};
 
+// The widest segment of the wider scales' blocks: the margin of the
+// smallest main-road cell (0.05 degrees).
+constexpr double kOverviewExtent = 0.05;
+
 // Class byte of the tertiary roads (50 km/h).
 constexpr uint8_t kTertiaryClass = 0x30;
 
@@ -238,59 +242,79 @@ mapbuilder::ColumnSpec FixedTexts(const std::vector<std::string>& texts)
     return mapbuilder::FixedTextColumn(texts, static_cast<int32_t>(size));
 }
 
+namespace {
+
+// The road segment of an edge.
+RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, const UnitAt& unitAt)
+{
+    RoadSpec r;
+    r.id = id;
+    ClassLook look = LookOf(e.highway);
+    r.classByte = look.classByte;
+    r.direction = static_cast<uint8_t>(look.width | 0x10 | (e.oneway ? 0 : 0x20));
+    r.startByte = static_cast<uint8_t>((Sector(e.points[0], e.points[1]) << 4) | 1);
+    size_t n = e.points.size();
+    r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (e.oneway ? 0 : 1));
+    r.flags = kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved;
+    if (e.roundabout)
+        r.flags |= kRoundabout;
+    if (e.toll)
+        r.flags |= kToll;
+    if (e.highway.rfind("motorway", 0) == 0)
+        r.flags |= kMotorway;
+    // Route costs are by length: a source without one gets it measured.
+    r.length = static_cast<float>(e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points));
+    SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
+    auto addStreetName = [&](const std::string& utf8) {
+        std::string type, name;
+        pools.Split(geoimport::Utf8ToCp1252(utf8), type, name);
+        uint16_t t = pools.TypeWord(type);
+        r.names.push_back(RoadNameRef{pools.Name(name), t, t ? kTypeThenName : kJoined});
+    };
+    if (!e.name.empty())
+        addStreetName(e.name);
+    for (const std::string& other : e.otherNames)
+        addStreetName(other);
+    for (const std::string& number : RoadNumbers(e.ref))
+        r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(number)), 0, kRoadNumber});
+    for (const Point& p : e.points) {
+        r.x.push_back(static_cast<float>(p.x));
+        r.y.push_back(static_cast<float>(p.y));
+    }
+    return r;
+}
+
+} // namespace
+
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
     const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount,
     const std::vector<EdgeHouseNumbers>* houseNumbers)
 {
-    std::map<int, std::vector<RoadSpec>> byLayer;
+    std::map<int, std::vector<RoadSpec>> byLayer, overviewByLayer;
     int32_t nextId = 1;
     for (const geoimport::RoadEdge& e : network.edges) {
         int layer = RoadLayerOf(e.highway);
         if (layer == 0 || e.points.size() < 2)
             continue;
-        RoadSpec r;
-        r.id = nextId++;
-        ClassLook look = LookOf(e.highway);
-        r.classByte = look.classByte;
-        r.direction = static_cast<uint8_t>(look.width | 0x10 | (e.oneway ? 0 : 0x20));
-        r.startByte = static_cast<uint8_t>((Sector(e.points[0], e.points[1]) << 4) | 1);
-        size_t n = e.points.size();
-        r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (e.oneway ? 0 : 1));
-        r.flags = kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved;
-        if (e.roundabout)
-            r.flags |= kRoundabout;
-        if (e.toll)
-            r.flags |= kToll;
-        if (e.highway.rfind("motorway", 0) == 0)
-            r.flags |= kMotorway;
-        // Route costs are by length: a source without one gets it measured.
-        r.length = static_cast<float>(e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points));
-        SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
-        auto addStreetName = [&](const std::string& utf8) {
-            std::string type, name;
-            pools.Split(geoimport::Utf8ToCp1252(utf8), type, name);
-            uint16_t t = pools.TypeWord(type);
-            r.names.push_back(RoadNameRef{pools.Name(name), t, t ? kTypeThenName : kJoined});
-        };
-        if (!e.name.empty())
-            addStreetName(e.name);
-        for (const std::string& other : e.otherNames)
-            addStreetName(other);
-        for (const std::string& number : RoadNumbers(e.ref))
-            r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(number)), 0, kRoadNumber});
+        RoadSpec r = RoadOf(e, nextId++, pools, unitAt);
         const auto edge = static_cast<size_t>(&e - network.edges.data());
         if (houseNumbers && edge < houseNumbers->size())
             SetHouseNumbers((*houseNumbers)[edge], r);
-        for (const Point& p : e.points) {
-            r.x.push_back(static_cast<float>(p.x));
-            r.y.push_back(static_cast<float>(p.y));
-        }
         if (mapbuilder::IsStorable(r))
             byLayer[layer].push_back(std::move(r));
     }
     if (segmentCount)
         *segmentCount = static_cast<size_t>(nextId - 1);
+    // The wider scales draw each main road from junction to junction where
+    // it meets another road, not at every side road: fewer, longer segments.
+    TileNetworkLimits wide;
+    wide.throughJunctions = true;
+    wide.maxExtent = kOverviewExtent;
+    for (const geoimport::RoadEdge& e : JoinTileNetworks({&network}, wide).edges)
+        if (const int layer = RoadLayerOf(e.highway); layer >= 201 && layer <= 203)
+            if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
+                overviewByLayer[layer].push_back(std::move(r));
 
     std::vector<mapbuilder::LayerSpec> layers;
     for (auto& [id, roads] : byLayer) {
@@ -305,7 +329,8 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             // Beyond town scale the main roads are drawn from simplified
             // copies: a département's roads in one frame stay affordable. The
             // geocoder and the route planning read the full block only.
-            std::vector<RoadSpec> overview = Simplified(roads, geoimport::ToleranceForScale(kRoadOverviewScale));
+            std::vector<RoadSpec> overview =
+                Simplified(overviewByLayer[id], geoimport::ToleranceForScale(kRoadOverviewScale));
             layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
             if (id != 203) {
                 layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));

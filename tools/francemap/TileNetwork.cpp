@@ -103,8 +103,8 @@ public:
         RoadNetwork out;
         const auto vertexCount = static_cast<int32_t>(m_vertices.size());
         for (int32_t v = 0; v < vertexCount; ++v)
-            if (!Continues(v))
-                for (int32_t k = m_first[size_t(v)]; k < m_first[size_t(v) + 1]; ++k)
+            for (int32_t k = m_first[size_t(v)]; k < m_first[size_t(v) + 1]; ++k)
+                if (ContinuationAt(v, m_incident[size_t(k)]) < 0)
                     WalkFrom(v, m_incident[size_t(k)], out);
         // What is left are rings without a junction.
         for (size_t p = 0; p < m_pairs.size(); ++p)
@@ -180,23 +180,34 @@ private:
         m_seen = {};
     }
 
-    // Whether a segment runs on through the vertex: two pairs of the same
-    // road, one-way ones head to tail.
-    bool Continues(int32_t v) const
+    // The pair on which a segment arriving at the vertex by a pair runs on,
+    // -1 when it ends there: the one other pair of the same road, one-way
+    // ones head to tail; and at a vertex of two pairs only, unless segments
+    // run through junctions.
+    int32_t ContinuationAt(int32_t v, int32_t pair) const
     {
-        if (m_first[size_t(v) + 1] - m_first[size_t(v)] != 2)
-            return false;
-        const VertexPair& p = m_pairs[size_t(m_incident[size_t(m_first[size_t(v)])])];
-        const VertexPair& q = m_pairs[size_t(m_incident[size_t(m_first[size_t(v)]) + 1])];
-        if (p.attributes != q.attributes)
-            return false;
-        return !m_attributes[size_t(p.attributes)].oneway || (p.b == v) != (q.b == v);
-    }
-
-    int32_t OtherPairAt(int32_t v, int32_t pair) const
-    {
-        const int32_t k = m_first[size_t(v)];
-        return m_incident[size_t(k)] == pair ? m_incident[size_t(k) + 1] : m_incident[size_t(k)];
+        const int32_t begin = m_first[size_t(v)], end = m_first[size_t(v) + 1];
+        if (!m_limits.throughJunctions && end - begin != 2)
+            return -1;
+        const VertexPair& p = m_pairs[size_t(pair)];
+        int32_t found = -1;
+        for (int32_t k = begin; k < end; ++k) {
+            const int32_t q = m_incident[size_t(k)];
+            if (q == pair)
+                continue;
+            if (m_pairs[size_t(q)].attributes != p.attributes) {
+                if (!m_limits.throughJunctions)
+                    return -1;
+                continue;
+            }
+            if (found >= 0)
+                return -1; // the road forks
+            found = q;
+        }
+        if (found < 0)
+            return -1;
+        const bool oneway = m_attributes[size_t(p.attributes)].oneway;
+        return !oneway || (p.b == v) != (m_pairs[size_t(found)].b == v) ? found : -1;
     }
 
     // The segments from a vertex along an unused pair: the first ends at a
@@ -223,9 +234,9 @@ private:
             v = p.a == v ? p.b : p.a;
             chain.push_back(v);
             box.Add(m_vertices[size_t(v)]);
-            if (v == start || !Continues(v))
+            const int32_t q = ContinuationAt(v, pair);
+            if (v == start || q < 0)
                 break;
-            const int32_t q = OtherPairAt(v, pair);
             if (m_used[size_t(q)])
                 break;
             const VertexPair& n = m_pairs[size_t(q)];

@@ -25,6 +25,9 @@ struct TileNetworkLimits {
     size_t maxPoints = 2000;     // points of one segment
     double maxExtent = 0.02;     // degrees: a segment fits in one road cell
     double streetExtent = 0.004; // the same for the streets (layers 204 and 205)
+    // Segments run through the junctions where their road goes on alone
+    // (the drawing of the wider scales: fewer, longer segments).
+    bool throughJunctions = false;
 };
 
 // The networks joined, in order of precedence.

@@ -646,26 +646,18 @@ TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
                                  addresses, stats));
     CMapCountry monaco;
     monaco.Open((map->dir.str() + "/Pays/Monaco/").c_str(), 1);
-    std::vector<std::unique_ptr<CMapLayer>> layers;
-    for (int id = 201; id <= 205; ++id) {
-        layers.push_back(std::make_unique<CMapLayer>(id));
-        if (layers.back()->OpenForCountry(&monaco))
-            layers.back()->LoadAllCells();
-    }
+    // The segments of street scale (the wider scales' copies carry no numbers).
+    LoadedRoads roads(&monaco);
     size_t held = 0;
     std::vector<double> off;
     for (const AddressPoint& a : addresses) {
         const RoadSegment* nearest = nullptr;
-        float best = 40;
-        for (auto& layer : layers) {
-            const RoadSegment* segment = nullptr;
-            CMapCountry* where = nullptr;
-            float distance = best;
-            if (layer->NearestRoad(float(a.lon), float(a.lat), segment, where, distance) && distance < best) {
-                best = distance;
-                nearest = segment;
+        double best = 40;
+        for (const RoadSegment* seg : roads.segments)
+            if (const double d = MetresToSegment(float(a.lon), float(a.lat), seg); d < best) {
+                best = d;
+                nearest = seg;
             }
-        }
         if (!nearest)
             continue;
         const int lo1 = std::min(nearest->firstRangeStart, nearest->firstRangeEnd),

@@ -304,8 +304,9 @@ TEST(RoadNetworkRealData, A6NearAuxerreCarriesItsNumber)
     EXPECT_GE(joined, 4u) << "the A6 meets its links at identical coordinates";
 }
 
-// The blocks of the wider scales: simplified copies with the same ends, the
-// tertiary roads leaving first, the secondary ones next, the main roads last.
+// The blocks of the wider scales: simplified roads from junction to junction
+// of main roads, the tertiary roads leaving first, the secondary ones next,
+// the main roads last.
 TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
 {
     std::vector<Point> wavy;
@@ -319,7 +320,11 @@ TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
             p.y += 0.01 * double(c);
         lines.push_back(Line(classes[c], pts));
     }
-    RoadNetwork net = Network(lines);
+    // A street meets the motorway halfway: a junction at street scale, none
+    // for the wider scales' drawing.
+    lines.push_back(Line("residential", {wavy[20], {wavy[20].x, 46.99}}));
+    RoadNetwork source = Network(lines);
+    RoadNetwork net = JoinTileNetworks({&source});
     StreetPools pools;
     auto specs = BuildRoadLayers(net, pools, [](const Point&) { return 1; });
     WrittenCountry written(specs);
@@ -328,7 +333,7 @@ TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
         float scale;
         size_t roads;  // segments in the blocks that suit the scale
         bool simplified;
-    } cases[] = {{201, 0.01f, 1, false}, {201, 100, 1, true}, {202, 100, 1, true}, {203, 0.01f, 2, false},
+    } cases[] = {{201, 0.01f, 2, false}, {201, 100, 1, true}, {202, 100, 1, true}, {203, 0.01f, 2, false},
                  {203, 30, 2, true},     {203, 50, 1, true},  {203, 100, 0, true}};
     for (const Case& c : cases) {
         CMapLayer layer(c.layer);
@@ -346,6 +351,10 @@ TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
                     for (int row = 0; row < column->Data().Count(); ++row) {
                         const RoadSegment* s = column->Data().Road(row);
                         ++roads;
+                        if (c.layer == 201 && !c.simplified) {
+                            EXPECT_NEAR(s->length, 303, 5) << "cut at the junction";
+                            continue;
+                        }
                         EXPECT_EQ(s->pointCount < wavy.size(), c.simplified) << c.layer << " " << c.scale;
                         EXPECT_EQ(s->X()[0], float(wavy.front().x));
                         EXPECT_EQ(s->X()[s->pointCount - 1], float(wavy.back().x));
