@@ -10,7 +10,7 @@ PACKAGES=(
   libwxgtk3.2-dev libwxgtk-gl3.2-1 wx3.2-i18n
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libx11-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libjpeg62-turbo-dev libcurl4-openssl-dev libsecret-1-dev
+  libjpeg62-turbo-dev libcurl4-openssl-dev libsecret-1-dev libssl-dev
   xvfb xauth xdg-utils locales openbox python3-aiosmtpd gnome-keyring dbus-daemon
   nlohmann-json3-dev libpugixml-dev libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
 )

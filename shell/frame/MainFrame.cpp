@@ -12,6 +12,8 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "messaging/ui/SendTrackingDialog.h"
+#include "messaging/ui/SubscriptionDialog.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
@@ -20,6 +22,7 @@
 #include "shell/controls/SplashWindow.h"
 #include "shell/frame/AboutDialog.h"
 #include "shell/frame/DrawSettingsDialog.h"
+#include "shell/frame/FrameGeocoding.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "shell/frame/ProgramPictures.h"
@@ -29,6 +32,7 @@
 #include "shell/framecore/FrameMenu.h"
 #include "shell/framecore/SidePanelPages.h"
 #include "shell/view/TibravelView.h"
+#include "sources/locating/GeocoderLocator.h"
 
 namespace {
 
@@ -510,6 +514,8 @@ FrameState CMainFrame::CommandContext() const
     s.statusBarShown = GetStatusBar() && GetStatusBar()->IsShown();
     s.currentTool = m_currentTool;
     s.Provide(Subsystem::MapView);
+    s.Provide(Subsystem::MessagingAccount);
+    s.Provide(Subsystem::ContactBases);
     return s;
 }
 
@@ -533,6 +539,8 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     }
     CTibravelApp& app = TheApp();
     if (!GetCommandState(CommandOf(e.GetId()), CommandContext()).enabled)
+        return;
+    if (RunDocumentCommand(CommandOf(e.GetId())))
         return;
     switch (CommandOf(e.GetId())) {
     case cmd::kAddressSearch:
@@ -576,6 +584,16 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     case cmd::kAbout: {
         CAboutDialog about(this, m_edition);
         about.ShowModal();
+        break;
+    }
+    case cmd::kSubscription: {
+        CSubscriptionDialog dialog(this);
+        dialog.ShowModal();
+        break;
+    }
+    case cmd::kSendTracking: {
+        CSendTrackingDialog dialog(this);
+        dialog.ShowModal();
         break;
     }
     case cmd::kPrintSetup: {

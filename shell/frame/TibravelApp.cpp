@@ -17,6 +17,8 @@
 #include "shell/controls/SplashWindow.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
+#include "messaging/core/MessagingEnvironment.h"
+#include "sources/mail/MailGateway.h"
 #include "shell/frame/ProgramPictures.h"
 #include "shell/framecore/MachineSettings.h"
 #include "shell/framecore/StartupArgs.h"
@@ -29,7 +31,26 @@ void CWxMessageSink::ShowMessage(const std::string& text)
                  wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
-CTibravelApp::CTibravelApp() : m_edition(CurrentEdition()) {}
+bool CWxMessageSink::AskYesNo(const std::string& text)
+{
+    return wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                        wxYES_NO | wxICON_QUESTION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr) == wxYES;
+}
+
+void CAppSinkRelay::ShowMessage(const std::string& text)
+{
+    TheApp().MessageSink().ShowMessage(text);
+}
+
+bool CAppSinkRelay::AskYesNo(const std::string& text)
+{
+    return TheApp().MessageSink().AskYesNo(text);
+}
+
+CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())
+{
+    m_geocoder.SetAbortFlag(&m_abort);
+}
 
 CTibravelApp::~CTibravelApp() = default;
 
@@ -74,14 +95,30 @@ bool CTibravelApp::OnInit()
     m_services.ReadRenderSettings(m_edition.productKey);
     m_services.ReadDebugGL(m_edition.productKey);
     m_services.ReadCompanyName(m_edition.productKey);
+    MessagingEnvironment messaging;
+    messaging.messages = &m_relay;
+    messaging.productKey = m_edition.productKey;
+    messaging.companyName = m_services.companyName;
+    messaging.registrationScript = m_edition.registrationScript;
+    MessagingEnvironment::Set(messaging);
+    // Faxes and letters go out through the mail gateway's SMTP settings.
+    MailEnvironment mail;
+    mail.messages = &m_relay;
+    mail.settingsKey = messaging.UserKey();
+    CMailGateway::SetEnvironment(mail);
 
     if (!CreateMainWindow())
         return false;
 
-    // No address book and no contact base can be loaded in this build: the
-    // document only closes its empty base.
+    // The address book comes with the mail gateway. The contact base named
+    // after "<base>" is opened now.
+    // The path is taken from the arguments' own bytes (the file system's
+    // encoding), not from their Windows-1252 form, so that any name opens.
+    std::vector<std::string> rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs.emplace_back(argv[i].fn_str());
     if (wxDocument* doc = m_docManager->GetCurrentDocument())
-        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(m_args)));
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(rawArgs)));
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 
@@ -116,6 +153,10 @@ bool CTibravelApp::CreateMainWindow()
 
 int CTibravelApp::FilterEvent(wxEvent& event)
 {
+    // Esc while the application is busy stops the address and street searches.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && m_services.busy &&
+        static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+        m_abort = true;
     // A press while the splash shows only closes it.
     return CSplashWindow::FilterMessage(event) ? Event_Processed : Event_Skip;
 }

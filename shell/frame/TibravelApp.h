@@ -3,6 +3,7 @@
 // fonts and cursors, creates the document, the main frame and the map view,
 // and saves the engine settings at the end. It owns what lives as long as
 // the process.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "mapengine/settings/MapSettings.h"
 #include "platform/messages/MessageSink.h"
 #include "shell/app/AppUiServices.h"
+#include "sources/geocoder/Geocoder.h"
 
 struct EditionSettings;
 class CMainFrame;
@@ -22,6 +24,14 @@ class wxSingleInstanceChecker;
 class CWxMessageSink : public CMessageSink {
 public:
     void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+};
+
+// Passes the messages of the core services to the application's current sink.
+class CAppSinkRelay : public CMessageSink {
+public:
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
 };
 
 class CTibravelApp : public wxApp {
@@ -45,11 +55,18 @@ public:
     void ShowMessage(const std::string& text) { m_sink->ShowMessage(text); }
     // Tests replace the message boxes; null gives them back.
     void SetMessageSink(CMessageSink* sink) { m_sink = sink ? sink : &m_wxSink; }
+    CMessageSink& MessageSink() { return *m_sink; }
 
     const EditionSettings& Edition() const { return m_edition; }
     CAppUiServices& Services() { return m_services; }
     CMapSettings& EngineSettings() { return m_engineSettings; }
     CMainFrame* MainFrame() const { return m_frame; }
+    // The address database and geocoder, wired by the map view to its
+    // engine's countries and layers.
+    CGeocoder& Geocoder() { return m_geocoder; }
+    // Set by Esc while the application is busy; the address and street
+    // searches stop on it.
+    std::atomic<bool>& AbortFlag() { return m_abort; }
 
 private:
     bool CreateMainWindow();
@@ -58,12 +75,15 @@ private:
     const EditionSettings& m_edition;
     CAppUiServices m_services;
     CMapSettings m_engineSettings;
+    std::atomic<bool> m_abort{false};
+    CGeocoder m_geocoder;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     wxDocManager* m_docManager = nullptr;
     CMainFrame* m_frame = nullptr;
     std::vector<std::string> m_args;
     CWxMessageSink m_wxSink;
     CMessageSink* m_sink = &m_wxSink;
+    CAppSinkRelay m_relay;
 };
 
 // The running application object (wxTheApp is one in the programs).

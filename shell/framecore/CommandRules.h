@@ -11,6 +11,8 @@ enum class Subsystem : uint8_t {
     Messaging,   // SMS, fax, letters and the account
     RoutePanel,  // route planning page
     DirectoryExtras, // the directory edition's own dialogs (about box, CSV export)
+    MessagingAccount, // the messaging account and the send log
+    ContactBases,    // loading and closing a contact base (the document's commands)
 };
 
 struct FrameState {

@@ -19,11 +19,13 @@
 #include "shell/viewcore/RouteStep.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/ViewPrinting.h"
+#include "shell/viewcore/hover/ContactBaseMarkers.h"
 #include "shell/viewcore/hover/HoverNames.h"
 #include "shell/viewcore/hover/HoverPass.h"
 
 class CAreaStatistics;
 class CColourScale;
+class CGeocoder;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
 class CWxGLSurface;
@@ -219,6 +221,8 @@ private:
     const ReperageResultSet* m_reperage = nullptr;
     const CAddressBook* m_addressBook = nullptr;
     const CContactBase* m_contactBase = nullptr;
+    CContactBaseMarkers m_contactMarkers; // the base's companies on the map and in the bubble
+    CGeocoder* m_geocoder = nullptr;      // wired to the engine's layers, let go with them
 
     int m_bandStart[2] = {0, 0};
     int m_bandEnd[2] = {0, 0};
@@ -244,7 +248,8 @@ private:
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
 
     // Hover bubble: the popup is a child of the canvas, made at the first
-    // hover; the names of roads and towns come from the map database.
+    // hover; the names of roads and towns come from the geocoder (from the
+    // map database where the host has none).
     wxWeakRef<CMapTooltipDialog> m_bubble; // null once its window is gone
     std::unique_ptr<IHoverNames> m_hoverNames;
     HoverResult m_hover;

@@ -160,6 +160,9 @@ public:
     bool FindTownDetailed(CMapCountry* country, const char* postCode, const char* townName,
                           TownLookupResult& out, const TownLookupOptions& options = {});
     bool IsTownInCountry(CMapCountry* country, int32_t unitId, const char* countryText);
+    // The town (level 4) a unit lies in, the unit itself at level 4 or above
+    // (or unknown).
+    int32_t TownOfUnit(CMapCountry* country, int32_t unitId);
 
     // Administrative hierarchy: false for a null country, an id of -1 or a
     // missing layer file.
@@ -215,8 +218,15 @@ private:
     // layers change).
     CountryTables* Tables(CMapCountry* country);
     void DropTables();
+    // The unit of the level at or above a unit, -1 when none.
+    int32_t AncestorAtLevel(CMapCountry* country, int32_t unitId, uint8_t level);
     // The unit of level 3 above a unit, -1 when none.
     int32_t DepartementOf(CMapCountry* country, int32_t unitId);
+    // The town that every row of a post code's run is or holds, -1 when none.
+    int32_t OneTownOfRows(CMapCountry* country, const ColumnData* units, int first, int count);
+    // The one unit of the run directly inside town and named after it
+    // ("Paris 16e Arrondissement"), else town.
+    int32_t DistrictOfTownInRows(CMapCountry* country, int32_t town, const ColumnData* units, int first, int count);
     // The one town (with its nested units) that a normalised name names, when
     // it lies in the département of codeUnit; -1 otherwise.
     int32_t TownNamedInDepartement(CMapCountry* country, const std::string& normalised, int32_t codeUnit);

@@ -217,7 +217,9 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(bar->IsChecked(WxIdOf(cmd::kMapOptions)));
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kRoutePlanning)));
     EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kSendSms)));
-    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
+    // The contact-base commands are the document's.
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kLoadContactBase)));
     EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kSendFax)));
     // Printing and the copy go to the map view; the e-mail waits for its gateway.
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));

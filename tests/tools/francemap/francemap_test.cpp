@@ -24,6 +24,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/francemap/SmallDemoMap.h"
 #include "tests/tools/francemap/WrittenCountry.h"
 #include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AdminLayers.h"
@@ -230,60 +231,8 @@ TEST(FranceMap, StyleSheetsParseAsWritten)
     }
 }
 
-namespace {
-
-struct SmallMap {
-    tvtest::TempDir dir;
-    BuildReport report;
-    bool ok = false;
-    std::string error;
-};
-
-// The registry cache of scripts/fetch-demo-data.sh, found as the scripts find it.
-std::string RegistryCache()
-{
-    if (const char* cache = std::getenv("TV_DATA_CACHE"))
-        return cache;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"))
-        return std::string(xdg) + "/trevolunde";
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) + "/.cache/trevolunde" : std::string();
-}
-
-// One build for the tests below.
-SmallMap& Built()
-{
-    static SmallMap map;
-    static bool done = false;
-    if (!done) {
-        done = true;
-        BuildOptions options;
-        options.output = map.dir.str();
-        options.sharedData = tvtest::SharedDataDir().string();
-        options.cache = RegistryCache();
-        options.small = true;
-        map.ok = BuildFranceMap(options, map.report, &map.error);
-    }
-    return map;
-}
-
-// The small map built once, its France opened; skipped without the data.
-class FranceMapSmall : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (tvtest::SharedDataDir().empty())
-            GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-        map = &Built();
-        ASSERT_TRUE(map->ok) << map->error;
-        france.Open((map->dir.str() + "/Pays/France/").c_str(), 0);
-    }
-
-    SmallMap* map = nullptr;
-    CMapCountry france;
-};
-
-} // namespace
+using francemap_test::FranceMapSmall;
+using francemap_test::RegistryCache;
 
 TEST_F(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
 {
@@ -507,7 +456,8 @@ TEST_F(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
     const ColumnData* names = column(boundaries, kBoundaryNameColumn);
     const ColumnData* ids = column(boundaries, kBoundaryUnitColumn);
     ASSERT_TRUE(names && ids);
-    EXPECT_EQ(static_cast<size_t>(ids->Count()), units.size());
+    // Every unit with an outline: all but the units inside communes.
+    EXPECT_EQ(static_cast<size_t>(ids->Count()), units.size() - byLevel[5].size());
     for (int row = 0; row < ids->Count(); ++row) {
         EXPECT_EQ(integer(names, row), units[integer(ids, row)].second);
         if (row > 0) {
@@ -678,3 +628,4 @@ TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
     ASSERT_FALSE(off.empty());
     EXPECT_LT(off[off.size() / 2], 40);
 }
+

@@ -1,0 +1,186 @@
+#include "messaging/core/GatewayRequests.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "messaging/core/GatewayEndpoints.h"
+#include "messaging/core/GatewaySession.h"
+#include "messaging/core/MessagingEnvironment.h"
+#include "messaging/core/QueryText.h"
+
+namespace {
+
+constexpr const char* kCreationScript = "rvd/revendeurs/dravelin/inscription.php?";
+constexpr const char* kNoSubscriptionHistory =
+    "Interroger l'historique des actions n\xE9" "cessite une inscription au service.";
+
+void AppendField(std::string& part, const char* key, const std::string& value)
+{
+    if (!value.empty())
+        part += std::string(key) + EncodeQueryValue(value);
+}
+
+std::string PageAddress(Endpoint site, const std::string& query)
+{
+    const std::string address = GetEndpoint(site) + query;
+    return address.size() <= kPageAddressLimit ? address : std::string();
+}
+
+} // namespace
+
+std::string LocalDateTimeText(int64_t seconds)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+std::string HexTime(int sendTime)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(sendTime));
+    return text;
+}
+
+int TakeSendTime()
+{
+    return static_cast<int>(static_cast<int32_t>(MessagingEnvironment::Get().Now()));
+}
+
+std::string AccountFieldPart(const MessagingAccount& f)
+{
+    std::string part;
+    AppendField(part, "&prenom=", f.firstName);
+    AppendField(part, "&nom=", f.name);
+    AppendField(part, "&societe=", f.company);
+    AppendField(part, "&adr=", f.address);
+    AppendField(part, "&cp=", f.postCode);
+    AppendField(part, "&ville=", f.town);
+    AppendField(part, "&tel=", f.phone);
+    AppendField(part, "&email=", f.email);
+    return part;
+}
+
+CreationResult RequestAccountCreation(const MessagingAccount& fields, std::string& identifier)
+{
+    const std::string part = AccountFieldPart(fields);
+    std::string name = kCreationScript;
+    if (part.size() > kCreationFieldsLimit || !AppendWithin(name, part, kCreationNameLimit))
+        return CreationResult::TooLong;
+    CGatewaySession session(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost));
+    const GatewayReply reply = session.Request(name, 10);
+    if (!reply.transferred || reply.status != 200)
+        return CreationResult::NoAnswer;
+    if (reply.bytes.size() == 2) {
+        if (reply.bytes == "KO")
+            return CreationResult::Invalid;
+        if (reply.bytes == "OK")
+            return CreationResult::Exists;
+        return CreationResult::Ignored;
+    }
+    identifier = reply.Text();
+    return CreationResult::Created;
+}
+
+bool NotifyAccountCreation(const MessagingAccount& fields)
+{
+    const MessagingEnvironment& env = MessagingEnvironment::Get();
+    std::string name = env.registrationScript + AccountFieldPart(fields);
+    name += "&lic=" + EncodeQueryValue(env.companyName);
+    name += "&date=" + EncodeQueryValue(LocalDateTimeText(env.Now()));
+    name += "&logiciel=" + EncodeQueryValue(env.productKey);
+    if (name.size() > kCreationNameLimit)
+        return false;
+    CGatewaySession session(kRegistrationAgent, GetEndpoint(Endpoint::RegistrationHost));
+    session.Request(name, 10);
+    return true;
+}
+
+void ParseCredits(const std::string& text, int& sms, int& fax, int& letters)
+{
+    int values[3] = {0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 3 && at <= text.size(); ++i) {
+        std::size_t end = 0;
+        const std::string_view rest = std::string_view(text).substr(at);
+        values[i] = static_cast<int>(ReadDecimal(rest, &end));
+        at += end + 1;
+    }
+    sms = values[0];
+    fax = values[1];
+    letters = values[2] / 2;
+}
+
+bool QueryCredits(int& sms, int& fax, int& letters)
+{
+    sms = fax = letters = 0;
+    std::string email, password;
+    ReadGatewayLogin(email, password);
+    if (email.empty() || password.empty())
+        return false;
+    std::string name = std::string(kCreationScript) + "solde=o&email=" + EncodeQueryValue(email) +
+                       "&pass=" + EncodeQueryValue(password);
+    if (name.size() > kCreditNameLimit)
+        return false;
+    CGatewaySession session(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost));
+    const GatewayReply reply = session.Request(name, 64);
+    if (!reply.transferred || reply.status != 200 || reply.bytes.size() <= 5)
+        return false;
+    ParseCredits(reply.Text(), sms, fax, letters);
+    return true;
+}
+
+std::string TopUpAddress(int kind, const std::string& email, const std::string& password)
+{
+    const std::string e = EncodeQueryValue(email), p = EncodeQueryValue(password);
+    switch (kind) {
+    case 1:
+        return PageAddress(Endpoint::SmsGatewaySite, "?email=" + e + "&pass=" + p + "&brumoz=o");
+    case 2:
+        return PageAddress(Endpoint::FaxGatewaySite, "?email=" + e + "&pw=" + p + "&brumoz=o");
+    case 3:
+        return PageAddress(Endpoint::PostalGatewaySite, "?brumoz=o&email=" + e + "&pw=" + p);
+    default:
+        return {};
+    }
+}
+
+void OpenTopUpPage(int kind, const std::string& email, const std::string& password)
+{
+    const std::string address = TopUpAddress(kind, email, password);
+    if (!address.empty())
+        MessagingEnvironment::Get().OpenAddress(address);
+}
+
+std::string HistoryAddress(int kind, const std::string& email, const std::string& password, int sendTime)
+{
+    const std::string e = EncodeQueryValue(email), p = EncodeQueryValue(password), t = HexTime(sendTime);
+    switch (kind) {
+    case 1:
+        return PageAddress(Endpoint::SmsGatewaySite, "?email=" + e + "&pass=" + p + "&histo_brumoz=SMSBRUMOZ_" + t);
+    case 2:
+        return PageAddress(Endpoint::FaxGatewaySite, "?email=" + e + "&pw=" + p + "&histo_brumoz=FAXBRUMOZ_" + t);
+    case 3:
+        return PageAddress(Endpoint::PostalGatewaySite,
+                           "?email=" + e + "&pw=" + p + "&histo_brumoz=COURRIERBRUMOZ_" + t);
+    default:
+        return {};
+    }
+}
+
+void OpenHistoryPage(int kind, int sendTime)
+{
+    if (!IsSubscribed()) {
+        MessagingEnvironment::Get().Tell(kNoSubscriptionHistory);
+        return;
+    }
+    std::string email, password;
+    ReadGatewayLogin(email, password);
+    const std::string address = HistoryAddress(kind, email, password, sendTime);
+    if (!address.empty())
+        MessagingEnvironment::Get().OpenAddress(address);
+}

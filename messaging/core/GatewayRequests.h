@@ -1,0 +1,59 @@
+#pragma once
+// The exchanges with the gateways other than the sending jobs: the account
+// creation and the notification that follows it, the credit query, and the
+// top-up and history pages opened in the browser.
+#include <cstdint>
+#include <string>
+
+#include "messaging/core/MessagingAccount.h"
+
+// The limits of the object names (characters).
+inline constexpr std::size_t kCreationNameLimit = 2047;
+inline constexpr std::size_t kCreationFieldsLimit = 1023;
+inline constexpr std::size_t kCreditNameLimit = 2047;
+inline constexpr std::size_t kSmsNameLimit = 511;
+inline constexpr std::size_t kFaxNameLimit = 1499;
+inline constexpr std::size_t kFaxHeadLimit = 511;
+inline constexpr std::size_t kPageAddressLimit = 1023;
+
+// The agents the gateways know the program by.
+inline constexpr const char* kGatewayAgent = "Dravelin";
+inline constexpr const char* kRegistrationAgent = "Dravelin2";
+
+// "&prenom=" ... "&email=" with the encoded values of the fields that are
+// not empty, in that order.
+std::string AccountFieldPart(const MessagingAccount& fields);
+
+enum class CreationResult {
+    NoAnswer, // HTTP failure or a status other than 200: nothing happens
+    Invalid,  // "KO"
+    Exists,   // "OK"
+    Ignored,  // two other bytes
+    Created,  // identifier holds the new account's identifier
+    TooLong,  // the fields do not fit the request: nothing is sent
+};
+CreationResult RequestAccountCreation(const MessagingAccount& fields, std::string& identifier);
+// The notification of the maker's web server after a creation; its answer
+// is never looked at. False when it was not sent (too long).
+bool NotifyAccountCreation(const MessagingAccount& fields);
+
+// Reads a credit reply: three numbers, one character skipped after each of
+// the first two; the third halved is the letter count.
+void ParseCredits(const std::string& text, int& sms, int& fax, int& letters);
+// True when the credit reply was read; the counts are 0 otherwise.
+bool QueryCredits(int& sms, int& fax, int& letters);
+
+// The top-up page of a channel (1 SMS, 2 fax, 3 letters) for the given
+// e-mail and identifier; empty for another kind or an address too long.
+std::string TopUpAddress(int kind, const std::string& email, const std::string& password);
+void OpenTopUpPage(int kind, const std::string& email, const std::string& password);
+// The history page of a job sent at sendTime; empty as above.
+std::string HistoryAddress(int kind, const std::string& email, const std::string& password, int sendTime);
+void OpenHistoryPage(int kind, int sendTime);
+
+// A time as "dd/mm/yyyy hh:mm:ss" in local time.
+std::string LocalDateTimeText(int64_t seconds);
+// "%08X" of a send time.
+std::string HexTime(int sendTime);
+// The job's send time: now, in seconds since 1970, as an int32.
+int TakeSendTime();

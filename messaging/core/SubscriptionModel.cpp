@@ -1,0 +1,120 @@
+#include "messaging/core/SubscriptionModel.h"
+
+#include <cstdio>
+
+#include "messaging/core/GatewayRequests.h"
+#include "messaging/core/MessagingEnvironment.h"
+
+namespace {
+
+constexpr const char* kInvalidField = "Le compte n'a pas pu \xEAtre cr\xE9" "e. Un champ n'est pas valide.";
+constexpr const char* kTooLong = "Le compte n'a pas pu \xEAtre cr\xE9" "e. Les champs sont trop longs.";
+constexpr const char* kAlreadyThere =
+    "Votre compte est d\xE9j\xE0 cr\xE9" "e avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
+    "celui-ci n'est pas correctement d\xE9" "fini.";
+constexpr const char* kCreated =
+    "Votre compte a \xE9t\xE9 cr\xE9" "e avec succ\xE8s! Veuillez noter ou retenir les deux param\xE8tres suivants :"
+    "\n\n- Votre identifiant : '%s'\n- Votre adresse e-mail : %s";
+
+std::string Counted(long n, const char* unit)
+{
+    return std::to_string(n) + " " + unit;
+}
+
+} // namespace
+
+CSubscriptionModel::CSubscriptionModel()
+    : smsCounter("(?) sms"), faxCounter("(?) fax"), letterCounter("(?) courrier(s)")
+{
+}
+
+bool CSubscriptionModel::IsValidAccountEmail(const std::string& email)
+{
+    const std::size_t at = email.find('@');
+    const std::size_t dot = email.rfind('.');
+    return at != std::string::npos && at >= 2 && dot != std::string::npos && dot >= 3 && email.size() >= 5;
+}
+
+void CSubscriptionModel::Load()
+{
+    fields = MessagingAccount::Read();
+    faxCounter = "(?) fax";
+    smsCounter = "(?) sms";
+    letterCounter = "(?) courrier(s)";
+    UpdateButtons();
+}
+
+void CSubscriptionModel::Save() const
+{
+    fields.Write();
+}
+
+void CSubscriptionModel::OnEmailChange()
+{
+    identifierReadOnly = false;
+    UpdateButtons();
+}
+
+void CSubscriptionModel::UpdateButtons()
+{
+    if (!IsValidAccountEmail(fields.email)) {
+        createEnabled = topUpEnabled = false;
+        return;
+    }
+    identifierReadOnly = true;
+    const bool complete = !fields.password.empty() && !fields.address.empty() && !fields.postCode.empty() &&
+                          !fields.town.empty() && (!fields.name.empty() || !fields.company.empty());
+    createEnabled = !complete;
+    topUpEnabled = complete;
+}
+
+void CSubscriptionModel::OnCreateAccount()
+{
+    const MessagingEnvironment& env = MessagingEnvironment::Get();
+    std::string identifier;
+    switch (RequestAccountCreation(fields, identifier)) {
+    case CreationResult::Invalid:
+        env.Tell(kInvalidField);
+        return;
+    case CreationResult::Exists:
+        env.Tell(kAlreadyThere);
+        return;
+    case CreationResult::TooLong:
+        env.Tell(kTooLong);
+        return;
+    case CreationResult::NoAnswer:
+    case CreationResult::Ignored:
+        return;
+    case CreationResult::Created:
+        break;
+    }
+    fields.password = identifier;
+    identifierReadOnly = true;
+    UpdateButtons();
+    // The one place the identifier is shown: the user must note it.
+    std::string message(std::string(kCreated).size() + identifier.size() + fields.email.size(), '\0');
+    message.resize(std::snprintf(message.data(), message.size() + 1, kCreated, identifier.c_str(),
+                                 fields.email.c_str()));
+    env.Tell(message);
+    WriteGatewayLogin(fields.email, fields.password);
+    NotifyAccountCreation(fields);
+}
+
+void CSubscriptionModel::OnRefresh()
+{
+    int sms = 0, fax = 0, letters = 0;
+    if (QueryCredits(sms, fax, letters)) {
+        smsCounter = Counted(sms, "sms");
+        faxCounter = Counted(fax, "fax");
+        letterCounter = Counted(letters, letters >= 2 ? "courriers" : "courrier");
+    } else {
+        letterCounter = "(?) courrier";
+        faxCounter = "(?) fax";
+        smsCounter = "(?) sms";
+    }
+}
+
+void CSubscriptionModel::OnTopUp(int kind) const
+{
+    OpenTopUpPage(kind, fields.email, fields.password);
+}

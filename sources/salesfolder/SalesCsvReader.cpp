@@ -1,0 +1,393 @@
+// The CSV set of a sales folder: "Titre.csv", "Client.csv", "Vente.csv" and
+// "Action.csv". Each reader checks its header, collects the labels of its code
+// table, counts its records and fills them; a value error is reported with
+// its line and column, the rest of that line is still checked, and reading
+// stops after it.
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "sources/salesfolder/SalesCsvText.h"
+#include "sources/salesfolder/SalesFolder.h"
+#include "sources/salesfolder/SalesFolderFiles.h"
+
+namespace {
+
+const char* const kUndefined = "non d\xE9" "fini";
+constexpr std::size_t kLabelLength = 127;
+// Each client line, even a two-byte one, becomes a record of several hundred
+// bytes: a hostile file of line feeds must not ask for gigabytes.
+constexpr std::size_t kMaxCsvClients = 1000000;
+
+struct Column {
+    const char* name;
+    int index = -1;
+};
+
+// Reports the first missing required column, then the summary line. True
+// when every required column is there.
+bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Column>& required, const char* file,
+                   CMessageSink* sink)
+{
+    const Column* missing = nullptr;
+    for (Column& c : required) {
+        c.index = FindCsvColumn(header, c.name);
+        if (c.index < 0 && !missing)
+            missing = &c;
+    }
+    if (!missing)
+        return true;
+    if (sink) {
+        sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
+                          "\"est manquante.");
+        std::string summary;
+        for (const Column& c : required)
+            summary += (summary.empty() ? "" : ", ") + std::string(c.name);
+        sink->ShowMessage(std::string("Fichier ") + file + " : une des colonnes indispensables est manquante (" +
+                          summary + ").");
+    }
+    return false;
+}
+
+// The header line's columns (quotes at the line's ends removed), with the
+// required ones checked and found.
+bool ReadHeader(const CsvLines& csv, std::vector<std::string_view>& header, std::vector<Column>& required,
+                const char* file, CMessageSink* sink)
+{
+    if (!csv.lines.empty())
+        SplitCsvLine(csv.lines[0], true, header);
+    return CheckRequired(header, required, file, sink);
+}
+
+// The text of a label: the value cut to a label's room, "non défini" when empty.
+std::string LabelOf(std::string_view value)
+{
+    if (value.empty())
+        return kUndefined;
+    return std::string(value.substr(0, kLabelLength));
+}
+
+// A code table built from the distinct labels of one column: each label gets
+// the number of its first appearance as its code.
+class LabelTable {
+public:
+    void Add(std::string_view value)
+    {
+        const std::string label = LabelOf(value);
+        if (!m_codes.emplace(label, static_cast<int32_t>(m_rows.size())).second)
+            return;
+        SalesCodeEntry row;
+        SetSlotText(row.label, label);
+        row.code = SalesCode::FromFirstWord(static_cast<int32_t>(m_rows.size()));
+        m_rows.push_back(row);
+    }
+    // The code of the row whose label equals the value; zero when none.
+    SalesCode CodeOf(std::string_view value) const
+    {
+        const auto found = m_codes.find(LabelOf(value));
+        return found == m_codes.end() ? SalesCode() : SalesCode::FromFirstWord(found->second);
+    }
+    std::vector<SalesCodeEntry> Sorted() const
+    {
+        std::vector<SalesCodeEntry> rows = m_rows;
+        SortLabelRows(rows);
+        return rows;
+    }
+
+private:
+    std::vector<SalesCodeEntry> m_rows;
+    std::unordered_map<std::string, int32_t> m_codes; // label to its number
+};
+
+std::string ValueMessage(const char* file, std::size_t line, int column, const std::string& what)
+{
+    return std::string("Fichier ") + file + " (ligne " + std::to_string(line) + ", colonne " + ColumnLetters(column) +
+           "): " + what;
+}
+
+float ToFloat(double value)
+{
+    if (!std::isfinite(value))
+        return 0.f;
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre 1971 et "
+                                 "2038 sont prises en compte.";
+
+// The data lines of a set file (from line 2) whose key column is not empty.
+template <class Visit>
+void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Visit visit)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t i = 1; i < csv.lines.size(); ++i) {
+        SplitCsvLine(csv.lines[i], true, fields);
+        if (CsvField(fields, keyColumn).empty())
+            continue;
+        if (!visit(i + 1, fields))
+            return;
+    }
+}
+
+} // namespace
+
+bool CSalesFolder::ReadTitleCsv(const std::string& path, std::string& title)
+{
+    title.clear();
+    CsvLines csv;
+    if (!LoadCsvLines(path, csv)) {
+        Say("Le fichier Titre.csv est manquant.");
+        return false;
+    }
+    std::vector<std::string_view> header, fields;
+    if (!csv.lines.empty())
+        SplitCsvLine(csv.lines[0], true, header);
+    const int column = FindCsvColumn(header, "TITRE");
+    if (column < 0) {
+        Say("Fichier Titre.csv : la colonne intitul\xE9" "e \"TITRE\" est manquante.");
+        return false;
+    }
+    if (csv.lines.size() > 1)
+        SplitCsvLine(csv.lines[1], false, fields);
+    title = std::string(CsvField(fields, column));
+    if (title.empty()) {
+        Say("Fichier Titre.csv : le nom de la soci\xE9t\xE9 ou de l'organisation n'est pas renseign\xE9.");
+        return false;
+    }
+    return true;
+}
+
+bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
+{
+    FreeClients();
+    m_classifications.clear();
+    CsvLines csv;
+    if (!LoadCsvLines(path, csv)) {
+        Say("Le fichier Client.csv est manquant.");
+        return false;
+    }
+    const char* const file = "Client.csv";
+    std::vector<std::string_view> header;
+    std::vector<Column> required = {{"CODECLIENT"}, {"NOMCLIENT"}, {"VILLE"}, {"PAYS"}, {"CODEPOSTE"}};
+    if (!ReadHeader(csv, header, required, file, Messages()))
+        return false;
+    const int code = required[0].index, name = required[1].index, town = required[2].index,
+              country = required[3].index, postCode = required[4].index;
+    const int type = FindCsvColumn(header, "TYPECLIENT"), address = FindCsvColumn(header, "ADRESSE"),
+              phone = FindCsvColumn(header, "TELFIXE"), mobile = FindCsvColumn(header, "TELPORT"),
+              email = FindCsvColumn(header, "MESSAGERIE");
+    static const char* const kKnown[] = {"CODECLIENT", "NOMCLIENT", "VILLE",   "PAYS",    "CODEPOSTE",
+                                         "TYPECLIENT", "ADRESSE",   "TELFIXE", "TELPORT", "MESSAGERIE"};
+    // Extra columns: every other non-empty header field, the first 1024.
+    std::vector<int> extras;
+    for (int i = 0; i < static_cast<int>(header.size()) && extras.size() < static_cast<std::size_t>(kMaxExtraColumns);
+         ++i) {
+        bool known = header[static_cast<std::size_t>(i)].empty();
+        for (const char* k : kKnown)
+            known = known || FindCsvColumn({header[static_cast<std::size_t>(i)]}, k) == 0;
+        if (!known)
+            extras.push_back(i);
+    }
+
+    LabelTable types;
+    std::size_t count = 0, width = 0;
+    ForEachKeyedLine(csv, code, [&](std::size_t, const std::vector<std::string_view>& f) {
+        if (count == kMaxCsvClients) {
+            Say("Le fichier Client.csv compte plus de 1 000 000 clients : seuls les 1 000 000 premiers sont lus.");
+            return false;
+        }
+        if (type >= 0)
+            types.Add(CsvField(f, type));
+        // Extra values are kept up to the last extra column any line reaches.
+        while (width < extras.size() && static_cast<std::size_t>(extras[width]) < f.size())
+            ++width;
+        ++count;
+        return true;
+    });
+    if (type >= 0)
+        m_classifications = types.Sorted();
+    if (count == 0)
+        return true;
+
+    m_extraCount = static_cast<int>(extras.size());
+    m_extraWidth = static_cast<int>(width);
+    m_extraNames.assign(extras.size() * kExtraNameSize, '\0');
+    for (std::size_t e = 0; e < extras.size(); ++e) {
+        const std::string_view n = header[static_cast<std::size_t>(extras[e])].substr(0, kExtraNameSize - 1);
+        n.copy(&m_extraNames[e * kExtraNameSize], n.size());
+    }
+    m_extraValues.assign(count * width * kExtraValueSize, '\0');
+    m_clients.assign(count, SalesClientRecord());
+    std::size_t filled = 0;
+    bool failed = false;
+    ForEachKeyedLine(csv, code, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        if (filled == count)
+            return false;
+        SalesClientRecord& c = m_clients[filled];
+        c.clientCode = SalesCode::FromText(CsvField(f, code).data(), CsvField(f, code).size());
+        const struct {
+            int column;
+            const char* what;
+        } checks[] = {{name, "le nom du client n'est pas renseign\xE9."},
+                      {town, "la ville n'est pas renseign\xE9" "e."},
+                      {country, "le pays n'est pas renseign\xE9."},
+                      {postCode, "le code postal n'est pas renseign\xE9."}};
+        for (const auto& check : checks)
+            if (CsvField(f, check.column).empty()) {
+                Say(ValueMessage(file, line, check.column, check.what));
+                failed = true;
+            }
+        SetSlotText(c.name, std::string(CsvField(f, name)));
+        SetSlotText(c.town, std::string(CsvField(f, town)));
+        SetSlotText(c.country, std::string(CsvField(f, country)));
+        SetSlotText(c.postCode, std::string(CsvField(f, postCode)));
+        // The address keeps the room the exchange tables give it in the CSV form: 103 characters.
+        SetSlotText(c.address, std::string(CsvField(f, address).substr(0, 103)));
+        SetSlotText(c.fixedPhone, std::string(CsvField(f, phone)));
+        SetSlotText(c.mobilePhone, std::string(CsvField(f, mobile)));
+        SetSlotText(c.email, std::string(CsvField(f, email)));
+        if (type >= 0)
+            c.classificationCode = types.CodeOf(CsvField(f, type));
+        if (!extras.empty()) {
+            // An empty block still gives every client a row (all values empty).
+            static char noValues[1] = {};
+            char* row = width ? &m_extraValues[filled * width * kExtraValueSize] : noValues;
+            for (std::size_t e = 0; e < width; ++e) {
+                const std::string_view v = CsvField(f, extras[e]).substr(0, kExtraValueSize - 1);
+                v.copy(row + e * kExtraValueSize, v.size());
+            }
+            c.statisticRow = row;
+        }
+        ++filled;
+        return !failed;
+    });
+    if (failed)
+        return false;
+    return IndexAndLocateClients(aborted);
+}
+
+// The date and the client code of a sale or an action line; every error of
+// the two is reported. True when both are sound.
+bool CSalesFolder::CheckDateAndClient(const char* file, const char* what, std::size_t line,
+                                      const std::vector<std::string_view>& f, int dateColumn, int clientColumn,
+                                      int32_t& date, SalesCode& client)
+{
+    bool sound = true;
+    if (!ParseSalesDate(CsvField(f, dateColumn), date, &m_noons)) {
+        Say(ValueMessage(file, line, dateColumn, kDateMessage));
+        sound = false;
+    }
+    const std::string_view code = CsvField(f, clientColumn);
+    client = SalesCode::FromText(code.data(), code.size());
+    if (code.empty()) {
+        Say(ValueMessage(file, line, clientColumn, "le code client n'est pas renseign\xE9."));
+        sound = false;
+    } else if (!FindClientByCode(client)) {
+        Say(ValueMessage(file, line, clientColumn,
+                         std::string("le code client utilis\xE9 pour cette ") + what +
+                             " n'existe pas dans le fichier Client.csv."));
+        sound = false;
+    }
+    return sound;
+}
+
+bool CSalesFolder::ReadSaleCsv(const std::string& path)
+{
+    m_noons = {};
+    m_salesReps.clear();
+    m_sales.clear();
+    const char* const file = "Vente.csv";
+    CsvLines csv;
+    std::vector<std::string_view> header;
+    std::vector<Column> required = {{"DATE"}, {"MONTANT"}, {"CODECLIENT"}};
+    if (!LoadCsvLines(path, csv) || !ReadHeader(csv, header, required, file, Messages()))
+        return false;
+    const int date = required[0].index, amount = required[1].index, client = required[2].index;
+    const int rep = FindCsvColumn(header, "CODECOMMERCIAL"), currency = FindCsvColumn(header, "DEVISE"),
+              rate = FindCsvColumn(header, "CHANGE");
+    LabelTable reps;
+    std::size_t count = 0;
+    ForEachKeyedLine(csv, date, [&](std::size_t, const std::vector<std::string_view>& f) {
+        if (rep >= 0)
+            reps.Add(CsvField(f, rep));
+        ++count;
+        return true;
+    });
+    if (rep >= 0)
+        m_salesReps = reps.Sorted();
+    m_sales.reserve(count);
+    bool failed = false;
+    ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        SaleRecord s;
+        failed = !CheckDateAndClient(file, "vente", line, f, date, client, s.date, s.clientCode);
+        s.amount = ToFloat(ParseDecimal(CsvField(f, amount)));
+        const double r = rate >= 0 ? ParseDecimal(CsvField(f, rate)) : 0.0;
+        s.exchangeRate = r > 0 ? ToFloat(r) : 1.f;
+        if (currency >= 0)
+            SetSlotText(s.currency, std::string(CsvField(f, currency)));
+        else
+            SetSlotText(s.currency, "EUR", 3);
+        if (rep >= 0)
+            s.salesRepCode = reps.CodeOf(CsvField(f, rep));
+        // A line in error is not kept: the table holds the sound lines before it.
+        if (!failed)
+            m_sales.push_back(s);
+        return !failed;
+    });
+    SortByDate(m_sales);
+    return !failed;
+}
+
+bool CSalesFolder::ReadActionCsv(const std::string& path)
+{
+    m_noons = {};
+    Touch();
+    m_actionCodes.clear();
+    m_actions.clear();
+    const char* const file = "Action.csv";
+    CsvLines csv;
+    std::vector<std::string_view> header;
+    std::vector<Column> required = {{"DATE"}, {"CODECLIENT"}, {"CODEACTION"}};
+    if (!LoadCsvLines(path, csv) || !ReadHeader(csv, header, required, file, Messages()))
+        return false;
+    const int date = required[0].index, client = required[1].index, action = required[2].index;
+    LabelTable kinds;
+    std::size_t count = 0;
+    ForEachKeyedLine(csv, date, [&](std::size_t, const std::vector<std::string_view>& f) {
+        kinds.Add(CsvField(f, action));
+        ++count;
+        return true;
+    });
+    m_actionCodes = kinds.Sorted();
+    m_actions.reserve(count);
+    bool failed = false;
+    ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        ActionRecord a;
+        failed = !CheckDateAndClient(file, "action", line, f, date, client, a.date, a.clientCode);
+        a.actionCode = kinds.CodeOf(CsvField(f, action));
+        if (!failed)
+            m_actions.push_back(a);
+        return !failed;
+    });
+    SortByDate(m_actions);
+    return !failed;
+}
+
+bool CSalesFolder::OpenCsvSet(const std::string& path, bool& aborted)
+{
+    const std::string folder = FolderOfPath(path);
+    std::string title;
+    if (!ReadTitleCsv(FindEntryNoCase(folder, "Titre.csv"), title))
+        return false;
+    m_title = title;
+    if (!ReadClientCsv(FindEntryNoCase(folder, "Client.csv"), aborted))
+        return false;
+    ReadSaleCsv(FindEntryNoCase(folder, "Vente.csv"));
+    ReadActionCsv(FindEntryNoCase(folder, "Action.csv"));
+    return true;
+}

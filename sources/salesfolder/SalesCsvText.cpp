@@ -1,0 +1,167 @@
+#include "sources/salesfolder/SalesCsvText.h"
+
+#include <cctype>
+#include <charconv>
+#include <ctime>
+
+#include "platform/settings/FileBytes.h"
+#include "sources/contactbase/CsvRows.h"
+
+bool LoadCsvLines(const std::string& path, CsvLines& out)
+{
+    out = {};
+    std::string bytes;
+    if (!tvsettings::ReadRegularFile(path, bytes))
+        return false;
+    out.text = CsvTextToCp1252(bytes);
+    std::string_view rest(out.text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        out.lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return true;
+}
+
+void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    if (stripQuotes) {
+        if (!line.empty() && line.front() == '"')
+            line.remove_prefix(1);
+        if (!line.empty() && line.back() == '"')
+            line.remove_suffix(1);
+    }
+    for (;;) {
+        const std::size_t cut = line.find(';');
+        fields.push_back(line.substr(0, cut));
+        if (cut == std::string_view::npos)
+            break;
+        line.remove_prefix(cut + 1);
+    }
+}
+
+int FindCsvColumn(const std::vector<std::string_view>& header, const char* name)
+{
+    const std::string_view wanted(name);
+    for (int i = static_cast<int>(header.size()) - 1; i >= 0; --i) {
+        const std::string_view field = header[static_cast<std::size_t>(i)];
+        if (field.size() != wanted.size())
+            continue;
+        bool same = true;
+        for (std::size_t k = 0; same && k < field.size(); ++k)
+            same = std::toupper(static_cast<unsigned char>(field[k])) == std::toupper(static_cast<unsigned char>(wanted[k]));
+        if (same)
+            return i;
+    }
+    return -1;
+}
+
+std::string_view CsvField(const std::vector<std::string_view>& fields, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < fields.size() ? fields[static_cast<std::size_t>(index)]
+                                                                          : std::string_view();
+}
+
+std::string ColumnLetters(int index)
+{
+    std::string letters;
+    for (long n = static_cast<long>(index) + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
+namespace {
+
+// One number as "%d" reads it: blanks, a sign, digits (held to a range that
+// cannot overflow).
+bool ReadNumber(std::string_view text, std::size_t& pos, long& value)
+{
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        negative = text[pos++] == '-';
+    const std::size_t first = pos;
+    value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        if (value < 100000000)
+            value = value * 10 + (text[pos] - '0');
+        ++pos;
+    }
+    if (negative)
+        value = -value;
+    return pos > first;
+}
+
+} // namespace
+
+int64_t SalesNoonOf(int year, int month, int day)
+{
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = 12;
+    when.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&when));
+}
+
+int64_t CNoonCache::Get(int year, int month, int day)
+{
+    const int64_t key = (static_cast<int64_t>(year) * 16 + month) * 64 + day;
+    const auto found = m_noons.find(key);
+    if (found != m_noons.end())
+        return found->second;
+    return m_noons[key] = SalesNoonOf(year, month, day);
+}
+
+bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons)
+{
+    long parts[3] = {};
+    std::size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (pos >= text.size())
+                return false;
+            ++pos; // any single separator
+        }
+        if (!ReadNumber(text, pos, parts[i]))
+            return false;
+    }
+    long day = parts[0], month = parts[1], year = parts[2];
+    if (year >= 71 && year <= 99)
+        year += 1900;
+    else if (year >= 0 && year <= 70)
+        year += 2000;
+    if (year < 1971 || year > 2037 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    const int y = static_cast<int>(year), m = static_cast<int>(month), d = static_cast<int>(day);
+    const int64_t t = noons ? noons->Get(y, m, d) : SalesNoonOf(y, m, d);
+    if (t < 0 || t > INT32_MAX)
+        return false;
+    time = static_cast<int32_t>(t);
+    return true;
+}
+
+double ParseDecimal(std::string_view text)
+{
+    std::string number(text);
+    for (char& c : number)
+        if (c == ',')
+            c = '.';
+    std::size_t start = 0;
+    while (start < number.size() && std::isspace(static_cast<unsigned char>(number[start])))
+        ++start;
+    if (start < number.size() && number[start] == '+')
+        ++start;
+    double value = 0;
+    const char* first = number.data() + start;
+    const auto result = std::from_chars(first, number.data() + number.size(), value);
+    return result.ec == std::errc() ? value : 0.0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The text side of a sales folder's CSV set: lines of a file, fields split
+// at ";", column letters, dates and decimal numbers as the readers take them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The lines of a file made Windows-1252 (as the contact import does), each
+// without its line feed and a carriage return before it.
+struct CsvLines {
+    std::string text;
+    std::vector<std::string_view> lines;
+};
+bool LoadCsvLines(const std::string& path, CsvLines& out);
+
+// Splits a line at ";". With stripQuotes one double quote at the very start
+// and one at the very end of the line are removed first; quotes around a
+// single field stay part of its value.
+void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::string_view>& fields);
+
+// The header's columns: a name is found without regard to case, the last of
+// equal names counting; -1 when absent.
+int FindCsvColumn(const std::vector<std::string_view>& header, const char* name);
+// Field index of a line, empty when the line is shorter.
+std::string_view CsvField(const std::vector<std::string_view>& fields, int index);
+
+// "A" for column 0 ... "Z", then "AA", "AB" ... as spreadsheets name them.
+std::string ColumnLetters(int index);
+
+// Day, month and year as three decimal numbers separated by any single
+// characters; years 71-99 are 19xx, 0-70 20xx. Valid for years 1971 to 2037,
+// months 1-12, days 1-31; the time of 12:00:00 local time that day (a day
+// past the month's end runs into the next month). False otherwise.
+// The noon of each day asked, worked out once per reading (the C library's
+// local time conversion is slow next to the rest of a line).
+class CNoonCache {
+public:
+    int64_t Get(int year, int month, int day);
+
+private:
+    std::unordered_map<int64_t, int64_t> m_noons;
+};
+bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons = nullptr);
+
+// The time value of 12:00:00 local time of a day (the day may run past the
+// month's end); -1 when the C library cannot give it.
+int64_t SalesNoonOf(int year, int month, int day);
+
+// A decimal number with "," or "." as its point, read as far as it goes
+// (leading blanks skipped); 0 when nothing is a number.
+double ParseDecimal(std::string_view text);

@@ -1,0 +1,251 @@
+#include "sources/salesfolder/SalesFolder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "mapengine/foundation/ApplyOrder.h"
+#include "platform/settings/FileBytes.h"
+#include "sources/salesfolder/SalesFolderFiles.h"
+#include "sources/salesfolder/SalesTableCodec.h"
+
+namespace {
+
+bool ReadTableFile(const std::string& folder, SalesTable table, std::string& bytes)
+{
+    return tvsettings::ReadRegularFile(FindEntryNoCase(folder, SalesTableAt(table).fileName), bytes);
+}
+
+// Sorts rows with a three-way comparator; equal rows keep their order.
+template <class T, class Compare>
+void SortRows(std::vector<T>& rows, Compare compare)
+{
+    std::vector<uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return compare(rows[a], rows[b]) < 0; });
+    ApplyOrder(rows, order);
+}
+
+bool EndsWithCsv(const std::string& path)
+{
+    return path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".csv");
+}
+
+} // namespace
+
+void SortLabelRows(std::vector<SalesCodeEntry>& rows)
+{
+    SortRows(rows, CompareLabels);
+}
+
+void SortByDate(std::vector<SaleRecord>& rows)
+{
+    SortRows(rows, [](const SaleRecord& a, const SaleRecord& b) { return CompareInts(a.date, b.date); });
+}
+
+void SortByDate(std::vector<ActionRecord>& rows)
+{
+    SortRows(rows, [](const ActionRecord& a, const ActionRecord& b) { return CompareInts(a.date, b.date); });
+}
+
+ILocatingUi& CSalesFolder::Ui() const
+{
+    return m_services.ui ? *m_services.ui : NullLocatingUi();
+}
+
+void CSalesFolder::Say(const std::string& text) const
+{
+    if (CMessageSink* sink = Messages())
+        sink->ShowMessage(text);
+}
+
+bool CSalesFolder::Open(const char* path, const char* title, bool& aborted)
+{
+    Close();
+    aborted = false;
+    const std::string where = path ? path : "";
+    bool opened = false;
+    if (where.empty()) {
+        opened = false; // never the current folder by default
+    } else if (title && *title) {
+        m_title = title;
+        opened = OpenTables(where, aborted);
+    } else {
+        opened = EndsWithCsv(where) && OpenCsvSet(where, aborted);
+    }
+    if (!opened) {
+        Close();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool CSalesFolder::OpenTables(const std::string& folder, bool& aborted)
+{
+    return ReadClassifications(folder) && ReadClients(folder, aborted) && ReadSalesReps(folder) &&
+           ReadSales(folder) && ReadActionCodes(folder) && ReadActions(folder);
+}
+
+void CSalesFolder::Close()
+{
+    Touch();
+    m_open = false;
+    m_title.clear();
+    FreeClients();
+    m_classifications.clear();
+    m_salesReps.clear();
+    m_sales.clear();
+    m_actionCodes.clear();
+    m_actions.clear();
+    std::fill(std::begin(m_counts), std::end(m_counts), 0);
+}
+
+void CSalesFolder::FreeClients()
+{
+    Touch();
+    m_clients.clear();
+    m_codeIndex.clear();
+    m_extraCount = 0;
+    m_extraWidth = 0;
+    m_extraNames.clear();
+    m_extraValues.clear();
+    m_x.clear();
+    m_y.clear();
+    m_precision.clear();
+    m_regionIds.clear();
+    m_departementIds.clear();
+    m_townIds.clear();
+    m_statuses.clear();
+    m_countries.clear();
+}
+
+namespace {
+
+bool ReadLabelTable(const std::string& folder, SalesTable table, std::vector<SalesCodeEntry>& rows)
+{
+    rows.clear();
+    std::string bytes;
+    if (!ReadTableFile(folder, table, bytes) || !DecodeCodeEntries(bytes, table, rows))
+        return false;
+    SortLabelRows(rows);
+    return true;
+}
+
+template <class Record, class Decode>
+bool ReadDatedTable(const std::string& folder, SalesTable table, std::vector<Record>& rows, Decode decode)
+{
+    rows.clear();
+    std::string bytes;
+    if (!ReadTableFile(folder, table, bytes) || !decode(bytes, rows))
+        return false;
+    SortByDate(rows);
+    return true;
+}
+
+} // namespace
+
+bool CSalesFolder::ReadClassifications(const std::string& folder)
+{
+    return ReadLabelTable(folder, SalesTable::Classifications, m_classifications);
+}
+
+bool CSalesFolder::ReadSalesReps(const std::string& folder)
+{
+    return ReadLabelTable(folder, SalesTable::SalesReps, m_salesReps);
+}
+
+bool CSalesFolder::ReadActionCodes(const std::string& folder)
+{
+    return ReadLabelTable(folder, SalesTable::ActionCodes, m_actionCodes);
+}
+
+bool CSalesFolder::ReadSales(const std::string& folder)
+{
+    return ReadDatedTable(folder, SalesTable::Sales, m_sales, DecodeSales);
+}
+
+bool CSalesFolder::ReadActions(const std::string& folder)
+{
+    Touch();
+    return ReadDatedTable(folder, SalesTable::Actions, m_actions, DecodeActions);
+}
+
+bool CSalesFolder::ReadClients(const std::string& folder, bool& aborted)
+{
+    FreeClients();
+    std::string bytes;
+    if (!ReadTableFile(folder, SalesTable::Clients, bytes) || !DecodeClients(bytes, m_clients))
+        return false;
+    return IndexAndLocateClients(aborted);
+}
+
+bool CSalesFolder::IndexAndLocateClients(bool& aborted)
+{
+    const std::size_t n = m_clients.size();
+    m_x.assign(n, 0.f);
+    m_y.assign(n, 0.f);
+    m_precision.assign(n, 0);
+    m_regionIds.assign(n, -1);
+    m_departementIds.assign(n, -1);
+    m_townIds.assign(n, -1);
+    m_statuses.assign(n, 0);
+    m_countries.assign(n, nullptr);
+    SortAndIndexClients();
+    if (LocateClients(kSalesDeepestLevel, true) == -1) {
+        aborted = true;
+        return false;
+    }
+    return true;
+}
+
+void CSalesFolder::SortAndIndexClients()
+{
+    Touch();
+    SortRows(m_clients, [](const SalesClientRecord& a, const SalesClientRecord& b) {
+        return CompareSalesCodes(a.clientCode, b.clientCode);
+    });
+    for (std::size_t i = 0; i < m_clients.size(); ++i)
+        m_clients[i].workIndex = static_cast<int32_t>(i);
+    SortRows(m_clients, CompareClientNames);
+    m_codeIndex.assign(m_clients.size(), 0);
+    for (std::size_t row = 0; row < m_clients.size(); ++row)
+        m_codeIndex[static_cast<std::size_t>(m_clients[row].workIndex)] = static_cast<int32_t>(row);
+}
+
+SalesClientRecord* CSalesFolder::GetClient(int row)
+{
+    return row >= 0 && row < GetClientCount() ? &m_clients[static_cast<std::size_t>(row)] : nullptr;
+}
+
+int CSalesFolder::RowOf(const SalesClientRecord* client) const
+{
+    if (!client || m_clients.empty() || client < m_clients.data() || client >= m_clients.data() + m_clients.size())
+        return -1;
+    return static_cast<int>(client - m_clients.data());
+}
+
+const char* CSalesFolder::GetExtraColumnName(int i) const
+{
+    return i >= 0 && i < m_extraCount ? &m_extraNames[static_cast<std::size_t>(i) * kExtraNameSize] : nullptr;
+}
+
+const char* CSalesFolder::GetExtraValue(const SalesClientRecord& client, int i) const
+{
+    if (!client.statisticRow || i < 0 || i >= m_extraCount)
+        return nullptr;
+    if (i >= m_extraWidth)
+        return ""; // past the last column any line of the file reached
+    return client.statisticRow + static_cast<std::size_t>(i) * kExtraValueSize;
+}
+
+int CSalesFolder::GetPrecisionLevel(int row) const
+{
+    return row >= 0 && row < GetClientCount() ? m_precision[static_cast<std::size_t>(row)] : 0;
+}
+
+int CSalesFolder::GetStatus(int row) const
+{
+    return row >= 0 && row < GetClientCount() ? m_statuses[static_cast<std::size_t>(row)] : 0;
+}

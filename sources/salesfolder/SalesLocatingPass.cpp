@@ -1,0 +1,152 @@
+// The clients' locating pass: in post-code order, each client's country and
+// town are looked up in the map database, its administrative areas kept, and
+// (street pass) its address located through the clients' geocoding cache.
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <thread>
+
+#include "mapengine/foundation/RegistrySettings.h"
+#include "sources/contactbase/ContactBase.h"
+#include "sources/geocache/ClientGeocodeCache.h"
+#include "sources/geocoder/Geocoder.h"
+#include "sources/salesfolder/SalesFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Messages are dispatched for 5 ms every 20 clients, and for up to 45 ms
+// whenever 750 ms have passed without a dispatch.
+constexpr int kPumpEvery = 20;
+constexpr int kShortPumpMs = 5;
+constexpr int kLongPumpMs = 45;
+constexpr auto kPumpInterval = std::chrono::milliseconds(750);
+// Damaged town tables could hold a parent cycle.
+constexpr int kMaxChainSteps = 64;
+
+enum Counter { kNotLocated = 0, kCountry = 1 };
+
+} // namespace
+
+void CSalesFolder::ClearLastFolderSettings() const
+{
+    if (m_services.productKey.empty())
+        return;
+    CRegistrySettings settings;
+    const std::string key = "SOFTWARE\\Dravelin\\" + m_services.productKey + "\\Settings";
+    settings.SetKey(HKEY_CURRENT_USER, key.c_str());
+    settings.SetString(nullptr, "DernierDossier", "");
+    settings.SetString(nullptr, "DernierNom", "");
+}
+
+int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
+{
+    Touch();
+    ILocatingUi& ui = Ui();
+    std::fill(std::begin(m_counts), std::end(m_counts), 0);
+    const int total = GetClientCount();
+    // The clients are visited in post-code order through an index and stay
+    // in name order; each one's saved position is its row meanwhile.
+    std::vector<uint32_t> byPostCode(m_clients.size());
+    std::iota(byPostCode.begin(), byPostCode.end(), 0u);
+    for (std::size_t row = 0; row < m_clients.size(); ++row)
+        m_clients[row].savedPosition = static_cast<int32_t>(row);
+    std::stable_sort(byPostCode.begin(), byPostCode.end(), [&](uint32_t a, uint32_t b) {
+        return CompareClientPostCodes(m_clients[a], m_clients[b]) < 0;
+    });
+
+    int status = 0;
+    bool cancelled = false;
+    {
+        CLocatingPassLock lock(ui, LocatingMode::Clients);
+        auto lastPump = Clock::now();
+        for (int i = 0; i < total; ++i) {
+            ui.SetProgress(i, total);
+            ui.SetCounts(m_counts);
+            if (i % kPumpEvery == 0 || Clock::now() - lastPump > kPumpInterval) {
+                ui.PumpMessages(i % kPumpEvery == 0 ? kShortPumpMs : kLongPumpMs);
+                lastPump = Clock::now();
+            }
+            if (ui.IsCancelled()) {
+                cancelled = true;
+                break;
+            }
+            const int row = m_clients[byPostCode[static_cast<std::size_t>(i)]].savedPosition;
+            LocateOne(row, streetPass && ui.IsFullMode(), deepestLevel);
+            status = m_statuses[static_cast<std::size_t>(row)];
+        }
+        if (!cancelled)
+            ui.SetCounts(m_counts);
+    }
+    for (SalesClientRecord& client : m_clients)
+        client.savedPosition = 0;
+    Touch(); // positions read while the pass dispatched messages are stale
+    if (cancelled) {
+        ClearLastFolderSettings();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return -1;
+    }
+    if (m_services.cache && m_services.cache->IsDirty())
+        m_services.cache->Save();
+    return status;
+}
+
+void CSalesFolder::LocateOne(int row, bool streetPass, int deepestLevel)
+{
+    const std::size_t r = static_cast<std::size_t>(row);
+    SalesClientRecord& client = m_clients[r];
+    if (!client.country[0])
+        SetSlotText(client.country, "FRANCE", 6);
+    CGeocoder* geocoder = m_services.geocoder;
+    CMapCountry* country = geocoder ? geocoder->FindCountry(client.country) : nullptr;
+    m_regionIds[r] = m_departementIds[r] = m_townIds[r] = -1;
+    const bool overseas = CContactBase::IsOverseas(client.country, client.postCode);
+    if (!country || overseas) {
+        m_countries[r] = nullptr;
+        client.overseas = overseas ? 1 : 0;
+        client.unknownCountry = overseas ? 0 : 1;
+        m_statuses[r] = kTownCountryNotCovered;
+        ++m_counts[kNotLocated];
+        return;
+    }
+    m_countries[r] = country;
+    client.overseas = 0;
+    client.unknownCountry = 0;
+    TownLookupResult town;
+    bool townFound = geocoder->FindTownDetailed(country, client.postCode, client.town, town) && !town.candidates.empty();
+    m_statuses[r] = static_cast<uint8_t>(town.status);
+    if (townFound) {
+        int32_t unit = town.candidates.front(), parentRow = -1;
+        uint8_t level = 0;
+        townFound = geocoder->GetTownLevel(country, unit, level, parentRow);
+        int steps = 0;
+        while (townFound && level > deepestLevel && steps++ < kMaxChainSteps)
+            townFound = parentRow >= 0 && geocoder->GetTownAt(country, parentRow, unit, level, parentRow);
+        std::vector<int32_t>* areas[3] = {&m_regionIds, &m_departementIds, &m_townIds};
+        bool more = townFound;
+        while (more && level >= 2 && level <= 4 && steps++ < kMaxChainSteps) {
+            (*areas[level - 2])[r] = unit;
+            more = parentRow >= 0 && geocoder->GetTownAt(country, parentRow, unit, level, parentRow);
+        }
+        if (streetPass && m_services.cache && m_services.locator) {
+            uint8_t precision = 0, geoStatus = 0;
+            m_services.cache->Locate(client.address, client.postCode, client.town, client.country, m_x[r], m_y[r],
+                                     precision, geoStatus, *m_services.locator);
+            m_precision[r] = precision;
+            m_statuses[r] = geoStatus;
+        }
+    }
+    CountLevel(row, townFound);
+}
+
+void CSalesFolder::CountLevel(int row, bool townFound)
+{
+    const std::size_t r = static_cast<std::size_t>(row);
+    int level = AreaLevel(r);
+    if (m_statuses[r] == kTownFound && level < 4)
+        level = 4;
+    if (level > 3 && m_precision[r] > 3)
+        level = m_precision[r];
+    ++m_counts[townFound && level >= 2 && level <= 6 ? level : kCountry];
+}

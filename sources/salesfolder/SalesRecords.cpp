@@ -1,0 +1,67 @@
+#include "sources/salesfolder/SalesRecords.h"
+
+#include <cstring>
+
+#include "mapengine/foundation/LittleEndian.h"
+#include "mapengine/foundation/TextHelpers.h"
+
+namespace {
+constexpr int kFoldedLength = 127;
+}
+
+SalesCode SalesCode::FromText(const char* text, std::size_t length)
+{
+    uint8_t bytes[12] = {};
+    for (std::size_t i = 0; i < length && i < 12 && text[i]; ++i)
+        bytes[i] = static_cast<uint8_t>(text[i]);
+    SalesCode code;
+    for (int w = 0; w < 3; ++w)
+        code.words[w] = static_cast<int32_t>(LoadLE32(bytes + 4 * w));
+    return code;
+}
+
+SalesCode SalesCode::FromFirstWord(int32_t word)
+{
+    SalesCode code;
+    code.words[0] = word;
+    return code;
+}
+
+std::string SalesCode::ToString() const
+{
+    uint8_t bytes[12];
+    for (int w = 0; w < 3; ++w)
+        StoreLE32(bytes + 4 * w, static_cast<uint32_t>(words[w]));
+    std::size_t n = 0;
+    while (n < 12 && bytes[n])
+        ++n;
+    return std::string(reinterpret_cast<const char*>(bytes), n);
+}
+
+int CompareSalesCodes(const SalesCode& a, const SalesCode& b)
+{
+    for (int w = 0; w < 3; ++w)
+        if (a.words[w] != b.words[w])
+            return a.words[w] < b.words[w] ? -1 : 1;
+    return 0;
+}
+
+int CompareLabels(const SalesCodeEntry& a, const SalesCodeEntry& b)
+{
+    return CompareTextFolded(a.label, b.label, kFoldedLength);
+}
+
+int CompareClientNames(const SalesClientRecord& a, const SalesClientRecord& b)
+{
+    return CompareTextFolded(a.name, b.name, kFoldedLength);
+}
+
+int CompareClientPostCodes(const SalesClientRecord& a, const SalesClientRecord& b)
+{
+    return CompareTextFolded(a.postCode, b.postCode, kFoldedLength);
+}
+
+int CompareInts(int32_t a, int32_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}

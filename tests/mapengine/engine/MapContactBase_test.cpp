@@ -1,0 +1,93 @@
+// The contact base's companies drawn over the map: a square of its level's
+// colour at each located company above level 1 inside the view, nothing
+// while the source is switched off.
+#include "EngineFixture.h"
+
+#include "mapengine/engine/MapMarkerSource.h"
+#include "tools/mapres/Markers.h"
+
+#include <cstdlib>
+#include <vector>
+
+using namespace demomap;
+
+namespace {
+
+// Companies given by the test: position, level, and whether located.
+class Companies : public IMapMarkerSource {
+public:
+    bool IsShown() const override { return shown; }
+    int GetMarkerCount() const override { return static_cast<int>(entries.size()); }
+    bool GetMarker(int index, Marker& out) const override
+    {
+        const Entry& e = entries[static_cast<size_t>(index)];
+        if (!e.located)
+            return false;
+        out.x = e.x;
+        out.y = e.y;
+        out.level = e.level;
+        out.name = "Soci\xE9t\xE9";
+        return true;
+    }
+
+    struct Entry {
+        float x, y;
+        int level;
+        bool located;
+    };
+    std::vector<Entry> entries;
+    bool shown = true;
+};
+
+bool IsLevelColour(const Pixel& p, int level)
+{
+    const mapres::Rgb c = mapres::LevelColour(level);
+    return std::abs(p[0] - c.r) <= 4 && std::abs(p[1] - c.g) <= 4 && std::abs(p[2] - c.b) <= 4;
+}
+
+class ContactBaseMarkerTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(mapres::WriteResFolder(m_dir.str() + "/Format/Res", &error)) << error;
+        m_companies.entries = {
+            {-100, 50, 6, true}, {100, 50, 4, true}, {0, -100, 1, true}, {50, -50, 5, false}, {90, -90, 2, true},
+        };
+    }
+    Companies m_companies;
+};
+
+TEST_F(ContactBaseMarkerTest, LocatedCompaniesAboveLevelOneInTheirLevelColour)
+{
+    m_engine.SetContactBaseMarkers(&m_companies);
+    Paint();
+    EXPECT_TRUE(IsLevelColour(At(-100, 50), 6));
+    EXPECT_TRUE(IsLevelColour(At(100, 50), 4));
+    EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
+    EXPECT_FALSE(IsLevelColour(At(0, -100), 1)) << "a company placed on its country only";
+    EXPECT_FALSE(IsLevelColour(At(50, -50), 5)) << "a company not located";
+
+    // Off screen: nothing drawn at the window's edge either.
+    m_companies.entries = {{5000, 0, 6, true}};
+    Paint();
+    int edge = 0;
+    for (int y = -20; y <= 20; ++y)
+        edge += IsLevelColour(At(m_width / 2.0f - 2, static_cast<float>(y)), 6);
+    EXPECT_EQ(edge, 0);
+}
+
+TEST_F(ContactBaseMarkerTest, NothingWhileSwitchedOffOrWithoutABase)
+{
+    m_engine.SetContactBaseMarkers(&m_companies);
+    m_companies.shown = false;
+    Paint();
+    EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
+    m_companies.shown = true;
+    m_engine.SetContactBaseMarkers(nullptr);
+    Paint();
+    EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
+}
+
+} // namespace

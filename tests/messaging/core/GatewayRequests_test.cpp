@@ -1,0 +1,214 @@
+// The account creation, the notification, the credit query and the pages,
+// against the fake gateway on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include "messaging/core/GatewayRequests.h"
+#include "messaging/core/SubscriptionModel.h"
+#include "tests/support/MessagingFixture.h"
+
+namespace {
+
+constexpr const char* kCreation = "/rvd/revendeurs/dravelin/inscription.php?";
+
+class GatewayRequestsTest : public tvtest::MessagingFixture {
+protected:
+    CSubscriptionModel FilledModel()
+    {
+        CSubscriptionModel model;
+        model.Load();
+        model.fields.firstName = "Jean";
+        model.fields.name = "Dupont & Fils";
+        model.fields.address = "1 rue de l'\xC9glise";
+        model.fields.postCode = "21000";
+        model.fields.town = "Dijon";
+        model.fields.email = "jean.dupont@exemple.fr";
+        model.OnEmailChange();
+        return model;
+    }
+};
+
+TEST_F(GatewayRequestsTest, AnAccountIsCreatedStoredProtectedAndAnnounced)
+{
+    if (!NeedGateway())
+        return;
+    gateway.SetRules({{"inscription.php", "200", "Xy12Zt"}, {"Inscription.php", "200", "ignored"}});
+    CSubscriptionModel model = FilledModel();
+    ASSERT_TRUE(model.createEnabled);
+    model.OnCreateAccount();
+
+    const auto requests = gateway.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const std::string fields = "&prenom=Jean&nom=Dupont%20%26%20Fils&adr=1%20rue%20de%20l%27%C9glise&cp=21000"
+                               "&ville=Dijon&email=jean.dupont%40exemple.fr";
+    EXPECT_EQ(requests[0].path, kCreation + fields) << "empty fields are left out, the e-mail comes last";
+    EXPECT_EQ(requests[0].agent, "Dravelin");
+    EXPECT_EQ(requests[0].accept, "text/*");
+    EXPECT_EQ(requests[1].path, "/InscriptionBrumoz/Inscription.php?" + fields +
+                                    "&lic=Soci%E9t%E9%20Test&date=" +
+                                    "14%2F11%2F2023%2022%3A13%3A20&logiciel=Trevolunde");
+    EXPECT_EQ(requests[1].agent, "Dravelin2");
+
+    EXPECT_EQ(model.fields.password, "Xy12Zt");
+    EXPECT_TRUE(model.identifierReadOnly);
+    EXPECT_TRUE(model.topUpEnabled);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "Votre compte a \xE9t\xE9 cr\xE9" "e avec succ\xE8s! Veuillez noter ou retenir les "
+                                "deux param\xE8tres suivants :\n\n- Votre identifiant : 'Xy12Zt'\n- Votre adresse "
+                                "e-mail : jean.dupont@exemple.fr");
+    std::string email, identifier;
+    ReadGatewayLogin(email, identifier);
+    EXPECT_EQ(identifier, "Xy12Zt");
+    EXPECT_EQ(AccountValue("Psw").find("Xy12Zt"), std::string::npos);
+}
+
+TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
+{
+    if (!NeedGateway())
+        return;
+    struct Case {
+        const char* name;
+        const char* status;
+        const char* body;
+        const char* message;     // null: none
+        const char* identifier;  // null: nothing stored
+    } cases[] = {
+        {"KO", "200", "KO", "Le compte n'a pas pu \xEAtre cr\xE9" "e. Un champ n'est pas valide.", nullptr},
+        {"OK", "200", "OK",
+         "Votre compte est d\xE9j\xE0 cr\xE9" "e avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
+         "celui-ci n'est pas correctement d\xE9" "fini.",
+         nullptr},
+        {"two other bytes", "200", "ko", nullptr, nullptr},
+        {"one byte", "200", "Q", "", "Q"},
+        {"more than ten bytes", "200", "ABCDEFGHIJKLMNOP", "", "ABCDEFGHIJ"},
+        {"zero byte inside", "200", "AB\\x00CDE", "", "AB"},
+        {"status 500", "500", "Xy12", nullptr, nullptr},
+        {"dropped", "drop", "", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetAccountValue("Psw", "");
+        sink.messages.clear();
+        gateway.ClearRequests();
+        gateway.SetRules({{"inscription.php", c.status, c.body}, {"Inscription.php", "200", ""}});
+        CSubscriptionModel model = FilledModel();
+        model.OnCreateAccount();
+        if (c.message && *c.message)
+            EXPECT_EQ(sink.messages, std::vector<std::string>{c.message}) << c.name;
+        else if (!c.message)
+            EXPECT_TRUE(sink.messages.empty()) << c.name;
+        std::string email, identifier;
+        ReadGatewayLogin(email, identifier);
+        EXPECT_EQ(identifier, c.identifier ? c.identifier : "") << c.name;
+        EXPECT_EQ(gateway.Requests().size(), c.identifier ? 2u : 1u) << c.name << ": notified only after a creation";
+    }
+}
+
+TEST_F(GatewayRequestsTest, FieldsTooLongForTheRequestAreRefusedNotCut)
+{
+    if (!NeedGateway())
+        return;
+    gateway.SetRules({{"", "200", "Xy12"}});
+    CSubscriptionModel model = FilledModel();
+    model.fields.address = std::string(400, '\xE9'); // 1200 characters once encoded
+    model.OnCreateAccount();
+    EXPECT_TRUE(gateway.Requests().empty());
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Le compte n'a pas pu \xEAtre cr\xE9" "e. Les champs sont trop longs."});
+}
+
+TEST_F(GatewayRequestsTest, CreditRepliesGiveTheThreeCounts)
+{
+    if (!NeedGateway())
+        return;
+    Subscribe("ab@c.fr", "Id 1");
+    struct Case {
+        const char* name;
+        const char* status;
+        const char* body;
+        int delayMs;
+        bool read;
+        int sms, fax, letters;
+    } cases[] = {
+        {"three numbers", "200", "120;15;9;", 0, true, 120, 15, 4},
+        {"two numbers", "200", "120;15", 0, true, 120, 15, 0},
+        {"negative letters", "200", "10;10;-3;", 0, true, 10, 10, -1},
+        {"seven letters", "200", " 10; 2;7", 0, true, 10, 2, 3},
+        {"five bytes", "200", "12;3;", 0, false, 0, 0, 0},
+        {"words", "200", "solde inconnu", 0, true, 0, 0, 0},
+        {"status 500", "500", "120;15;9;", 0, false, 0, 0, 0},
+        {"too slow", "200", "120;15;9;", 3500, false, 0, 0, 0},
+        {"dropped", "drop", "", 0, false, 0, 0, 0},
+        {"long reply", "200", "7;8;9;0000000000000000000000000000000000000000000000000000000000000000000", 0, true, 7, 8, 4},
+    };
+    for (const Case& c : cases) {
+        gateway.ClearRequests();
+        gateway.SetRules({{"solde=o", c.status, c.body, c.delayMs}});
+        int sms = -9, fax = -9, letters = -9;
+        EXPECT_EQ(QueryCredits(sms, fax, letters), c.read) << c.name;
+        EXPECT_EQ(sms, c.sms) << c.name;
+        EXPECT_EQ(fax, c.fax) << c.name;
+        EXPECT_EQ(letters, c.letters) << c.name;
+    }
+    const auto requests = gateway.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().path, std::string(kCreation) + "solde=o&email=ab%40c.fr&pass=Id%201");
+}
+
+TEST_F(GatewayRequestsTest, RefreshShowsTheCountersAndQuestionMarksOnFailure)
+{
+    if (!NeedGateway())
+        return;
+    Subscribe();
+    CSubscriptionModel model;
+    model.Load();
+    gateway.SetRules({{"solde=o", "200", "120;1;3;"}});
+    model.OnRefresh();
+    EXPECT_EQ(model.smsCounter, "120 sms");
+    EXPECT_EQ(model.faxCounter, "1 fax");
+    EXPECT_EQ(model.letterCounter, "1 courrier");
+    gateway.SetRules({{"solde=o", "200", "120;1;4;"}});
+    model.OnRefresh();
+    EXPECT_EQ(model.letterCounter, "2 courriers");
+    gateway.SetRules({{"solde=o", "500", ""}});
+    model.OnRefresh();
+    EXPECT_EQ(model.smsCounter, "(?) sms");
+    EXPECT_EQ(model.letterCounter, "(?) courrier");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(GatewayRequestsTest, NoRequestWithoutALogin)
+{
+    if (!NeedGateway())
+        return;
+    int sms = 1, fax = 1, letters = 1;
+    EXPECT_FALSE(QueryCredits(sms, fax, letters));
+    EXPECT_EQ(sms + fax + letters, 0);
+    EXPECT_TRUE(gateway.Requests().empty());
+}
+
+TEST_F(GatewayRequestsTest, TopUpAndHistoryPagesNameTheAccountAsEachGatewayWants)
+{
+    SetGatewaySetting("SiteSms", "https://sms.test/");
+    SetGatewaySetting("SiteFax", "https://fax.test/");
+    SetGatewaySetting("SiteCourrier", "https://courrier.test/");
+    CSubscriptionModel model;
+    model.fields.email = "ab@c.fr";
+    model.fields.password = "p w";
+    model.OnTopUp(1);
+    model.OnTopUp(2);
+    model.OnTopUp(3);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://sms.test/?email=ab%40c.fr&pass=p%20w&brumoz=o",
+                                                "https://fax.test/?email=ab%40c.fr&pw=p%20w&brumoz=o",
+                                                "https://courrier.test/?brumoz=o&email=ab%40c.fr&pw=p%20w"}));
+    opened.clear();
+    Subscribe("ab@c.fr", "Id1");
+    OpenHistoryPage(1, 0x10);
+    OpenHistoryPage(0, 0x10);
+    OpenHistoryPage(4, 0x10);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://sms.test/?email=ab%40c.fr&pass=Id1&histo_brumoz=SMSBRUMOZ_00000010"});
+    EXPECT_TRUE(sink.messages.empty());
+    opened.clear();
+    model.fields.password = std::string(400, '&'); // past the page's limit: nothing opens
+    model.OnTopUp(1);
+    EXPECT_TRUE(opened.empty());
+}
+
+} // namespace

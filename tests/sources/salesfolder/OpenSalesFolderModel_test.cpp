@@ -1,0 +1,131 @@
+// The open-folder dialog's listing rules on a temporary partner tree, the
+// browse start folder and the naming of a browsed folder.
+#include "sources/salesfolder/OpenSalesFolderModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+const char* const kKey = "Trevolunde";
+const char* const kProgramSettings = "SOFTWARE\\Dravelin\\Trevolunde\\Settings";
+
+struct Tree {
+    tvtest::TempDir root;
+    std::shared_ptr<tvsettings::MemorySettingsStore> store = std::make_shared<tvsettings::MemorySettingsStore>();
+
+    void Folder(const std::string& name, const std::string& file = "")
+    {
+        std::filesystem::create_directories(root.path() / name);
+        if (!file.empty())
+            tvtest::WriteFileBytes((root.path() / name / file).string(), "x");
+    }
+    void Machine(const char* key, const char* name, const std::string& value)
+    {
+        store->SetValue(tvsettings::Root::LocalMachine, key, name, tvsettings::Value::String(value));
+    }
+    COpenSalesFolderModel Model(const std::string& programFolder = "/opt/prog")
+    {
+        COpenSalesFolderModel model(store, kKey, programFolder);
+        model.Init();
+        return model;
+    }
+};
+
+TEST(OpenSalesFolderModel, ListsCompanyFoldersHoldingAnEgcFile)
+{
+    Tree tree;
+    tree.Folder("Gamma", "g.egc");
+    tree.Folder("Beta", "b.txt");
+    tree.Folder("Alpha", "A.EGC"); // made on Windows: any case
+    tree.Folder("Delta/sub.egc");  // a folder named like the pattern is no file
+    tvtest::WriteFileBytes(tree.root.file("root.egc"), "x"); // a file of the root finds nothing
+    tree.Machine("SOFTWARE\\Brumoz\\Common\\Settings", "FoldersBase", tree.root.str());
+    COpenSalesFolderModel model = tree.Model();
+    EXPECT_EQ(model.GetFolderNames(), (Names{"Alpha", "Gamma"}));
+    EXPECT_EQ(model.GetSelectedIndex(), 0);
+    EXPECT_TRUE(model.IsOkEnabled());
+    model.Select(1);
+    ASSERT_TRUE(model.OnOK());
+    EXPECT_EQ(model.GetFolderName(), "Gamma");
+    EXPECT_FALSE(model.IsBrowsed());
+    EXPECT_EQ(model.GetTitleToOpen(), "Gamma");
+    EXPECT_EQ(model.GetPathToOpen(), tree.root.str() + "/Gamma/Trevolunde");
+    // The program's own pattern value is created with its default; the partner's are only read.
+    EXPECT_EQ(tree.store->GetValue(tvsettings::Root::LocalMachine, kProgramSettings, "Extension"),
+              tvsettings::Value::String("*.egc;"));
+    EXPECT_FALSE(tree.store->GetValue(tvsettings::Root::LocalMachine, "SOFTWARE\\Brumoz\\Common", "Dossier"));
+}
+
+TEST(OpenSalesFolderModel, ExtensionPatternsAndTheDossierFallback)
+{
+    Tree tree;
+    tree.Folder("Alpha", "a.egc");
+    tree.Folder("Xeno", "x.xyz");
+    tree.Folder("Short", "s.q");
+    tree.Machine("SOFTWARE\\Brumoz\\Common", "Dossier", tree.root.str() + "\\\\");
+    tree.Machine(kProgramSettings, "Extension", "*.egc;q;*.xyz;");
+    COpenSalesFolderModel model = tree.Model();
+    EXPECT_EQ(model.GetFolderNames(), (Names{"Alpha", "Xeno"})); // "q" is too short to be tried
+    EXPECT_EQ(model.GetFoldersRoot(), tree.root.str() + "/");
+}
+
+TEST(OpenSalesFolderModel, NoRootOrNoCompanyLeavesTheListDisabled)
+{
+    for (const bool withRoot : {false, true}) {
+        Tree tree;
+        tree.Folder("Beta", "b.txt");
+        if (withRoot)
+            tree.Machine("SOFTWARE\\Brumoz\\Common\\Settings", "FoldersBase", tree.root.str());
+        COpenSalesFolderModel model = tree.Model();
+        EXPECT_TRUE(model.GetFolderNames().empty());
+        EXPECT_EQ(model.GetSelectedIndex(), -1);
+        EXPECT_FALSE(model.IsListEnabled());
+        EXPECT_FALSE(model.IsOkEnabled());
+        EXPECT_FALSE(model.OnOK());
+    }
+}
+
+TEST(OpenSalesFolderModel, BrowsingNamesTheCompanyAndStartsWhereItLastEnded)
+{
+    Tree tree;
+    COpenSalesFolderModel model = tree.Model("/opt/prog");
+    EXPECT_EQ(model.GetBrowseStartFolder(), "/opt/prog/Exemples/Demo/Trevolunde/");
+    EXPECT_EQ(model.GetBrowseCaption(), "Rechercher un dossier Trevolunde");
+    EXPECT_EQ(model.GetBrowseInstruction(), "Le r\xE9pertoire Trevolunde s\xE9lectionn\xE9 doit contenir les fichiers "
+                                            "g\xE9n\xE9r\xE9s par les applications Brumoz.");
+    model.OnBrowseAccepted("/data/Omega/Trevolunde");
+    EXPECT_EQ(model.GetFolderName(), "Omega");
+    EXPECT_TRUE(model.IsBrowsed());
+    EXPECT_EQ(model.GetPathToOpen(), "/data/Omega/Trevolunde/");
+    // The second browse starts in the folder the first chose.
+    COpenSalesFolderModel again = tree.Model("/opt/prog");
+    EXPECT_EQ(again.GetBrowseStartFolder(), "/data/Omega/Trevolunde");
+}
+
+TEST(OpenSalesFolderModel, BrowsedNamesNeverCutBlindly)
+{
+    struct Case {
+        const char* chosen;
+        const char* name;
+    } cases[] = {
+        {"/data/Omega/Trevolunde", "Omega"},
+        {"/data/Omega/TREVOLUNDE/", "Omega"},
+        {"C:\\Brumoz\\Omega\\Trevolunde", "Omega"},
+        {"/data/Omega", "Omega"},          // not a product-key folder: its own name
+        {"/a", "a"},                       // shorter than the product key
+        {"/x/Alpha.2009", "Alpha"},        // without its extension
+        {"/x/Trevolunde2", "Trevolunde2"}, // only the whole component counts
+        {"/Trevolunde", ""},
+        {"", ""},
+        {"/", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BrowsedFolderName(c.chosen, kKey), c.name) << c.chosen;
+}
+
+} // namespace

@@ -1,0 +1,380 @@
+// The CSV set readers: headers, the exact messages with their line and
+// column, dates, amounts, currencies, label tables, extra columns, and what
+// a table keeps after an error.
+#include "sources/salesfolder/SalesFolder.h"
+
+#include <gtest/gtest.h>
+
+#include "sources/salesfolder/SalesCsvText.h"
+#include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/LocatingFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using salestest::Code;
+using Messages = std::vector<std::string>;
+
+const std::string kTitle = "TITRE\r\nSoci\xE9t\xE9 d'essai\r\n";
+const std::string kClients = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n"
+                             "A1;Alpha;Dijon;FRANCE;21000\r\n"
+                             "B2;Beta;Dijon;FRANCE;21000\r\n";
+
+// A CSV set in a temporary folder, opened with a recording seam and no
+// geocoder (every client then counts as of an unknown country).
+struct CsvSet {
+    tvtest::TempDir dir;
+    tvtest::RecordingLocatingUi ui;
+    CSalesFolder folder;
+    bool opened = false;
+
+    explicit CsvSet(const std::string& clients, const std::string& sales = "", const std::string& actions = "",
+                    const std::string& title = kTitle)
+    {
+        SalesFolderServices services;
+        services.ui = &ui;
+        folder.SetServices(services);
+        if (!title.empty())
+            tvtest::WriteFileBytes(dir.file("Titre.csv"), title);
+        tvtest::WriteFileBytes(dir.file("Client.csv"), clients);
+        if (!sales.empty())
+            tvtest::WriteFileBytes(dir.file("Vente.csv"), sales);
+        if (!actions.empty())
+            tvtest::WriteFileBytes(dir.file("Action.csv"), actions);
+        bool aborted = false;
+        opened = folder.Open(dir.file("Client.csv").c_str(), "", aborted);
+    }
+    const Messages& said() const { return ui.sink.messages; }
+};
+
+std::string ClientMessage(int line, const char* column, const char* what)
+{
+    return std::string("Fichier Client.csv (ligne ") + std::to_string(line) + ", colonne " + column + "): " + what;
+}
+
+TEST(SalesCsvText, ColumnLettersGoOnPastZ)
+{
+    EXPECT_EQ(ColumnLetters(0), "A");
+    EXPECT_EQ(ColumnLetters(25), "Z");
+    EXPECT_EQ(ColumnLetters(26), "AA");
+    EXPECT_EQ(ColumnLetters(27), "AB");
+    EXPECT_EQ(ColumnLetters(51), "AZ");
+    EXPECT_EQ(ColumnLetters(52), "BA");
+    EXPECT_EQ(ColumnLetters(701), "ZZ");
+    EXPECT_EQ(ColumnLetters(702), "AAA");
+}
+
+TEST(SalesCsvText, DatesAreLocalNoonOfTheDay)
+{
+    const int32_t march5 = salestest::Noon(2007, 3, 5);
+    struct Case {
+        const char* text;
+        bool valid;
+        int32_t time;
+    } cases[] = {
+        {"5/3/07", true, march5},
+        {"05-03-2007", true, march5},
+        {"05.03.2007", true, march5},
+        {" 5/ 3/2007", true, march5},
+        {"31/04/2009", true, salestest::Noon(2009, 5, 1)}, // runs into May
+        {"01/01/1971", true, salestest::Noon(1971, 1, 1)},
+        {"31/12/2037", true, salestest::Noon(2037, 12, 31)},
+        {"15/07/2009", true, salestest::Noon(2009, 7, 15)}, // summer time: still noon
+        {"01/01/2038", false, 0},
+        {"31/12/1970", false, 0},
+        {"32/01/2009", false, 0},
+        {"00/01/2009", false, 0},
+        {"01/13/2009", false, 0},
+        {"2009-03-05", false, 0},
+        {"5/3", false, 0},
+        {"5//3/2007", false, 0},
+        {"", false, 0},
+        {"le 5 mars", false, 0},
+        {"99999999999999999999/1/2000", false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t t = 0;
+        EXPECT_EQ(ParseSalesDate(c.text, t), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(t, c.time) << c.text;
+        }
+    }
+    std::tm local{};
+    const std::time_t t = march5;
+    localtime_r(&t, &local);
+    EXPECT_EQ(local.tm_hour, 12);
+}
+
+TEST(SalesCsvText, DecimalsTakeCommaOrPoint)
+{
+    EXPECT_DOUBLE_EQ(ParseDecimal("1234,50"), 1234.5);
+    EXPECT_DOUBLE_EQ(ParseDecimal(" 12.25 EUR"), 12.25);
+    EXPECT_DOUBLE_EQ(ParseDecimal("-3,5"), -3.5);
+    EXPECT_DOUBLE_EQ(ParseDecimal("abc"), 0.0);
+    EXPECT_DOUBLE_EQ(ParseDecimal(""), 0.0);
+}
+
+TEST(SalesCsv, TitleMessages)
+{
+    struct Case {
+        const char* name;
+        std::string title;
+        const char* message;
+    } cases[] = {
+        {"missing file", "", "Le fichier Titre.csv est manquant."},
+        {"no TITRE column", "NOM\r\nX\r\n", "Fichier Titre.csv : la colonne intitul\xE9" "e \"TITRE\" est manquante."},
+        {"empty title", "TITRE\r\n\r\n",
+         "Fichier Titre.csv : le nom de la soci\xE9t\xE9 ou de l'organisation n'est pas renseign\xE9."},
+        {"header only", "\"TITRE\"",
+         "Fichier Titre.csv : le nom de la soci\xE9t\xE9 ou de l'organisation n'est pas renseign\xE9."},
+    };
+    for (const Case& c : cases) {
+        CsvSet set(kClients, "", "", c.title);
+        EXPECT_FALSE(set.opened) << c.name;
+        EXPECT_EQ(set.said(), Messages{c.message}) << c.name;
+    }
+    CsvSet quoted(kClients, "", "", "\"Titre;Autre\"\r\n\"Soci\xE9t\xE9\";x\r\n");
+    ASSERT_TRUE(quoted.opened);
+    EXPECT_EQ(quoted.folder.GetTitle(), "\"Soci\xE9t\xE9\""); // data lines keep their quotes
+}
+
+TEST(SalesCsv, MissingRequiredColumnsAreNamedInOrder)
+{
+    const std::string summary = "Fichier Client.csv : une des colonnes indispensables est manquante (CODECLIENT, "
+                                "NOMCLIENT, VILLE, PAYS, CODEPOSTE).";
+    CsvSet noTown("CODECLIENT;NOMCLIENT;PAYS\r\nA;B;C\r\n");
+    EXPECT_FALSE(noTown.opened);
+    EXPECT_EQ(noTown.said(),
+              (Messages{"Fichier Client.csv : la colonne intitul\xE9" "e \"VILLE\"est manquante.", summary}));
+    CsvSet empty("");
+    EXPECT_EQ(empty.said().front(), "Fichier Client.csv : la colonne intitul\xE9" "e \"CODECLIENT\"est manquante.");
+    CsvSet noFile("", "", "", kTitle);
+    std::filesystem::remove(noFile.dir.file("Client.csv"));
+    bool aborted = false;
+    EXPECT_FALSE(noFile.folder.Open(noFile.dir.file("Titre.csv").c_str(), "", aborted));
+    EXPECT_EQ(noFile.said().back(), "Le fichier Client.csv est manquant.");
+}
+
+TEST(SalesCsv, SmallLetterHeaderWithAnExtraColumn)
+{
+    CsvSet set("codeclient;nomclient;ville;pays;codeposte;CA 2008;;adresse\r\n"
+               "A1;Alpha;Dijon;FRANCE;21000;1500;ignored;3 rue X\r\n");
+    ASSERT_TRUE(set.opened) << (set.said().empty() ? "" : set.said()[0]);
+    ASSERT_EQ(set.folder.GetExtraColumnCount(), 1);
+    EXPECT_STREQ(set.folder.GetExtraColumnName(0), "CA 2008");
+    EXPECT_STREQ(set.folder.GetExtraValue(*set.folder.GetClient(0), 0), "1500");
+    EXPECT_STREQ(set.folder.GetClient(0)->address, "3 rue X");
+}
+
+TEST(SalesCsv, ClientValueErrorsNameLineAndColumn)
+{
+    // Line 2 has no code (skipped, still counted); line 3 lacks name and town:
+    // two messages, then the reading stops and the open fails.
+    CsvSet set("CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n"
+               ";Sans code;Dijon;FRANCE;21000\r\n"
+               "C3;;;FRANCE;21000\r\n"
+               "C4;;Dijon;;\r\n");
+    EXPECT_FALSE(set.opened);
+    EXPECT_EQ(set.said(), (Messages{ClientMessage(3, "B", "le nom du client n'est pas renseign\xE9."),
+                                    ClientMessage(3, "C", "la ville n'est pas renseign\xE9" "e.")}));
+    CsvSet late("CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\nA;N;V;P;1\r\nB;N;V;;\r\n");
+    EXPECT_EQ(late.said(), (Messages{ClientMessage(3, "D", "le pays n'est pas renseign\xE9."),
+                                     ClientMessage(3, "E", "le code postal n'est pas renseign\xE9.")}));
+}
+
+TEST(SalesCsv, ColumnsPastZGetTwoLetters)
+{
+    std::string header, row;
+    for (int i = 0; i < 30; ++i) {
+        header += "X" + std::to_string(i) + ";";
+        row += "v;";
+    }
+    CsvSet set(header + "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n" + row + "A1;;Dijon;FRANCE;21000\r\n");
+    EXPECT_EQ(set.said(), Messages{ClientMessage(2, "AF", "le nom du client n'est pas renseign\xE9.")});
+}
+
+TEST(SalesCsv, ExtraColumnsAreCappedAt1024)
+{
+    std::string header = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE", row = "A1;Alpha;Dijon;FRANCE;21000";
+    for (int i = 0; i < 1100; ++i) {
+        header += ";C" + std::to_string(i);
+        row += ";" + std::to_string(i);
+    }
+    CsvSet set(header + "\r\n" + row + "\r\n");
+    ASSERT_TRUE(set.opened);
+    ASSERT_EQ(set.folder.GetExtraColumnCount(), kMaxExtraColumns);
+    EXPECT_STREQ(set.folder.GetExtraColumnName(1023), "C1023");
+    EXPECT_STREQ(set.folder.GetExtraValue(*set.folder.GetClient(0), 1023), "1023");
+    EXPECT_EQ(set.folder.GetExtraValue(*set.folder.GetClient(0), 1024), nullptr);
+}
+
+TEST(SalesCsv, ShortLinesHoldNoRoomForColumnsTheyLack)
+{
+    // A wide header over lines that stop early: the columns no line reaches
+    // read empty, and the second reaches only the first extra column.
+    std::string header = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE";
+    for (int i = 0; i < 1000; ++i)
+        header += ";E" + std::to_string(i);
+    CsvSet set(header + "\r\nA1;Alpha;Dijon;FRANCE;21000;7;8\r\nB2;Beta;Dijon;FRANCE;21000;9\r\n");
+    ASSERT_TRUE(set.opened);
+    ASSERT_EQ(set.folder.GetExtraColumnCount(), 1000);
+    const SalesClientRecord& a = *set.folder.FindClientByCode(Code("A1"));
+    const SalesClientRecord& b = *set.folder.FindClientByCode(Code("B2"));
+    EXPECT_STREQ(set.folder.GetExtraValue(a, 1), "8");
+    EXPECT_STREQ(set.folder.GetExtraValue(b, 0), "9");
+    EXPECT_STREQ(set.folder.GetExtraValue(b, 1), "");
+    EXPECT_STREQ(set.folder.GetExtraValue(a, 999), "");
+    EXPECT_EQ(set.folder.GetExtraValue(a, 1000), nullptr);
+}
+
+TEST(SalesCsv, LongValuesAreCutToTheirRoom)
+{
+    const std::string longText(400, 'x');
+    CsvSet set("CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE;ADRESSE;TELFIXE;Extra\r\n" "ABCDEFGHIJKLMNOP;" + longText +
+               ";" + longText + ";" + longText + ";" + longText + ";" + longText + ";" + longText + ";" + longText +
+               "\r\n");
+    ASSERT_TRUE(set.opened);
+    const SalesClientRecord& c = *set.folder.GetClient(0);
+    EXPECT_EQ(c.clientCode.ToString(), "ABCDEFGHIJKL");
+    EXPECT_EQ(std::string(c.name).size(), 127u);
+    EXPECT_EQ(std::string(c.address).size(), 103u);
+    EXPECT_EQ(std::string(c.postCode).size(), 31u);
+    EXPECT_EQ(std::string(c.town).size(), 47u);
+    EXPECT_EQ(std::string(c.fixedPhone).size(), 23u);
+    EXPECT_EQ(std::string(set.folder.GetExtraValue(c, 0)).size(), 31u);
+    EXPECT_EQ(std::string(set.folder.GetExtraColumnName(0)), "Extra");
+}
+
+TEST(SalesCsv, ClassificationsFromTypes)
+{
+    CsvSet set("CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE;TYPECLIENT\r\n"
+               "A1;Alpha;Dijon;FRANCE;21000;Revendeur\r\n"
+               "B2;Beta;Dijon;FRANCE;21000;\r\n"
+               "C3;Gamma;Dijon;FRANCE;21000;Revendeur\r\n");
+    ASSERT_TRUE(set.opened);
+    ASSERT_EQ(set.folder.GetClassificationCount(), 2);
+    EXPECT_STREQ(set.folder.Classifications()[0].label, "non d\xE9" "fini");
+    EXPECT_STREQ(set.folder.Classifications()[1].label, "Revendeur");
+    EXPECT_EQ(set.folder.FindClassification(SalesCode::FromFirstWord(0))->label, std::string("Revendeur"));
+    EXPECT_EQ(set.folder.FindClientByCode(Code("B2"))->classificationCode, SalesCode::FromFirstWord(1));
+    EXPECT_EQ(set.folder.FindClientByCode(Code("C3"))->classificationCode, SalesCode::FromFirstWord(0));
+}
+
+TEST(SalesCsv, SalesValuesAndDefaults)
+{
+    CsvSet withCurrency(kClients, "DATE;MONTANT;CODECLIENT;DEVISE;CHANGE;CODECOMMERCIAL\r\n"
+                                  "05/03/2007;1234,50;A1;USD;0;Zo\xE9\r\n"
+                                  "04/03/2007;10;B2;;1,25;\r\n"
+                                  ";999;A1;EUR;1;Jean\r\n");
+    ASSERT_TRUE(withCurrency.opened);
+    EXPECT_TRUE(withCurrency.said().empty());
+    const auto& sales = withCurrency.folder.Sales();
+    ASSERT_EQ(sales.size(), 2u); // the line without a date is skipped
+    EXPECT_EQ(sales[0].clientCode, Code("B2"));
+    EXPECT_STREQ(sales[0].currency, "");
+    EXPECT_FLOAT_EQ(sales[0].exchangeRate, 1.25f);
+    EXPECT_FLOAT_EQ(sales[1].amount, 1234.5f);
+    EXPECT_FLOAT_EQ(sales[1].exchangeRate, 1.f); // 0 is taken as 1
+    EXPECT_STREQ(sales[1].currency, "USD");
+    EXPECT_EQ(sales[1].date, salestest::Noon(2007, 3, 5));
+    // Salespeople: numbered in order of appearance (Jean's line is skipped), then sorted.
+    ASSERT_EQ(withCurrency.folder.GetSalesRepCount(), 2);
+    EXPECT_STREQ(withCurrency.folder.SalesReps()[0].label, "non d\xE9" "fini");
+    EXPECT_STREQ(withCurrency.folder.FindSalesRep(sales[1].salesRepCode)->label, "Zo\xE9");
+
+    CsvSet noCurrency(kClients, "DATE;MONTANT;CODECLIENT\r\n1/1/2008;5;A1\r\n");
+    ASSERT_EQ(noCurrency.folder.GetSaleCount(), 1);
+    EXPECT_STREQ(noCurrency.folder.Sales()[0].currency, "EUR");
+    EXPECT_TRUE(noCurrency.folder.Sales()[0].salesRepCode.IsZero());
+}
+
+TEST(SalesCsv, SaleErrorsKeepOnlyTheSoundLinesBefore)
+{
+    CsvSet set(kClients, "DATE;MONTANT;CODECLIENT\r\n"
+                         "03/01/2009;1;B2\r\n"
+                         "01/01/2009;2;A1\r\n"
+                         "31/12/1970;3;ZZ\r\n"
+                         "02/01/2009;4;A1\r\n");
+    EXPECT_TRUE(set.opened); // a sale error leaves the folder open
+    const std::string prefix = "Fichier Vente.csv (ligne 4, colonne ";
+    EXPECT_EQ(set.said(),
+              (Messages{prefix + "A): la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre "
+                                 "1971 et 2038 sont prises en compte.",
+                        prefix + "C): le code client utilis\xE9 pour cette vente n'existe pas dans le fichier "
+                                 "Client.csv."}));
+    // Two rows, sorted: no zero row of 1970 and nothing after the error.
+    ASSERT_EQ(set.folder.GetSaleCount(), 2);
+    EXPECT_EQ(set.folder.Sales()[0].date, salestest::Noon(2009, 1, 1));
+    EXPECT_EQ(set.folder.Sales()[1].date, salestest::Noon(2009, 1, 3));
+}
+
+TEST(SalesCsv, ActionsAndTheirErrors)
+{
+    CsvSet good(kClients, "", "DATE;CODECLIENT;CODEACTION\r\n2/2/2009;A1;Appel\r\n1/2/2009;B2;\r\n");
+    ASSERT_TRUE(good.opened);
+    ASSERT_EQ(good.folder.GetActionCount(), 2);
+    EXPECT_EQ(good.folder.Actions()[0].clientCode, Code("B2"));
+    EXPECT_STREQ(good.folder.FindActionCode(good.folder.Actions()[0].actionCode)->label, "non d\xE9" "fini");
+    EXPECT_STREQ(good.folder.FindActionCode(good.folder.Actions()[1].actionCode)->label, "Appel");
+
+    CsvSet bad(kClients, "", "CODEACTION;CODECLIENT;DATE\r\nAppel;;2/2/2009\r\nAppel;A1;3/2/2009\r\n");
+    EXPECT_TRUE(bad.opened);
+    EXPECT_EQ(bad.said(),
+              Messages{"Fichier Action.csv (ligne 2, colonne B): le code client n'est pas renseign\xE9."});
+    EXPECT_EQ(bad.folder.GetActionCount(), 0);
+
+    CsvSet missing(kClients, "", "DATE;CODECLIENT\r\n1/1/2009;A1\r\n");
+    EXPECT_EQ(missing.said(),
+              (Messages{"Fichier Action.csv : la colonne intitul\xE9" "e \"CODEACTION\"est manquante.",
+                        "Fichier Action.csv : une des colonnes indispensables est manquante (DATE, CODECLIENT, "
+                        "CODEACTION)."}));
+}
+
+TEST(SalesCsv, HostileQuotingAndLineEnds)
+{
+    // Quotes around the whole line go; quotes around fields stay; a lone
+    // quote, a bare CR and a missing final line feed change nothing else.
+    CsvSet set("\"CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\"\n"
+               "\"A1;\"Alpha; Fils\";Dijon;FRANCE;21000\"\n"
+               "\";\"\r\n"
+               "\"\n"
+               "B2;\"\";Dijon;FRANCE;21000");
+    ASSERT_TRUE(set.opened);
+    ASSERT_EQ(set.folder.GetClientCount(), 2);
+    const SalesClientRecord* a = set.folder.FindClientByCode(Code("A1"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_STREQ(a->name, "\"Alpha");
+    EXPECT_STREQ(a->town, " Fils\"");
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("B2"))->name, "\"\"");
+}
+
+TEST(SalesCsv, ClientsWithoutRowsOpenEmpty)
+{
+    CsvSet set("CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n;;;;\r\n");
+    EXPECT_TRUE(set.opened);
+    EXPECT_EQ(set.folder.GetClientCount(), 0);
+    EXPECT_EQ(set.folder.FindClientByCode(Code("")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SalesLocatingPass, PumpsEveryTwentiethClientAndCountsUnknownCountries)
+{
+    std::string clients = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n";
+    for (int i = 0; i < 41; ++i)
+        clients += "K" + std::to_string(i) + ";Nom " + std::to_string(i) + ";Dijon;FRANCE;21000\r\n";
+    CsvSet set(clients); // no geocoder: no country is known
+    ASSERT_TRUE(set.opened);
+    EXPECT_EQ(set.ui.pumps, 3); // clients 1, 21 and 41
+    EXPECT_EQ(set.ui.lastIndex, 40);
+    EXPECT_EQ(set.ui.counts[0], 41);
+    EXPECT_EQ(set.folder.LastCounts()[0], 41);
+    for (const SalesClientRecord& c : set.folder.Clients()) {
+        EXPECT_EQ(c.unknownCountry, 1);
+        EXPECT_EQ(c.savedPosition, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+// Sales folders written in each table version and as a CSV set, found and
+// opened through the open-folder dialog's rules, and located with the real
+// geocoder on the small map: queries, levels, areas, order, the cache, and
+// the "Annuler" and "Abréger" of the locating pass.
+#include "sources/salesfolder/SalesFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "mapengine/foundation/RegistrySettings.h"
+#include "sources/geocache/ClientGeocodeCache.h"
+#include "sources/salesfolder/OpenSalesFolderModel.h"
+#include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/GeoTestMapFolder.h"
+#include "tests/support/LocatingFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using salestest::Code;
+const char* const kKey = "Trevolunde";
+
+// A partner tree: root/<company>/<a .egc file> and its product-key folder
+// ("TREVOLUNDE": Windows names match in any case) holding the tables.
+struct PartnerTree {
+    tvtest::TempDir root;
+    std::shared_ptr<tvsettings::MemorySettingsStore> store = std::make_shared<tvsettings::MemorySettingsStore>();
+
+    PartnerTree()
+    {
+        store->SetValue(tvsettings::Root::LocalMachine, "SOFTWARE\\Brumoz\\Common\\Settings", "FoldersBase",
+                        tvsettings::Value::String(root.str()));
+        CRegistrySettings::SetDefaultStore(store);
+    }
+    std::string AddCompany(const std::string& name, int version)
+    {
+        const std::filesystem::path company = root.path() / name;
+        std::filesystem::create_directories(company);
+        tvtest::WriteFileBytes((company / "dossier.EGC").string(), "x");
+        EXPECT_TRUE(WriteSalesTables((company / "TREVOLUNDE").string(), salestest::MakeFolderData(), version));
+        return (company / "TREVOLUNDE").string();
+    }
+};
+
+struct Services {
+    tvtest::TempDir data;
+    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
+    CClientGeocodeCache cache{data.path()};
+    tvtest::RecordingLocatingUi ui;
+
+    SalesFolderServices Get()
+    {
+        SalesFolderServices s;
+        s.geocoder = &geocoder.database.Geocoder();
+        s.cache = &cache;
+        s.locator = &geocoder;
+        s.ui = &ui;
+        s.productKey = kKey;
+        return s;
+    }
+};
+
+const SalesClientRecord* ByName(CSalesFolder& folder, const char* name, int& row)
+{
+    for (row = 0; row < folder.GetClientCount(); ++row)
+        if (std::string(folder.GetClient(row)->name) == name)
+            return folder.GetClient(row);
+    return nullptr;
+}
+
+struct Placed {
+    const char* name;
+    int level;
+    int status;
+    int32_t region, departement, town;
+    bool hasCountry;
+};
+
+// What the pass makes of the fixture's clients on the small map.
+void ExpectLocated(CSalesFolder& folder, const Services& services, int version)
+{
+    const Placed expected[] = {
+        {"Librairie Libert\xE9", 6, 0, geotest::kBourgogne, geotest::kCoteDOr, geotest::kDijon, true},
+        {"Garage Carnot", 5, 0, geotest::kBourgogne, geotest::kCoteDOr, geotest::kDijon, true},
+        {"\xC9picerie Darcy", 5, 0, geotest::kBourgogne, geotest::kCoteDOr, geotest::kDijon, true},
+        {"Atelier de la Gare", 6, 0, geotest::kBourgogne, geotest::kCoteDOr, geotest::kChenove, true},
+        {"R\xE9union Export", 0, 1, -1, -1, -1, false},
+        {"Kontor Berlin", 0, 1, -1, -1, -1, false},
+        // Bruxelles hangs right under its country: no region, so its own id is not given either.
+        {"Brasserie Neuve", 6, 0, -1, -1, -1, true},
+    };
+    for (const Placed& e : expected) {
+        SCOPED_TRACE(e.name);
+        int row = -1;
+        const SalesClientRecord* client = ByName(folder, e.name, row);
+        ASSERT_NE(client, nullptr);
+        int status = -9;
+        float x = 1, y = 1;
+        EXPECT_EQ(folder.GetClientLocation(row, status, x, y), e.level);
+        EXPECT_EQ(folder.GetClientLocationOf(client, status, x, y), e.level);
+        EXPECT_EQ(status, e.status);
+        EXPECT_EQ(x != 0 && y != 0, e.level >= 5);
+        CMapCountry* country = nullptr;
+        int32_t ids[3] = {7, 7, 7};
+        ASSERT_TRUE(folder.GetClientAreas(row, country, ids));
+        EXPECT_EQ(country != nullptr, e.hasCountry);
+        EXPECT_EQ(ids[0], e.region);
+        EXPECT_EQ(ids[1], e.departement);
+        EXPECT_EQ(ids[2], e.town);
+        EXPECT_EQ(client->savedPosition, 0);
+    }
+    int row = -1;
+    const SalesClientRecord* reunion = ByName(folder, "R\xE9union Export", row);
+    EXPECT_EQ(reunion->overseas, 1);
+    EXPECT_EQ(reunion->unknownCountry, 0);
+    const SalesClientRecord* berlin = ByName(folder, "Kontor Berlin", row);
+    EXPECT_EQ(berlin->overseas, 0);
+    EXPECT_EQ(berlin->unknownCountry, 1);
+    // An empty country is read as FRANCE and kept so.
+    EXPECT_STREQ(ByName(folder, "Librairie Libert\xE9", row)->country, "FRANCE");
+    (void)services;
+    (void)version;
+}
+
+void ExpectTables(CSalesFolder& folder, int version)
+{
+    SCOPED_TRACE(version);
+    ASSERT_EQ(folder.GetClientCount(), 7);
+    // Name order, accents folded: "Épicerie" among the E's.
+    const char* names[] = {"Atelier de la Gare",   "Brasserie Neuve", "\xC9picerie Darcy", "Garage Carnot",
+                           "Kontor Berlin",        "Librairie Libert\xE9", "R\xE9union Export"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_STREQ(folder.GetClient(i)->name, names[i]) << i;
+    // Every code is found where it is, the negative one included.
+    for (const salestest::ClientSpec& spec : salestest::kClients) {
+        int row = -1;
+        SalesClientRecord* found = folder.FindClient(Code(spec.code), row);
+        ASSERT_NE(found, nullptr) << spec.code;
+        EXPECT_EQ(found, folder.GetClient(row));
+        EXPECT_STREQ(found->name, spec.name);
+    }
+    // Below the first code, above the last, between two: nothing.
+    for (const char* missing : {"\x80\x80\x80\x80", "ZZZZ", "C0015", "A", ""})
+        EXPECT_EQ(folder.FindClientByCode(Code(missing)), nullptr) << missing;
+
+    ASSERT_EQ(folder.GetClassificationCount(), 3);
+    EXPECT_STREQ(folder.Classifications()[0].label, "Commerce");
+    EXPECT_STREQ(folder.FindClassification(Code("IND"))->label, "Industrie");
+    EXPECT_EQ(folder.FindClassification(Code("XXX")), nullptr);
+    EXPECT_STREQ(folder.FindSalesRep(Code("ZM"))->label, "Zo\xE9 Martin");
+    EXPECT_STREQ(folder.FindActionCode(Code("APP"))->label, "Appel");
+    ASSERT_EQ(folder.GetSaleCount(), 3);
+    EXPECT_EQ(folder.Sales()[0].date, salestest::Noon(2007, 3, 5));
+    EXPECT_EQ(folder.Sales()[2].date, salestest::Noon(2009, 3, 5));
+    EXPECT_EQ(folder.Sales()[2].clientCode, Code("C002"));
+    ASSERT_EQ(folder.GetActionCount(), 2);
+    EXPECT_EQ(folder.Actions()[0].clientCode, Code("C001"));
+
+    int row = -1;
+    const SalesClientRecord* librairie = ByName(folder, "Librairie Libert\xE9", row);
+    EXPECT_STREQ(librairie->email, version >= 4 ? "C001@exemple.invalid" : "");
+    EXPECT_STREQ(librairie->fixedPhone, version >= 3 ? "03 80 00 00 00" : "");
+}
+
+TEST(SalesFolderOpen, EveryTableVersionOpensThroughTheDialogAndIsLocated)
+{
+    for (int version = 1; version <= 4; ++version) {
+        SCOPED_TRACE(version);
+        PartnerTree tree;
+        tree.AddCompany("Bourgogne Diffusion", version);
+        COpenSalesFolderModel dialog(tree.store, kKey, "/nonexistent");
+        dialog.Init();
+        ASSERT_EQ(dialog.GetFolderNames(), std::vector<std::string>{"Bourgogne Diffusion"});
+        ASSERT_TRUE(dialog.OnOK());
+
+        Services services;
+        ASSERT_TRUE(services.geocoder.opened);
+        CSalesFolder folder(services.Get());
+        bool aborted = false;
+        ASSERT_TRUE(folder.Open(dialog.GetPathToOpen().c_str(), dialog.GetTitleToOpen().c_str(), aborted));
+        EXPECT_FALSE(aborted);
+        EXPECT_EQ(folder.GetTitle(), "Bourgogne Diffusion");
+        ExpectTables(folder, version);
+        ExpectLocated(folder, services, version);
+        EXPECT_EQ(services.ui.begun, 1);
+        EXPECT_EQ(services.ui.ended, 1);
+        EXPECT_EQ(services.ui.mode, LocatingMode::Clients);
+        EXPECT_EQ(services.ui.lastTotal, 7);
+        EXPECT_GE(services.ui.pumps, 1);
+        // Counters: not located 2 (overseas, Berlin), street 2, house number 3.
+        EXPECT_EQ(services.ui.counts, (std::array<int, kPrecisionLevelCount>{2, 0, 0, 0, 0, 2, 3}));
+        folder.Close();
+        EXPECT_EQ(folder.GetClientCount(), 0);
+        EXPECT_EQ(folder.GetSaleCount(), 0);
+        EXPECT_TRUE(folder.GetTitle().empty());
+    }
+}
+
+TEST(SalesFolderOpen, CsvSetOpensWithItsExtraColumnsAndTheSameLocations)
+{
+    tvtest::TempDir set;
+    SalesFolderData data = salestest::MakeFolderData();
+    data.extraColumns = {"CA 2008", "Effectif"};
+    for (std::size_t i = 0; i < data.clients.size(); ++i) {
+        data.extraValues.push_back({std::to_string(1000 + i), std::to_string(i)});
+        if (!data.clients[i].country[0]) // the CSV form asks for every country
+            SetSlotText(data.clients[i].country, "FRANCE", 6);
+    }
+    ASSERT_TRUE(WriteSalesCsvSet(set.str(), data));
+    Services services;
+    CSalesFolder folder(services.Get());
+    bool aborted = false;
+    // Any file of the set, named in any case.
+    ASSERT_TRUE(folder.Open((set.str() + "/ACTION.CSV").c_str(), "", aborted));
+    EXPECT_EQ(folder.GetTitle(), "Soci\xE9t\xE9 d'essai");
+    ASSERT_EQ(folder.GetExtraColumnCount(), 2);
+    EXPECT_STREQ(folder.GetExtraColumnName(1), "Effectif");
+    EXPECT_EQ(folder.GetExtraColumnName(2), nullptr);
+    int row = -1;
+    const SalesClientRecord* garage = ByName(folder, "Garage Carnot", row);
+    ASSERT_NE(garage, nullptr);
+    EXPECT_STREQ(folder.GetExtraValue(*garage, 0), "1001");
+    ExpectLocated(folder, services, 4);
+    // CSV codes of labels are numbers of first appearance.
+    ASSERT_EQ(folder.GetSalesRepCount(), 2);
+    EXPECT_STREQ(folder.SalesReps()[0].label, "Alain Petit");
+    EXPECT_EQ(folder.GetSaleCount(), 3);
+    EXPECT_EQ(folder.GetActionCount(), 2);
+    // A path that does not end with .csv opens nothing.
+    EXPECT_FALSE(folder.Open(set.str().c_str(), "", aborted));
+    EXPECT_FALSE(folder.IsOpen());
+}
+
+TEST(SalesFolderOpen, SecondOpenIsAnsweredFromTheClientsCache)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Cache", 4);
+    Services services;
+    {
+        CSalesFolder folder(services.Get());
+        bool aborted = false;
+        ASSERT_TRUE(folder.Open(path.c_str(), "Cache", aborted));
+    }
+    const int firstCalls = services.geocoder.Calls();
+    EXPECT_EQ(firstCalls, 5); // the overseas client and Berlin are not looked for
+    EXPECT_TRUE(std::filesystem::exists(services.cache.FilePath()));
+    CSalesFolder folder(services.Get());
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(path.c_str(), "Cache", aborted));
+    EXPECT_EQ(services.geocoder.Calls(), firstCalls);
+    ExpectLocated(folder, services, 4);
+}
+
+TEST(SalesFolderOpen, CancelEmptiesTheLastFolderSettingsAndFailsTheOpen)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Annule", 2);
+    const std::string key = std::string("SOFTWARE\\Dravelin\\") + kKey + "\\Settings";
+    tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierDossier", tvsettings::Value::String(path));
+    tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierNom", tvsettings::Value::String("Annule"));
+    Services services;
+    services.ui.cancelAt = 3;
+    CSalesFolder folder(services.Get());
+    bool aborted = false;
+    EXPECT_FALSE(folder.Open(path.c_str(), "Annule", aborted));
+    EXPECT_TRUE(aborted);
+    EXPECT_FALSE(folder.IsOpen());
+    EXPECT_EQ(folder.GetClientCount(), 0);
+    EXPECT_EQ(services.ui.ended, 1);
+    EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierDossier"), tvsettings::Value::String(""));
+    EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierNom"), tvsettings::Value::String(""));
+}
+
+TEST(SalesFolderOpen, ShortenedPassLeavesTheRestAtTheirAdministrativeLevel)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Abrege", 4);
+    Services services;
+    services.ui.shortenAt = 0; // "Abréger" from the first client on
+    CSalesFolder folder(services.Get());
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(path.c_str(), "Abrege", aborted));
+    EXPECT_EQ(services.geocoder.Calls(), 0);
+    for (int row = 0; row < folder.GetClientCount(); ++row)
+        EXPECT_EQ(folder.GetPrecisionLevel(row), 0) << row;
+    int row = -1, status = -1;
+    float x = 1, y = 1;
+    ByName(folder, "Garage Carnot", row);
+    EXPECT_EQ(folder.GetClientLocation(row, status, x, y), 4); // region, département, town
+    EXPECT_EQ(x, 0.f);
+    EXPECT_EQ(status, 0);
+    ByName(folder, "Brasserie Neuve", row);
+    EXPECT_EQ(folder.GetClientLocation(row, status, x, y), 1);
+}
+
+TEST(SalesFolderOpen, MissingOrDamagedTableFailsTheWholeOpen)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes; // empty: the file is removed
+    } cases[] = {
+        {"sales missing", "ventes.ech", ""},
+        {"actions with another tag", "actions.ech", std::string("EVTE004\0", 8)},
+        {"clients of version 5", "clients.ech", std::string("ECLI005\0", 8) + std::string(716, '\0')},
+        {"classifications truncated in the tag", "classif.ech", "ECLS0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartnerTree tree;
+        const std::string path = tree.AddCompany("Abime", 4);
+        const std::string file = path + "/" + c.file;
+        if (c.bytes.empty())
+            std::filesystem::remove(file);
+        else
+            tvtest::WriteFileBytes(file, c.bytes);
+        Services services;
+        CSalesFolder folder(services.Get());
+        bool aborted = false;
+        EXPECT_FALSE(folder.Open(path.c_str(), "Abime", aborted));
+        EXPECT_FALSE(aborted);
+        EXPECT_EQ(folder.GetClientCount(), 0);
+        EXPECT_EQ(folder.GetClassificationCount(), 0);
+        EXPECT_TRUE(folder.GetTitle().empty());
+    }
+}
+
+TEST(SalesFolderQueries, OutOfRangeRowsAndUnknownCodes)
+{
+    CSalesFolder empty;
+    int status = 5;
+    float x = 3, y = 3;
+    EXPECT_EQ(empty.GetClientLocation(0, status, x, y), 0);
+    EXPECT_EQ(status, 5); // left unchanged
+    EXPECT_EQ(x, 0.f);
+    EXPECT_EQ(empty.FindClientByCode(Code("C001")), nullptr);
+    CMapCountry* country = nullptr;
+    int32_t ids[3] = {1, 2, 3};
+    EXPECT_FALSE(empty.GetClientAreas(-1, country, ids));
+    SalesClientRecord stranger;
+    EXPECT_FALSE(empty.GetClientAreasOf(&stranger, country, ids));
+    SalesClientRecord* client = &stranger;
+    EXPECT_TRUE(empty.GetClientAreasByCode(Code("C001"), country, ids, client));
+    EXPECT_EQ(client, nullptr);
+    EXPECT_EQ(ids[0], 1); // untouched
+
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Un", 4);
+    Services services;
+    CSalesFolder folder(services.Get());
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(path.c_str(), "Un", aborted));
+    EXPECT_TRUE(folder.GetClientAreasByCode(Code("C002"), country, ids, client));
+    ASSERT_NE(client, nullptr);
+    EXPECT_STREQ(client->name, "Garage Carnot");
+    EXPECT_EQ(ids[2], geotest::kDijon);
+    EXPECT_EQ(folder.GetClientLocation(folder.GetClientCount(), status, x, y), 0);
+}
+
+} // namespace

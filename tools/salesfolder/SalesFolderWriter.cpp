@@ -1,0 +1,137 @@
+#include "tools/salesfolder/SalesFolderWriter.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "sources/salesfolder/SalesTableCodec.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string Field(const std::string& value)
+{
+    std::string out = value;
+    for (char& c : out)
+        if (c == ';')
+            c = ',';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
+std::string Line(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i ? ";" : "") + Field(fields[i]);
+    return line + "\r\n";
+}
+
+std::string LabelOf(const std::vector<SalesCodeEntry>& rows, const SalesCode& code)
+{
+    for (const SalesCodeEntry& row : rows)
+        if (row.code == code)
+            return row.label;
+    return std::string();
+}
+
+std::string Amount(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    std::string out = text;
+    for (char& c : out)
+        if (c == '.')
+            c = ',';
+    return out;
+}
+
+} // namespace
+
+std::string FormatSalesDate(int32_t time)
+{
+    const std::time_t t = time;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    return text;
+}
+
+bool WriteSalesTables(const std::string& folder, const SalesFolderData& data, int version)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path dir(folder);
+    auto name = [](SalesTable t) { return std::string(SalesTableAt(t).fileName); };
+    return WriteFile(dir / name(SalesTable::Classifications),
+                     EncodeCodeEntries(data.classifications, SalesTable::Classifications, version)) &&
+           WriteFile(dir / name(SalesTable::Clients), EncodeClients(data.clients, version)) &&
+           WriteFile(dir / name(SalesTable::SalesReps),
+                     EncodeCodeEntries(data.salesReps, SalesTable::SalesReps, version)) &&
+           WriteFile(dir / name(SalesTable::Sales), EncodeSales(data.sales, version)) &&
+           WriteFile(dir / name(SalesTable::ActionCodes),
+                     EncodeCodeEntries(data.actionCodes, SalesTable::ActionCodes, version)) &&
+           WriteFile(dir / name(SalesTable::Actions), EncodeActions(data.actions, version));
+}
+
+std::string FormatTitleCsv(const SalesFolderData& data)
+{
+    return Line({"TITRE"}) + Line({data.title});
+}
+
+std::string FormatClientCsv(const SalesFolderData& data)
+{
+    std::vector<std::string> header = {"CODECLIENT", "NOMCLIENT", "TYPECLIENT", "ADRESSE",  "CODEPOSTE", "VILLE",
+                                       "PAYS",       "TELFIXE",   "TELPORT",    "MESSAGERIE"};
+    header.insert(header.end(), data.extraColumns.begin(), data.extraColumns.end());
+    std::string text = Line(header);
+    for (std::size_t i = 0; i < data.clients.size(); ++i) {
+        const SalesClientRecord& c = data.clients[i];
+        std::vector<std::string> row = {c.clientCode.ToString(), c.name,
+                                        LabelOf(data.classifications, c.classificationCode),
+                                        c.address,               c.postCode,
+                                        c.town,                  c.country,
+                                        c.fixedPhone,            c.mobilePhone,
+                                        c.email};
+        if (i < data.extraValues.size())
+            row.insert(row.end(), data.extraValues[i].begin(), data.extraValues[i].end());
+        text += Line(row);
+    }
+    return text;
+}
+
+std::string FormatSaleCsv(const SalesFolderData& data)
+{
+    std::string text = Line({"DATE", "MONTANT", "CODECLIENT", "CODECOMMERCIAL", "DEVISE", "CHANGE"});
+    for (const SaleRecord& s : data.sales)
+        text += Line({FormatSalesDate(s.date), Amount(s.amount), s.clientCode.ToString(),
+                      LabelOf(data.salesReps, s.salesRepCode), s.currency,
+                      Amount(s.exchangeRate > 0 ? s.exchangeRate : 1.f)});
+    return text;
+}
+
+std::string FormatActionCsv(const SalesFolderData& data)
+{
+    std::string text = Line({"DATE", "CODECLIENT", "CODEACTION"});
+    for (const ActionRecord& a : data.actions)
+        text += Line({FormatSalesDate(a.date), a.clientCode.ToString(), LabelOf(data.actionCodes, a.actionCode)});
+    return text;
+}
+
+bool WriteSalesCsvSet(const std::string& folder, const SalesFolderData& data)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path dir(folder);
+    return WriteFile(dir / "Titre.csv", FormatTitleCsv(data)) && WriteFile(dir / "Client.csv", FormatClientCsv(data)) &&
+           WriteFile(dir / "Vente.csv", FormatSaleCsv(data)) && WriteFile(dir / "Action.csv", FormatActionCsv(data));
+}
