@@ -118,16 +118,7 @@ void AddRoads(const std::vector<StreetSpec>& streets, const Box& extent, std::ve
         block.cols = std::max(1, static_cast<int>((extent.x1 - extent.x0) / cellWidth));
         block.rows = std::max(1, static_cast<int>((extent.y1 - extent.y0) / cellHeight));
         block.margin = 100;
-        std::map<int, std::vector<RoadSpec>> cells;
-        for (RoadSpec& r : roads)
-            cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
-        for (auto& [index, list] : cells) {
-            mapbuilder::CellSpec cell;
-            cell.objectCount = static_cast<int32_t>(list.size());
-            cell.columns = {mapbuilder::RoadColumn(list)};
-            cell.roadColumn = 0;
-            block.cells[index] = std::move(cell);
-        }
+        mapbuilder::PutRoadsInCells(block, std::move(roads));
         layers.push_back(LayerSpec{id, "Routes " + std::to_string(id), {std::move(block)}});
     }
     layers.push_back(francemap::BuildPoolLayer(francemap::kStreetNameLayer, "Noms de rues", pools.Names()));

@@ -134,19 +134,9 @@ mapbuilder::BlockSpec RoadBlock(int layer, std::vector<RoadSpec> roads, float mi
     block.margin = 100;
     block.minScale = minScale;
     block.maxScale = maxScale;
-    std::map<int, std::vector<RoadSpec>> cells;
-    for (RoadSpec& r : roads)
-        cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
-    for (auto& [index, list] : cells) {
-        mapbuilder::CellSpec cell;
-        cell.objectCount = static_cast<int32_t>(list.size());
-        mapbuilder::ColumnSpec column = mapbuilder::RoadColumn(list);
-        column.links = {mapbuilder::LinkSpec{kTypeWordLayer, 0, 0, 0, 0},
-                        mapbuilder::LinkSpec{kStreetNameLayer, 0, 0, 0, 0}};
-        cell.columns = {std::move(column)};
-        cell.roadColumn = 0;
-        block.cells[index] = std::move(cell);
-    }
+    mapbuilder::PutRoadsInCells(block, std::move(roads),
+                                {mapbuilder::LinkSpec{kTypeWordLayer, 0, 0, 0, 0},
+                                 mapbuilder::LinkSpec{kStreetNameLayer, 0, 0, 0, 0}});
     return block;
 }
 
