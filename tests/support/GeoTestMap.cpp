@@ -118,7 +118,7 @@ void AddRoads(const std::vector<StreetSpec>& streets, const Box& extent, std::ve
         block.cols = std::max(1, static_cast<int>((extent.x1 - extent.x0) / cellWidth));
         block.rows = std::max(1, static_cast<int>((extent.y1 - extent.y0) / cellHeight));
         block.margin = 100;
-        mapbuilder::FileRoadsInCells(block, std::move(roads));
+        mapbuilder::PutRoadsInCells(block, std::move(roads));
         layers.push_back(LayerSpec{id, "Routes " + std::to_string(id), {std::move(block)}});
     }
     layers.push_back(francemap::BuildPoolLayer(francemap::kStreetNameLayer, "Noms de rues", pools.Names()));

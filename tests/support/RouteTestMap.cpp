@@ -83,7 +83,7 @@ mapbuilder::LayerSpec RoadLayer(int id, std::vector<RoadSpec> roads)
     block.cols = 300;
     block.rows = 220;
     block.margin = 100;
-    mapbuilder::FileRoadsInCells(block, std::move(roads));
+    mapbuilder::PutRoadsInCells(block, std::move(roads));
     return mapbuilder::LayerSpec{id, "Routes " + std::to_string(id), {std::move(block)}};
 }
 

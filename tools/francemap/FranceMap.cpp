@@ -17,6 +17,7 @@
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
+#include "tools/francemap/TileNetwork.h"
 #include "tools/francemap/TownSources.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/francemap/UnitLocator.h"
@@ -69,6 +70,12 @@ const Box kMonacoCoast{7.40, 43.715, 7.46, 43.765};
 constexpr double kUnitAreaScale = 20, kBoundaryScale = 700;
 
 std::string Cp(const std::string& utf8) { return geoimport::Utf8ToCp1252(utf8); }
+
+// The national roads the small variant keeps: motorways and trunk roads.
+bool MotorwayOrTrunk(const geoimport::RoadEdge& e)
+{
+    return e.highway.rfind("motorway", 0) == 0 || e.highway.rfind("trunk", 0) == 0;
+}
 
 // Communes of the small variant: Paris and the Hauts-de-Seine.
 bool InSmallVariant(const std::string& communeCode)
@@ -359,38 +366,61 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
                            std::to_string(pools.Names().size() - 1) + " noms");
 }
 
-// The streets of Paris and its inner suburbs (OpenStreetMap, 2021) less the
-// ground that the newer street graphs already cover: one network each place.
-// The small variant keeps those of its box whose middle lies in its communes.
-geoimport::RoadNetwork ParisStreets(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
-                                    const UnitAt& unitAt, BuildReport& report)
+// The national roads of France (OpenStreetMap, 2021: motorways to tertiary
+// roads) and the streets of Paris and its inner suburbs from the same tiles,
+// joined into one network, less the ground that the newer street graphs
+// already cover: one network each place. The small variant keeps the streets,
+// motorways and trunk roads of its box whose middle lies in its communes.
+geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
+                                       const UnitAt& unitAt, BuildReport& report)
 {
-    geoimport::RoadNetwork paris;
+    geoimport::RoadNetwork paris, national;
     std::string err;
-    if (!geoimport::ReadTileRoads((shared / "roads/paris-2021/paris-petite-couronne-streets.geojsonl.gz").string(),
-                                  paris, &err)) {
+    auto inSmallBox = [](const geoimport::RoadEdge& e) {
+        Box extent;
+        for (const Point& p : e.points)
+            extent.Add(p);
+        return extent.Intersects(kSmallStreets);
+    };
+    if (!geoimport::ReadTileRoadLines((shared / "roads/paris-2021/paris-petite-couronne-streets.geojsonl.gz").string(),
+                                      paris, small ? geoimport::ReadFilter(inSmallBox) : nullptr, &err))
         report.leftOut.push_back("rues de Paris et de la petite couronne : " + err);
-        return {};
+    const fs::path roads = shared / "roads/france-osm-2021";
+    for (const char* file : {"fr_osm2021_main_roads.geojsonl.gz", "fr_osm2021_main_roads_tertiary.geojsonl.gz"}) {
+        if (small && std::string(file).find("tertiary") != std::string::npos)
+            continue;
+        err.clear();
+        auto smallRoad = [&](const geoimport::RoadEdge& e) { return MotorwayOrTrunk(e) && inSmallBox(e); };
+        if (!geoimport::ReadTileRoadLines((roads / file).string(), national,
+                                          small ? geoimport::ReadFilter(smallRoad) : nullptr, &err,
+                                          small ? std::vector<std::string>{"motorway", "trunk"}
+                                                : std::vector<std::string>{}))
+            report.leftOut.push_back(std::string("routes nationales (") + file + ") : " + err);
     }
+    TileNetworkStats joined;
+    geoimport::RoadNetwork tiles = JoinTileNetworks({&paris, &national}, {}, &joined);
     if (small) {
+        // The segments whose middle lies in the box and in its communes.
         geoimport::RoadNetwork kept;
-        for (auto& e : paris.edges) {
+        for (auto& e : tiles.edges) {
             Point left, right, middle;
             SidePoints(e.points, left, right, middle);
             if (middle.x >= kSmallStreets.xmin && middle.x <= kSmallStreets.xmax && middle.y >= kSmallStreets.ymin &&
                 middle.y <= kSmallStreets.ymax && unitAt(middle) != 0)
                 kept.edges.push_back(std::move(e));
         }
-        paris = std::move(kept);
+        tiles = std::move(kept);
     }
     CoveredGround ground;
     ground.AddNetwork(newer);
-    const size_t before = paris.edges.size();
     size_t joins = 0;
-    geoimport::RoadNetwork outside = ground.Outside(paris, 30, &joins);
-    report.built.push_back("rues de Paris (2021) : " + std::to_string(before) + " tron\xC3\xA7ons lus, " +
-                           std::to_string(outside.edges.size()) + " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " +
-                           std::to_string(joins) + " raccord\xC3\xA9s \xC3\xA0 leurs rues");
+    geoimport::RoadNetwork outside = ground.Outside(tiles, 30, &joins);
+    report.built.push_back("routes de France et rues de Paris (2021) : " + std::to_string(national.edges.size()) +
+                           " + " + std::to_string(paris.edges.size()) + " lignes lues, " +
+                           std::to_string(joined.duplicatePairs) + " tron\xC3\xA7ons en double \xC3\xA9" "cart\xC3\xA9s, " +
+                           std::to_string(joined.segments) + " tron\xC3\xA7ons, " + std::to_string(outside.edges.size()) +
+                           " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " + std::to_string(joins) +
+                           " raccord\xC3\xA9s \xC3\xA0 leurs rues");
     return outside;
 }
 
@@ -479,9 +509,11 @@ const char* const kSourcesText =
     "Carte de d\xC3\xA9monstration : sources et licences\n"
     "===========================================\n\n"
     "Toutes les donn\xC3\xA9" "es de ce dossier sont r\xC3\xA9" "elles ; rien n'y est invent\xC3\xA9.\n"
-    "Les routes ne sont pr\xC3\xA9sentes que l\xC3\xA0 o\xC3\xB9 des donn\xC3\xA9" "es r\xC3\xA9" "elles existent\n"
-    "(Paris et petite couronne, Meudon, Saint-Germain-en-Laye, Maisons-Laffitte,\n"
-    "Paris-Trocad\xC3\xA9ro, Monaco).\n\n"
+    "Routes : toutes les autoroutes, routes nationales, d\xC3\xA9partementales principales et\n"
+    "secondaires de France m\xC3\xA9tropolitaine et de Corse ; rues : Paris et petite couronne,\n"
+    "Meudon, Saint-Germain-en-Laye, Maisons-Laffitte, Paris-Trocad\xC3\xA9ro, Monaco. Les donn\xC3\xA9" "es\n"
+    "ne disent pas o\xC3\xB9 sont les p\xC3\xA9" "ages : seuls les tron\xC3\xA7ons d'autoroute nomm\xC3\xA9s d'apr\xC3\xA8s\n"
+    "une gare de p\xC3\xA9" "age sont marqu\xC3\xA9s \xC3\xA0 p\xC3\xA9" "age.\n\n"
     "- R\xC3\xA9gions, d\xC3\xA9partements, communes (contours, codes INSEE) : IGN Admin Express COG\n"
     "  2018 et INSEE COG 2018, simplifi\xC3\xA9s. Licence Ouverte / Etalab 2.0 (\xC2\xA9 IGN, INSEE).\n"
     "- Communes, population, chefs-lieux : npm @etalab/decoupage-administratif 6.0.0,\n"
@@ -497,7 +529,8 @@ const char* const kSourcesText =
     "  rivage (natural=coastline) de l'extrait Geofabrik de Monaco, m\xC3\xAAme licence.\n"
     "- Rues et routes : OpenStreetMap, \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0\n"
     "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco ;\n"
-    "  rues de Paris et de la petite couronne : tuiles vectorielles d'ao\xC3\xBBt 2021).\n"
+    "  routes de France, rues de Paris et de la petite couronne : tuiles vectorielles\n"
+    "  d'ao\xC3\xBBt 2021).\n"
     "- Num\xC3\xA9ros de maison : Base Adresse Nationale (Paris, 2024), Licence Ouverte / Etalab 2.0 ;\n"
     "  adresses OpenStreetMap de Monaco, ODbL 1.0. Seuls les tron\xC3\xA7ons le long desquels des\n"
     "  adresses r\xC3\xA9" "elles existent portent des num\xC3\xA9ros.\n"
@@ -770,9 +803,9 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
-        geoimport::RoadNetwork paris = ParisStreets(src.shared, options.small, streets, unitAt, report);
+        geoimport::RoadNetwork paris = TileRoadNetwork(src.shared, options.small, streets, unitAt, report);
         if (!paris.edges.empty())
-            towns.push_back("Paris et petite couronne (2021)");
+            towns.push_back("France et Paris (2021)");
         for (auto& e : paris.edges)
             streets.edges.push_back(std::move(e));
     }

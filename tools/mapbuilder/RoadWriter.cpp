@@ -55,7 +55,7 @@ ColumnSpec RoadColumn(const std::vector<RoadSpec>& roads)
     return RawColumn(13, static_cast<int32_t>(roads.size()), EncodeRoads(roads));
 }
 
-void FileRoadsInCells(BlockSpec& block, std::vector<RoadSpec> roads)
+void PutRoadsInCells(BlockSpec& block, std::vector<RoadSpec> roads, const std::vector<LinkSpec>& links)
 {
     std::map<int, std::vector<RoadSpec>> cells;
     for (RoadSpec& r : roads)
@@ -63,7 +63,9 @@ void FileRoadsInCells(BlockSpec& block, std::vector<RoadSpec> roads)
     for (auto& [index, list] : cells) {
         CellSpec cell;
         cell.objectCount = static_cast<int32_t>(list.size());
-        cell.columns = {RoadColumn(list)};
+        ColumnSpec column = RoadColumn(list);
+        column.links = links;
+        cell.columns = {std::move(column)};
         cell.roadColumn = 0;
         block.cells[index] = std::move(cell);
     }
