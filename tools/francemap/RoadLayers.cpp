@@ -242,7 +242,9 @@ RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, co
     ClassLook look = LookOf(e.highway);
     r.classByte = look.classByte;
     r.direction = static_cast<uint8_t>(look.width | 0x10 | (e.oneway ? 0 : 0x20));
-    r.startByte = static_cast<uint8_t>((Sector(e.points[0], e.points[1]) << 4) | 1);
+    // The start heading points out of the segment, the end heading along it:
+    // the road book turns the first round to enter the segment.
+    r.startByte = static_cast<uint8_t>((Sector(e.points[1], e.points[0]) << 4) | 1);
     size_t n = e.points.size();
     r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (e.oneway ? 0 : 1));
     r.flags = kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved;

@@ -221,6 +221,22 @@ TEST(RoadNetwork, OneWayRoadsKeepTheirDirectionInTheirBits)
     EXPECT_EQ(twoWay, 1u);
 }
 
+TEST(RoadNetwork, StartHeadingPointsOutOfTheSegmentEndHeadingAlongIt)
+{
+    // East from A to B, then north to C: entering at A the road runs east,
+    // so the start heading (out of the segment) is west (12); it leaves C
+    // northwards (0). Digitised the other way round, the two swap.
+    const Point a{4.0, 45.0}, b{4.01, 45.0}, c{4.01, 45.01};
+    RoadNetwork net = Network({Line("primary", {a, b, c}, false)});
+    WrittenRoads roads(JoinTileNetworks({&net}));
+    ASSERT_FALSE(roads.segments.empty());
+    for (const auto& [layer, s] : roads.segments) {
+        const bool fromA = s->X()[0] == float(a.x) && s->Y()[0] == float(a.y);
+        EXPECT_EQ(s->StartHeading(), fromA ? 12 : 0) << s->id;
+        EXPECT_EQ(s->EndHeading(), fromA ? 0 : 12) << s->id;
+    }
+}
+
 TEST(RoadNetwork, JunctionsAtIdenticalCoordinatesEndSegmentsAndLongRoadsFitACell)
 {
     // A national road through J; a street ends at J, another passes near it
