@@ -1,7 +1,8 @@
 // The address book in the running program: a vCard folder of the settings
 // read and located at start-up with the progress dialog in its address-book
 // mode, its contacts drawn on the geocoder's small map and named in the hover
-// bubble, their ticks kept across a restart of the book, and the map sent as
+// bubble, their ticks kept across a restart of the book, a contact opened
+// elsewhere read again when the program is active again, and the map sent as
 // a JPEG attachment through a stand-in mail client.
 #include <algorithm>
 #include <filesystem>
@@ -203,6 +204,34 @@ TEST_F(AddressBookProgramTest, TicksSurviveARestartOfTheBook)
     EXPECT_FALSE(NamedAt(mairie->home, "Mairie"));
     EXPECT_TRUE(DrawnAt(librairie->office));
     book->SetContactHomeShown(mairie, true);
+}
+
+TEST_F(AddressBookProgramTest, AContactShownElsewhereIsReadAgainWhenTheProgramIsActiveAgain)
+{
+    tvtest::FakeProgram opener("xdg-open");
+    ContactRecord* mairie = ByTitle("Mairie");
+    ASSERT_NE(mairie, nullptr);
+    ASSERT_TRUE(book->ShowContact(*mairie));
+    ASSERT_EQ(opener.Runs().size(), 1u);
+    // The desktop's address book renames the contact meanwhile.
+    std::string card = kMairie;
+    card.replace(card.find("FN:Mairie"), 9, "FN:H\xC3\xB4tel de ville");
+    tvtest::WriteFileBytes(s_dir->file("contacts") + "/mairie.vcf", card);
+
+    wxActivateEvent active(wxEVT_ACTIVATE_APP, true);
+    s_app->ProcessEvent(active);
+    Pump(100);
+    ASSERT_EQ(ByTitle("Mairie"), nullptr);
+    ContactRecord* renamed = ByTitle("H\xF4tel de ville");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_TRUE(DrawnAt(renamed->home));
+    EXPECT_TRUE(NamedAt(renamed->home, "H\xF4tel de ville"));
+
+    tvtest::WriteFileBytes(s_dir->file("contacts") + "/mairie.vcf", kMairie);
+    ASSERT_TRUE(book->ShowContact(*renamed));
+    s_app->ProcessEvent(active);
+    Pump(100);
+    EXPECT_NE(ByTitle("Mairie"), nullptr);
 }
 
 TEST_F(AddressBookProgramTest, TheMapGoesToTheMailClientAsAJpegAttachment)
