@@ -113,6 +113,8 @@ public:
     void SetContactBase(const CContactBase* base) { m_contactBase = base; }
     // The contact base's companies as markers (null: none drawn).
     void SetContactBaseMarkers(const IMapMarkerSource* markers) { m_contactMarkers = markers; }
+    // The address book's contacts as markers (null: none drawn).
+    void SetAddressBookMarkers(const IMapMarkerSource* markers) { m_bookMarkers = markers; }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
     void SetRadiusCircle(float x, float y, float radius);
     // The credit the map's data requires (Windows-1252), drawn in a corner of
@@ -183,6 +185,7 @@ private:
     void DrawRadiusCircle();
     void DrawRouteSteps(const MapDrawContext& ctx);
     void DrawContactBase(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
+    void DrawAddressBookContacts(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
     CMapCountry* DrawTitle();
     void DrawScaleBar();
     void DrawDegreeGrid();
@@ -198,6 +201,8 @@ private:
     // Pixel offset from the viewport centre of a map offset from the view centre.
     void PlaceMapOffset(float dx, float dy, float& px, float& py) const;
     void DrawNamePlate(const char* text, float below, const uint8_t plate[4]);
+    // One source's markers from its bitmap series, name plates on request.
+    void DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names, const MapDrawContext& ctx);
     void DrawDisc(float x, float y, float radius, float z) const;
     void DrawLegendRamp(int level, int w);
     bool PresentsWithBackBuffer() const;
@@ -219,6 +224,7 @@ private:
     const CAddressBook* m_addressBook = nullptr;
     const CContactBase* m_contactBase = nullptr;
     const IMapMarkerSource* m_contactMarkers = nullptr;
+    const IMapMarkerSource* m_bookMarkers = nullptr;
     const CSalesFolder* m_salesFolder = nullptr;
     uint8_t m_radiusShown = 0;
     float m_radius[3] = {0, 0, 0};

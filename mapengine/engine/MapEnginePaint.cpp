@@ -138,6 +138,8 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     CreateFonts();
     placer.DrawLabels(*ctx);
     DrawContactBase(false, *ctx);
+    if (format->showContacts)
+        DrawAddressBookContacts(format->showContactNames != 0, *ctx);
     // The address book's contacts, the sales clients and the search result
     // come with their sources.
     DrawRadiusCircle();

@@ -20,6 +20,7 @@
 #include "messaging/core/MessagingEnvironment.h"
 #include "sources/mail/MailGateway.h"
 #include "shell/frame/ProgramPictures.h"
+#include "sources/addressbook/AddressBook.h"
 #include "shell/framecore/MachineSettings.h"
 #include "shell/framecore/StartupArgs.h"
 #include "shell/view/TibravelDoc.h"
@@ -52,7 +53,10 @@ CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())
     m_geocoder.SetAbortFlag(&m_abort);
 }
 
-CTibravelApp::~CTibravelApp() = default;
+CTibravelApp::~CTibravelApp()
+{
+    CloseAddressBook();
+}
 
 bool CTibravelApp::AcquireSingleInstance()
 {
@@ -110,8 +114,10 @@ bool CTibravelApp::OnInit()
     if (!CreateMainWindow())
         return false;
 
-    // The address book comes with the mail gateway. The contact base named
-    // after "<base>" is opened now.
+    if (m_beforeAddressBook)
+        m_beforeAddressBook();
+    LoadAddressBook();
+    // The contact base named after "<base>" is opened now.
     // The path is taken from the arguments' own bytes (the file system's
     // encoding), not from their Windows-1252 form, so that any name opens.
     std::vector<std::string> rawArgs;
@@ -165,6 +171,9 @@ int CTibravelApp::OnExit()
 {
     m_engineSettings.Save(kMakerKey, m_edition.productKey);
     m_instance.reset();
+    // The main window is gone by now.
+    ReleaseAddressBookWindows();
+    m_frame = nullptr;
     delete m_docManager;
     m_docManager = nullptr;
     return wxApp::OnExit();

@@ -4,6 +4,7 @@
 // and saves the engine settings at the end. It owns what lives as long as
 // the process.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "sources/geocoder/Geocoder.h"
 
 struct EditionSettings;
+class CAddressBook;
 class CMainFrame;
 class wxDocManager;
 class wxSingleInstanceChecker;
@@ -68,15 +70,33 @@ public:
     // searches stop on it.
     std::atomic<bool>& AbortFlag() { return m_abort; }
 
+    // The address book (AppAddressBook.cpp), null until loaded at start-up.
+    CAddressBook* AddressBook() const { return m_addressBook.get(); }
+    // Reads and locates the contacts (the first load reads the flag file)
+    // and shows them on the map.
+    void LoadAddressBook();
+    // Takes the contacts off the map and lets the book go: its flags are
+    // stored when changed and its geocoding cache written.
+    void CloseAddressBook();
+    // Runs once the main window is up, before the address book loads (tests
+    // watch its locating pass).
+    void SetBeforeAddressBook(std::function<void()> hook) { m_beforeAddressBook = std::move(hook); }
+
 private:
     bool CreateMainWindow();
     void TakeScreenshotAndClose(const std::string& file);
+    void OnActivateApp(wxActivateEvent& e);
+    // The main window is going: the book no longer reaches its dialogs.
+    void ReleaseAddressBookWindows();
 
     const EditionSettings& m_edition;
     CAppUiServices m_services;
     CMapSettings m_engineSettings;
     std::atomic<bool> m_abort{false};
     CGeocoder m_geocoder;
+    // After the geocoder: destroyed before it, as the shutdown order wants.
+    std::unique_ptr<CAddressBook> m_addressBook;
+    std::function<void()> m_beforeAddressBook;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     wxDocManager* m_docManager = nullptr;
     CMainFrame* m_frame = nullptr;

@@ -441,6 +441,8 @@ void CTibravelView::SetOutlookContacts(const CAddressBook* book, bool redraw)
 {
     m_addressBook = book;
     m_engine.SetAddressBook(book);
+    m_bookMarkers.SetBook(book);
+    m_engine.SetAddressBookMarkers(book ? &m_bookMarkers : nullptr);
     if (redraw)
         SetFormat(m_engine.GetFormatId());
 }

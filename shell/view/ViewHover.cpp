@@ -6,6 +6,7 @@
 #include <wx/glcanvas.h>
 #include <wx/utils.h>
 
+#include "mapengine/style/MapFormat.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/ViewHost.h"
@@ -46,6 +47,9 @@ void CTibravelView::UpdateHover(int x, int y)
     HoverSources sources;
     sources.statistic = m_statistic;
     sources.contactBase = &m_contactMarkers;
+    const CMapFormat* format = m_engine.FindFormat(m_engine.GetFormatId());
+    m_bookMarkers.SetFormatShowsContacts(format && format->showContacts);
+    sources.addressBook = &m_bookMarkers;
     sources.names = m_hoverNames.get();
     const wxSize size = canvas->GetClientSize();
     m_hover = RunHoverPass(m_engine, x, y, size.y, sources);

@@ -1,6 +1,6 @@
-// The contact base's companies drawn over the map: a square of its level's
-// colour at each located company above level 1 inside the view, nothing
-// while the source is switched off.
+// The contact base's companies and the address book's contacts drawn over
+// the map: a marker of its level's colour at each located entry above level 1
+// inside the view, nothing while the source or its format switch is off.
 #include "EngineFixture.h"
 
 #include "mapengine/engine/MapMarkerSource.h"
@@ -88,6 +88,64 @@ TEST_F(ContactBaseMarkerTest, NothingWhileSwitchedOffOrWithoutABase)
     m_engine.SetContactBaseMarkers(nullptr);
     Paint();
     EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
+}
+
+} // namespace
+
+namespace {
+
+class AddressBookMarkerTest : public ContactBaseMarkerTest {
+protected:
+    // Pixels of a level's colour in the 20 x 20 square around a map position.
+    int LevelPixelsAround(float x, float y, int level)
+    {
+        int n = 0;
+        for (int dy = -10; dy < 10; ++dy)
+            for (int dx = -10; dx < 10; ++dx)
+                n += IsLevelColour(At(x + static_cast<float>(dx), y + static_cast<float>(dy)), level);
+        return n;
+    }
+};
+
+TEST_F(AddressBookMarkerTest, ContactsAreCirclesBesideTheSquaresOfTheBaseAndFollowTheContactSwitch)
+{
+    Companies contacts;
+    contacts.entries = {{-100, 50, 5, true}};
+    m_companies.entries = {{100, 50, 5, true}};
+    m_engine.SetAddressBookMarkers(&contacts);
+    m_engine.SetContactBaseMarkers(&m_companies);
+    Paint();
+    const int circle = LevelPixelsAround(-100, 50, 5);
+    const int square = LevelPixelsAround(100, 50, 5);
+    EXPECT_GT(circle, 0);
+    EXPECT_GT(square, 0);
+    EXPECT_NE(circle, square) << "contacts are drawn from their own bitmaps";
+
+    // The format's "<CONTACT>" switch hides the contacts, not the companies.
+    m_format->showContacts = 0;
+    Paint();
+    EXPECT_EQ(LevelPixelsAround(-100, 50, 5), 0);
+    EXPECT_EQ(LevelPixelsAround(100, 50, 5), square);
+    m_format->showContacts = 1;
+    contacts.shown = false;
+    Paint();
+    EXPECT_EQ(LevelPixelsAround(-100, 50, 5), 0);
+}
+
+TEST_F(AddressBookMarkerTest, TheContactNamesSwitchAddsANamePlateBelowEachContact)
+{
+    Companies contacts;
+    contacts.entries = {{0, 50, 6, true}};
+    m_engine.SetAddressBookMarkers(&contacts);
+    auto plate = [](uint8_t r, uint8_t g, uint8_t b) { return r == 220 && g == 245 && b == 255; };
+    Paint();
+    const int without = CountPixels(m_width / 2 - 60, m_height / 2 + 10, m_width / 2 + 60, m_height / 2 + 40, plate);
+    m_format->showContactNames = 1;
+    Paint();
+    const int with = CountPixels(m_width / 2 - 60, m_height / 2 + 10, m_width / 2 + 60, m_height / 2 + 40, plate);
+    m_format->showContactNames = 0;
+    EXPECT_EQ(without, 0);
+    EXPECT_GT(with, 50);
 }
 
 } // namespace

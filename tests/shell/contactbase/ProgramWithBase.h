@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -24,6 +26,7 @@
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
+#include "tests/support/GeoTestMap.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tools/mapres/Markers.h"
@@ -44,6 +47,19 @@ struct QuietSink : CMessageSink {
 
 using Counters = std::array<std::string, kPrecisionLevelCount>;
 
+// The geocoder's small map of Dijon with the marker bitmaps and a style
+// sheet of its own.
+inline bool WriteProgramMap(const std::string& root)
+{
+    if (!geotest::WriteGeoTestMap(root))
+        return false;
+    std::filesystem::create_directories(root + "/Format/Res");
+    for (const auto& [name, bytes] : mapres::BuildMarkerFiles())
+        tvtest::WriteFileBytes(root + "/Format/Res/" + name, bytes);
+    tvtest::WriteFileBytes(root + "/Format/1essai.txt", "[FORMAT MIRELUNE 1.0]\n<TITRE>\nEssai\n<ECHELLE>\n0\n\n");
+    return true;
+}
+
 // A company of a fixture's CSV and the precision it must reach.
 struct Company {
     const char* name;
@@ -55,8 +71,10 @@ class ProgramWithBase : public ::testing::Test {
 protected:
     // Settings in dir for the map folder (user values of the map key added),
     // the caches in dir/donnees, dir/base.csv written and made into
-    // dir/base.qvt by qvttool, then the program started.
-    static void Start(const std::string& map, const std::string& userValues, const std::string& csv)
+    // dir/base.qvt by qvttool, then the program started; beforeStart sees
+    // the application object before it starts.
+    static void Start(const std::string& map, const std::string& userValues, const std::string& csv,
+                      const std::function<void(CTibravelApp&)>& beforeStart = {})
     {
         setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
@@ -69,6 +87,8 @@ protected:
         s_qvtMade = RunQvtTool({"csv2qvt", s_dir->file("base.csv"), s_dir->file("base.qvt")}, out, err) == 0;
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
+        if (beforeStart)
+            beforeStart(*s_app);
         s_started = tvtest::StartApp(s_app);
     }
 
