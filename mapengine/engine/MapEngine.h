@@ -25,6 +25,7 @@ class CMapCountry;
 class CMapFormat;
 class CMapLayer;
 class IMapMarkerSource;
+class IMapSearchResultSource;
 class CSalesFolder;
 class ReperageResultSet;
 class RoadSegment;
@@ -114,6 +115,19 @@ public:
     // The contact base's companies as markers (null: none drawn).
     void SetContactBaseMarkers(const IMapMarkerSource* markers) { m_contactMarkers = markers; }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
+    // The sales clients and the search result as markers (null: none drawn;
+    // MapSalesClients.cpp). The colour is the result disc's, 0x00BBGGRR.
+    // Value discs are drawn only while the clients' values are sales totals.
+    void SetClientMarkers(const IMapMarkerSource* markers, bool valueDiscs = false)
+    {
+        m_clientMarkers = markers;
+        m_clientValueDiscs = valueDiscs;
+    }
+    void SetSearchMarkers(const IMapSearchResultSource* result, uint32_t colour)
+    {
+        m_searchMarkers = result;
+        m_searchMarkerColour = colour;
+    }
     void SetRadiusCircle(float x, float y, float radius);
     // The credit the map's data requires (Windows-1252), drawn in a corner of
     // every full paint; empty draws none.
@@ -183,6 +197,8 @@ private:
     void DrawRadiusCircle();
     void DrawRouteSteps(const MapDrawContext& ctx);
     void DrawContactBase(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
+    void DrawSearchResult();                                           // MapSalesClients.cpp
+    void DrawClients(bool names, bool valueDiscs, const MapDrawContext& ctx);
     CMapCountry* DrawTitle();
     void DrawScaleBar();
     void DrawDegreeGrid();
@@ -219,6 +235,10 @@ private:
     const CAddressBook* m_addressBook = nullptr;
     const CContactBase* m_contactBase = nullptr;
     const IMapMarkerSource* m_contactMarkers = nullptr;
+    const IMapMarkerSource* m_clientMarkers = nullptr;
+    bool m_clientValueDiscs = false;
+    const IMapSearchResultSource* m_searchMarkers = nullptr;
+    uint32_t m_searchMarkerColour = 0;
     const CSalesFolder* m_salesFolder = nullptr;
     uint8_t m_radiusShown = 0;
     float m_radius[3] = {0, 0, 0};

@@ -138,9 +138,10 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     CreateFonts();
     placer.DrawLabels(*ctx);
     DrawContactBase(false, *ctx);
-    // The address book's contacts, the sales clients and the search result
-    // come with their sources.
     DrawRadiusCircle();
+    if (format->showClients)
+        DrawClients(format->showClientNames != 0, format->showClientCircles && m_clientValueDiscs, *ctx);
+    DrawSearchResult();
     DrawRouteSteps(*ctx);
     DrawTitle();
     if (format->showScaleBar)

@@ -41,6 +41,10 @@ std::vector<MenuTemplateItem> FrameMenuTemplate(const EditionSettings& edition)
         m.push_back(Item(cmd::kExportBaseCsv, "&Convertir la base en (.csv) pour Excel..."));
     m.push_back(Item(cmd::kCloseContactBase, "Fermer la base de contacts"));
     m.push_back(Separator());
+    m.push_back(Item(cmd::kOpenSalesFolder, "&Ouvrir une gestion commerciale..."));
+    m.push_back(Item(cmd::kImportSalesCsv, "Importer des fichiers CSV..."));
+    m.push_back(Item(cmd::kCloseSalesFolder, "&Fermer"));
+    m.push_back(Separator());
     m.push_back(Item(cmd::kPrint, "&Imprimer...\tCtrl+P"));
     m.push_back(Item(cmd::kPrintPreview, "Aper\xE7u a&vant impression"));
     m.push_back(Item(cmd::kPrintSetup, "C&onfiguration de l'impression..."));

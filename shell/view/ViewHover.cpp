@@ -45,7 +45,9 @@ void CTibravelView::UpdateHover(int x, int y)
     }
     HoverSources sources;
     sources.statistic = m_statistic;
+    sources.reperage = &m_reperageMarkers;
     sources.contactBase = &m_contactMarkers;
+    sources.clients = &m_clientMarkers;
     sources.names = m_hoverNames.get();
     const wxSize size = canvas->GetClientSize();
     m_hover = RunHoverPass(m_engine, x, y, size.y, sources);
