@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <wx/app.h>
+#include <wx/strconv.h>
 #include <wx/utils.h>
 
 #include "editions/EditionSettings.h"
@@ -71,8 +72,13 @@ bool CTibravelDoc::OpenSalesFolder(const std::string& path, const std::string& n
     m_folderOpen = m_folder->Open(path.c_str(), name.c_str(), aborted);
     if (m_folderOpen) {
         HandOnFolder(m_folder.get());
-        if (IDocumentHost* titles = Host())
-            titles->SetDocumentTitle(name.empty() ? m_folder->GetTitle() : name);
+        if (IDocumentHost* titles = Host()) {
+            // A folder's name comes from the file system; a CSV set's title
+            // from its Windows-1252 "Titre.csv".
+            const std::string title =
+                name.empty() ? std::string(wxString(m_folder->GetTitle().c_str(), wxCSConv("CP1252")).fn_str()) : name;
+            titles->SetDocumentTitle(title);
+        }
         RememberFolder(host->ProductKey(), path, name);
         return true;
     }

@@ -41,6 +41,14 @@ void CTibravelView::SetClientSelection(const CPointerList* clients, const CSales
 
 void CTibravelView::SetSalesFolder(const CSalesFolder* folder, bool redraw)
 {
+    // A shown result whose entries point into the folder that goes would be
+    // read after its clients are freed: it leaves the map with the folder.
+    if (m_reperage && folder != m_salesFolder && m_salesFolder && m_reperage->PointsInto(m_salesFolder)) {
+        m_reperage = nullptr;
+        m_reperageMarkers.SetResult(nullptr);
+        m_engine.SetSearchResult(nullptr, 0);
+        m_engine.SetSearchMarkers(nullptr, 0);
+    }
     m_salesFolder = folder;
     m_clientMarkers.SetEngine(&m_engine);
     m_clientMarkers.SetSelection(nullptr);
