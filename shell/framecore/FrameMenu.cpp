@@ -123,8 +123,9 @@ const std::vector<ToolbarButton>& MenuImageToolbarButtons()
         {cmd::kExportImage, 3},      {cmd::kMailImage, 4},    {cmd::kExit, 5},
         {cmd::kHelp, 6},             {cmd::kSubscription, 7}, {cmd::kSendTracking, 8},
         {cmd::kExportBaseCsv, 9},
-        // The sales folders share the contact bases' and the CSV images.
-        {cmd::kOpenSalesFolder, 0},  {cmd::kCloseSalesFolder, 0}, {cmd::kImportSalesCsv, 9},
+        // The sales folders share the CSV file's and the closing images (an
+        // image 0 past the first entry would stand for the entry's place).
+        {cmd::kOpenSalesFolder, 9},  {cmd::kCloseSalesFolder, 5}, {cmd::kImportSalesCsv, 9},
     };
     return buttons;
 }
