@@ -38,28 +38,12 @@ const Company kCompanies[] = {
     {"Mairie", "03 80 72 99 00", 4},
 };
 
-bool WriteMap(const std::string& root)
-{
-    if (!geotest::WriteGeoTestMap(root))
-        return false;
-    std::filesystem::create_directories(root + "/Format/Res");
-    for (const auto& [name, bytes] : mapres::BuildMarkerFiles())
-        tvtest::WriteFileBytes(root + "/Format/Res/" + name, bytes);
-    tvtest::WriteFileBytes(root + "/Format/1essai.txt", "[FORMAT MIRELUNE 1.0]\n<TITRE>\nEssai\n<ECHELLE>\n0\n\n");
-    return true;
-}
-
 class ContactBaseLoadingTest : public basetest::ProgramWithBase {
 protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        const std::string map = s_dir->file("carto");
-        s_mapWritten = WriteMap(map);
-        // Both countries shown, France current; Dijon at 5 m per pixel.
-        Start(map,
-              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n",
-              kCsv);
+        s_mapWritten = StartOnTestMap(kCsv);
     }
     static void TearDownTestSuite() { delete s_dir; }
 

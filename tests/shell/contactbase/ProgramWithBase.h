@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
+#include "tests/support/GeoTestMap.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tools/mapres/Markers.h"
@@ -70,6 +72,27 @@ protected:
         s_app = new CTibravelApp;
         s_app->SetMessageSink(&s_sink);
         s_started = tvtest::StartApp(s_app);
+    }
+
+    // The geocoder's small map with the markers and one format in
+    // s_dir/carto, then the program started over it: both countries shown,
+    // France current, Dijon at 5 m per pixel. False when the map could not
+    // be written.
+    static bool StartOnTestMap(const std::string& csv)
+    {
+        const std::string map = s_dir->file("carto");
+        bool written = geotest::WriteGeoTestMap(map);
+        if (written) {
+            std::filesystem::create_directories(map + "/Format/Res");
+            for (const auto& [name, bytes] : mapres::BuildMarkerFiles())
+                tvtest::WriteFileBytes(map + "/Format/Res/" + name, bytes);
+            tvtest::WriteFileBytes(map + "/Format/1essai.txt",
+                                   "[FORMAT MIRELUNE 1.0]\n<TITRE>\nEssai\n<ECHELLE>\n0\n\n");
+        }
+        Start(map,
+              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n",
+              csv);
+        return written;
     }
 
     void SetUp() override

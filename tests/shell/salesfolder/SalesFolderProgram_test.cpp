@@ -63,17 +63,6 @@ SalesFolderData FolderData()
     return d;
 }
 
-bool WriteMap(const std::string& root)
-{
-    if (!geotest::WriteGeoTestMap(root))
-        return false;
-    std::filesystem::create_directories(root + "/Format/Res");
-    for (const auto& [name, bytes] : mapres::BuildMarkerFiles())
-        tvtest::WriteFileBytes(root + "/Format/Res/" + name, bytes);
-    tvtest::WriteFileBytes(root + "/Format/1essai.txt", "[FORMAT MIRELUNE 1.0]\n<TITRE>\nEssai\n<ECHELLE>\n0\n\n");
-    return true;
-}
-
 // The partner's tree: a company folder per table version, marked by a
 // ".egc" file, its tables in the product-key folder; a folder without the
 // mark; and a CSV set elsewhere.
@@ -102,11 +91,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        const std::string map = s_dir->file("carto");
-        s_written = WriteMap(map) && WritePartnerTree(s_dir->file("partenaire"), s_dir->file("csv"));
-        Start(map,
-              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n",
-              kBaseCsv);
+        const bool folders = WritePartnerTree(s_dir->file("partenaire"), s_dir->file("csv"));
+        s_written = StartOnTestMap(kBaseCsv) && folders;
     }
     static void TearDownTestSuite() { delete s_dir; }
 
