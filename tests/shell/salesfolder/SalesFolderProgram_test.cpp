@@ -167,6 +167,7 @@ protected:
             EXPECT_TRUE(view->Bubble()->IsShown()) << c.name;
             EXPECT_EQ(view->Bubble()->GetLines().Lines(), (std::vector<std::string>{c.name}));
             EXPECT_EQ(view->LastHover().folderClient, client);
+            EXPECT_EQ(view->LastHover().colour, 0xF0FFF0u) << "a folder client's green";
             view->HideBubble();
         }
     }
@@ -354,6 +355,7 @@ TEST_F(SalesFolderProgramTest, ReperageResultDrawnWithItsDiscAndNamedInTheBubble
         EXPECT_TRUE(view->Bubble()->IsShown());
         EXPECT_EQ(view->Bubble()->GetLines().Lines().front(), r.GetName());
         EXPECT_EQ(view->LastHover().reperageClient, r.client);
+        EXPECT_EQ(view->LastHover().colour, 0xFFFFDCu) << "a Repérage client's yellow";
         EXPECT_EQ(view->LastHover().folderClient, nullptr) << "a Repérage client is found first";
         view->HideBubble();
     }
