@@ -360,6 +360,16 @@ TEST_F(SalesFolderProgramTest, ReperageResultDrawnWithItsDiscAndNamedInTheBubble
         view->HideBubble();
     }
 
+    // With the zoom: centred on the set's centre, its radius in view.
+    view->CenterOn(cx + 0.05f, cy);
+    view->ShowReperageResult(&set, true, kMagenta);
+    EXPECT_NEAR(view->Engine().GetView().CenterX(), set.centreX, 1e-6);
+    EXPECT_NEAR(view->Engine().GetView().CenterY(), set.centreY, 1e-6);
+    // 1.5 radius over the mean half side of the map.
+    int x0, y0, x1, y1;
+    view->Engine().GetViewportRect(x0, y0, x1, y1);
+    EXPECT_NEAR(view->Engine().GetScale(), set.radius * 1.5f / ((x1 - x0 + y1 - y0 + 2) / 4), 1e-3);
+
     // An unchecked entry is no longer drawn.
     ReperageResult* first = search.Results().GetAt(0);
     first->checked = 0;
