@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 
 #include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/style/MapFormat.h"
 #include "tools/mapres/Markers.h"
 
 #include <cstdlib>
@@ -98,6 +99,32 @@ TEST_F(SalesOverlayTest, ClientMarkersOfTheirLevelAndValueDiscsBySign)
     m_engine.SetClientMarkers(nullptr);
     Paint();
     EXPECT_FALSE(ColourNear(-100, 0, LevelPixel(6)));
+}
+
+TEST_F(SalesOverlayTest, ClientNamePlatesWithTheFormatsSwitch)
+{
+    FakeClients clients;
+    clients.markers = {{-100, 0, 6, "Librairie", 0}};
+    m_engine.SetClientMarkers(&clients);
+    const Pixel plate = {240, 255, 240};
+    auto plates = [&] {
+        return CountPixels(kWidth / 2 - 140, kHeight / 2 - 34, kWidth / 2 - 60, kHeight / 2 - 14,
+                           [&](int r, int g, int b) { return Near({r, g, b}, plate, 0); });
+    };
+    Paint();
+    EXPECT_EQ(plates(), 0);
+    CMapFormat* format = m_engine.FindFormat(m_engine.GetFormatId());
+    ASSERT_NE(format, nullptr);
+    format->showClientNames = 1;
+    Paint();
+    EXPECT_GT(plates(), 30) << "a plate 24 pixels below the client";
+    format->showClients = 0;
+    Paint();
+    EXPECT_EQ(plates(), 0) << "no clients in this format";
+    EXPECT_FALSE(ColourNear(-100, 0, LevelPixel(6)));
+    format->showClients = 1;
+    format->showClientNames = 0;
+    m_engine.SetClientMarkers(nullptr);
 }
 
 TEST_F(SalesOverlayTest, SearchResultDiscCentreAndMarkers)
