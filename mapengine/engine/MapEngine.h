@@ -25,6 +25,7 @@ class CMapCountry;
 class CMapFormat;
 class CMapLayer;
 class IMapMarkerSource;
+class IMapSearchResultSource;
 class CSalesFolder;
 class ReperageResultSet;
 class RoadSegment;
@@ -116,6 +117,19 @@ public:
     // The address book's contacts as markers (null: none drawn).
     void SetAddressBookMarkers(const IMapMarkerSource* markers) { m_bookMarkers = markers; }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
+    // The sales clients and the search result as markers (null: none drawn;
+    // MapSalesClients.cpp). The colour is the result disc's, 0x00BBGGRR.
+    // Value discs are drawn only while the clients' values are sales totals.
+    void SetClientMarkers(const IMapMarkerSource* markers, bool valueDiscs = false)
+    {
+        m_clientMarkers = markers;
+        m_clientValueDiscs = valueDiscs;
+    }
+    void SetSearchMarkers(const IMapSearchResultSource* result, uint32_t colour)
+    {
+        m_searchMarkers = result;
+        m_searchMarkerColour = colour;
+    }
     void SetRadiusCircle(float x, float y, float radius);
     // The credit the map's data requires (Windows-1252), drawn in a corner of
     // every full paint; empty draws none.
@@ -186,6 +200,8 @@ private:
     void DrawRouteSteps(const MapDrawContext& ctx);
     void DrawContactBase(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
     void DrawAddressBookContacts(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
+    void DrawSearchResult();                                           // MapSalesClients.cpp
+    void DrawClients(bool names, bool valueDiscs, const MapDrawContext& ctx);
     CMapCountry* DrawTitle();
     void DrawScaleBar();
     void DrawDegreeGrid();
@@ -225,6 +241,10 @@ private:
     const CContactBase* m_contactBase = nullptr;
     const IMapMarkerSource* m_contactMarkers = nullptr;
     const IMapMarkerSource* m_bookMarkers = nullptr;
+    const IMapMarkerSource* m_clientMarkers = nullptr;
+    bool m_clientValueDiscs = false;
+    const IMapSearchResultSource* m_searchMarkers = nullptr;
+    uint32_t m_searchMarkerColour = 0;
     const CSalesFolder* m_salesFolder = nullptr;
     uint8_t m_radiusShown = 0;
     float m_radius[3] = {0, 0, 0};

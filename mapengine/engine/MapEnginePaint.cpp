@@ -140,9 +140,10 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawContactBase(false, *ctx);
     if (format->showContacts)
         DrawAddressBookContacts(format->showContactNames != 0, *ctx);
-    // The address book's contacts, the sales clients and the search result
-    // come with their sources.
     DrawRadiusCircle();
+    if (format->showClients)
+        DrawClients(format->showClientNames != 0, format->showClientCircles && m_clientValueDiscs, *ctx);
+    DrawSearchResult();
     DrawRouteSteps(*ctx);
     DrawTitle();
     if (format->showScaleBar)

@@ -7,6 +7,7 @@ public:
         float x = 0, y = 0;
         int level = 0;        // precision level 0-7 (the marker's bitmap)
         const char* name = ""; // the name plate's text
+        float value = 0;       // statistic value of a client (its value disc)
     };
 
     virtual ~IMapMarkerSource() = default;
@@ -15,4 +16,18 @@ public:
     virtual int GetMarkerCount() const = 0;
     // False for an entry that has no marker (not located, or too coarse).
     virtual bool GetMarker(int index, Marker& out) const = 0;
+};
+
+// A search result over the map: the markers of its entries (level already
+// raised for inexact positions), plus its disc and its centre. IsShown is
+// false for a set that must draw nothing.
+class IMapSearchResultSource : public IMapMarkerSource {
+public:
+    struct Disc {
+        float x = 0, y = 0;   // the centre, map units
+        float radius = 0;     // metres
+        int firstBitmap = 0;  // marker bitmap of level 0 of the entries' series
+        int centreBitmap = 0; // marker bitmap of the centre
+    };
+    virtual bool GetDisc(Disc& out) const = 0;
 };

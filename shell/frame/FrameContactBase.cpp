@@ -109,6 +109,15 @@ bool CMainFrame::RunDocumentCommand(int command)
     case cmd::kCloseContactBase:
         doc->OnCloseContactBase();
         return true;
+    case cmd::kOpenSalesFolder:
+        doc->OnOpenSalesFolder();
+        return true;
+    case cmd::kCloseSalesFolder:
+        doc->OnCloseSalesFolder();
+        return true;
+    case cmd::kImportSalesCsv:
+        doc->OnImportCsv();
+        return true;
     default:
         return false;
     }

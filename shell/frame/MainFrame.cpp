@@ -1,4 +1,5 @@
 #include "shell/frame/MainFrame.h"
+#include "sources/geocache/ClientGeocodeCache.h"
 
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
@@ -135,7 +136,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
     CreateToolBarAndCombos();
     CreateStatusBarPanes();
     CreateAccelerators();
-    // The clients' geocoding cache comes with the sales folders.
+    LoadClientCache();
     CreateToolsPane();
     m_drawSettings = new CDrawSettingsDialog(this, m_services, edition.productKey);
     m_normalFormat = 0;
@@ -164,6 +165,7 @@ CMainFrame::~CMainFrame()
 {
     CSplashWindow::s_onHidden = nullptr;
     m_aui.UnInit();
+    SaveClientCache();
 }
 
 void CMainFrame::RestoreFramePlacement()
@@ -516,6 +518,8 @@ FrameState CMainFrame::CommandContext() const
     s.Provide(Subsystem::MapView);
     s.Provide(Subsystem::MessagingAccount);
     s.Provide(Subsystem::ContactBases);
+    s.Provide(Subsystem::SalesFolders);
+    s.salesFolderOpen = m_salesFolder != nullptr;
     return s;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/framecore/CommandRules.h"
 #include "shell/framecore/Placement.h"
 #include "shell/view/DocumentHost.h"
+#include "shell/view/SalesFolderHost.h"
 #include "shell/view/ViewHost.h"
 #include "sources/geocoder/AddressGeocoding.h"
 
@@ -28,8 +29,9 @@ class CFlatComboBox;
 class CScaleToolBar;
 class CSidePanel;
 class CTibravelView;
+class CClientGeocodeCache;
 
-class CMainFrame : public wxDocParentFrame, public IViewHost, public IDocumentHost {
+class CMainFrame : public wxDocParentFrame, public IViewHost, public IDocumentHost, public ISalesFolderHost {
 public:
     // The "Outils" pane's default size.
     static constexpr int kPaneDefaultWidth = 330;
@@ -83,6 +85,23 @@ public:
     // Chooses the contact-base file in place of the two dialogs (tests).
     using BaseFileChooser = std::function<bool(std::string& path)>;
     void SetBaseFileChooser(BaseFileChooser chooser) { m_baseFileChooser = std::move(chooser); }
+
+    // The sales folder (FrameSalesFolder.cpp).
+    bool ChooseSalesFolder(std::string& path, std::string& name) override;
+    bool ChooseSalesCsvFile(const std::string& startFolder, std::string& path) override;
+    SalesFolderServices SalesServices() override;
+    void SetSalesFolder(CSalesFolder* folder) override { m_salesFolder = folder; }
+    int CurrentSidePage() const override;
+    std::string ProgramFolder() const override;
+    std::string ProductKey() const override;
+    void ShowSalesMessage(const std::string& text) override { ShowMessage(text); }
+    CSalesFolder* SalesFolder() const { return m_salesFolder; }
+    CClientGeocodeCache* ClientCache() const { return m_clientCache.get(); }
+    // Answer the open-folder dialog and the CSV file dialog (tests).
+    using SalesFolderChooser = std::function<bool(std::string& path, std::string& name)>;
+    using SalesCsvChooser = std::function<bool(const std::string& startFolder, std::string& path)>;
+    void SetSalesFolderChooser(SalesFolderChooser chooser) { m_folderChooser = std::move(chooser); }
+    void SetSalesCsvChooser(SalesCsvChooser chooser) { m_csvChooser = std::move(chooser); }
 
     CTibravelView* ActiveView() const { return m_activeView; }
     void ActivateView();
@@ -155,4 +174,11 @@ private:
     std::unique_ptr<CFrameLocatingUi> m_locatingUi;
     std::unique_ptr<CGeocoderLocator> m_locator;
     BaseFileChooser m_baseFileChooser;
+    // The clients' geocoding cache: loaded at creation, written at the end.
+    void LoadClientCache();
+    void SaveClientCache();
+    std::unique_ptr<CClientGeocodeCache> m_clientCache;
+    CSalesFolder* m_salesFolder = nullptr; // the document's, while open
+    SalesFolderChooser m_folderChooser;
+    SalesCsvChooser m_csvChooser;
 };

@@ -9,6 +9,9 @@ inline constexpr int kExit = 57665;
 // Document and data sources
 inline constexpr int kLoadContactBase = 32850;
 inline constexpr int kCloseContactBase = 32851;
+inline constexpr int kOpenSalesFolder = 32779;
+inline constexpr int kCloseSalesFolder = 32780;
+inline constexpr int kImportSalesCsv = 32820;
 inline constexpr int kExportBaseCsv = 32869; // directory edition
 inline constexpr int kSave = 57603;
 // Printing, image export and copy

@@ -28,6 +28,9 @@ constexpr Rule kRules[] = {
     {cmd::kContacts, Subsystem::Frame, 5},
     {cmd::kLoadContactBase, Subsystem::ContactBases, -1},
     {cmd::kCloseContactBase, Subsystem::ContactBases, -1},
+    {cmd::kOpenSalesFolder, Subsystem::SalesFolders, -1},
+    {cmd::kCloseSalesFolder, Subsystem::SalesFolders, -1},
+    {cmd::kImportSalesCsv, Subsystem::SalesFolders, -1},
     {cmd::kSave, Subsystem::DataSources, -1},
     {cmd::kExportBaseCsv, Subsystem::DirectoryExtras, -1},
     {cmd::kPrint, Subsystem::Printing, -1},
@@ -76,6 +79,9 @@ CommandState GetCommandState(int id, const FrameState& s)
             break;
         case cmd::kExportBaseCsv:
             c.enabled = s.directoryEdition && s.Has(Subsystem::DirectoryExtras) && s.Has(Subsystem::DataSources);
+            break;
+        case cmd::kCloseSalesFolder:
+            c.enabled = c.enabled && s.salesFolderOpen;
             break;
         case cmd::kViewToolbar:
             c.checked = s.toolbarShown;

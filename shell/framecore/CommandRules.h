@@ -13,6 +13,7 @@ enum class Subsystem : uint8_t {
     DirectoryExtras, // the directory edition's own dialogs (about box, CSV export)
     MessagingAccount, // the messaging account and the send log
     ContactBases,    // loading and closing a contact base (the document's commands)
+    SalesFolders,    // opening, closing and importing a sales folder
 };
 
 struct FrameState {
@@ -21,6 +22,7 @@ struct FrameState {
     bool toolbarShown = true;
     bool statusBarShown = true;
     int currentTool = 0; // 0 hand, 1 zoom
+    bool salesFolderOpen = false;
     // Which subsystems this build carries, one bit per Subsystem value.
     uint32_t available = 1u << static_cast<unsigned>(Subsystem::Frame);
 

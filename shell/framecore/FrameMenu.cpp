@@ -41,6 +41,10 @@ std::vector<MenuTemplateItem> FrameMenuTemplate(const EditionSettings& edition)
         m.push_back(Item(cmd::kExportBaseCsv, "&Convertir la base en (.csv) pour Excel..."));
     m.push_back(Item(cmd::kCloseContactBase, "Fermer la base de contacts"));
     m.push_back(Separator());
+    m.push_back(Item(cmd::kOpenSalesFolder, "&Ouvrir une gestion commerciale..."));
+    m.push_back(Item(cmd::kImportSalesCsv, "Importer des fichiers CSV..."));
+    m.push_back(Item(cmd::kCloseSalesFolder, "&Fermer"));
+    m.push_back(Separator());
     m.push_back(Item(cmd::kPrint, "&Imprimer...\tCtrl+P"));
     m.push_back(Item(cmd::kPrintPreview, "Aper\xE7u a&vant impression"));
     m.push_back(Item(cmd::kPrintSetup, "C&onfiguration de l'impression..."));
@@ -119,6 +123,9 @@ const std::vector<ToolbarButton>& MenuImageToolbarButtons()
         {cmd::kExportImage, 3},      {cmd::kMailImage, 4},    {cmd::kExit, 5},
         {cmd::kHelp, 6},             {cmd::kSubscription, 7}, {cmd::kSendTracking, 8},
         {cmd::kExportBaseCsv, 9},
+        // The sales folders share the CSV file's and the closing images (an
+        // image 0 past the first entry would stand for the entry's place).
+        {cmd::kOpenSalesFolder, 9},  {cmd::kCloseSalesFolder, 5}, {cmd::kImportSalesCsv, 9},
     };
     return buttons;
 }

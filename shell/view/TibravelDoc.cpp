@@ -6,6 +6,7 @@
 #include "shell/view/DocumentHost.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/salesfolder/SalesFolder.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTibravelDoc, wxDocument);
 

@@ -10,7 +10,9 @@
 #include <wx/docview.h>
 
 class CContactBase;
+class CSalesFolder;
 class IDocumentHost;
+class ISalesFolderHost;
 
 class CTibravelDoc : public wxDocument {
 public:
@@ -31,6 +33,19 @@ public:
     CContactBase* ContactBase() const { return m_base.get(); }
     bool IsBaseLoaded() const { return m_baseLoaded; }
 
+    // The sales folder's commands (TibravelDocSales.cpp). 32779: the
+    // open-folder dialog, then the chosen folder opened.
+    void OnOpenSalesFolder();
+    // 32780: the folder closed, the last-folder settings emptied.
+    void OnCloseSalesFolder();
+    // 32820: the folder of a chosen CSV file opened as a CSV set.
+    void OnImportCsv();
+    // Opens the folder at path (tables with a name, a CSV set without);
+    // reports a failure when report is set and the reader did not.
+    bool OpenSalesFolder(const std::string& path, const std::string& name, bool report);
+    CSalesFolder* SalesFolder() const { return m_folder.get(); }
+    bool IsFolderOpen() const { return m_folderOpen; }
+
 private:
     IDocumentHost* Host() const;
     // Reads and locates path, hands the result on and names it in the title.
@@ -39,6 +54,10 @@ private:
 
     std::unique_ptr<CContactBase> m_base;
     bool m_baseLoaded = false;
+    ISalesFolderHost* SalesHost() const;
+    void HandOnFolder(CSalesFolder* folder);
+    std::unique_ptr<CSalesFolder> m_folder;
+    bool m_folderOpen = false;
 
     wxDECLARE_DYNAMIC_CLASS(CTibravelDoc);
 };

@@ -416,27 +416,6 @@ void CTibravelView::SetStatisticsLayer(const CAreaStatistics* statistic, const C
     SetFormat(m_engine.GetFormatId());
 }
 
-void CTibravelView::ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour, float radius,
-                                       float centreX, float centreY)
-{
-    bool zoomed = false;
-    {
-        wxBusyCursor wait;
-        m_reperage = set;
-        m_engine.SetSearchResult(set, colour);
-        if (zoom && set && radius != 0) {
-            int x0, y0, x1, y1;
-            m_engine.GetViewportRect(x0, y0, x1, y1);
-            m_engine.SetScale(ScaleForRadius(m_engine.GetScale(), radius, x0, y0, x1, y1));
-            m_engine.SetCenter(centreX, centreY);
-            zoomed = true;
-        }
-        SetFormat(m_engine.GetFormatId());
-    }
-    if (zoomed)
-        ShowScaleDisplay();
-}
-
 void CTibravelView::SetOutlookContacts(const CAddressBook* book, bool redraw)
 {
     m_addressBook = book;
@@ -453,13 +432,7 @@ void CTibravelView::SetContactBase(const CContactBase* base, bool redraw)
     m_engine.SetContactBase(base);
     m_contactMarkers.SetBase(base);
     m_engine.SetContactBaseMarkers(base ? &m_contactMarkers : nullptr);
-    if (redraw)
-        SetFormat(m_engine.GetFormatId());
-}
-
-void CTibravelView::SetClientSelection(const CPointerList* clients, const CSalesFolder* folder, bool redraw)
-{
-    m_engine.SetClients(clients, folder);
+    m_reperageMarkers.SetContactBaseShown(base != nullptr);
     if (redraw)
         SetFormat(m_engine.GetFormatId());
 }

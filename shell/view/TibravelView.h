@@ -21,6 +21,8 @@
 #include "shell/view/ViewPrinting.h"
 #include "shell/viewcore/hover/AddressBookMarkers.h"
 #include "shell/viewcore/hover/ContactBaseMarkers.h"
+#include "shell/viewcore/hover/ReperageMarkers.h"
+#include "shell/viewcore/hover/SalesClientMarkers.h"
 #include "shell/viewcore/hover/HoverNames.h"
 #include "shell/viewcore/hover/HoverPass.h"
 
@@ -77,12 +79,15 @@ public:
     void ZoomToWidth(float value);
     void SetTargetMarker(float x, float y, int kind);
     void SetStatisticsLayer(const CAreaStatistics* statistic, const CColourScale* appearance);
-    // The caller hands the set's search radius (metres) and centre with it.
-    void ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour, float radius,
-                            float centreX, float centreY);
+    // The set's checked entries, its disc and its centre on the map, and its
+    // entries in the hover bubble (ViewSalesFolder.cpp).
+    void ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour);
     void SetOutlookContacts(const CAddressBook* book, bool redraw);
     void SetContactBase(const CContactBase* base, bool redraw);
     void SetClientSelection(const CPointerList* clients, const CSalesFolder* folder, bool redraw);
+    // The open sales folder (null when closed): its clients on the map and in
+    // the bubble until a page registers a selection of them.
+    void SetSalesFolder(const CSalesFolder* folder, bool redraw);
     void SetRoute(int routeIndex, int count, const float* points);
     void ClearRoute();
     void SetRouteSteps(const RoutePoint* steps, int count);
@@ -227,6 +232,9 @@ private:
     const CContactBase* m_contactBase = nullptr;
     CContactBaseMarkers m_contactMarkers; // the base's companies on the map and in the bubble
     CAddressBookMarkers m_bookMarkers;    // the address book's contacts, likewise
+    CSalesClientMarkers m_clientMarkers;   // the folder's clients, likewise
+    CReperageMarkers m_reperageMarkers;    // the shown Repérage result, likewise
+    const CSalesFolder* m_salesFolder = nullptr;
     CGeocoder* m_geocoder = nullptr;      // wired to the engine's layers, let go with them
 
     int m_bandStart[2] = {0, 0};

@@ -46,10 +46,12 @@ void CTibravelView::UpdateHover(int x, int y)
     }
     HoverSources sources;
     sources.statistic = m_statistic;
+    sources.reperage = &m_reperageMarkers;
     sources.contactBase = &m_contactMarkers;
     const CMapFormat* format = m_engine.FindFormat(m_engine.GetFormatId());
     m_bookMarkers.SetFormatShowsContacts(format && format->showContacts);
     sources.addressBook = &m_bookMarkers;
+    sources.clients = &m_clientMarkers;
     sources.names = m_hoverNames.get();
     const wxSize size = canvas->GetClientSize();
     m_hover = RunHoverPass(m_engine, x, y, size.y, sources);

@@ -43,12 +43,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new tvtest::TempDir;
-        const std::string map = s_dir->file("carto");
-        s_mapWritten = basetest::WriteProgramMap(map);
-        // Both countries shown, France current; Dijon at 5 m per pixel.
-        Start(map,
-              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n",
-              kCsv);
+        s_mapWritten = StartOnTestMap(kCsv);
     }
     static void TearDownTestSuite() { delete s_dir; }
 

@@ -92,6 +92,20 @@ protected:
         s_started = tvtest::StartApp(s_app);
     }
 
+    // The geocoder's small map with the markers and one format in
+    // s_dir/carto, then the program started over it: both countries shown,
+    // France current, Dijon at 5 m per pixel. False when the map could not
+    // be written.
+    static bool StartOnTestMap(const std::string& csv)
+    {
+        const std::string map = s_dir->file("carto");
+        const bool written = WriteProgramMap(map);
+        Start(map,
+              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n\"EtatPays\"=\"1,0,1,1,\"\n",
+              csv);
+        return written;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(s_qvtMade) << "qvttool could not make the base";

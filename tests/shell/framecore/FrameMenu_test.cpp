@@ -30,7 +30,12 @@ TEST(FrameMenu, LoadsWithTheItemsOfEachEdition)
               (std::vector<std::string>{"&Fichier", "&Edition", "&Outils", "&Carte", "&Affichage", "&?"}));
     ASSERT_NE(first.FindCommand(cmd::kRoutePlanning), nullptr);
     EXPECT_EQ(first.FindCommand(cmd::kExportBaseCsv), nullptr);
-    EXPECT_EQ(first.GetSubMenu(0)->Items().size(), 11u);
+    // The contact base, the sales folder, printing, images and about.
+    EXPECT_EQ(first.GetSubMenu(0)->Items().size(), 15u);
+    ASSERT_NE(first.FindCommand(cmd::kOpenSalesFolder), nullptr);
+    EXPECT_EQ(first.FindCommand(cmd::kOpenSalesFolder)->text, "&Ouvrir une gestion commerciale...");
+    ASSERT_NE(first.FindCommand(cmd::kCloseSalesFolder), nullptr);
+    ASSERT_NE(first.FindCommand(cmd::kImportSalesCsv), nullptr);
     // Accelerators are aligned on the widest label of their menu.
     const std::string help = first.FindCommand(cmd::kHelp)->text;
     EXPECT_EQ(help.substr(0, 22), "Aide de \"Venturalis\"  ");
@@ -41,7 +46,7 @@ TEST(FrameMenu, LoadsWithTheItemsOfEachEdition)
     ASSERT_TRUE(qoz.LoadMenu(FrameMenuTemplate(kDirectoryEdition), Width));
     EXPECT_EQ(qoz.FindCommand(cmd::kRoutePlanning), nullptr);
     ASSERT_NE(qoz.FindCommand(cmd::kExportBaseCsv), nullptr);
-    EXPECT_EQ(qoz.GetSubMenu(0)->Items().size(), 12u);
+    EXPECT_EQ(qoz.GetSubMenu(0)->Items().size(), 16u);
     EXPECT_EQ(qoz.GetSubMenu(2)->Items().size(), 7u);
 }
 

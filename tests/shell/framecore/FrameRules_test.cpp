@@ -45,6 +45,11 @@ TEST(CommandRules, EnableAndCheckTable)
     // save command stays off.
     FrameState bases = first;
     bases.Provide(Subsystem::ContactBases);
+    // Sales folders: "Fermer" only while one is open.
+    FrameState folders = first;
+    folders.Provide(Subsystem::SalesFolders);
+    FrameState folderOpen = folders;
+    folderOpen.salesFolderOpen = true;
 
     struct Case {
         int id;
@@ -77,6 +82,11 @@ TEST(CommandRules, EnableAndCheckTable)
         {cmd::kCloseContactBase, &bases, true, false},
         {cmd::kCloseContactBase, &first, false, false},
         {cmd::kSave, &bases, false, false},
+        {cmd::kOpenSalesFolder, &first, false, false},
+        {cmd::kOpenSalesFolder, &folders, true, false},
+        {cmd::kImportSalesCsv, &folders, true, false},
+        {cmd::kCloseSalesFolder, &folders, false, false},
+        {cmd::kCloseSalesFolder, &folderOpen, true, false},
         {cmd::kHandTool, &full, true, true},
         {cmd::kZoomTool, &full, true, false},
         {cmd::kViewToolbar, &first, true, true},

@@ -1,0 +1,168 @@
+// The sales clients over the map (value discs, name plates, a marker of
+// their precision level) and the Repérage result (its shaded disc, the
+// markers of its entries and its centre).
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/engine/MapEngine.h"
+#include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/engine/OverlayFrame.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr float kMarkerDepth = 50.4f;
+constexpr float kValueDiscDepth = 50.3f;
+constexpr float kResultDiscDepth = 45.0f;
+constexpr int kMarkerSide = 16;
+constexpr int kFirstClientBitmap = 32; // "Geo0.bmp".."Geo7.bmp"
+constexpr int kLevelCount = 8;
+constexpr uint8_t kClientPlate[4] = {240, 255, 240, 255};
+
+struct PlacedMarker {
+    float px, py;
+    IMapMarkerSource::Marker marker;
+};
+
+// A client's level below town is shown as town: its place is the town's.
+int ClientMarkerLevel(int level)
+{
+    return std::clamp(std::max(level, 4), 0, kLevelCount - 1);
+}
+
+void DrawBitmapAt(const uint8_t* bitmap, float px, float py)
+{
+    if (!bitmap)
+        return;
+    glRasterPos3f(std::trunc(px - kMarkerSide / 2), std::trunc(py - kMarkerSide / 2), kMarkerDepth);
+    glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, bitmap);
+}
+
+void DrawValueDisc(float px, float py, float value, float largest)
+{
+    const float r = 60.0f * std::sqrt(std::fabs(value) / largest);
+    if (value >= 0)
+        glColor4ub(0, 0, 255, 128);
+    else
+        glColor4ub(255, 0, 0, 128);
+    constexpr float kStep = 0.31415927f; // a tenth of a half turn
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 20; ++i) {
+        glVertex3f(px, py, kValueDiscDepth);
+        glVertex3f(px + r * std::cos(i * kStep), py + r * std::sin(i * kStep), kValueDiscDepth);
+        glVertex3f(px + r * std::cos((i + 1) * kStep), py + r * std::sin((i + 1) * kStep), kValueDiscDepth);
+    }
+    glEnd();
+}
+
+} // namespace
+
+void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& ctx)
+{
+    const IMapMarkerSource* source = m_clientMarkers;
+    if (!source || !source->IsShown())
+        return;
+    std::vector<PlacedMarker> placed;
+    float largest = 0;
+    for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
+        IMapMarkerSource::Marker m;
+        if (!source->GetMarker(i, m) || (m.x == 0 && m.y == 0) || !IsInsideBox(m.x, m.y))
+            continue;
+        float px, py;
+        PlaceMapOffset(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+        if (!std::isfinite(px) || !std::isfinite(py))
+            continue;
+        largest = std::max(largest, std::fabs(m.value));
+        placed.push_back({px, py, m});
+    }
+    LoadMarkers();
+    int w, h;
+    ViewportSize(w, h);
+    overlayframe::ScopedOverlayFrame frame(w, h);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (valueDiscs && largest > 0 && std::isfinite(largest))
+        for (const PlacedMarker& p : placed)
+            DrawValueDisc(p.px, p.py, p.marker.value, largest);
+    if (names) {
+        glDepthFunc(GL_LESS);
+        for (const PlacedMarker& p : placed) {
+            glPushMatrix();
+            glTranslatef(p.px, p.py, 0);
+            DrawNamePlate(p.marker.name, 24, kClientPlate);
+            glPopMatrix();
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDepthFunc(GL_ALWAYS);
+    glColor4ub(255, 255, 255, 255);
+    for (const PlacedMarker& p : placed)
+        DrawBitmapAt(GetMarkerBitmap(kFirstClientBitmap + ClientMarkerLevel(p.marker.level)), p.px, p.py);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void CMapEngine::DrawSearchResult()
+{
+    const IMapSearchResultSource* source = m_searchMarkers;
+    IMapSearchResultSource::Disc disc;
+    if (!source || !source->IsShown() || !source->GetDisc(disc) || !(disc.radius > 0))
+        return;
+    LoadMarkers();
+
+    // The disc: the set's colour, clear at the centre, faint at the rim.
+    const float rx = disc.radius / GetScale() / m_view.PixelsPerUnitX();
+    const float ry = disc.radius / GetScale() / m_view.PixelsPerUnitY();
+    if (std::isfinite(rx) && std::isfinite(ry)) {
+        LoadMapFrame();
+        const uint8_t r = m_searchMarkerColour & 0xFF, g = (m_searchMarkerColour >> 8) & 0xFF,
+                      b = (m_searchMarkerColour >> 16) & 0xFF;
+        const float x = disc.x - m_view.CenterX(), y = disc.y - m_view.CenterY();
+        glShadeModel(GL_SMOOTH);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        constexpr float kStep = 0.09817477f; // a 32nd of a half turn
+        glBegin(GL_TRIANGLES);
+        for (int k = 0; k < 64; ++k) {
+            glColor4ub(r, g, b, 0);
+            glVertex3f(x, y, kResultDiscDepth);
+            glColor4ub(r, g, b, 50);
+            glVertex3f(x + rx * std::cos(k * kStep), y + ry * std::sin(k * kStep), kResultDiscDepth);
+            glVertex3f(x + rx * std::cos((k + 1) * kStep), y + ry * std::sin((k + 1) * kStep), kResultDiscDepth);
+        }
+        glEnd();
+        glShadeModel(GL_FLAT);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+    }
+
+    int w, h;
+    ViewportSize(w, h);
+    overlayframe::ScopedOverlayFrame frame(w, h);
+    glDepthFunc(GL_ALWAYS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(255, 255, 255, 255);
+    const float cx = m_view.CenterX(), cy = m_view.CenterY();
+    for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
+        IMapMarkerSource::Marker m;
+        if (!source->GetMarker(i, m) || m.level < 0 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
+            continue;
+        float px, py;
+        PlaceMapOffset(m.x - cx, m.y - cy, px, py);
+        if (std::isfinite(px) && std::isfinite(py))
+            DrawBitmapAt(GetMarkerBitmap(disc.firstBitmap + m.level), px, py);
+    }
+    float px, py;
+    PlaceMapOffset(disc.x - cx, disc.y - cy, px, py);
+    if (std::isfinite(px) && std::isfinite(py))
+        DrawBitmapAt(GetMarkerBitmap(disc.centreBitmap), px, py);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+}

@@ -1,0 +1,133 @@
+// The document's sales-folder commands: open through the open-folder dialog
+// (32779), close (32780) and import a CSV set (32820), with the last-folder
+// settings of the user.
+#include "shell/view/TibravelDoc.h"
+
+#include <filesystem>
+
+#include <wx/app.h>
+#include <wx/strconv.h>
+#include <wx/utils.h>
+
+#include "editions/EditionSettings.h"
+#include "mapengine/foundation/RegistrySettings.h"
+#include "shell/view/DocumentHost.h"
+#include "shell/view/SalesFolderHost.h"
+#include "shell/view/TibravelView.h"
+#include "sources/salesfolder/SalesFolder.h"
+
+namespace {
+
+CRegistrySettings UserSettingsOf(const std::string& productKey)
+{
+    CRegistrySettings reg;
+    reg.SetKey(HKEY_CURRENT_USER, (std::string("Software\\") + kMakerKey + "\\" + productKey).c_str());
+    return reg;
+}
+
+void RememberFolder(const std::string& productKey, const std::string& path, const std::string& name)
+{
+    CRegistrySettings reg = UserSettingsOf(productKey);
+    reg.SetString("Settings", "DernierDossier", path.c_str());
+    reg.SetString("Settings", "DernierNom", name.c_str());
+}
+
+constexpr int kReperagePage = 2;
+
+} // namespace
+
+ISalesFolderHost* CTibravelDoc::SalesHost() const
+{
+    return wxTheApp ? dynamic_cast<ISalesFolderHost*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void CTibravelDoc::HandOnFolder(CSalesFolder* folder)
+{
+    if (ISalesFolderHost* host = SalesHost())
+        host->SetSalesFolder(folder);
+    for (wxView* view : GetViewsVector())
+        if (auto* map = dynamic_cast<CTibravelView*>(view))
+            map->SetSalesFolder(folder, true);
+}
+
+void CTibravelDoc::OnOpenSalesFolder()
+{
+    ISalesFolderHost* host = SalesHost();
+    std::string path, name;
+    if (!host || !host->ChooseSalesFolder(path, name))
+        return;
+    OnCloseSalesFolder();
+    OpenSalesFolder(path, name, true);
+}
+
+bool CTibravelDoc::OpenSalesFolder(const std::string& path, const std::string& name, bool report)
+{
+    ISalesFolderHost* host = SalesHost();
+    if (!host)
+        return false;
+    if (!m_folder)
+        m_folder = std::make_unique<CSalesFolder>();
+    m_folder->SetServices(host->SalesServices());
+    bool aborted = false;
+    m_folderOpen = m_folder->Open(path.c_str(), name.c_str(), aborted);
+    if (m_folderOpen) {
+        HandOnFolder(m_folder.get());
+        if (IDocumentHost* titles = Host()) {
+            // A folder's name comes from the file system; a CSV set's title
+            // from its Windows-1252 "Titre.csv".
+            const std::string title =
+                name.empty() ? std::string(wxString(m_folder->GetTitle().c_str(), wxCSConv("CP1252")).fn_str()) : name;
+            titles->SetDocumentTitle(title);
+        }
+        RememberFolder(host->ProductKey(), path, name);
+        return true;
+    }
+    HandOnFolder(nullptr);
+    if (report && !aborted)
+        host->ShowSalesMessage("Les fichiers d'\xE9" "changes ne sont pas disponibles.");
+    return false;
+}
+
+void CTibravelDoc::OnCloseSalesFolder()
+{
+    ISalesFolderHost* host = SalesHost();
+    if (!host)
+        return;
+    if (IDocumentHost* titles = Host())
+        titles->SetDocumentTitle("");
+    RememberFolder(host->ProductKey(), "", "");
+    wxMilliSleep(50);
+    const bool reperageShown = host->CurrentSidePage() == kReperagePage;
+    for (wxView* view : GetViewsVector())
+        if (auto* map = dynamic_cast<CTibravelView*>(view)) {
+            map->SetStatisticsLayer(nullptr, nullptr);
+            if (reperageShown)
+                map->ShowReperageResult(nullptr, false, 0);
+            map->SetClientSelection(nullptr, nullptr, true);
+        }
+    HandOnFolder(nullptr);
+    m_folderOpen = false;
+    if (m_folder)
+        m_folder->Close();
+}
+
+void CTibravelDoc::OnImportCsv()
+{
+    ISalesFolderHost* host = SalesHost();
+    if (!host)
+        return;
+    CRegistrySettings reg = UserSettingsOf(host->ProductKey());
+    std::string start = reg.GetString("Settings", "DossierCSV", "");
+    if (start.empty())
+        start = host->ProgramFolder() + "/Exemples/";
+    std::string file;
+    if (!host->ChooseSalesCsvFile(start, file))
+        return;
+    OnCloseSalesFolder();
+    // The set is read from the chosen file's folder; the file names it.
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    OpenSalesFolder(file, "", true);
+    reg.SetString("Settings", "DossierCSV", folder.c_str());
+}

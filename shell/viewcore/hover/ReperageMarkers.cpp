@@ -1,0 +1,110 @@
+#include "shell/viewcore/hover/ReperageMarkers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "panels/reperage/ReperageResultSet.h"
+
+namespace {
+
+int SeriesOf(int source)
+{
+    switch (source) {
+    case kReperageContacts:
+        return CReperageMarkers::kContactSeries;
+    case kReperageCompanies:
+        return CReperageMarkers::kCompanySeries;
+    case kReperageClients:
+        return CReperageMarkers::kClientSeries;
+    default:
+        return CReperageMarkers::kOtherSeries;
+    }
+}
+
+bool HasPosition(const ReperageResult& r)
+{
+    return r.x != 0 || r.y != 0;
+}
+
+// The bubble's line of one entry, by the kind of the set.
+std::string EntryLine(const ReperageResult& r, int source)
+{
+    if (source == kReperageClients)
+        return ClientLine(r.GetName(), false, 0, std::string());
+    // A contact's company; a company's own name.
+    const char* company = source == kReperageContacts ? r.GetContactCompany() : r.GetName();
+    return NameAndPhoneLine(company, r.GetPhone());
+}
+
+} // namespace
+
+bool CReperageMarkers::IsShown() const
+{
+    if (!m_set || !m_set->searched || !(m_set->radius > 0))
+        return false;
+    if (m_set->source == kReperageCompanies && !m_baseShown)
+        return false;
+    if (m_set->centreClient)
+        return m_set->centreLevel >= 2;
+    return m_set->centreX != 0 || m_set->centreY != 0;
+}
+
+int CReperageMarkers::GetMarkerCount() const
+{
+    return IsShown() ? m_set->GetCount() : 0;
+}
+
+bool CReperageMarkers::GetMarker(int index, Marker& out) const
+{
+    const ReperageResult* r = m_set ? m_set->GetAt(index) : nullptr;
+    if (!r || !r->checked)
+        return false;
+    out.x = r->x;
+    out.y = r->y;
+    out.level = std::clamp(r->level, 0, 7);
+    out.name = r->GetName();
+    return true;
+}
+
+bool CReperageMarkers::GetDisc(Disc& out) const
+{
+    if (!IsShown())
+        return false;
+    out.x = m_set->centreX;
+    out.y = m_set->centreY;
+    out.radius = m_set->radius;
+    out.firstBitmap = SeriesOf(m_set->source);
+    out.centreBitmap = m_set->centreClient ? kCentreClientBitmap : kCentreBitmap;
+    return true;
+}
+
+void CReperageMarkers::AddHovered(const HoverProbe& probe, HoverResult& result)
+{
+    if (!m_set || !m_set->searched)
+        return;
+    for (int i = 0; i < m_set->GetCount(); ++i) {
+        const ReperageResult& r = *m_set->GetAt(i);
+        if (!HasPosition(r) || !probe.IsNear(r.x, r.y))
+            continue;
+        result.lines.Add(EntryLine(r, m_set->source));
+        switch (m_set->source) {
+        case kReperageClients:
+            if (!result.reperageClient)
+                result.reperageClient = r.client;
+            result.finds.reperageClient = true;
+            break;
+        case kReperageContacts:
+            if (!result.contact) {
+                result.contact = r.contact;
+                result.contactAtHome = r.homeAddress != 0;
+            }
+            result.finds.contact = true;
+            break;
+        default:
+            if (!result.company)
+                result.company = r.company;
+            result.finds.company = true;
+            break;
+        }
+    }
+}

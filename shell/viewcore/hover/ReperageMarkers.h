@@ -1,0 +1,40 @@
+#pragma once
+// The Repérage result set shown by the view: the engine's disc, centre and
+// markers of the checked entries (of the series of the set's source), and
+// the hover bubble's lines of the entries near the cursor ("company phone"
+// for contacts and companies, the name for clients).
+#include "mapengine/engine/MapMarkerSource.h"
+#include "shell/viewcore/hover/HoverPass.h"
+
+class ReperageResultSet;
+
+class CReperageMarkers : public IMapSearchResultSource, public IHoverMarkers {
+public:
+    // Marker bitmaps of the engine: the series of level 0 and the centres.
+    static constexpr int kContactSeries = 16; // "RCt0.bmp"
+    static constexpr int kCompanySeries = 24; // "RB0.bmp"
+    static constexpr int kClientSeries = 40;  // "RGeo0.bmp"
+    static constexpr int kOtherSeries = 0;    // "Ct0.bmp"
+    static constexpr int kCentreClientBitmap = 47; // "RGeo7.bmp"
+    static constexpr int kCentreBitmap = 48;       // "Centre.bmp"
+
+    void SetResult(const ReperageResultSet* set) { m_set = set; }
+    const ReperageResultSet* GetResult() const { return m_set; }
+    // A set of contact-base companies is drawn only while the view has a base.
+    void SetContactBaseShown(bool shown) { m_baseShown = shown; }
+
+    // IMapSearchResultSource: nothing for a set not searched, of no radius,
+    // centred on (0, 0) without a centre client, or whose centre client lies
+    // no closer than its country.
+    bool IsShown() const override;
+    int GetMarkerCount() const override;
+    // The checked entries; a level out of 0-7 is clamped.
+    bool GetMarker(int index, Marker& out) const override;
+    bool GetDisc(Disc& out) const override;
+
+    void AddHovered(const HoverProbe& probe, HoverResult& result) override;
+
+private:
+    const ReperageResultSet* m_set = nullptr;
+    bool m_baseShown = false;
+};

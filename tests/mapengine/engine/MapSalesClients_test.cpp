@@ -1,0 +1,159 @@
+// Pixel probes of the sales clients (markers of their level, value discs)
+// and of a search result (shaded disc, centre, markers of its series) drawn
+// through the engine's marker sources, on the generated demo map.
+#include "EngineFixture.h"
+
+#include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/style/MapFormat.h"
+#include "tools/mapres/Markers.h"
+
+#include <cstdlib>
+#include <vector>
+
+using namespace demomap;
+
+namespace {
+
+struct FakeClients : IMapMarkerSource {
+    std::vector<Marker> markers;
+    bool IsShown() const override { return true; }
+    int GetMarkerCount() const override { return static_cast<int>(markers.size()); }
+    bool GetMarker(int i, Marker& out) const override
+    {
+        out = markers[static_cast<std::size_t>(i)];
+        return true;
+    }
+};
+
+struct FakeResult : IMapSearchResultSource {
+    std::vector<Marker> markers;
+    Disc disc;
+    bool shown = true;
+    bool IsShown() const override { return shown; }
+    int GetMarkerCount() const override { return static_cast<int>(markers.size()); }
+    bool GetMarker(int i, Marker& out) const override
+    {
+        out = markers[static_cast<std::size_t>(i)];
+        return true;
+    }
+    bool GetDisc(Disc& out) const override
+    {
+        out = disc;
+        return shown;
+    }
+};
+
+bool Near(const Pixel& got, const Pixel& want, int tolerance)
+{
+    return std::abs(got[0] - want[0]) <= tolerance && std::abs(got[1] - want[1]) <= tolerance &&
+           std::abs(got[2] - want[2]) <= tolerance;
+}
+
+Pixel LevelPixel(int level)
+{
+    const mapres::Rgb c = mapres::LevelColour(level);
+    return {c.r, c.g, c.b};
+}
+
+class SalesOverlayTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(mapres::WriteResFolder(m_dir.str() + "/Format/Res", &error)) << error;
+    }
+    // Whether a pixel of that colour lies within 3 pixels of (x, y).
+    bool ColourNear(int x, int y, const Pixel& want)
+    {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (Near(At(static_cast<float>(x + dx), static_cast<float>(y + dy)), want, 2))
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(SalesOverlayTest, ClientMarkersOfTheirLevelAndValueDiscsBySign)
+{
+    FakeClients clients;
+    clients.markers = {{-100, 0, 6, "Gagnant", 100}, {100, 0, 2, "Perdant", -25}, {0, 0, 6, "Origine", 50}};
+    m_engine.SetClientMarkers(&clients, true);
+    Paint();
+    EXPECT_TRUE(ColourNear(-100, 0, LevelPixel(6)));
+    EXPECT_TRUE(ColourNear(100, 0, LevelPixel(4))) << "below town: drawn as town";
+    EXPECT_FALSE(ColourNear(0, 0, LevelPixel(6))) << "a client at (0, 0) has no place";
+    // Radii 60 and 30 pixels: blue above 0, red below, half transparent.
+    const Pixel blue = {127, 127, 255}, red = {255, 127, 127};
+    EXPECT_TRUE(Near(At(-100 + 50, 0), blue, 6));
+    EXPECT_FALSE(Near(At(-100 + 66, 0), blue, 6));
+    EXPECT_TRUE(Near(At(100 + 25, 0), red, 6));
+    EXPECT_FALSE(Near(At(100 + 36, 0), red, 6));
+
+    // Without the option, markers only.
+    m_engine.SetClientMarkers(&clients, false);
+    Paint();
+    EXPECT_EQ(At(-100 + 50, 0), kWhite);
+    EXPECT_TRUE(ColourNear(-100, 0, LevelPixel(6)));
+
+    m_engine.SetClientMarkers(nullptr);
+    Paint();
+    EXPECT_FALSE(ColourNear(-100, 0, LevelPixel(6)));
+}
+
+TEST_F(SalesOverlayTest, ClientNamePlatesWithTheFormatsSwitch)
+{
+    FakeClients clients;
+    clients.markers = {{-100, 0, 6, "Librairie", 0}};
+    m_engine.SetClientMarkers(&clients);
+    const Pixel plate = {240, 255, 240};
+    auto plates = [&] {
+        return CountPixels(kWidth / 2 - 140, kHeight / 2 - 34, kWidth / 2 - 60, kHeight / 2 - 14,
+                           [&](int r, int g, int b) { return Near({r, g, b}, plate, 0); });
+    };
+    Paint();
+    EXPECT_EQ(plates(), 0);
+    CMapFormat* format = m_engine.FindFormat(m_engine.GetFormatId());
+    ASSERT_NE(format, nullptr);
+    format->showClientNames = 1;
+    Paint();
+    EXPECT_GT(plates(), 30) << "a plate 24 pixels below the client";
+    format->showClients = 0;
+    Paint();
+    EXPECT_EQ(plates(), 0) << "no clients in this format";
+    EXPECT_FALSE(ColourNear(-100, 0, LevelPixel(6)));
+    format->showClients = 1;
+    format->showClientNames = 0;
+    m_engine.SetClientMarkers(nullptr);
+}
+
+TEST_F(SalesOverlayTest, SearchResultDiscCentreAndMarkers)
+{
+    FakeResult result;
+    result.disc.x = 0;
+    result.disc.y = 100;
+    result.disc.radius = 60; // metres: 60 pixels at 1 m a pixel
+    result.disc.firstBitmap = 24;  // "RB0.bmp"
+    result.disc.centreBitmap = 48; // "Centre.bmp"
+    result.markers = {{-120, 100, 5, "", 0}};
+    m_engine.SetSearchMarkers(&result, 0x00FF00FF);
+    Paint();
+    EXPECT_TRUE(ColourNear(-120, 100, LevelPixel(5)));
+    EXPECT_TRUE(ColourNear(0, 100, {200, 0, 0})) << "the centre's cross";
+    // Clear at the centre, tinted towards the rim in the set's colour
+    // (magenta: green goes down), nothing outside.
+    const Pixel rim = At(0, 100 + 55);
+    EXPECT_LT(rim[1], 250);
+    EXPECT_GE(rim[0], 250);
+    EXPECT_GE(rim[2], 250);
+    EXPECT_LT(At(0, 100 + 55)[1], At(0, 100 + 20)[1]) << "shaded from the centre out";
+    EXPECT_EQ(At(0, 100 + 66), kWhite);
+
+    result.shown = false;
+    Paint();
+    EXPECT_EQ(At(0, 100 + 55), kWhite);
+    EXPECT_FALSE(ColourNear(-120, 100, LevelPixel(5)));
+    m_engine.SetSearchMarkers(nullptr, 0);
+}
+
+} // namespace
