@@ -12,6 +12,7 @@
 #include "panels/statistics/StatPageSettings.h"
 #include "panels/statistics/StatPeriod.h"
 #include "panels/statistics/StatisticsBuild.h"
+#include "panels/statistics/StatisticsPanelModel.h"
 #include "panels/statistics/StatsAroundPoint.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -371,6 +372,65 @@ TEST(StatPageSettings, TheSubPageDecidesTheTypeAndOptionsKeepIt)
     EXPECT_EQ(ActivateStatistics(0, 1, true, true).statType, 0);
     // No folder: nothing goes to the view.
     EXPECT_FALSE(ActivateStatistics(1, 0, true, false).handToView);
+}
+
+} // namespace
+
+namespace {
+
+// The map view's side of the panel, recorded.
+struct RecordingMap : IStatisticsMap {
+    const CAreaStatistics* shown = nullptr;
+    const CColourScale* appearance = nullptr;
+    int layers = 0;
+    const std::vector<SalesClientRecord*>* selection = nullptr;
+    void SetStatisticsLayer(const CAreaStatistics* s, const CColourScale* a) override
+    {
+        shown = s, appearance = a, ++layers;
+    }
+    void SetClientSelection(const std::vector<SalesClientRecord*>* c, CSalesFolder*, bool) override
+    {
+        selection = c;
+    }
+};
+
+TEST_F(LocatedFolder, ThePanelRebuildsBothStatisticsWhenTheFolderArrives)
+{
+    CStatisticsPanelModel panel;
+    RecordingMap map;
+    panel.Restore(ParseStatType("1"), ParseStatPage("2"));
+    panel.SetMap(&map);
+    EXPECT_EQ(map.layers, 0) << "no folder yet: nothing handed to the view";
+    SalesStatsChoice sales;
+    sales.period = {{1, 1, 2007}, {31, 12, 2009}};
+    panel.SetSalesChoice(sales);
+
+    panel.SetSalesFolder(&folder);
+    EXPECT_EQ(panel.GetStatType(), 1);
+    EXPECT_EQ(map.shown, &panel.SalesStatistics()) << "options page over the sales type";
+    EXPECT_EQ(map.appearance, &panel.Appearance(1));
+    EXPECT_FLOAT_EQ(panel.SalesStatistics().grandTotal, 1234.5f + 99 + 10);
+    EXPECT_FLOAT_EQ(panel.ClientStatistics().grandTotal, 7);
+    EXPECT_EQ(map.selection, &panel.ListedClients());
+    EXPECT_EQ(panel.ListedClients().size(), 7u);
+    EXPECT_EQ(panel.ListedSales().size(), 3u);
+
+    // Editing the clients profile puts the clients on the map; "Clients" makes them the type.
+    panel.ApplyProfile(0);
+    EXPECT_EQ(map.shown, &panel.ClientStatistics());
+    panel.SelectPage(0);
+    EXPECT_EQ(panel.GetStatType(), 0);
+    // A new category rebuilds the shown statistic and reaches the map again.
+    const int before = map.layers;
+    panel.SetClientChoice({false, salestest::Code("SER"), "Services"});
+    EXPECT_EQ(map.layers, before + 1);
+    EXPECT_FLOAT_EQ(panel.ClientStatistics().grandTotal, 2);
+
+    // Closing the folder resets both and hands nothing further.
+    panel.SetSalesFolder(nullptr);
+    EXPECT_EQ(panel.ClientStatistics().grandTotal, 0);
+    EXPECT_EQ(panel.SalesStatistics().grandTotal, 0);
+    EXPECT_TRUE(panel.ListedClients().empty());
 }
 
 } // namespace
