@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/panels/DenseClients.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "panels/statistics/StatisticsBuild.h"
 #include "panels/statistics/StatsAroundPoint.h"
@@ -29,18 +30,7 @@ SalesFolderData Data()
 {
     SalesFolderData d;
     d.title = "Mesures";
-    d.salesReps = {};
-    for (int i = 0; i < kClients; ++i) {
-        SalesClientRecord c;
-        c.clientCode = SalesCode::FromText("K" + std::to_string(i));
-        SetSlotText(c.name, "Client " + std::to_string(i));
-        const int street = (i * 7919) % kStreets, number = 1 + (i / kStreets) % (20 * kPieces);
-        SetSlotText(c.address, std::to_string(number) + " Rue " + geotest::DenseStreetName(street));
-        SetSlotText(c.postCode, "21990", 5);
-        SetSlotText(c.town, "Densiville", 10);
-        SetSlotText(c.country, "FRANCE", 6);
-        d.clients.push_back(c);
-    }
+    d.clients = DenseTownClients(kClients, kStreets, kPieces);
     std::mt19937 rng(11);
     const int32_t start = static_cast<int32_t>(LocalSeconds({1, 1, 2010}, 0, 0, 0));
     const int32_t span = static_cast<int32_t>(LocalSeconds({1, 1, 2020}, 0, 0, 0)) - start;

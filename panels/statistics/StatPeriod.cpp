@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "panels/reperage/ReperageSearch.h"
+
 StatDay LocalToday()
 {
     const std::time_t now = std::time(nullptr);
@@ -81,15 +83,7 @@ std::string FormatStatPeriode(const StatPeriod& p)
 
 int64_t LocalSeconds(const StatDay& d, int hour, int minute, int second)
 {
-    std::tm t{};
-    t.tm_year = d.year - 1900;
-    t.tm_mon = d.month - 1;
-    t.tm_mday = d.day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
+    return LocalTime(ReperageDate{d.day, d.month, d.year}, hour, minute, second);
 }
 
 void CountingBounds(const StatPeriod& p, int64_t& start, int64_t& end)

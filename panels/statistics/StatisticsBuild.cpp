@@ -14,18 +14,16 @@ void SetText(char (&out)[CAreaStatistics::kTextSize], const std::string& text)
     std::snprintf(out, sizeof out, "%s", text.c_str());
 }
 
-void AddClientValue(CSalesFolder& folder, CAreaStatistics& stats, const SalesClientRecord& client, float value)
+// DOM-TOM, International, or the client's country and areas.
+void AddClientValue(CAreaStatistics& stats, const SalesClientRecord& client, const CMapCountry* country,
+                    const int32_t (&ids)[3], float value)
 {
-    if (client.overseas) {
+    if (client.overseas)
         stats.AddDomTomValue(value);
-    } else if (client.unknownCountry) {
+    else if (client.unknownCountry)
         stats.AddInternationalValue(value);
-    } else {
-        CMapCountry* country = nullptr;
-        int32_t ids[3];
-        folder.GetClientAreasOf(&client, country, ids);
+    else
         stats.AddValue(country, ids, value);
-    }
 }
 
 std::string Thousands(float v)
@@ -59,7 +57,10 @@ int BuildClientStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Cl
         if (!choice.all && c->classificationCode != choice.category)
             continue;
         listed.push_back(c);
-        AddClientValue(*folder, *stats, *c, 1.f);
+        CMapCountry* country = nullptr;
+        int32_t ids[3];
+        folder->GetClientAreasOf(c, country, ids);
+        AddClientValue(*stats, *c, country, ids, 1.f);
     }
     SetText(stats->title, "R\xE9partition des " + Thousands(stats->grandTotal) + " clients");
     SetText(stats->unit, "clients");
@@ -97,12 +98,7 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
             continue;
         const float value = SaleValue(sale);
         client->salesTotal += value;
-        if (client->overseas)
-            stats->AddDomTomValue(value);
-        else if (client->unknownCountry)
-            stats->AddInternationalValue(value);
-        else
-            stats->AddValue(country, ids, value);
+        AddClientValue(*stats, *client, country, ids, value);
         listed.push_back(&sale);
     }
 
