@@ -1,3 +1,5 @@
+#include "panels/ui/StatisticsPanel.h"
+#include "panels/ui/StatsAroundPointDialog.h"
 #include "shell/frame/MainFrame.h"
 
 #include <wx/dcclient.h>
@@ -138,6 +140,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
     // The clients' geocoding cache comes with the sales folders.
     CreateToolsPane();
     m_drawSettings = new CDrawSettingsDialog(this, m_services, edition.productKey);
+    m_statsAroundPoint = new CStatsAroundPointDialog(this);
+    if (CStatisticsPanel* stats = m_sidePanel->Statistics()) {
+        stats->SetStatsAroundPoint(m_statsAroundPoint);
+        stats->SetGeocoder(Geocoder());
+    }
     m_normalFormat = 0;
     m_statisticsFormat = m_engineSettings.m_currentFormat > 0 ? m_engineSettings.m_currentFormat : 3;
 
@@ -427,6 +434,12 @@ void CMainFrame::OnClose(wxCloseEvent& e)
         m_drawSettings->Destroy();
         m_drawSettings = nullptr;
     }
+    if (m_sidePanel && m_sidePanel->Statistics())
+        m_sidePanel->Statistics()->SetStatsAroundPoint(nullptr);
+    if (m_statsAroundPoint) {
+        m_statsAroundPoint->Destroy();
+        m_statsAroundPoint = nullptr;
+    }
     e.Skip(); // the document closes and the frame is destroyed
 }
 
@@ -442,6 +455,8 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
+    if (m_sidePanel && m_sidePanel->Statistics())
+        m_sidePanel->Statistics()->SetView(view);
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 
