@@ -1,5 +1,8 @@
 #include "panels/ui/StatisticsPanel.h"
 
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include "panels/ui/StatPages.h"
@@ -75,6 +78,27 @@ void CStatisticsPanel::SetView(CTibravelView* view)
 void CStatisticsPanel::SetGeocoder(CGeocoder* geocoder)
 {
     m_clients->SetGeocoder(geocoder);
+    m_namer = geocoder ? std::make_unique<CGeocoderAreaNamer>(*geocoder) : nullptr;
+    m_map->SetNamer(m_namer.get());
+}
+
+void CStatisticsPanel::ExportStatistics(int level)
+{
+    const CAreaStatistics* stats = m_map->Shown();
+    if (!stats || level < 0 || level > 2)
+        return;
+    std::string filter = kStatExportFilter;
+    while (!filter.empty() && filter.back() == '|')
+        filter.pop_back();
+    wxFileDialog dialog(this, tvc::ToWx(kStatExportDialogTitle), "", "", tvc::ToWx(filter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const int answer = wxMessageBox(tvc::ToWx(kStatExportOrderQuestion), wxTheApp->GetAppDisplayName(),
+                                    wxYES_NO | wxICON_QUESTION, this);
+    const std::string path = dialog.GetPath().fn_str().data();
+    if (!ExportStatisticsToFile(*stats, level, path, answer != wxYES, m_map->Namer(), nullptr))
+        wxMessageBox("Echec ouverture fichier.", wxTheApp->GetAppDisplayName(), wxOK, this);
 }
 
 void CStatisticsPanel::SetStatsAroundPoint(CStatsAroundPointDialog* dialog)

@@ -7,6 +7,7 @@
 
 #include <wx/panel.h>
 
+#include "panels/statistics/StatisticsExport.h"
 #include "panels/statistics/StatisticsPanelModel.h"
 
 class CTibravelView;
@@ -33,6 +34,9 @@ public:
     void SetStatsAroundPoint(CStatsAroundPointDialog* dialog);
     int GetStatType() const { return m_model.GetStatType(); }
     void SelectPage(int page);
+    // Command 32840 over the statistic on the map, at a level (0 region,
+    // 1 département, 2 commune): the file, the order, then the file written.
+    void ExportStatistics(int level);
     int CurrentPage() const { return m_model.GetPage(); }
 
     CStatisticsPanelModel& Model() { return m_model; }
@@ -42,6 +46,7 @@ public:
 
 private:
     void ShowSubPage();
+    std::unique_ptr<IAreaNamer> m_namer;
     void OnSize(wxSizeEvent& e);
 
     std::string m_productKey;

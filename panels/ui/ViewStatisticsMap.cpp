@@ -37,6 +37,7 @@ std::string CPrintedAreaStatistic::DisplayLine(int index) const
 
 void CViewStatisticsMap::SetStatisticsLayer(const CAreaStatistics* stats, const CColourScale* appearance)
 {
+    m_shown = stats;
     m_printed.Set(stats, m_namer);
     if (m_view) {
         m_view->SetPrintedStatistic(stats ? &m_printed : nullptr, m_model.GetSalesFolder() != nullptr);

@@ -44,6 +44,9 @@ public:
     CTibravelView* View() const { return m_view; }
     void SetNamer(IAreaNamer* namer) { m_namer = namer ? namer : &m_noNames; }
     void SetDialog(CStatsAroundPointDialog* dialog) { m_dialog = dialog; }
+    IAreaNamer& Namer() { return *m_namer; }
+    // The statistic the view last received.
+    const CAreaStatistics* Shown() const { return m_shown; }
 
     void SetStatisticsLayer(const CAreaStatistics* stats, const CColourScale* appearance) override;
     void SetClientSelection(const std::vector<SalesClientRecord*>* clients, CSalesFolder* folder,
@@ -61,6 +64,7 @@ private:
     CNoAreaNamer m_noNames;
     IAreaNamer* m_namer = &m_noNames;
     CPrintedAreaStatistic m_printed;
+    const CAreaStatistics* m_shown = nullptr;
     CPointerList m_selection;
     const std::vector<SalesClientRecord*>* m_clients = nullptr;
     CSalesFolder* m_folder = nullptr;

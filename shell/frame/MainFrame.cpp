@@ -455,8 +455,22 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
-    if (m_sidePanel && m_sidePanel->Statistics())
-        m_sidePanel->Statistics()->SetView(view);
+    if (CStatisticsPanel* stats = m_sidePanel ? m_sidePanel->Statistics() : nullptr) {
+        stats->SetView(view);
+        if (view && m_statsAroundPoint)
+            view->SetStatisticsHooks(
+                [this](float x, float y) {
+                    if (!m_statsAroundPoint)
+                        return;
+                    m_statsAroundPoint->SetCentre(x, y);
+                    m_statsAroundPoint->Show(); // GTK tool windows show without taking the focus
+                },
+                [this](float value) {
+                    if (m_statsAroundPoint)
+                        m_statsAroundPoint->ShowHoverValue(value);
+                },
+                [stats](int level) { stats->ExportStatistics(level); });
+    }
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 
