@@ -10,6 +10,7 @@
 #include "mapengine/stats/AreaStatistics.h"
 #include "panels/statistics/ClientMailing.h"
 #include "panels/statistics/StatPageSettings.h"
+#include "panels/statistics/StatisticsExport.h"
 #include "panels/statistics/StatPeriod.h"
 #include "panels/statistics/StatisticsBuild.h"
 #include "panels/statistics/StatisticsPanelModel.h"
@@ -193,6 +194,38 @@ TEST_F(LocatedFolder, EveryClientCountsOnceInItsAreasOrOutside)
     EXPECT_FLOAT_EQ(stats.GetValue(country, 2, ids[2]), 3);
     EXPECT_FLOAT_EQ(stats.minimum[2], 1);
     EXPECT_FLOAT_EQ(stats.maximum[2], 3);
+}
+
+TEST_F(LocatedFolder, TheClientStatisticExportsInTheThreeFormsAndPrintsItsSheet)
+{
+    BuildClientStatistics(&folder, &stats, ClientStatsChoice{}, listed);
+    CGeocoderAreaNamer namer(geocoder.database.Geocoder());
+    // Four of the seven clients in the Côte-d'Or; names padded to 35 in the text form.
+    const std::string name = "C\xF4te-d'Or";
+    const struct {
+        const char* file;
+        std::string departement;
+        const char* domTom;
+    } forms[] = {
+        {"stats.txt", name + std::string(35 - name.size(), ' ') + ":         4    57.14%\r\n", "DOM-TOM"},
+        {"stats.csv", name + ";4;57.14%;\r\n", "DOM-TOM;1;14.29%;"},
+        {"stats.htm", name, "Dom-Tom"},
+    };
+    for (const auto& f : forms) {
+        const std::string path = dir.file(f.file);
+        ASSERT_TRUE(ExportStatisticsToFile(stats, 1, path, false, namer, nullptr)) << f.file;
+        const std::string bytes = tvtest::ReadFileBytes(path);
+        EXPECT_NE(bytes.find(f.departement), std::string::npos) << f.file << "\n" << bytes;
+        EXPECT_NE(bytes.find("R\xE9partition des 7 clients"), std::string::npos) << f.file;
+        EXPECT_NE(bytes.find(f.domTom), std::string::npos) << f.file;
+    }
+    // The sheet printed after the département map: the country line, the
+    // area, then DOM-TOM and International.
+    CStatDisplayLines sheet;
+    sheet.BuildDisplayLines(stats, 1, namer);
+    ASSERT_GE(sheet.GetCount(), 3);
+    EXPECT_EQ(sheet.GetLine(0)[0], '#');
+    EXPECT_EQ(std::string(sheet.GetLine(2)).rfind("C\xF4te-d'Or", 0), 0u) << sheet.GetLine(2);
 }
 
 TEST_F(LocatedFolder, ACategoryListsItsClientsOnlyAndNamesItselfInTheSubtitle)
