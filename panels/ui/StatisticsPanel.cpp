@@ -44,7 +44,6 @@ CStatisticsPanel::CStatisticsPanel(wxWindow* parent, const std::string& productK
     CRegistrySettings reg = StatSettings(m_productKey);
     m_model.Restore(ParseStatType(reg.GetString("Settings", "StatType", "0")),
                     ParseStatPage(reg.GetString("Settings", "StatPage", "0")));
-    m_model.SetMap(m_map.get());
     ShowSubPage();
     Bind(wxEVT_SIZE, &CStatisticsPanel::OnSize, this);
 }
@@ -55,6 +54,7 @@ CStatisticsPanel::~CStatisticsPanel()
     reg.SetString("Settings", "StatType", std::to_string(m_model.GetStatType()).c_str());
     reg.SetString("Settings", "StatPage", std::to_string(m_model.GetPage()).c_str());
     // The sub-pages save their settings as they go; the map forgets the statistics first.
+    SetStatsAroundPoint(nullptr);
     m_model.SetMap(nullptr);
     m_map->SetStatisticsLayer(nullptr, nullptr);
     m_map->SetClientSelection(nullptr, nullptr, false);
@@ -72,7 +72,8 @@ void CStatisticsPanel::SetSalesFolder(CSalesFolder* folder)
 void CStatisticsPanel::SetView(CTibravelView* view)
 {
     m_map->SetView(view);
-    m_model.SetMap(m_map.get());
+    // Without a view nothing is handed on, the dialog included.
+    m_model.SetMap(view ? m_map.get() : nullptr);
 }
 
 void CStatisticsPanel::SetGeocoder(CGeocoder* geocoder)
@@ -103,6 +104,9 @@ void CStatisticsPanel::ExportStatistics(int level)
 
 void CStatisticsPanel::SetStatsAroundPoint(CStatsAroundPointDialog* dialog)
 {
+    if (m_dialog && m_dialog != dialog)
+        m_dialog->SetView(nullptr);
+    m_dialog = dialog;
     m_map->SetDialog(dialog);
     if (dialog)
         dialog->SetView(m_map.get());

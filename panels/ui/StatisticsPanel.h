@@ -56,4 +56,5 @@ private:
     CClientStatsPage* m_clients = nullptr;
     CSalesStatsPage* m_sales = nullptr;
     CStatOptionsPage* m_options = nullptr;
+    CStatsAroundPointDialog* m_dialog = nullptr;
 };
