@@ -4,8 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "sources/geocache/ClientGeocodeCache.h"
+#include "sources/geocoder/AddressDatabase.h"
+#include "sources/locating/GeocoderLocator.h"
+#include "sources/salesfolder/SalesFolder.h"
 #include "sources/salesfolder/SalesRecords.h"
 #include "tests/support/GeoTestMap.h"
+#include "tests/support/TestSupport.h"
+#include "tools/salesfolder/SalesFolderWriter.h"
 
 inline std::vector<SalesClientRecord> DenseTownClients(int count, int streets, int pieces)
 {
@@ -23,3 +31,25 @@ inline std::vector<SalesClientRecord> DenseTownClients(int count, int streets, i
     }
     return clients;
 }
+
+// A folder of such clients written as tables and opened located on a dense
+// town map of its own.
+struct DenseSalesFolder {
+    tvtest::TempDir dir;
+    CAddressDatabase database;
+    std::unique_ptr<CGeocoderLocator> locator;
+    CClientGeocodeCache cache{dir.path()};
+    CSalesFolder folder;
+
+    bool Open(const SalesFolderData& data, int streets, int pieces)
+    {
+        const std::string map = dir.file("map"), tables = dir.file("tables");
+        if (!geotest::WriteDenseTownMap(map, streets, pieces) || !WriteSalesTables(tables, data, 4) ||
+            !database.Open(map))
+            return false;
+        locator = std::make_unique<CGeocoderLocator>(database.Geocoder());
+        folder.SetServices({&database.Geocoder(), &cache, locator.get(), nullptr, ""});
+        bool aborted = false;
+        return folder.Open(tables.c_str(), data.title.c_str(), aborted);
+    }
+};

@@ -126,24 +126,9 @@ SalesFolderData ClientData()
     return d;
 }
 
-struct Clients {
-    tvtest::TempDir dir;
-    CAddressDatabase database;
-    std::unique_ptr<CGeocoderLocator> locator;
-    CClientGeocodeCache cache{dir.path()};
-    CSalesFolder folder;
+struct Clients : DenseSalesFolder {
     bool ok = false;
-    Clients()
-    {
-        const std::string map = dir.file("map"), tables = dir.file("tables");
-        if (!geotest::WriteDenseTownMap(map, kDenseStreets, kDensePieces) ||
-            !WriteSalesTables(tables, ClientData(), 4) || !database.Open(map))
-            return;
-        locator = std::make_unique<CGeocoderLocator>(database.Geocoder());
-        folder.SetServices({&database.Geocoder(), &cache, locator.get(), nullptr, ""});
-        bool aborted = false;
-        ok = folder.Open(tables.c_str(), "Mesures", aborted) && folder.GetActionCount() == kActions;
-    }
+    Clients() { ok = Open(ClientData(), kDenseStreets, kDensePieces) && folder.GetActionCount() == kActions; }
 };
 
 Clients& ClientFixture()

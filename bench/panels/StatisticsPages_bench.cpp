@@ -45,25 +45,13 @@ SalesFolderData Data()
     return d;
 }
 
-struct Folder {
-    tvtest::TempDir dir;
-    CAddressDatabase database;
-    std::unique_ptr<CGeocoderLocator> locator;
-    CClientGeocodeCache cache{dir.path()};
-    CSalesFolder folder;
+struct Folder : DenseSalesFolder {
     bool ok = false;
     Folder()
     {
         setenv("TZ", "Europe/Paris", 1);
         tzset();
-        const std::string map = dir.file("map"), tables = dir.file("tables");
-        if (!geotest::WriteDenseTownMap(map, kStreets, kPieces) || !WriteSalesTables(tables, Data(), 4) ||
-            !database.Open(map))
-            return;
-        locator = std::make_unique<CGeocoderLocator>(database.Geocoder());
-        folder.SetServices({&database.Geocoder(), &cache, locator.get(), nullptr, ""});
-        bool aborted = false;
-        ok = folder.Open(tables.c_str(), "Mesures", aborted) && folder.GetSaleCount() == kSales;
+        ok = Open(Data(), kStreets, kPieces) && folder.GetSaleCount() == kSales;
     }
 };
 

@@ -26,6 +26,17 @@ void AddClientValue(CAreaStatistics& stats, const SalesClientRecord& client, con
         stats.AddValue(country, ids, value);
 }
 
+// The start of every rebuild: nothing listed, the statistic reset; false
+// when there is nothing to count.
+template <class T>
+bool StartRebuild(CSalesFolder* folder, CAreaStatistics* stats, std::vector<T>& listed)
+{
+    listed.clear();
+    if (stats)
+        stats->Reset();
+    return stats && folder;
+}
+
 std::string Thousands(float v)
 {
     std::string s;
@@ -46,11 +57,7 @@ const SalesCodeEntry* FindEntryByLabel(const std::vector<SalesCodeEntry>& table,
 int BuildClientStatistics(CSalesFolder* folder, CAreaStatistics* stats, const ClientStatsChoice& choice,
                           std::vector<SalesClientRecord*>& listed)
 {
-    listed.clear();
-    if (!stats)
-        return 0;
-    stats->Reset();
-    if (!folder)
+    if (!StartRebuild(folder, stats, listed))
         return 0;
     for (int i = 0; i < folder->GetClientCount(); ++i) {
         SalesClientRecord* c = folder->GetClient(i);
@@ -71,11 +78,7 @@ int BuildClientStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Cl
 int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const SalesStatsChoice& choice,
                          std::vector<const SaleRecord*>& listed)
 {
-    listed.clear();
-    if (!stats)
-        return 0;
-    stats->Reset();
-    if (!folder)
+    if (!StartRebuild(folder, stats, listed))
         return 0;
     for (int i = 0; i < folder->GetClientCount(); ++i)
         folder->GetClient(i)->salesTotal = 0;

@@ -134,25 +134,26 @@ void CSalesStatsPage::Rebuild()
 
 void CSalesStatsPage::OnStart(wxDateEvent&)
 {
-    if (m_changingDates)
-        return;
-    m_changingDates = true;
-    if (m_start->GetValue().IsLaterThan(m_end->GetValue())) {
-        wxBell();
-        m_start->SetValue(m_end->GetValue());
-    }
-    m_changingDates = false;
-    Rebuild();
+    DateChanged(m_start, m_end, true);
 }
 
 void CSalesStatsPage::OnEnd(wxDateEvent&)
 {
+    DateChanged(m_end, m_start, false);
+}
+
+// A first day after the last (or a last day before the first) beeps and
+// takes the other day; the pickers' own change is not handled again.
+void CSalesStatsPage::DateChanged(wxDatePickerCtrl* changed, wxDatePickerCtrl* other, bool isStart)
+{
     if (m_changingDates)
         return;
     m_changingDates = true;
-    if (m_end->GetValue().IsEarlierThan(m_start->GetValue())) {
+    const bool crossed = isStart ? changed->GetValue().IsLaterThan(other->GetValue())
+                                 : changed->GetValue().IsEarlierThan(other->GetValue());
+    if (crossed) {
         wxBell();
-        m_end->SetValue(m_start->GetValue());
+        changed->SetValue(other->GetValue());
     }
     m_changingDates = false;
     Rebuild();

@@ -70,6 +70,7 @@ public:
 private:
     void OnStart(wxDateEvent& e);
     void OnEnd(wxDateEvent& e);
+    void DateChanged(wxDatePickerCtrl* changed, wxDatePickerCtrl* other, bool isStart);
     void OnObject(wxCommandEvent& e);
     void OnSalesman(wxCommandEvent& e);
     void UpdateControls();

@@ -21,6 +21,7 @@
 #include "tests/support/GeoTestMapFolder.h"
 #include "tests/support/LocatingFixtures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/panels/statistics/LocatedSalesFolder.h"
 
 namespace {
 
@@ -147,30 +148,8 @@ TEST_F(SalesStatistics, WithoutAFolderTheStatisticIsResetAndNothingListed)
 
 // ---- Located on the small map: clients per area, around a point, mailing
 
-class LocatedFolder : public ::testing::Test {
+class LocatedFolder : public statstest::LocatedSalesFolder {
 protected:
-    void SetUp() override
-    {
-        if (tvtest::GeoTestMapFolder().empty())
-            GTEST_SKIP() << "the geocoder's small map could not be written";
-        (void)salestest::kParisTime;
-        ASSERT_TRUE(WriteSalesTables(dir.file("t"), salestest::MakeFolderData(), 4));
-        SalesFolderServices s;
-        s.geocoder = &geocoder.database.Geocoder();
-        s.cache = &cache;
-        s.locator = &geocoder;
-        s.ui = &ui;
-        folder.SetServices(s);
-        bool aborted = false;
-        ASSERT_TRUE(folder.Open(dir.file("t").c_str(), "Essai", aborted));
-    }
-    SalesClientRecord* Client(const char* code) { return folder.FindClientByCode(salestest::Code(code)); }
-
-    tvtest::TempDir dir;
-    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
-    CClientGeocodeCache cache{dir.path()};
-    tvtest::RecordingLocatingUi ui;
-    CSalesFolder folder;
     CAreaStatistics stats;
     std::vector<SalesClientRecord*> listed;
 };

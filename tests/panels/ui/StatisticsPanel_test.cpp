@@ -13,6 +13,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/salesfolder/SalesFolder.h"
+#include "tests/panels/statistics/LocatedSalesFolder.h"
 #include "tests/shell/controls/GuiTestApp.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
 #include "tests/support/GeoTestMapFolder.h"
@@ -21,22 +22,13 @@
 
 namespace {
 
-class StatisticsPanelWindow : public ::testing::Test {
+class StatisticsPanelWindow : public statstest::LocatedSalesFolder {
 protected:
     void SetUp() override
     {
-        if (tvtest::GeoTestMapFolder().empty())
-            GTEST_SKIP() << "the geocoder's small map could not be written";
-        (void)salestest::kParisTime;
-        ASSERT_TRUE(WriteSalesTables(dir.file("t"), salestest::MakeFolderData(), 4));
-        SalesFolderServices s;
-        s.geocoder = &geocoder.database.Geocoder();
-        s.cache = &cache;
-        s.locator = &geocoder;
-        s.ui = &ui;
-        folder.SetServices(s);
-        bool aborted = false;
-        ASSERT_TRUE(folder.Open(dir.file("t").c_str(), "Essai", aborted));
+        LocatedSalesFolder::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         frame = new wxFrame(nullptr, wxID_ANY, "stats", wxDefaultPosition, wxSize(420, 600));
     }
     void TearDown() override
@@ -66,11 +58,6 @@ protected:
         choice->ProcessWindowEvent(e);
     }
 
-    tvtest::TempDir dir;
-    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
-    CClientGeocodeCache cache{dir.path()};
-    tvtest::RecordingLocatingUi ui;
-    CSalesFolder folder;
     wxFrame* frame = nullptr;
 };
 
