@@ -33,6 +33,10 @@ public:
     // listed), then hands the active one on.
     void SetSalesFolder(CSalesFolder* folder);
     CSalesFolder* GetSalesFolder() const { return m_folder; }
+    // The folder alone, for a caller that sets both choices next (each
+    // rebuilding its statistic once), then activates.
+    void AttachFolder(CSalesFolder* folder) { m_folder = folder; }
+    void Activate();
 
     void SetClientChoice(const ClientStatsChoice& choice);
     void SetSalesChoice(const SalesStatsChoice& choice);
@@ -52,7 +56,6 @@ public:
 private:
     void RebuildClients();
     void RebuildSales();
-    void Activate();
 
     CSalesFolder* m_folder = nullptr;
     IStatisticsMap* m_map = nullptr;

@@ -62,9 +62,11 @@ CStatisticsPanel::~CStatisticsPanel()
 
 void CStatisticsPanel::SetSalesFolder(CSalesFolder* folder)
 {
-    m_model.SetSalesFolder(folder);
+    // Each page sets its choice for the new folder and rebuilds its statistic once.
+    m_model.AttachFolder(folder);
     m_clients->FillCategories();
     m_sales->FillSalesmen();
+    m_model.Activate();
     m_options->UpdateControls();
     m_options->SelectProfile(m_model.GetStatType());
 }
