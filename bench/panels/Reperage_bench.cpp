@@ -16,6 +16,7 @@
 #include "sources/geocoder/AddressDatabase.h"
 #include "sources/locating/GeocoderLocator.h"
 #include "sources/salesfolder/SalesFolder.h"
+#include "bench/panels/DenseClients.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/TestSupport.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
@@ -113,17 +114,7 @@ SalesFolderData ClientData()
     SetSlotText(type.label, std::string("Visite"));
     type.code = SalesCode::FromText(std::string("VIS"));
     d.actionCodes = {type};
-    for (int i = 0; i < kClients; ++i) {
-        SalesClientRecord c;
-        c.clientCode = SalesCode::FromText("K" + std::to_string(i));
-        SetSlotText(c.name, "Client " + std::to_string(i));
-        const int street = (i * 7919) % kDenseStreets, number = 1 + (i / kDenseStreets) % (20 * kDensePieces);
-        SetSlotText(c.address, std::to_string(number) + " Rue " + geotest::DenseStreetName(street));
-        SetSlotText(c.postCode, "21990", 5);
-        SetSlotText(c.town, "Densiville", 10);
-        SetSlotText(c.country, "FRANCE", 6);
-        d.clients.push_back(c);
-    }
+    d.clients = DenseTownClients(kClients, kDenseStreets, kDensePieces);
     std::mt19937 rng(3);
     for (int i = 0; i < kActions; ++i) {
         ActionRecord a;
@@ -135,24 +126,9 @@ SalesFolderData ClientData()
     return d;
 }
 
-struct Clients {
-    tvtest::TempDir dir;
-    CAddressDatabase database;
-    std::unique_ptr<CGeocoderLocator> locator;
-    CClientGeocodeCache cache{dir.path()};
-    CSalesFolder folder;
+struct Clients : DenseSalesFolder {
     bool ok = false;
-    Clients()
-    {
-        const std::string map = dir.file("map"), tables = dir.file("tables");
-        if (!geotest::WriteDenseTownMap(map, kDenseStreets, kDensePieces) ||
-            !WriteSalesTables(tables, ClientData(), 4) || !database.Open(map))
-            return;
-        locator = std::make_unique<CGeocoderLocator>(database.Geocoder());
-        folder.SetServices({&database.Geocoder(), &cache, locator.get(), nullptr, ""});
-        bool aborted = false;
-        ok = folder.Open(tables.c_str(), "Mesures", aborted) && folder.GetActionCount() == kActions;
-    }
+    Clients() { ok = Open(ClientData(), kDenseStreets, kDensePieces) && folder.GetActionCount() == kActions; }
 };
 
 Clients& ClientFixture()

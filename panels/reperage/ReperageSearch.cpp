@@ -31,18 +31,6 @@ bool SameDay(const ReperageDate& a, const ReperageDate& b)
     return a.day == b.day && a.month == b.month && a.year == b.year;
 }
 
-int64_t LocalTime(const ReperageDate& d, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = d.year - 1900;
-    t.tm_mon = d.month - 1;
-    t.tm_mday = d.day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
-}
 
 void CopyText(char (&out)[ReperageResultSet::kTextSize], const char* text)
 {
@@ -56,6 +44,19 @@ void FormatDay(char (&out)[ReperageResultSet::kTextSize], const ReperageDate& d)
 }
 
 } // namespace
+
+int64_t LocalTime(const ReperageDate& d, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = d.year - 1900;
+    t.tm_mon = d.month - 1;
+    t.tm_mday = d.day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
+}
 
 float ParseRadiusMetres(const char* text)
 {

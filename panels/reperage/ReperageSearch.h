@@ -54,6 +54,9 @@ inline int32_t PromotedLevel(int32_t level, int status)
     return status == 0 && level < 4 ? 4 : level;
 }
 
+// Seconds since 1970 of a local time of that day.
+int64_t LocalTime(const ReperageDate& d, int hour, int minute, int second);
+
 // The number at the start of the "Rayon (km)" text, in metres; 0 for text
 // that does not start with a number. Only a point separates decimals.
 float ParseRadiusMetres(const char* text);

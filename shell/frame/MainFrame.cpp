@@ -1,3 +1,5 @@
+#include "panels/ui/StatisticsPanel.h"
+#include "panels/ui/StatsAroundPointDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 
@@ -139,6 +141,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const EditionSettings& edition, CA
     LoadClientCache();
     CreateToolsPane();
     m_drawSettings = new CDrawSettingsDialog(this, m_services, edition.productKey);
+    m_statsAroundPoint = new CStatsAroundPointDialog(this);
+    if (CStatisticsPanel* stats = m_sidePanel->Statistics()) {
+        stats->SetStatsAroundPoint(m_statsAroundPoint);
+        stats->SetGeocoder(Geocoder());
+    }
     m_normalFormat = 0;
     m_statisticsFormat = m_engineSettings.m_currentFormat > 0 ? m_engineSettings.m_currentFormat : 3;
 
@@ -429,6 +436,12 @@ void CMainFrame::OnClose(wxCloseEvent& e)
         m_drawSettings->Destroy();
         m_drawSettings = nullptr;
     }
+    if (m_sidePanel && m_sidePanel->Statistics())
+        m_sidePanel->Statistics()->SetStatsAroundPoint(nullptr);
+    if (m_statsAroundPoint) {
+        m_statsAroundPoint->Destroy();
+        m_statsAroundPoint = nullptr;
+    }
     e.Skip(); // the document closes and the frame is destroyed
 }
 
@@ -444,6 +457,22 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
+    if (CStatisticsPanel* stats = m_sidePanel ? m_sidePanel->Statistics() : nullptr) {
+        stats->SetView(view);
+        if (view && m_statsAroundPoint)
+            view->SetStatisticsHooks(
+                [this](float x, float y) {
+                    if (!m_statsAroundPoint)
+                        return;
+                    m_statsAroundPoint->SetCentre(x, y);
+                    m_statsAroundPoint->Show(); // GTK tool windows show without taking the focus
+                },
+                [this](float value) {
+                    if (m_statsAroundPoint)
+                        m_statsAroundPoint->ShowHoverValue(value);
+                },
+                [stats](int level) { stats->ExportStatistics(level); });
+    }
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 

@@ -21,6 +21,7 @@
 struct EditionSettings;
 class CAppUiServices;
 class CDrawSettingsDialog;
+class CStatsAroundPointDialog;
 class CFrameGeocodeUi;
 class CFrameLocatingUi;
 class CGeocoderLocator;
@@ -157,6 +158,7 @@ private:
     CTibravelView* m_activeView = nullptr;
     int m_currentTool = 0;
     CDrawSettingsDialog* m_drawSettings = nullptr;
+    CStatsAroundPointDialog* m_statsAroundPoint = nullptr;
     int m_normalFormat = -1;
     int m_statisticsFormat = -1;
     bool m_maximisedAtStart = false;

@@ -8,6 +8,7 @@
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
+#include "panels/ui/StatisticsPanel.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
         if (i == kMapOptionsPage) {
             m_mapOptions = new CMapOptionsPage(this, edition, engineSettings);
             m_pages[i] = m_mapOptions;
+        } else if (i == kStatisticsPage) {
+            m_statistics = new CStatisticsPanel(this, edition.productKey);
+            m_pages[i] = m_statistics;
         } else {
             // The page of a subsystem that is not part of this program.
             auto* page = new wxPanel(this, wxID_ANY);

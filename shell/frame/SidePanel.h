@@ -9,6 +9,7 @@ struct EditionSettings;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
+class CStatisticsPanel;
 
 class CSidePanel : public wxPanel {
 public:
@@ -20,6 +21,7 @@ public:
     wxWindow* Page(int i) const { return m_pages[i]; }
     CSkinStatic* Button(int page) const { return m_buttons[page]; }
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
+    CStatisticsPanel* Statistics() const { return m_statistics; }
 
 private:
     void PlacePages();
@@ -32,4 +34,5 @@ private:
     wxWindow* m_pages[kSidePanelPageCount] = {};
     CSidePanelState m_state;
     CMapOptionsPage* m_mapOptions = nullptr;
+    CStatisticsPanel* m_statistics = nullptr;
 };

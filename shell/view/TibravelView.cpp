@@ -569,6 +569,12 @@ bool CTibravelView::RunCommand(int commandId)
     case mapmenu::kAddRouteStep:
         AddRouteStep();
         return true;
+    case mapmenu::kStatisticsAroundPoint:
+        StatisticsAroundPoint();
+        return true;
+    case mapmenu::kExportStatistics:
+        ExportStatistics();
+        return true;
     default:
         return false;
     }

@@ -136,6 +136,17 @@ public:
     void SetReperageHook(ReperageHook hook) { m_reperageHook = std::move(hook); }
     void SetContactHook(ContactHook hook) { m_contactHook = std::move(hook); }
     void SetRouteStepHook(RouteStepHook hook) { m_routeStepHook = std::move(hook); }
+    // The statistics around a point (command 32844, the hovered value) and
+    // the statistics export (command 32840, with the shown map's level).
+    using StatisticsPointHook = std::function<void(float x, float y)>;
+    using StatisticsValueHook = std::function<void(float value)>;
+    using StatisticsExportHook = std::function<void(int level)>;
+    void SetStatisticsHooks(StatisticsPointHook around, StatisticsValueHook hover, StatisticsExportHook exporter)
+    {
+        m_statsAroundHook = std::move(around);
+        m_statsHoverHook = std::move(hover);
+        m_statsExportHook = std::move(exporter);
+    }
     // Shows the menu at a point of the window (a right-button press there
     // comes first).
     void ShowContextMenu(const wxPoint& client);
@@ -221,6 +232,8 @@ private:
     void ReperageHere();
     void ContactProperties();
     void AddRouteStep();
+    void StatisticsAroundPoint();
+    void ExportStatistics();
 
     CMapEngine m_engine;
     std::unique_ptr<CWxGLSurface> m_surface;
@@ -258,6 +271,9 @@ private:
     ReperageHook m_reperageHook;
     ContactHook m_contactHook;
     RouteStepHook m_routeStepHook;
+    StatisticsPointHook m_statsAroundHook;
+    StatisticsValueHook m_statsHoverHook;
+    StatisticsExportHook m_statsExportHook;
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
 
     // Hover bubble: the popup is a child of the canvas, made at the first

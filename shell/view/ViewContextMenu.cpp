@@ -111,3 +111,24 @@ void CTibravelView::AddRouteStep()
     if (m_routeStepHook)
         m_routeStepHook(*segment, step);
 }
+
+void CTibravelView::StatisticsAroundPoint()
+{
+    const int h = GLCanvas()->GetClientSize().y;
+    float x, y;
+    m_engine.ScreenToMap(static_cast<float>(m_rightClick[0]), static_cast<float>(h - m_rightClick[1] - 1), x, y);
+    if (m_statsAroundHook)
+        m_statsAroundHook(x, y);
+}
+
+void CTibravelView::ExportStatistics()
+{
+    const int level = StatisticsIndex();
+    if (level < 0) {
+        if (IViewHost* host = Host())
+            host->ShowMessage("Veuillez s\xE9lectionner une des cartes statistiques.");
+        return;
+    }
+    if (m_statsExportHook)
+        m_statsExportHook(level);
+}

@@ -55,6 +55,8 @@ void CTibravelView::UpdateHover(int x, int y)
     sources.names = m_hoverNames.get();
     const wxSize size = canvas->GetClientSize();
     m_hover = RunHoverPass(m_engine, x, y, size.y, sources);
+    if (m_statsHoverHook)
+        m_statsHoverHook(m_hover.statisticValue);
     const HoverFinds& found = m_hover.finds;
     m_hoverFoundContact = found.contact || found.company;
     m_hoverFoundClient = found.reperageClient || found.folderClient;

@@ -5,6 +5,8 @@ namespace mapmenu {
 inline constexpr unsigned kContactProperties = 32860;
 inline constexpr unsigned kReperageHere = 32838;
 inline constexpr unsigned kAddRouteStep = 32843;
+inline constexpr unsigned kStatisticsAroundPoint = 32844;
+inline constexpr unsigned kExportStatistics = 32840;
 } // namespace mapmenu
 
 struct MapContextMenuState {

@@ -74,6 +74,7 @@ void AddArea(const CMapEngine& engine, const HoverProbe& probe, const CAreaStati
                                         areaId);
         }
     }
+    result.statisticValue = value;
     AddAreaLines(result.lines, name, statistic != nullptr, value,
                  statistic ? statistic->grandTotal : 0, statistic ? statistic->unit : "");
 }

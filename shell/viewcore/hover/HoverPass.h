@@ -36,6 +36,7 @@ struct HoverResult {
     bool contactAtHome = false;
     const void* company = nullptr;
     uint32_t colour = 0xFFFFFF;
+    float statisticValue = 0; // the statistic's value of the area under the cursor, 0 when none
 
     bool AnyFound() const;
     // Nothing of the data sources found yet (the later sources are asked

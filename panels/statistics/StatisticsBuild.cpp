@@ -1,0 +1,120 @@
+#include "panels/statistics/StatisticsBuild.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "mapengine/stats/AreaStatistics.h"
+#include "sources/salesfolder/SalesFolder.h"
+
+namespace {
+
+void SetText(char (&out)[CAreaStatistics::kTextSize], const std::string& text)
+{
+    std::snprintf(out, sizeof out, "%s", text.c_str());
+}
+
+// DOM-TOM, International, or the client's country and areas.
+void AddClientValue(CAreaStatistics& stats, const SalesClientRecord& client, const CMapCountry* country,
+                    const int32_t (&ids)[3], float value)
+{
+    if (client.overseas)
+        stats.AddDomTomValue(value);
+    else if (client.unknownCountry)
+        stats.AddInternationalValue(value);
+    else
+        stats.AddValue(country, ids, value);
+}
+
+// The start of every rebuild: nothing listed, the statistic reset; false
+// when there is nothing to count.
+template <class T>
+bool StartRebuild(CSalesFolder* folder, CAreaStatistics* stats, std::vector<T>& listed)
+{
+    listed.clear();
+    if (stats)
+        stats->Reset();
+    return stats && folder;
+}
+
+std::string Thousands(float v)
+{
+    std::string s;
+    FormatThousands(v, s);
+    return s;
+}
+
+} // namespace
+
+const SalesCodeEntry* FindEntryByLabel(const std::vector<SalesCodeEntry>& table, const std::string& label)
+{
+    for (const SalesCodeEntry& e : table)
+        if (label == e.label)
+            return &e;
+    return nullptr;
+}
+
+int BuildClientStatistics(CSalesFolder* folder, CAreaStatistics* stats, const ClientStatsChoice& choice,
+                          std::vector<SalesClientRecord*>& listed)
+{
+    if (!StartRebuild(folder, stats, listed))
+        return 0;
+    for (int i = 0; i < folder->GetClientCount(); ++i) {
+        SalesClientRecord* c = folder->GetClient(i);
+        if (!choice.all && c->classificationCode != choice.category)
+            continue;
+        listed.push_back(c);
+        CMapCountry* country = nullptr;
+        int32_t ids[3];
+        folder->GetClientAreasOf(c, country, ids);
+        AddClientValue(*stats, *c, country, ids, 1.f);
+    }
+    SetText(stats->title, "R\xE9partition des " + Thousands(stats->grandTotal) + " clients");
+    SetText(stats->unit, "clients");
+    SetText(stats->subtitle, choice.all ? std::string() : "Cat\xE9gorie : " + choice.label);
+    return static_cast<int>(listed.size());
+}
+
+int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const SalesStatsChoice& choice,
+                         std::vector<const SaleRecord*>& listed)
+{
+    if (!StartRebuild(folder, stats, listed))
+        return 0;
+    for (int i = 0; i < folder->GetClientCount(); ++i)
+        folder->GetClient(i)->salesTotal = 0;
+
+    int64_t start = 0, end = 0;
+    CountingBounds(choice.period, start, end);
+    // The sales are sorted by date: only those of the period are visited.
+    const std::vector<SaleRecord>& sales = folder->Sales();
+    auto first = std::lower_bound(sales.begin(), sales.end(), start,
+                                  [](const SaleRecord& s, int64_t t) { return s.date < t; });
+    for (auto it = first; it != sales.end() && it->date < end; ++it) {
+        const SaleRecord& sale = *it;
+        if (choice.object == 1 && sale.salesRepCode != choice.salesman)
+            continue;
+        CMapCountry* country = nullptr;
+        int32_t ids[3];
+        SalesClientRecord* client = nullptr;
+        folder->GetClientAreasByCode(sale.clientCode, country, ids, client);
+        if (!client)
+            continue;
+        const float value = SaleValue(sale);
+        client->salesTotal += value;
+        AddClientValue(*stats, *client, country, ids, value);
+        listed.push_back(&sale);
+    }
+
+    const std::string title = "R\xE9partition du Chiffre d'Affaires";
+    SetText(stats->title, choice.object == 1 ? title + " (" + choice.salesmanLabel + ")" : title);
+    SetText(stats->unit, "euros");
+    char sub[CAreaStatistics::kTextSize];
+    const StatDay& a = choice.period.first;
+    const StatDay& b = choice.period.last;
+    std::snprintf(sub, sizeof sub, "%s euros du %02ld/%02ld/%04ld au %02ld/%02ld/%04ld",
+                  Thousands(stats->grandTotal).c_str(), static_cast<long>(a.day), static_cast<long>(a.month),
+                  static_cast<long>(a.year), static_cast<long>(b.day), static_cast<long>(b.month),
+                  static_cast<long>(b.year));
+    SetText(stats->subtitle, sub);
+    return static_cast<int>(listed.size());
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The statistics panel without its window: it owns the clients and the sales
+// statistics and their appearances, rebuilds them when the folder or a
+// choice changes, and hands the active one to the map.
+#include <vector>
+
+#include "mapengine/stats/AreaStatistics.h"
+#include "mapengine/stats/ColourScale.h"
+#include "panels/statistics/StatPageSettings.h"
+#include "panels/statistics/StatisticsBuild.h"
+
+class CSalesFolder;
+
+// What the map view does with a statistic (the view's SetStatisticsLayer and
+// SetClientSelection).
+class IStatisticsMap {
+public:
+    virtual ~IStatisticsMap() = default;
+    virtual void SetStatisticsLayer(const CAreaStatistics* stats, const CColourScale* appearance) = 0;
+    virtual void SetClientSelection(const std::vector<SalesClientRecord*>* clients, CSalesFolder* folder,
+                                    bool redraw) = 0;
+};
+
+class CStatisticsPanelModel {
+public:
+    CStatisticsPanelModel();
+
+    // The stored values: "StatType", "StatPage" (panel), "StatClass" is the
+    // client choice, "StatPeriode", "StatObjet" and the salesman the sales one.
+    void Restore(int statType, int subPage);
+    void SetMap(IStatisticsMap* map);
+    // Rebuilds both statistics for the folder (null: both reset, nothing
+    // listed), then hands the active one on.
+    void SetSalesFolder(CSalesFolder* folder);
+    CSalesFolder* GetSalesFolder() const { return m_folder; }
+    // The folder alone, for a caller that sets both choices next (each
+    // rebuilding its statistic once), then activates.
+    void AttachFolder(CSalesFolder* folder) { m_folder = folder; }
+    void Activate();
+
+    void SetClientChoice(const ClientStatsChoice& choice);
+    void SetSalesChoice(const SalesStatsChoice& choice);
+    // Sub-page 0 or 1 activates its statistic; 2 keeps the map's.
+    void SelectPage(int subPage);
+    // Profile 0 or 1 edited on the options page: its statistic goes to the map.
+    void ApplyProfile(int profile);
+
+    int GetStatType() const { return m_statType; }
+    int GetPage() const { return m_page; }
+    CAreaStatistics& ClientStatistics() { return m_clients; }
+    CAreaStatistics& SalesStatistics() { return m_sales; }
+    CColourScale& Appearance(int profile) { return profile == 1 ? m_salesScale : m_clientScale; }
+    const std::vector<SalesClientRecord*>& ListedClients() const { return m_listedClients; }
+    const std::vector<const SaleRecord*>& ListedSales() const { return m_listedSales; }
+
+private:
+    void RebuildClients();
+    void RebuildSales();
+
+    CSalesFolder* m_folder = nullptr;
+    IStatisticsMap* m_map = nullptr;
+    CAreaStatistics m_clients;
+    CAreaStatistics m_sales;
+    CColourScale m_clientScale;
+    CColourScale m_salesScale;
+    ClientStatsChoice m_clientChoice;
+    SalesStatsChoice m_salesChoice;
+    std::vector<SalesClientRecord*> m_listedClients;
+    std::vector<const SaleRecord*> m_listedSales;
+    int m_statType = 0;
+    int m_page = 0;
+    StatActivation m_activation;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// The three sub-pages of the statistics panel: "Clients" (148), "Ventes"
+// (147) and "Options" (149), over the panel's model.
+#include <string>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "mapengine/foundation/RegistrySettings.h"
+
+class CStatisticsPanelModel;
+class CStatListCtrl;
+class CColorSwatch;
+class CGeocoder;
+class wxCheckBox;
+class wxChoice;
+class wxDatePickerCtrl;
+class wxTextCtrl;
+class wxDateEvent;
+class wxListEvent;
+
+// The user's "Settings" key of the product.
+CRegistrySettings StatSettings(const std::string& productKey);
+
+class CClientStatsPage : public wxPanel {
+public:
+    enum { kCategory = 1064, kName = 1001, kMailClient = 1121, kMailNeighbours = 1122, kList = 1012 };
+    CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey);
+    ~CClientStatsPage() override;
+
+    void SetGeocoder(CGeocoder* geocoder) { m_geocoder = geocoder; }
+    // The folder changed: categories refilled, statistic rebuilt.
+    void FillCategories();
+    void Rebuild();
+    int SelectedRow() const { return m_selected; }
+    CStatListCtrl* List() const { return m_list; }
+
+private:
+    void OnCategory(wxCommandEvent& e);
+    void OnName(wxCommandEvent& e);
+    void OnSelected(wxListEvent& e);
+    void OnMailClient(wxCommandEvent& e);
+    void OnMailNeighbours(wxCommandEvent& e);
+    void UpdateButtons();
+    std::string Cell(long row, long column) const;
+
+    CStatisticsPanelModel& m_model;
+    std::string m_productKey;
+    CGeocoder* m_geocoder = nullptr;
+    wxChoice* m_category = nullptr;
+    wxTextCtrl* m_name = nullptr;
+    CStatListCtrl* m_list = nullptr;
+    wxWindow* m_mailClient = nullptr;
+    wxWindow* m_mailNeighbours = nullptr;
+    std::vector<int> m_order;
+    int m_selected = -1;
+    bool m_searching = false;
+};
+
+class CSalesStatsPage : public wxPanel {
+public:
+    enum { kStart = 1049, kEnd = 1050, kObject = 1055, kSalesman = 1058, kList = 1012 };
+    CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey);
+    ~CSalesStatsPage() override;
+
+    void FillSalesmen();
+    void Rebuild();
+    CStatListCtrl* List() const { return m_list; }
+
+private:
+    void OnStart(wxDateEvent& e);
+    void OnEnd(wxDateEvent& e);
+    void DateChanged(wxDatePickerCtrl* changed, wxDatePickerCtrl* other, bool isStart);
+    void OnObject(wxCommandEvent& e);
+    void OnSalesman(wxCommandEvent& e);
+    void UpdateControls();
+    std::string Cell(long row, long column) const;
+
+    CStatisticsPanelModel& m_model;
+    std::string m_productKey;
+    wxDatePickerCtrl* m_start = nullptr;
+    wxDatePickerCtrl* m_end = nullptr;
+    wxChoice* m_object = nullptr;
+    wxChoice* m_salesman = nullptr;
+    CStatListCtrl* m_list = nullptr;
+    std::vector<int> m_order;
+    std::string m_salesmanText;
+    bool m_changingDates = false;
+};
+
+class CStatOptionsPage : public wxPanel {
+public:
+    enum {
+        kProfile = 1061, kMaximum = 1070, kAutoMaximum = 1074, kMinimum = 1065, kAutoMinimum = 1069,
+        kMaxColour = 1073, kMinColour = 1068, kZeroColour = 1090, kNegNearColour = 1093, kNegExtremeColour = 1094,
+        kStepped = 1077, kClassStep = 1076
+    };
+    CStatOptionsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey);
+    ~CStatOptionsPage() override;
+
+    void SelectProfile(int profile);
+    void UpdateControls();
+    int Profile() const { return m_profile; }
+
+private:
+    void OnLimit(wxCommandEvent& e);
+    void OnCheck(wxCommandEvent& e);
+    void OnColour(int id);
+    void Apply();
+
+    CStatisticsPanelModel& m_model;
+    std::string m_productKey;
+    int m_profile = 0;
+    wxChoice* m_profileChoice = nullptr;
+    wxTextCtrl* m_maximum = nullptr;
+    wxTextCtrl* m_minimum = nullptr;
+    wxCheckBox* m_autoMaximum = nullptr;
+    wxCheckBox* m_autoMinimum = nullptr;
+    wxCheckBox* m_stepped = nullptr;
+    wxChoice* m_classStep = nullptr;
+    CColorSwatch* m_swatches[5] = {};
+};

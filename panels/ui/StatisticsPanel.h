@@ -1,0 +1,60 @@
+#pragma once
+// The "Statistiques" page of the side panel (template 142): the title, the
+// tab buttons "Clients", "Ventes" and "Options" over the three sub-pages,
+// and the two statistics it owns, of which the active one goes to the map.
+#include <memory>
+#include <string>
+
+#include <wx/panel.h>
+
+#include "panels/statistics/StatisticsExport.h"
+#include "panels/statistics/StatisticsPanelModel.h"
+
+class CTibravelView;
+class CGeocoder;
+class CSkinStatic;
+class CClientStatsPage;
+class CSalesStatsPage;
+class CStatOptionsPage;
+class CStatsAroundPointDialog;
+class CViewStatisticsMap;
+
+class CStatisticsPanel : public wxPanel {
+public:
+    enum { kTitle = 1249, kClientsTab = 1235, kSalesTab = 1237, kOptionsTab = 1236 };
+
+    CStatisticsPanel(wxWindow* parent, const std::string& productKey);
+    ~CStatisticsPanel() override;
+
+    void SetSalesFolder(CSalesFolder* folder);
+    void SetView(CTibravelView* view);
+    // The names of the areas in exports and on the printed sheet, and the
+    // position of a client placed only by its areas.
+    void SetGeocoder(CGeocoder* geocoder);
+    void SetStatsAroundPoint(CStatsAroundPointDialog* dialog);
+    int GetStatType() const { return m_model.GetStatType(); }
+    void SelectPage(int page);
+    // Command 32840 over the statistic on the map, at a level (0 region,
+    // 1 département, 2 commune): the file, the order, then the file written.
+    void ExportStatistics(int level);
+    int CurrentPage() const { return m_model.GetPage(); }
+
+    CStatisticsPanelModel& Model() { return m_model; }
+    CClientStatsPage* ClientsPage() const { return m_clients; }
+    CSalesStatsPage* SalesPage() const { return m_sales; }
+    CStatOptionsPage* OptionsPage() const { return m_options; }
+
+private:
+    void ShowSubPage();
+    std::unique_ptr<IAreaNamer> m_namer;
+    void OnSize(wxSizeEvent& e);
+
+    std::string m_productKey;
+    CStatisticsPanelModel m_model;
+    std::unique_ptr<CViewStatisticsMap> m_map;
+    CSkinStatic* m_tabs[3] = {};
+    CClientStatsPage* m_clients = nullptr;
+    CSalesStatsPage* m_sales = nullptr;
+    CStatOptionsPage* m_options = nullptr;
+    CStatsAroundPointDialog* m_dialog = nullptr;
+};
