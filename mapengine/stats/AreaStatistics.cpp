@@ -2,11 +2,6 @@
 
 namespace {
 
-struct AreaStatEntry {
-    int32_t areaId;
-    float sum;
-};
-
 int HashAreaId(const void* key) { return HashAbs(*static_cast<const int32_t*>(key)); }
 
 int CompareAreaIds(const void* key, const void* entry)
@@ -107,6 +102,28 @@ void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLe
     }
     a->Add(ids, value, minimumSet, minimum, maximumSet, maximum);
     grandTotal += value;
+}
+
+void CAreaStatistics::AddDomTomValue(float value)
+{
+    domTomTotal += value;
+    grandTotal += value;
+    for (int i = 0; i < kLevels; ++i)
+        KeepRange(i, value, minimumSet, minimum, maximumSet, maximum);
+}
+
+void CAreaStatistics::AddInternationalValue(float value)
+{
+    internationalTotal += value;
+    grandTotal += value;
+    for (int i = 0; i < kLevels; ++i)
+        KeepRange(i, value, minimumSet, minimum, maximumSet, maximum);
+}
+
+void CAreaStatistics::FreeAll()
+{
+    m_accumulators.clear();
+    domTomTotal = internationalTotal = 0;
 }
 
 float CAreaStatistics::GetValue(const CMapCountry* country, int level, int32_t areaId) const

@@ -11,6 +11,12 @@
 
 class CMapCountry;
 
+// One area that received a value: the items of the level tables.
+struct AreaStatEntry {
+    int32_t areaId;
+    float sum;
+};
+
 // The values of one map country, per level.
 class AreaStatAccumulator {
 public:
@@ -44,6 +50,17 @@ public:
     // Empties the values and totals for a rebuild; the countries stay known.
     void Reset();
     void AddValue(const CMapCountry* country, const int32_t ids[kLevels], float value);
+    // Values kept outside the areas; each widens every level's range.
+    void AddDomTomValue(float value);
+    void AddInternationalValue(float value);
+    // Forgets the countries and the DOM-TOM and International totals.
+    void FreeAll();
+    // The countries, in the order they first received a value.
+    int GetAccumulatorCount() const { return static_cast<int>(m_accumulators.size()); }
+    const AreaStatAccumulator* GetAccumulator(int i) const
+    {
+        return i >= 0 && i < GetAccumulatorCount() ? m_accumulators[static_cast<std::size_t>(i)].get() : nullptr;
+    }
     // The area's value at a level: 0 for an unknown country or area and for a
     // level of 3 or more; the country's total for a negative level.
     float GetValue(const CMapCountry* country, int level, int32_t areaId) const;

@@ -95,6 +95,7 @@ void CAddressBook::Load(bool firstLoad)
         m_flags.MergeFrom(*this);
     }
     m_contacts.clear();
+    m_generation = NextSourceGeneration();
     m_sources.clear();
     m_cache.Load();
     // Through the gateway's choice of source, as the mail client decides;
@@ -103,6 +104,7 @@ void CAddressBook::Load(bool firstLoad)
     if (gateway.UsesOutlook() || !ReadCards())
         return;
     LocateContacts();
+    m_generation = NextSourceGeneration();
     const int stored = m_flags.GetCount();
     m_flags.ApplyTo(*this);
     if (m_flags.GetCount() != stored)

@@ -14,6 +14,7 @@
 #include "sources/addressbook/ContactRecord.h"
 #include "sources/geocache/ContactGeocodeCache.h"
 #include "sources/geocache/LocatingUi.h"
+#include "sources/geocache/SourceGeneration.h"
 
 class CAddressBook {
 public:
@@ -36,6 +37,8 @@ public:
     void Load(bool firstLoad);
 
     int GetCount() const { return static_cast<int>(m_contacts.size()); }
+    // Changes whenever the contacts are reloaded or located again.
+    uint64_t GetGeneration() const { return m_generation; }
     ContactRecord* GetContact(int index);
 
     void SetShowOutlook(bool show);
@@ -88,6 +91,7 @@ private:
 
     std::filesystem::path m_cardFolder;
     std::vector<ContactRecord> m_contacts;
+    uint64_t m_generation = NextSourceGeneration();
     std::map<std::string, CardSource> m_sources; // by entry id
     // Entry ids the records point to; never shrinks, so a record copied
     // before a reload still points to live bytes.

@@ -34,9 +34,16 @@ CContactBase::~CContactBase()
 
 void CContactBase::Free()
 {
+    Touch();
     m_records = {};
     m_kind = kKindNone;
     m_fileName.clear();
+}
+
+void CContactBase::AdoptRecords(std::vector<ContactBaseRecord> records)
+{
+    m_records = std::move(records);
+    Touch();
 }
 
 ContactBaseRecord* CContactBase::GetRecord(int index)
@@ -56,6 +63,7 @@ bool CContactBase::LoadBaseFile(const char* path)
     if (!ReadQvtFile(path, header, records, m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All))
         return false;
     m_records = std::move(records);
+    Touch();
     m_kind = header.kind;
     return !m_records.empty();
 }
@@ -67,6 +75,7 @@ bool CContactBase::ImportCsv(const char* path, CMessageSink* sink)
         return false;
     if (!records.empty()) {
         m_records = std::move(records);
+        Touch();
         m_kind = kKindCsv;
     }
     return true;
@@ -88,6 +97,7 @@ bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi&
         Free();
         result = false;
     }
+    Touch(); // located and sorted again
     if (result) {
         const char* name = FileNameOf(path);
         m_fileName.assign(name ? name : path);

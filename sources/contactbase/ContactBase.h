@@ -10,6 +10,7 @@
 #include "sources/contactbase/ContactLocatingPass.h"
 #include "sources/geocache/BaseGeocodeCache.h"
 #include "sources/geocache/LocatingUi.h"
+#include "sources/geocache/SourceGeneration.h"
 
 class CContactBase {
 public:
@@ -34,6 +35,11 @@ public:
     ContactBaseRecord* GetRecord(int index);
     const ContactBaseRecord* GetRecord(int index) const;
     int GetKind() const { return m_kind; }
+    // Changes whenever the records are replaced, freed or located again.
+    uint64_t GetGeneration() const { return m_generation; }
+    // Takes records already located (a base built in memory), as a load
+    // leaves them; the kind and file name are left as they are.
+    void AdoptRecords(std::vector<ContactBaseRecord> records);
     const std::string& GetFileName() const { return m_fileName; }
 
     // Reads the file chosen by its extension (".qvt" or ".csv", exactly),
@@ -63,6 +69,9 @@ public:
     bool displayChecked = true;
 
 private:
+    void Touch() { m_generation = NextSourceGeneration(); }
+
+    uint64_t m_generation = NextSourceGeneration();
     std::vector<ContactBaseRecord> m_records;
     CBaseGeocodeCache m_cache;
     bool m_directoryEdition;

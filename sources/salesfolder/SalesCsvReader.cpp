@@ -346,6 +346,7 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
 bool CSalesFolder::ReadActionCsv(const std::string& path)
 {
     m_noons = {};
+    Touch();
     m_actionCodes.clear();
     m_actions.clear();
     const char* const file = "Action.csv";

@@ -90,6 +90,7 @@ bool CSalesFolder::OpenTables(const std::string& folder, bool& aborted)
 
 void CSalesFolder::Close()
 {
+    Touch();
     m_open = false;
     m_title.clear();
     FreeClients();
@@ -103,6 +104,7 @@ void CSalesFolder::Close()
 
 void CSalesFolder::FreeClients()
 {
+    Touch();
     m_clients.clear();
     m_codeIndex.clear();
     m_extraCount = 0;
@@ -166,6 +168,7 @@ bool CSalesFolder::ReadSales(const std::string& folder)
 
 bool CSalesFolder::ReadActions(const std::string& folder)
 {
+    Touch();
     return ReadDatedTable(folder, SalesTable::Actions, m_actions, DecodeActions);
 }
 
@@ -199,6 +202,7 @@ bool CSalesFolder::IndexAndLocateClients(bool& aborted)
 
 void CSalesFolder::SortAndIndexClients()
 {
+    Touch();
     SortRows(m_clients, [](const SalesClientRecord& a, const SalesClientRecord& b) {
         return CompareSalesCodes(a.clientCode, b.clientCode);
     });

@@ -11,6 +11,7 @@
 
 #include "sources/geocache/AddressLocator.h"
 #include "sources/geocache/LocatingUi.h"
+#include "sources/geocache/SourceGeneration.h"
 #include "sources/salesfolder/SalesCsvText.h"
 #include "sources/salesfolder/SalesRecords.h"
 
@@ -52,6 +53,8 @@ public:
     bool Open(const char* path, const char* title, bool& aborted);
     void Close();
     bool IsOpen() const { return m_open; }
+    // Changes whenever the clients, their positions or the actions change.
+    uint64_t GetGeneration() const { return m_generation; }
 
     // The locating pass: -1 when cancelled, else the town look-up status of
     // the last client handled (0 without clients).
@@ -136,7 +139,10 @@ private:
     CMessageSink* Messages() const { return Ui().Messages(); }
     void Say(const std::string& text) const;
 
+    void Touch() { m_generation = NextSourceGeneration(); }
+
     SalesFolderServices m_services;
+    uint64_t m_generation = NextSourceGeneration();
     bool m_open = false;
     std::string m_title;
     std::vector<SalesCodeEntry> m_classifications;

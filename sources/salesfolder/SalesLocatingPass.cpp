@@ -42,6 +42,7 @@ void CSalesFolder::ClearLastFolderSettings() const
 
 int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
 {
+    Touch();
     ILocatingUi& ui = Ui();
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
     const int total = GetClientCount();
@@ -80,6 +81,7 @@ int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
     }
     for (SalesClientRecord& client : m_clients)
         client.savedPosition = 0;
+    Touch(); // positions read while the pass dispatched messages are stale
     if (cancelled) {
         ClearLastFolderSettings();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,0 +1,62 @@
+#pragma once
+// The one set of Repérage results of the program: the search parameters,
+// the centre and the entries sorted by distance, centre client first. The
+// criteria page owns it; the results page, the mailing dialog and the map
+// view keep a pointer and test GetCount() and searched before reading.
+#include <cstdint>
+#include <vector>
+
+#include "panels/reperage/ReperageResult.h"
+
+class ReperageResultSet {
+public:
+    static constexpr int kTextSize = 256;
+
+    ReperageResultSet() = default;
+    ~ReperageResultSet() { Clear(); }
+    ReperageResultSet(const ReperageResultSet&) = delete;
+    ReperageResultSet& operator=(const ReperageResultSet&) = delete;
+
+    // Back to empty: source -1, no entries, nothing searched.
+    void Clear();
+
+    int GetCount() const { return count; }
+    ReperageResult* GetAt(int i) { return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr; }
+    const ReperageResult* GetAt(int i) const
+    {
+        return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
+    }
+    // Replaces the entries (they are kept in the given order).
+    void SetEntries(std::vector<ReperageResult> entries);
+
+    // Whether the map shows the circle and the markers.
+    bool ShowsCircle() const { return searched && radius > 0; }
+
+    // Which records the entries point into: the source object and its
+    // generation stamp when the search ran (see SourceGeneration.h).
+    void SetOrigin(const void* object, uint64_t generation) { m_origin = object, m_originGeneration = generation; }
+    bool PointsInto(const void* object) const { return count > 0 && m_origin == object; }
+    bool IsFrom(const void* object, uint64_t generation) const
+    {
+        return m_origin == object && m_originGeneration == generation;
+    }
+
+    int32_t source = kReperageNone;
+    float radius = 0;
+    float centreX = 0;
+    float centreY = 0;
+    int32_t count = 0;
+    bool searched = false;
+    SalesClientRecord* centreClient = nullptr;
+    int32_t centreLevel = 0;
+    uint8_t centreStatus = 0;
+    bool taskFilter = false;
+    char taskType[kTextSize] = {};
+    char periodStart[kTextSize] = {};
+    char periodEnd[kTextSize] = {};
+
+private:
+    std::vector<ReperageResult> m_entries;
+    const void* m_origin = nullptr;
+    uint64_t m_originGeneration = 0;
+};

@@ -1,0 +1,541 @@
+#include "panels/reperage/ReperageSearch.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <type_traits>
+
+#include "mapengine/foundation/GeoGeometry.h"
+#include "sources/addressbook/AddressBook.h"
+#include "sources/contactbase/ContactBase.h"
+#include "sources/geocoder/Geocoder.h"
+#include "sources/salesfolder/SalesFolder.h"
+
+namespace {
+
+bool CodeLess(const SalesCode& a, const SalesCode& b)
+{
+    return std::lexicographical_compare(a.words, a.words + 3, b.words, b.words + 3);
+}
+
+float Distance(float cx, float cy, float x, float y)
+{
+    return static_cast<float>(GreatCircleDistance(cx, cy, x, y));
+}
+
+bool SameDay(const ReperageDate& a, const ReperageDate& b)
+{
+    return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
+int64_t LocalTime(const ReperageDate& d, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = d.year - 1900;
+    t.tm_mon = d.month - 1;
+    t.tm_mday = d.day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
+}
+
+void CopyText(char (&out)[ReperageResultSet::kTextSize], const char* text)
+{
+    std::snprintf(out, sizeof out, "%s", text);
+}
+
+void FormatDay(char (&out)[ReperageResultSet::kTextSize], const ReperageDate& d)
+{
+    std::snprintf(out, sizeof out, "%02ld/%02ld/%04ld", static_cast<long>(d.day), static_cast<long>(d.month),
+                  static_cast<long>(d.year));
+}
+
+} // namespace
+
+float ParseRadiusMetres(const char* text)
+{
+    if (!text)
+        return 0;
+    while (*text == ' ')
+        ++text;
+    // Digits and one point only: no sign, no exponent, no locale.
+    const char* end = text;
+    while (*end >= '0' && *end <= '9')
+        ++end;
+    if (*end == '.')
+        for (++end; *end >= '0' && *end <= '9'; ++end) {
+        }
+    double km = 0;
+    if (end == text || std::from_chars(text, end, km, std::chars_format::fixed).ec != std::errc())
+        return 0;
+    return static_cast<float>(km * 1000);
+}
+
+int64_t StartOfDay(const ReperageDate& d) { return LocalTime(d, 0, 0, 0); }
+int64_t LastSecondOfDay(const ReperageDate& d) { return LocalTime(d, 23, 59, 59); }
+
+void CReperageSearch::SetSalesFolder(CSalesFolder* folder)
+{
+    if (folder != m_folder && m_set.source == kReperageClients)
+        m_set.Clear();
+    m_folder = folder;
+    DropStaleResults();
+}
+
+void CReperageSearch::SetContactBase(CContactBase* base)
+{
+    if (base != m_base && m_set.source == kReperageCompanies)
+        m_set.Clear();
+    m_base = base;
+    DropStaleResults();
+}
+
+void CReperageSearch::SetAddressBook(CAddressBook* book)
+{
+    if (book != m_book && m_set.source == kReperageContacts)
+        m_set.Clear();
+    m_book = book;
+    DropStaleResults();
+}
+
+void CReperageSearch::SetGeocoder(CGeocoder* geocoder)
+{
+    m_geocoder = geocoder;
+}
+
+bool CReperageSearch::DropStaleResults()
+{
+    bool stale = false;
+    switch (m_set.source) {
+    case kReperageClients:
+        stale = !m_folder || !m_set.IsFrom(m_folder, m_folder->GetGeneration());
+        break;
+    case kReperageCompanies:
+        stale = !m_base || !m_set.IsFrom(m_base, m_base->GetGeneration());
+        break;
+    case kReperageContacts:
+        stale = !m_book || !m_set.IsFrom(m_book, m_book->GetGeneration());
+        break;
+    default:
+        break;
+    }
+    if (stale)
+        m_set.Clear();
+    return stale;
+}
+
+ReperageResultSet& CReperageSearch::Results()
+{
+    DropStaleResults();
+    return m_set;
+}
+
+int CReperageSearch::CompareResultsByDistance(const ReperageResult& a, const ReperageResult& b)
+{
+    return a.distance > b.distance ? 1 : (a.distance < b.distance ? -1 : 0);
+}
+
+CReperageSearch::Outcome CReperageSearch::Calculate(const ReperageCriteria& c)
+{
+    m_set.Clear();
+    if (!c.centreDefined)
+        return kNoCentre;
+    m_set.searched = true;
+    const float radius = ParseRadiusMetres(c.radiusText.c_str());
+    m_set.radius = radius;
+    m_set.taskFilter = false;
+    std::vector<ReperageResult> entries;
+    bool ran = false;
+    switch (c.source) {
+    case kReperageClients:
+        ran = SearchClients(c, radius, entries);
+        break;
+    case kReperageContacts:
+        SearchContacts(c, radius, entries);
+        ran = true;
+        break;
+    case kReperageCompanies:
+        ran = SearchCompanies(c, radius, entries);
+        break;
+    default:
+        break;
+    }
+    if (!ran)
+        return kStopped;
+    FinishEntries(entries);
+    return kDone;
+}
+
+void CReperageSearch::FinishEntries(std::vector<ReperageResult>& entries)
+{
+    // Collected in record order; equal distances keep that order.
+    std::stable_sort(entries.begin(), entries.end(), [](const ReperageResult& a, const ReperageResult& b) {
+        return CompareResultsByDistance(a, b) < 0;
+    });
+    if (m_set.centreClient) {
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const ReperageResult& r) { return r.client == m_set.centreClient; });
+        if (it != entries.end())
+            std::rotate(entries.begin(), it, it + 1);
+    }
+    m_set.SetEntries(std::move(entries));
+}
+
+void CReperageSearch::Rows(const CLocatedPointIndex& index, int count, float cx, float cy, float radius,
+                           std::vector<int32_t>& rows) const
+{
+    if (m_useIndex) {
+        index.Candidates(cx, cy, radius, rows);
+        return;
+    }
+    rows.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rows[static_cast<std::size_t>(i)] = i;
+}
+
+// ---- Sales clients
+
+bool CReperageSearch::ComputeClientPosition(const SalesClientRecord* client, float& x, float& y, int32_t& level,
+                                            int& status)
+{
+    level = 0;
+    status = 0;
+    if (!m_folder)
+        return false;
+    level = m_folder->GetClientLocationOf(client, status, x, y);
+    CMapCountry* country = nullptr;
+    int32_t ids[3] = {-1, -1, -1};
+    if (!m_folder->GetClientAreasOf(client, country, ids) || !country)
+        return false;
+    if (x != 0 || y != 0)
+        return true;
+    if (!m_geocoder)
+        return false;
+    for (int i = 2; i >= 0; --i)
+        if (ids[i] != -1 && m_geocoder->GetTownPosition(country, ids[i], x, y))
+            return true;
+    return false;
+}
+
+void CReperageSearch::RefreshClientIndex()
+{
+    if (m_clientGeneration == m_folder->GetGeneration() && m_clientGeocoder == m_geocoder)
+        return;
+    const int n = m_folder->GetClientCount();
+    m_clientPlaces.assign(static_cast<std::size_t>(n), {});
+    m_clientX.assign(static_cast<std::size_t>(n), 0);
+    m_clientY.assign(static_cast<std::size_t>(n), 0);
+    std::vector<uint8_t> skip(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        int status = 0;
+        ClientPlace& p = m_clientPlaces[k];
+        p.ok = ComputeClientPosition(m_folder->GetClient(i), m_clientX[k], m_clientY[k], p.level, status);
+        p.status = static_cast<uint8_t>(status);
+        skip[k] = !p.ok || PromotedLevel(p.level, status) < 2;
+    }
+    m_clientIndex.Build(n, m_clientX.data(), m_clientY.data(), skip.data());
+    m_clientGeneration = m_folder->GetGeneration();
+    m_clientGeocoder = m_geocoder;
+}
+
+bool CReperageSearch::GetClientPosition(const SalesClientRecord* client, float& x, float& y, int32_t& level,
+                                        int& status)
+{
+    level = 0;
+    status = 0;
+    if (!m_folder)
+        return false;
+    RefreshClientIndex();
+    const int row = m_folder->RowOf(client);
+    if (row < 0)
+        return ComputeClientPosition(client, x, y, level, status);
+    const auto k = static_cast<std::size_t>(row);
+    const ClientPlace& p = m_clientPlaces[k];
+    level = p.level;
+    status = p.status;
+    x = m_clientX[k];
+    y = m_clientY[k];
+    return p.ok;
+}
+
+void CReperageSearch::RefreshActionIndex()
+{
+    if (m_actionGeneration == m_folder->GetGeneration())
+        return;
+    const std::vector<ActionRecord>& actions = m_folder->Actions();
+    m_actionsByClient.resize(actions.size());
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        m_actionsByClient[i] = static_cast<int32_t>(i);
+    std::stable_sort(m_actionsByClient.begin(), m_actionsByClient.end(), [&](int32_t a, int32_t b) {
+        return CodeLess(actions[static_cast<std::size_t>(a)].clientCode, actions[static_cast<std::size_t>(b)].clientCode);
+    });
+    m_actionGeneration = m_folder->GetGeneration();
+}
+
+void CReperageSearch::SetPeriod(const ReperageCriteria& c)
+{
+    // Local-time conversions are slow: once per period, not per client.
+    if (m_periodValid && SameDay(m_periodDays[0], c.periodStart) && SameDay(m_periodDays[1], c.periodEnd))
+        return;
+    m_periodStart = StartOfDay(c.periodStart);
+    m_periodEnd = LastSecondOfDay(c.periodEnd);
+    m_periodDays[0] = c.periodStart;
+    m_periodDays[1] = c.periodEnd;
+    m_periodValid = true;
+}
+
+bool CReperageSearch::HasCommonTask(const SalesClientRecord* client, const ReperageCriteria& c)
+{
+    if (!client || !m_folder)
+        return false;
+    SetPeriod(c);
+    const std::vector<ActionRecord>& actions = m_folder->Actions();
+    auto shares = [&](const ActionRecord& a) {
+        if (a.clientCode != client->clientCode || a.date < m_periodStart || a.date >= m_periodEnd)
+            return false;
+        if (c.taskTypeIndex == 1)
+            return true;
+        for (const ActionRecord* task : c.taskList)
+            if (task && task->actionCode == a.actionCode)
+                return true;
+        return false;
+    };
+    if (!m_useIndex)
+        return std::any_of(actions.begin(), actions.end(), shares);
+    RefreshActionIndex();
+    auto [first, last] = std::equal_range(
+        m_actionsByClient.begin(), m_actionsByClient.end(), client->clientCode, [&](const auto& a, const auto& b) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, SalesCode>)
+                return CodeLess(a, actions[static_cast<std::size_t>(b)].clientCode);
+            else
+                return CodeLess(actions[static_cast<std::size_t>(a)].clientCode, b);
+        });
+    return std::any_of(first, last, [&](int32_t row) { return shares(actions[static_cast<std::size_t>(row)]); });
+}
+
+std::vector<const ActionRecord*> CReperageSearch::FillTaskList(const ReperageCriteria& c)
+{
+    std::vector<const ActionRecord*> tasks;
+    if (!m_folder || !c.centreClient || c.taskTypeIndex <= 0)
+        return tasks;
+    const SalesCodeEntry* type = nullptr;
+    if (c.taskTypeIndex >= 2) {
+        if (c.taskTypeIndex - 2 >= m_folder->GetActionCodeCount())
+            return tasks;
+        type = &m_folder->ActionCodes()[static_cast<std::size_t>(c.taskTypeIndex - 2)];
+    }
+    SetPeriod(c);
+    for (const ActionRecord& a : m_folder->Actions())
+        if (a.clientCode == c.centreClient->clientCode && a.date >= m_periodStart && a.date < m_periodEnd &&
+            (!type || a.actionCode == type->code))
+            tasks.push_back(&a);
+    return tasks;
+}
+
+bool CReperageSearch::CategoryCode(const ReperageCriteria& c, SalesCode& code) const
+{
+    code.Clear();
+    if (c.typeIndex <= 0)
+        return false;
+    const std::vector<SalesCodeEntry>& table = m_folder->Classifications();
+    if (static_cast<std::size_t>(c.typeIndex) > table.size())
+        return true; // no such entry: the empty code
+    const char* label = table[static_cast<std::size_t>(c.typeIndex - 1)].label;
+    for (const SalesCodeEntry& e : table)
+        if (std::strncmp(e.label, label, sizeof e.label) == 0) {
+            code = e.code;
+            break;
+        }
+    return true;
+}
+
+bool CReperageSearch::SearchClients(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
+{
+    m_set.source = kReperageClients;
+    m_set.taskFilter = c.taskTypeIndex > 0;
+    if (m_set.taskFilter) {
+        if (c.taskTypeIndex == 1)
+            CopyText(m_set.taskType, "Toutes");
+        else if (m_folder && c.taskTypeIndex - 2 < m_folder->GetActionCodeCount())
+            CopyText(m_set.taskType, m_folder->ActionCodes()[static_cast<std::size_t>(c.taskTypeIndex - 2)].label);
+        FormatDay(m_set.periodStart, c.periodStart);
+        FormatDay(m_set.periodEnd, c.periodEnd);
+    }
+    if (!m_folder)
+        return false;
+    m_set.SetOrigin(m_folder, m_folder->GetGeneration());
+    m_set.centreClient = c.centreClient;
+    if (c.centreClient) {
+        int status = 0;
+        if (!GetClientPosition(c.centreClient, m_set.centreX, m_set.centreY, m_set.centreLevel, status))
+            return false;
+        m_set.centreStatus = static_cast<uint8_t>(status);
+        m_set.centreLevel = PromotedLevel(m_set.centreLevel, status);
+        if (m_set.centreLevel < 2)
+            return false;
+    } else if (c.pointCentre) {
+        m_set.centreX = c.centreX;
+        m_set.centreY = c.centreY;
+    } else {
+        return false;
+    }
+    SalesCode category;
+    const bool byCategory = CategoryCode(c, category);
+    RefreshClientIndex();
+    std::vector<int32_t> rows;
+    Rows(m_clientIndex, m_folder->GetClientCount(), m_set.centreX, m_set.centreY, radius, rows);
+    for (int32_t row : rows) {
+        SalesClientRecord* client = m_folder->GetClient(row);
+        const bool isCentre = client == c.centreClient;
+        if (byCategory && !isCentre && client->classificationCode != category)
+            continue;
+        const auto k = static_cast<std::size_t>(row);
+        const ClientPlace& p = m_clientPlaces[k];
+        if (!p.ok)
+            continue;
+        const int32_t level = PromotedLevel(p.level, p.status);
+        if (level < 2)
+            continue;
+        const float d = Distance(m_set.centreX, m_set.centreY, m_clientX[k], m_clientY[k]);
+        if (!(d < radius))
+            continue;
+        if (m_set.taskFilter && !isCentre && !HasCommonTask(client, c))
+            continue;
+        ReperageResult r;
+        r.client = client;
+        r.checked = 1;
+        r.distance = d;
+        r.level = level;
+        r.status = p.status;
+        r.x = m_clientX[k];
+        r.y = m_clientY[k];
+        out.push_back(r);
+    }
+    return true;
+}
+
+// ---- Address-book contacts
+
+void CReperageSearch::RefreshContactIndexes()
+{
+    if (m_contactGeneration == m_book->GetGeneration())
+        return;
+    const int n = m_book->GetCount();
+    std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int i = 0; i < n; ++i) {
+            const ContactRecord* contact = m_book->GetContact(i);
+            const ContactAddress& block = kind == 0 ? contact->office : contact->home;
+            x[static_cast<std::size_t>(i)] = block.x;
+            y[static_cast<std::size_t>(i)] = block.y;
+        }
+        m_contactIndex[kind].Build(n, x.data(), y.data());
+    }
+    m_contactGeneration = m_book->GetGeneration();
+}
+
+void CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
+{
+    m_set.source = kReperageContacts;
+    m_set.centreX = c.centreX;
+    m_set.centreY = c.centreY;
+    if (!m_book)
+        return;
+    m_set.SetOrigin(m_book, m_book->GetGeneration());
+    const bool office = c.typeIndex == 0 || c.typeIndex == 2, home = c.typeIndex == 1 || c.typeIndex == 2;
+    const int n = m_book->GetCount();
+    // The promotion reaches every chosen block, found or not.
+    for (int i = 0; i < n; ++i) {
+        ContactRecord* contact = m_book->GetContact(i);
+        for (ContactAddress* block : {office ? &contact->office : nullptr, home ? &contact->home : nullptr})
+            if (block)
+                block->level = PromotedLevel(block->level, block->status);
+    }
+    RefreshContactIndexes();
+    std::vector<int32_t> rows[2];
+    if (office)
+        Rows(m_contactIndex[0], n, c.centreX, c.centreY, radius, rows[0]);
+    if (home)
+        Rows(m_contactIndex[1], n, c.centreX, c.centreY, radius, rows[1]);
+    // Contact order, office block before home block.
+    std::size_t a = 0, b = 0;
+    while (a < rows[0].size() || b < rows[1].size()) {
+        const bool takeOffice = b >= rows[1].size() || (a < rows[0].size() && rows[0][a] <= rows[1][b]);
+        const int32_t row = takeOffice ? rows[0][a++] : rows[1][b++];
+        ContactRecord* contact = m_book->GetContact(row);
+        const ContactAddress& block = takeOffice ? contact->office : contact->home;
+        if (!block.treeItem || block.level <= 3)
+            continue;
+        const float d = Distance(c.centreX, c.centreY, block.x, block.y);
+        if (!(d < radius))
+            continue;
+        ReperageResult r;
+        r.contact = contact;
+        (takeOffice ? r.officeAddress : r.homeAddress) = 1;
+        r.checked = 1;
+        r.distance = d;
+        r.level = block.level;
+        r.status = static_cast<uint8_t>(block.status);
+        r.x = block.x;
+        r.y = block.y;
+        out.push_back(r);
+    }
+}
+
+// ---- Contact-base companies
+
+void CReperageSearch::RefreshCompanyIndex()
+{
+    if (m_companyGeneration == m_base->GetGeneration())
+        return;
+    const int n = m_base->GetCount();
+    std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    std::vector<uint8_t> skip(static_cast<std::size_t>(n));
+    // The promotion of every company, as the first search of a base does;
+    // levels change only with a new generation after that.
+    for (int i = 0; i < n; ++i) {
+        ContactBaseRecord* r = m_base->GetRecord(i);
+        r->level = static_cast<uint8_t>(PromotedLevel(r->level, r->status));
+        x[static_cast<std::size_t>(i)] = r->x;
+        y[static_cast<std::size_t>(i)] = r->y;
+        skip[static_cast<std::size_t>(i)] = r->level <= 3;
+    }
+    m_companyIndex.Build(n, x.data(), y.data(), skip.data());
+    m_companyGeneration = m_base->GetGeneration();
+}
+
+bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
+{
+    if (!m_base)
+        return false;
+    m_set.source = kReperageCompanies;
+    m_set.centreX = c.centreX;
+    m_set.centreY = c.centreY;
+    m_set.SetOrigin(m_base, m_base->GetGeneration());
+    RefreshCompanyIndex();
+    std::vector<int32_t> rows;
+    Rows(m_companyIndex, m_base->GetCount(), c.centreX, c.centreY, radius, rows);
+    for (int32_t row : rows) {
+        ContactBaseRecord* company = m_base->GetRecord(row);
+        if (company->level <= 3)
+            continue;
+        const float d = Distance(c.centreX, c.centreY, company->x, company->y);
+        if (!(d < radius))
+            continue;
+        ReperageResult r;
+        r.company = company;
+        r.checked = 1;
+        r.distance = d;
+        r.level = company->level;
+        r.status = company->status;
+        r.x = company->x;
+        r.y = company->y;
+        out.push_back(r);
+    }
+    return true;
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The Repérage search without its page: the criteria the page holds, the
+// three sources and the geocoder, and the result set it fills. The criteria
+// page's "Calculer" handler fills a ReperageCriteria and calls Calculate,
+// then shows the set.
+//
+// Each source's located records sit in a grid index rebuilt whenever the
+// source's generation stamp changes (load, reload, relocation), and the
+// folder's actions in an index by client code; the indexed search keeps
+// exactly the entries of a full scan, in the same order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "panels/reperage/LocatedPointIndex.h"
+#include "panels/reperage/ReperageResultSet.h"
+
+class CSalesFolder;
+class CContactBase;
+class CAddressBook;
+class CGeocoder;
+struct ActionRecord;
+struct SalesCode;
+
+// A calendar day; the time of day plays no part.
+struct ReperageDate {
+    int day = 1;
+    int month = 1;
+    int year = 2000;
+};
+
+struct ReperageCriteria {
+    int32_t source = kReperageClients;
+    bool centreDefined = false;
+    bool pointCentre = false;
+    float centreX = 0;
+    float centreY = 0;
+    SalesClientRecord* centreClient = nullptr;
+    std::string radiusText = "1.500"; // kilometres
+    // Source 0: 0 office, 1 home, 2 both. Source 2: 0 "Tous", then the
+    // folder's classifications in table order.
+    int typeIndex = 0;
+    // 0 "Aucune", 1 "Toutes", 2 and above the folder's action types.
+    int taskTypeIndex = 0;
+    ReperageDate periodStart;
+    ReperageDate periodEnd;
+    // The centre client's tasks of the chosen type in the period (FillTaskList).
+    std::vector<const ActionRecord*> taskList;
+};
+
+// Promotion rule: a position whose town was found counts at least as a town.
+inline int32_t PromotedLevel(int32_t level, int status)
+{
+    return status == 0 && level < 4 ? 4 : level;
+}
+
+// The number at the start of the "Rayon (km)" text, in metres; 0 for text
+// that does not start with a number. Only a point separates decimals.
+float ParseRadiusMetres(const char* text);
+
+// Seconds since 1970 of 00:00:00 and of 23:59:59 of a local day.
+int64_t StartOfDay(const ReperageDate& d);
+int64_t LastSecondOfDay(const ReperageDate& d);
+
+class CReperageSearch {
+public:
+    enum Outcome { kNoCentre, kStopped, kDone };
+
+    // Setting a source clears the results that point into the one it
+    // replaces.
+    void SetSalesFolder(CSalesFolder* folder);
+    void SetContactBase(CContactBase* base);
+    void SetAddressBook(CAddressBook* book);
+    void SetGeocoder(CGeocoder* geocoder);
+    // Off: every record is measured and every action read (the reference
+    // of the indexed search).
+    void SetUseIndex(bool on) { m_useIndex = on; }
+
+    // The set, first cleared when the records it points into were
+    // replaced, reloaded or relocated since the search.
+    ReperageResultSet& Results();
+    // Clears the set when its source changed; true when it did.
+    bool DropStaleResults();
+
+    Outcome Calculate(const ReperageCriteria& criteria);
+
+    // Position, precision level and geocoding status of a client of the
+    // open folder, with the town's position when the client has none.
+    bool GetClientPosition(const SalesClientRecord* client, float& x, float& y, int32_t& level, int& status);
+    bool HasCommonTask(const SalesClientRecord* client, const ReperageCriteria& criteria);
+    // The centre client's actions of the chosen task type within the period.
+    std::vector<const ActionRecord*> FillTaskList(const ReperageCriteria& criteria);
+    static int CompareResultsByDistance(const ReperageResult& a, const ReperageResult& b);
+
+    // Period bounds of the last task test: start of the first day, 23:59:59 of the last.
+    int64_t PeriodStart() const { return m_periodStart; }
+    int64_t PeriodEnd() const { return m_periodEnd; }
+
+private:
+    struct ClientPlace {
+        bool ok = false;
+        int32_t level = 0;
+        uint8_t status = 0;
+    };
+
+    bool SearchClients(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
+    void SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
+    bool SearchCompanies(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
+    void FinishEntries(std::vector<ReperageResult>& entries);
+
+    bool ComputeClientPosition(const SalesClientRecord* client, float& x, float& y, int32_t& level, int& status);
+    void RefreshClientIndex();
+    void RefreshActionIndex();
+    void RefreshCompanyIndex();
+    void RefreshContactIndexes();
+    void SetPeriod(const ReperageCriteria& c);
+    bool CategoryCode(const ReperageCriteria& c, SalesCode& code) const;
+    // Rows of the records to measure: the grid's candidates, or every row.
+    void Rows(const CLocatedPointIndex& index, int count, float cx, float cy, float radius,
+              std::vector<int32_t>& rows) const;
+
+    ReperageResultSet m_set;
+    CSalesFolder* m_folder = nullptr;
+    CContactBase* m_base = nullptr;
+    CAddressBook* m_book = nullptr;
+    CGeocoder* m_geocoder = nullptr;
+    bool m_useIndex = true;
+    int64_t m_periodStart = 0;
+    int64_t m_periodEnd = 0;
+    ReperageDate m_periodDays[2];
+    bool m_periodValid = false;
+
+    // Sales clients: resolved places and the grid, for one folder generation.
+    uint64_t m_clientGeneration = 0;
+    const CGeocoder* m_clientGeocoder = nullptr;
+    std::vector<ClientPlace> m_clientPlaces;
+    std::vector<float> m_clientX, m_clientY;
+    CLocatedPointIndex m_clientIndex;
+    // Action rows ordered by client code, then table order.
+    uint64_t m_actionGeneration = 0;
+    std::vector<int32_t> m_actionsByClient;
+    // Companies: promoted once per base generation, then indexed.
+    uint64_t m_companyGeneration = 0;
+    CLocatedPointIndex m_companyIndex;
+    // Address-book blocks: office and home grids.
+    uint64_t m_contactGeneration = 0;
+    CLocatedPointIndex m_contactIndex[2];
+};

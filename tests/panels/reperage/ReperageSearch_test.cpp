@@ -1,0 +1,353 @@
+// The Repérage search over real sources: a contact base read from a .qvt
+// file, a sales folder written as tables and located on the geocoder's
+// small map. The indexed search is checked against the full scan.
+#include "panels/reperage/ReperageSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/stats/NumberText.h"
+#include "sources/contactbase/ContactBase.h"
+#include "sources/contactbase/QvtFile.h"
+#include "sources/salesfolder/SalesFolder.h"
+#include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/GeoTestMapFolder.h"
+#include "tests/support/LocatingFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr float kCx = 5.0f, kCy = 47.3f;
+
+ContactBaseRecord Company(const char* name, float x, float y, int level, int status)
+{
+    ContactBaseRecord r;
+    SetContactField(r, kFieldName, name, std::strlen(name));
+    r.x = x;
+    r.y = y;
+    r.level = static_cast<uint8_t>(level);
+    r.status = static_cast<uint8_t>(status);
+    return r;
+}
+
+// A base read back from its .qvt file, as a load leaves it.
+struct Base {
+    tvtest::TempDir dir;
+    CContactBase base{dir.path()};
+    explicit Base(const std::vector<ContactBaseRecord>& records)
+    {
+        QvtHeader header;
+        std::memcpy(header.tag, "QOZ", 3);
+        const std::string path = dir.file("base.qvt");
+        EXPECT_TRUE(WriteQvtFile(path, header, records));
+        EXPECT_TRUE(base.LoadBaseFile(path.c_str()));
+    }
+};
+
+ReperageCriteria PointCriteria(int source, const char* radiusKm)
+{
+    ReperageCriteria c;
+    c.source = source;
+    c.centreDefined = true;
+    c.pointCentre = true;
+    c.centreX = kCx;
+    c.centreY = kCy;
+    c.radiusText = radiusKm;
+    return c;
+}
+
+std::vector<std::string> Names(const ReperageResultSet& set)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < set.GetCount(); ++i)
+        names.push_back(set.GetAt(i)->GetName());
+    return names;
+}
+
+TEST(ReperageRadius, ReadsTheKilometresAtTheStartOfTheText)
+{
+    EXPECT_FLOAT_EQ(ParseRadiusMetres("1.500"), 1500.f);
+    EXPECT_FLOAT_EQ(ParseRadiusMetres("12km"), 12000.f);
+    EXPECT_FLOAT_EQ(ParseRadiusMetres("2,5"), 2000.f) << "only a point separates decimals";
+    EXPECT_EQ(ParseRadiusMetres("0"), 0.f);
+    EXPECT_EQ(ParseRadiusMetres("abc"), 0.f);
+    EXPECT_EQ(ParseRadiusMetres("-3"), 0.f);
+    EXPECT_EQ(ParseRadiusMetres(""), 0.f);
+    EXPECT_EQ(ParseRadiusMetres(nullptr), 0.f);
+}
+
+TEST(ReperageCompanies, KeepsStrictlyInsideTheRadiusOfTheSameDistance)
+{
+    // One company exactly at the radius' distance, one just inside.
+    const float far = kCx + 0.02f, near = kCx + 0.019f;
+    const float atRadius = static_cast<float>(GreatCircleDistance(kCx, kCy, far, kCy));
+    Base b({Company("Au bord", far, kCy, 6, 0), Company("Dedans", near, kCy, 6, 0)});
+    CReperageSearch search;
+    search.SetContactBase(&b.base);
+    ReperageCriteria c = PointCriteria(kReperageCompanies, "");
+    c.radiusText = FixedText(atRadius / 1000.0, 9);
+    ASSERT_EQ(ParseRadiusMetres(c.radiusText.c_str()), atRadius) << c.radiusText;
+    ASSERT_EQ(search.Calculate(c), CReperageSearch::kDone);
+    EXPECT_EQ(Names(search.Results()), std::vector<std::string>{"Dedans"});
+    EXPECT_TRUE(search.Results().searched);
+    EXPECT_EQ(search.Results().source, kReperageCompanies);
+    EXPECT_EQ(search.Results().GetAt(0)->checked, 1);
+}
+
+TEST(ReperageCompanies, PromotesEveryCompanyAndSkipsLevelsUpToThree)
+{
+    Base b({Company("Ville trouvee", kCx, kCy + 0.001f, 2, 0), Company("Ville inconnue", kCx, kCy, 3, 3),
+            Company("Loin", kCx + 3, kCy, 1, 0), Company("Rue", kCx, kCy + 0.002f, 5, 3)});
+    CReperageSearch search;
+    search.SetContactBase(&b.base);
+    ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "1.5")), CReperageSearch::kDone);
+    EXPECT_EQ(Names(search.Results()), (std::vector<std::string>{"Ville trouvee", "Rue"}));
+    EXPECT_EQ(search.Results().GetAt(0)->level, 4);
+    // The promotion reaches the records outside the radius too.
+    for (int i = 0; i < b.base.GetCount(); ++i) {
+        const ContactBaseRecord* r = b.base.GetRecord(i);
+        SCOPED_TRACE(r->name);
+        EXPECT_EQ(r->level, std::string(r->name) == "Ville inconnue" ? 3 : (std::string(r->name) == "Rue" ? 5 : 4));
+    }
+}
+
+TEST(ReperageCompanies, WithoutABaseOrCentreNothingIsFound)
+{
+    CReperageSearch search;
+    EXPECT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "1.5")), CReperageSearch::kStopped);
+    EXPECT_EQ(search.Results().GetCount(), 0);
+    ReperageCriteria c = PointCriteria(kReperageCompanies, "1.5");
+    c.centreDefined = false;
+    EXPECT_EQ(search.Calculate(c), CReperageSearch::kNoCentre);
+    EXPECT_FALSE(search.Results().searched);
+}
+
+TEST(ReperageCompanies, ZeroRadiusGivesASearchedEmptySetWithoutCircle)
+{
+    Base b({Company("Ici", kCx, kCy, 6, 0)});
+    CReperageSearch search;
+    search.SetContactBase(&b.base);
+    ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "x")), CReperageSearch::kDone);
+    EXPECT_EQ(search.Results().GetCount(), 0);
+    EXPECT_TRUE(search.Results().searched);
+    EXPECT_FALSE(search.Results().ShowsCircle());
+}
+
+// Random companies around the centre, many sharing positions (ties): the
+// indexed search gives the full scan's entries in the same order.
+TEST(ReperageCompanies, IndexedSearchEqualsTheFullScan)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> dx(-0.6f, 0.6f), dy(-0.4f, 0.4f);
+    std::vector<ContactBaseRecord> records;
+    for (int i = 0; i < 4000; ++i) {
+        const float x = i % 5 == 0 && i ? records.back().x : kCx + dx(rng);
+        const float y = i % 5 == 0 && i ? records.back().y : kCy + dy(rng);
+        records.push_back(Company(("C" + std::to_string(i)).c_str(), x, y, 4 + i % 3, 0));
+    }
+    records.push_back(Company("NaN", std::nanf(""), kCy, 6, 0));
+    records.push_back(Company("Hors degres", kCx + 360.f, kCy, 6, 0));
+    Base indexed(records), scanned(records);
+    CReperageSearch a, b;
+    a.SetContactBase(&indexed.base);
+    b.SetContactBase(&scanned.base);
+    b.SetUseIndex(false);
+    for (const char* radius : {"0.05", "1.5", "7", "50", "30000"})
+        for (float ox : {0.f, 0.3f, -0.59f}) {
+            SCOPED_TRACE(std::string(radius) + " at " + std::to_string(ox));
+            ReperageCriteria c = PointCriteria(kReperageCompanies, radius);
+            c.centreX += ox;
+            ASSERT_EQ(a.Calculate(c), CReperageSearch::kDone);
+            ASSERT_EQ(b.Calculate(c), CReperageSearch::kDone);
+            EXPECT_EQ(Names(a.Results()), Names(b.Results()));
+        }
+    EXPECT_GT(a.Results().GetCount(), 4000) << "the largest radius takes every finite company";
+}
+
+TEST(ReperageCompanies, ResultsAreClearedWhenTheBaseIsReloadedOrReplaced)
+{
+    Base b({Company("Ici", kCx, kCy, 6, 0)});
+    CReperageSearch search;
+    search.SetContactBase(&b.base);
+    ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "1")), CReperageSearch::kDone);
+    ASSERT_EQ(search.Results().GetCount(), 1);
+    // Reloaded in place: the old records are gone.
+    ASSERT_TRUE(b.base.LoadBaseFile(b.dir.file("base.qvt").c_str()));
+    EXPECT_EQ(search.Results().GetCount(), 0);
+    EXPECT_EQ(search.Results().source, kReperageNone);
+    // The index follows the reload.
+    ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "1")), CReperageSearch::kDone);
+    EXPECT_EQ(search.Results().GetAt(0)->company, b.base.GetRecord(0));
+    // Replaced by another base, or closed.
+    Base other({Company("Ailleurs", kCx, kCy, 6, 0)});
+    search.SetContactBase(&other.base);
+    EXPECT_EQ(search.Results().GetCount(), 0);
+    ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "1")), CReperageSearch::kDone);
+    search.SetContactBase(nullptr);
+    EXPECT_EQ(search.Results().GetCount(), 0);
+}
+
+// ---- Sales clients, located on the small map
+
+class ReperageClients : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (tvtest::GeoTestMapFolder().empty())
+            GTEST_SKIP() << "the geocoder's small map could not be written";
+        (void)salestest::kParisTime;
+        SalesFolderData data = salestest::MakeFolderData();
+        auto action = [&](int32_t date, const char* client, const char* code) {
+            ActionRecord a;
+            a.date = date;
+            a.clientCode = salestest::Code(client);
+            a.actionCode = salestest::Code(code);
+            data.actions.push_back(a);
+        };
+        // The centre's task, a shared one on the last day's last second
+        // (outside), and one inside the period.
+        action(salestest::Noon(2009, 6, 2), "C001", "RDV");
+        action(salestest::Noon(2009, 6, 30) + 12 * 3600 - 1, "C002", "RDV");
+        action(salestest::Noon(2009, 6, 15), "Z\xC9Z\xE9", "APP");
+        ASSERT_TRUE(WriteSalesTables(dir.file("t"), data, 4));
+        SalesFolderServices s;
+        s.geocoder = &geocoder.database.Geocoder();
+        s.locator = &geocoder;
+        s.ui = &ui;
+        folder.SetServices(s);
+        bool aborted = false;
+        ASSERT_TRUE(folder.Open(dir.file("t").c_str(), "Essai", aborted));
+        search.SetSalesFolder(&folder);
+        search.SetGeocoder(&geocoder.database.Geocoder());
+    }
+    // Positions in the list of a label table, as the page lists it after its first entry.
+    static int ListIndex(const std::vector<SalesCodeEntry>& table, const char* label, int first)
+    {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (std::string(table[i].label) == label)
+                return first + static_cast<int>(i);
+        return -1;
+    }
+    SalesClientRecord* Client(const char* name)
+    {
+        for (int i = 0; i < folder.GetClientCount(); ++i)
+            if (std::string(folder.GetClient(i)->name) == name)
+                return folder.GetClient(i);
+        return nullptr;
+    }
+    ReperageCriteria AroundClient(const char* name, const char* radius)
+    {
+        ReperageCriteria c;
+        c.source = kReperageClients;
+        c.centreDefined = true;
+        c.centreClient = Client(name);
+        c.radiusText = radius;
+        c.periodStart = {1, 6, 2009};
+        c.periodEnd = {30, 6, 2009};
+        return c;
+    }
+
+    tvtest::TempDir dir;
+    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
+    tvtest::RecordingLocatingUi ui;
+    CSalesFolder folder;
+    CReperageSearch search;
+};
+
+TEST_F(ReperageClients, TheCentreClientComesFirstAndFarClientsAreLeftOut)
+{
+    const ReperageCriteria c = AroundClient("Garage Carnot", "30");
+    ASSERT_EQ(search.Calculate(c), CReperageSearch::kDone);
+    const ReperageResultSet& set = search.Results();
+    ASSERT_GE(set.GetCount(), 3);
+    EXPECT_STREQ(set.GetAt(0)->GetName(), "Garage Carnot");
+    EXPECT_EQ(set.GetAt(0)->distance, 0.f);
+    EXPECT_EQ(set.centreClient, c.centreClient);
+    EXPECT_GE(set.centreLevel, 2);
+    for (int i = 0; i < set.GetCount(); ++i) {
+        EXPECT_STRNE(set.GetAt(i)->GetName(), "Brasserie Neuve") << "Bruxelles is 300 km away";
+        EXPECT_STRNE(set.GetAt(i)->GetName(), "R\xE9union Export") << "no usable position";
+        if (i > 1)
+            EXPECT_LE(set.GetAt(i - 1)->distance, set.GetAt(i)->distance);
+    }
+    EXPECT_FALSE(set.taskFilter);
+}
+
+TEST_F(ReperageClients, ACategoryKeepsItsClientsAndTheCentre)
+{
+    ReperageCriteria c = AroundClient("Garage Carnot", "30");
+    c.typeIndex = ListIndex(folder.Classifications(), "Commerce", 1);
+    ASSERT_EQ(search.Calculate(c), CReperageSearch::kDone);
+    std::vector<std::string> names = Names(search.Results());
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0], "Garage Carnot") << "a service client, kept as the centre";
+    std::sort(names.begin() + 1, names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Garage Carnot", "Librairie Libert\xE9", "\xC9picerie Darcy"}));
+}
+
+TEST_F(ReperageClients, TaskFilterKeepsClientsWithAnActionInThePeriodOnly)
+{
+    ReperageCriteria c = AroundClient("Librairie Libert\xE9", "30");
+    c.taskTypeIndex = 1; // "Toutes"
+    ASSERT_EQ(search.Calculate(c), CReperageSearch::kDone);
+    // C002's action at 23:59:59 of the last day is outside; B7's of 1 June is in.
+    std::vector<std::string> names = Names(search.Results());
+    std::sort(names.begin() + 1, names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Librairie Libert\xE9", "Atelier de la Gare", "\xC9picerie Darcy"}));
+    const ReperageResultSet& set = search.Results();
+    EXPECT_TRUE(set.taskFilter);
+    EXPECT_STREQ(set.taskType, "Toutes");
+    EXPECT_STREQ(set.periodStart, "01/06/2009");
+    EXPECT_STREQ(set.periodEnd, "30/06/2009");
+    EXPECT_EQ(search.PeriodEnd() - search.PeriodStart(), 30 * 86400 - 1);
+
+    // A specific type: only the clients sharing the centre's "Rendez-vous".
+    c.taskTypeIndex = ListIndex(folder.ActionCodes(), "Rendez-vous", 2);
+    c.taskList = search.FillTaskList(c);
+    ASSERT_EQ(c.taskList.size(), 1u);
+    ASSERT_EQ(search.Calculate(c), CReperageSearch::kDone);
+    names = Names(search.Results());
+    std::sort(names.begin() + 1, names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Librairie Libert\xE9", "Atelier de la Gare"}));
+    EXPECT_STREQ(search.Results().taskType, "Rendez-vous");
+
+    // With a map point as centre the task list is empty: nobody passes.
+    c.centreClient = nullptr;
+    c.pointCentre = true;
+    c.centreX = 5.01f, c.centreY = 47.31f;
+    c.taskList.clear();
+    ASSERT_EQ(search.Calculate(c), CReperageSearch::kDone);
+    EXPECT_EQ(search.Results().GetCount(), 0);
+}
+
+TEST_F(ReperageClients, AClientWithoutPositionCannotBeTheCentre)
+{
+    EXPECT_EQ(search.Calculate(AroundClient("R\xE9union Export", "30")), CReperageSearch::kStopped);
+    EXPECT_EQ(search.Results().GetCount(), 0);
+    EXPECT_TRUE(search.Results().searched);
+}
+
+TEST_F(ReperageClients, IndexedSearchEqualsTheFullScanAndFollowsAReopen)
+{
+    CReperageSearch scan;
+    scan.SetSalesFolder(&folder);
+    scan.SetGeocoder(&geocoder.database.Geocoder());
+    scan.SetUseIndex(false);
+    for (const char* radius : {"0.5", "3", "30", "400"}) {
+        ReperageCriteria c = AroundClient("Atelier de la Gare", radius);
+        ASSERT_EQ(search.Calculate(c), CReperageSearch::kDone);
+        ASSERT_EQ(scan.Calculate(c), CReperageSearch::kDone);
+        EXPECT_EQ(Names(search.Results()), Names(scan.Results())) << radius;
+    }
+    ASSERT_GT(search.Results().GetCount(), 0);
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(dir.file("t").c_str(), "Essai", aborted));
+    EXPECT_EQ(search.Results().GetCount(), 0) << "the reopened folder's records replaced the old ones";
+    folder.Close();
+    EXPECT_EQ(scan.Results().GetCount(), 0);
+}
+
+} // namespace
