@@ -55,7 +55,13 @@ public:
         questions.push_back(text);
         return answerYes;
     }
+    MessageAnswer AskYesNoCancel(const std::string& text) override
+    {
+        questions.push_back(text);
+        return threeWayAnswer;
+    }
     bool answerYes = true;
+    MessageAnswer threeWayAnswer = MessageAnswer::Yes;
     std::vector<std::string> questions;
 };
 
