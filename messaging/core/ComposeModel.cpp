@@ -25,13 +25,6 @@ const char* const kA4AttachmentFilter =
 
 namespace {
 
-std::string Format(const char* form, long a, long b)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, form, a, b);
-    return text;
-}
-
 std::string OrEmpty(const char* text)
 {
     return text ? text : "";
@@ -59,6 +52,14 @@ int64_t ReadableFileSize(const std::string& path)
         return -1;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? -1 : static_cast<int64_t>(size);
+}
+
+std::string SendCountText(const char* form, int sent, int refused, int sendTime)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, form, static_cast<long>(sent), static_cast<long>(refused),
+                  static_cast<unsigned>(sendTime));
+    return text;
 }
 
 bool AccountDialogNeeded(int mode)
@@ -149,7 +150,7 @@ void CComposeModel::OnTextChange()
     int parts = 0;
     const int length = CountSmsParts(smsText, parts);
     if (IsSms())
-        smsCounter = Format("%ld car. / %ld sms", length, parts);
+        smsCounter = std::to_string(length) + " car. / " + std::to_string(parts) + " sms";
     UpdateButtons();
 }
 
@@ -175,28 +176,21 @@ void CComposeModel::Send()
 {
     const MessagingEnvironment& env = MessagingEnvironment::Get();
     int sent = 0, refused = 0, sendTime = 0;
-    char text[256];
     if (IsSms()) {
         SendSms(numbers, smsText, credits, sent, refused);
-        env.Tell(Format("sms envoy\xE9(s) : %ld\nsms refus\xE9(s) : %ld", sent, refused));
+        env.Tell(SendCountText(kSmsCountForm, sent, refused));
     } else if (mode == kMessageFax) {
         std::string list = numbers;
-        if (SendFax(list, attachmentPath, credits, sent, refused, sendTime) > 0) {
-            std::snprintf(text, sizeof text,
-                          "Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "es : %ld\n\n"
-                          "N\xB0 de suivi : FAX_%08X",
-                          static_cast<long>(sent), static_cast<long>(refused), static_cast<unsigned>(sendTime));
-            env.Tell(text);
-        }
+        if (SendFax(list, attachmentPath, credits, sent, refused, sendTime) > 0)
+            env.Tell(SendCountText("Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "es : %ld\n\n"
+                                   "N\xB0 de suivi : FAX_%08X",
+                                   sent, refused, sendTime));
     } else if (IsLetter()) {
         std::string entry;
         AppendPostalAddress(entry, {name, company, address, complement, "", postCode, town});
-        if (SendLetters(entry, attachmentPath, credits, sent, refused, sendTime) > 0) {
-            std::snprintf(text, sizeof text,
-                          "Demandes d'envoi courrier envoy\xE9" "e(s) : %ld\nDemandes d'envoi courrier refus\xE9"
-                          "es : %ld\n\nN\xB0 de suivi : COURRIER_%08X",
-                          static_cast<long>(sent), static_cast<long>(refused), static_cast<unsigned>(sendTime));
-            env.Tell(text);
-        }
+        if (SendLetters(entry, attachmentPath, credits, sent, refused, sendTime) > 0)
+            env.Tell(SendCountText("Demandes d'envoi courrier envoy\xE9" "e(s) : %ld\nDemandes d'envoi courrier "
+                                   "refus\xE9" "es : %ld\n\nN\xB0 de suivi : COURRIER_%08X",
+                                   sent, refused, sendTime));
     }
 }

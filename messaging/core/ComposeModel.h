@@ -21,6 +21,11 @@ int64_t ReadableFileSize(const std::string& path);
 // the file system's encoding.
 std::string DisplayFileName(const std::string& path);
 
+// The counts of a sending job shown after it: form takes sent and refused,
+// then the send time for the forms that end with a reference ("%08X").
+inline constexpr const char* kSmsCountForm = "sms envoy\xE9(s) : %ld\nsms refus\xE9(s) : %ld";
+std::string SendCountText(const char* form, int sent, int refused, int sendTime = 0);
+
 // The account and credit check made when a compose or mailing dialog is
 // built for an SMS, a fax or a letter: without an account, or with no credit
 // left for the mode, the user is told why. True when the account dialog

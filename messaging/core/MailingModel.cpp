@@ -301,28 +301,20 @@ void CMailingModel::SendToList(const std::string& list)
 {
     const MessagingEnvironment& env = MessagingEnvironment::Get();
     int sent = 0, refused = 0, sendTime = 0;
-    char out[256];
     const std::string document = attachments.empty() ? std::string() : attachments.front().path;
     if (IsSms()) {
         SendSms(list, text, credits, sent, refused);
-        std::snprintf(out, sizeof out, "sms envoy\xE9(s) : %ld\nsms refus\xE9(s) : %ld", static_cast<long>(sent),
-                      static_cast<long>(refused));
-        env.Tell(out);
+        env.Tell(SendCountText(kSmsCountForm, sent, refused));
     } else if (mode == kMessageFax) {
         std::string numbers = list;
-        if (SendFax(numbers, document, credits, sent, refused, sendTime) > 0) {
-            std::snprintf(out, sizeof out,
-                          "Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "e(s) : %ld\n\n"
-                          "N\xB0 de suivi : FAX_%08X",
-                          static_cast<long>(sent), static_cast<long>(refused), static_cast<unsigned>(sendTime));
-            env.Tell(out);
-        }
+        if (SendFax(numbers, document, credits, sent, refused, sendTime) > 0)
+            env.Tell(SendCountText("Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "e(s) : %ld\n\n"
+                                   "N\xB0 de suivi : FAX_%08X",
+                                   sent, refused, sendTime));
     } else if (SendLetters(list, document, credits, sent, refused, sendTime) > 0) {
-        std::snprintf(out, sizeof out,
-                      "Demandes de courrier envoy\xE9" "es : %ld\nDemandes de courrier refus\xE9" "es : %ld\n\n"
-                      "N\xB0 de suivi : COURRIER_%08X",
-                      static_cast<long>(sent), static_cast<long>(refused), static_cast<unsigned>(sendTime));
-        env.Tell(out);
+        env.Tell(SendCountText("Demandes de courrier envoy\xE9" "es : %ld\nDemandes de courrier refus\xE9" "es : %ld\n\n"
+                               "N\xB0 de suivi : COURRIER_%08X",
+                               sent, refused, sendTime));
     }
 }
 

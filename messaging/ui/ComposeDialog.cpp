@@ -47,12 +47,7 @@ CComposeDialog::CComposeDialog(int mode, const char* numbers, const char* name, 
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(BuildRecipient(), 0, wxEXPAND | wxALL, 8);
     body->Add(BuildContent(), 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    m_buttons[kContinue] = AddMessageButton(this, kContinue, "Continuer");
-    m_buttons[kCancel] = AddMessageButton(this, kCancel, "Annuler");
-    buttons->Add(m_buttons[kContinue], 0, wxRIGHT, 8);
-    buttons->Add(m_buttons[kCancel]);
+    wxSizer* buttons = ContinueCancelRow(this, m_buttons);
     body->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(body);
 
@@ -117,10 +112,7 @@ wxWindow* CComposeDialog::BuildContent()
     sizer->Add(m_labels[kAttachmentLabel], 0, wxLEFT | wxTOP, 6);
     auto* attach = new wxBoxSizer(wxHORIZONTAL);
     attach->Add(AddEdit(box, kAttachment, wxTE_MULTILINE | wxTE_READONLY, wxSize(200, 36)), 1, wxRIGHT, 6);
-    m_buttons[kAttach] = AddMessageButton(box, kAttach, "Joindre", "Ajouter des pi\xE8" "ces jointes");
-    m_buttons[kClear] = AddMessageButton(box, kClear, "Vider", "Enlever les pi\xE8" "ces jointes");
-    attach->Add(m_buttons[kAttach], 0, wxRIGHT, 4);
-    attach->Add(m_buttons[kClear]);
+    AddAttachButtons(box, attach, m_buttons);
     sizer->Add(attach, 0, wxEXPAND | wxALL, 6);
     auto* credits = new wxBoxSizer(wxHORIZONTAL);
     m_labels[kCreditsLabel] = new wxStaticText(box, kCreditsLabel, tvc::ToWx("Cr\xE9" "dits SMS"));

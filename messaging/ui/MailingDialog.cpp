@@ -29,12 +29,7 @@ CMailingDialog::CMailingDialog(int selectedIndex, int mode, const ReperageResult
     m_labels[kCredits] = new wxStaticText(this, kCredits, wxEmptyString, wxDefaultPosition, wxSize(80, -1));
     counters->Add(AddLabel(this, kCreditsLabel, "Cr\xE9" "dits SMS"));
     counters->Add(m_labels[kCredits]);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    m_buttons[kContinue] = AddMessageButton(this, kContinue, "Continuer");
-    m_buttons[kCancel] = AddMessageButton(this, kCancel, "Annuler");
-    buttons->Add(m_buttons[kContinue], 0, wxRIGHT, 8);
-    buttons->Add(m_buttons[kCancel]);
+    wxSizer* buttons = ContinueCancelRow(this, m_buttons);
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(top, 0, wxEXPAND | wxALL, 8);
     body->Add(counters, 0, wxLEFT | wxRIGHT, 8);
@@ -117,10 +112,7 @@ wxWindow* CMailingDialog::BuildContent()
     m_edits[kAttachments] = new wxTextCtrl(box, kAttachments, wxEmptyString, wxDefaultPosition, wxSize(260, 48),
                                            wxTE_MULTILINE | wxTE_READONLY);
     files->Add(m_edits[kAttachments], 1, wxRIGHT, 6);
-    m_buttons[kAttach] = AddMessageButton(box, kAttach, "Joindre", "Ajouter des pi\xE8" "ces jointes");
-    m_buttons[kClear] = AddMessageButton(box, kClear, "Vider", "Enlever les pi\xE8" "ces jointes");
-    files->Add(m_buttons[kAttach], 0, wxRIGHT, 4);
-    files->Add(m_buttons[kClear]);
+    AddAttachButtons(box, files, m_buttons);
     sizer->Add(files, 0, wxEXPAND | wxALL, 4);
     m_edits[kText] = new wxTextCtrl(box, kText, wxEmptyString, wxDefaultPosition, wxSize(380, 100), wxTE_MULTILINE);
     sizer->Add(m_edits[kText], 1, wxEXPAND | wxALL, 4);

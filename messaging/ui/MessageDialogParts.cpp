@@ -34,6 +34,21 @@ std::vector<std::string> RunFileDialog(wxWindow* parent, const AttachmentPrompt&
     return chosen;
 }
 
+// A push button of the messaging dialogs: "Annuler" in its own look, the
+// others in the main one.
+CSkinStatic* AddMessageButton(wxWindow* parent, int id, const char* text, const char* tip = nullptr)
+{
+    auto* button = new CSkinStatic(parent, id, tvc::ToWx(text), wxDefaultPosition, wxSize(90, 22));
+    button->SetPushButtonStyle(id);
+    if (id == kMessageCancel)
+        button->SetSecondaryActionLook();
+    else
+        button->SetMainActionLook();
+    if (tip)
+        button->SetToolTip(tvc::ToWx(tip));
+    return button;
+}
+
 } // namespace
 
 void SetAttachmentChooser(AttachmentChooser chooser)
@@ -46,17 +61,23 @@ std::vector<std::string> ChooseAttachments(wxWindow* parent, const AttachmentPro
     return Chooser() ? Chooser()(parent, prompt) : RunFileDialog(parent, prompt);
 }
 
-CSkinStatic* AddMessageButton(wxWindow* parent, int id, const char* text, const char* tip)
+wxSizer* ContinueCancelRow(wxWindow* dialog, std::map<int, CSkinStatic*>& buttons)
 {
-    auto* button = new CSkinStatic(parent, id, tvc::ToWx(text), wxDefaultPosition, wxSize(90, 22));
-    button->SetPushButtonStyle(id);
-    if (id == wxID_CANCEL || id == 2)
-        button->SetSecondaryActionLook();
-    else
-        button->SetMainActionLook();
-    if (tip)
-        button->SetToolTip(tvc::ToWx(tip));
-    return button;
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    buttons[kMessageContinue] = AddMessageButton(dialog, kMessageContinue, "Continuer");
+    buttons[kMessageCancel] = AddMessageButton(dialog, kMessageCancel, "Annuler");
+    row->Add(buttons[kMessageContinue], 0, wxRIGHT, 8);
+    row->Add(buttons[kMessageCancel]);
+    return row;
+}
+
+void AddAttachButtons(wxWindow* parent, wxSizer* row, std::map<int, CSkinStatic*>& buttons)
+{
+    buttons[kMessageAttach] = AddMessageButton(parent, kMessageAttach, "Joindre", "Ajouter des pi\xE8" "ces jointes");
+    buttons[kMessageClear] = AddMessageButton(parent, kMessageClear, "Vider", "Enlever les pi\xE8" "ces jointes");
+    row->Add(buttons[kMessageAttach], 0, wxRIGHT, 4);
+    row->Add(buttons[kMessageClear]);
 }
 
 void CheckAccountBeforeDialog(int mode, wxWindow* parent)

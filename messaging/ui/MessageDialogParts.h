@@ -4,9 +4,11 @@
 // open-file dialog of the attachments (replaceable, so that tests choose the
 // files).
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <wx/sizer.h>
 #include <wx/window.h>
 
 class CSkinStatic;
@@ -23,9 +25,12 @@ using AttachmentChooser = std::function<std::vector<std::string>(wxWindow* paren
 void SetAttachmentChooser(AttachmentChooser chooser);
 std::vector<std::string> ChooseAttachments(wxWindow* parent, const AttachmentPrompt& prompt);
 
-// A push button of the messaging dialogs: "Annuler" in its own look, the
-// others in the main one.
-CSkinStatic* AddMessageButton(wxWindow* parent, int id, const char* text, const char* tip = nullptr);
+// Ids of the buttons both dialogs have.
+enum : int { kMessageContinue = 1, kMessageCancel = 2, kMessageAttach = 1303, kMessageClear = 1302 };
+// "Continuer" and "Annuler" (in its own look) at the right of a new row.
+wxSizer* ContinueCancelRow(wxWindow* dialog, std::map<int, CSkinStatic*>& buttons);
+// "Joindre" and "Vider" with their tips, added to row.
+void AddAttachButtons(wxWindow* parent, wxSizer* row, std::map<int, CSkinStatic*>& buttons);
 
 // The account and credit check of a dialog's construction; runs the account
 // dialog modally when it is needed.

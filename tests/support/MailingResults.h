@@ -51,6 +51,15 @@ private:
     std::deque<ContactBaseRecord> m_records; // stable addresses for the entries
 };
 
+// A company with a postal address and nothing else.
+inline MailingRow Addressed(const std::string& name, const std::string& address, const std::string& postCode,
+                            const std::string& town, bool checked = true)
+{
+    MailingRow row;
+    row.name = name, row.address = address, row.postCode = postCode, row.town = town, row.checked = checked;
+    return row;
+}
+
 // n checked companies; those listed in withoutEmail have none.
 inline std::vector<MailingRow> CheckedCompanies(int n, std::vector<int> withoutEmail = {})
 {

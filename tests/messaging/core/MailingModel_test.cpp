@@ -187,9 +187,9 @@ TEST_F(MailingModelTest, LetterListsTakeCompleteAddressesInSetOrder)
 {
     std::vector<MailingRow> rows(4);
     rows[0] = {"Dupont SA", "", "", "", "1 rue A", "21000", "Dijon", true, "B\xE2t C", "BP 12"};
-    rows[1] = {"Sans rue", "", "", "", "", "21000", "Dijon", true};
-    rows[2] = {"Martin|Fils", "", "", "", "3 rue C", "69001", "Lyon", true};
-    rows[3] = {"Non coch\xE9", "", "", "", "4 rue D", "75001", "Paris", false};
+    rows[1] = tvtest::Addressed("Sans rue", "", "21000", "Dijon", true);
+    rows[2] = tvtest::Addressed("Martin|Fils", "3 rue C", "69001", "Lyon", true);
+    rows[3] = tvtest::Addressed("Non coch\xE9", "4 rue D", "75001", "Paris", false);
     MailingResults results(rows);
     CMailingModel letter(-1, kMessageLetter, &results.set);
     bool leftOut = false;

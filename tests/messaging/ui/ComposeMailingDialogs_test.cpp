@@ -16,6 +16,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "tests/shell/controls/GuiTestApp.h"
+#include "tests/support/DialogProbe.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/MailingResults.h"
 #include "tests/support/MessagingFixture.h"
@@ -23,6 +24,9 @@
 #include "tests/support/ModalCloser.h"
 
 namespace {
+
+using tvtest::Control;
+using tvtest::Press;
 
 constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
 
@@ -32,18 +36,6 @@ protected:
     {
         SetAttachmentChooser(nullptr);
         MessagingFixture::TearDown();
-    }
-    template <class T>
-    static T* Control(wxWindow* dialog, int id)
-    {
-        T* control = dynamic_cast<T*>(dialog->FindWindow(id));
-        EXPECT_NE(control, nullptr) << id;
-        return control;
-    }
-    static void Press(wxWindow* dialog, int id)
-    {
-        wxCommandEvent e(wxEVT_MENU, id);
-        dialog->ProcessWindowEvent(e);
     }
     static bool Enabled(wxWindow* dialog, int id) { return Control<wxWindow>(dialog, id)->IsEnabled(); }
     static std::string Label(wxWindow* dialog, int id)
@@ -59,19 +51,13 @@ protected:
     {
         auto* choice = Control<wxChoice>(dialog, id);
         choice->SetSelection(item);
-        wxCommandEvent e(wxEVT_CHOICE, id);
-        e.SetInt(item);
-        e.SetEventObject(choice);
-        choice->ProcessWindowEvent(e);
+        tvtest::Notify(choice, wxEVT_CHOICE, item);
     }
     static void Tick(wxWindow* dialog, int id, bool on)
     {
         auto* box = Control<wxCheckBox>(dialog, id);
         box->SetValue(on);
-        wxCommandEvent e(wxEVT_CHECKBOX, id);
-        e.SetInt(on);
-        e.SetEventObject(box);
-        box->ProcessWindowEvent(e);
+        tvtest::Notify(box, wxEVT_CHECKBOX, on);
     }
     // Runs the dialog modally and presses "Continuer" inside its loop; a
     // dialog still open after five seconds ends with -1.
@@ -300,9 +286,9 @@ TEST_F(MessageDialogsTest, ALetterJobGoesToTheTickedResults)
     clock = 0x6553F100;
     gateway.SetRules({{"solde=o", "200", "120;15;9;"}});
     std::vector<tvtest::MailingRow> rows(3);
-    rows[0] = {"Dupont SA", "", "", "", "1 rue A", "21000", "Dijon", true};
-    rows[1] = {"Non coch\xE9", "", "", "", "2 rue B", "75001", "Paris", false};
-    rows[2] = {"Martin", "", "", "", "3 rue C", "69001", "Lyon", true};
+    rows[0] = tvtest::Addressed("Dupont SA", "1 rue A", "21000", "Dijon", true);
+    rows[1] = tvtest::Addressed("Non coch\xE9", "2 rue B", "75001", "Paris", false);
+    rows[2] = tvtest::Addressed("Martin", "3 rue C", "69001", "Lyon", true);
     tvtest::MailingResults results(rows);
     CMailingDialog dialog(-1, kMessageLetter, &results.set, nullptr);
     EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Pr\xE9parer un courrier");
