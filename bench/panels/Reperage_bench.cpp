@@ -33,6 +33,20 @@ bool SameEntries(const ReperageResultSet& a, const ReperageResultSet& b)
     return true;
 }
 
+// Checks the two searches agree, then times the first.
+void TimeSearch(benchmark::State& state, CReperageSearch& search, CReperageSearch& reference,
+                const ReperageCriteria& c)
+{
+    reference.Calculate(c);
+    if (!SameEntries(search.Results(), reference.Results())) {
+        state.SkipWithError("indexed and full scan differ");
+        return;
+    }
+    for (auto _ : state)
+        search.Calculate(c);
+    state.counters["found"] = search.Results().GetCount();
+}
+
 // ---- 1,000,000 companies
 
 struct Companies {
@@ -78,14 +92,7 @@ void CompanySearch(benchmark::State& state, bool indexed)
     reference.SetUseIndex(!indexed);
     const ReperageCriteria c = Paris(kReperageCompanies, static_cast<double>(state.range(0)));
     search.Calculate(c); // builds the index once, as the first search of a base does
-    reference.Calculate(c);
-    if (!SameEntries(search.Results(), reference.Results())) {
-        state.SkipWithError("indexed and full scan differ");
-        return;
-    }
-    for (auto _ : state)
-        search.Calculate(c);
-    state.counters["found"] = search.Results().GetCount();
+    TimeSearch(state, search, reference, c);
 }
 
 void BM_CompaniesIndexed(benchmark::State& state) { CompanySearch(state, true); }
@@ -184,14 +191,7 @@ void ClientSearch(benchmark::State& state, bool indexed)
                              std::to_string(status)).c_str());
         return;
     }
-    reference.Calculate(c);
-    if (!SameEntries(search.Results(), reference.Results())) {
-        state.SkipWithError("indexed and full scan differ");
-        return;
-    }
-    for (auto _ : state)
-        search.Calculate(c);
-    state.counters["found"] = search.Results().GetCount();
+    TimeSearch(state, search, reference, c);
 }
 
 void BM_ClientsTasksIndexed(benchmark::State& state) { ClientSearch(state, true); }

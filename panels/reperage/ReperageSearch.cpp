@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/foundation/TextHelpers.h"
 #include "sources/addressbook/AddressBook.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocoder/Geocoder.h"
@@ -73,6 +74,19 @@ float ParseRadiusMetres(const char* text)
     if (end == text || std::from_chars(text, end, km, std::chars_format::fixed).ec != std::errc())
         return 0;
     return static_cast<float>(km * 1000);
+}
+
+int FindClientRow(const CSalesFolder& folder, const char* key, int n)
+{
+    const std::vector<SalesClientRecord>& clients = folder.Clients();
+    for (std::size_t row = 0; row < clients.size(); ++row) {
+        const int c = CompareFoldedN(key, clients[row].name, n);
+        if (c == 0)
+            return static_cast<int>(row);
+        if (c < 0)
+            return row == 0 ? 0 : static_cast<int>(row) - 1;
+    }
+    return static_cast<int>(clients.size()) - 1;
 }
 
 int64_t StartOfDay(const ReperageDate& d) { return LocalTime(d, 0, 0, 0); }
@@ -316,6 +330,21 @@ bool CReperageSearch::HasCommonTask(const SalesClientRecord* client, const Reper
                 return CodeLess(actions[static_cast<std::size_t>(a)].clientCode, b);
         });
     return std::any_of(first, last, [&](int32_t row) { return shares(actions[static_cast<std::size_t>(row)]); });
+}
+
+void CReperageSearch::CentreOnClient(SalesClientRecord* client, ReperageCriteria& c)
+{
+    c.pointCentre = false;
+    c.centreClient = client;
+    c.centreDefined = false;
+    float x = 0, y = 0;
+    int32_t level = 0;
+    int status = 0;
+    if (!client || !GetClientPosition(client, x, y, level, status))
+        return;
+    c.centreDefined = level > 1;
+    c.centreX = c.centreDefined ? x : 0;
+    c.centreY = c.centreDefined ? y : 0;
 }
 
 std::vector<const ActionRecord*> CReperageSearch::FillTaskList(const ReperageCriteria& c)

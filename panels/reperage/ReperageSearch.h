@@ -62,6 +62,12 @@ float ParseRadiusMetres(const char* text);
 int64_t StartOfDay(const ReperageDate& d);
 int64_t LastSecondOfDay(const ReperageDate& d);
 
+// The criteria page's client-list row for a typed name: the first client
+// whose name equals key over n folded characters, else the one before the
+// first that sorts after it (row 0 at the start), else the last row; -1
+// when the folder has no client.
+int FindClientRow(const CSalesFolder& folder, const char* key, int n);
+
 class CReperageSearch {
 public:
     enum Outcome { kNoCentre, kStopped, kDone };
@@ -88,6 +94,10 @@ public:
     // open folder, with the town's position when the client has none.
     bool GetClientPosition(const SalesClientRecord* client, float& x, float& y, int32_t& level, int& status);
     bool HasCommonTask(const SalesClientRecord* client, const ReperageCriteria& criteria);
+    // A sales client made the centre: defined with the client's position
+    // when it is located above the country, else undefined (at (0, 0) when
+    // the level is known but too coarse).
+    void CentreOnClient(SalesClientRecord* client, ReperageCriteria& criteria);
     // The centre client's actions of the chosen task type within the period.
     std::vector<const ActionRecord*> FillTaskList(const ReperageCriteria& criteria);
     static int CompareResultsByDistance(const ReperageResult& a, const ReperageResult& b);

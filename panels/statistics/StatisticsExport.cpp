@@ -255,21 +255,29 @@ Section CountrySection(const CAreaStatistics& stats, const AreaStatAccumulator& 
 
 Section RowSection(const StatExportRow& r, bool share) { return {r.name, r.value, r.share, share}; }
 
+// Each country in list order with its rows (none when no area is named and non-zero).
+template <typename Fn>
+void ForEachCountryRows(const CAreaStatistics& stats, int level, bool byName, IAreaNamer& namer, Fn fn)
+{
+    for (int i = 0; i < stats.GetAccumulatorCount(); ++i) {
+        const AreaStatAccumulator& a = *stats.GetAccumulator(i);
+        fn(a, CollectStatRows(stats, a, level, byName, namer));
+    }
+}
+
 void WriteText(ExportText& out, const CAreaStatistics& stats, int level, bool byName, IAreaNamer& namer)
 {
     const bool share = stats.grandTotal != 0;
     out << OneLine(std::string(stats.title) + " " + stats.subtitle + " (" + kUnitWord + " : " + stats.unit + ")") + "\n";
-    for (int i = 0; i < stats.GetAccumulatorCount(); ++i) {
-        const AreaStatAccumulator& a = *stats.GetAccumulator(i);
-        const std::vector<StatExportRow> rows = CollectStatRows(stats, a, level, byName, namer);
+    ForEachCountryRows(stats, level, byName, namer, [&](const AreaStatAccumulator& a, const auto& rows) {
         if (rows.empty())
-            continue;
+            return;
         out << "\n\n";
         TextLine(out, CountrySection(stats, a), ": ");
         out << kHyphens;
         for (const StatExportRow& r : rows)
             TextLine(out, RowSection(r, share), ": ");
-    }
+    });
     for (const Section& s : OutsideSections(stats, "DOM-TOM")) {
         out << "\n\n";
         TextLine(out, s, " : ");
@@ -284,17 +292,15 @@ void WriteCsv(ExportText& out, const CAreaStatistics& stats, int level, bool byN
     out << std::string("; ") + kUnitWord + ";";
     out.Field(CsvField(stats.unit));
     out << ";\n";
-    for (int i = 0; i < stats.GetAccumulatorCount(); ++i) {
-        const AreaStatAccumulator& a = *stats.GetAccumulator(i);
-        const std::vector<StatExportRow> rows = CollectStatRows(stats, a, level, byName, namer);
+    ForEachCountryRows(stats, level, byName, namer, [&](const AreaStatAccumulator& a, const auto& rows) {
         if (rows.empty())
-            continue;
+            return;
         out << "\n\n";
         CsvLine(out, CountrySection(stats, a));
         out << "\n";
         for (const StatExportRow& r : rows)
             CsvLine(out, RowSection(r, share));
-    }
+    });
     for (const Section& s : OutsideSections(stats, "DOM-TOM")) {
         out << "\n\n";
         CsvLine(out, s);
@@ -311,9 +317,7 @@ void WriteHtml(ExportText& out, const CAreaStatistics& stats, int level, bool by
     out << kHtmlBodyStart;
     out.Field(HtmlText(TitleLine(stats, "  ")));
     out << "\n<o:p></o:p></span></u></h1>\n\n";
-    for (int i = 0; i < stats.GetAccumulatorCount(); ++i) {
-        const AreaStatAccumulator& a = *stats.GetAccumulator(i);
-        const std::vector<StatExportRow> rows = CollectStatRows(stats, a, level, byName, namer);
+    ForEachCountryRows(stats, level, byName, namer, [&](const AreaStatAccumulator& a, const auto& rows) {
         if (!rows.empty()) {
             HtmlHeading(out, CountrySection(stats, a), stats.unit, true);
             out << kHtmlHeadingClose;
@@ -323,7 +327,7 @@ void WriteHtml(ExportText& out, const CAreaStatistics& stats, int level, bool by
                 HtmlRow(out, r, share);
         }
         out << "</table>\n\n";
-    }
+    });
     for (const Section& s : OutsideSections(stats, "Dom-Tom")) {
         HtmlHeading(out, s, stats.unit, false);
         out << kHtmlHeadingClose;

@@ -323,6 +323,45 @@ TEST_F(ReperageClients, TaskFilterKeepsClientsWithAnActionInThePeriodOnly)
     EXPECT_EQ(search.Results().GetCount(), 0);
 }
 
+TEST_F(ReperageClients, TheClientRowOfATypedNameIsFoundFoldedOrByItsNeighbour)
+{
+    struct Case {
+        const char* key;
+        int n;
+        const char* row; // the name on that row
+    };
+    const SalesClientRecord* last = folder.GetClient(folder.GetClientCount() - 1);
+    const Case cases[] = {
+        {"GARAGE", 6, "Garage Carnot"},
+        {"epicerie darcy", 14, "\xC9picerie Darcy"},
+        {"Gz", 2, "Garage Carnot"},                 // sorts after it, before the next
+        {"", 0, folder.GetClient(0)->name},         // n of 0 compares equal
+        {"0000", 4, folder.GetClient(0)->name},     // before every name
+        {"zzzz", 4, last->name},                    // after every name
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        const int row = FindClientRow(folder, k.key, k.n);
+        ASSERT_GE(row, 0);
+        EXPECT_STREQ(folder.GetClient(row)->name, k.row);
+    }
+    CSalesFolder empty;
+    EXPECT_EQ(FindClientRow(empty, "A", 1), -1);
+}
+
+TEST_F(ReperageClients, ACentreClientIsDefinedOnlyWhenLocatedAboveItsCountry)
+{
+    ReperageCriteria c;
+    c.pointCentre = true;
+    search.CentreOnClient(Client("Garage Carnot"), c);
+    EXPECT_TRUE(c.centreDefined);
+    EXPECT_FALSE(c.pointCentre);
+    EXPECT_NE(c.centreX, 0.f);
+    search.CentreOnClient(Client("R\xE9union Export"), c);
+    EXPECT_FALSE(c.centreDefined);
+    EXPECT_EQ(c.centreClient, Client("R\xE9union Export"));
+}
+
 TEST_F(ReperageClients, AClientWithoutPositionCannotBeTheCentre)
 {
     EXPECT_EQ(search.Calculate(AroundClient("R\xE9union Export", "30")), CReperageSearch::kStopped);
