@@ -62,6 +62,24 @@ std::string SendCountText(const char* form, int sent, int refused, int sendTime)
     return text;
 }
 
+void SendMessageJob(int mode, const std::string& list, const std::string& text, const std::string& document,
+                    int& credits, const JobCountForms& forms)
+{
+    const MessagingEnvironment& env = MessagingEnvironment::Get();
+    int sent = 0, refused = 0, sendTime = 0;
+    if (mode == kMessageSms) {
+        SendSms(list, text, credits, sent, refused);
+        env.Tell(SendCountText(kSmsCountForm, sent, refused));
+    } else if (mode == kMessageFax) {
+        std::string numbers = list;
+        if (SendFax(numbers, document, credits, sent, refused, sendTime) > 0)
+            env.Tell(SendCountText(forms.fax, sent, refused, sendTime));
+    } else if (mode == kMessageLetter) {
+        if (SendLetters(list, document, credits, sent, refused, sendTime) > 0)
+            env.Tell(SendCountText(forms.letter, sent, refused, sendTime));
+    }
+}
+
 bool AccountDialogNeeded(int mode)
 {
     const MessagingEnvironment& env = MessagingEnvironment::Get();
@@ -174,23 +192,14 @@ void CComposeModel::ClearAttachment()
 
 void CComposeModel::Send()
 {
-    const MessagingEnvironment& env = MessagingEnvironment::Get();
-    int sent = 0, refused = 0, sendTime = 0;
-    if (IsSms()) {
-        SendSms(numbers, smsText, credits, sent, refused);
-        env.Tell(SendCountText(kSmsCountForm, sent, refused));
-    } else if (mode == kMessageFax) {
-        std::string list = numbers;
-        if (SendFax(list, attachmentPath, credits, sent, refused, sendTime) > 0)
-            env.Tell(SendCountText("Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "es : %ld\n\n"
-                                   "N\xB0 de suivi : FAX_%08X",
-                                   sent, refused, sendTime));
-    } else if (IsLetter()) {
-        std::string entry;
-        AppendPostalAddress(entry, {name, company, address, complement, "", postCode, town});
-        if (SendLetters(entry, attachmentPath, credits, sent, refused, sendTime) > 0)
-            env.Tell(SendCountText("Demandes d'envoi courrier envoy\xE9" "e(s) : %ld\nDemandes d'envoi courrier "
-                                   "refus\xE9" "es : %ld\n\nN\xB0 de suivi : COURRIER_%08X",
-                                   sent, refused, sendTime));
+    static const JobCountForms kForms = {
+        "Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "es : %ld\n\nN\xB0 de suivi : FAX_%08X",
+        "Demandes d'envoi courrier envoy\xE9" "e(s) : %ld\nDemandes d'envoi courrier refus\xE9" "es : %ld\n\n"
+        "N\xB0 de suivi : COURRIER_%08X"};
+    std::string list = numbers;
+    if (IsLetter()) {
+        list.clear();
+        AppendPostalAddress(list, {name, company, address, complement, "", postCode, town});
     }
+    SendMessageJob(mode, list, smsText, attachmentPath, credits, kForms);
 }

@@ -26,6 +26,16 @@ std::string DisplayFileName(const std::string& path);
 inline constexpr const char* kSmsCountForm = "sms envoy\xE9(s) : %ld\nsms refus\xE9(s) : %ld";
 std::string SendCountText(const char* form, int sent, int refused, int sendTime = 0);
 
+// A fax or letter job's count message (the SMS one is the same everywhere).
+struct JobCountForms {
+    const char* fax;
+    const char* letter;
+};
+// Sends an SMS (text), fax or letter (document) job to the list and shows
+// its counts: always for SMS, for a fax or letter job that sent something.
+void SendMessageJob(int mode, const std::string& list, const std::string& text, const std::string& document,
+                    int& credits, const JobCountForms& forms);
+
 // The account and credit check made when a compose or mailing dialog is
 // built for an SMS, a fax or a letter: without an account, or with no credit
 // left for the mode, the user is told why. True when the account dialog

@@ -7,7 +7,6 @@
 #include "messaging/core/MessagingEnvironment.h"
 #include "messaging/core/PhoneNumbers.h"
 #include "messaging/core/PostalAddresses.h"
-#include "messaging/core/Sending.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "platform/mail/MailAddress.h"
 #include "sources/mail/MailGateway.h"
@@ -299,23 +298,12 @@ CMailingModel::OkResult CMailingModel::OnOK()
 
 void CMailingModel::SendToList(const std::string& list)
 {
-    const MessagingEnvironment& env = MessagingEnvironment::Get();
-    int sent = 0, refused = 0, sendTime = 0;
+    static const JobCountForms kForms = {
+        "Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "e(s) : %ld\n\nN\xB0 de suivi : FAX_%08X",
+        "Demandes de courrier envoy\xE9" "es : %ld\nDemandes de courrier refus\xE9" "es : %ld\n\n"
+        "N\xB0 de suivi : COURRIER_%08X"};
     const std::string document = attachments.empty() ? std::string() : attachments.front().path;
-    if (IsSms()) {
-        SendSms(list, text, credits, sent, refused);
-        env.Tell(SendCountText(kSmsCountForm, sent, refused));
-    } else if (mode == kMessageFax) {
-        std::string numbers = list;
-        if (SendFax(numbers, document, credits, sent, refused, sendTime) > 0)
-            env.Tell(SendCountText("Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "e(s) : %ld\n\n"
-                                   "N\xB0 de suivi : FAX_%08X",
-                                   sent, refused, sendTime));
-    } else if (SendLetters(list, document, credits, sent, refused, sendTime) > 0) {
-        env.Tell(SendCountText("Demandes de courrier envoy\xE9" "es : %ld\nDemandes de courrier refus\xE9" "es : %ld\n\n"
-                               "N\xB0 de suivi : COURRIER_%08X",
-                               sent, refused, sendTime));
-    }
+    SendMessageJob(mode, list, text, document, credits, kForms);
 }
 
 std::vector<MailingEmailBatch> BuildMailingEmailBatches(const CMailingModel& mailing,

@@ -25,6 +25,8 @@
 
 namespace tvtest {
 
+inline constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
+
 // Secrets held in memory, as a Secret Service that answers.
 class MemorySecretStore : public ISecretStore {
 public:
@@ -138,6 +140,14 @@ public:
         settings.SetString("Courriel", "SmtpUtilisateur", "");
         settings.SetString("Courriel", "SmtpExpediteur", "moi@exemple.fr");
     }
+    // The local SMTP server in the given mode, aimed at by the mail gateway.
+    bool StartSmtp(const char* mode = "open")
+    {
+        smtp = std::make_unique<SmtpTestServer>(mode);
+        if (smtp->Running())
+            UseSmtp(smtp->Port());
+        return smtp->Running();
+    }
     bool NeedGateway()
     {
         if (!gateway.Running())
@@ -152,6 +162,7 @@ public:
     int64_t clock = 1700000000;
     std::vector<std::string> opened;
     FakeGateway gateway;
+    std::unique_ptr<SmtpTestServer> smtp;
 };
 
 } // namespace tvtest

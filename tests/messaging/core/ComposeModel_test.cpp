@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
-
 class ComposeModelTest : public tvtest::MessagingFixture {
 protected:
     std::string FileOf(const char* name, std::size_t size)
@@ -155,10 +153,8 @@ TEST_F(ComposeModelTest, AnSmsIsSentAndItsCountsShown)
 
 TEST_F(ComposeModelTest, ALetterToACompanyHasItAsAddresseeAndAnEmptyAttentionLine)
 {
-    tvtest::SmtpTestServer smtp("open");
-    if (!smtp.Running())
-        GTEST_SKIP() << kNoSmtp;
-    UseSmtp(smtp.Port());
+    if (!StartSmtp())
+        GTEST_SKIP() << tvtest::kNoSmtp;
     Subscribe();
     clock = 0x6553F100;
     CComposeModel m(kMessageLetter, nullptr, nullptr, "Dupont|SA", "1 rue A", "B\xE2t C", "21000", "Dijon");
@@ -168,7 +164,7 @@ TEST_F(ComposeModelTest, ALetterToACompanyHasItAsAddresseeAndAnEmptyAttentionLin
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_EQ(sink.messages.back(), "Demandes d'envoi courrier envoy\xE9" "e(s) : 1\nDemandes d'envoi courrier "
                                     "refus\xE9" "es : 0\n\nN\xB0 de suivi : COURRIER_6553F100");
-    const auto mails = smtp.Received();
+    const auto mails = smtp->Received();
     ASSERT_EQ(mails.size(), 1u);
     const tvtest::MimePart mail = tvtest::ParseMime(mails[0].message);
     ASSERT_FALSE(mail.parts.empty());
@@ -183,10 +179,8 @@ TEST_F(ComposeModelTest, AFaxIsMailedNamedAndItsReferenceShown)
 {
     if (!NeedGateway())
         return;
-    tvtest::SmtpTestServer smtp("open");
-    if (!smtp.Running())
-        GTEST_SKIP() << kNoSmtp;
-    UseSmtp(smtp.Port());
+    if (!StartSmtp())
+        GTEST_SKIP() << tvtest::kNoSmtp;
     Subscribe();
     clock = 0x6553F100;
     gateway.SetRules({{"&fax=", "200", "113 OK"}});
@@ -197,7 +191,7 @@ TEST_F(ComposeModelTest, AFaxIsMailedNamedAndItsReferenceShown)
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_EQ(sink.messages.back(), "Demandes de fax envoy\xE9" "e(s) : 1\nDemandes de fax refus\xE9" "es : 0\n\n"
                                     "N\xB0 de suivi : FAX_6553F100");
-    EXPECT_EQ(smtp.Received().size(), 1u);
+    EXPECT_EQ(smtp->Received().size(), 1u);
     const auto requests = gateway.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].path.find("&fax=0380000000-"), std::string::npos) << requests[0].path;

@@ -28,7 +28,7 @@ namespace {
 using tvtest::Control;
 using tvtest::Press;
 
-constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
+using tvtest::kNoSmtp;
 
 class MessageDialogsTest : public tvtest::MessagingFixture {
 protected:
@@ -86,16 +86,8 @@ protected:
         tvtest::WriteFileBytes(path, std::string(size, 'x'));
         return path;
     }
-    bool StartSmtp()
-    {
-        smtp = std::make_unique<tvtest::SmtpTestServer>("open");
-        if (smtp->Running())
-            UseSmtp(smtp->Port());
-        return smtp->Running();
-    }
 
     std::vector<AttachmentPrompt> prompts;
-    std::unique_ptr<tvtest::SmtpTestServer> smtp;
 };
 
 TEST_F(MessageDialogsTest, AnSmsFromTheMenuIsReadyOnceNumbersAndTextAreTypedAndIsSent)
