@@ -87,6 +87,18 @@ protected:
         return path;
     }
 
+    // The gateway, the SMTP server and the account a fax or letter job
+    // needs, at a known send time; false when the SMTP server cannot run (a
+    // missing gateway has failed the test).
+    bool StartSendingParts()
+    {
+        if (!NeedGateway() || !StartSmtp())
+            return false;
+        Subscribe();
+        clock = 0x6553F100;
+        return true;
+    }
+
     std::vector<AttachmentPrompt> prompts;
 };
 
@@ -123,12 +135,8 @@ TEST_F(MessageDialogsTest, AnSmsFromTheMenuIsReadyOnceNumbersAndTextAreTypedAndI
 
 TEST_F(MessageDialogsTest, AFaxIsComposedWithItsDocumentAndSent)
 {
-    if (!NeedGateway())
-        return;
-    if (!StartSmtp())
+    if (!StartSendingParts())
         GTEST_SKIP() << kNoSmtp;
-    Subscribe();
-    clock = 0x6553F100;
     gateway.SetRules({{"solde=o", "200", "120;15;9;"}, {"&fax=", "200", "113 OK"}});
     CComposeDialog dialog(kMessageFax, "03 80 00 00 00", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                           nullptr);
@@ -270,12 +278,8 @@ TEST_F(MessageDialogsTest, EmailBatchesOfFiveGoToTheChosenField)
 
 TEST_F(MessageDialogsTest, ALetterJobGoesToTheTickedResults)
 {
-    if (!NeedGateway())
-        return;
-    if (!StartSmtp())
+    if (!StartSendingParts())
         GTEST_SKIP() << kNoSmtp;
-    Subscribe();
-    clock = 0x6553F100;
     gateway.SetRules({{"solde=o", "200", "120;15;9;"}});
     std::vector<tvtest::MailingRow> rows(3);
     rows[0] = tvtest::Addressed("Dupont SA", "1 rue A", "21000", "Dijon", true);
