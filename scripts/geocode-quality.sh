@@ -58,6 +58,7 @@ $stats towns-input "$cache/npm/codes-postaux@4.1.2/codes-postaux.json" \
   "$cache/npm/@etalab__decoupage-administratif@6.0.0/data/communes.json" "$work/towns.csv"
 echo "Géocodage de $(($(wc -l <"$work/towns.csv") - 1)) communes par code postal et nom" >&2
 "$geocode" "$work/map" "$work/towns.csv" "$work/towns-geocoded.csv"
-args+=(--towns "$work/towns-geocoded.csv" --communes "$cache/npm/@etalab__decoupage-administratif@6.0.0/data/communes.json")
+args+=(--towns "$work/towns-geocoded.csv" --communes "$cache/npm/@etalab__decoupage-administratif@6.0.0/data/communes.json"
+  --codes "$cache/npm/codes-postaux@4.1.2/codes-postaux.json")
 
 $stats report "${args[@]}"

@@ -8,7 +8,7 @@
   paris12-input ADRESSE_PARIS.csv HOLDOUT.csv OUT.csv
       the City of Paris points (abbreviated labels) of the held-out addresses.
   report --holdout GEOCODED.csv [--streets LINES.geojsonl.gz] [--towns GEOCODED.csv]
-         [--abbreviated GEOCODED.csv] [--communes COMMUNES.json]
+         [--abbreviated GEOCODED.csv] [--communes COMMUNES.json] [--codes CODES_POSTAUX.json]
       the figures, the goals met or missed, and examples of every failure.
 
 Python standard library only.
@@ -58,6 +58,11 @@ def town_forms(label):
     return forms
 
 
+def saints_spelt(text):
+    """Folded, "ST"/"STE" words spelt out."""
+    return re.sub(r"\bSTE\b", "SAINTE", re.sub(r"\bST\b", "SAINT", fold(text)))
+
+
 def towns_input(args):
     postal = json.load(open(args.codes, encoding="utf-8"))
     communes = json.load(open(args.communes, encoding="utf-8"))
@@ -71,6 +76,16 @@ def towns_input(args):
             parent.setdefault(c["code"], c["chefLieu"])
     expected = collections.defaultdict(set)
     unknown = []
+    # A post office spelling that is, "ST"/"SAINT" and punctuation aside, the
+    # very name of another commune served by the same code ("12410 SALLES
+    # CURAN" is Arvieu's post office, and Salles-Curan's name) cannot tell the
+    # two apart: either commune is right.
+    named = collections.defaultdict(set)
+    names = {c["code"]: c["nom"] for c in communes if c.get("type") == "commune-actuelle"}
+    for r in postal:
+        target = r["codeCommune"] if r["codeCommune"] in current else parent.get(r["codeCommune"])
+        if target in current:
+            named[(r["codePostal"], saints_spelt(names[target]))].add(unit_id(target))
     for r in postal:
         code = r["codeCommune"]
         if code[:2] in ("97", "98"):
@@ -79,8 +94,9 @@ def towns_input(args):
         if target not in current:
             unknown.append(r)
             continue
+        also = named.get((r["codePostal"], saints_spelt(r["libelleAcheminement"])), set())
         for form, town in town_forms(r["libelleAcheminement"]):
-            expected[(r["codePostal"], town, form)].add(unit_id(target))
+            expected[(r["codePostal"], town, form)] |= {unit_id(target)} | also
     with open(args.out, "w", encoding="utf-8", newline="") as f:
         w = csv.writer(f, delimiter=";", lineterminator="\n")
         w.writerow(["adresse", "code postal", "ville", "pays", "insee attendus", "forme"])
@@ -304,21 +320,32 @@ def fold_punct(text):
 
 
 class CommuneTable:
-    """The map's own source of communes and post codes (decoupage-administratif)."""
+    """The map's own source of communes (decoupage-administratif) and post codes
+    (the official list when given, else the commune list's)."""
 
-    def __init__(self, path):
+    def __init__(self, path, codes_path=None):
         self.by_code = collections.defaultdict(set)
         self.name = {}
         self.former = collections.defaultdict(set)  # folded names of merged communes, by today's unit
+        self.parent = {}  # former commune or arrondissement -> today's commune
         for c in json.load(open(path, encoding="utf-8")):
             if c.get("type") in ("commune-deleguee", "commune-associee") and c.get("chefLieu"):
                 self.former[unit_id(c["chefLieu"])].add(fold(c["nom"]))
+                self.parent.setdefault(unit_id(c["code"]), unit_id(c["chefLieu"]))
+            elif c.get("type") == "arrondissement-municipal" and c.get("commune"):
+                self.parent[unit_id(c["code"])] = unit_id(c["commune"])
             if c.get("type") != "commune-actuelle" or c.get("zone") != "metro":
                 continue
             uid = unit_id(c["code"])
             self.name[uid] = c["nom"]
-            for cp in c.get("codesPostaux", []):
-                self.by_code[cp].add(uid)
+            if not codes_path:
+                for cp in c.get("codesPostaux", []):
+                    self.by_code[cp].add(uid)
+        if codes_path:
+            for r in json.load(open(codes_path, encoding="utf-8")):
+                uid = unit_id(r["codeCommune"])
+                self.by_code[r["codePostal"]].add(uid)
+                self.by_code[r["codePostal"]].add(self.parent.get(uid, uid))
 
     @staticmethod
     def key(cp, town, wanted):
@@ -353,9 +380,9 @@ class CommuneTable:
         return "l'orthographe de la Poste est un autre nom que celui de la commune"
 
 
-def report_towns(path, examples, communes_path=None):
+def report_towns(path, examples, communes_path=None, codes_path=None):
     header, rows = read_geocoded(path)
-    table = CommuneTable(communes_path) if communes_path else None
+    table = CommuneTable(communes_path, codes_path) if communes_path else None
     n = len(rows)
     right, several, wrong, missing = [], [], [], []
     per_form = collections.defaultdict(collections.Counter)
@@ -419,7 +446,7 @@ def report(args):
     if args.holdout:
         report_streets(args.holdout, args.streets, args.examples)
     if args.towns:
-        report_towns(args.towns, args.examples, args.communes)
+        report_towns(args.towns, args.examples, args.communes, args.codes)
 
 
 def main():
@@ -441,6 +468,7 @@ def main():
     r.add_argument("--towns")
     r.add_argument("--abbreviated", help="geocoded output of paris12-input")
     r.add_argument("--communes", help="communes.json of the map's commune list, to explain failures")
+    r.add_argument("--codes", help="the official post code list, the map's post code source")
     r.add_argument("--examples", type=int, default=12)
     r.set_defaults(run=report)
     args = p.parse_args()

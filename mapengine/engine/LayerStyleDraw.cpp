@@ -2,6 +2,8 @@
 // filled through the stencil buffer and road segments, each restoring the GL
 // state it changed.
 #include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/engine/RingFan.h"
+#include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "mapengine/render/GLContext.h"
 #include "mapengine/render/TextureStore.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -44,12 +47,34 @@ void Strip(const MapDrawContext& ctx, int count, const float* x, const float* y,
     glEnd();
 }
 
+// A ring reaching well past the view is fanned without the runs of vertices
+// that change nothing in it (RingFan.h); x, y then point at those kept.
+void TrimRingToView(const MapDrawContext& ctx, int& count, const float*& x, const float*& y,
+                    std::vector<float>& keptX, std::vector<float>& keptY)
+{
+    constexpr double kMarginPixels = 8;
+    if (!ctx.extentKnown || !(ctx.pixelsPerUnit[0] > 0) || !(ctx.pixelsPerUnit[1] > 0))
+        return;
+    const double mx = kMarginPixels / ctx.pixelsPerUnit[0], my = kMarginPixels / ctx.pixelsPerUnit[1];
+    const double view[4] = {ctx.box[0] - mx, ctx.box[1] - my, ctx.box[2] + mx, ctx.box[3] + my};
+    const CGeoBox& e = ctx.objectExtent;
+    if (e.xmin >= view[0] && e.ymin >= view[1] && e.xmax <= view[2] && e.ymax <= view[3])
+        return;
+    if (RingForFan(count, x, y, view, keptX, keptY)) {
+        count = static_cast<int>(keptX.size());
+        x = keptX.data();
+        y = keptY.data();
+    }
+}
+
 // A ring as a fan, or with the primitives-only option as separate triangles
 // of the first vertex and each pair of later ones. 2D rings lie at z 0.
 void Ring(const MapDrawContext& ctx, int count, const float* x, const float* y, bool is3D, float z)
 {
     if (count <= 0)
         return;
+    std::vector<float> keptX, keptY;
+    TrimRingToView(ctx, count, x, y, keptX, keptY);
     if (PrimitivesOnly(ctx)) {
         if (count < 3)
             return;
@@ -88,7 +113,12 @@ void BoxQuad(const MapDrawContext& ctx, const CGeoBox& b, float z, bool textured
     glEnd();
 }
 
-// Zero the stencil's parity bit under a box, writing neither colour nor depth.
+// The counting state, and the stencil's parity bit zeroed under a box
+// (writing neither colour nor depth) when bits may be left there. Each
+// surface's cover quad zeroes the bit under its box, whether it passes the
+// stencil and depth tests or not, and the paint clears the stencil: while
+// every ring lay inside the box it was covered with, the bit is zero
+// everywhere between surfaces and the clearing quad would change nothing.
 void ClearStencilUnder(const MapDrawContext& ctx, const CGeoBox& b)
 {
     glEnable(GL_STENCIL_TEST);
@@ -98,7 +128,30 @@ void ClearStencilUnder(const MapDrawContext& ctx, const CGeoBox& b)
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_FALSE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    BoxQuad(ctx, b, 0);
+    if (ctx.stencilLeftovers)
+        BoxQuad(ctx, b, 0);
+}
+
+// Whether a ring's parity pixels all lie under the box's quad: every vertex
+// inside the box (NaN is not), the ring and the quad both within the view's
+// depth range (the quad at z; depth 100, far 10000, near 0.1).
+bool CoveredByBox(const CGeoBox& b, int count, const float* x, const float* y, float z)
+{
+    if (!(z > -9800.0f && z < 99.0f))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!(x[i] >= b.xmin && x[i] <= b.xmax && y[i] >= b.ymin && y[i] <= b.ymax))
+            return false;
+    return true;
+}
+
+// A ring counted that its cover may not reach leaves bits for later surfaces.
+void NoteRing(MapDrawContext& ctx, const CGeoBox& box, int count, const float* x, const float* y,
+              float ringZ, float coverZ)
+{
+    if (!ctx.stencilLeftovers &&
+        !(CoveredByBox(box, count, x, y, coverZ) && ringZ > -9800.0f && ringZ < 99.0f))
+        ctx.stencilLeftovers = 1;
 }
 
 // Every ring drawn flips the parity bit of the pixels it covers.
@@ -309,6 +362,7 @@ void CLayerStyle::FillSurface(MapDrawContext& ctx, int count, const float* x,
         return;
     ClearStencilUnder(ctx, ctx.objectExtent);
     CountRing(ctx, count, x, y, false, 0);
+    NoteRing(ctx, ctx.objectExtent, count, x, y, 0, depths[kStyleSurface]);
     SurfaceColour(*this, ctx);
 
     const bool textured = HasSurfaceTexture(*this, ctx);
@@ -340,6 +394,7 @@ bool CLayerStyle::BeginSurface(MapDrawContext& ctx, int count, const float* x,
     ctx.surfaceOpen = 1;
     ctx.surfaceDepth = depths[kStyleSurface];
     CountRing(ctx, count, x, y, true, ctx.surfaceDepth);
+    NoteRing(ctx, ctx.objectExtent, count, x, y, ctx.surfaceDepth, ctx.surfaceDepth);
     return true;
 }
 
@@ -355,8 +410,10 @@ void CLayerStyle::AddSurfaceRing(MapDrawContext& ctx, int count, const float* x,
     glDepthMask(GL_FALSE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     ctx.secondBox.Union(ctx.objectExtent);
-    BoxQuad(ctx, ctx.objectExtent, 0);
+    if (ctx.stencilLeftovers)
+        BoxQuad(ctx, ctx.objectExtent, 0);
     CountRing(ctx, count, x, y, true, ctx.surfaceDepth);
+    NoteRing(ctx, ctx.objectExtent, count, x, y, ctx.surfaceDepth, ctx.surfaceDepth);
 }
 
 void CLayerStyle::AddSurfaceHole(MapDrawContext& ctx, int count, const float* x,
@@ -365,6 +422,8 @@ void CLayerStyle::AddSurfaceHole(MapDrawContext& ctx, int count, const float* x,
     if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
         return;
     Ring(ctx, count, x, y, true, ctx.surfaceDepth);
+    // The cover takes the union of the outer rings, at least the one so far.
+    NoteRing(ctx, ctx.secondBox, count, x, y, ctx.surfaceDepth, ctx.surfaceDepth);
 }
 
 void CLayerStyle::EndSurface(MapDrawContext& ctx) const
@@ -400,6 +459,38 @@ void CLayerStyle::EndSurface(MapDrawContext& ctx) const
     BoxQuad(ctx, ctx.secondBox, ctx.surfaceDepth);
     RestoreSurfaceState();
     ctx.surfaceOpen = 0;
+}
+
+bool CLayerStyle::UsesTriangles(const MapDrawContext& ctx, bool multiRing) const
+{
+    return ctx.shapeSet && !ctx.stencilSurfaces && !HasSurfaceTexture(*this, ctx) &&
+           !(multiRing && minimumSizeFlag);
+}
+
+bool CLayerStyle::FillTriangles(MapDrawContext& ctx, const SurfaceTriangles& triangles) const
+{
+    if (!InScaleRange(*this, kStyleSurface, ctx.scale) || !IsLargeEnough(ctx))
+        return false;
+    // Each pixel of the area once, at the cover's depth and with its test.
+    SurfaceColour(*this, ctx);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(depthTests[kStyleSurface] == 1 ? GL_LESS : GL_LEQUAL);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    const float z = depths[kStyleSurface];
+    const std::vector<float>& xy = triangles.xy;
+    glBegin(GL_TRIANGLES);
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+        Vertex(ctx, xy[i], xy[i + 1], z);
+    glEnd();
+    // The state the stencil drawing leaves behind.
+    glStencilMask(1);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    glEnable(GL_CULL_FACE);
+    RestoreSurfaceState();
+    ctx.surfaceDepth = z;
+    return true;
 }
 
 namespace {

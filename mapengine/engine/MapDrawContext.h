@@ -12,6 +12,7 @@ class CColourScale;
 class CGLContext;
 class CGrpPackage;
 class CLabelPlacer;
+class MapShapeSet;
 class CLayerStyle;
 class CMapCountry;
 class CMapEngine;
@@ -75,5 +76,10 @@ struct MapDrawContext {
     uint8_t surfaceOpen = 0;
     float surfaceDepth = 0;
     uint8_t culling = 0; // the cell is not wholly inside the visible box
+    // A surface's parity bits may have been left in the stencil outside the
+    // box its cover quad zeroed: every later surface clears under its box.
+    uint8_t stencilLeftovers = 0;
+    uint8_t stencilSurfaces = 0; // no surface is filled from its triangles
+    const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };

@@ -34,15 +34,18 @@ CMapEngine::~CMapEngine()
         m = nullptr;
     }
     DeleteAll<CMapLayer>(m_layers);
-    DeleteAll<CMapFormat>(m_formats);
     DeleteAll<CMapCountry>(m_countries);
     ClearRoute();
-    // The fonts and textures need their context current to free their GL names.
+    // The fonts, the formats' style fonts and the textures free their GL
+    // names in the current context: it must be this engine's, not that of
+    // another engine, whose lists of the same names would go.
     if (m_contextUsed && m_context.MakeCurrent()) {
+        DeleteAll<CMapFormat>(m_formats);
         for (int i = kFontCount - 1; i >= 0; --i)
             m_fonts[i].Free();
         m_textures.Destroy();
     }
+    DeleteAll<CMapFormat>(m_formats);
     m_context.Release();
 }
 

@@ -24,6 +24,7 @@ class CLabelPlacer;
 class CMapCountry;
 class CMapFormat;
 class CMapLayer;
+class IMapMarkerSource;
 class CSalesFolder;
 class ReperageResultSet;
 class RoadSegment;
@@ -50,6 +51,7 @@ public:
     CMapCountry* GetCurrentCountry() const;
     CMapCountry* SetCurrentCountry(int index);
     const CPointerList& GetLayers() const { return m_layers; }
+    const CPointerList& GetCountries() const { return m_countries; }
 
     // Hit tests through the layer of that id; false without one.
     bool FindObjectAt(float x, float y, int layerId, int column, int& value,
@@ -65,6 +67,9 @@ public:
                        bool primitivesOnly);
     void SetDrawingOptions(bool primitivesOnly, bool swapBuffers, bool pixelLimit,
                            int maxPixels);
+    // Surfaces filled through the stencil only, never from their triangles
+    // (the same pixels; the slower drawing, kept for comparison).
+    void SetStencilSurfaces(bool on) { m_stencilSurfaces = on; }
     void SetViewport(int x0, int y0, int x1, int y1);
     void GetViewportRect(int& x0, int& y0, int& x1, int& y1) const;
     void ReleaseContext();
@@ -106,6 +111,10 @@ public:
     void SetSearchResult(const ReperageResultSet* result, int colour);
     void SetAddressBook(const CAddressBook* book) { m_addressBook = book; }
     void SetContactBase(const CContactBase* base) { m_contactBase = base; }
+    // The contact base's companies as markers (null: none drawn).
+    void SetContactBaseMarkers(const IMapMarkerSource* markers) { m_contactMarkers = markers; }
+    // The address book's contacts as markers (null: none drawn).
+    void SetAddressBookMarkers(const IMapMarkerSource* markers) { m_bookMarkers = markers; }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
     void SetRadiusCircle(float x, float y, float radius);
     // The credit the map's data requires (Windows-1252), drawn in a corner of
@@ -175,6 +184,8 @@ private:
     void DrawRoute();
     void DrawRadiusCircle();
     void DrawRouteSteps(const MapDrawContext& ctx);
+    void DrawContactBase(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
+    void DrawAddressBookContacts(bool names, const MapDrawContext& ctx); // MapContactBase.cpp
     CMapCountry* DrawTitle();
     void DrawScaleBar();
     void DrawDegreeGrid();
@@ -190,6 +201,8 @@ private:
     // Pixel offset from the viewport centre of a map offset from the view centre.
     void PlaceMapOffset(float dx, float dy, float& px, float& py) const;
     void DrawNamePlate(const char* text, float below, const uint8_t plate[4]);
+    // One source's markers from its bitmap series, name plates on request.
+    void DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names, const MapDrawContext& ctx);
     void DrawDisc(float x, float y, float radius, float z) const;
     void DrawLegendRamp(int level, int w);
     bool PresentsWithBackBuffer() const;
@@ -210,6 +223,8 @@ private:
     int32_t m_searchColour = 0;
     const CAddressBook* m_addressBook = nullptr;
     const CContactBase* m_contactBase = nullptr;
+    const IMapMarkerSource* m_contactMarkers = nullptr;
+    const IMapMarkerSource* m_bookMarkers = nullptr;
     const CSalesFolder* m_salesFolder = nullptr;
     uint8_t m_radiusShown = 0;
     float m_radius[3] = {0, 0, 0};
@@ -224,6 +239,7 @@ private:
     float m_target[2] = {0, 0};
     int32_t m_targetKind = -1; // no target until one is set
     uint8_t m_swapBuffers = 1;
+    bool m_stencilSurfaces = false;
     uint8_t m_pixelLimit = 0;
     int32_t m_maxPixels = 1920000;
     CGLBitmapFont m_fonts[kFontCount];

@@ -111,6 +111,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     ctx->pixelsPerUnit[1] = m_view.PixelsPerUnitY();
     ctx->format = format;
     ctx->textures = &m_textures;
+    ctx->stencilSurfaces = m_stencilSurfaces ? 1 : 0;
     CLabelPlacer placer;
     ctx->labels = &placer;
     if (format->statIds[0] != 0) {
@@ -136,8 +137,11 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
-    // The contact-base points, the address book's contacts, the sales clients
-    // and the search result come with their sources.
+    DrawContactBase(false, *ctx);
+    if (format->showContacts)
+        DrawAddressBookContacts(format->showContactNames != 0, *ctx);
+    // The address book's contacts, the sales clients and the search result
+    // come with their sources.
     DrawRadiusCircle();
     DrawRouteSteps(*ctx);
     DrawTitle();

@@ -7,7 +7,7 @@
 #include "mapengine/engine/OverlayFrame.h"
 #include "mapengine/image/BmpImage.h"
 #include "mapengine/mapdb/MapCountry.h"
-#include "routing/RoutePoint.h"
+#include "routing/core/RoutePoint.h"
 
 #include <GL/gl.h>
 

@@ -2,14 +2,57 @@
 // style's drawers, the grouping of the rings of a multi-ring area and the
 // place label offers.
 #include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/engine/SurfaceTessellator.h"
 #include "mapengine/mapdb/MapShape.h"
+#include "mapengine/render/GLContext.h"
 #include "mapengine/style/LayerStyle.h"
+
+#include <algorithm>
 
 namespace {
 
 bool IsGroupRing(const MapShape* s)
 {
     return s && s->IsArea() && (s->PartKind() == ShapePart::Outer || s->PartKind() == ShapePart::Hole);
+}
+
+// Triangulating costs about a microsecond a vertex, once; the stencil drawing
+// rasterises the area's box twice and its fan, every frame. Areas are
+// triangulated when their box covers many pixels for their vertices, up to a
+// size past which the tessellator grows slow.
+constexpr int kMaxTriangulatedVertices = 16384;
+constexpr double kPixelsPerVertex = 256;
+
+bool WorthTriangulating(const MapDrawContext& ctx, const MapShape* const* shapes, int first, int last)
+{
+    int vertices = 0;
+    for (int i = first; i <= last; ++i)
+        vertices += shapes[i]->Count();
+    if (vertices > kMaxTriangulatedVertices || !ctx.extentKnown)
+        return false;
+    int w = 1, h = 1;
+    if (ctx.gl)
+        ctx.gl->GetViewportSize(w, h);
+    const double across = std::min<double>(ctx.objectExtent.Width() * ctx.pixelsPerUnit[0], w);
+    const double up = std::min<double>(ctx.objectExtent.Height() * ctx.pixelsPerUnit[1], h);
+    return across * up >= kPixelsPerVertex * vertices;
+}
+
+// The exact triangles of the area of rings first..last when the style fills
+// from triangles: made the first time it is worth it and kept with the set;
+// null when the area keeps the stencil drawing.
+const SurfaceTriangles* TrianglesOf(const MapDrawContext& ctx, const CLayerStyle& style,
+                                    const MapShape* const* shapes, int first, int last, bool multiRing)
+{
+    if (!style.UsesTriangles(ctx, multiRing))
+        return nullptr;
+    const SurfaceTriangles* t = ctx.shapeSet->Triangles(first);
+    if (!t) {
+        if (!WorthTriangulating(ctx, shapes, first, last))
+            return nullptr;
+        t = &ctx.shapeSet->Keep(TessellateSurface(shapes, first, last));
+    }
+    return t->exact ? t : nullptr;
 }
 
 } // namespace
@@ -22,9 +65,11 @@ void MapShapeSet::Draw(MapDrawContext& ctx) const
     ctx.multiShape = Count() > 1 ? 1 : 0;
     if (!style->enabled[kStyleLabel])
         ctx.labelText = nullptr;
+    ctx.shapeSet = this;
     for (int i = 0; i < Count(); ++i)
         if (const MapShape* shape = Shape(i))
             shape->Draw(ctx, i, Count(), Shapes());
+    ctx.shapeSet = nullptr;
 }
 
 void MapShape::Draw(MapDrawContext& ctx, int& index, int count,
@@ -59,8 +104,12 @@ void MapShape::Draw(MapDrawContext& ctx, int& index, int count,
             else
                 style.DrawLine(ctx, info.count, info.x, info.y);
         } else {
-            if (info.fill && info.count > 0)
-                style.FillSurface(ctx, info.count, info.x, info.y);
+            if (info.fill && info.count > 0) {
+                if (const SurfaceTriangles* t = TrianglesOf(ctx, style, shapes, index, index, false))
+                    style.FillTriangles(ctx, *t);
+                else
+                    style.FillSurface(ctx, info.count, info.x, info.y);
+            }
             if (info.outline)
                 style.DrawContour(ctx, info.count, info.x, info.y, true);
         }
@@ -69,21 +118,39 @@ void MapShape::Draw(MapDrawContext& ctx, int& index, int count,
         return;
     }
 
-    if (!style.BeginSurface(ctx, info.count, info.x, info.y))
-        return;
-    if (mayLabel)
-        style.AddPlaceLabel(ctx, false);
     const int first = index;
-    while (index + 1 < count && IsGroupRing(shapes[index + 1])) {
-        const MapShape* ring = shapes[++index];
-        const MapShapeInfo r = ring->Describe();
-        ctx.extentKnown = ring->GetExtent(ctx.objectExtent) ? 1 : 0;
-        if (ring->PartKind() == ShapePart::Outer)
-            style.AddSurfaceRing(ctx, r.count, r.x, r.y);
-        else
-            style.AddSurfaceHole(ctx, r.count, r.x, r.y);
+    int last = index;
+    while (last + 1 < count && IsGroupRing(shapes[last + 1]))
+        ++last;
+    if (const SurfaceTriangles* t = TrianglesOf(ctx, style, shapes, first, last, true)) {
+        if (!style.FillTriangles(ctx, *t))
+            return;
+        if (mayLabel)
+            style.AddPlaceLabel(ctx, false);
+        // The working boxes as the ring by ring drawing leaves them.
+        ctx.secondBox = ctx.objectExtent;
+        for (index = first + 1; index <= last; ++index) {
+            ctx.extentKnown = shapes[index]->GetExtent(ctx.objectExtent) ? 1 : 0;
+            if (shapes[index]->PartKind() == ShapePart::Outer)
+                ctx.secondBox.Union(ctx.objectExtent);
+        }
+        index = last;
+    } else {
+        if (!style.BeginSurface(ctx, info.count, info.x, info.y))
+            return;
+        if (mayLabel)
+            style.AddPlaceLabel(ctx, false);
+        while (index < last) {
+            const MapShape* ring = shapes[++index];
+            const MapShapeInfo r = ring->Describe();
+            ctx.extentKnown = ring->GetExtent(ctx.objectExtent) ? 1 : 0;
+            if (ring->PartKind() == ShapePart::Outer)
+                style.AddSurfaceRing(ctx, r.count, r.x, r.y);
+            else
+                style.AddSurfaceHole(ctx, r.count, r.x, r.y);
+        }
+        style.EndSurface(ctx);
     }
-    style.EndSurface(ctx);
 
     for (int i = first; i <= index; ++i) {
         const MapShape* ring = shapes[i];

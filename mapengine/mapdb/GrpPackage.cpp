@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -74,6 +75,8 @@ void CGrpPackage::Close()
         ::close(m_fd);
     m_fd = -1;
     m_position = 0;
+    m_buffer.reset();
+    m_bufferSize = 0;
 }
 
 void CGrpPackage::FreeDirectory()
@@ -198,4 +201,13 @@ bool CGrpPackage::ReadAt(int64_t offset, void* buffer, int64_t n)
     int64_t got = ReadFully(m_fd, buffer, n, m_position);
     m_position += got;
     return got == n;
+}
+
+uint8_t* CGrpPackage::ReadBuffer(size_t n)
+{
+    if (n > m_bufferSize) {
+        m_buffer.reset(new (std::nothrow) uint8_t[n]);
+        m_bufferSize = m_buffer ? n : 0;
+    }
+    return m_buffer.get();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The "GRP" package of a country: a file holding named members (the layer
 // files) located by a directory sorted by the lower-case fold of their names.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct GrpEntry {
@@ -41,6 +43,11 @@ public:
     // they do not all lie in the member or cannot be read.
     bool ReadAt(int64_t offset, void* buffer, int64_t n);
 
+    // A buffer of at least n bytes that the package keeps from read to read
+    // (a cell is read into it and parsed out of it); null when it cannot be
+    // had. Its contents do not outlive the next call.
+    uint8_t* ReadBuffer(size_t n);
+
     void FreeDirectory();
     int GetEntryCount() const { return static_cast<int>(m_directory.size()); }
     const GrpEntry* GetEntry(int i) const;
@@ -58,4 +65,6 @@ private:
     int m_fd = -1;
     int64_t m_fileSize = 0;
     int64_t m_position = 0;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    size_t m_bufferSize = 0;
 };

@@ -164,10 +164,15 @@ bool CLayerBlock::LoadWindow(CGrpPackage& package, float scale, float x0, float 
 void CLayerBlock::UpdateWindow(float scale, float x0, float y0, float x1, float y1, int mode,
                                const char* datum)
 {
-    if (IsLoadAll() || !Suits(scale, mode, datum)) {
+    if (!Suits(scale, mode, datum)) {
         UnloadCells();
         return;
     }
+    // A load-all block that suits the view keeps its cells from paint to
+    // paint: the package is only read, so reading it again would give the
+    // same cells.
+    if (IsLoadAll())
+        return;
     SetGrownWindow(x0, y0, x1, y1);
     UnloadCellsThatLeft();
 }

@@ -32,8 +32,8 @@ public:
                     const char* datum);
     // The window part of a paint: when the block suits the view, the view box
     // grown by the margin becomes the grid's window and the cells that left it
-    // are unloaded; a load-all block or one that does not suit is unloaded.
-    // No cell is loaded here.
+    // are unloaded; a block that does not suit is unloaded, a load-all block
+    // that suits keeps its cells. No cell is loaded here.
     void UpdateWindow(float scale, float x0, float y0, float x1, float y1, int mode, const char* datum);
     void UnloadCells();
     // The paint's window update and drawing, with the context's view (the map

@@ -25,19 +25,19 @@ int CLayerCell::LoadLight(CGrpPackage& package)
     return LoadWith(package, true);
 }
 
-// One read of the whole cell into a temporary buffer, then one parse. The
-// read must lie whole in the layer's member.
+// One read of the whole cell into the package's read buffer, then one parse
+// (which copies what it keeps). The read must lie whole in the layer's member.
 int CLayerCell::LoadWith(CGrpPackage& package, bool light)
 {
     if (IsEmpty())
         return 0;
     if (m_loaded)
         return m_size;
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[static_cast<size_t>(m_size)]);
-    if (!package.ReadAt(m_offset, buffer.get(), m_size))
+    const size_t size = static_cast<size_t>(m_size);
+    uint8_t* buffer = package.ReadBuffer(size);
+    if (!buffer || !package.ReadAt(m_offset, buffer, m_size))
         return 0;
-    size_t size = static_cast<size_t>(m_size);
-    return light ? ParseLight(buffer.get(), size) : Parse(buffer.get(), size);
+    return light ? ParseLight(buffer, size) : Parse(buffer, size);
 }
 
 int CLayerCell::Parse(const uint8_t* data, size_t size)

@@ -2,21 +2,25 @@
 
 #include "mapengine/mapdb/ByteReader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 namespace {
 
-// The whole description file; it is small, but a file far larger than any
-// description is not read (nothing beyond the aliases is used).
+// The whole description file, read at its own size; it is small, but a file
+// far larger than any description is read only up to 16 MiB (nothing beyond
+// the aliases is used).
 bool ReadSmallFile(const std::string& path, std::vector<uint8_t>& out)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    constexpr std::streamsize kMax = 16 * 1024 * 1024;
-    out.resize(static_cast<size_t>(kMax));
-    in.read(reinterpret_cast<char*>(out.data()), kMax);
+    constexpr std::streamoff kMax = 16 * 1024 * 1024;
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    out.resize(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, kMax)));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
     out.resize(static_cast<size_t>(in.gcount()));
     return true;
 }

@@ -1,20 +1,18 @@
 #include "mapengine/mapdb/MapShape.h"
 
+#include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/mapdb/ByteReader.h"
 
-std::unique_ptr<MapShape> MapShape::Read(uint8_t type, ByteReader& in, bool light)
-{
-    if (!ShapeType::IsKnown(type)) return nullptr;
-    auto shape = std::make_unique<MapShape>(type);
-    if (!shape->ReadBody(in, light)) return nullptr;
-    return shape;
-}
+static_assert(std::is_trivially_destructible_v<MapShape>, "shapes are freed with their set's block");
 
-bool MapShape::ReadBody(ByteReader& in, bool light)
+bool MapShape::ReadBody(ByteReader& in, bool light, float* coords, size_t& kept)
 {
+    kept = 0;
     const int type = m_type;
     const bool is3D = ShapeType::Is3D(type);
     const bool extent = ShapeType::HasStoredExtent(type);
@@ -36,10 +34,10 @@ bool MapShape::ReadBody(ByteReader& in, bool light)
         m_z = 0;
         return in.Skip(bytes);
     }
-    if (m_count == 0) return true;
-    // The count is bounded by the bytes present, so the block is too.
-    m_coords.reset(new (std::nothrow) float[bytes / sizeof(float)]);
-    return m_coords && in.Bytes(m_coords.get(), bytes);
+    kept = bytes / sizeof(float);
+    if (!coords || m_count == 0) return in.Skip(bytes);
+    m_coords = coords;
+    return in.Bytes(coords, bytes);
 }
 
 MapShapeInfo MapShape::Describe() const
@@ -151,24 +149,31 @@ bool MapShape::IsNear(float x, float y, float& radius) const
 MapShapeSet& MapShapeSet::operator=(MapShapeSet&& other) noexcept
 {
     if (this != &other) {
-        Free();
-        m_shapes = std::move(other.m_shapes);
-        other.m_shapes.clear();
+        m_block = std::move(other.m_block);
+        m_count = std::exchange(other.m_count, 0);
+        m_triangles = std::move(other.m_triangles);
     }
     return *this;
 }
 
-void MapShapeSet::Init(int n)
-{
-    Free();
-    if (n > 0) m_shapes.assign(static_cast<size_t>(n), nullptr);
-}
-
 void MapShapeSet::Free()
 {
-    for (const MapShape* shape : m_shapes) delete shape;
-    m_shapes.clear();
-    m_shapes.shrink_to_fit();
+    m_block.reset();
+    m_count = 0;
+    m_triangles.clear();
+}
+
+const SurfaceTriangles* MapShapeSet::Triangles(int first) const
+{
+    for (const SurfaceTriangles& t : m_triangles)
+        if (t.first == first) return &t;
+    return nullptr;
+}
+
+const SurfaceTriangles& MapShapeSet::Keep(SurfaceTriangles triangles) const
+{
+    m_triangles.push_back(std::move(triangles));
+    return m_triangles.back();
 }
 
 int MapShapeSet::Parse(const uint8_t* data, size_t size) { return ParseWith(data, size, false); }
@@ -181,34 +186,58 @@ int MapShapeSet::ParseWith(const uint8_t* data, size_t size, bool light)
     ByteReader in(data, size);
     uint8_t n = 0;
     if (!in.Get(n)) return -1;
-    Init(n);
-    bool ok = true;
-    for (size_t i = 0; ok && i < n; ++i) {
+
+    // First the shapes and vertices the set holds, checked against the bytes.
+    ByteReader measure = in;
+    size_t shapes = 0, floats = 0;
+    for (size_t i = 0; i < n; ++i) {
         uint8_t type = 0;
-        ok = in.Get(type);
-        if (!ok || !ShapeType::IsKnown(type)) continue; // only the type byte is taken
-        std::unique_ptr<MapShape> shape = MapShape::Read(type, in, light);
-        ok = shape != nullptr;
-        m_shapes[i] = shape.release();
+        if (!measure.Get(type)) return -1;
+        if (!ShapeType::IsKnown(type)) continue; // only the type byte is taken
+        MapShape shape(type);
+        size_t kept = 0;
+        if (!shape.ReadBody(measure, light, nullptr, kept)) return -1;
+        ++shapes;
+        floats += kept;
     }
-    if (!ok) {
-        Free();
-        return -1;
+    if (n == 0) return static_cast<int>(in.Pos());
+
+    // Then one block: the pointer table, the shapes, their vertices.
+    const size_t tableBytes = n * sizeof(MapShape*);
+    const size_t shapeBytes = shapes * sizeof(MapShape);
+    std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[tableBytes + shapeBytes + floats * sizeof(float)]);
+    if (!block) return -1;
+    auto** table = reinterpret_cast<const MapShape**>(block.get());
+    auto* next = reinterpret_cast<MapShape*>(block.get() + tableBytes);
+    auto* coords = reinterpret_cast<float*>(block.get() + tableBytes + shapeBytes);
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t type = 0;
+        in.Get(type);
+        table[i] = nullptr;
+        if (!ShapeType::IsKnown(type)) continue;
+        MapShape* shape = new (next++) MapShape(type);
+        size_t kept = 0;
+        shape->ReadBody(in, light, coords, kept); // the same bytes the first pass took
+        coords += kept;
+        table[i] = shape;
     }
+    m_block = std::move(block);
+    m_count = n;
     return static_cast<int>(in.Pos());
 }
 
 bool MapShapeSet::Contains(float x, float y) const
 {
     const int count = Count();
+    const MapShape* const* shapes = Shapes();
     for (int i = 0; i < count; ++i)
-        if (m_shapes[i] && m_shapes[i]->HitTest(x, y, i, count, Shapes())) return true;
+        if (shapes[i] && shapes[i]->HitTest(x, y, i, count, shapes)) return true;
     return false;
 }
 
 bool MapShapeSet::IsNear(float x, float y, float& radius) const
 {
-    for (const MapShape* shape : m_shapes)
-        if (shape && shape->IsNear(x, y, radius)) return true;
+    for (int i = 0; i < m_count; ++i)
+        if (const MapShape* shape = Shapes()[i]; shape && shape->IsNear(x, y, radius)) return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "mapengine/mapdb/MapShapeTypes.h"
@@ -32,8 +33,11 @@ public:
 
     // Reads the bytes that follow a known type byte. light keeps the shape as
     // the point of its dimensionality at its anchor, without coordinates.
-    // Null when the bytes run out or the vertex count is negative.
-    static std::unique_ptr<MapShape> Read(uint8_t type, ByteReader& in, bool light);
+    // The vertices (count x 2 or 3 floats, `kept` in all) go to coords, which
+    // then holds them for the shape's life; without coords they are only
+    // passed (a measuring pass). False when the bytes run out or the vertex
+    // count is negative.
+    bool ReadBody(ByteReader& in, bool light, float* coords, size_t& kept);
 
     uint8_t Type() const { return m_type; }
     uint8_t PartKind() const { return m_partKind; }
@@ -64,10 +68,9 @@ public:
     void Draw(MapDrawContext& ctx, int& index, int count, const MapShape* const* shapes) const;
 
 private:
-    bool ReadBody(ByteReader& in, bool light);
-    const float* Xs() const { return m_coords.get(); }
-    const float* Ys() const { return m_coords ? m_coords.get() + m_count : nullptr; }
-    const float* Zs() const { return m_coords ? m_coords.get() + 2 * m_count : nullptr; }
+    const float* Xs() const { return m_coords; }
+    const float* Ys() const { return m_coords ? m_coords + m_count : nullptr; }
+    const float* Zs() const { return m_coords ? m_coords + 2 * m_count : nullptr; }
 
     uint8_t m_type;
     uint8_t m_partKind = 0;
@@ -76,20 +79,31 @@ private:
     float m_y = 0;
     float m_z = 0; // the point's z of types 2 and 4
     float m_extent[4] = {0, 0, 0, 0}; // stored extent: xmin, ymin, xmax, ymax
-    std::unique_ptr<float[]> m_coords; // x[count], y[count], then z[count] for 3D
+    const float* m_coords = nullptr; // x[count], y[count], then z[count] for 3D, in the set's block
 };
 
+// The triangles of one filled area (a single ring, or a multi-ring group
+// from its first ring), made by the drawing the first time it fills the area
+// and kept with the set while its cell stays loaded.
+struct SurfaceTriangles {
+    int first = -1;        // index of the area's first ring in the set
+    bool exact = false;    // they cover exactly the area's odd/even region
+    std::vector<float> xy; // three vertices a triangle, x y pairs in map units
+};
+
+// The shapes of a set and their vertices live in one block, read in one pass
+// after a measuring one: one allocation per object however many shapes it has.
 class MapShapeSet {
 public:
     MapShapeSet() = default;
-    ~MapShapeSet() { Free(); }
+    ~MapShapeSet() = default;
     MapShapeSet(const MapShapeSet&) = delete;
     MapShapeSet& operator=(const MapShapeSet&) = delete;
-    MapShapeSet(MapShapeSet&& other) noexcept : m_shapes(std::move(other.m_shapes)) {}
+    MapShapeSet(MapShapeSet&& other) noexcept
+        : m_block(std::move(other.m_block)), m_count(std::exchange(other.m_count, 0)),
+          m_triangles(std::move(other.m_triangles)) {}
     MapShapeSet& operator=(MapShapeSet&& other) noexcept;
 
-    // Frees the present shapes, then holds n empty entries.
-    void Init(int n);
     void Free();
 
     // Read a shape set of the cell data: the bytes consumed, or -1 when the
@@ -105,15 +119,23 @@ public:
     // Draws every shape with the context's current style (map engine).
     void Draw(MapDrawContext& ctx) const;
 
-    int Count() const { return static_cast<int>(m_shapes.size()); }
-    const MapShape* Shape(int i) const
+    int Count() const { return m_count; }
+    const MapShape* Shape(int i) const { return i >= 0 && i < Count() ? Shapes()[i] : nullptr; }
+    // The shapes in order (null for unknown types); null for an empty set.
+    const MapShape* const* Shapes() const
     {
-        return i >= 0 && i < Count() ? m_shapes[static_cast<size_t>(i)] : nullptr;
+        return reinterpret_cast<const MapShape* const*>(m_block.get());
     }
-    const MapShape* const* Shapes() const { return m_shapes.data(); }
+    // The triangles of the area that starts at ring first, null when none
+    // were made yet; Keep stores them (the drawing's cache).
+    const SurfaceTriangles* Triangles(int first) const;
+    const SurfaceTriangles& Keep(SurfaceTriangles triangles) const;
 
 private:
     int ParseWith(const uint8_t* data, size_t size, bool light);
 
-    std::vector<const MapShape*> m_shapes; // owned; null for unknown types
+    // The table of shape pointers, then the shapes, then their vertices.
+    std::unique_ptr<std::byte[]> m_block;
+    int m_count = 0;
+    mutable std::vector<SurfaceTriangles> m_triangles;
 };

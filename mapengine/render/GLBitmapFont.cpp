@@ -1,5 +1,7 @@
 #include "mapengine/render/GLBitmapFont.h"
 
+#include "mapengine/render/GLContext.h"
+#include "mapengine/render/GLFontCache.h"
 #include "platform/fonts/FontRasterizer.h"
 
 #include <GL/gl.h>
@@ -51,27 +53,24 @@ CGLBitmapFont::~CGLBitmapFont()
     Free();
 }
 
-bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bool italic,
-                           bool underline, bool strikeOut, const std::string& faceName)
+namespace {
+
+// Rasterises the font into 256 new display lists; null when GL gives none.
+std::shared_ptr<GLFontGlyphs> MakeGlyphs(int height, int weight, bool italic, const std::string& faceName)
 {
-    // Glyph rasters carry neither underline nor strike-out, nor a set width.
-    (void)width;
-    (void)underline;
-    (void)strikeOut;
-    Free();
-    m_dc = dc;
     const GLuint first = glGenLists(kCount);
     if (first == 0)
-        return false;
-    m_base = first + kFirst;
+        return nullptr;
+    auto glyphs = std::make_shared<GLFontGlyphs>();
+    glyphs->first = first;
 
     CFontRasterizer measure;
     measure.Open(DefaultDeviceFont());
     for (int c = kFirst; c < 256; ++c) {
         int w = 0, h = 0;
         measure.MeasureChar(static_cast<unsigned char>(c), w, h);
-        m_width[c] = std::abs(height) * w * 108 / 1440;
-        m_height[c] = std::abs(height) * h * 76 / 1440;
+        glyphs->width[c] = std::abs(height) * w * 108 / 1440;
+        glyphs->height[c] = std::abs(height) * h * 76 / 1440;
     }
 
     FontRequest request;
@@ -80,7 +79,7 @@ bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bo
     request.weight = weight;
     request.italic = italic;
     CFontRasterizer font;
-    const bool opened = font.Open(request);
+    glyphs->opened = font.Open(request);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
@@ -89,24 +88,54 @@ bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bo
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     for (int c = 0; c < 256; ++c) {
         GlyphBitmap glyph;
-        if (opened && c >= kFirst)
+        if (glyphs->opened && c >= kFirst)
             font.RenderGlyph(static_cast<unsigned char>(c), glyph);
         glNewList(first + static_cast<GLuint>(c), GL_COMPILE);
         CompileGlyph(glyph);
         glEndList();
     }
     glPopClientAttrib();
+    return glyphs;
+}
+
+} // namespace
+
+bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bool italic,
+                           bool underline, bool strikeOut, const std::string& faceName)
+{
+    // Glyph rasters carry neither underline nor strike-out, nor a set width:
+    // the cache need not tell fonts apart by them.
+    (void)width;
+    (void)underline;
+    (void)strikeOut;
+    Free();
+    m_dc = dc;
+    CGLFontCache* cache = dc ? &dc->FontCache() : nullptr;
+    std::shared_ptr<GLFontGlyphs> glyphs = cache ? cache->Find(faceName, height, weight, italic) : nullptr;
+    if (!glyphs) {
+        glyphs = MakeGlyphs(height, weight, italic, faceName);
+        if (!glyphs)
+            return false;
+        if (cache)
+            cache->Add(faceName, height, weight, italic, glyphs);
+    }
+    m_glyphs = std::move(glyphs);
+    std::memcpy(m_width, m_glyphs->width, sizeof m_width);
+    std::memcpy(m_height, m_glyphs->height, sizeof m_height);
     m_created = true;
-    return opened;
+    return m_glyphs->opened;
+}
+
+bool CGLBitmapFont::IsCreated() const
+{
+    return m_created && m_glyphs && m_glyphs->first;
 }
 
 void CGLBitmapFont::Free()
 {
-    if (m_base)
-        glDeleteLists(m_base - kFirst, kCount);
+    m_glyphs.reset();
     std::memset(m_width, 0, sizeof m_width);
     std::memset(m_height, 0, sizeof m_height);
-    m_base = 0;
     m_created = false;
 }
 
@@ -124,11 +153,11 @@ void CGLBitmapFont::Printf(float x, float y, float dx, float dy, float z, const 
 
 void CGLBitmapFont::DrawText(float x, float y, float dx, float dy, float z, const char* text)
 {
-    if (!text || !m_created)
+    if (!text || !IsCreated())
         return;
     glRasterPos3f(x - dx, y - dy, z);
     glPushAttrib(GL_LIST_BIT);
-    glListBase(m_base - kFirst);
+    glListBase(m_glyphs->first);
     glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
     glPopAttrib();
 }

@@ -1,8 +1,13 @@
 #pragma once
 // A font drawn through OpenGL display lists: one glBitmap list per character
-// 32..255, rasterised from the system's fonts.
+// 32..255, rasterised from the system's fonts. Fonts of the same face,
+// height, weight and slant on one context share their lists (the context's
+// font cache).
 #include <cstdint>
+#include <memory>
 #include <string>
+
+struct GLFontGlyphs;
 
 class CGLContext;
 
@@ -14,7 +19,9 @@ public:
     CGLBitmapFont& operator=(const CGLBitmapFont&) = delete;
 
     // Needs the GL context current. height follows the Windows sign rule
-    // (above 0 cell height, below 0 character height, in pixels).
+    // (above 0 cell height, below 0 character height, in pixels). The lists
+    // come from dc's font cache when a font of that face, height, weight and
+    // slant was made before.
     bool Create(CGLContext* dc, int height, int width, int weight, bool italic, bool underline,
                 bool strikeOut, const std::string& faceName);
     void Free();
@@ -22,13 +29,14 @@ public:
         __attribute__((format(printf, 7, 8)));
     void DrawText(float x, float y, float dx, float dy, float z, const char* text);
     void GetTextExtent(const char* text, int& width, int& height) const;
-    bool IsCreated() const { return m_created; }
+    // Created, and its lists still exist (they go with their context).
+    bool IsCreated() const;
     int GetCharWidth(unsigned char c) const { return m_width[c]; }
     int GetCharHeight(unsigned char c) const { return m_height[c]; }
 
 private:
     CGLContext* m_dc = nullptr;
-    uint32_t m_base = 0;
+    std::shared_ptr<GLFontGlyphs> m_glyphs;
     bool m_created = false;
     int32_t m_width[256] = {};
     int32_t m_height[256] = {};

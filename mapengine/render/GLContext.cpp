@@ -113,6 +113,8 @@ void CGLContext::ReleaseCurrent()
 
 void CGLContext::Release()
 {
+    // The fonts' lists are deleted in this context, never in another one.
+    m_fontCache.Release(m_hRC && m_hDC && (m_hDC->IsCurrent(m_hRC) || MakeCurrent()));
     ReleaseCurrent();
     if (m_hRC && m_hDC)
         m_hDC->DeleteContext(m_hRC);
@@ -240,15 +242,40 @@ void CGLContext::ClearToWhite()
     GetViewportSize(w, h);
     if (w <= 0 || h <= 0)
         return;
-    const std::vector<uint8_t> block(static_cast<size_t>(w + 1) * 5 * 4, 255);
     glDrawBuffer(m_doubleBuffered ? GL_BACK : GL_FRONT);
-    glDepthFunc(GL_ALWAYS);
-    // Blocks start on the viewport's exact corner: with an odd size an
-    // integer half would leave the first column and row uncovered.
-    for (float y = -h / 2.0f; y < h; y += 5) {
-        glRasterPos3f(-w / 2.0f, y, -1.0f);
-        glDrawPixels(w + 1, 5, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    // One clear of the viewport in place of rows of white pixel rectangles
+    // drawn at depth -1 with the depth test passing always: the same colour,
+    // and the depth those rectangles wrote where the depth test is on. The
+    // scissor keeps it to the viewport, whatever the caller's scissor state.
+    GLbitfield buffers = GL_COLOR_BUFFER_BIT;
+    GLfloat depth = 1;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    if (glIsEnabled(GL_DEPTH_TEST)) {
+        glRasterPos3f(-w / 2.0f, -h / 2.0f, -1.0f);
+        GLint valid = 0;
+        GLfloat raster[4] = {};
+        glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+        if (valid) {
+            glClearDepth(raster[2]);
+            buffers |= GL_DEPTH_BUFFER_BIT;
+        }
     }
+    GLint viewport[4], scissor[4];
+    GLfloat colour[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(buffers);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClearDepth(depth);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored)
+        glDisable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LEQUAL);
 }
 

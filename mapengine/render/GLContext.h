@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL context of the map view: pixel format, rendering context, the
 // default state of every full paint, the white clear and the viewport.
+#include "mapengine/render/GLFontCache.h"
 #include "platform/gl/GLSurface.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
     bool SwapBuffers();
 
     bool IsDoubleBuffered() const { return m_doubleBuffered != 0; }
+    // The display lists of the bitmap fonts made on this context.
+    CGLFontCache& FontCache() { return m_fontCache; }
     void SetPrimitivesOnly(bool on) { m_primitivesOnly = on ? 1 : 0; }
     bool IsPrimitivesOnly() const { return m_primitivesOnly != 0; }
     bool HasDeviceContext() const { return m_hDC != nullptr; }
@@ -93,4 +96,5 @@ private:
 
     CMessageSink* m_messages = nullptr;
     bool m_debugGL = false;
+    CGLFontCache m_fontCache;
 };

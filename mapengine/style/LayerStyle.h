@@ -11,6 +11,7 @@
 class CStyleSheetReader;
 class RoadSegment;
 struct MapDrawContext;
+struct SurfaceTriangles;
 
 // The kinds of drawing of a style, in the order of its ranges, depths,
 // depth tests and enable flags.
@@ -100,6 +101,12 @@ public:
     void AddSurfaceRing(MapDrawContext& ctx, int count, const float* x, const float* y) const;
     void AddSurfaceHole(MapDrawContext& ctx, int count, const float* x, const float* y) const;
     void EndSurface(MapDrawContext& ctx) const;
+    // Surfaces whose triangles are known are drawn from them in one pass:
+    // untextured ones, and of a multi-ring area only without a minimum size
+    // (which the stencil drawing applies ring by ring). FillTriangles is
+    // false, drawing nothing, where FillSurface or BeginSurface would be.
+    bool UsesTriangles(const MapDrawContext& ctx, bool multiRing) const;
+    bool FillTriangles(MapDrawContext& ctx, const SurfaceTriangles& triangles) const;
     void DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& segment) const;
     // Label offers of the object or road being drawn, to the paint's placer.
     void AddPlaceLabel(MapDrawContext& ctx, bool raise) const;

@@ -23,6 +23,7 @@
 #include "shell/controls/SplashWindow.h"
 #include "shell/frame/AboutDialog.h"
 #include "shell/frame/DrawSettingsDialog.h"
+#include "shell/frame/FrameGeocoding.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "shell/frame/ProgramPictures.h"
@@ -32,6 +33,7 @@
 #include "shell/framecore/FrameMenu.h"
 #include "shell/framecore/SidePanelPages.h"
 #include "shell/view/TibravelView.h"
+#include "sources/locating/GeocoderLocator.h"
 
 namespace {
 
@@ -515,6 +517,7 @@ FrameState CMainFrame::CommandContext() const
     s.Provide(Subsystem::MapView);
     s.Provide(Subsystem::MessagingAccount);
     s.Provide(Subsystem::Messaging);
+    s.Provide(Subsystem::ContactBases);
     return s;
 }
 
@@ -538,6 +541,8 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     }
     CTibravelApp& app = TheApp();
     if (!GetCommandState(CommandOf(e.GetId()), CommandContext()).enabled)
+        return;
+    if (RunDocumentCommand(CommandOf(e.GetId())))
         return;
     switch (CommandOf(e.GetId())) {
     case cmd::kAddressSearch:

@@ -3,6 +3,9 @@
 // the lock-key indicators, menus and accelerators, the "Outils" pane holding
 // the side panel, and the modeless drawing settings dialog. It hands the
 // active view on to the pages and saves its own and the pane's placement.
+#include <functional>
+#include <memory>
+
 #include <wx/aui/aui.h>
 #include <wx/docview.h>
 #include <wx/timer.h>
@@ -10,17 +13,23 @@
 #include "shell/controls/core/OwnerDrawMenu.h"
 #include "shell/framecore/CommandRules.h"
 #include "shell/framecore/Placement.h"
+#include "shell/view/DocumentHost.h"
 #include "shell/view/ViewHost.h"
+#include "sources/geocoder/AddressGeocoding.h"
 
 struct EditionSettings;
 class CAppUiServices;
 class CDrawSettingsDialog;
+class CFrameGeocodeUi;
+class CFrameLocatingUi;
+class CGeocoderLocator;
+class CTibravelDoc;
 class CFlatComboBox;
 class CScaleToolBar;
 class CSidePanel;
 class CTibravelView;
 
-class CMainFrame : public wxDocParentFrame, public IViewHost {
+class CMainFrame : public wxDocParentFrame, public IViewHost, public IDocumentHost {
 public:
     // The "Outils" pane's default size.
     static constexpr int kPaneDefaultWidth = 330;
@@ -51,8 +60,29 @@ public:
     void ShowMapOptions(CTibravelView* view) override;
     void ShowSidePage(int page) override { ShowPage(page); }
     void ShowMessage(const std::string& text) override;
-    bool IsDirectoryEdition() const override;
     void ShowPixelInfo(int x, int y, const wxRect& mapRect) override;
+    CGeocoder* Geocoder() override;
+
+    // Geocoding and the contact base (FrameContactBase.cpp).
+    // Locates a postal address with the program's dialogs and view; returns
+    // the town look-up status. Esc while it searches stops the street search.
+    int GeocodeAddress(const AddressQuery& query, AddressLocation& out, bool fillAddressPage = false,
+                       bool centreMap = false);
+    // IDocumentHost
+    bool ChooseContactBaseFile(std::string& path) override;
+    ILocatingUi& LocatingUi() override;
+    IAddressLocator& AddressLocator() override;
+    void SetContactBase(CContactBase* base) override { m_contactBase = base; }
+    void SetDocumentTitle(const std::string& fileName) override;
+    bool IsDirectoryEdition() const override;
+    std::filesystem::path CacheFolder() const override;
+    CContactBase* ContactBase() const { return m_contactBase; }
+    CTibravelDoc* Document() const;
+    CFrameGeocodeUi& GeocodeUi();
+    CFrameLocatingUi& LocatingPassUi();
+    // Chooses the contact-base file in place of the two dialogs (tests).
+    using BaseFileChooser = std::function<bool(std::string& path)>;
+    void SetBaseFileChooser(BaseFileChooser chooser) { m_baseFileChooser = std::move(chooser); }
 
     CTibravelView* ActiveView() const { return m_activeView; }
     void ActivateView();
@@ -91,6 +121,8 @@ private:
 
     void OnClose(wxCloseEvent& e);
     void OnCommand(wxCommandEvent& e);
+    // The document's commands; false for another command.
+    bool RunDocumentCommand(int command);
     void OnUpdateCommand(wxUpdateUIEvent& e);
     void OnIdleKeys(wxIdleEvent& e);
     void OnFormatCombo(wxCommandEvent& e);
@@ -118,4 +150,9 @@ private:
     COwnerDrawMenu m_menu;
     CScaleToolBar* m_toolbar = nullptr;
     bool m_lockKeys[3] = {false, false, false};
+    CContactBase* m_contactBase = nullptr; // the document's, while loaded
+    std::unique_ptr<CFrameGeocodeUi> m_geocodeUi;
+    std::unique_ptr<CFrameLocatingUi> m_locatingUi;
+    std::unique_ptr<CGeocoderLocator> m_locator;
+    BaseFileChooser m_baseFileChooser;
 };

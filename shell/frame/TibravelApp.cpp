@@ -20,6 +20,7 @@
 #include "messaging/core/MessagingEnvironment.h"
 #include "sources/mail/MailGateway.h"
 #include "shell/frame/ProgramPictures.h"
+#include "sources/addressbook/AddressBook.h"
 #include "shell/framecore/MachineSettings.h"
 #include "shell/framecore/StartupArgs.h"
 #include "shell/view/TibravelDoc.h"
@@ -59,9 +60,15 @@ MessageAnswer CAppSinkRelay::AskYesNoCancel(const std::string& text)
     return TheApp().MessageSink().AskYesNoCancel(text);
 }
 
-CTibravelApp::CTibravelApp() : m_edition(CurrentEdition()) {}
+CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())
+{
+    m_geocoder.SetAbortFlag(&m_abort);
+}
 
-CTibravelApp::~CTibravelApp() = default;
+CTibravelApp::~CTibravelApp()
+{
+    CloseAddressBook();
+}
 
 bool CTibravelApp::AcquireSingleInstance()
 {
@@ -119,10 +126,17 @@ bool CTibravelApp::OnInit()
     if (!CreateMainWindow())
         return false;
 
-    // No address book and no contact base can be loaded in this build: the
-    // document only closes its empty base.
+    if (m_beforeAddressBook)
+        m_beforeAddressBook();
+    LoadAddressBook();
+    // The contact base named after "<base>" is opened now.
+    // The path is taken from the arguments' own bytes (the file system's
+    // encoding), not from their Windows-1252 form, so that any name opens.
+    std::vector<std::string> rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs.emplace_back(argv[i].fn_str());
     if (wxDocument* doc = m_docManager->GetCurrentDocument())
-        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(m_args)));
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(rawArgs)));
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 
@@ -157,6 +171,10 @@ bool CTibravelApp::CreateMainWindow()
 
 int CTibravelApp::FilterEvent(wxEvent& event)
 {
+    // Esc while the application is busy stops the address and street searches.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && m_services.busy &&
+        static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+        m_abort = true;
     // A press while the splash shows only closes it.
     return CSplashWindow::FilterMessage(event) ? Event_Processed : Event_Skip;
 }
@@ -165,6 +183,9 @@ int CTibravelApp::OnExit()
 {
     m_engineSettings.Save(kMakerKey, m_edition.productKey);
     m_instance.reset();
+    // The main window is gone by now.
+    ReleaseAddressBookWindows();
+    m_frame = nullptr;
     delete m_docManager;
     m_docManager = nullptr;
     return wxApp::OnExit();

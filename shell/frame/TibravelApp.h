@@ -3,6 +3,8 @@
 // fonts and cursors, creates the document, the main frame and the map view,
 // and saves the engine settings at the end. It owns what lives as long as
 // the process.
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "mapengine/settings/MapSettings.h"
 #include "platform/messages/MessageSink.h"
 #include "shell/app/AppUiServices.h"
+#include "sources/geocoder/Geocoder.h"
 
 struct EditionSettings;
+class CAddressBook;
 class CMainFrame;
 class wxDocManager;
 class wxSingleInstanceChecker;
@@ -61,14 +65,40 @@ public:
     CAppUiServices& Services() { return m_services; }
     CMapSettings& EngineSettings() { return m_engineSettings; }
     CMainFrame* MainFrame() const { return m_frame; }
+    // The address database and geocoder, wired by the map view to its
+    // engine's countries and layers.
+    CGeocoder& Geocoder() { return m_geocoder; }
+    // Set by Esc while the application is busy; the address and street
+    // searches stop on it.
+    std::atomic<bool>& AbortFlag() { return m_abort; }
+
+    // The address book (AppAddressBook.cpp), null until loaded at start-up.
+    CAddressBook* AddressBook() const { return m_addressBook.get(); }
+    // Reads and locates the contacts (the first load reads the flag file)
+    // and shows them on the map.
+    void LoadAddressBook();
+    // Takes the contacts off the map and lets the book go: its flags are
+    // stored when changed and its geocoding cache written.
+    void CloseAddressBook();
+    // Runs once the main window is up, before the address book loads (tests
+    // watch its locating pass).
+    void SetBeforeAddressBook(std::function<void()> hook) { m_beforeAddressBook = std::move(hook); }
 
 private:
     bool CreateMainWindow();
     void TakeScreenshotAndClose(const std::string& file);
+    void OnActivateApp(wxActivateEvent& e);
+    // The main window is going: the book no longer reaches its dialogs.
+    void ReleaseAddressBookWindows();
 
     const EditionSettings& m_edition;
     CAppUiServices m_services;
     CMapSettings m_engineSettings;
+    std::atomic<bool> m_abort{false};
+    CGeocoder m_geocoder;
+    // After the geocoder: destroyed before it, as the shutdown order wants.
+    std::unique_ptr<CAddressBook> m_addressBook;
+    std::function<void()> m_beforeAddressBook;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     wxDocManager* m_docManager = nullptr;
     CMainFrame* m_frame = nullptr;

@@ -12,6 +12,7 @@ enum class Subsystem : uint8_t {
     RoutePanel,  // route planning page
     DirectoryExtras, // the directory edition's own dialogs (about box, CSV export)
     MessagingAccount, // the messaging account and the send log
+    ContactBases,    // loading and closing a contact base (the document's commands)
 };
 
 struct FrameState {

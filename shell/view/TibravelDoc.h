@@ -1,17 +1,44 @@
 #pragma once
-// The document of the single-document window. It holds no sources yet: the
-// contact base and the sales folder come with the data sources.
+// The document of the single-document window. It owns the contact base from
+// start-up to the end (its constructor loads the base's geocoding cache),
+// and carries the contact-base commands: load (32850), close (32851) and
+// the "<base>" start-up argument. The sales folder comes with its own
+// subsystem.
+#include <memory>
 #include <string>
 
 #include <wx/docview.h>
 
+class CContactBase;
+class IDocumentHost;
+
 class CTibravelDoc : public wxDocument {
 public:
-    // Opens the contact base of the path; with an empty path it only closes
-    // the open one. No contact base can be opened in this build.
-    bool OpenContactBase(const std::string& path);
+    CTibravelDoc();
+    ~CTibravelDoc() override;
+
+    bool OnNewDocument() override;
     bool IsModified() const override { return false; }
 
+    // 32850: the load dialog and the open dialog, then the chosen file loaded.
+    void OnLoadContactBase();
+    // 32851: the base freed, null handed on, the empty title.
+    void OnCloseContactBase();
+    // Closes the loaded base, then loads path; false only for an empty path
+    // (a failed load still gives true).
+    bool OpenContactBase(const std::string& path);
+
+    CContactBase* ContactBase() const { return m_base.get(); }
+    bool IsBaseLoaded() const { return m_baseLoaded; }
+
 private:
+    IDocumentHost* Host() const;
+    // Reads and locates path, hands the result on and names it in the title.
+    void LoadContactBase(const std::string& path);
+    void HandOn(CContactBase* base);
+
+    std::unique_ptr<CContactBase> m_base;
+    bool m_baseLoaded = false;
+
     wxDECLARE_DYNAMIC_CLASS(CTibravelDoc);
 };

@@ -25,6 +25,7 @@
 #include "shell/viewcore/MapCredits.h"
 #include "shell/viewcore/ViewCommands.h"
 #include "shell/viewcore/gl/ViewSetup.h"
+#include "sources/geocoder/AddressDatabase.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTibravelView, wxView);
 
@@ -109,6 +110,9 @@ CTibravelView::CTibravelView() : m_hoverTimer(this, kHoverTimerId) {}
 CTibravelView::~CTibravelView()
 {
     m_hoverTimer.Stop();
+    // The geocoder lets go of the engine's countries and layers before they go.
+    if (m_geocoder)
+        m_geocoder->ClearAll();
     // The context goes before the surface it was made on.
     m_engine.ReleaseContext();
 }
@@ -148,9 +152,22 @@ void CTibravelView::LoadMap()
 
 void CTibravelView::RegisterAddressDatabase()
 {
-    // Hook of the address database: its countries and layers (towns, names,
-    // post codes, areas, roads and street words) are registered here once it
-    // is part of the program. This build has no address database.
+    // The address database reads the engine's countries, and shares its road
+    // layers and street words; its own tables (towns, names, post codes,
+    // areas) are its own.
+    IViewHost* host = Host();
+    CGeocoder* geocoder = host ? host->Geocoder() : nullptr;
+    if (!geocoder)
+        return;
+    geocoder->ClearAll();
+    std::vector<CMapCountry*> countries;
+    const CPointerList& list = m_engine.GetCountries();
+    PointerListNode* cursor = nullptr;
+    for (void* p = list.GetFirst(cursor); cursor; p = list.GetNext(cursor))
+        countries.push_back(static_cast<CMapCountry*>(p));
+    WireAddressDatabase(*geocoder, countries, [this](int id) { return m_engine.FindLayer(id); });
+    m_geocoder = geocoder;
+    m_hoverNames.reset();
 }
 
 bool CTibravelView::OnCreate(wxDocument* doc, long flags)
@@ -424,6 +441,8 @@ void CTibravelView::SetOutlookContacts(const CAddressBook* book, bool redraw)
 {
     m_addressBook = book;
     m_engine.SetAddressBook(book);
+    m_bookMarkers.SetBook(book);
+    m_engine.SetAddressBookMarkers(book ? &m_bookMarkers : nullptr);
     if (redraw)
         SetFormat(m_engine.GetFormatId());
 }
@@ -432,6 +451,8 @@ void CTibravelView::SetContactBase(const CContactBase* base, bool redraw)
 {
     m_contactBase = base;
     m_engine.SetContactBase(base);
+    m_contactMarkers.SetBase(base);
+    m_engine.SetContactBaseMarkers(base ? &m_contactMarkers : nullptr);
     if (redraw)
         SetFormat(m_engine.GetFormatId());
 }

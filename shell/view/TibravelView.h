@@ -19,11 +19,14 @@
 #include "shell/viewcore/RouteStep.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/ViewPrinting.h"
+#include "shell/viewcore/hover/AddressBookMarkers.h"
+#include "shell/viewcore/hover/ContactBaseMarkers.h"
 #include "shell/viewcore/hover/HoverNames.h"
 #include "shell/viewcore/hover/HoverPass.h"
 
 class CAreaStatistics;
 class CColourScale;
+class CGeocoder;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
 class CWxGLSurface;
@@ -140,8 +143,11 @@ public:
     void OnFilePrintPreview(); // 57609
     void OnCopyMapImage();     // 57634
     void OnExportMapImage();   // 32835
-    // 32837 waits for the mail gateway; this writes the attachment's file
-    // and returns its path (empty when nothing was written).
+    // 32837: the map as a JPEG attached to a new mail of the user's mail
+    // client (ViewMailImage.cpp).
+    void OnSendMapImage();
+    // Writes the attachment's file and returns its path (empty when nothing
+    // was written).
     std::string WriteMapImageAttachment();
     // The name chosen in the save dialog under its filter (0 jpeg, 1 bitmap):
     // completed with the filter's extension when it has none; false when
@@ -219,6 +225,9 @@ private:
     const ReperageResultSet* m_reperage = nullptr;
     const CAddressBook* m_addressBook = nullptr;
     const CContactBase* m_contactBase = nullptr;
+    CContactBaseMarkers m_contactMarkers; // the base's companies on the map and in the bubble
+    CAddressBookMarkers m_bookMarkers;    // the address book's contacts, likewise
+    CGeocoder* m_geocoder = nullptr;      // wired to the engine's layers, let go with them
 
     int m_bandStart[2] = {0, 0};
     int m_bandEnd[2] = {0, 0};
@@ -244,7 +253,8 @@ private:
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
 
     // Hover bubble: the popup is a child of the canvas, made at the first
-    // hover; the names of roads and towns come from the map database.
+    // hover; the names of roads and towns come from the geocoder (from the
+    // map database where the host has none).
     wxWeakRef<CMapTooltipDialog> m_bubble; // null once its window is gone
     std::unique_ptr<IHoverNames> m_hoverNames;
     HoverResult m_hover;

@@ -7,6 +7,7 @@
 class wxRect;
 class wxWindow;
 class CAppUiServices;
+class CGeocoder;
 class CMapSettings;
 class CTibravelView;
 
@@ -34,4 +35,7 @@ public:
     virtual bool IsDirectoryEdition() const = 0;
     // The drawing settings dialog's pixel probe at a point of the map rectangle.
     virtual void ShowPixelInfo(int x, int y, const wxRect& mapRect) = 0;
+    // The application's geocoder, which the view wires to its engine's
+    // layers; null where there is none.
+    virtual CGeocoder* Geocoder() { return nullptr; }
 };

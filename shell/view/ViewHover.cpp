@@ -6,9 +6,11 @@
 #include <wx/glcanvas.h>
 #include <wx/utils.h>
 
+#include "mapengine/style/MapFormat.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/ViewHost.h"
+#include "shell/viewcore/hover/GeocoderHoverNames.h"
 #include "shell/viewcore/hover/MapDbHoverNames.h"
 
 namespace {
@@ -36,10 +38,18 @@ void CTibravelView::UpdateHover(int x, int y)
         canvas->Bind(wxEVT_RIGHT_DOWN, hide);
         canvas->Bind(wxEVT_MIDDLE_DOWN, hide);
     }
-    if (!m_hoverNames)
-        m_hoverNames = std::make_unique<CMapDbHoverNames>(m_engine);
+    if (!m_hoverNames) {
+        if (m_geocoder)
+            m_hoverNames = std::make_unique<CGeocoderHoverNames>(*m_geocoder);
+        else
+            m_hoverNames = std::make_unique<CMapDbHoverNames>(m_engine);
+    }
     HoverSources sources;
     sources.statistic = m_statistic;
+    sources.contactBase = &m_contactMarkers;
+    const CMapFormat* format = m_engine.FindFormat(m_engine.GetFormatId());
+    m_bookMarkers.SetFormatShowsContacts(format && format->showContacts);
+    sources.addressBook = &m_bookMarkers;
     sources.names = m_hoverNames.get();
     const wxSize size = canvas->GetClientSize();
     m_hover = RunHoverPass(m_engine, x, y, size.y, sources);

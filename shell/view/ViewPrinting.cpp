@@ -139,7 +139,7 @@ ViewPrintState::ViewPrintState() = default;
 ViewPrintState::~ViewPrintState() = default;
 
 // The commands go to the view through the document manager, before the
-// frame's own handlers; the e-mail command stays with the frame's rules.
+// frame's own handlers.
 void CTibravelView::BindPrintCommands()
 {
     const std::pair<int, void (CTibravelView::*)()> commands[] = {
@@ -148,6 +148,7 @@ void CTibravelView::BindPrintCommands()
         {cmd::kPrintPreview, &CTibravelView::OnFilePrintPreview},
         {cmd::kCopy, &CTibravelView::OnCopyMapImage},
         {cmd::kExportImage, &CTibravelView::OnExportMapImage},
+        {cmd::kMailImage, &CTibravelView::OnSendMapImage},
     };
     for (const auto& [command, handler] : commands) {
         Bind(wxEVT_MENU, [this, handler = handler](wxCommandEvent&) { (this->*handler)(); }, WxIdOf(command));

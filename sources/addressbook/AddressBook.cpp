@@ -85,6 +85,11 @@ ContactRecord* CAddressBook::GetContact(int index)
     return index >= 0 && index < GetCount() ? &m_contacts[static_cast<std::size_t>(index)] : nullptr;
 }
 
+const ContactRecord* CAddressBook::GetContact(int index) const
+{
+    return const_cast<CAddressBook*>(this)->GetContact(index);
+}
+
 void CAddressBook::Load(bool firstLoad)
 {
     if (firstLoad || !m_loaded) {

@@ -40,6 +40,7 @@ public:
     // Changes whenever the contacts are reloaded or located again.
     uint64_t GetGeneration() const { return m_generation; }
     ContactRecord* GetContact(int index);
+    const ContactRecord* GetContact(int index) const;
 
     void SetShowOutlook(bool show);
     void SetShowOffice(bool show);

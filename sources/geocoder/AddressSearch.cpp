@@ -3,6 +3,7 @@
 #include "sources/geocoder/Geocoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "mapengine/foundation/TextHelpers.h"
@@ -59,6 +60,19 @@ const char* TownStatusMessage(int status)
 }
 
 } // namespace
+
+bool IsStreetAbbreviation(std::string_view word)
+{
+    for (const Abbreviation& a : kAbbreviations) {
+        const std::string_view bare = std::string_view(a.word).substr(0, std::strcspn(a.word, "."));
+        if (bare.size() == word.size() &&
+            std::equal(bare.begin(), bare.end(), word.begin(), [](char x, char y) {
+                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+            }))
+            return true;
+    }
+    return false;
+}
 
 void ExpandStreetAbbreviations(std::string& street)
 {
@@ -127,6 +141,11 @@ int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
         return 0;
     }
 
+    // A unit inside a town without an outline of its own (a former commune,
+    // an arrondissement of the demo map) has no streets on its sides: it
+    // searches its town's.
+    if (CGeoBox box; !GetTownExtent(country, townId, box))
+        townId = TownOfUnit(country, townId);
     s.townId = townId;
     s.streetSearched = true;
     ExpandStreetAbbreviations(work);

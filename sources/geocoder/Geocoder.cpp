@@ -144,12 +144,13 @@ void CGeocoder::DropTables()
 {
     m_tables.clear();
     m_cellNames.clear();
+    m_blockNames.clear();
 }
 
 const std::vector<std::pair<int32_t, int32_t>>& CGeocoder::CellNameIndex(CMapCountry* country, int layerIndex,
                                                                          int block, int cell, const ColumnData& roads)
 {
-    auto [it, added] = m_cellNames.try_emplace({country->GetIndex(), layerIndex, block, cell});
+    auto [it, added] = m_cellNames.try_emplace(CellKey{country->GetIndex(), layerIndex, block, cell});
     if (added) {
         auto& index = it->second;
         for (int row = 0; row < roads.Count(); ++row)
@@ -159,6 +160,13 @@ const std::vector<std::pair<int32_t, int32_t>>& CGeocoder::CellNameIndex(CMapCou
                 index.emplace_back(ids.nameId, row);
             }
         std::sort(index.begin(), index.end());
+        BlockNames& names = m_blockNames[CellKey{country->GetIndex(), layerIndex, block, -1}];
+        for (size_t i = 0; i < index.size(); ++i) {
+            if (i > 0 && index[i].first == index[i - 1].first)
+                continue;
+            std::vector<int32_t>& cells = names.cellsByName[index[i].first];
+            cells.insert(std::lower_bound(cells.begin(), cells.end(), cell), cell);
+        }
     }
     return it->second;
 }

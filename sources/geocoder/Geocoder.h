@@ -6,9 +6,11 @@
 // house-number search, road-segment names and the segments near a point.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "mapengine/mapdb/RoadSegment.h"
 
 class CMapCountry;
+class CLayerCell;
+class CLayerFile;
 class CMapLayer;
 class ColumnData;
 class IGeocodeUi;
@@ -160,6 +164,9 @@ public:
     bool FindTownDetailed(CMapCountry* country, const char* postCode, const char* townName,
                           TownLookupResult& out, const TownLookupOptions& options = {});
     bool IsTownInCountry(CMapCountry* country, int32_t unitId, const char* countryText);
+    // The town (level 4) a unit lies in, the unit itself at level 4 or above
+    // (or unknown).
+    int32_t TownOfUnit(CMapCountry* country, int32_t unitId);
 
     // Administrative hierarchy: false for a null country, an id of -1 or a
     // missing layer file.
@@ -215,8 +222,15 @@ private:
     // layers change).
     CountryTables* Tables(CMapCountry* country);
     void DropTables();
+    // The unit of the level at or above a unit, -1 when none.
+    int32_t AncestorAtLevel(CMapCountry* country, int32_t unitId, uint8_t level);
     // The unit of level 3 above a unit, -1 when none.
     int32_t DepartementOf(CMapCountry* country, int32_t unitId);
+    // The town that every row of a post code's run is or holds, -1 when none.
+    int32_t OneTownOfRows(CMapCountry* country, const ColumnData* units, int first, int count);
+    // The one unit of the run directly inside town and named after it
+    // ("Paris 16e Arrondissement"), else town.
+    int32_t DistrictOfTownInRows(CMapCountry* country, int32_t town, const ColumnData* units, int first, int count);
     // The one town (with its nested units) that a normalised name names, when
     // it lies in the département of codeUnit; -1 otherwise.
     int32_t TownNamedInDepartement(CMapCountry* country, const std::string& normalised, int32_t codeUnit);
@@ -225,6 +239,14 @@ private:
     // file's, so the index outlives its unloading.
     const std::vector<std::pair<int32_t, int32_t>>& CellNameIndex(CMapCountry* country, int layerIndex, int block,
                                                                   int cell, const ColumnData& roads);
+    // The cells of one road block in the grid order of a street search that
+    // hold a segment of one of the names (sorted ids) and meet the box;
+    // cells of the box never read before are read and indexed first (with
+    // beforeCell, which may end the walk: false). A cell that holds none of
+    // the names can accept no segment, so it is not visited.
+    bool ForEachNamedRoadCell(CLayerFile& file, CMapCountry& country, int layerIndex, const CGeoBox& box,
+                              const std::vector<int32_t>& names, const std::function<bool()>& beforeCell,
+                              const std::function<void(const CLayerCell&, int block, int cell)>& visit);
     // The segment's names read in the country's tables (pool segments carry
     // no country).
     void NamesWith(int typeLayer, const RoadSegment& segment, CMapCountry* country, SegmentNameParts& out);
@@ -243,5 +265,27 @@ private:
     int m_routeStreetTypeLayer = 0;
     const std::atomic<bool>* m_abort = nullptr;
     std::map<const CMapCountry*, std::unique_ptr<CountryTables>> m_tables;
-    std::map<std::tuple<int, int, int, int>, std::vector<std::pair<int32_t, int32_t>>> m_cellNames;
+    // A street search looks up every cell of its boxes: hashed, not ordered.
+    struct CellKey {
+        int country, layer, block, cell;
+        bool operator==(const CellKey&) const = default;
+    };
+    struct CellKeyHash {
+        size_t operator()(const CellKey& k) const
+        {
+            const uint64_t high = (static_cast<uint64_t>(static_cast<uint32_t>(k.country)) << 32) |
+                                  static_cast<uint32_t>(k.layer);
+            const uint64_t low = (static_cast<uint64_t>(static_cast<uint32_t>(k.block)) << 32) |
+                                 static_cast<uint32_t>(k.cell);
+            return std::hash<uint64_t>()(high * 0x9E3779B97F4A7C15ull ^ low);
+        }
+    };
+    std::unordered_map<CellKey, std::vector<std::pair<int32_t, int32_t>>, CellKeyHash> m_cellNames;
+    // Per road block: which cells are indexed, and for each street name the
+    // cells (ascending) holding one of its segments.
+    struct BlockNames {
+        std::vector<uint8_t> indexed;
+        std::unordered_map<int32_t, std::vector<int32_t>> cellsByName;
+    };
+    std::unordered_map<CellKey, BlockNames, CellKeyHash> m_blockNames; // cell = -1
 };

@@ -210,6 +210,21 @@ bool FoldedAt(const char* text, const char* word)
     return true;
 }
 
+// The address base writes other suffixes as one letter ("12 A", "3 c"): a
+// lone letter after the number, followed by a blank, is skipped, unless the
+// letter is itself a street-type abbreviation ("12 r de la Paix").
+const char* SkipLetterSuffix(const char* p)
+{
+    const char* letter = *p == ' ' ? p + 1 : p;
+    char folded = 0;
+    FoldCharToAscii(*letter, &folded, nullptr);
+    if (folded < 'A' || folded > 'Z' || letter[1] != ' ')
+        return p;
+    if (IsStreetAbbreviation(std::string_view(letter, 1)))
+        return p;
+    return letter + 2;
+}
+
 } // namespace
 
 void SplitHouseNumber(const std::string& streetLine, int& houseNumber, std::string& streetText)
@@ -223,10 +238,12 @@ void SplitHouseNumber(const std::string& streetLine, int& houseNumber, std::stri
             break;
         }
     if (p) {
-        static const char* const kSuffixes[] = {"b ", " b ", "bis ", " bis ", "t ", " t ", "ter ", " ter "};
+        static const char* const kSuffixes[] = {"b ", " b ", "bis ", " bis ", "t ", " t ", "ter ", " ter ",
+                                                "quater ", " quater ", "quinquies ", " quinquies "};
         for (const char* suffix : kSuffixes)
             if (FoldedAt(p, suffix))
                 p += std::strlen(suffix);
+        p = SkipLetterSuffix(p);
     } else {
         p = text;
     }

@@ -4,6 +4,7 @@
 // number of a street line, and the binary searches over sorted tables.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class CMapCountry;
 
@@ -23,8 +24,12 @@ void FormatPostCode(const CMapCountry* country, std::string& postCode);
 // written "SAINT"/"SAINTE", doubled blanks and " - " tidied.
 void NormalizeTownName(const CMapCountry* country, std::string& town);
 // "12 bis rue de la Paix" -> 12 and "rue de la Paix"; 0 without a number
-// among the first four characters.
+// among the first four characters. Suffixes skipped: b, bis, t, ter, quater,
+// quinquies and any lone letter that is not a street-type abbreviation.
 void SplitHouseNumber(const std::string& streetLine, int& houseNumber, std::string& streetText);
+// Whether word (case ignored, without its dot) is a street-type abbreviation
+// that the street search expands ("r", "av", "bd"...).
+bool IsStreetAbbreviation(std::string_view word);
 
 using BsearchCompare = int (*)(const void* key, const void* element);
 // The first of the equal elements and its index; on a miss null, with the

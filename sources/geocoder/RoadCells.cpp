@@ -23,35 +23,48 @@ int ClampIndex(double v, int count)
 
 } // namespace
 
+bool RoadBlockRange(const CLayerBlock& block, const CMapCountry& country, const CGeoBox& box, CellRange& range)
+{
+    if (!block.GetPresent() || !block.Suits(kRoadSearchScale, country.GetCoordinateMode(), country.GetDatum()))
+        return false;
+    const CGridIndex& grid = block.GetGrid();
+    if (!grid.IsValid())
+        return false;
+    if (box.xmax < grid.XMin() || box.xmin > grid.XMax() || box.ymax < grid.YMin() || box.ymin > grid.YMax())
+        return false;
+    range.cols = grid.Cols();
+    range.c0 = ClampIndex(std::floor((box.xmin - grid.XMin()) / grid.CellWidth()), grid.Cols());
+    range.c1 = ClampIndex(std::floor((box.xmax - grid.XMin()) / grid.CellWidth()), grid.Cols());
+    range.r0 = ClampIndex(std::floor((box.ymin - grid.YMin()) / grid.CellHeight()), grid.Rows());
+    range.r1 = ClampIndex(std::floor((box.ymax - grid.YMin()) / grid.CellHeight()), grid.Rows());
+    return true;
+}
+
+bool LoadRoadCell(CLayerFile& file, CLayerCell& cell)
+{
+    if (!cell.IsLoaded() && file.SelectMember())
+        cell.Load(*file.GetPackage());
+    return cell.IsLoaded();
+}
+
 bool ForEachRoadCell(CLayerFile& file, const CMapCountry& country, const CGeoBox& box,
                      const std::function<bool()>& beforeCell,
                      const std::function<void(const CLayerCell&, int block, int cell)>& visit)
 {
     for (int b = 0; b < file.GetBlockCount(); ++b) {
         CLayerBlock* block = file.GetBlock(b);
-        if (!block || !block->GetPresent() ||
-            !block->Suits(kRoadSearchScale, country.GetCoordinateMode(), country.GetDatum()))
+        CellRange range;
+        if (!block || !RoadBlockRange(*block, country, box, range))
             continue;
-        const CGridIndex& grid = block->GetGrid();
-        if (!grid.IsValid())
-            continue;
-        if (box.xmax < grid.XMin() || box.xmin > grid.XMax() || box.ymax < grid.YMin() || box.ymin > grid.YMax())
-            continue;
-        const int c0 = ClampIndex(std::floor((box.xmin - grid.XMin()) / grid.CellWidth()), grid.Cols());
-        const int c1 = ClampIndex(std::floor((box.xmax - grid.XMin()) / grid.CellWidth()), grid.Cols());
-        const int r0 = ClampIndex(std::floor((box.ymin - grid.YMin()) / grid.CellHeight()), grid.Rows());
-        const int r1 = ClampIndex(std::floor((box.ymax - grid.YMin()) / grid.CellHeight()), grid.Rows());
-        for (int row = r0; row <= r1; ++row)
-            for (int col = c0; col <= c1; ++col) {
-                CLayerCell* cell = block->GetCell(col + row * grid.Cols());
+        for (int row = range.r0; row <= range.r1; ++row)
+            for (int col = range.c0; col <= range.c1; ++col) {
+                CLayerCell* cell = block->GetCell(col + row * range.cols);
                 if (!cell || cell->IsEmpty())
                     continue;
                 if (beforeCell && !beforeCell())
                     return false;
-                if (!cell->IsLoaded() && file.SelectMember())
-                    cell->Load(*file.GetPackage());
-                if (cell->IsLoaded())
-                    visit(*cell, b, col + row * grid.Cols());
+                if (LoadRoadCell(file, *cell))
+                    visit(*cell, b, col + row * range.cols);
             }
     }
     return true;

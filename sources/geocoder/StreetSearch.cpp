@@ -297,6 +297,8 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
             examine(roads->Road(row));
     };
 
+    // No candidate name: no segment can be accepted, no cell needs reading.
+    const bool nothingToFind = q.indexed && q.candidates.empty();
     for (const CGeoBox& box : boxes) {
         if (box.Height() > kMaxBoxHeight) {
             if (!warned && ui)
@@ -304,13 +306,18 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
             warned = true;
             continue;
         }
+        if (nothingToFind)
+            continue;
         for (layerIndex = 0; layerIndex < geolayer::kRoadCount; ++layerIndex) {
             CLayerFile* file = roadFiles[layerIndex];
             if (!file)
                 continue;
             if (pumping)
                 ui->PumpKeys(kPumpBeforeLayerMs);
-            if (!ForEachRoadCell(*file, *country, box, beforeCell, visit) || stopped)
+            const bool whole = q.indexed
+                                   ? ForEachNamedRoadCell(*file, *country, layerIndex, box, q.candidates, beforeCell, visit)
+                                   : ForEachRoadCell(*file, *country, box, beforeCell, visit);
+            if (!whole || stopped)
                 return static_cast<int>(results.size() - before);
         }
     }

@@ -59,16 +59,79 @@ int32_t UnitOfRow(const ColumnData* units, int row)
 
 } // namespace
 
-int32_t CGeocoder::DepartementOf(CMapCountry* country, int32_t unitId)
+int32_t CGeocoder::AncestorAtLevel(CMapCountry* country, int32_t unitId, uint8_t wanted)
 {
     uint8_t level = 0;
     int32_t parentRow = -1;
     if (!GetTownLevel(country, unitId, level, parentRow))
         return -1;
-    for (int steps = 0; level > kLevelDepartement; ++steps)
+    for (int steps = 0; level > wanted; ++steps)
         if (steps > 64 || !GetTownAt(country, parentRow, unitId, level, parentRow))
             return -1;
-    return level == kLevelDepartement ? unitId : -1;
+    return level == wanted ? unitId : -1;
+}
+
+int32_t CGeocoder::DepartementOf(CMapCountry* country, int32_t unitId)
+{
+    return AncestorAtLevel(country, unitId, kLevelDepartement);
+}
+
+int32_t CGeocoder::TownOfUnit(CMapCountry* country, int32_t unitId)
+{
+    const int32_t town = AncestorAtLevel(country, unitId, kLevelTown);
+    return town != -1 ? town : unitId;
+}
+
+int32_t CGeocoder::OneTownOfRows(CMapCountry* country, const ColumnData* units, int first, int count)
+{
+    int32_t town = -1;
+    for (int row = first; row < first + count; ++row) {
+        const int32_t t = AncestorAtLevel(country, UnitOfRow(units, row), kLevelTown);
+        if (t == -1 || (town != -1 && t != town))
+            return -1;
+        town = t;
+    }
+    return town;
+}
+
+int32_t CGeocoder::DistrictOfTownInRows(CMapCountry* country, int32_t town, const ColumnData* units, int first,
+                                        int count)
+{
+    // Most towns have no unit inside them: their children decide first.
+    const CountryTables* tables = Tables(country);
+    if (!tables)
+        return town;
+    int lo = 0, hi = tables->rowCount;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (tables->IdAt(mid) < town)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo >= tables->rowCount || tables->IdAt(lo) != town)
+        return town;
+    std::vector<int32_t> inside;
+    for (auto [child, end] = tables->ChildrenOf(lo); child != end; ++child)
+        inside.push_back(tables->IdAt(*child));
+    if (inside.empty())
+        return town;
+    std::sort(inside.begin(), inside.end());
+    std::string townName, name;
+    if (!GetTownName(country, town, townName) || townName.empty())
+        return town;
+    int32_t district = -1;
+    for (int row = first; row < first + count; ++row) {
+        const int32_t id = UnitOfRow(units, row);
+        if (!std::binary_search(inside.begin(), inside.end(), id) || !GetTownName(country, id, name) ||
+            name.size() <= townName.size() || name[townName.size()] != ' ' ||
+            CompareCollatedBounded(townName.c_str(), townName.size(), name.c_str(), townName.size(), SIZE_MAX) != 0)
+            continue;
+        if (district != -1)
+            return town;
+        district = id;
+    }
+    return district != -1 ? district : town;
 }
 
 int32_t CGeocoder::TownNamedInDepartement(CMapCountry* country, const std::string& normalised, int32_t codeUnit)
@@ -153,11 +216,10 @@ bool CGeocoder::LookupTown(CMapCountry* country, const char* postCode, const cha
         EqualRange(codes, code.c_str(), SIZE_MAX, first, count);
         if (count == 0)
             continue;
-        if (count == 1) {
-            // A name that is not the code's town's but names one town of the
-            // same département (a secondary code missing from the table)
-            // gives that town.
-            int32_t id = UnitOfRow(units, first);
+        // A name that is not the code's town's but names one town of the
+        // same département (a secondary code missing from the table) gives
+        // that town.
+        auto takeSingle = [&](int32_t id) {
             std::string name;
             if (hasName && GetTownName(country, id, name) && CompareCollated(name.c_str(), normalised.c_str()) != 0)
                 if (const int32_t named = TownNamedInDepartement(country, normalised, id); named != -1)
@@ -166,12 +228,16 @@ bool CGeocoder::LookupTown(CMapCountry* country, const char* postCode, const cha
             if (options.wantName)
                 out.nameWritten = GetTownName(country, id, out.name);
             return true;
-        }
+        };
+        if (count == 1)
+            return takeSingle(UnitOfRow(units, first));
         if (hasName) {
             std::string name;
             for (int row = first; row < first + count; ++row) {
-                const int32_t id = UnitOfRow(units, row);
+                int32_t id = UnitOfRow(units, row);
                 if (GetTownName(country, id, name) && CompareCollated(name.c_str(), normalised.c_str()) == 0) {
+                    // "75016 PARIS": the one district of the town under this code.
+                    id = DistrictOfTownInRows(country, id, units, first, count);
                     out.candidates.push_back(id);
                     out.matchedByCodeAndName = true;
                     if (IsFrance(country) && options.wantDepartement) {
@@ -182,6 +248,9 @@ bool CGeocoder::LookupTown(CMapCountry* country, const char* postCode, const cha
                 }
             }
         }
+        // Rows of one town and of units inside it: that town, as if alone.
+        if (const int32_t town = OneTownOfRows(country, units, first, count); town != -1)
+            return takeSingle(town);
         // The name of none of the code's towns, but of one town of their
         // département: that town.
         if (hasName)

@@ -153,7 +153,7 @@ bool CMailGateway::Fail(int error, const std::string& message, const std::string
     return false;
 }
 
-bool CMailGateway::CheckRecipients(Addresses& addresses)
+bool CMailGateway::CheckRecipients(Addresses& addresses, bool noneAdded)
 {
     for (const Recipient& recipient : m_recipients) {
         std::vector<std::string>& list = recipient.recipientClass == 1   ? addresses.to
@@ -167,7 +167,7 @@ bool CMailGateway::CheckRecipients(Addresses& addresses)
             list.push_back(Utf8(address));
         }
     }
-    if (addresses.to.empty() && addresses.cc.empty() && addresses.bcc.empty())
+    if (addresses.to.empty() && addresses.cc.empty() && addresses.bcc.empty() && !(noneAdded && m_recipients.empty()))
         return Fail(kErrorAddress, kNoRecipient, kNoRecipient);
     return true;
 }
@@ -204,8 +204,9 @@ std::vector<std::string> CMailGateway::AttachmentsForClient()
 bool CMailGateway::SendWithDialog()
 {
     m_failure.clear();
+    // A mail without any recipient is the user's to address in the client.
     Addresses addresses;
-    if (!CheckRecipients(addresses))
+    if (!CheckRecipients(addresses, true))
         return false;
     tvmail::XdgEmailRequest request;
     request.to = addresses.to;
@@ -227,7 +228,7 @@ bool CMailGateway::Send()
 {
     m_failure.clear();
     Addresses addresses;
-    if (!CheckRecipients(addresses))
+    if (!CheckRecipients(addresses, false))
         return false;
     SmtpSettings settings = ReadSmtpSettings();
     if (settings.server.host.empty())

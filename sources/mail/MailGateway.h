@@ -57,8 +57,9 @@ public:
     // The file at path, shown under displayName (null: its own name).
     bool AddAttachment(const char* path, const char* displayName);
 
-    // Opens the mail client on the message; true when it opened. The
-    // recipients and attachments are emptied in every case.
+    // Opens the mail client on the message; true when it opened. A message
+    // to which no recipient was added opens without one, for the user to
+    // address. The recipients and attachments are emptied in every case.
     bool SendWithDialog();
     // Submits the message through SMTP; true only when the server accepted
     // it. The recipients and attachments are emptied in every case.
@@ -96,7 +97,9 @@ private:
     };
 
     bool AddRecipient(int recipientClass, const char* name, int error);
-    bool CheckRecipients(Addresses& addresses);
+    // Every address checked; none at all is refused unless noneAdded allows
+    // a mail to which no recipient was ever added.
+    bool CheckRecipients(Addresses& addresses, bool noneAdded);
     std::vector<std::string> AttachmentsForClient();
     void Clear();
     bool Fail(int error, const std::string& message, const std::string& failure);

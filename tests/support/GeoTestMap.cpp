@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/TownSources.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/mapbuilder/CountryWriter.h"
 #include "tools/mapbuilder/LayerWriter.h"
@@ -117,16 +118,7 @@ void AddRoads(const std::vector<StreetSpec>& streets, const Box& extent, std::ve
         block.cols = std::max(1, static_cast<int>((extent.x1 - extent.x0) / cellWidth));
         block.rows = std::max(1, static_cast<int>((extent.y1 - extent.y0) / cellHeight));
         block.margin = 100;
-        std::map<int, std::vector<RoadSpec>> cells;
-        for (RoadSpec& r : roads)
-            cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
-        for (auto& [index, list] : cells) {
-            mapbuilder::CellSpec cell;
-            cell.objectCount = static_cast<int32_t>(list.size());
-            cell.columns = {mapbuilder::RoadColumn(list)};
-            cell.roadColumn = 0;
-            block.cells[index] = std::move(cell);
-        }
+        mapbuilder::PutRoadsInCells(block, std::move(roads));
         layers.push_back(LayerSpec{id, "Routes " + std::to_string(id), {std::move(block)}});
     }
     layers.push_back(francemap::BuildPoolLayer(francemap::kStreetNameLayer, "Noms de rues", pools.Names()));
@@ -223,6 +215,59 @@ bool WriteBelgium(const std::string& folder)
 }
 
 } // namespace
+
+bool WriteInnerUnitsMap(const std::string& root)
+{
+    using francemap::InnerUnit;
+    using francemap::PostCodeRow;
+    std::vector<TownUnit> units = {
+        {kFrance, -1, 1, "France", {}},
+        {kAveyron, kFrance, 3, "Aveyron", {}},
+        {kParisDepartement, kFrance, 3, "Paris", {}},
+        {kHautsDeSeine, kFrance, 3, "Hauts-de-Seine", {}},
+        {kArvieu, kAveyron, 4, "Arvieu", {"12120"}},
+        {kSallesCuran, kAveyron, 4, "Salles-Curan", {"12410"}},
+        {kSeverac, kAveyron, 4, "S\xE9v\xE9rac d'Aveyron", {"12150"}},
+        {kVerrieres, kAveyron, 4, "Verri\xE8res", {"12520"}},
+        {kParis, kParisDepartement, 4, "Paris", {}},
+        {kBoulogne, kHautsDeSeine, 4, "Boulogne-Billancourt", {"92100"}},
+    };
+    const std::vector<InnerUnit> inner = {
+        {"12123", "Lapanouse", "12270"},
+        {"12270", "S\xE9v\xE9rac-le-Ch\xE2teau", "12270"},
+        {"75101", "Paris 1er Arrondissement", "75056"},
+        {"75116", "Paris 16e Arrondissement", "75056"},
+    };
+    const std::vector<PostCodeRow> rows = {
+        {"12150", "12270", "S\xE9v\xE9rac d'Aveyron", "SEVERAC D AVEYRON"},
+        {"12150", "12270", "S\xE9v\xE9rac d'Aveyron", "SEVERAC LE CHATEAU"},
+        {"12150", "12291", "Verri\xE8res", "VERRIERES"},
+        {"12520", "12291", "Verri\xE8res", "VERRIERES"},
+        {"75001", "75101", "Paris 1er Arrondissement", "PARIS"},
+        {"12410", "12011", "Arvieu", "SALLES CURAN"},
+        {"12410", "12253", "Salles-Curan", "SALLES-CURAN"},
+        {"75016", "75116", "Paris 16e Arrondissement", "PARIS 16"},
+        {"75016", "92012", "Boulogne-Billancourt", "PARIS"},
+        {"92100", "92012", "Boulogne-Billancourt", "BOULOGNE BILLANCOURT"},
+    };
+    francemap::AddInnerUnitsAndPostCodes(units, inner, rows);
+    std::vector<LayerSpec> layers;
+    layers.push_back(AreaLayer(1, {{kFrance, {{-1.0f, 43.0f, 4.0f, 50.0f}}}}));
+    layers.push_back(AreaLayer(3, {{kAveyron, {{2.0f, 44.0f, 3.5f, 44.9f}}},
+                                   {kParisDepartement, {{2.22f, 48.81f, 2.47f, 48.91f}}},
+                                   {kHautsDeSeine, {{2.14f, 48.72f, 2.34f, 48.95f}}}}));
+    layers.push_back(AreaLayer(4, {{kArvieu, {{2.60f, 44.18f, 2.70f, 44.22f}}},
+                                   {kSallesCuran, {{2.74f, 44.16f, 2.84f, 44.20f}}},
+                                   {kSeverac, {{3.02f, 44.28f, 3.12f, 44.36f}}},
+                                   {kVerrieres, {{3.02f, 44.16f, 3.12f, 44.24f}}},
+                                   {kParis, {{2.25f, 48.82f, 2.41f, 48.90f}}},
+                                   {kBoulogne, {{2.22f, 48.82f, 2.25f, 48.85f}}}}));
+    francemap::StreetPools pools;
+    AddRoads({{205, kIena, kParis, "Avenue", "d'I\xE9na", kTypeThenName, 1, 21, 2, 20},
+              {205, kPaixSeverac, kSeverac, "Rue", "de la Paix", kTypeThenName, 1, 9, 2, 10}},
+             {-1.0f, 43.0f, 4.0f, 50.0f}, layers, pools);
+    return WriteCountry(root + "/Pays/France", {"France", "FR"}, units, std::move(layers));
+}
 
 bool WriteDenseTownMap(const std::string& root, int streets, int pieces)
 {

@@ -11,7 +11,8 @@
 // - streets with even/odd ranges, without ranges, a range with a zero bound,
 //   a motorway with a road number and an exit name;
 // - Belgique: Bruxelles, Rue Neuve.
-// France's aliases are "FRANCE" and "FR", as the demo map writes them.
+// France's aliases are "FRANCE" and "FR" (the demo map writes "France": either case
+// makes the country French).
 // Link tv_geo_test_map.
 #include <cstdint>
 #include <string>
@@ -73,6 +74,34 @@ constexpr Street kRueNeuve{4.345f, 50.85f, 4.355f, 50.85f};
 // Writes root/Pays/France and root/Pays/Belgique; false when a file could
 // not be written.
 bool WriteGeoTestMap(const std::string& root);
+
+// Units inside communes as the demo map writes them (built by
+// francemap::AddInnerUnitsAndPostCodes from official-list-like rows, level 5
+// without outlines): Sévérac d'Aveyron with its former communes Lapanouse (no
+// row of its own) and Sévérac-le-Château (a row of 12150 under its name),
+// 12150 shared with the commune Verrières (12520 too); Arvieu, whose post
+// office is written "SALLES CURAN" under 12410, beside Salles-Curan; Paris with
+// its 1er (75001) and 16e (75016, shared with Boulogne-Billancourt)
+// arrondissements. France's first alias is "France". Streets: Avenue d'Iéna,
+// Paris 1-21/2-20; Rue de la Paix, Sévérac 1-9/2-10.
+enum InnerUnitsMapUnit : int32_t {
+    kAveyron = 12,
+    kParisDepartement = 75,
+    kHautsDeSeine = 92,
+    kArvieu = 12011,
+    kSallesCuran = 12253,
+    kSeverac = 12270,
+    kParis = 75056,
+    kBoulogne = 92012,
+    kVerrieres = 12291,
+    kLapanouse = 1012123,
+    kSeveracLeChateau = 1012270,
+    kParis1 = 1075101,
+    kParis16 = 1075116,
+};
+constexpr Street kIena{2.29f, 48.865f, 2.30f, 48.867f};
+constexpr Street kPaixSeverac{3.05f, 44.32f, 3.06f, 44.32f};
+bool WriteInnerUnitsMap(const std::string& root);
 
 // A dense town for the measurements: Densiville (21990), a box of about
 // 2.3 x 2.2 km across four cells of the demo map's road grid, with `streets`

@@ -39,6 +39,10 @@ std::vector<Sample> Densify(const Path& line, double stepX, double stepY)
     return out;
 }
 
+// The key of a road number among the street names: no name begins with
+// a control character.
+std::string NumberKey(const std::string& ref) { return ref.empty() ? std::string() : '\x01' + ref; }
+
 } // namespace
 
 CoveredGround::CoveredGround(double cellMetres, double referenceLatitude)
@@ -56,6 +60,8 @@ int64_t CoveredGround::CellOf(const Point& p) const
 
 void CoveredGround::CoverAround(const Point& p)
 {
+    m_extent.Add(Point{p.x - 2 * m_dx, p.y - 2 * m_dy});
+    m_extent.Add(Point{p.x + 2 * m_dx, p.y + 2 * m_dy});
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             m_cells.insert(CellOf(Point{p.x + dx * m_dx, p.y + dy * m_dy}));
@@ -72,6 +78,7 @@ void CoveredGround::AddNetwork(const RoadNetwork& network)
             continue;
         std::vector<std::string> names = e.otherNames;
         names.push_back(e.name);
+        names.push_back(NumberKey(e.ref));
         for (const std::string& name : names)
             if (!name.empty())
                 for (const Point& end : {e.points.front(), e.points.back()})
@@ -103,16 +110,26 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres
     RoadNetwork out;
     size_t joined = 0;
     for (const RoadEdge& e : network.edges) {
+        // Most roads of a country lie far from the covered ground: as they are.
+        geoimport::Box box;
+        for (const Point& p : e.points)
+            box.Add(p);
+        if (!box.Intersects(m_extent)) {
+            out.edges.push_back(e);
+            continue;
+        }
         const std::vector<Sample> samples = Densify(e.points, m_dx / 4, m_dy / 4);
         Path run;
         bool cut = false, runAfterCut = false;
+        // A road without a name (a motorway, a trunk road) joins by its number.
+        const std::string key = e.name.empty() ? NumberKey(e.ref) : e.name;
         auto flush = [&](bool beforeCut) {
-            if (!run.empty() && !e.name.empty()) {
-                if (const Point* end = runAfterCut ? NearestEnd(e.name, run.front(), joinMetres) : nullptr) {
+            if (!run.empty() && !key.empty()) {
+                if (const Point* end = runAfterCut ? NearestEnd(key, run.front(), joinMetres) : nullptr) {
                     run.insert(run.begin(), *end);
                     ++joined;
                 }
-                if (const Point* end = beforeCut ? NearestEnd(e.name, run.back(), joinMetres) : nullptr) {
+                if (const Point* end = beforeCut ? NearestEnd(key, run.back(), joinMetres) : nullptr) {
                     run.push_back(*end);
                     ++joined;
                 }

@@ -5,8 +5,9 @@
 // so that only the older copies of the newer roads go: a street that the
 // newer network lacks (a service road its filter left out) keeps all but its
 // last metres before the junction. Where a cut street goes on as a newer
-// street of the same name (the edge of a graph's area), its cut end is
-// joined to that street's end, so that the two networks meet there.
+// street of the same name (the edge of a graph's area), or a road without a
+// name as a newer road of the same number, its cut end is joined to that
+// road's end, so that the two networks meet there.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -42,6 +43,7 @@ private:
     double m_cellMetres;
     double m_dx, m_dy; // cell size in degrees
     std::unordered_set<int64_t> m_cells;
+    geoimport::Box m_extent; // of the covered cells
     std::multimap<std::string, geoimport::Point> m_ends; // by street name
 };
 

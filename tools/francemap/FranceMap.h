@@ -11,6 +11,11 @@ namespace francemap {
 // The country's area id: ISO 3166 numeric, as in the town table.
 constexpr int32_t kFranceAreaId = 250;
 
+// The home view: metropolitan France and Corsica whole in a map view of
+// 640 x 480 pixels (a first window on a small screen), the centre between
+// their extremes.
+constexpr float kFranceHomeX = 2.2f, kFranceHomeY = 46.2f, kFranceHomeScale = 2400;
+
 struct BuildOptions {
     std::string output;     // the map folder (DossierCarto)
     std::string sharedData; // ../shared/data, or empty when absent

@@ -6,6 +6,7 @@
 
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadSides.h"
+#include "tools/francemap/TileNetwork.h"
 #include "tools/geoimport/Simplify.h"
 #include "tools/geoimport/TextEncoding.h"
 #include "tools/mapbuilder/RoadWriter.h"
@@ -33,6 +34,13 @@ const char* const kTypeWords[] = {
     "Autoroute", "Bretelle", "Traverse", "R\xE9sidence", "Hameau", "Port", "Rond-point",
     "Degr\xE9", "Digue", "Parc", "Jardin", "Tranch\xE9" "e", "Viaduc"};
 
+// The widest segment of the wider scales' blocks: the margin of the
+// smallest main-road cell (0.05 degrees).
+constexpr double kOverviewExtent = 0.05;
+
+// Class byte of the tertiary roads (50 km/h).
+constexpr uint8_t kTertiaryClass = 0x30;
+
 // Speed category (high nibble of the class byte) and width class.
 struct ClassLook {
     uint8_t classByte;
@@ -41,22 +49,39 @@ struct ClassLook {
 
 ClassLook LookOf(const std::string& highway)
 {
+    const bool link = highway.find("_link") != std::string::npos;
     std::string h = highway.substr(0, highway.find("_link"));
     if (h == "motorway")
-        return {0x70, 3};
+        return {uint8_t(link ? 0x50 : 0x70), 3};
     if (h == "trunk")
-        return {0x60, 3};
+        return {uint8_t(link ? 0x50 : 0x60), 3};
     if (h == "primary")
-        return {0x50, 3};
+        return {uint8_t(link ? 0x40 : 0x50), 3};
     if (h == "secondary")
         return {0x40, 2};
     if (h == "tertiary")
-        return {0x30, 2};
+        return {kTertiaryClass, 2};
     if (h == "living_street")
         return {0x10, 1};
     if (h == "service")
         return {0x20, 1};
     return {0x30, 2}; // unclassified, residential, road: 50 km/h in towns
+}
+
+// Cell size in degrees (width, height) of a road layer: the main roads are
+// sparse, the streets of Paris dense (about 700 m).
+std::pair<double, double> CellSizeOf(int layer)
+{
+    switch (layer) {
+    case 201:
+        return {0.25, 0.25};
+    case 202:
+        return {0.1, 0.1};
+    case 203:
+        return {0.05, 0.05};
+    default:
+        return {0.01, 0.007};
+    }
 }
 
 // Heading sector 0-15 (compass bearing in steps of 22.5 degrees) of a-to-b.
@@ -67,6 +92,52 @@ uint8_t Sector(const Point& a, const Point& b)
     if (bearing < 0)
         bearing += 360;
     return static_cast<uint8_t>(static_cast<int>(std::lround(bearing / 22.5)) % 16);
+}
+
+// The roads with their points simplified (the ends kept, so the junctions stay).
+std::vector<RoadSpec> Simplified(const std::vector<RoadSpec>& roads, double tolerance)
+{
+    std::vector<RoadSpec> out = roads;
+    for (RoadSpec& r : out) {
+        geoimport::Path line;
+        for (size_t i = 0; i < r.x.size(); ++i)
+            line.push_back(Point{r.x[i], r.y[i]});
+        line = geoimport::SimplifyLine(line, tolerance);
+        r.x.clear();
+        r.y.clear();
+        for (const Point& p : line) {
+            r.x.push_back(static_cast<float>(p.x));
+            r.y.push_back(static_cast<float>(p.y));
+        }
+    }
+    return out;
+}
+
+// One block of a road layer over the roads' extent, each road in the cell of
+// its first point.
+mapbuilder::BlockSpec RoadBlock(int layer, std::vector<RoadSpec> roads, float minScale, float maxScale)
+{
+    geoimport::Box extent;
+    for (const RoadSpec& r : roads)
+        for (size_t i = 0; i < r.x.size(); ++i)
+            extent.Add(Point{r.x[i], r.y[i]});
+    mapbuilder::BlockSpec block;
+    block.xmin = static_cast<float>(extent.xmin - 1e-4);
+    block.ymin = static_cast<float>(extent.ymin - 1e-4);
+    block.xmax = static_cast<float>(extent.xmax + 1e-4);
+    block.ymax = static_cast<float>(extent.ymax + 1e-4);
+    // A segment is never wider than a cell (see TileNetwork): the margin of
+    // one cell loads every segment in view.
+    const auto [cellWidth, cellHeight] = CellSizeOf(layer);
+    block.cols = std::clamp(static_cast<int>(extent.Width() / cellWidth) + 1, 1, 512);
+    block.rows = std::clamp(static_cast<int>(extent.Height() / cellHeight) + 1, 1, 512);
+    block.margin = 100;
+    block.minScale = minScale;
+    block.maxScale = maxScale;
+    mapbuilder::PutRoadsInCells(block, std::move(roads),
+                                {mapbuilder::LinkSpec{kTypeWordLayer, 0, 0, 0, 0},
+                                 mapbuilder::LinkSpec{kStreetNameLayer, 0, 0, 0, 0}});
+    return block;
 }
 
 } // namespace
@@ -161,95 +232,112 @@ mapbuilder::ColumnSpec FixedTexts(const std::vector<std::string>& texts)
     return mapbuilder::FixedTextColumn(texts, static_cast<int32_t>(size));
 }
 
+namespace {
+
+// The road segment of an edge.
+RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, const UnitAt& unitAt)
+{
+    RoadSpec r;
+    r.id = id;
+    ClassLook look = LookOf(e.highway);
+    r.classByte = look.classByte;
+    r.direction = static_cast<uint8_t>(look.width | 0x10 | (e.oneway ? 0 : 0x20));
+    // The start heading points out of the segment, the end heading along it:
+    // the road book turns the first round to enter the segment.
+    r.startByte = static_cast<uint8_t>((Sector(e.points[1], e.points[0]) << 4) | 1);
+    size_t n = e.points.size();
+    r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (e.oneway ? 0 : 1));
+    r.flags = kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved;
+    if (e.roundabout)
+        r.flags |= kRoundabout;
+    if (e.toll)
+        r.flags |= kToll;
+    if (e.highway.rfind("motorway", 0) == 0)
+        r.flags |= kMotorway;
+    // Route costs are by length: a source without one gets it measured.
+    r.length = static_cast<float>(e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points));
+    SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
+    auto addStreetName = [&](const std::string& utf8) {
+        std::string type, name;
+        pools.Split(geoimport::Utf8ToCp1252(utf8), type, name);
+        uint16_t t = pools.TypeWord(type);
+        r.names.push_back(RoadNameRef{pools.Name(name), t, t ? kTypeThenName : kJoined});
+    };
+    if (!e.name.empty())
+        addStreetName(e.name);
+    for (const std::string& other : e.otherNames)
+        addStreetName(other);
+    for (const std::string& number : RoadNumbers(e.ref))
+        r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(number)), 0, kRoadNumber});
+    for (const Point& p : e.points) {
+        r.x.push_back(static_cast<float>(p.x));
+        r.y.push_back(static_cast<float>(p.y));
+    }
+    return r;
+}
+
+} // namespace
+
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
     const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount,
     const std::vector<EdgeHouseNumbers>* houseNumbers)
 {
-    std::map<int, std::vector<RoadSpec>> byLayer;
+    std::map<int, std::vector<RoadSpec>> byLayer, overviewByLayer;
     int32_t nextId = 1;
     for (const geoimport::RoadEdge& e : network.edges) {
         int layer = RoadLayerOf(e.highway);
         if (layer == 0 || e.points.size() < 2)
             continue;
-        RoadSpec r;
-        r.id = nextId++;
-        ClassLook look = LookOf(e.highway);
-        r.classByte = look.classByte;
-        r.direction = static_cast<uint8_t>(look.width | 0x10 | (e.oneway ? 0 : 0x20));
-        r.startByte = static_cast<uint8_t>((Sector(e.points[0], e.points[1]) << 4) | 1);
-        size_t n = e.points.size();
-        r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (e.oneway ? 0 : 1));
-        r.flags = kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved;
-        if (e.roundabout)
-            r.flags |= kRoundabout;
-        if (e.toll)
-            r.flags |= kToll;
-        if (e.highway.rfind("motorway", 0) == 0)
-            r.flags |= kMotorway;
-        r.length = static_cast<float>(e.lengthMetres);
-        SideUnits(e.points, unitAt, r.leftUnit, r.rightUnit);
-        auto addStreetName = [&](const std::string& utf8) {
-            std::string type, name;
-            pools.Split(geoimport::Utf8ToCp1252(utf8), type, name);
-            uint16_t t = pools.TypeWord(type);
-            r.names.push_back(RoadNameRef{pools.Name(name), t, t ? kTypeThenName : kJoined});
-        };
-        if (!e.name.empty())
-            addStreetName(e.name);
-        for (const std::string& other : e.otherNames)
-            addStreetName(other);
-        if (!e.ref.empty())
-            r.names.push_back(RoadNameRef{pools.Name(geoimport::Utf8ToCp1252(e.ref)), 0, kRoadNumber});
+        RoadSpec r = RoadOf(e, nextId++, pools, unitAt);
         const auto edge = static_cast<size_t>(&e - network.edges.data());
         if (houseNumbers && edge < houseNumbers->size())
             SetHouseNumbers((*houseNumbers)[edge], r);
-        for (const Point& p : e.points) {
-            r.x.push_back(static_cast<float>(p.x));
-            r.y.push_back(static_cast<float>(p.y));
-        }
         if (mapbuilder::IsStorable(r))
             byLayer[layer].push_back(std::move(r));
     }
     if (segmentCount)
         *segmentCount = static_cast<size_t>(nextId - 1);
+    // The wider scales draw each main road from junction to junction where
+    // it meets another road, not at every side road: fewer, longer segments.
+    TileNetworkLimits wide;
+    wide.throughJunctions = true;
+    wide.maxExtent = kOverviewExtent;
+    for (const geoimport::RoadEdge& e : JoinTileNetworks({&network}, wide).edges)
+        if (const int layer = RoadLayerOf(e.highway); layer >= 201 && layer <= 203)
+            if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
+                overviewByLayer[layer].push_back(std::move(r));
 
     std::vector<mapbuilder::LayerSpec> layers;
     for (auto& [id, roads] : byLayer) {
-        geoimport::Box extent;
-        for (const RoadSpec& r : roads)
-            for (size_t i = 0; i < r.x.size(); ++i)
-                extent.Add(Point{r.x[i], r.y[i]});
-        mapbuilder::BlockSpec block;
-        block.xmin = static_cast<float>(extent.xmin - 1e-4);
-        block.ymin = static_cast<float>(extent.ymin - 1e-4);
-        block.xmax = static_cast<float>(extent.xmax + 1e-4);
-        block.ymax = static_cast<float>(extent.ymax + 1e-4);
-        // Streets are dense in Paris: one cell per roughly 700 m, by each
-        // segment's first point, with a margin of one cell.
-        block.cols = std::clamp(static_cast<int>(extent.Width() / 0.01) + 1, 1, 64);
-        block.rows = std::clamp(static_cast<int>(extent.Height() / 0.007) + 1, 1, 64);
-        block.margin = 100;
-        block.maxScale = id >= 204 ? kStreetMaxScale : kMainRoadMaxScale;
-        std::map<int, std::vector<RoadSpec>> cells;
-        for (RoadSpec& r : roads)
-            cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
-        for (auto& [index, list] : cells) {
-            mapbuilder::CellSpec cell;
-            cell.objectCount = static_cast<int32_t>(list.size());
-            mapbuilder::ColumnSpec column = mapbuilder::RoadColumn(list);
-            column.links = {mapbuilder::LinkSpec{kTypeWordLayer, 0, 0, 0, 0},
-                            mapbuilder::LinkSpec{kStreetNameLayer, 0, 0, 0, 0}};
-            cell.columns = {std::move(column)};
-            cell.roadColumn = 0;
-            block.cells[index] = std::move(cell);
-        }
         mapbuilder::LayerSpec layer;
         layer.id = id;
         static const char* const kNames[] = {"Routes principales", "Routes secondaires", "Autres routes",
                                              "Axes urbains", "Rues et chemins"};
         layer.name = kNames[id - 201];
-        layer.blocks.push_back(std::move(block));
+        if (id >= 204) {
+            layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kStreetMaxScale));
+        } else {
+            // Beyond town scale the main roads are drawn from simplified
+            // copies: a département's roads in one frame stay affordable. The
+            // geocoder and the route planning read the full block only.
+            std::vector<RoadSpec> overview =
+                Simplified(overviewByLayer[id], geoimport::ToleranceForScale(kRoadOverviewScale));
+            layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
+            if (id != 203) {
+                layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
+            } else {
+                // The secondary and tertiary roads of a whole département at
+                // once cost too much: the tertiary roads end at town scale,
+                // the secondary ones at the general map's road scale.
+                std::vector<RoadSpec> secondary;
+                for (const RoadSpec& r : overview)
+                    if (r.classByte != kTertiaryClass)
+                        secondary.push_back(r);
+                layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kTertiaryMaxScale));
+                layer.blocks.push_back(RoadBlock(id, std::move(secondary), kTertiaryMaxScale, kMinorRoadMaxScale));
+            }
+        }
         layers.push_back(std::move(layer));
     }
     return layers;

@@ -21,6 +21,11 @@ constexpr int kRoadBookTypeLayer = 300;
 // at 0.01 m/px, inside every block.
 constexpr float kMainRoadMaxScale = 120;
 constexpr float kStreetMaxScale = 8;
+// From this scale on the main roads are drawn from simplified copies.
+constexpr float kRoadOverviewScale = 20;
+// The largest scales of the tertiary and secondary roads (203).
+constexpr float kTertiaryMaxScale = 40;
+constexpr float kMinorRoadMaxScale = 60;
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;
 

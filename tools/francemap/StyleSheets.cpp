@@ -2,13 +2,23 @@
 
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/ShapeLayer.h"
+#include "tools/francemap/WaterLayers.h"
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 namespace francemap {
 
 namespace {
+
+// Every place label of a format (areas, localities, water, background) is in
+// this one group, so that none is written over another; the layers offer
+// theirs in sheet order, which makes that order their priority.
+constexpr int kPlaceLabelGroup = 1;
+
+// Région names wherever the régions are drawn large enough to hold them.
+constexpr double kRegionLabelMin = 120, kRegionLabelMax = 6000;
 
 // One style record, written key by key.
 class Record {
@@ -40,7 +50,7 @@ public:
         return Key(key, v.str());
     }
     // Place labels between lo and hi, the large font at or below mid.
-    Record& Labels(double lo, double mid, double hi, int r = 40, int g = 40, int b = 40, int group = 0)
+    Record& Labels(double lo, double mid, double hi, int r = 40, int g = 40, int b = 40)
     {
         Range("ECHTOPO", lo, mid, hi);
         Colour("COLTXTPOLICETOPO", r, g, b);
@@ -48,11 +58,21 @@ public:
         Key("PTEPOLICETOPO", "Arial,12,0,0,0");
         Key("ZTOPO", "50");
         Key("TOPOUNIQUE", "1");
+        // A name that meets another is tried once more one line lower.
+        Key("TOPODEPLACE", "1");
         Key("TOPOPREMIER", "1");
         Key("TOPODEBORDEMAX", "4");
-        if (group)
-            Key("TOPOCOUCHE", std::to_string(group));
+        Key("TOPOCOUCHE", std::to_string(kPlaceLabelGroup));
         return *this;
+    }
+    // An area drawn only as outlines still needs its surface on: the engine
+    // draws an area of several rings (islands, holes) through its surface,
+    // and without one neither its outlines nor its name. Alpha 0 keeps it unseen.
+    Record& UnseenSurface(double hi)
+    {
+        Range("ECHSURFACE", 0, 0, hi);
+        Colour("COLSURFACE", 0, 0, 0, 0);
+        return Key("ZSURFACE", "2");
     }
     std::string Text() const { return m_s.str() + "[FIN]\n\n"; }
 
@@ -100,7 +120,8 @@ void Background(Sheet& s, bool muted)
     france.Range("ECHSURFACE", 0, 0, 0)
         .Colour("COLSURFACE", muted ? 245 : 252, muted ? 245 : 250, muted ? 245 : 242)
         .Key("ZSURFACE", "2")
-        .Range("ECHCONTOUR", 0, 0, 0)
+        // Its coast is too coarse where the detailed water is drawn.
+        .Range("ECHCONTOUR", kWaterDetailMaxScale, 0, 0)
         .Colour("COLCONTOUR", 80, 80, 80)
         .Pixels("PIXCONTOUR", 2, 2)
         .Key("ZCONTOUR", "16")
@@ -108,21 +129,49 @@ void Background(Sheet& s, bool muted)
     s.Add(france);
 }
 
+// Natural Earth's rivers for small scales; below, OpenStreetMap's rivers,
+// canals, water surfaces and coasts (layer 43), which follow the river beds
+// and harbours the streets run along.
 void Hydrography(Sheet& s)
 {
     s.Add(Record("Hydrographie", 42, 0).Range("ECHLIGNE", 0, 0, 0).Colour("COLLIGNE", 90, 140, 210));
     s.Add(Record("Rivi\xE8re/fleuve", 42, 2)
-              .Range("ECHLIGNE", 0, 0, 3000)
+              .Range("ECHLIGNE", kWaterDetailMaxScale, 0, 3000)
               .Colour("COLLIGNE", 90, 140, 210)
               .Pixels("PIXLIGNE", 1, 3)
               .Key("TAILLELIGNE", "150")
               .Key("ZLIGNE", "9")
               .Labels(20, 150, 600, 40, 80, 170));
+    // The large lakes stay at every scale: the detailed water surfaces
+    // cover Paris and Nice-Monaco only.
     s.Add(Record("Lac/\xE9tang", 42, 3)
               .Range("ECHSURFACE", 0, 0, 0)
               .Colour("COLSURFACE", 170, 200, 235)
               .Key("ZSURFACE", "7")
               .Labels(20, 150, 600, 40, 80, 170));
+
+    s.Add(Record("Eaux (OpenStreetMap)", kWaterLayer, 0));
+    // Land and sea along a coast the background draws too coarsely; the sea
+    // at the depth of the land it covers, the land above it.
+    s.Add(Record("Terre du littoral", kWaterLayer, kWaterLand)
+              .Range("ECHSURFACE", 0, 0, kWaterDetailMaxScale)
+              .Colour("COLSURFACE", 252, 250, 242)
+              .Key("ZSURFACE", "2.6"));
+    s.Add(Record("Mer", kWaterLayer, kWaterSea)
+              .Range("ECHSURFACE", 0, 0, kWaterDetailMaxScale)
+              .Colour("COLSURFACE", 184, 211, 236)
+              .Key("ZSURFACE", "2.7"));
+    s.Add(Record("Plan d'eau", kWaterLayer, kWaterSurface)
+              .Range("ECHSURFACE", 0, 0, kWaterDetailMaxScale)
+              .Colour("COLSURFACE", 170, 200, 235)
+              .Key("ZSURFACE", "7")
+              .Labels(0, 5, 20, 40, 80, 170));
+    for (const auto& [type, name, pixels] : {std::tuple{kWaterRiver, "Cours d'eau", 2.0}, {kWaterCanal, "Canal", 1.0}})
+        s.Add(Record(name, kWaterLayer, type)
+                  .Range("ECHLIGNE", 0, 0, kWaterDetailMaxScale)
+                  .Colour("COLLIGNE", 90, 140, 210)
+                  .Pixels("PIXLIGNE", 1, pixels)
+                  .Key("ZLIGNE", "9"));
 }
 
 // Administrative areas: outlines, and labels within the given ranges.
@@ -133,13 +182,15 @@ void Areas(Sheet& s, double communeMax, bool communeFill)
               .Colour("COLCONTOUR", 140, 90, 150)
               .Pixels("PIXCONTOUR", 2, 2)
               .Key("ZCONTOUR", "15")
-              .Labels(600, 1600, 4000, 120, 60, 130, 1));
+              .UnseenSurface(0)
+              .Labels(kRegionLabelMin, 1600, kRegionLabelMax, 120, 60, 130));
     s.Add(Record("D\xE9partements", 33, 0)
               .Range("ECHCONTOUR", 0, 0, 3000)
               .Colour("COLCONTOUR", 150, 150, 150)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "14")
-              .Labels(80, 300, 1000, 90, 90, 90, 2));
+              .UnseenSurface(3000)
+              .Labels(80, 300, 1000, 90, 90, 90));
     // The communes are named by their localities (layer 91): a label of the
     // area as well would write each name twice.
     Record communes("Communes", 34, 0);
@@ -149,6 +200,8 @@ void Areas(Sheet& s, double communeMax, bool communeFill)
         .Key("ZCONTOUR", "13");
     if (communeFill)
         communes.Range("ECHSURFACE", 0, 0, communeMax).Colour("COLSURFACE", 250, 247, 238).Key("ZSURFACE", "3");
+    else
+        communes.UnseenSurface(communeMax);
     s.Add(communes);
 }
 
@@ -156,7 +209,8 @@ void Areas(Sheet& s, double communeMax, bool communeFill)
 // commune keeps its name down to the scale the commune outlines show at.
 constexpr double kCommuneLabelMax = 60;
 
-void Localities(Sheet& s)
+// Up to maxClass: 2 keeps the capital and the chefs-lieux.
+void Localities(Sheet& s, int maxClass = 7)
 {
     struct Locality {
         int type;
@@ -172,12 +226,14 @@ void Localities(Sheet& s)
                    {7, "Ville < 1000 habitants", 15, 3}};
     s.Add(Record("Localit\xE9s", 91, 0).Range("ECHPOINT", 0, 0, 0));
     for (const Locality& c : classes) {
+        if (c.type > maxClass)
+            break;
         Record r(c.name, 91, c.type);
         r.Range("ECHPOINT", 0, 0, c.max)
             .Colour("COLPOINT", c.type <= 2 ? 170 : 60, c.type <= 2 ? 30 : 60, c.type <= 2 ? 30 : 60)
             .Pixels("PIXPOINT", c.pixels, c.pixels)
             .Key("ZPOINT", "30")
-            .Labels(0, c.max / 3, c.max ? std::max(c.max, kCommuneLabelMax) : 0, 20, 20, 20, 4);
+            .Labels(0, c.max / 3, c.max ? std::max(c.max, kCommuneLabelMax) : 0, 20, 20, 20);
         s.Add(r);
     }
 }
@@ -243,19 +299,29 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
               .Colour("COLCONTOUR", 60, 60, 60)
               .Pixels("PIXCONTOUR", statLayer == 32 ? 2 : 1, 2)
               .Key("ZCONTOUR", "15")
-              .Labels(600, 1600, 4000, 20, 20, 20, 1));
+              .UnseenSurface(0)
+              .Labels(kRegionLabelMin, 1600, kRegionLabelMax, 20, 20, 20));
+    // The chief towns keep their names, so that a user finds Paris, Lyon or
+    // Marseille: after the régions' names (the statistic's come last), before
+    // the départements' and communes', which are tried lower where they meet.
+    Sheet towns;
+    Localities(towns, 2);
+    if (statLayer != 32)
+        s.text += towns.text;
     add(33, Record("D\xE9partements", 33, 0)
               .Range("ECHCONTOUR", 0, 0, statLayer == 32 ? 0.001 : 0)
               .Colour("COLCONTOUR", 110, 110, 110)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "14")
-              .Labels(80, 300, statLayer == 33 ? 1600 : 1000, 30, 30, 30, 2));
+              .UnseenSurface(statLayer == 32 ? 1000 : 0)
+              .Labels(80, 300, 1000, 30, 30, 30));
     add(34, Record("Communes", 34, 0)
               .Range("ECHCONTOUR", 0, 0, 150)
               .Colour("COLCONTOUR", 160, 160, 160)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "13")
-              .Labels(0, 15, 60, 40, 40, 40, 3));
+              .UnseenSurface(150)
+              .Labels(0, 15, 60, 40, 40, 40));
     // The statistics layer is filled by the colour scale; its outlines stay.
     std::string sheet = s.text;
     std::string fill = Record("Zones statistiques", statLayer, 0)
@@ -266,9 +332,9 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
                            .Colour("COLCONTOUR", 90, 90, 90)
                            .Pixels("PIXCONTOUR", 1, 1)
                            .Key("ZCONTOUR", "14.5")
-                           .Labels(0, 40, statLayer == 34 ? 60 : statLayer == 33 ? 1600 : 4000, 20, 20, 20, 1)
+                           .Labels(0, 40, statLayer == 34 ? 60 : statLayer == 33 ? 1600 : kRegionLabelMax, 20, 20, 20)
                            .Text();
-    return sheet + fill;
+    return statLayer == 32 ? sheet + fill + towns.text : sheet + fill;
 }
 
 } // namespace
@@ -282,9 +348,10 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
         Sheet s;
         s.text = Header(title, 0);
         Background(s, false);
-        Hydrography(s);
         Areas(s, communeMax, fill);
         Localities(s);
+        // After the areas and towns: their names go first.
+        Hydrography(s);
         Roads(s, roadMax, streetNames);
         sheets.emplace_back(file, s.text);
     };

@@ -1,16 +1,10 @@
 #include "tools/geoimport/RoadImport.h"
+#include "tools/geoimport/OsmRead.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <unordered_map>
-
-#include <osmium/handler.hpp>
-#include <osmium/handler/node_locations_for_ways.hpp>
-#include <osmium/index/map/flex_mem.hpp>
-#include <osmium/io/any_input.hpp>
-#include <osmium/visitor.hpp>
 
 namespace geoimport {
 
@@ -75,20 +69,9 @@ public:
 
 bool ReadOsmRoads(const std::string& path, RoadNetwork& out, std::string* error)
 {
-    using Index = osmium::index::map::FlexMem<osmium::unsigned_object_id_type, osmium::Location>;
     RoadCollector collector;
-    try {
-        osmium::io::Reader reader{path, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way};
-        Index index;
-        osmium::handler::NodeLocationsForWays<Index> locations{index};
-        locations.ignore_errors();
-        osmium::apply(reader, locations, collector);
-        reader.close();
-    } catch (const std::exception& e) {
-        if (error)
-            *error = std::string("Extrait OpenStreetMap illisible : ") + e.what();
+    if (!ReadOsmWays(path, collector, error))
         return false;
-    }
 
     // A node used by several ways (or twice by one) is a junction.
     std::unordered_map<int64_t, int> uses;

@@ -1,5 +1,6 @@
 #pragma once
 // Road graphs: OSMnx GraphML files and OpenStreetMap .osm.pbf extracts.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,20 @@ bool ReadOsmRoads(const std::string& path, RoadNetwork& out, std::string* error 
 // Lines are split at every vertex that another line (or the same line
 // elsewhere) shares, so that junctions are segment ends.
 bool ReadTileRoads(const std::string& path, RoadNetwork& out, std::string* error = nullptr);
+
+// The same lines unsplit, read one at a time (the national files are large);
+// keep, when given, says which lines to keep; words, when given, leaves
+// unread the text lines that hold none of them (a quick first sort of a
+// large file). A damaged file gives false, like a file without a road.
+using ReadFilter = std::function<bool(const RoadEdge&)>;
+bool ReadTileRoadLines(const std::string& path, RoadNetwork& out, const ReadFilter& keep,
+                       std::string* error = nullptr, const std::vector<std::string>& words = {});
+
+// Calls line for each line of a file, gunzipped when it is gzip data,
+// without holding the whole text; false when it cannot be read or its
+// compressed data is damaged or cut (the lines before the damage were given).
+bool ForEachGzipLine(const std::string& path, const std::function<void(const std::string&)>& line,
+                     std::string* error = nullptr);
 
 // The OpenStreetMap highway class of a tile extract's class and ramp flag;
 // empty for a class that is no road.

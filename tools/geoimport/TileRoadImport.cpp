@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -108,32 +109,80 @@ void SplitAtSharedVertices(RoadNetwork& network)
     network.edges = std::move(split);
 }
 
+bool ForEachGzipLine(const std::string& path, const std::function<void(const std::string&)>& line,
+                     std::string* error)
+{
+    gzFile in = gzopen(path.c_str(), "rb");
+    if (!in)
+        return Fail(error, "Impossible d'ouvrir " + path + ".");
+    std::vector<char> buffer(1 << 20);
+    std::string pending;
+    int n = 0;
+    while ((n = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+        pending.append(buffer.data(), static_cast<size_t>(n));
+        size_t start = 0;
+        for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+            line(pending.substr(start, end - start));
+        pending.erase(0, start);
+    }
+    int code = Z_OK;
+    gzerror(in, &code);
+    const bool ok = n == 0 && (code == Z_OK || code == Z_STREAM_END);
+    gzclose(in);
+    if (!ok)
+        return Fail(error, "Fichier compress\xC3\xA9 endommag\xC3\xA9 ou tronqu\xC3\xA9 : " + path + ".");
+    if (!pending.empty())
+        line(pending);
+    return true;
+}
+
+bool ReadTileRoadLines(const std::string& path, RoadNetwork& out, const ReadFilter& keep, std::string* error,
+                       const std::vector<std::string>& words)
+{
+    size_t roads = 0;
+    auto read = [&](const std::string& text) {
+        if (text.find_first_not_of(" \t\r\x1E") == std::string::npos)
+            return;
+        if (!words.empty() && std::none_of(words.begin(), words.end(), [&](const std::string& w) {
+                return text.find(w) != std::string::npos;
+            })) {
+            ++roads; // a line, left unread
+            return;
+        }
+        FeatureCollection one;
+        if (!ParseGeoJson(text, one))
+            return;
+        for (const Feature& f : one.features) {
+            const std::string highway = TileRoadHighway(f.Get("class"), f.Get("ramp") == "1");
+            if (highway.empty())
+                continue;
+            for (const Path& line : f.lines) {
+                if (line.size() < 2)
+                    continue;
+                RoadEdge e;
+                e.points = line;
+                e.highway = highway;
+                e.name = f.Get("name");
+                e.ref = f.Get("ref");
+                e.oneway = f.Get("oneway") == "1";
+                ++roads;
+                if (!keep || keep(e))
+                    out.edges.push_back(std::move(e));
+            }
+        }
+    };
+    if (!ForEachGzipLine(path, read, error))
+        return false;
+    if (roads == 0)
+        return Fail(error, "Aucune route dans " + path + ".");
+    return true;
+}
+
 bool ReadTileRoads(const std::string& path, RoadNetwork& out, std::string* error)
 {
-    std::string text;
-    if (!ReadGzipFile(path, text, error))
-        return false;
-    FeatureCollection lines;
-    ParseGeoJsonSeq(text, lines);
     RoadNetwork roads;
-    for (const Feature& f : lines.features) {
-        const std::string highway = TileRoadHighway(f.Get("class"), f.Get("ramp") == "1");
-        if (highway.empty())
-            continue;
-        for (const Path& line : f.lines) {
-            if (line.size() < 2)
-                continue;
-            RoadEdge e;
-            e.points = line;
-            e.highway = highway;
-            e.name = f.Get("name");
-            e.ref = f.Get("ref");
-            e.oneway = f.Get("oneway") == "1";
-            roads.edges.push_back(std::move(e));
-        }
-    }
-    if (roads.edges.empty())
-        return Fail(error, "Aucune route dans " + path + ".");
+    if (!ReadTileRoadLines(path, roads, nullptr, error))
+        return false;
     SplitAtSharedVertices(roads);
     for (RoadEdge& e : roads.edges)
         out.edges.push_back(std::move(e));

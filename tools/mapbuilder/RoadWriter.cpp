@@ -1,6 +1,7 @@
 #include "tools/mapbuilder/RoadWriter.h"
 
 #include <algorithm>
+#include <map>
 
 #include "tools/mapbuilder/ByteWriter.h"
 
@@ -52,6 +53,22 @@ std::string EncodeRoads(const std::vector<RoadSpec>& roads)
 ColumnSpec RoadColumn(const std::vector<RoadSpec>& roads)
 {
     return RawColumn(13, static_cast<int32_t>(roads.size()), EncodeRoads(roads));
+}
+
+void PutRoadsInCells(BlockSpec& block, std::vector<RoadSpec> roads, const std::vector<LinkSpec>& links)
+{
+    std::map<int, std::vector<RoadSpec>> cells;
+    for (RoadSpec& r : roads)
+        cells[std::max(0, block.CellIndexAt(r.x[0], r.y[0]))].push_back(std::move(r));
+    for (auto& [index, list] : cells) {
+        CellSpec cell;
+        cell.objectCount = static_cast<int32_t>(list.size());
+        ColumnSpec column = RoadColumn(list);
+        column.links = links;
+        cell.columns = {std::move(column)};
+        cell.roadColumn = 0;
+        block.cells[index] = std::move(cell);
+    }
 }
 
 } // namespace mapbuilder

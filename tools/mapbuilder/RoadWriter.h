@@ -47,5 +47,8 @@ std::string EncodeRoads(const std::vector<RoadSpec>& roads);
 // A road-segment column (type 13) of the records; the first two links name
 // the street-type and street-name pools.
 ColumnSpec RoadColumn(const std::vector<RoadSpec>& roads);
+// Puts each road in the cell of the block's grid holding its first point (a
+// point outside in cell 0), as a road column with the given links.
+void PutRoadsInCells(BlockSpec& block, std::vector<RoadSpec> roads, const std::vector<LinkSpec>& links = {});
 
 } // namespace mapbuilder

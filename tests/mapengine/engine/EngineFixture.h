@@ -1,6 +1,7 @@
 #pragma once
 // A map engine on an offscreen EGL surface over the generated demo map, with
 // pixel probes in map units (metric view, 1 m per pixel at scale 1).
+#include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/mapdb/LayerBlock.h"
 #include "mapengine/mapdb/LayerFile.h"
@@ -103,6 +104,20 @@ protected:
         for (int i = 0; b && i < b->GetCellCount(); ++i)
             n += b->GetCell(i)->IsLoaded() ? 1 : 0;
         return n;
+    }
+
+    // A drawing context of the metric view at 1 m per pixel, seeing
+    // -200..200 both ways, as the paint fills it.
+    void FillContext(MapDrawContext& ctx)
+    {
+        ctx.engine = &m_engine;
+        ctx.gl = &m_engine.GetContext();
+        ctx.scale = 1;
+        ctx.mode = 1;
+        ctx.pixelsPerUnit[0] = ctx.pixelsPerUnit[1] = 1;
+        ctx.box[0] = ctx.box[1] = -200;
+        ctx.box[2] = ctx.box[3] = 200;
+        ctx.textures = &m_engine.GetTextureStore();
     }
 
     // The surface's size; a test may set another in its constructor.

@@ -6,7 +6,7 @@
 
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/stats/ColourScale.h"
-#include "routing/RoutePoint.h"
+#include "routing/core/RoutePoint.h"
 #include "tools/mapres/Markers.h"
 
 #include <cstdlib>

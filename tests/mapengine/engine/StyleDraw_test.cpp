@@ -78,13 +78,7 @@ protected:
         MapShapeSet set;
         EXPECT_GT(set.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
         MapDrawContext ctx;
-        ctx.engine = &m_engine;
-        ctx.gl = &m_engine.GetContext();
-        ctx.scale = 1;
-        ctx.mode = 1;
-        ctx.pixelsPerUnit[0] = ctx.pixelsPerUnit[1] = 1;
-        ctx.box[0] = ctx.box[1] = -200;
-        ctx.box[2] = ctx.box[3] = 200;
+        FillContext(ctx);
         ctx.style = &m_style;
         ctx.labels = &m_placer;
         ctx.labelText = m_text;

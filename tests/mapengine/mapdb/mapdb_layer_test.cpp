@@ -166,6 +166,22 @@ TEST_F(LayerTest, UpdateWindowOnlyUnloads)
     EXPECT_TRUE(LoadedCells(b).empty());
 }
 
+TEST_F(LayerTest, LoadAllBlockStaysLoadedWhileItSuits)
+{
+    CLayerBlock& overview = *file.GetBlock(2);
+    file.LoadWindow(1000, 0, 0, 0.5f, 0.5f, 1, "NTF");
+    ASSERT_EQ(LoadedCells(overview).size(), 4u);
+
+    // The paint's update keeps it whole...
+    file.SelectMember();
+    overview.UpdateWindow(1000, 0.2f, 0.2f, 0.3f, 0.3f, 1, "NTF");
+    EXPECT_EQ(LoadedCells(overview).size(), 4u);
+    // ...until a view it does not suit unloads it.
+    overview.UpdateWindow(1000, 0.2f, 0.2f, 0.3f, 0.3f, 0, "NTF");
+    EXPECT_TRUE(LoadedCells(overview).empty());
+    EXPECT_FALSE(overview.IsLoaded());
+}
+
 TEST(MapLayer, FilesPerCountry)
 {
     tvtest::TempDir dir;

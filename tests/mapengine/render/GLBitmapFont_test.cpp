@@ -20,6 +20,17 @@ protected:
             ink += p[i] < 128 && p[i + 1] < 128 && p[i + 2] < 128;
         return ink;
     }
+    // The frame's pixels after writing a text with a font.
+    std::vector<uint8_t> Written(CGLBitmapFont& font, const char* text)
+    {
+        m_context.ClearToWhite();
+        glColor3ub(0, 0, 0);
+        font.DrawText(-70, -10, 0, 0, 0, text);
+        glFinish();
+        std::vector<uint8_t> p(static_cast<size_t>(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
     float RasterX()
     {
         GLfloat pos[4];
@@ -102,4 +113,47 @@ TEST_F(BitmapFontGL, CharacterSizesAreMeasuredInTheDeviceFont)
     EXPECT_EQ(w + h, 0);
     small.GetTextExtent(nullptr, w, h);
     EXPECT_EQ(w + h, 0);
+}
+
+TEST_F(BitmapFontGL, FontsOfOneFaceHeightWeightAndSlantShareTheirLists)
+{
+    const char* text = "\xC9paisseur Wj";
+    CGLBitmapFont alone; // no context: lists of its own
+    ASSERT_TRUE(alone.Create(nullptr, -16, 0, 700, true, false, false, "Arial"));
+    const std::vector<uint8_t> own = Written(alone, text);
+    alone.Free();
+
+    struct Case {
+        const char* what;
+        int height, weight;
+        bool italic, underline;
+        int fontsAfter;
+    };
+    const Case cases[] = {
+        {"first of its kind", -16, 700, true, false, 1},
+        {"same font", -16, 700, true, false, 1},
+        {"underline is not drawn: same lists", -16, 700, true, true, 1},
+        {"another height", 16, 700, true, false, 2},
+        {"another weight", -16, 400, true, false, 3},
+        {"upright", -16, 700, false, false, 4},
+    };
+    CGLBitmapFont fonts[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(fonts[i].Create(&m_context, c.height, 0, c.weight, c.italic, c.underline, false, "Arial"));
+        EXPECT_EQ(m_context.FontCache().GetCount(), c.fontsAfter) << c.what;
+    }
+    // A shared font writes what a font of its own writes, and keeps writing
+    // it when the other fonts of its lists are freed.
+    EXPECT_EQ(Written(fonts[1], text), own);
+    fonts[0].Free();
+    fonts[2].Free();
+    EXPECT_EQ(Written(fonts[1], text), own);
+    EXPECT_EQ(fonts[1].GetCharWidth('W'), fonts[3].GetCharWidth('W'));
+    EXPECT_NE(Written(fonts[3], text), own);
+
+    // The lists go with the context: its fonts then write nothing.
+    m_context.Release();
+    EXPECT_FALSE(fonts[1].IsCreated());
+    EXPECT_EQ(m_context.FontCache().GetCount(), 0);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 TEST(GLContextPalette, ComponentsByBitCount)
 {
@@ -190,10 +191,67 @@ TEST_F(OffscreenGL, ClearToWhiteCoversAnOddViewport)
     for (uint8_t v : pixels)
         notWhite += v != 255;
     EXPECT_EQ(notWhite, 0u);
-    uint8_t outside[4];
-    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, outside);
-    EXPECT_EQ(outside[2], 255);
-    EXPECT_EQ(outside[0], 0) << "nothing outside the viewport";
+    // Nothing outside the viewport: below, left, right of it and above it.
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{2, 30}, std::pair{104, 30}, std::pair{50, 72}}) {
+        uint8_t outside[4];
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, outside);
+        EXPECT_EQ(outside[2], 255) << x << ", " << y;
+        EXPECT_EQ(outside[0], 0) << x << ", " << y;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the caller's scissor state is kept";
+}
+
+namespace {
+
+// The white pixel rows the clear stands for: blocks of (w + 1) x 5 from the
+// viewport's corner at depth -1, the depth test passing always.
+void WhiteRows(int w, int h)
+{
+    const std::vector<uint8_t> block(static_cast<size_t>(w + 1) * 5 * 4, 255);
+    glDepthFunc(GL_ALWAYS);
+    for (float y = -h / 2.0f; y < h; y += 5) {
+        glRasterPos3f(-w / 2.0f, y, -1.0f);
+        glDrawPixels(w + 1, 5, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    }
+    glDepthFunc(GL_LEQUAL);
+}
+
+// Colour and depth of the viewport rectangle after a red frame of depth 0.5.
+std::pair<std::vector<uint8_t>, std::vector<float>> ClearedBy(CGLContext& context, bool rows)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 0, 1);
+    glClearDepth(0.5);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    context.SetViewportRect(3, 5, 103, 71); // 101 x 67
+    context.ResetState();
+    glEnable(GL_SCISSOR_TEST); // as the paint has it
+    glScissor(3, 5, 101, 67);
+    if (rows)
+        WhiteRows(101, 67);
+    else
+        context.ClearToWhite();
+    glFinish();
+    std::vector<uint8_t> colour(101 * 67 * 4);
+    std::vector<float> depth(101 * 67);
+    glReadPixels(3, 5, 101, 67, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
+    glReadPixels(3, 5, 101, 67, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    return {colour, depth};
+}
+
+} // namespace
+
+TEST_F(OffscreenGL, ClearToWhiteGivesTheColourAndDepthOfWhitePixelRows)
+{
+    const auto expected = ClearedBy(m_context, true);
+    const auto cleared = ClearedBy(m_context, false);
+    EXPECT_EQ(cleared.first, expected.first);
+    ASSERT_EQ(cleared.second.size(), expected.second.size());
+    size_t apart = 0;
+    for (size_t i = 0; i < expected.second.size(); ++i)
+        apart += std::fabs(cleared.second[i] - expected.second[i]) > 1e-6f;
+    EXPECT_EQ(apart, 0u) << "depth " << cleared.second[0] << " for " << expected.second[0];
+    EXPECT_NE(expected.second[0], 0.5f) << "the rows write depth";
 }
 
 TEST_F(OffscreenGL, ResetStateSetsThePaintDefaults)

@@ -219,13 +219,15 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_FALSE(bar->IsChecked(WxIdOf(cmd::kMapOptions)));
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kRoutePlanning)));
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kSendSms)));
-    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
+    // The contact-base commands are the document's.
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kLoadContactBase)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kSendFax)));
-    // Printing and the copy go to the map view; the e-mail waits for its gateway.
+    // Printing, the copy and the e-mail go to the map view.
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kPrintPreview)));
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kExportImage)));
-    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kMailImage)));
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kMailImage)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kAbout)));
     EXPECT_NE(bar->FindItem(WxIdOf(cmd::kHelp)), nullptr);
     // Menu items show the images of their toolbar buttons; the page commands are check items.

@@ -36,10 +36,15 @@ TEST(CommandRules, EnableAndCheckTable)
     FrameState qoz = first;
     qoz.directoryEdition = true;
     FrameState full = first;
-    for (Subsystem s : {Subsystem::DataSources, Subsystem::MapView, Subsystem::Printing, Subsystem::Messaging})
+    for (Subsystem s : {Subsystem::DataSources, Subsystem::MapView, Subsystem::Printing, Subsystem::Messaging,
+                        Subsystem::ContactBases})
         full.Provide(s);
     FrameState account = first;
     account.Provide(Subsystem::MessagingAccount);
+    // Contact bases without the rest of the data sources: the document's
+    // save command stays off.
+    FrameState bases = first;
+    bases.Provide(Subsystem::ContactBases);
 
     struct Case {
         int id;
@@ -68,6 +73,10 @@ TEST(CommandRules, EnableAndCheckTable)
         {cmd::kSubscription, &account, true, false},
         {cmd::kSendFax, &account, false, false},
         {cmd::kLoadContactBase, &full, true, false},
+        {cmd::kLoadContactBase, &bases, true, false},
+        {cmd::kCloseContactBase, &bases, true, false},
+        {cmd::kCloseContactBase, &first, false, false},
+        {cmd::kSave, &bases, false, false},
         {cmd::kHandTool, &full, true, true},
         {cmd::kZoomTool, &full, true, false},
         {cmd::kViewToolbar, &first, true, true},

@@ -4,18 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "mapengine/mapdb/MapCountry.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/TestSupport.h"
 
-class GeoMapTest : public ::testing::Test {
+// The map comes from Write (root folder -> success).
+template <bool (*Write)(const std::string&)>
+class GeoMapTestOf : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<tvtest::TempDir>();
-        ASSERT_TRUE(geotest::WriteGeoTestMap(s_dir->str()));
+        ASSERT_TRUE(Write(s_dir->str()));
         s_db = std::make_unique<CAddressDatabase>();
         ASSERT_TRUE(s_db->Open(s_dir->str()));
     }
@@ -32,6 +35,8 @@ protected:
     static inline std::unique_ptr<tvtest::TempDir> s_dir;
     static inline std::unique_ptr<CAddressDatabase> s_db;
 };
+
+using GeoMapTest = GeoMapTestOf<geotest::WriteGeoTestMap>;
 
 #include <atomic>
 #include <string>

@@ -149,6 +149,15 @@ TEST(SplitHouseNumber, SplitsNumberSuffixAndStreet)
         {"number in the fourth place", "n. 5 rue X", 5, "rue X"},
         {"huge number held to int32", "99999999999999 rue", 2147483647, "rue"},
         {"empty", "", 0, ""},
+        {"letter suffix", "12 a rue X", 12, "rue X"},
+        {"capital letter suffix", "3 C AVENUE FOCH", 3, "AVENUE FOCH"},
+        {"letter glued", "2S RUE RADZIWILL", 2, "RUE RADZIWILL"},
+        {"abbreviation letter kept", "12 r de la Paix", 12, "r de la Paix"},
+        {"abbreviation letter glued kept", "12r de la Paix", 12, "r de la Paix"},
+        {"letter needs a blank", "12 a, rue X", 12, "a, rue X"},
+        {"word of one letter is the street", "4 y", 4, "y"},
+        {"quater", "5 quater rue X", 5, "rue X"},
+        {"quinquies", "5 QUINQUIES rue X", 5, "rue X"},
     };
     for (const Case& c : cases) {
         int number = -1;
@@ -157,6 +166,21 @@ TEST(SplitHouseNumber, SplitsNumberSuffixAndStreet)
         EXPECT_EQ(number, c.number) << c.name;
         EXPECT_EQ(street, c.street) << c.name;
     }
+}
+
+TEST(SplitHouseNumber, AbbreviatedStreetTypeSurvivesTheLetterSuffixes)
+{
+    for (const char* line : {"12 r de la Paix", "12 a r de la Paix", "12 bis r de la Paix"}) {
+        int number = 0;
+        std::string street;
+        SplitHouseNumber(line, number, street);
+        ExpandStreetAbbreviations(street);
+        EXPECT_EQ(number, 12) << line;
+        EXPECT_EQ(street, "rue de la Paix") << line;
+    }
+    EXPECT_TRUE(IsStreetAbbreviation("R"));
+    EXPECT_TRUE(IsStreetAbbreviation("pl"));
+    EXPECT_FALSE(IsStreetAbbreviation("a"));
 }
 
 int CompareInts(const void* key, const void* element)

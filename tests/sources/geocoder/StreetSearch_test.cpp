@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "mapengine/mapdb/LayerBlock.h"
+#include "mapengine/mapdb/LayerFile.h"
+#include "mapengine/mapdb/MapLayer.h"
 #include "sources/geocoder/Geocoder.h"
 #include "tests/sources/geocoder/GeoFixture.h"
 
@@ -172,6 +175,41 @@ TEST_F(StreetSearch, CellsStayLoadedForTheNextSearch)
     EXPECT_GT(loaded, 0);
     Find(kDijon, 0, "Rue Rameau");
     EXPECT_EQ(Geo().CountLoadedRoadCells(), loaded);
+}
+
+// Every road cell unloaded, as the map's paint does with the cells that
+// leave its window.
+void UnloadRoadCells(CGeocoder& geocoder)
+{
+    for (int id = geolayer::kFirstRoad; id < geolayer::kFirstRoad + geolayer::kRoadCount; ++id) {
+        CMapLayer* layer = geocoder.FindLayer(id);
+        PointerListNode* cursor = nullptr;
+        for (void* p = layer ? layer->GetFiles().GetFirst(cursor) : nullptr; cursor;
+             p = layer->GetFiles().GetNext(cursor)) {
+            auto* file = static_cast<CLayerFile*>(p);
+            for (int b = 0; b < file->GetBlockCount(); ++b)
+                for (int c = 0; c < file->GetBlock(b)->GetCellCount(); ++c)
+                    file->GetBlock(b)->GetCell(c)->Unload();
+        }
+    }
+}
+
+TEST_F(StreetSearch, CellsUnloadedByTheMapAreReadAgain)
+{
+    // The map's paint may unload the road cells a search indexed: the next
+    // search reads them again and finds the same segments.
+    const std::vector<RoadSegment> first = Find(kDijon, 30, "Rue de la Libert\xE9");
+    ASSERT_EQ(first.size(), 1u);
+    UnloadRoadCells(Geo());
+    ASSERT_EQ(Geo().CountLoadedRoadCells(), 0);
+    const std::vector<RoadSegment> again = Find(kDijon, 30, "Rue de la Libert\xE9");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].X()[0], first[0].X()[0]);
+    EXPECT_GT(Geo().CountLoadedRoadCells(), 0);
+    // A name no cell holds reads no cell.
+    UnloadRoadCells(Geo());
+    EXPECT_TRUE(Find(kDijon, 0, "Rue Inconnue").empty());
+    EXPECT_EQ(Geo().CountLoadedRoadCells(), 0);
 }
 
 class AddressSearchTest : public GeoMapTest {

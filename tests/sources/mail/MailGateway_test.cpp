@@ -173,6 +173,23 @@ TEST_F(MailGatewayTest, AMailClientThatFailsOrIsMissingIsReported)
     EXPECT_EQ(sink.messages.back(), "Aucun destinataire pour ce courriel.");
 }
 
+TEST_F(MailGatewayTest, AMailWithoutRecipientOpensForTheUserToAddressButIsNeverSent)
+{
+    tvtest::WriteFileBytes(work.file("Image.jpg"), "jpeg");
+    tvtest::FakeProgram client("xdg-email");
+    CMailGateway dialog;
+    dialog.AddAttachment(work.file("Image.jpg").c_str(), "Image.jpg");
+    EXPECT_TRUE(dialog.SendWithDialog());
+    ASSERT_EQ(client.Runs().size(), 1u);
+    EXPECT_EQ(client.Runs()[0], (std::vector<std::string>{"--utf8", "--attach", work.file("Image.jpg")}));
+
+    CMailGateway direct;
+    direct.AddAttachment(work.file("Image.jpg").c_str(), "Image.jpg");
+    EXPECT_FALSE(direct.Send());
+    EXPECT_EQ(direct.GetError(), CMailGateway::kErrorAddress);
+    EXPECT_EQ(sink.messages.back(), "Aucun destinataire pour ce courriel.");
+}
+
 class SmtpTest : public MailGatewayTest {
 protected:
     void SetUp() override

@@ -24,6 +24,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/francemap/SmallDemoMap.h"
 #include "tests/tools/francemap/WrittenCountry.h"
 #include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AdminLayers.h"
@@ -101,7 +102,7 @@ TEST(FranceMap, RoadSegmentsCarryEveryNameOfTheirEdgeAndTheTownsOfTheirSides)
     EXPECT_EQ(names[segment->names[0].nameId], "Descartes");
     EXPECT_EQ(names[segment->names[1].nameId], "Pasteur");
     EXPECT_EQ(pools.Types()[segment->names[1].typeIndex], "Rue");
-    EXPECT_EQ(names[segment->names[2].nameId], "D 181");
+    EXPECT_EQ(names[segment->names[2].nameId], "D181");
     EXPECT_TRUE(segment->names[2].IsRoadNumber());
 }
 
@@ -230,60 +231,8 @@ TEST(FranceMap, StyleSheetsParseAsWritten)
     }
 }
 
-namespace {
-
-struct SmallMap {
-    tvtest::TempDir dir;
-    BuildReport report;
-    bool ok = false;
-    std::string error;
-};
-
-// The registry cache of scripts/fetch-demo-data.sh, found as the scripts find it.
-std::string RegistryCache()
-{
-    if (const char* cache = std::getenv("TV_DATA_CACHE"))
-        return cache;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"))
-        return std::string(xdg) + "/trevolunde";
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) + "/.cache/trevolunde" : std::string();
-}
-
-// One build for the tests below.
-SmallMap& Built()
-{
-    static SmallMap map;
-    static bool done = false;
-    if (!done) {
-        done = true;
-        BuildOptions options;
-        options.output = map.dir.str();
-        options.sharedData = tvtest::SharedDataDir().string();
-        options.cache = RegistryCache();
-        options.small = true;
-        map.ok = BuildFranceMap(options, map.report, &map.error);
-    }
-    return map;
-}
-
-// The small map built once, its France opened; skipped without the data.
-class FranceMapSmall : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (tvtest::SharedDataDir().empty())
-            GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
-        map = &Built();
-        ASSERT_TRUE(map->ok) << map->error;
-        france.Open((map->dir.str() + "/Pays/France/").c_str(), 0);
-    }
-
-    SmallMap* map = nullptr;
-    CMapCountry france;
-};
-
-} // namespace
+using francemap_test::FranceMapSmall;
+using francemap_test::RegistryCache;
 
 TEST_F(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
 {
@@ -354,6 +303,9 @@ struct LoadedRoads {
             const CLayerFile* file = layer->FindFile(country);
             for (int b = 0; file && b < file->GetBlockCount(); ++b) {
                 const CLayerBlock* block = file->GetBlock(b);
+                // The simplified copies of the wider scales are left aside.
+                if (!block->Suits(0.01f, country->GetCoordinateMode(), country->GetDatum()))
+                    continue;
                 for (int c = 0; c < block->GetCellCount(); ++c) {
                     const CCellColumn* column = block->GetCell(c)->GetColumnPtr(0);
                     for (int row = 0; column && row < column->Data().Count(); ++row)
@@ -504,7 +456,8 @@ TEST_F(FranceMapSmall, GeocoderTablesHoldTheTownTableUnits)
     const ColumnData* names = column(boundaries, kBoundaryNameColumn);
     const ColumnData* ids = column(boundaries, kBoundaryUnitColumn);
     ASSERT_TRUE(names && ids);
-    EXPECT_EQ(static_cast<size_t>(ids->Count()), units.size());
+    // Every unit with an outline: all but the units inside communes.
+    EXPECT_EQ(static_cast<size_t>(ids->Count()), units.size() - byLevel[5].size());
     for (int row = 0; row < ids->Count(); ++row) {
         EXPECT_EQ(integer(names, row), units[integer(ids, row)].second);
         if (row > 0) {
@@ -598,6 +551,43 @@ TEST_F(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
 // Monaco's streets carry the house numbers of its OpenStreetMap addresses:
 // read back from the map database, the segment under an address holds its
 // number and places it near the address.
+// The small variant's national roads: the A13 and the N118 with their
+// numbers, each stretch once although both extracts hold it, and joined to
+// the other roads at identical coordinates.
+TEST_F(FranceMapSmall, NationalRoadsJoinTheStreetsOnce)
+{
+    LoadedRoads roads(&france);
+    std::set<std::pair<float, float>> numberedEnds, otherEnds;
+    std::set<std::vector<float>> shapes;
+    size_t doubled = 0;
+    for (const char* number : {"A13", "N118"}) {
+        const int id = PoolRow(&france, kStreetNameLayer, number);
+        ASSERT_GT(id, 0) << number;
+        size_t found = 0;
+        for (const RoadSegment* seg : roads.segments) {
+            bool numbered = false;
+            for (int i = 0; i < seg->nameCount; ++i)
+                numbered = numbered || (seg->names[i].IsRoadNumber() && seg->names[i].nameId == id);
+            const int n = seg->pointCount;
+            auto& ends = numbered ? numberedEnds : otherEnds;
+            ends.insert({seg->X()[0], seg->Y()[0]});
+            ends.insert({seg->X()[n - 1], seg->Y()[n - 1]});
+            if (!numbered)
+                continue;
+            ++found;
+            EXPECT_GE(seg->SpeedByClass() * 3.6f, 89.f) << number;
+            std::vector<float> shape(seg->X(), seg->X() + 2 * n);
+            doubled += !shapes.insert(shape).second;
+        }
+        EXPECT_GT(found, 3u) << number;
+    }
+    EXPECT_EQ(doubled, 0u);
+    size_t joins = 0;
+    for (const auto& end : numberedEnds)
+        joins += otherEnds.count(end);
+    EXPECT_GE(joins, 4u);
+}
+
 TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
 {
     std::vector<AddressPoint> addresses;
@@ -606,26 +596,18 @@ TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
                                  addresses, stats));
     CMapCountry monaco;
     monaco.Open((map->dir.str() + "/Pays/Monaco/").c_str(), 1);
-    std::vector<std::unique_ptr<CMapLayer>> layers;
-    for (int id = 201; id <= 205; ++id) {
-        layers.push_back(std::make_unique<CMapLayer>(id));
-        if (layers.back()->OpenForCountry(&monaco))
-            layers.back()->LoadAllCells();
-    }
+    // The segments of street scale (the wider scales' copies carry no numbers).
+    LoadedRoads roads(&monaco);
     size_t held = 0;
     std::vector<double> off;
     for (const AddressPoint& a : addresses) {
         const RoadSegment* nearest = nullptr;
-        float best = 40;
-        for (auto& layer : layers) {
-            const RoadSegment* segment = nullptr;
-            CMapCountry* where = nullptr;
-            float distance = best;
-            if (layer->NearestRoad(float(a.lon), float(a.lat), segment, where, distance) && distance < best) {
-                best = distance;
-                nearest = segment;
+        double best = 40;
+        for (const RoadSegment* seg : roads.segments)
+            if (const double d = MetresToSegment(float(a.lon), float(a.lat), seg); d < best) {
+                best = d;
+                nearest = seg;
             }
-        }
         if (!nearest)
             continue;
         const int lo1 = std::min(nearest->firstRangeStart, nearest->firstRangeEnd),
@@ -646,3 +628,4 @@ TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
     ASSERT_FALSE(off.empty());
     EXPECT_LT(off[off.size() / 2], 40);
 }
+

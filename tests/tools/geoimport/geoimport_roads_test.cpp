@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/support/TestSupport.h"
+#include "tools/geoimport/CoastImport.h"
 #include "tools/geoimport/RoadImport.h"
 
 using namespace geoimport;
@@ -153,4 +154,30 @@ TEST(OsmRoads, WaysSplitAtJunctionsAndOnewaysRunWithTraffic)
 
     EXPECT_FALSE(ReadOsmRoads(dir.file("missing.osm.pbf"), net, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(OsmCoastline, CoastlineWaysKeepTheirDirectionAndOnlyKnownNodes)
+{
+    tvtest::TempDir dir;
+    std::string path = dir.file("coast.osm");
+    std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6">
+  <node id="1" lat="43.730" lon="7.420"/>
+  <node id="2" lat="43.731" lon="7.421"/>
+  <node id="3" lat="43.732" lon="7.422"/>
+  <way id="10"><nd ref="3"/><nd ref="2"/><nd ref="99"/><nd ref="1"/><tag k="natural" v="coastline"/></way>
+  <way id="11"><nd ref="1"/><nd ref="2"/><tag k="natural" v="water"/></way>
+  <way id="12"><nd ref="1"/><nd ref="98"/><tag k="natural" v="coastline"/></way>
+  <way id="13"><nd ref="1"/><nd ref="3"/><tag k="highway" v="primary"/></way>
+</osm>)";
+    std::vector<Path> ways;
+    std::string error;
+    ASSERT_TRUE(ReadOsmCoastline(path, ways, &error)) << error;
+    // Way 12 keeps one node only; water and roads are no coast.
+    ASSERT_EQ(ways.size(), 1u);
+    ASSERT_EQ(ways[0].size(), 3u);
+    EXPECT_DOUBLE_EQ(ways[0][0].y, 43.732);
+    EXPECT_DOUBLE_EQ(ways[0][2].y, 43.730);
+    EXPECT_FALSE(ReadOsmCoastline(dir.file("missing.osm.pbf"), ways, &error));
+    EXPECT_NE(error.find("OpenStreetMap"), std::string::npos);
 }

@@ -119,3 +119,35 @@ TEST(TileRoads, ClassesMapToHighwaysAndLinesSplitAtSharedVertices)
     EXPECT_FALSE(ReadTileRoads(dir.file("missing.gz"), none, &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(TileRoads, LinesReadOneAtATimeThroughTheirFilters)
+{
+    // Three lines over two gzip members' worth of text, the last without
+    // its newline; the word filter leaves the secondary road unread, the
+    // keep filter drops the trunk road.
+    tvtest::TempDir dir;
+    std::string text = Line("motorway", 0, 1, "", "[2.0,48.0],[2.01,48.0]") +
+                       Line("secondary", 0, 0, "Rue A", "[2.0,48.1],[2.01,48.1]") +
+                       Line("trunk", 1, 1, "", "[2.0,48.2],[2.01,48.2]");
+    text.pop_back();
+    WriteGzip(dir.file("roads.gz"), text);
+    std::string error;
+    RoadNetwork all, some;
+    ASSERT_TRUE(ReadTileRoadLines(dir.file("roads.gz"), all, nullptr, &error)) << error;
+    ASSERT_EQ(all.edges.size(), 3u);
+    EXPECT_EQ(all.edges[2].highway, "trunk_link");
+    ASSERT_TRUE(ReadTileRoadLines(
+        dir.file("roads.gz"), some, [](const RoadEdge& e) { return e.highway != "trunk_link"; }, &error,
+        {"motorway", "trunk"}))
+        << error;
+    ASSERT_EQ(some.edges.size(), 1u);
+    EXPECT_EQ(some.edges[0].highway, "motorway");
+    EXPECT_TRUE(some.edges[0].oneway);
+
+    std::string whole;
+    ASSERT_TRUE(ReadWholeFile(dir.file("roads.gz"), whole));
+    std::ofstream(dir.file("cut.gz"), std::ios::binary) << whole.substr(0, whole.size() - 6);
+    RoadNetwork cut;
+    EXPECT_FALSE(ReadTileRoadLines(dir.file("cut.gz"), cut, nullptr, &error));
+    EXPECT_FALSE(error.empty());
+}

@@ -1,12 +1,16 @@
 // francemap-views <map folder> <output folder>
 // Paints the reference views of the demo map offscreen and writes them as PNG:
-// all of France, the Hauts-de-Seine with their communes, the streets of
-// Meudon, and the statistics format by département coloured by a test value
-// (each département's own number, Corsica 20).
+// all of France, the home view in a small first window, the Hauts-de-Seine
+// with their communes, the streets of Meudon, Paris at 5 m/px along the
+// Seine, Monaco's harbour, the communes of the statistics by commune, and the
+// statistics format by département coloured by a test value (each
+// département's own number, Corsica 20). With a view given on the command
+// line, that one view only.
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,21 +26,22 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "platform/gl/EglOffscreenSurface.h"
+#include "shell/viewcore/MapCredits.h"
 #include "tools/maprender/PngWriter.h"
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 900;
-
 struct View {
     const char* file;
     const char* format;
-    float x, y, scale;
-    bool statistic;
+    float x, y, scale; // scale 0: the country's home view
+    bool statistic = false;
+    int width = 1024, height = 900;
 };
 
-bool Paint(const std::string& map, const View& view, const std::string& out)
+bool Paint(const std::string& map, View view, const std::string& out)
 {
+    const int kWidth = view.width, kHeight = view.height;
     CEglOffscreenSurface surface(kWidth, kHeight);
     CMapEngine engine;
     if (!engine.CreateContext(&surface, 32, 24, 8, false))
@@ -61,6 +66,11 @@ bool Paint(const std::string& map, const View& view, const std::string& out)
     CMapFormat* sheet = engine.FindFormat(formatId);
     if (!sheet || !france)
         return false;
+    if (view.scale == 0) {
+        view.x = france->GetHomeX();
+        view.y = france->GetHomeY();
+        view.scale = france->GetHomeScale();
+    }
     std::set<int> seen;
     for (int i = 0; i < sheet->GetStyleCount(); ++i)
         if (const CLayerStyle* s = sheet->GetStyle(i); s && seen.insert(s->layerId).second)
@@ -82,6 +92,7 @@ bool Paint(const std::string& map, const View& view, const std::string& out)
         std::snprintf(statistics.unit, sizeof statistics.unit, "num\xE9ro");
         engine.SetStatistics(&statistics, &scale);
     }
+    engine.SetCreditLine(MapCreditLineForFolder(map)); // as the map view draws it
     engine.SetView(0, "WGS84", view.scale, view.x, view.y, formatId);
     engine.SetRestoreOnly(false);
     engine.Paint();
@@ -102,19 +113,30 @@ bool Paint(const std::string& map, const View& view, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: francemap-views <dossier carte> <dossier des images>\n");
+    if (argc != 3 && argc != 8) {
+        std::fprintf(stderr, "usage: francemap-views <dossier carte> <dossier des images> "
+                             "[image format x y m/px]\n");
         return 2;
     }
     if (!CEglOffscreenSurface::IsAvailable()) {
         std::fprintf(stderr, "francemap-views: pas de rendu EGL hors écran\n");
         return 1;
     }
-    const View views[] = {{"france.png", "Generale", 2.6f, 46.5f, 1400, false},
-                          {"hauts-de-seine.png", "Generale", 2.24f, 48.85f, 30, false},
-                          {"meudon.png", "Rues", 2.236f, 48.815f, 2.5f, false},
+    const View views[] = {{"france.png", "Generale", 2.6f, 46.5f, 1400},
+                          {"accueil.png", "Generale", 0, 0, 0, false, 640, 480},
+                          {"hauts-de-seine.png", "Generale", 2.24f, 48.85f, 30},
+                          {"meudon.png", "Rues", 2.236f, 48.815f, 2.5f},
+                          {"paris-iena.png", "Rues", 2.2925f, 48.8605f, 5},
+                          {"monaco.png", "Rues", 7.422f, 43.735f, 3},
+                          {"statistique-communes.png", "Statistique-communes", 2.35f, 48.86f, 40},
                           {"statistique-departements.png", "Statistique-departements", 2.6f, 46.5f, 1400, true}};
     std::filesystem::create_directories(argv[2]);
+    if (argc == 8) { // one view of the user's choice
+        const View v{argv[3], argv[4], std::strtof(argv[5], nullptr), std::strtof(argv[6], nullptr),
+                     std::strtof(argv[7], nullptr), false};
+        const std::string out = std::string(argv[2]) + "/" + v.file;
+        return Paint(argv[1], v, out) ? 0 : 1;
+    }
     int failures = 0;
     for (const View& v : views) {
         std::string out = std::string(argv[2]) + "/" + v.file;

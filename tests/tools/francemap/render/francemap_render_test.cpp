@@ -51,14 +51,14 @@ double Share(const std::vector<uint8_t>& px, Rgb c)
 // An offscreen engine showing the demo map in one of its formats.
 class DemoView {
 public:
-    DemoView() : m_surface(kWidth, kHeight) {}
+    DemoView(int width = kWidth, int height = kHeight) : m_width(width), m_height(height), m_surface(width, height) {}
 
     // Opens the map with the format whose file name holds `format`.
     bool Open(const std::string& map, const char* format)
     {
         if (!m_engine.CreateContext(&m_surface, 32, 24, 8, false))
             return false;
-        m_engine.SetViewport(0, 0, kWidth - 1, kHeight - 1);
+        m_engine.SetViewport(0, 0, m_width - 1, m_height - 1);
         CFileList countries;
         countries.ListFolders((map + "/Pays").c_str());
         for (int i = 0; i < countries.GetCount(); ++i)
@@ -90,9 +90,9 @@ public:
         m_engine.SetView(0, "WGS84", scale, x, y, m_formatId);
         m_engine.SetRestoreOnly(false);
         m_engine.Paint();
-        std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
+        std::vector<uint8_t> px(static_cast<size_t>(m_width) * m_height * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, px.data());
         return px;
     }
 
@@ -100,6 +100,7 @@ public:
     CMapCountry* France() const { return m_france; }
 
 private:
+    int m_width, m_height;
     CEglOffscreenSurface m_surface;
     CMapEngine m_engine;
     CMapCountry* m_france = nullptr;
@@ -235,10 +236,12 @@ TEST_F(FranceMapRender, HoverNamesStatisticsAreasAndTheTownsOfStreets)
     EXPECT_TRUE(names.GetTownName(departements.France(), 92048, name));
     EXPECT_EQ(name, "Meudon");
     EXPECT_FALSE(names.GetUniquePostCode(departements.France(), 92048, code)) << "92190 and 92360";
-    EXPECT_TRUE(names.GetTownName(departements.France(), 92040, name));
-    EXPECT_EQ(name, "Issy-les-Moulineaux");
-    EXPECT_TRUE(names.GetUniquePostCode(departements.France(), 92040, code));
-    EXPECT_EQ(code, "92130");
+    EXPECT_TRUE(names.GetTownName(departements.France(), 92002, name));
+    EXPECT_EQ(name, "Antony");
+    EXPECT_TRUE(names.GetUniquePostCode(departements.France(), 92002, code));
+    EXPECT_EQ(code, "92160");
+    // The official list serves part of Issy-les-Moulineaux from Paris 15e.
+    EXPECT_FALSE(names.GetUniquePostCode(departements.France(), 92040, code)) << "92130 and 75015";
     EXPECT_FALSE(names.GetTownName(departements.France(), 12345, name));
 
     // A street of Meudon: its town line comes from the segment's side.
@@ -248,4 +251,52 @@ TEST_F(FranceMapRender, HoverNamesStatisticsAreasAndTheTownsOfStreets)
     const std::vector<std::string> street = HoverAtCentre(streets);
     ASSERT_GE(street.size(), 2u);
     EXPECT_TRUE(street.back() == "Meudon" || street.back() == "92130 Issy-les-Moulineaux") << street.back();
+}
+
+TEST_F(FranceMapRender, HomeViewShowsMetropolitanFranceAndCorsicaInASmallFirstWindow)
+{
+    DemoView view(640, 480);
+    ASSERT_TRUE(view.Open(map, "Generale"));
+    const CMapCountry* france = view.France();
+    view.Engine().SetView(0, "WGS84", france->GetHomeScale(), france->GetHomeX(), france->GetHomeY(), 0);
+    float x0, y0, x1, y1;
+    view.Engine().ScreenToMap(0, 0, x0, y0);
+    view.Engine().ScreenToMap(639, 479, x1, y1);
+    // The extremes: Pointe de Corsen, Bonifacio, Bray-Dunes, the Alps by Menton.
+    EXPECT_LT(std::min(x0, x1), -4.8f);
+    EXPECT_GT(std::max(x0, x1), 9.6f);
+    EXPECT_LT(std::min(y0, y1), 41.33f);
+    EXPECT_GT(std::max(y0, y1), 51.09f);
+}
+
+TEST_F(FranceMapRender, RegionsOfSeveralRingsKeepTheirOutlines)
+{
+    // Bretagne and the Pays de la Loire have islands: their common border is
+    // drawn by neither when an area of several rings draws nothing without a
+    // surface.
+    const std::vector<uint8_t> west = Render(map, "Generale", -1.8f, 47.6f, 500);
+    ASSERT_FALSE(west.empty());
+    EXPECT_GT(Share(west, {140, 90, 150}), 0.002);
+}
+
+TEST_F(FranceMapRender, TheSeineRunsInItsBedAndMonacoStandsOnLand)
+{
+    // Under the Pont d'Iéna at 5 m/px: the river's bed, not a line beside it.
+    const std::vector<uint8_t> iena = Render(map, "Rues", 2.2925f, 48.8605f, 5);
+    ASSERT_FALSE(iena.empty());
+    EXPECT_GT(Share(iena, {170, 200, 235}), 0.08);
+    // Fontvieille, built on the sea, is land.
+    const std::vector<uint8_t> fontvieille = Render(map, "Rues", 7.4176f, 43.7278f, 1);
+    EXPECT_LT(Share(fontvieille, {184, 211, 236}), 0.3);
+    EXPECT_GT(Share(fontvieille, {252, 250, 242}), 0.3);
+}
+
+TEST_F(FranceMapRender, CommunesAreNamedWithTheirArticle)
+{
+    if (!HaveCommuneList())
+        GTEST_SKIP() << "official commune list absent (scripts/fetch-demo-data.sh): outline names as they stand";
+    DemoView view;
+    ASSERT_TRUE(view.Open(map, "Statistique-communes"));
+    view.Paint(2.2463f, 48.9069f, 20);
+    EXPECT_EQ(HoverAtCentre(view), std::vector<std::string>{"La Garenne-Colombes"});
 }

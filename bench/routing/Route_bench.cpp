@@ -1,0 +1,191 @@
+// Route computation, warm, one core.
+// - RandomGrid/<side>: a side x side street grid with random lengths and
+//   one-way streets, corner to corner: the search against the reference
+//   Dijkstra on the same graph.
+// - MapRoute/<case>/<mode>: the routes of TV_ROUTE_CASES
+//   ("name=lon,lat>lon,lat;..."; by default Meudon to Saint-Germain-en-Laye,
+//   Paris to Lyon and Lille to Marseille) on the map folder TV_ROUTE_MAP
+//   (default: the build's demo map), fastest and shortest: selection, graph
+//   build and search times, edges settled, the reference's time on the same
+//   graph, equal costs, and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "routing/core/RouteGraph.h"
+#include "routing/core/RouteLeg.h"
+#include "routing/reference/ReferenceDijkstra.h"
+#include "sources/geocoder/AddressDatabase.h"
+#include "tests/support/RouteTestMap.h"
+#include "tools/route/RouteEnd.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::vector<mapbuilder::RoadSpec> Grid(int side)
+{
+    std::mt19937 random(side);
+    std::vector<mapbuilder::RoadSpec> roads;
+    int id = 1;
+    auto x = [](int i) { return 2.0f + 0.001f * static_cast<float>(i); };
+    auto y = [](int j) { return 46.0f + 0.001f * static_cast<float>(j); };
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i)
+            for (int dir = 0; dir < 2; ++dir) {
+                const int i2 = i + (dir == 0), j2 = j + (dir == 1);
+                if (i2 >= side || j2 >= side) continue;
+                const bool oneWay = random() % 5 == 0;
+                auto r = routetest::Way(id++, x(i), y(j), x(i2), y(j2), static_cast<float>(60 + random() % 80), true,
+                                        !oneWay);
+                r.classByte = static_cast<uint8_t>((3 + random() % 3) << 4);
+                roads.push_back(r);
+            }
+    return roads;
+}
+
+void RandomGrid(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    RoadSegmentArrays arrays{routetest::MakeSegments(Grid(side))};
+    CRouteGraph graph;
+    graph.Build(arrays, kFastest, 130, 18, 0.8f, 0.5f, 0.65f, 10, 90, 40, RoadFlag::Cars, nullptr);
+    RouteEnds ends{1, true, 0.5f, true, static_cast<int32_t>(arrays[0].back().id), true, 0.5f, true, false};
+    std::vector<float> polyline;
+    const CReferenceNetwork reference(graph);
+    double referenceSeconds = 0;
+    bool same = true;
+    for (auto _ : state) {
+        int count = 0, error = 0;
+        graph.FindRoute(ends, count, &polyline, nullptr, error, nullptr);
+        state.PauseTiming();
+        const auto start = Clock::now();
+        const ReferenceResult ref = reference.Run(ends);
+        referenceSeconds += Seconds(start);
+        same = same && error == 0 && ref.reached && ref.cost == graph.LastRouteCost();
+        state.ResumeTiming();
+    }
+    state.counters["edges"] = graph.EdgeCount();
+    state.counters["settled"] = static_cast<double>(graph.LastPopCount());
+    state.counters["reference_ms"] = 1000.0 * referenceSeconds / static_cast<double>(state.iterations());
+    state.counters["same_cost"] = same ? 1 : 0;
+}
+BENCHMARK(RandomGrid)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+struct RouteCase {
+    std::string name;
+    float x1, y1, x2, y2;
+};
+
+std::vector<RouteCase> Cases()
+{
+    const char* env = std::getenv("TV_ROUTE_CASES");
+    const std::string text = env ? env
+                                 : "Meudon-SaintGermain=2.2378,48.8129>2.0934,48.8981;"
+                                   "Paris-Lyon=2.3522,48.8566>4.8357,45.7640;"
+                                   "Lille-Marseille=3.0573,50.6292>5.3698,43.2965";
+    std::vector<RouteCase> cases;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        RouteCase c;
+        char name[64] = {};
+        if (std::sscanf(item.c_str(), "%63[^=]=%f,%f>%f,%f", name, &c.x1, &c.y1, &c.x2, &c.y2) == 5) {
+            c.name = name;
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+CAddressDatabase* Map()
+{
+    static std::unique_ptr<CAddressDatabase> db = [] {
+        const char* env = std::getenv("TV_ROUTE_MAP");
+        auto d = std::make_unique<CAddressDatabase>();
+        if (!d->Open(env ? env : TV_BUILD_DIR "/demo-map")) d.reset();
+        return d;
+    }();
+    return db.get();
+}
+
+void MapRoute(benchmark::State& state, RouteCase c, int mode)
+{
+    CAddressDatabase* db = Map();
+    if (!db) {
+        state.SkipWithError("pas de carte : TV_ROUTE_MAP ou le dossier demo-map du build");
+        return;
+    }
+    RouteOptions options;
+    options.mode = mode;
+    RoutePoint from, to;
+    if (!routetool::PlaceRouteEnd(db->Geocoder(), c.x1, c.y1, options, from) ||
+        !routetool::PlaceRouteEnd(db->Geocoder(), c.x2, c.y2, options, to)) {
+        state.SkipWithError("aucune route pr\xC3\xA8s d'une extr\xC3\xA9mit\xC3\xA9 sur cette carte");
+        return;
+    }
+    RouteLegStats stats;
+    double referenceSeconds = 0;
+    bool same = true;
+    RouteLegHooks hooks;
+    hooks.searched = [&](const CRouteGraph& graph, const RouteEnds& ends) {
+        const CReferenceNetwork reference(graph); // its own arrays, not timed
+        const auto start = Clock::now();
+        const ReferenceResult ref = reference.Run(ends);
+        referenceSeconds = Seconds(start);
+        same = ref.reached ? ref.cost == graph.LastRouteCost() : graph.LastRouteCost() < 0;
+    };
+    int error = 0;
+    for (auto _ : state) {
+        CRouteResult result;
+        std::vector<float> polyline;
+        error = ComputeRouteLeg(db->Geocoder(), from, to, options, result, polyline, nullptr, hooks, &stats);
+        if (error != kRouteOk) break;
+    }
+    if (error != kRouteOk) {
+        state.SkipWithError(("la carte ne relie pas ces points (erreur " + std::to_string(error) + ")").c_str());
+        return;
+    }
+    state.counters["selection_s"] = stats.selectionSeconds;
+    state.counters["build_s"] = stats.buildSeconds;
+    state.counters["search_s"] = stats.searchSeconds;
+    state.counters["reference_s"] = referenceSeconds;
+    state.counters["segments"] = static_cast<double>(stats.segments);
+    state.counters["edges"] = stats.edges;
+    state.counters["settled"] = static_cast<double>(stats.pops);
+    state.counters["same_cost"] = same ? 1 : 0;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+const bool registered = [] {
+    for (const RouteCase& c : Cases())
+        for (int mode : {kFastest, kShortest})
+            benchmark::RegisterBenchmark((std::string("MapRoute/") + c.name + (mode == kFastest ? "/rapide" : "/court"))
+                                             .c_str(),
+                                         MapRoute, c, mode)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+    return true;
+}();
+
+} // namespace

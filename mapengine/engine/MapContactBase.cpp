@@ -1,0 +1,81 @@
+// The contact base's companies and the address book's contacts over the map:
+// one marker per located entry, of its precision level's colour (squares for
+// companies, circles for contacts), and its name plate on request.
+#include "mapengine/engine/MapDrawContext.h"
+#include "mapengine/engine/MapEngine.h"
+#include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/engine/OverlayFrame.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr float kMarkerDepth = 50.4f;
+constexpr int kMarkerSide = 16;
+constexpr int kFirstContactBitmap = 0; // "Ct0.bmp".."Ct7.bmp"
+constexpr int kFirstBaseBitmap = 8;    // "B0.bmp".."B7.bmp"
+constexpr int kLevelCount = 8;
+// Companies and contacts share the plate's colour.
+constexpr uint8_t kContactPlate[4] = {220, 245, 255, 255};
+
+} // namespace
+
+void CMapEngine::DrawContactBase(bool names, const MapDrawContext& ctx)
+{
+    if (m_contactMarkers && m_contactMarkers->IsShown())
+        DrawSourceMarkers(*m_contactMarkers, kFirstBaseBitmap, names, ctx);
+}
+
+void CMapEngine::DrawAddressBookContacts(bool names, const MapDrawContext& ctx)
+{
+    if (m_bookMarkers && m_bookMarkers->IsShown())
+        DrawSourceMarkers(*m_bookMarkers, kFirstContactBitmap, names, ctx);
+}
+
+void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names,
+                                   const MapDrawContext& ctx)
+{
+    LoadMarkers();
+    int w, h;
+    ViewportSize(w, h);
+    overlayframe::ScopedOverlayFrame frame(w, h);
+    glDepthFunc(GL_ALWAYS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(255, 255, 255, 255);
+
+    struct Placed {
+        float px, py;
+        const char* name;
+    };
+    std::vector<Placed> placed;
+    const int count = source.GetMarkerCount();
+    for (int i = 0; i < count; ++i) {
+        IMapMarkerSource::Marker m;
+        if (!source.GetMarker(i, m) || m.level <= 1 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
+            continue;
+        float px, py;
+        PlaceMapOffset(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+        if (!std::isfinite(px) || !std::isfinite(py))
+            continue;
+        placed.push_back({px, py, m.name});
+        if (const uint8_t* bitmap = GetMarkerBitmap(firstBitmap + m.level)) {
+            glRasterPos3f(std::trunc(px - kMarkerSide / 2), std::trunc(py - kMarkerSide / 2), kMarkerDepth);
+            glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, bitmap);
+        }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    if (names) {
+        for (const Placed& p : placed) {
+            glPushMatrix();
+            glTranslatef(p.px, p.py, 0);
+            DrawNamePlate(p.name, 25, kContactPlate);
+            glPopMatrix();
+        }
+    }
+    glDepthFunc(GL_LEQUAL);
+}

@@ -1,0 +1,104 @@
+#include "routing/core/RouteLeg.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "routing/core/RoadNetworkSelection.h"
+#include "routing/core/RouteGraph.h"
+#include "sources/geocoder/Geocoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Step(const RouteLegHooks& hooks, const char* text)
+{
+    if (hooks.step) hooks.step(text);
+}
+
+std::string LabelOf(CGeocoder& database, const RoutePoint& point, const RouteLegHooks& hooks)
+{
+    SegmentNameParts parts;
+    database.GetSegmentName(point.segment, parts);
+    return FormatRouteLabel(point.houseNumber, parts.typeBefore, parts.name, parts.typeAfter,
+                            hooks.locality ? hooks.locality(point) : std::string());
+}
+
+} // namespace
+
+std::string FormatRouteLabel(int32_t houseNumber, const std::string& before, const std::string& name,
+                             const std::string& after, const std::string& locality)
+{
+    char text[512];
+    if (houseNumber > 0)
+        std::snprintf(text, sizeof text, "%ld %s %s %s (%s)", static_cast<long>(houseNumber), before.c_str(),
+                      name.c_str(), after.c_str(), locality.c_str());
+    else
+        std::snprintf(text, sizeof text, "%s %s %s (%s)", before.c_str(), name.c_str(), after.c_str(),
+                      locality.c_str());
+    return text;
+}
+
+int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const RoutePoint& arrival,
+                    const RouteOptions& o, CRouteResult& result, std::vector<float>& polyline,
+                    const RouteCancel* cancel, const RouteLegHooks& hooks, RouteLegStats* stats)
+{
+    RouteLegStats local;
+    RouteLegStats& st = stats ? *stats : local;
+    polyline.clear();
+    if (cancel && cancel->Requested()) return kRouteCancelled;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    departure.segment.PointAtFraction(x1, y1, departure.fraction);
+    arrival.segment.PointAtFraction(x2, y2, arrival.fraction);
+
+    int error = kRouteOk;
+    {
+        Step(hooks, "S\xE9lection du r\xE9seau routier...");
+        auto start = Clock::now();
+        CRoadNetworkSelection selection;
+        selection.SetDatabase(&database);
+        selection.Select(x1, y1, x2, y2, "WGS84", RequiredFlags(o), ExcludedFlags(o), cancel);
+        st.selectionSeconds = Since(start);
+        st.segments = selection.SegmentCount();
+
+        result.SetDatabase(&database);
+        result.SetOptions(o);
+        Step(hooks, "Chargement en m\xE9moire du r\xE9seau routier...");
+        start = Clock::now();
+        CRouteGraph graph;
+        graph.Build(selection.Arrays(), o.mode, o.maxSpeed, o.costPerHour, o.costTown, o.costRoad, o.costMotorway,
+                    o.costToll, o.costFerry, o.costRail, VehicleBit(o.vehicleType), cancel);
+        st.buildSeconds = Since(start);
+        st.nodes = graph.NodeCount();
+        st.edges = graph.EdgeCount();
+        if (cancel && cancel->Requested()) {
+            error = kRouteCancelled;
+        } else {
+            Step(hooks, "Calcul de l'itin\xE9raire...");
+            RouteEnds ends{departure.segment.id, departure.side != 0, departure.fraction, o.allowDepartureOpposite,
+                           arrival.segment.id,   arrival.side != 0,   arrival.fraction,   o.allowArrivalOpposite,
+                           o.allowUTurn,         departure.x,         departure.y,        arrival.x,
+                           arrival.y};
+            start = Clock::now();
+            int count = 0;
+            graph.FindRoute(ends, count, &polyline, &result, error, cancel);
+            st.searchSeconds = Since(start);
+            st.pops = graph.LastPopCount();
+            if (error == kRouteOk) {
+                result.SetStartLabel(LabelOf(database, departure, hooks).c_str());
+                result.SetEndLabel(LabelOf(database, arrival, hooks).c_str());
+            }
+            if (hooks.searched) hooks.searched(graph, ends);
+        }
+        if (cancel) cancel->PumpAndCheck(10);
+        Step(hooks, cancel && cancel->Requested() ? "Annulation du calcul..." : "D\xE9" "chargement du r\xE9seau routier...");
+    }
+    // The selection's copies are gone: nothing may read the segments now.
+    result.ForgetSegments();
+    return error;
+}

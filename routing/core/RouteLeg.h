@@ -1,0 +1,47 @@
+#pragma once
+// One leg of a route computed without a window: network selection, graph
+// build and search in order, each stage timed, then the labels of the two
+// ends. The route panel's computation and the `route` command both run it;
+// progress, pumping and "Interrompre" come through the step callback and the
+// cancel seam.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "routing/core/RouteCancel.h"
+#include "routing/core/RoutePoint.h"
+#include "routing/core/RouteResult.h"
+#include "routing/core/RouteTypes.h"
+
+class CGeocoder;
+class CRouteGraph;
+struct RouteEnds;
+
+struct RouteLegStats {
+    double selectionSeconds = 0, buildSeconds = 0, searchSeconds = 0;
+    size_t segments = 0; // copies read by the selection
+    int nodes = 0, edges = 0;
+    int64_t pops = 0; // edges settled by the search
+};
+
+struct RouteLegHooks {
+    // The step text ("Sélection du réseau routier..."...).
+    std::function<void(const char* step)> step;
+    // The searched graph, before it is destroyed (the reference search of the
+    // benchmark and the tests).
+    std::function<void(const CRouteGraph& graph, const RouteEnds& ends)> searched;
+    // The locality of a point's label, "" when none.
+    std::function<std::string(const RoutePoint& point)> locality;
+};
+
+// Returns the RouteError; the polyline and the result's lines are set on
+// success. The result's segment pointers are nulled when the selection goes.
+int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const RoutePoint& arrival,
+                    const RouteOptions& options, CRouteResult& result, std::vector<float>& polyline,
+                    const RouteCancel* cancel, const RouteLegHooks& hooks = {}, RouteLegStats* stats = nullptr);
+
+// The label of a route end: "%ld %s %s %s (%s)" with a house number above
+// 0, else "%s %s %s (%s)".
+std::string FormatRouteLabel(int32_t houseNumber, const std::string& before, const std::string& name,
+                             const std::string& after, const std::string& locality);

@@ -1,0 +1,69 @@
+// The application's address book: loaded and located at start-up with the
+// main window's progress dialog, shown on the map, reloaded when the program
+// is active again after a contact was opened elsewhere, and let go at the end
+// (its flags and geocoding cache written then).
+#include <string>
+
+#include "editions/EditionSettings.h"
+#include "mapengine/foundation/RegistrySettings.h"
+#include "platform/settings/UserDataFolder.h"
+#include "shell/frame/FrameGeocoding.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/framecore/MachineSettings.h"
+#include "shell/view/TibravelView.h"
+#include "sources/addressbook/AddressBook.h"
+#include "sources/addressbook/CardFolder.h"
+
+void CTibravelApp::LoadAddressBook()
+{
+    const bool firstLoad = !m_addressBook;
+    if (firstLoad) {
+        CRegistrySettings user;
+        user.SetKey(HKEY_CURRENT_USER, (std::string("Software\\") + kMakerKey + "\\" + m_edition.productKey).c_str());
+        m_addressBook = std::make_unique<CAddressBook>(tvsettings::UserDataFolder(m_edition.productKey),
+                                                       CardFolderFromSettings(user));
+        Bind(wxEVT_ACTIVATE_APP, &CTibravelApp::OnActivateApp, this);
+    }
+    if (m_frame) {
+        m_addressBook->SetLocator(&m_frame->AddressLocator());
+        m_addressBook->SetLocatingUi(&m_frame->LocatingPassUi());
+    }
+    m_addressBook->Load(firstLoad);
+    // The contacts page lists them once it is part of the program.
+    if (CTibravelView* view = m_frame ? m_frame->ActiveView() : nullptr)
+        view->SetOutlookContacts(m_addressBook.get(), false);
+}
+
+void CTibravelApp::CloseAddressBook()
+{
+    if (!m_addressBook)
+        return;
+    if (CTibravelView* view = m_frame ? m_frame->ActiveView() : nullptr)
+        view->SetOutlookContacts(nullptr, false);
+    ReleaseAddressBookWindows();
+    m_addressBook.reset();
+    Unbind(wxEVT_ACTIVATE_APP, &CTibravelApp::OnActivateApp, this);
+}
+
+void CTibravelApp::ReleaseAddressBookWindows()
+{
+    if (!m_addressBook)
+        return;
+    m_addressBook->SetLocator(nullptr);
+    m_addressBook->SetLocatingUi(nullptr);
+}
+
+void CTibravelApp::OnActivateApp(wxActivateEvent& e)
+{
+    e.Skip();
+    if (!e.GetActive() || !m_addressBook || !m_frame)
+        return;
+    // A contact opened in the desktop's address book may have changed.
+    const uint64_t before = m_addressBook->GetGeneration();
+    m_addressBook->OnProgramActivated();
+    if (m_addressBook->GetGeneration() == before)
+        return;
+    if (CTibravelView* view = m_frame->ActiveView())
+        view->SetOutlookContacts(m_addressBook.get(), true);
+}

@@ -1,0 +1,101 @@
+#include "shell/frame/FrameGeocoding.h"
+
+#include "shell/app/AppUiServices.h"
+#include "shell/appcore/MessagePump.h"
+#include "shell/frame/GeocodeProgressDialog.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/TownChoiceDialog.h"
+#include "shell/view/TibravelView.h"
+
+int CFrameGeocodeUi::ChooseTown(CMapCountry* country, const std::vector<int32_t>& candidates)
+{
+    if (m_chooser)
+        return m_chooser(country, candidates);
+    CTownChoiceDialog dialog(&m_frame, m_geocoder);
+    dialog.SetCandidates(candidates, country);
+    return dialog.ShowModal() == wxID_OK ? dialog.Selection() : -1;
+}
+
+void CFrameGeocodeUi::ShowMessage(const std::string& text)
+{
+    m_frame.ShowMessage(text);
+}
+
+void CFrameGeocodeUi::SetTargetMarker(float x, float y, int kind)
+{
+    if (CTibravelView* view = m_frame.ActiveView())
+        view->SetTargetMarker(x, y, kind);
+}
+
+void CFrameGeocodeUi::CenterOn(float x, float y)
+{
+    if (CTibravelView* view = m_frame.ActiveView())
+        view->CenterOn(x, y);
+}
+
+void CFrameGeocodeUi::PumpKeys(int ms)
+{
+    CAppUiServices::PumpMessages(static_cast<uint32_t>(ms > 0 ? ms : 0), winmsg::WM_KEYFIRST, winmsg::WM_KEYLAST);
+}
+
+CFrameLocatingUi::~CFrameLocatingUi()
+{
+    if (m_dialog)
+        m_dialog->Destroy();
+}
+
+void CFrameLocatingUi::BeginPass(LocatingMode mode)
+{
+    if (m_dialog)
+        m_dialog->Destroy();
+    m_dialog = new CGeocodeProgressDialog(&m_frame, m_messages);
+    m_dialog->SetMode(mode);
+    static constexpr int kZero[kPrecisionLevelCount] = {};
+    m_dialog->SetCounts(kZero);
+    m_dialog->Show();
+    m_services.busy = true;
+    m_frame.Enable(false);
+}
+
+void CFrameLocatingUi::EndPass()
+{
+    if (m_dialog) {
+        m_dialog->Destroy();
+        m_dialog = nullptr;
+    }
+    m_services.busy = false;
+    m_frame.Enable(true);
+    m_frame.Show();
+    m_frame.Raise();
+}
+
+void CFrameLocatingUi::SetProgress(int index, int total)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->SetProgress(index, total);
+}
+
+void CFrameLocatingUi::SetCounts(const int (&counts)[kPrecisionLevelCount])
+{
+    if (!m_dialog)
+        return;
+    m_dialog->SetCounts(counts);
+    if (m_watcher)
+        m_watcher(*m_dialog);
+}
+
+void CFrameLocatingUi::PumpMessages(int milliseconds)
+{
+    CAppUiServices::PumpMessages(static_cast<uint32_t>(milliseconds > 0 ? milliseconds : 0));
+}
+
+bool CFrameLocatingUi::IsCancelled() const
+{
+    return m_dialog && m_dialog->Model().IsCancelled();
+}
+
+bool CFrameLocatingUi::IsFullMode() const
+{
+    return !m_dialog || m_dialog->Model().IsFullMode();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The main window's side of geocoding: what is interactive in an address
+// search (town choice, messages, target marker, key presses) and the window
+// state of a locating pass (progress dialog, busy flag, main window
+// disabled for the pass's length).
+#include <functional>
+
+#include "sources/geocache/LocatingUi.h"
+#include "sources/geocoder/GeocodeUi.h"
+
+class CAppServices;
+class CGeocodeProgressDialog;
+class CGeocoder;
+class CMainFrame;
+class CMessageSink;
+
+class CFrameGeocodeUi : public IGeocodeUi {
+public:
+    // Answers the town choice in place of the dialog (tests): the chosen
+    // index or -1.
+    using TownChooser = std::function<int(CMapCountry* country, const std::vector<int32_t>& candidates)>;
+
+    CFrameGeocodeUi(CMainFrame& frame, CGeocoder& geocoder) : m_frame(frame), m_geocoder(geocoder) {}
+
+    int ChooseTown(CMapCountry* country, const std::vector<int32_t>& candidates) override;
+    void ShowMessage(const std::string& text) override;
+    void SetTargetMarker(float x, float y, int kind) override;
+    void CenterOn(float x, float y) override;
+    // The address search page is not part of the program yet: nothing to fill.
+    void FillAddressPage(const std::string&, const std::string&, const std::string&, int,
+                         const std::string&) override {}
+    void PumpKeys(int ms) override;
+
+    void SetTownChooser(TownChooser chooser) { m_chooser = std::move(chooser); }
+
+private:
+    CMainFrame& m_frame;
+    CGeocoder& m_geocoder;
+    TownChooser m_chooser;
+};
+
+class CFrameLocatingUi : public ILocatingUi {
+public:
+    CFrameLocatingUi(CMainFrame& frame, CAppServices& services, CMessageSink& messages, IGeocodeUi& geocodeUi)
+        : m_frame(frame), m_services(services), m_messages(messages), m_geocodeUi(geocodeUi)
+    {
+    }
+    ~CFrameLocatingUi() override;
+
+    void BeginPass(LocatingMode mode) override;
+    void EndPass() override;
+    void SetProgress(int index, int total) override;
+    void SetCounts(const int (&counts)[kPrecisionLevelCount]) override;
+    void PumpMessages(int milliseconds) override;
+    bool IsCancelled() const override;
+    bool IsFullMode() const override;
+    CMessageSink* Messages() override { return &m_messages; }
+    IGeocodeUi* GeocodeUi() override { return &m_geocodeUi; }
+
+    // The dialog of the pass under way, null between passes.
+    CGeocodeProgressDialog* Dialog() const { return m_dialog; }
+    // Called with the dialog once each entry is counted (tests read it and
+    // press its buttons).
+    void SetProgressWatcher(std::function<void(CGeocodeProgressDialog&)> watcher) { m_watcher = std::move(watcher); }
+
+private:
+    CMainFrame& m_frame;
+    CAppServices& m_services;
+    CMessageSink& m_messages;
+    IGeocodeUi& m_geocodeUi;
+    CGeocodeProgressDialog* m_dialog = nullptr;
+    std::function<void(CGeocodeProgressDialog&)> m_watcher;
+};

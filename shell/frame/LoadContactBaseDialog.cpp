@@ -1,0 +1,71 @@
+#include "shell/frame/LoadContactBaseDialog.h"
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include "editions/EditionSettings.h"
+#include "shell/controls/ControlSupport.h"
+#include "shell/controls/HyperlinkStatic.h"
+#include "shell/controls/SkinStatic.h"
+#include "shell/frame/FrameText.h"
+
+namespace {
+
+// The directory service's search page carries the edition's origin code; no
+// partner base is offered, so link 1257 is left out.
+constexpr ContactBaseLinks kFirstEditionLinks{
+    "Lien internet Base \"R\xE9seau des chambres de Glenvik\"",
+    "https://annuaire.qoz.example/recherche-multicriteres?origine=VNT", "https://www.dravelin.example/partenaires"};
+constexpr ContactBaseLinks kDirectoryEditionLinks{
+    "Lien internet Base \"R\xE9seau des chambres de Glenvik\"",
+    "https://annuaire.qoz.example/recherche-multicriteres?origine=QOZ", "https://www.dravelin.example/partenaires"};
+
+CHyperlinkStatic* Link(wxWindow* parent, int id, const std::string& label, const std::string& url)
+{
+    auto* link = new CHyperlinkStatic(parent, id, FromCp1252(label));
+    link->SetText(label);
+    link->SetUrl(url);
+    return link;
+}
+
+} // namespace
+
+const ContactBaseLinks& ContactBaseLinksOf(const EditionSettings& edition)
+{
+    return edition.isDirectoryEdition ? kDirectoryEditionLinks : kFirstEditionLinks;
+}
+
+CLoadContactBaseDialog::CLoadContactBaseDialog(wxWindow* parent, const EditionSettings& edition)
+    : wxDialog(parent, 423, "Charger une base de contacts")
+{
+    const ContactBaseLinks& links = ContactBaseLinksOf(edition);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* group = new wxStaticBoxSizer(
+        new wxStaticBox(this, wxID_ANY,
+                        FromCp1252(edition.isDirectoryEdition ? "Achat de bases au format Qoz-Plorandis"
+                                                              : "Achat de bases au format Brumoz Venturalis Fomble")),
+        wxVERTICAL);
+    CHyperlinkStatic* directory = Link(this, kDirectoryLinkId, links.directoryLabel, links.directoryUrl);
+    directory->SetToolTip(FromCp1252("Devenez membre QOZ, puis acheter au format CSV / Brumoz Venturalis."));
+    group->Add(directory, 0, wxALL, 6);
+    group->Add(Link(this, kPartnersLinkId, "Achat de bases de donn\xE9" "es compatibles...", links.partnersUrl), 0,
+               wxALL, 6);
+    top->Add(group, 0, wxEXPAND | wxALL, 10);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* load = new CSkinStatic(this, kLoadId, "Charger une base", wxDefaultPosition, wxSize(120, 22));
+    load->SetPushButtonStyle(kLoadId);
+    load->SetMainActionLook();
+    auto* close = new CSkinStatic(this, kCloseId, "Fermer", wxDefaultPosition, wxSize(90, 22));
+    close->SetPushButtonStyle(kCloseId);
+    close->SetSecondaryActionLook(tvc::Rgb(120, 0, 0));
+    buttons->Add(load, 0, wxRIGHT, 12);
+    buttons->Add(close);
+    top->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    SetSizerAndFit(top);
+
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { EndModal(wxID_OK); }, kLoadId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, kCloseId);
+    tvc::BindDialogKeys(this, [this] { EndModal(wxID_CANCEL); }, [this] { EndModal(wxID_OK); });
+    CentreOnParent();
+}

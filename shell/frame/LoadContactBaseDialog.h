@@ -1,0 +1,25 @@
+#pragma once
+// The dialog before the contact-base file dialog (template 423): "Charger
+// une base" or "Fermer", and links to pages where compatible bases are sold.
+#include <wx/dialog.h>
+
+struct EditionSettings;
+class CHyperlinkStatic;
+
+class CLoadContactBaseDialog : public wxDialog {
+public:
+    static constexpr int kLoadId = 1200;
+    static constexpr int kCloseId = 1198;
+    static constexpr int kDirectoryLinkId = 1255;
+    static constexpr int kPartnersLinkId = 1261;
+
+    CLoadContactBaseDialog(wxWindow* parent, const EditionSettings& edition);
+};
+
+// The addresses of the links (edition settings of ours).
+struct ContactBaseLinks {
+    const char* directoryLabel;
+    const char* directoryUrl;
+    const char* partnersUrl;
+};
+const ContactBaseLinks& ContactBaseLinksOf(const EditionSettings& edition);

@@ -1,0 +1,151 @@
+// The contact base's companies and the address book's contacts drawn over
+// the map: a marker of its level's colour at each located entry above level 1
+// inside the view, nothing while the source or its format switch is off.
+#include "EngineFixture.h"
+
+#include "mapengine/engine/MapMarkerSource.h"
+#include "tools/mapres/Markers.h"
+
+#include <cstdlib>
+#include <vector>
+
+using namespace demomap;
+
+namespace {
+
+// Companies given by the test: position, level, and whether located.
+class Companies : public IMapMarkerSource {
+public:
+    bool IsShown() const override { return shown; }
+    int GetMarkerCount() const override { return static_cast<int>(entries.size()); }
+    bool GetMarker(int index, Marker& out) const override
+    {
+        const Entry& e = entries[static_cast<size_t>(index)];
+        if (!e.located)
+            return false;
+        out.x = e.x;
+        out.y = e.y;
+        out.level = e.level;
+        out.name = "Soci\xE9t\xE9";
+        return true;
+    }
+
+    struct Entry {
+        float x, y;
+        int level;
+        bool located;
+    };
+    std::vector<Entry> entries;
+    bool shown = true;
+};
+
+bool IsLevelColour(const Pixel& p, int level)
+{
+    const mapres::Rgb c = mapres::LevelColour(level);
+    return std::abs(p[0] - c.r) <= 4 && std::abs(p[1] - c.g) <= 4 && std::abs(p[2] - c.b) <= 4;
+}
+
+class ContactBaseMarkerTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(mapres::WriteResFolder(m_dir.str() + "/Format/Res", &error)) << error;
+        m_companies.entries = {
+            {-100, 50, 6, true}, {100, 50, 4, true}, {0, -100, 1, true}, {50, -50, 5, false}, {90, -90, 2, true},
+        };
+    }
+    Companies m_companies;
+};
+
+TEST_F(ContactBaseMarkerTest, LocatedCompaniesAboveLevelOneInTheirLevelColour)
+{
+    m_engine.SetContactBaseMarkers(&m_companies);
+    Paint();
+    EXPECT_TRUE(IsLevelColour(At(-100, 50), 6));
+    EXPECT_TRUE(IsLevelColour(At(100, 50), 4));
+    EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
+    EXPECT_FALSE(IsLevelColour(At(0, -100), 1)) << "a company placed on its country only";
+    EXPECT_FALSE(IsLevelColour(At(50, -50), 5)) << "a company not located";
+
+    // Off screen: nothing drawn at the window's edge either.
+    m_companies.entries = {{5000, 0, 6, true}};
+    Paint();
+    int edge = 0;
+    for (int y = -20; y <= 20; ++y)
+        edge += IsLevelColour(At(m_width / 2.0f - 2, static_cast<float>(y)), 6);
+    EXPECT_EQ(edge, 0);
+}
+
+TEST_F(ContactBaseMarkerTest, NothingWhileSwitchedOffOrWithoutABase)
+{
+    m_engine.SetContactBaseMarkers(&m_companies);
+    m_companies.shown = false;
+    Paint();
+    EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
+    m_companies.shown = true;
+    m_engine.SetContactBaseMarkers(nullptr);
+    Paint();
+    EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
+}
+
+} // namespace
+
+namespace {
+
+class AddressBookMarkerTest : public ContactBaseMarkerTest {
+protected:
+    // Pixels of a level's colour in the 20 x 20 square around a map position.
+    int LevelPixelsAround(float x, float y, int level)
+    {
+        int n = 0;
+        for (int dy = -10; dy < 10; ++dy)
+            for (int dx = -10; dx < 10; ++dx)
+                n += IsLevelColour(At(x + static_cast<float>(dx), y + static_cast<float>(dy)), level);
+        return n;
+    }
+};
+
+TEST_F(AddressBookMarkerTest, ContactsAreCirclesBesideTheSquaresOfTheBaseAndFollowTheContactSwitch)
+{
+    Companies contacts;
+    contacts.entries = {{-100, 50, 5, true}};
+    m_companies.entries = {{100, 50, 5, true}};
+    m_engine.SetAddressBookMarkers(&contacts);
+    m_engine.SetContactBaseMarkers(&m_companies);
+    Paint();
+    const int circle = LevelPixelsAround(-100, 50, 5);
+    const int square = LevelPixelsAround(100, 50, 5);
+    EXPECT_GT(circle, 0);
+    EXPECT_GT(square, 0);
+    EXPECT_NE(circle, square) << "contacts are drawn from their own bitmaps";
+
+    // The format's "<CONTACT>" switch hides the contacts, not the companies.
+    m_format->showContacts = 0;
+    Paint();
+    EXPECT_EQ(LevelPixelsAround(-100, 50, 5), 0);
+    EXPECT_EQ(LevelPixelsAround(100, 50, 5), square);
+    m_format->showContacts = 1;
+    contacts.shown = false;
+    Paint();
+    EXPECT_EQ(LevelPixelsAround(-100, 50, 5), 0);
+}
+
+TEST_F(AddressBookMarkerTest, TheContactNamesSwitchAddsANamePlateBelowEachContact)
+{
+    Companies contacts;
+    contacts.entries = {{0, 50, 6, true}};
+    m_engine.SetAddressBookMarkers(&contacts);
+    auto plate = [](uint8_t r, uint8_t g, uint8_t b) { return r == 220 && g == 245 && b == 255; };
+    Paint();
+    const int without = CountPixels(m_width / 2 - 60, m_height / 2 + 10, m_width / 2 + 60, m_height / 2 + 40, plate);
+    m_format->showContactNames = 1;
+    Paint();
+    const int with = CountPixels(m_width / 2 - 60, m_height / 2 + 10, m_width / 2 + 60, m_height / 2 + 40, plate);
+    m_format->showContactNames = 0;
+    EXPECT_EQ(without, 0);
+    EXPECT_GT(with, 50);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "routing/core/RouteResult.h"
+
+#include <gtest/gtest.h>
+
+#include "routing/core/RouteLeg.h"
+#include "routing/core/RoutePoint.h"
+#include "tests/routing/core/MapNet.h"
+
+using namespace routetest;
+
+TEST(RouteResult, PushSegmentFillsFromTheEndAndNeverPastTheStart)
+{
+    const auto segs = MakeSegments({Way(1, 5, 47, 5.01f, 47, 100), Way(2, 5.01f, 47, 5.02f, 47, 100)});
+    CRouteResult r;
+    r.AllocateSegments(2);
+    r.PushSegment(&segs[1], 1);
+    r.PushSegment(&segs[0], 0);
+    r.PushSegment(&segs[1], 1); // past the start: nothing
+    EXPECT_EQ(r.segments, (std::vector<const RoadSegment*>{&segs[0], &segs[1]}));
+    EXPECT_EQ(r.directions, (std::vector<uint8_t>{0, 1}));
+    r.SetStartLabel("A");
+    r.SetEndLabel(nullptr);
+    EXPECT_STREQ(r.startLabel, "A");
+    r.FreeSegments();
+    EXPECT_EQ(r.segmentCount, 0);
+    EXPECT_STREQ(r.startLabel, "");
+    r.PushSegment(&segs[0], 0); // no arrays: nothing
+    EXPECT_TRUE(r.segments.empty());
+}
+
+TEST(RoutePoint, ACopyOwnsItsSegment)
+{
+    auto source = std::make_unique<RoutePoint>();
+    source->segment = MakeSegments({Way(9, 5, 47, 5.01f, 47, 100)})[0];
+    source->houseNumber = 12;
+    source->fraction = 0.25f;
+    RoutePoint copy(*source);
+    source.reset();
+    EXPECT_EQ(copy.segment.id, 9);
+    EXPECT_EQ(copy.houseNumber, 12);
+    ASSERT_NE(copy.segment.X(), nullptr);
+    EXPECT_FLOAT_EQ(copy.segment.X()[1], 5.01f);
+    const RoutePoint empty;
+    EXPECT_FLOAT_EQ(empty.fraction, 0.5f);
+    EXPECT_EQ(empty.segment.pointCount, 0);
+}
+
+TEST(RouteLeg, ComputesALegAndForgetsTheSelectionsSegmentsAfterIt)
+{
+    Road a{Way(1, 5.0f, 47.0f, 5.01f, 47.0f, 760)}, b{Way(2, 5.01f, 47.0f, 5.02f, 47.0f, 760)};
+    a.type = b.type = "Rue";
+    a.name = "Haute";
+    b.name = "Basse";
+    MapNet net({a, b});
+    ASSERT_TRUE(net.ok);
+    RoutePoint from, to;
+    from.segment = *net.Segment(1);
+    from.side = 1;
+    from.houseNumber = 12;
+    to.segment = *net.Segment(2);
+    to.side = 1;
+    from.segment.PointAtFraction(from.x, from.y, from.fraction);
+    to.segment.PointAtFraction(to.x, to.y, to.fraction);
+    CRouteResult result;
+    std::vector<float> polyline;
+    std::vector<std::string> steps;
+    RouteLegHooks hooks;
+    hooks.step = [&](const char* s) { steps.push_back(s); };
+    hooks.locality = [](const RoutePoint&) { return std::string("Dijon"); };
+    ASSERT_EQ(ComputeRouteLeg(net.Geocoder(), from, to, RouteOptions{}, result, polyline, nullptr, hooks), 0);
+    EXPECT_EQ(result.segmentCount, 2);
+    for (const RoadSegment* s : result.segments)
+        EXPECT_EQ(s, nullptr); // the selection that held them is gone
+    ASSERT_EQ(result.GetInstructionCount(), 3);
+    EXPECT_FLOAT_EQ(result.GetInstruction(2)->totalDistance, 760);
+    EXPECT_STREQ(result.startLabel, "12 Rue  Haute  (Dijon)");
+    EXPECT_STREQ(result.endLabel, "Rue  Basse  (Dijon)");
+    EXPECT_EQ(steps.back(), "D\xE9" "chargement du r\xE9seau routier...");
+    EXPECT_EQ(polyline.size(), 6u);
+
+    // A vehicle the roads do not admit: the departure is not in the graph.
+    RouteOptions emergency;
+    emergency.vehicleType = kUrgence;
+    CRouteResult refused;
+    EXPECT_EQ(ComputeRouteLeg(net.Geocoder(), from, to, emergency, refused, polyline, nullptr), kRouteNoDeparture);
+    EXPECT_EQ(refused.GetInstructionCount(), 0);
+    EXPECT_TRUE(polyline.empty());
+}
+
+TEST(RouteOptions, MasksAndCosts)
+{
+    RouteOptions o;
+    EXPECT_EQ(RequiredFlags(o), RoadFlag::Cars | RoadFlag::Paved);
+    EXPECT_EQ(ExcludedFlags(o), RoadFlag::CarTrain);
+    o.vehicleType = 7; // any other value: Voiture
+    o.allowUnpaved = true;
+    o.allowToll = o.allowFerry = o.allowRestricted = false;
+    o.allowRail = true;
+    EXPECT_EQ(RequiredFlags(o), RoadFlag::Cars);
+    EXPECT_EQ(ExcludedFlags(o), RoadFlag::Toll | RoadFlag::Ferry | RoadFlag::Reserved11 | RoadFlag::Reserved19);
+    EXPECT_EQ(VehicleBit(kCamion), RoadFlag::Trucks);
+    EXPECT_EQ(VehicleBit(kUrgence), RoadFlag::Emergency);
+    o.mode = kCheapest;
+    EXPECT_TRUE(RouteCostsUsable(o));
+    o.costRail = 0;
+    EXPECT_FALSE(RouteCostsUsable(o));
+    o.costPerHour = 0;
+    o.costRail = 40;
+    EXPECT_TRUE(RouteCostsUsable(o)); // the cost per hour is not checked
+    o.costTown = 0;
+    o.mode = kFastest;
+    EXPECT_TRUE(RouteCostsUsable(o));
+}

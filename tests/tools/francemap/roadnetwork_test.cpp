@@ -1,0 +1,411 @@
+// The road network of the demo map: the national roads and the Paris streets
+// joined into one network, the class of each road (layer, speed, motorway and
+// toll bits), its numbers, its directions and its junctions, read back as the
+// route planning reads the road layers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "mapengine/mapdb/LayerBlock.h"
+#include "mapengine/mapdb/LayerCell.h"
+#include "mapengine/mapdb/LayerFile.h"
+#include "mapengine/mapdb/RoadSegment.h"
+#include "tests/support/TestSupport.h"
+#include "tests/tools/francemap/WrittenCountry.h"
+#include "tools/francemap/CoveredGround.h"
+#include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/TileNetwork.h"
+#include "tools/geoimport/RoadImport.h"
+
+using namespace francemap;
+using geoimport::Point;
+using geoimport::RoadEdge;
+using geoimport::RoadNetwork;
+
+namespace {
+
+RoadEdge Line(const std::string& highway, std::vector<Point> points, bool oneway = false,
+              const std::string& name = "", const std::string& ref = "")
+{
+    RoadEdge e;
+    e.highway = highway;
+    e.points = std::move(points);
+    e.oneway = oneway;
+    e.name = name;
+    e.ref = ref;
+    return e;
+}
+
+RoadNetwork Network(std::vector<RoadEdge> lines)
+{
+    RoadNetwork n;
+    n.edges = std::move(lines);
+    return n;
+}
+
+// The segments of the road layers written to a map and read back from the
+// blocks that the route planning reads (those of the most detailed scale).
+struct WrittenRoads {
+    StreetPools pools;
+    std::unique_ptr<WrittenCountry> written;
+    std::vector<std::unique_ptr<CMapLayer>> layers;
+    std::vector<std::pair<int, const RoadSegment*>> segments; // layer, segment
+
+    explicit WrittenRoads(const RoadNetwork& net)
+    {
+        auto specs = BuildRoadLayers(net, pools, [](const Point&) { return 92048; });
+        written = std::make_unique<WrittenCountry>(specs);
+        for (const auto& spec : specs) {
+            auto layer = std::make_unique<CMapLayer>(spec.id);
+            if (!layer->OpenForCountry(&written->country))
+                continue;
+            layer->LoadAllCells();
+            const CLayerFile* file = layer->FindFile(&written->country);
+            for (int b = 0; file && b < file->GetBlockCount(); ++b) {
+                const CLayerBlock* block = file->GetBlock(b);
+                if (!block->Suits(0.01f, written->country.GetCoordinateMode(), written->country.GetDatum()))
+                    continue;
+                for (int c = 0; c < block->GetCellCount(); ++c)
+                    if (const CCellColumn* column = block->GetCell(c)->GetColumnPtr(0))
+                        for (int row = 0; row < column->Data().Count(); ++row)
+                            if (const RoadSegment* s = column->Data().Road(row))
+                                segments.emplace_back(spec.id, s);
+            }
+            layers.push_back(std::move(layer));
+        }
+    }
+
+    std::vector<std::string> Numbers(const RoadSegment* s) const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < s->nameCount; ++i)
+            if (s->names[i].IsRoadNumber())
+                out.push_back(pools.Names()[size_t(s->names[i].nameId)]);
+        return out;
+    }
+};
+
+Point First(const RoadEdge& e) { return e.points.front(); }
+Point Last(const RoadEdge& e) { return e.points.back(); }
+
+} // namespace
+
+TEST(RoadNetwork, RoadNumbersTakeTheMapsForm)
+{
+    struct Case {
+        const char* ref;
+        std::vector<std::string> numbers;
+    } cases[] = {{"A 6", {"A6"}},          {"N 7", {"N7"}},          {"D 149 bis", {"D149 bis"}},
+                 {"A 6;E 15", {"A6", "E15"}}, {" N 118 ", {"N118"}}, {"D914A", {"D914A"}},
+                 {"10", {"10"}},           {"", {}},                {"A 6;;", {"A6"}},
+                 {"RN  20", {"RN20"}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RoadNumbers(c.ref), c.numbers) << c.ref;
+}
+
+TEST(RoadNetwork, ClassesGiveLevelSpeedMotorwayAndTollOnlyWhereTheDataSaysSo)
+{
+    struct Case {
+        const char* highway;
+        const char* name;
+        int layer;
+        int kmh;
+        bool motorway;
+        bool toll;
+    } cases[] = {{"motorway", "Autoroute du Soleil", 201, 130, true, false},
+                 {"motorway", "P\xC3\xA9" "age de Saint-Arnoult", 201, 130, true, true},
+                 {"motorway_link", "Gare de p\xC3\xA9" "age de Dordives", 201, 90, true, true},
+                 {"trunk", "", 201, 115, false, false},
+                 {"trunk_link", "", 201, 90, false, false},
+                 {"primary", "", 202, 90, false, false},
+                 {"secondary", "Route du P\xC3\xA9" "age", 203, 70, false, false},
+                 {"tertiary", "", 203, 50, false, false},
+                 {"residential", "", 205, 50, false, false}};
+    std::vector<RoadEdge> lines;
+    double x = 3.0;
+    for (const Case& c : cases) {
+        lines.push_back(Line(c.highway, {{x, 47.0}, {x, 47.01}}, false, c.name));
+        x += 0.1; // apart: no junctions
+    }
+    RoadNetwork net = Network(lines);
+    WrittenRoads roads(JoinTileNetworks({&net}));
+    ASSERT_EQ(roads.segments.size(), std::size(cases));
+    for (const auto& [layer, s] : roads.segments) {
+        const Case& c = cases[size_t(std::lround((s->X()[0] - 3.0) / 0.1))];
+        EXPECT_EQ(layer, c.layer) << c.highway;
+        EXPECT_EQ(std::lround(s->SpeedByClass() * 3.6), c.kmh) << c.highway;
+        EXPECT_EQ(s->IsMotorway(), c.motorway) << c.highway;
+        EXPECT_EQ(s->IsToll(), c.toll) << c.highway << " " << c.name;
+        EXPECT_NEAR(s->length, 1112, 5) << c.highway;
+    }
+}
+
+TEST(RoadNetwork, TwoSourcesOfOneRoadGiveOneNetwork)
+{
+    // The Paris extract: a secondary road P0-P1-P2 and a street from P1.
+    // The national file: the same road (once reversed), cut at a tile border
+    // at P2 and going on to P3, with its number.
+    const Point p0{2.300, 48.80}, p1{2.301, 48.80}, p2{2.302, 48.80}, p3{2.303, 48.80}, q{2.301, 48.801};
+    RoadNetwork paris = Network({Line("secondary", {p0, p1, p2}, false, "Avenue X", "D 2"),
+                                 Line("residential", {p1, q}, false, "Rue Y")});
+    RoadNetwork national = Network({Line("secondary", {p2, p1, p0}, false, "Avenue X", "D 2"),
+                                    Line("secondary", {p2, p3}, false, "Avenue X", "D 2")});
+    TileNetworkStats stats;
+    RoadNetwork joined = JoinTileNetworks({&paris, &national}, {}, &stats);
+    EXPECT_EQ(stats.lines, 4u);
+    EXPECT_EQ(stats.duplicatePairs, 2u);
+    ASSERT_EQ(joined.edges.size(), 3u);
+
+    // The road from P0 to P1, from P1 through the tile cut to P3, the street.
+    std::map<std::string, std::vector<Point>> pieces;
+    for (const RoadEdge& e : joined.edges) {
+        std::vector<Point> pts = e.points;
+        if (pts.front().x > pts.back().x || (pts.front().x == pts.back().x && pts.front().y > pts.back().y))
+            std::reverse(pts.begin(), pts.end());
+        pieces[e.highway + std::to_string(pts.size())] = pts;
+    }
+    EXPECT_EQ(pieces["secondary2"], (std::vector<Point>{p0, p1}));
+    EXPECT_EQ(pieces["secondary3"], (std::vector<Point>{p1, p2, p3}));
+    EXPECT_EQ(pieces["residential2"], (std::vector<Point>{p1, q}));
+
+    WrittenRoads roads(joined);
+    size_t numbered = 0;
+    for (const auto& [layer, s] : roads.segments)
+        if (layer == 203) {
+            EXPECT_EQ(roads.Numbers(s), std::vector<std::string>{"D2"});
+            ++numbered;
+        }
+    EXPECT_EQ(numbered, 2u);
+}
+
+TEST(RoadNetwork, OneWayRoadsKeepTheirDirectionInTheirBits)
+{
+    // One-way roads A->B, B->C and a loop back C->D->B given in two pieces,
+    // and a two-way road from C to E.
+    const Point a{4.0, 45.0}, b{4.01, 45.0}, c{4.02, 45.0}, d{4.015, 45.01}, e{4.03, 45.0};
+    RoadNetwork net = Network({Line("primary", {a, b}, true), Line("primary", {b, c}, true),
+                               Line("primary", {c, d}, true), Line("primary", {d, b}, true),
+                               Line("primary", {c, e}, false)});
+    RoadNetwork joined = JoinTileNetworks({&net});
+    // B and C are junctions: A-B, B-C, C-D-B (a loop back), C-E.
+    ASSERT_EQ(joined.edges.size(), 4u);
+    for (const RoadEdge& r : joined.edges)
+        if (r.oneway && r.points.size() == 3) {
+            EXPECT_EQ(First(r), c);
+            EXPECT_EQ(Last(r), b);
+        }
+
+    WrittenRoads roads(joined);
+    size_t oneWay = 0, twoWay = 0;
+    for (const auto& [layer, s] : roads.segments) {
+        const bool backward = s->X()[0] > s->X()[s->pointCount - 1] && s->pointCount == 2;
+        EXPECT_FALSE(backward) << "A one-way pair runs the way of its line";
+        EXPECT_EQ(s->startByte & 1, 1) << s->id;
+        EXPECT_TRUE(s->IsOpenForward());
+        if (s->X()[s->pointCount - 1] == float(e.x) || s->X()[0] == float(e.x)) {
+            ++twoWay;
+            EXPECT_EQ(s->endByte & 1, 1);
+            EXPECT_TRUE(s->IsOpenBackward());
+        } else {
+            ++oneWay;
+            EXPECT_EQ(s->endByte & 1, 0) << s->id;
+            EXPECT_FALSE(s->IsOpenBackward()) << s->id;
+        }
+        EXPECT_EQ(s->turnCount, 0);
+        EXPECT_EQ(s->levels, nullptr);
+    }
+    EXPECT_EQ(oneWay, 3u);
+    EXPECT_EQ(twoWay, 1u);
+}
+
+TEST(RoadNetwork, StartHeadingPointsOutOfTheSegmentEndHeadingAlongIt)
+{
+    // East from A to B, then north to C: entering at A the road runs east,
+    // so the start heading (out of the segment) is west (12); it leaves C
+    // northwards (0). Digitised the other way round, the two swap.
+    const Point a{4.0, 45.0}, b{4.01, 45.0}, c{4.01, 45.01};
+    RoadNetwork net = Network({Line("primary", {a, b, c}, false)});
+    WrittenRoads roads(JoinTileNetworks({&net}));
+    ASSERT_FALSE(roads.segments.empty());
+    for (const auto& [layer, s] : roads.segments) {
+        const bool fromA = s->X()[0] == float(a.x) && s->Y()[0] == float(a.y);
+        EXPECT_EQ(s->StartHeading(), fromA ? 12 : 0) << s->id;
+        EXPECT_EQ(s->EndHeading(), fromA ? 0 : 12) << s->id;
+    }
+}
+
+TEST(RoadNetwork, JunctionsAtIdenticalCoordinatesEndSegmentsAndLongRoadsFitACell)
+{
+    // A national road through J; a street ends at J, another passes near it
+    // (another vertex) without a junction.
+    const Point w{5.0, 44.0}, j{5.001, 44.0}, e{5.002, 44.0}, s{5.001, 43.999}, near{5.0010001, 44.0000001};
+    RoadNetwork national = Network({Line("secondary", {w, j, e}, false, "", "D 9")});
+    RoadNetwork paris =
+        Network({Line("residential", {s, j}), Line("residential", {{5.0005, 43.999}, near, {5.0015, 44.001}})});
+    RoadNetwork joined = JoinTileNetworks({&paris, &national});
+    std::map<std::pair<double, double>, int> ends;
+    for (const RoadEdge& r : joined.edges) {
+        ++ends[{First(r).x, First(r).y}];
+        ++ends[{Last(r).x, Last(r).y}];
+    }
+    EXPECT_EQ(joined.edges.size(), 4u);
+    EXPECT_EQ((ends[{j.x, j.y}]), 3);
+    EXPECT_EQ((ends[{near.x, near.y}]), 0);
+
+    // A long winding road is cut so that no piece is wider than the limit,
+    // and its pieces meet end to end.
+    std::vector<Point> winding;
+    for (int i = 0; i <= 400; ++i)
+        winding.push_back({6.0 + i * 0.001, 45.0 + (i % 2) * 0.0005});
+    RoadNetwork longRoad = Network({Line("motorway", winding, true, "", "A 7")});
+    TileNetworkLimits limits;
+    RoadNetwork cut = JoinTileNetworks({&longRoad}, limits);
+    ASSERT_GT(cut.edges.size(), 1u);
+    size_t points = 0;
+    for (size_t i = 0; i < cut.edges.size(); ++i) {
+        geoimport::Box box;
+        for (const Point& p : cut.edges[i].points)
+            box.Add(p);
+        EXPECT_LE(box.Width(), limits.maxExtent);
+        if (i > 0)
+            EXPECT_EQ(First(cut.edges[i]), Last(cut.edges[i - 1]));
+        points += cut.edges[i].points.size() - 1;
+    }
+    EXPECT_EQ(points, winding.size() - 1);
+}
+
+// The real national file: the A6 near Auxerre is on the map with its number,
+// a one-way motorway at 130 km/h, and its carriageways join their links.
+TEST(RoadNetworkRealData, A6NearAuxerreCarriesItsNumber)
+{
+    const auto shared = tvtest::SharedDataDir();
+    if (shared.empty())
+        GTEST_SKIP() << "../shared/data absent: the national road file is not checked";
+    const geoimport::Box auxerre{3.45, 47.70, 3.75, 47.90};
+    RoadNetwork lines;
+    std::string error;
+    ASSERT_TRUE(geoimport::ReadTileRoadLines(
+        (shared / "roads/france-osm-2021/fr_osm2021_main_roads.geojsonl.gz").string(), lines,
+        [&](const RoadEdge& e) {
+            geoimport::Box b;
+            for (const Point& p : e.points)
+                b.Add(p);
+            return b.Intersects(auxerre);
+        },
+        &error))
+        << error;
+    WrittenRoads roads(JoinTileNetworks({&lines}));
+    size_t a6 = 0;
+    std::set<std::pair<float, float>> motorwayEnds, otherEnds;
+    for (const auto& [layer, s] : roads.segments) {
+        const auto numbers = roads.Numbers(s);
+        const bool isA6 = std::find(numbers.begin(), numbers.end(), "A6") != numbers.end();
+        auto& ends = s->IsMotorway() && isA6 ? motorwayEnds : otherEnds;
+        ends.insert({s->X()[0], s->Y()[0]});
+        ends.insert({s->X()[s->pointCount - 1], s->Y()[s->pointCount - 1]});
+        if (!isA6 || !s->IsMotorway())
+            continue;
+        ++a6;
+        EXPECT_EQ(layer, 201);
+        EXPECT_FALSE(s->IsOpenBackward());
+        EXPECT_EQ(std::lround(s->SpeedByClass() * 3.6), 130);
+    }
+    EXPECT_GT(a6, 10u);
+    size_t joined = 0;
+    for (const auto& end : motorwayEnds)
+        joined += otherEnds.count(end);
+    EXPECT_GE(joined, 4u) << "the A6 meets its links at identical coordinates";
+}
+
+// The blocks of the wider scales: simplified roads from junction to junction
+// of main roads, the tertiary roads leaving first, the secondary ones next,
+// the main roads last.
+TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
+{
+    std::vector<Point> wavy;
+    for (int i = 0; i <= 40; ++i)
+        wavy.push_back({3.0 + i * 0.0002, 47.0 + (i % 2) * 0.000005}); // 0.5 m of waves
+    std::vector<RoadEdge> lines;
+    const char* classes[] = {"motorway", "primary", "secondary", "tertiary"};
+    for (size_t c = 0; c < std::size(classes); ++c) {
+        std::vector<Point> pts = wavy;
+        for (Point& p : pts)
+            p.y += 0.01 * double(c);
+        lines.push_back(Line(classes[c], pts));
+    }
+    // A street meets the motorway halfway: a junction at street scale, none
+    // for the wider scales' drawing.
+    lines.push_back(Line("residential", {wavy[20], {wavy[20].x, 46.99}}));
+    RoadNetwork source = Network(lines);
+    RoadNetwork net = JoinTileNetworks({&source});
+    StreetPools pools;
+    auto specs = BuildRoadLayers(net, pools, [](const Point&) { return 1; });
+    WrittenCountry written(specs);
+    struct Case {
+        int layer;
+        float scale;
+        size_t roads;  // segments in the blocks that suit the scale
+        bool simplified;
+    } cases[] = {{201, 0.01f, 2, false}, {201, 100, 1, true}, {202, 100, 1, true}, {203, 0.01f, 2, false},
+                 {203, 30, 2, true},     {203, 50, 1, true},  {203, 100, 0, true}};
+    for (const Case& c : cases) {
+        CMapLayer layer(c.layer);
+        ASSERT_TRUE(layer.OpenForCountry(&written.country)) << c.layer;
+        layer.LoadAllCells();
+        const CLayerFile* file = layer.FindFile(&written.country);
+        ASSERT_NE(file, nullptr);
+        size_t roads = 0;
+        for (int b = 0; b < file->GetBlockCount(); ++b) {
+            const CLayerBlock* block = file->GetBlock(b);
+            if (!block->Suits(c.scale, written.country.GetCoordinateMode(), written.country.GetDatum()))
+                continue;
+            for (int cell = 0; cell < block->GetCellCount(); ++cell)
+                if (const CCellColumn* column = block->GetCell(cell)->GetColumnPtr(0))
+                    for (int row = 0; row < column->Data().Count(); ++row) {
+                        const RoadSegment* s = column->Data().Road(row);
+                        ++roads;
+                        if (c.layer == 201 && !c.simplified) {
+                            EXPECT_NEAR(s->length, 303, 5) << "cut at the junction";
+                            continue;
+                        }
+                        EXPECT_EQ(s->pointCount < wavy.size(), c.simplified) << c.layer << " " << c.scale;
+                        EXPECT_EQ(s->X()[0], float(wavy.front().x));
+                        EXPECT_EQ(s->X()[s->pointCount - 1], float(wavy.back().x));
+                        EXPECT_NEAR(s->length, 607, 5);
+                        if (c.layer == 203 && c.scale > 40)
+                            EXPECT_EQ(std::lround(s->SpeedByClass() * 3.6), 70) << "only the secondary road";
+                    }
+        }
+        EXPECT_EQ(roads, c.roads) << c.layer << " at " << c.scale << " m/px";
+    }
+}
+
+// A newer street graph cuts the tile network where it lies; a cut road
+// without a name runs on to the end of the newer road of the same number
+// (the N118 leaving the Meudon graph); one without a number stays cut.
+TEST(RoadNetwork, ANamelessRoadCutByANewerGraphJoinsItByItsNumber)
+{
+    RoadNetwork newer = Network({Line("trunk", {{2.20, 48.80}, {2.21, 48.80}}, true, "", "N 118"),
+                                 Line("trunk", {{2.20, 48.70}, {2.21, 48.70}}, true)});
+    for (RoadEdge& e : newer.edges)
+        e.lengthMetres = geoimport::PathLengthMetres(e.points);
+    // The same roads in the tiles, a few metres off, going on to the east.
+    RoadNetwork tiles = Network({Line("trunk", {{2.20, 48.80003}, {2.21, 48.80003}, {2.23, 48.80003}}, true, "", "N 118"),
+                                 Line("trunk", {{2.20, 48.70003}, {2.21, 48.70003}, {2.23, 48.70003}}, true)});
+    CoveredGround ground;
+    ground.AddNetwork(newer);
+    size_t joins = 0;
+    RoadNetwork kept = ground.Outside(JoinTileNetworks({&tiles}), 30, &joins);
+    ASSERT_EQ(kept.edges.size(), 2u);
+    EXPECT_EQ(joins, 1u);
+    for (const RoadEdge& e : kept.edges) {
+        EXPECT_DOUBLE_EQ(Last(e).x, 2.23);
+        if (e.ref.empty())
+            EXPECT_GT(First(e).x, 2.21);
+        else
+            EXPECT_EQ(First(e), (Point{2.21, 48.80}));
+    }
+}

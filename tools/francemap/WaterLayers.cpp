@@ -1,0 +1,154 @@
+#include "tools/francemap/WaterLayers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "tools/geoimport/TextEncoding.h"
+
+namespace francemap {
+
+using geoimport::Box;
+using geoimport::Path;
+using geoimport::Point;
+
+std::vector<MapObject> WaterLineObjects(const geoimport::FeatureCollection& lines)
+{
+    std::vector<MapObject> objects;
+    for (const auto& f : lines.features) {
+        const std::string cls = f.Get("class");
+        if ((cls != "river" && cls != "canal") || f.lines.empty())
+            continue;
+        MapObject o;
+        o.lines = f.lines;
+        o.label = geoimport::Utf8ToCp1252(f.Get("name"));
+        o.classIndex = cls == "river" ? kWaterRiver : kWaterCanal;
+        objects.push_back(std::move(o));
+    }
+    return objects;
+}
+
+std::vector<MapObject> WaterAreaObjects(const geoimport::FeatureCollection& areas)
+{
+    std::vector<MapObject> objects;
+    for (const auto& f : areas.features) {
+        if (f.polygons.empty())
+            continue;
+        MapObject o;
+        o.polygons = f.polygons;
+        o.label = geoimport::Utf8ToCp1252(f.Get("name"));
+        o.classIndex = f.Get("class") == "ocean" ? kWaterSea : kWaterSurface;
+        objects.push_back(std::move(o));
+    }
+    return objects;
+}
+
+namespace {
+
+using Key = std::pair<double, double>;
+
+Key KeyOf(const Point& p) { return {p.x, p.y}; }
+
+} // namespace
+
+std::vector<Path> JoinCoastline(std::vector<Path> ways)
+{
+    ways.erase(std::remove_if(ways.begin(), ways.end(), [](const Path& w) { return w.size() < 2; }), ways.end());
+    std::multimap<Key, size_t> byStart;
+    std::map<Key, int> ends;
+    for (size_t i = 0; i < ways.size(); ++i) {
+        byStart.emplace(KeyOf(ways[i].front()), i);
+        ++ends[KeyOf(ways[i].back())];
+    }
+    std::vector<bool> used(ways.size(), false);
+    std::vector<Path> chains;
+    auto follow = [&](size_t first) {
+        Path chain = ways[first];
+        used[first] = true;
+        for (;;) {
+            auto range = byStart.equal_range(KeyOf(chain.back()));
+            auto next = std::find_if(range.first, range.second, [&](const auto& e) { return !used[e.second]; });
+            if (next == range.second)
+                break;
+            used[next->second] = true;
+            chain.insert(chain.end(), ways[next->second].begin() + 1, ways[next->second].end());
+        }
+        chains.push_back(std::move(chain));
+    };
+    // Chains begin where no way ends; what is left is closed rings.
+    for (size_t i = 0; i < ways.size(); ++i)
+        if (!used[i] && !ends.count(KeyOf(ways[i].front())))
+            follow(i);
+    for (size_t i = 0; i < ways.size(); ++i)
+        if (!used[i])
+            follow(i);
+    return chains;
+}
+
+namespace {
+
+// Position along the box's border, counter-clockwise from its bottom-left
+// corner (0 to 4, one unit per side); -1 for a point off the border.
+double BorderPosition(const Point& p, const Box& b)
+{
+    const double eps = 1e-12;
+    const double w = b.xmax - b.xmin, h = b.ymax - b.ymin;
+    if (std::fabs(p.y - b.ymin) < eps)
+        return (p.x - b.xmin) / w;
+    if (std::fabs(p.x - b.xmax) < eps)
+        return 1 + (p.y - b.ymin) / h;
+    if (std::fabs(p.y - b.ymax) < eps)
+        return 2 + (b.xmax - p.x) / w;
+    if (std::fabs(p.x - b.xmin) < eps)
+        return 3 + (b.ymax - p.y) / h;
+    return -1;
+}
+
+// The ring: the line, then the border counter-clockwise from its end back
+// to its start.
+Path CloseAlongBorder(const Path& line, const Box& b)
+{
+    const Point corners[4] = {{b.xmax, b.ymin}, {b.xmax, b.ymax}, {b.xmin, b.ymax}, {b.xmin, b.ymin}};
+    Path ring = line;
+    const double from = BorderPosition(line.back(), b);
+    double to = BorderPosition(line.front(), b);
+    if (to <= from)
+        to += 4;
+    for (int k = static_cast<int>(std::floor(from)) + 1; k < to; ++k)
+        ring.push_back(corners[(k + 3) % 4]);
+    ring.push_back(line.front());
+    return ring;
+}
+
+} // namespace
+
+bool CoastAreas(const Path& coast, const Box& box, MapObject& land, MapObject& sea)
+{
+    if (coast.size() < 2 || !box.Valid())
+        return false;
+    land = MapObject{};
+    sea = MapObject{};
+    land.classIndex = kWaterLand;
+    sea.classIndex = kWaterSea;
+    // A closed coast is an island: land only.
+    if (coast.size() >= 4 && coast.front().x == coast.back().x && coast.front().y == coast.back().y) {
+        land.polygons.push_back({{coast}});
+        return true;
+    }
+    // Outside the box the coast runs along its border.
+    Path inside;
+    for (const Point& p : coast) {
+        const Point q{std::clamp(p.x, box.xmin, box.xmax), std::clamp(p.y, box.ymin, box.ymax)};
+        if (inside.empty() || inside.back().x != q.x || inside.back().y != q.y)
+            inside.push_back(q);
+    }
+    if (inside.size() < 2 || BorderPosition(inside.front(), box) < 0 || BorderPosition(inside.back(), box) < 0)
+        return false;
+    land.polygons.push_back({{CloseAlongBorder(inside, box)}});
+    Path reversed(inside.rbegin(), inside.rend());
+    sea.polygons.push_back({{CloseAlongBorder(reversed, box)}});
+    return true;
+}
+
+} // namespace francemap

@@ -1,0 +1,138 @@
+// route: the road route between two points of a map folder.
+//   route <dossier carte> <départ> <arrivée> [options]
+// A point is "lon,lat" in degrees or an address "rue;code postal;commune".
+// Options: --mode court|rapide|cher, --vehicule bus|camion|voiture|urgence|taxi,
+// --vitesse <km/h>, --sans-peage, --sans-ferry, --autorail, --non-revetues,
+// --demi-tour. Prints the road book and the totals on stdout, the time of
+// each stage on stderr.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "routing/core/RouteLeg.h"
+#include "sources/geocoder/AddressDatabase.h"
+#include "tools/geocode/CsvText.h"
+#include "tools/route/RoadBookText.h"
+#include "tools/route/RouteEnd.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage : route <dossier carte> <départ> <arrivée> [--mode court|rapide|cher] "
+    "[--vehicule bus|camion|voiture|urgence|taxi] [--vitesse <km/h>] [--sans-peage] [--sans-ferry] "
+    "[--autorail] [--non-revetues] [--demi-tour]\n"
+    "  un point : \"lon,lat\" en degrés, ou une adresse \"rue;code postal;commune\"\n";
+
+bool ParseOptions(int argc, char** argv, RouteOptions& o)
+{
+    for (int i = 4; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--mode" && hasValue) {
+            const std::string v = argv[++i];
+            o.mode = v == "court" ? kShortest : v == "cher" ? kCheapest : kFastest;
+        } else if (a == "--vehicule" && hasValue) {
+            const std::string v = argv[++i];
+            o.vehicleType = v == "bus" ? kBus : v == "camion" ? kCamion : v == "urgence" ? kUrgence
+                            : v == "taxi" ? kTaxi : kVoiture;
+        } else if (a == "--vitesse" && hasValue) {
+            o.maxSpeed = std::strtof(argv[++i], nullptr);
+        } else if (a == "--sans-peage") {
+            o.allowToll = false;
+        } else if (a == "--sans-ferry") {
+            o.allowFerry = false;
+        } else if (a == "--autorail") {
+            o.allowRail = true;
+        } else if (a == "--non-revetues") {
+            o.allowUnpaved = true;
+        } else if (a == "--demi-tour") {
+            o.allowUTurn = true;
+        } else {
+            return false;
+        }
+    }
+    return o.maxSpeed >= 1;
+}
+
+// "lon,lat", or else an address.
+bool PointOf(CGeocoder& db, const std::string& text, float& x, float& y, std::string& message)
+{
+    char* end = nullptr;
+    const float lon = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() && *end == ',') {
+        char* end2 = nullptr;
+        const float lat = std::strtof(end + 1, &end2);
+        if (end2 != end + 1 && *end2 == 0) {
+            x = lon;
+            y = lat;
+            return true;
+        }
+    }
+    return routetool::LocateAddress(db, text, x, y, message);
+}
+
+void Print(const std::string& cp1252, FILE* to)
+{
+    std::fputs(geocodetool::Cp1252ToUtf8(cp1252).c_str(), to);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RouteOptions options;
+    if (argc < 4 || !ParseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!RouteCostsUsable(options)) {
+        Print(std::string(kInvalidCostsMessage) + "\n", stderr);
+        return 2;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    CAddressDatabase database;
+    if (!database.Open(argv[1])) {
+        std::fprintf(stderr, "Dossier de carte illisible : %s\n", argv[1]);
+        return 1;
+    }
+    CGeocoder& db = database.Geocoder();
+    RoutePoint ends[2];
+    for (int k = 0; k < 2; ++k) {
+        float x = 0, y = 0;
+        std::string message;
+        if (!PointOf(db, argv[2 + k], x, y, message)) {
+            Print(message + "\n", stderr);
+            return 1;
+        }
+        if (!routetool::PlaceRouteEnd(db, x, y, options, ends[k])) {
+            std::fprintf(stderr, "Aucune route praticable pr\xC3\xA8s de %s\n", argv[2 + k]);
+            return 1;
+        }
+    }
+    const double placing = std::chrono::duration<double>(Clock::now() - start).count();
+    CRouteResult result;
+    std::vector<float> polyline;
+    RouteLegStats stats;
+    RouteLegHooks hooks;
+    // The town on the left of the point's road names its locality.
+    hooks.locality = [&db](const RoutePoint& point) {
+        std::string name;
+        db.GetTownName(const_cast<CMapCountry*>(point.segment.Country()), point.segment.leftUnit, name);
+        return name;
+    };
+    const int error = ComputeRouteLeg(db, ends[0], ends[1], options, result, polyline, nullptr, hooks, &stats);
+    std::fprintf(stderr,
+                 "Ouverture et placement : %.3f s\nS\xC3\xA9lection : %.3f s (%zu segments)\n"
+                 "Graphe : %.3f s (%d n\xC5\x93uds, %d arcs)\nRecherche : %.3f s (%lld arcs trait\xC3\xA9s)\n",
+                 placing, stats.selectionSeconds, stats.segments, stats.buildSeconds, stats.nodes, stats.edges,
+                 stats.searchSeconds, static_cast<long long>(stats.pops));
+    if (error != kRouteOk) {
+        Print(std::string(RouteErrorText(error)) + "\n", stderr);
+        return 1;
+    }
+    Print(routetool::RoadBookText(result), stdout);
+    return 0;
+}
