@@ -140,6 +140,13 @@ public:
         settings.SetString("Courriel", "SmtpUtilisateur", "");
         settings.SetString("Courriel", "SmtpExpediteur", "moi@exemple.fr");
     }
+    // A file of size bytes in the test's work folder; its path.
+    std::string FileOf(const char* name, std::size_t size)
+    {
+        const std::string path = work.file(name);
+        WriteFileBytes(path, std::string(size, 'x'));
+        return path;
+    }
     // The local SMTP server in the given mode, aimed at by the mail gateway.
     bool StartSmtp(const char* mode = "open")
     {

@@ -13,12 +13,6 @@ namespace {
 
 class ComposeModelTest : public tvtest::MessagingFixture {
 protected:
-    std::string FileOf(const char* name, std::size_t size)
-    {
-        const std::string path = work.file(name);
-        tvtest::WriteFileBytes(path, std::string(size, 'x'));
-        return path;
-    }
     static CComposeModel Empty(int mode)
     {
         return CComposeModel(mode, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

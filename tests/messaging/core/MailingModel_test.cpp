@@ -12,15 +12,7 @@ namespace {
 using tvtest::MailingResults;
 using tvtest::MailingRow;
 
-class MailingModelTest : public tvtest::MessagingFixture {
-protected:
-    std::string FileOf(const char* name, std::size_t size)
-    {
-        const std::string path = work.file(name);
-        tvtest::WriteFileBytes(path, std::string(size, 'x'));
-        return path;
-    }
-};
+using MailingModelTest = tvtest::MessagingFixture;
 
 TEST_F(MailingModelTest, TheSelectionDecidesTheFirstChoices)
 {

@@ -80,12 +80,6 @@ protected:
             return paths;
         });
     }
-    std::string FileOf(const char* name, std::size_t size)
-    {
-        const std::string path = work.file(name);
-        tvtest::WriteFileBytes(path, std::string(size, 'x'));
-        return path;
-    }
 
     // The gateway, the SMTP server and the account a fax or letter job
     // needs, at a known send time; false when the SMTP server cannot run (a
