@@ -68,6 +68,11 @@ bool MessagingEnvironment::Ask(const std::string& text) const
     return messages && messages->AskYesNo(text);
 }
 
+MessageAnswer MessagingEnvironment::AskYesNoCancel(const std::string& text) const
+{
+    return messages ? messages->AskYesNoCancel(text) : MessageAnswer::Cancel;
+}
+
 void MessagingEnvironment::OpenAddress(const std::string& address) const
 {
     if (openAddress)

@@ -37,5 +37,7 @@ struct MessagingEnvironment {
     int64_t Now() const;
     void Tell(const std::string& text) const;
     bool Ask(const std::string& text) const;
+    // Without a sink the answer is Cancel.
+    MessageAnswer AskYesNoCancel(const std::string& text) const;
     void OpenAddress(const std::string& address) const;
 };

@@ -4,6 +4,8 @@
 // implements it; tests record what is said.
 #include <string>
 
+enum class MessageAnswer { Yes, No, Cancel };
+
 class CMessageSink {
 public:
     virtual ~CMessageSink() = default;
@@ -23,5 +25,12 @@ public:
     {
         ShowMessage(text);
         return false;
+    }
+    // A question with Yes, No and Cancel. A sink that cannot ask shows the
+    // text and answers Cancel, the answer that does the least.
+    virtual MessageAnswer AskYesNoCancel(const std::string& text)
+    {
+        ShowMessage(text);
+        return MessageAnswer::Cancel;
     }
 };

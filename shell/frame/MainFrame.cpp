@@ -15,6 +15,7 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "messaging/ui/ComposeDialog.h"
 #include "messaging/ui/SendTrackingDialog.h"
 #include "messaging/ui/SubscriptionDialog.h"
 #include "shell/app/AppUiServices.h"
@@ -546,6 +547,7 @@ FrameState CMainFrame::CommandContext() const
     s.currentTool = m_currentTool;
     s.Provide(Subsystem::MapView);
     s.Provide(Subsystem::MessagingAccount);
+    s.Provide(Subsystem::Messaging);
     s.Provide(Subsystem::ContactBases);
     s.Provide(Subsystem::SalesFolders);
     s.salesFolderOpen = m_salesFolder != nullptr;
@@ -626,6 +628,16 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
     }
     case cmd::kSendTracking: {
         CSendTrackingDialog dialog(this);
+        dialog.ShowModal();
+        break;
+    }
+    case cmd::kSendSms:
+    case cmd::kSendFax:
+    case cmd::kSendLetter: {
+        const int mode = CommandOf(e.GetId()) == cmd::kSendSms   ? kMessageSms
+                         : CommandOf(e.GetId()) == cmd::kSendFax ? kMessageFax
+                                                                 : kMessageLetter;
+        CComposeDialog dialog(mode, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         dialog.ShowModal();
         break;
     }

@@ -38,6 +38,13 @@ bool CWxMessageSink::AskYesNo(const std::string& text)
                         wxYES_NO | wxICON_QUESTION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr) == wxYES;
 }
 
+MessageAnswer CWxMessageSink::AskYesNoCancel(const std::string& text)
+{
+    const int answer = wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                                    wxYES_NO | wxCANCEL | wxICON_QUESTION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return answer == wxYES ? MessageAnswer::Yes : answer == wxNO ? MessageAnswer::No : MessageAnswer::Cancel;
+}
+
 void CAppSinkRelay::ShowMessage(const std::string& text)
 {
     TheApp().MessageSink().ShowMessage(text);
@@ -46,6 +53,11 @@ void CAppSinkRelay::ShowMessage(const std::string& text)
 bool CAppSinkRelay::AskYesNo(const std::string& text)
 {
     return TheApp().MessageSink().AskYesNo(text);
+}
+
+MessageAnswer CAppSinkRelay::AskYesNoCancel(const std::string& text)
+{
+    return TheApp().MessageSink().AskYesNoCancel(text);
 }
 
 CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())

@@ -27,6 +27,7 @@ class CWxMessageSink : public CMessageSink {
 public:
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    MessageAnswer AskYesNoCancel(const std::string& text) override;
 };
 
 // Passes the messages of the core services to the application's current sink.
@@ -34,6 +35,7 @@ class CAppSinkRelay : public CMessageSink {
 public:
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    MessageAnswer AskYesNoCancel(const std::string& text) override;
 };
 
 class CTibravelApp : public wxApp {

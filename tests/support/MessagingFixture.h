@@ -25,6 +25,8 @@
 
 namespace tvtest {
 
+inline constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
+
 // Secrets held in memory, as a Secret Service that answers.
 class MemorySecretStore : public ISecretStore {
 public:
@@ -55,7 +57,13 @@ public:
         questions.push_back(text);
         return answerYes;
     }
+    MessageAnswer AskYesNoCancel(const std::string& text) override
+    {
+        questions.push_back(text);
+        return threeWayAnswer;
+    }
     bool answerYes = true;
+    MessageAnswer threeWayAnswer = MessageAnswer::Yes;
     std::vector<std::string> questions;
 };
 
@@ -132,6 +140,21 @@ public:
         settings.SetString("Courriel", "SmtpUtilisateur", "");
         settings.SetString("Courriel", "SmtpExpediteur", "moi@exemple.fr");
     }
+    // A file of size bytes in the test's work folder; its path.
+    std::string FileOf(const char* name, std::size_t size)
+    {
+        const std::string path = work.file(name);
+        WriteFileBytes(path, std::string(size, 'x'));
+        return path;
+    }
+    // The local SMTP server in the given mode, aimed at by the mail gateway.
+    bool StartSmtp(const char* mode = "open")
+    {
+        smtp = std::make_unique<SmtpTestServer>(mode);
+        if (smtp->Running())
+            UseSmtp(smtp->Port());
+        return smtp->Running();
+    }
     bool NeedGateway()
     {
         if (!gateway.Running())
@@ -146,6 +169,7 @@ public:
     int64_t clock = 1700000000;
     std::vector<std::string> opened;
     FakeGateway gateway;
+    std::unique_ptr<SmtpTestServer> smtp;
 };
 
 } // namespace tvtest

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
+using tvtest::kNoSmtp;
 constexpr const char* kHead = "/http.php?&email=jean.dupont%40exemple.fr&pass=A1b2C3";
 
 std::string NumberList(int count, const char* separator = ";")
@@ -47,16 +47,7 @@ protected:
         ReadSendLog(records);
         return records;
     }
-    // The local SMTP server in the given mode, aimed at by the mail gateway.
-    bool StartSmtp(const char* mode)
-    {
-        smtp = std::make_unique<tvtest::SmtpTestServer>(mode);
-        if (smtp->Running())
-            UseSmtp(smtp->Port());
-        return smtp->Running();
-    }
     std::string document;
-    std::unique_ptr<tvtest::SmtpTestServer> smtp;
 };
 
 TEST_F(SendingTest, AnSmsOfTwoPartsGoesToTheNumbersTheCreditsPayForAfterTheQuestion)

@@ -10,25 +10,15 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "tests/shell/controls/GuiTestApp.h"
+#include "tests/support/DialogProbe.h"
 #include "tests/support/MessagingFixture.h"
 
 namespace {
 
-class MessagingDialogsTest : public tvtest::MessagingFixture {
-protected:
-    template <class T>
-    static T* Control(wxWindow* dialog, int id)
-    {
-        T* control = dynamic_cast<T*>(dialog->FindWindow(id));
-        EXPECT_NE(control, nullptr) << id;
-        return control;
-    }
-    static void Press(wxWindow* dialog, int id)
-    {
-        wxCommandEvent e(wxEVT_MENU, id);
-        dialog->ProcessWindowEvent(e);
-    }
-};
+using tvtest::Control;
+using tvtest::Press;
+
+using MessagingDialogsTest = tvtest::MessagingFixture;
 
 TEST_F(MessagingDialogsTest, TheAccountDialogShowsTheAccountAndFollowsTheTyping)
 {

@@ -25,6 +25,7 @@
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "mapengine/style/MapFormat.h"
+#include "messaging/ui/ComposeDialog.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/GroupCheckListCtrl.h"
 #include "shell/controls/SkinStatic.h"
@@ -38,6 +39,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/view/TibravelView.h"
+#include "tests/support/ModalCloser.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -216,11 +218,11 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_TRUE(bar->IsChecked(WxIdOf(cmd::kContacts)));
     EXPECT_FALSE(bar->IsChecked(WxIdOf(cmd::kMapOptions)));
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kRoutePlanning)));
-    EXPECT_FALSE(bar->IsEnabled(WxIdOf(cmd::kSendSms)));
+    EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kSendSms)));
     // The contact-base commands are the document's.
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kLoadContactBase)));
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kLoadContactBase)));
-    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kSendFax)));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kSendFax)));
     // Printing, the copy and the e-mail go to the map view.
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(WxIdOf(cmd::kPrint)));
     EXPECT_TRUE(bar->IsEnabled(WxIdOf(cmd::kPrintPreview)));
@@ -492,6 +494,35 @@ TEST_F(MainWindowTest, F5_F1OpensTheHtmlHelpWithTheDesktopsViewer)
     s_sink.said.clear();
     s_app->Services().programFolder = programFolder;
     setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(MainWindowTest, F6_TheMessagingCommandsOpenTheComposeDialog)
+{
+    // No account in these settings: each command tells so and runs the
+    // account dialog, then the compose dialog of its mode opens empty.
+    const struct {
+        int command;
+        const char* caption;
+    } cases[] = {{cmd::kSendSms, "Pr\xC3\xA9parer un SMS"},
+                 {cmd::kSendFax, "Pr\xC3\xA9parer un fax"},
+                 {cmd::kSendLetter, "Pr\xC3\xA9parer un courrier"}};
+    for (const auto& c : cases) {
+        s_sink.said.clear();
+        std::string numbers = "?";
+        tvtest::ModalCloser closer([&numbers](wxDialog& dialog) {
+            if (auto* compose = dynamic_cast<CComposeDialog*>(&dialog))
+                numbers = compose->Model().numbers;
+        });
+        wxCommandEvent command(wxEVT_MENU, WxIdOf(c.command));
+        frame->GetEventHandler()->ProcessEvent(command);
+        ASSERT_EQ(closer.Titles().size(), 2u) << c.caption;
+        EXPECT_EQ(closer.Titles()[0], "Inscription au service sms, fax et courrier");
+        EXPECT_EQ(closer.Titles()[1], c.caption);
+        EXPECT_EQ(numbers, "");
+        ASSERT_EQ(s_sink.said.size(), 1u);
+        EXPECT_EQ(s_sink.said[0], "Vous n'\xEAtes pas inscrit au sevice sms / fax / courrier. Veuillez vous "
+                                  "inscrire en ligne...");
+    }
 }
 
 TEST_F(MainWindowTest, G_ClosingSavesThePlacements)

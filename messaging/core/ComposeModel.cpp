@@ -1,0 +1,205 @@
+#include "messaging/core/ComposeModel.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "messaging/core/GatewayRequests.h"
+#include "messaging/core/MessagingAccount.h"
+#include "messaging/core/MessagingEnvironment.h"
+#include "messaging/core/PhoneNumbers.h"
+#include "messaging/core/PostalAddresses.h"
+#include "messaging/core/Sending.h"
+
+const char* const kA4AttachmentFilter =
+    "Fichiers A4 (*.doc;*.docx;*.htm;*.jpg;*.pdf;*.png;*.ppt;*.pptx;*.rtf;*.tif;*.txt;*.xls;*.xlsx)|"
+    "*.doc;*.docx;*.htm;*.jpg;*.pdf;*.png;*.ppt;*.pptx;*.rtf;*.tif;*.txt;*.xls;*.xlsx|"
+    "Fichiers excel (*.xls;*.xlsx)|*.xls;*.xlsx|"
+    "Fichiers html (*.htm)|*.htm|"
+    "Fichiers image (*.jpg;*.tif;*.png)|*.jpg;*.tif;*.png|"
+    "Fichiers pdf   (*.pdf)|*.pdf|"
+    "Fichiers ppt   (*.ppt;*.pptx)|*.ppt;*pptx|"
+    "Fichiers texte (*.rtf;*.txt)|*.rtf;*.txt|"
+    "Fichiers word (*.doc;*.docx)|*.doc;*.docx||";
+
+namespace {
+
+std::string OrEmpty(const char* text)
+{
+    return text ? text : "";
+}
+
+} // namespace
+
+std::string AttachmentSizeText(const std::string& fileName, int64_t size)
+{
+    char text[64];
+    if (size < 990)
+        std::snprintf(text, sizeof text, " (%ld octets)  ", static_cast<long>(size));
+    else if (size < 990000)
+        std::snprintf(text, sizeof text, " (%.1f Ko)", static_cast<double>(size) / 1024.0);
+    else
+        std::snprintf(text, sizeof text, " (%.1f Mo)", static_cast<double>(size) / 1048576.0);
+    return fileName + text;
+}
+
+int64_t ReadableFileSize(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(path, ec))
+        return -1;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<int64_t>(size);
+}
+
+std::string SendCountText(const char* form, int sent, int refused, int sendTime)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, form, static_cast<long>(sent), static_cast<long>(refused),
+                  static_cast<unsigned>(sendTime));
+    return text;
+}
+
+void SendMessageJob(int mode, const std::string& list, const std::string& text, const std::string& document,
+                    int& credits, const JobCountForms& forms)
+{
+    const MessagingEnvironment& env = MessagingEnvironment::Get();
+    int sent = 0, refused = 0, sendTime = 0;
+    if (mode == kMessageSms) {
+        SendSms(list, text, credits, sent, refused);
+        env.Tell(SendCountText(kSmsCountForm, sent, refused));
+    } else if (mode == kMessageFax) {
+        std::string numbers = list;
+        if (SendFax(numbers, document, credits, sent, refused, sendTime) > 0)
+            env.Tell(SendCountText(forms.fax, sent, refused, sendTime));
+    } else if (mode == kMessageLetter) {
+        if (SendLetters(list, document, credits, sent, refused, sendTime) > 0)
+            env.Tell(SendCountText(forms.letter, sent, refused, sendTime));
+    }
+}
+
+bool AccountDialogNeeded(int mode)
+{
+    const MessagingEnvironment& env = MessagingEnvironment::Get();
+    if (!IsSubscribed()) {
+        env.Tell("Vous n'\xEAtes pas inscrit au sevice sms / fax / courrier. Veuillez vous inscrire en ligne...");
+        return true;
+    }
+    int sms = 0, fax = 0, letters = 0;
+    if (!QueryCredits(sms, fax, letters))
+        return false;
+    static const char* const kNoCredit[] = {
+        "Le nombre de cr\xE9" "dits disponibles en sms est \xE0 z\xE9ro.\nVeuillez recr\xE9" "diter votre compte.",
+        "Le nombre de cr\xE9" "dits disponibles en fax est \xE0 z\xE9ro.\nVeuillez recr\xE9" "diter votre compte.",
+        "Le nombre de cr\xE9" "dits disponibles en courrier est \xE0 z\xE9ro.\nVeuillez recr\xE9" "diter votre compte.",
+    };
+    const int counts[] = {sms, fax, letters};
+    if (mode < kMessageSms || mode > kMessageLetter || counts[mode - 1] != 0)
+        return false;
+    env.Tell(kNoCredit[mode - 1]);
+    return true;
+}
+
+void ReadModeCredits(int mode, int& credits, std::string& text)
+{
+    int sms = 0, fax = 0, letters = 0;
+    if (mode < kMessageSms || mode > kMessageLetter || !QueryCredits(sms, fax, letters))
+        return;
+    const int counts[] = {sms, fax, letters};
+    credits = counts[mode - 1];
+    text = std::to_string(credits);
+}
+
+CComposeModel::CComposeModel(int mode_, const char* numbers_, const char* name_, const char* company_,
+                             const char* address_, const char* complement_, const char* postCode_,
+                             const char* town_)
+    : mode(mode_), numbers(OrEmpty(numbers_)), name(OrEmpty(name_)), company(OrEmpty(company_)),
+      address(OrEmpty(address_)), complement(OrEmpty(complement_)), postCode(OrEmpty(postCode_)),
+      town(OrEmpty(town_))
+{
+    if (IsSms())
+        smsCounter = " 0 car. / 0 sms";
+}
+
+void CComposeModel::Init()
+{
+    ReadModeCredits(mode, credits, creditsText);
+    UpdateButtons();
+}
+
+const char* CComposeModel::Caption() const
+{
+    return IsSms() ? "Pr\xE9parer un SMS" : IsLetter() ? "Pr\xE9parer un courrier" : "Pr\xE9parer un fax";
+}
+
+const char* CComposeModel::NumbersLabel() const
+{
+    return IsSms() ? "Num\xE9ro(s) de mobile" : IsLetter() ? "Num\xE9ro(s) de t\xE9l\xE9phone" : "Num\xE9ros de fax";
+}
+
+const char* CComposeModel::CreditsLabel() const
+{
+    return IsSms() ? "Cr\xE9" "dits sms" : IsLetter() ? "Nombre de courriers (timbre + A4)" : "Cr\xE9" "dits fax (A4)";
+}
+
+bool CComposeModel::IsReady() const
+{
+    switch (mode) {
+    case kMessageSms: return !smsText.empty() && numbers.size() > 2;
+    case kMessageFax: return numbers.size() > 2 && hasAttachment;
+    case kMessageLetter:
+        return (!name.empty() || !company.empty()) && !address.empty() && !postCode.empty() && !town.empty() &&
+               hasAttachment;
+    default: return false;
+    }
+}
+
+void CComposeModel::UpdateButtons()
+{
+    attachEnabled = !IsSms() && !hasAttachment;
+    clearEnabled = !IsSms() && hasAttachment;
+    continueEnabled = IsReady() && (credits == -1 || credits > 0);
+}
+
+void CComposeModel::OnTextChange()
+{
+    int parts = 0;
+    const int length = CountSmsParts(smsText, parts);
+    if (IsSms())
+        smsCounter = std::to_string(length) + " car. / " + std::to_string(parts) + " sms";
+    UpdateButtons();
+}
+
+void CComposeModel::Attach(const std::string& path)
+{
+    hasAttachment = true;
+    attachmentPath = path;
+    attachmentDisplay = DisplayFileName(path);
+    if (const int64_t size = ReadableFileSize(path); size >= 0)
+        attachmentDisplay = AttachmentSizeText(attachmentDisplay, size);
+    UpdateButtons();
+}
+
+void CComposeModel::ClearAttachment()
+{
+    hasAttachment = false;
+    attachmentPath.clear();
+    attachmentDisplay.clear();
+    UpdateButtons();
+}
+
+void CComposeModel::Send()
+{
+    static const JobCountForms kForms = {
+        "Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "es : %ld\n\nN\xB0 de suivi : FAX_%08X",
+        "Demandes d'envoi courrier envoy\xE9" "e(s) : %ld\nDemandes d'envoi courrier refus\xE9" "es : %ld\n\n"
+        "N\xB0 de suivi : COURRIER_%08X"};
+    std::string list = numbers;
+    if (IsLetter()) {
+        list.clear();
+        AppendPostalAddress(list, {name, company, address, complement, "", postCode, town});
+    }
+    SendMessageJob(mode, list, smsText, attachmentPath, credits, kForms);
+}

@@ -1,0 +1,194 @@
+// The compose dialog's model: readiness of "Continuer", the counters, the
+// size texts, the account check and the sending against the fake gateway
+// and a local SMTP server.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "messaging/core/ComposeModel.h"
+#include "tests/support/MessagingFixture.h"
+#include "tests/support/MimeParse.h"
+
+namespace {
+
+class ComposeModelTest : public tvtest::MessagingFixture {
+protected:
+    static CComposeModel Empty(int mode)
+    {
+        return CComposeModel(mode, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+};
+
+TEST(AttachmentSizeText, OctetsKoAndMoAtTheirThresholds)
+{
+    const struct {
+        int64_t size;
+        const char* text;
+    } cases[] = {
+        {0, "Plan.pdf (0 octets)  "},        {989, "Plan.pdf (989 octets)  "},
+        {990, "Plan.pdf (1.0 Ko)"},          {989999, "Plan.pdf (966.8 Ko)"},
+        {990000, "Plan.pdf (0.9 Mo)"},       {5 * 1048576, "Plan.pdf (5.0 Mo)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AttachmentSizeText("Plan.pdf", c.size), c.text) << c.size;
+}
+
+TEST_F(ComposeModelTest, ContinueFollowsTheReadinessOfEachMode)
+{
+    const std::string doc = FileOf("Plan.pdf", 10);
+    struct Case {
+        const char* what;
+        int mode;
+        std::string numbers, name, company, address, postCode, town, text;
+        bool attach;
+        int credits;
+        bool ready;
+    } cases[] = {
+        {"sms empty", kMessageSms, "", "", "", "", "", "", "", false, -1, false},
+        {"sms numbers of 2", kMessageSms, "06", "", "", "", "", "", "Bonjour", false, -1, false},
+        {"sms numbers of 3", kMessageSms, "061", "", "", "", "", "", "Bonjour", false, -1, true},
+        {"sms without text", kMessageSms, "0611", "", "", "", "", "", "", false, -1, false},
+        {"sms no credit", kMessageSms, "0611", "", "", "", "", "", "Bonjour", false, 0, false},
+        {"sms credits", kMessageSms, "0611", "", "", "", "", "", "Bonjour", false, 3, true},
+        {"fax no document", kMessageFax, "0380000000", "", "", "", "", "", "", false, -1, false},
+        {"fax", kMessageFax, "0380000000", "", "", "", "", "", "", true, -1, true},
+        {"letter company only", kMessageLetter, "", "", "Dupont SA", "1 rue A", "21000", "Dijon", "", true, 2, true},
+        {"letter name only", kMessageLetter, "", "Achats", "", "1 rue A", "21000", "Dijon", "", true, -1, true},
+        {"letter no addressee", kMessageLetter, "", "", "", "1 rue A", "21000", "Dijon", "", true, -1, false},
+        {"letter no town", kMessageLetter, "", "", "Dupont SA", "1 rue A", "21000", "", "", true, -1, false},
+        {"letter no document", kMessageLetter, "", "", "Dupont SA", "1 rue A", "21000", "Dijon", "", false, -1, false},
+    };
+    for (const Case& c : cases) {
+        CComposeModel m = Empty(c.mode);
+        m.numbers = c.numbers, m.name = c.name, m.company = c.company, m.address = c.address;
+        m.postCode = c.postCode, m.town = c.town, m.smsText = c.text, m.credits = c.credits;
+        if (c.attach)
+            m.Attach(doc);
+        m.OnTextChange();
+        EXPECT_EQ(m.continueEnabled, c.ready) << c.what;
+    }
+}
+
+TEST_F(ComposeModelTest, CountersAttachmentDisplayAndButtons)
+{
+    CComposeModel sms = Empty(kMessageSms);
+    EXPECT_EQ(sms.smsCounter, " 0 car. / 0 sms");
+    EXPECT_FALSE(sms.attachEnabled);
+    sms.smsText = std::string(161, 'a');
+    sms.OnTextChange();
+    EXPECT_EQ(sms.smsCounter, "161 car. / 2 sms");
+
+    CComposeModel fax = Empty(kMessageFax);
+    EXPECT_EQ(fax.smsCounter, "");
+    fax.UpdateButtons();
+    EXPECT_TRUE(fax.attachEnabled);
+    EXPECT_FALSE(fax.clearEnabled);
+    fax.Attach(FileOf("Devis \xC3\xA9t\xC3\xA9.pdf", 989)); // a UTF-8 file name
+    EXPECT_EQ(fax.attachmentDisplay, "Devis \xE9t\xE9.pdf (989 octets)  ");
+    EXPECT_FALSE(fax.attachEnabled);
+    EXPECT_TRUE(fax.clearEnabled);
+    fax.ClearAttachment();
+    EXPECT_TRUE(fax.attachEnabled);
+    EXPECT_FALSE(fax.clearEnabled);
+    EXPECT_EQ(fax.attachmentDisplay, "");
+    // A file that cannot be read stays attached, shown by its name alone.
+    fax.Attach(work.file("absent.pdf"));
+    EXPECT_TRUE(fax.hasAttachment);
+    EXPECT_EQ(fax.attachmentDisplay, "absent.pdf");
+}
+
+TEST_F(ComposeModelTest, TheAccountCheckSendsTheUserToTheAccountDialog)
+{
+    EXPECT_TRUE(AccountDialogNeeded(kMessageSms));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0],
+              "Vous n'\xEAtes pas inscrit au sevice sms / fax / courrier. Veuillez vous inscrire en ligne...");
+    if (!NeedGateway())
+        return;
+    Subscribe();
+    sink.messages.clear();
+    gateway.SetRules({{"solde=o", "200", "0;15;8;"}});
+    EXPECT_TRUE(AccountDialogNeeded(kMessageSms));
+    EXPECT_FALSE(AccountDialogNeeded(kMessageFax));
+    EXPECT_FALSE(AccountDialogNeeded(kMessageLetter));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "Le nombre de cr\xE9" "dits disponibles en sms est \xE0 z\xE9ro.\n"
+                                "Veuillez recr\xE9" "diter votre compte.");
+    gateway.SetRules({{"solde=o", "500", ""}}); // a failed query says nothing
+    sink.messages.clear();
+    EXPECT_FALSE(AccountDialogNeeded(kMessageSms));
+    EXPECT_TRUE(sink.messages.empty());
+
+    CComposeModel m = Empty(kMessageSms);
+    m.Init();
+    EXPECT_EQ(m.credits, -1);
+    EXPECT_EQ(m.creditsText, "");
+    gateway.SetRules({{"solde=o", "200", "0;15;8;"}});
+    CComposeModel letter = Empty(kMessageLetter);
+    letter.Init();
+    EXPECT_EQ(letter.credits, 4);
+    EXPECT_EQ(letter.creditsText, "4");
+}
+
+TEST_F(ComposeModelTest, AnSmsIsSentAndItsCountsShown)
+{
+    if (!NeedGateway())
+        return;
+    Subscribe();
+    gateway.SetRules({{"numero=0611111111", "200", "80"}, {"numero=", "200", "0"}});
+    CComposeModel m(kMessageSms, "0611111111;0622222222", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    m.smsText = "Bonjour";
+    m.credits = 10;
+    m.Send();
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back(), "sms envoy\xE9(s) : 1\nsms refus\xE9(s) : 1");
+    EXPECT_EQ(gateway.Requests().size(), 2u);
+}
+
+TEST_F(ComposeModelTest, ALetterToACompanyHasItAsAddresseeAndAnEmptyAttentionLine)
+{
+    if (!StartSmtp())
+        GTEST_SKIP() << tvtest::kNoSmtp;
+    Subscribe();
+    clock = 0x6553F100;
+    CComposeModel m(kMessageLetter, nullptr, nullptr, "Dupont|SA", "1 rue A", "B\xE2t C", "21000", "Dijon");
+    m.Attach(FileOf("Lettre.odt", 3));
+    m.credits = 5;
+    m.Send();
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back(), "Demandes d'envoi courrier envoy\xE9" "e(s) : 1\nDemandes d'envoi courrier "
+                                    "refus\xE9" "es : 0\n\nN\xB0 de suivi : COURRIER_6553F100");
+    const auto mails = smtp->Received();
+    ASSERT_EQ(mails.size(), 1u);
+    const tvtest::MimePart mail = tvtest::ParseMime(mails[0].message);
+    ASSERT_FALSE(mail.parts.empty());
+    const std::string body = mail.parts[0].Decoded();
+    // The "|" typed in the company cannot shift the fields.
+    EXPECT_NE(body.find("<0-nom>Dupont SA</0-nom>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<0-attention></0-attention>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<0-ville>Dijon</0-ville>"), std::string::npos) << body;
+}
+
+TEST_F(ComposeModelTest, AFaxIsMailedNamedAndItsReferenceShown)
+{
+    if (!NeedGateway())
+        return;
+    if (!StartSmtp())
+        GTEST_SKIP() << tvtest::kNoSmtp;
+    Subscribe();
+    clock = 0x6553F100;
+    gateway.SetRules({{"&fax=", "200", "113 OK"}});
+    CComposeModel m(kMessageFax, "03 80 00 00 00", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    m.Attach(FileOf("Plan.pdf", 100));
+    m.credits = 10;
+    m.Send();
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back(), "Demandes de fax envoy\xE9" "e(s) : 1\nDemandes de fax refus\xE9" "es : 0\n\n"
+                                    "N\xB0 de suivi : FAX_6553F100");
+    EXPECT_EQ(smtp->Received().size(), 1u);
+    const auto requests = gateway.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].path.find("&fax=0380000000-"), std::string::npos) << requests[0].path;
+}
+
+} // namespace
