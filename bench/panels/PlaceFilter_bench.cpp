@@ -8,10 +8,9 @@
 
 #include "panels/addresssearch/PlaceSearch.h"
 #include "sources/geocoder/AddressDatabase.h"
+#include "tests/support/TestCountry.h"
 #include "tests/support/TestSupport.h"
 #include "tools/francemap/TownTables.h"
-#include "tools/mapbuilder/CountryWriter.h"
-#include "tools/mapbuilder/PackageWriter.h"
 
 namespace {
 
@@ -39,14 +38,7 @@ bool WriteCommunes(const std::string& root)
     std::vector<mapbuilder::LayerSpec> layers;
     if (!francemap::BuildTownTables(std::move(units), layers))
         return false;
-    std::vector<mapbuilder::PackageMember> members;
-    for (const mapbuilder::LayerSpec& layer : layers)
-        members.push_back({mapbuilder::LayerMemberName(layer.id), mapbuilder::EncodeLayer(layer)});
-    mapbuilder::CountryInfo info;
-    info.name = info.title = "France";
-    info.version = "1.0";
-    info.aliases = {"France"};
-    return mapbuilder::WriteCountry(root + "/Pays/France", info, members);
+    return tvtest::WriteTestCountry(root + "/Pays/France", "France", layers);
 }
 
 void BM_PlaceFilterKeystroke(benchmark::State& state)

@@ -6,12 +6,11 @@
 
 #include "panels/addresssearch/PlaceSearch.h"
 #include "sources/geocoder/AddressDatabase.h"
+#include "tests/support/TestCountry.h"
 #include "tests/support/TestSupport.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/TownTables.h"
-#include "tools/mapbuilder/CountryWriter.h"
 #include "tools/mapbuilder/LayerWriter.h"
-#include "tools/mapbuilder/PackageWriter.h"
 #include "tools/mapbuilder/ShapeWriter.h"
 
 namespace {
@@ -66,14 +65,7 @@ bool WriteBoundaryMap(const std::string& root)
     cell.columns = {mapbuilder::ShapeColumn(sets), mapbuilder::I32Column(names)};
     cell.shapeColumn = 0;
     layers.push_back(francemap::OneCellLayer(17, "Limites", std::move(cell)));
-    std::vector<mapbuilder::PackageMember> members;
-    for (const mapbuilder::LayerSpec& layer : layers)
-        members.push_back({mapbuilder::LayerMemberName(layer.id), mapbuilder::EncodeLayer(layer)});
-    mapbuilder::CountryInfo info;
-    info.name = info.title = "Test";
-    info.version = "1.0";
-    info.aliases = {"Test"};
-    return mapbuilder::WriteCountry(root + "/Pays/Test", info, members);
+    return tvtest::WriteTestCountry(root + "/Pays/Test", "Test", layers);
 }
 
 TEST(PlaceBoundary, OnlyOneBoundaryInsideTheParentMovesTheMap)
