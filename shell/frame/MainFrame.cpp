@@ -26,6 +26,7 @@
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "shell/frame/ProgramPictures.h"
+#include "panels/addresssearchui/AddressSearchPanel.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
@@ -442,6 +443,8 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
+    if (m_sidePanel && m_sidePanel->AddressSearch())
+        m_sidePanel->AddressSearch()->SetView(view);
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 

@@ -4,10 +4,12 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "panels/addresssearchui/AddressSearchPanel.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
+#include "shell/frame/TibravelApp.h"
 
 namespace {
 
@@ -80,6 +82,9 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
         if (i == kMapOptionsPage) {
             m_mapOptions = new CMapOptionsPage(this, edition, engineSettings);
             m_pages[i] = m_mapOptions;
+        } else if (i == kAddressSearchPage) {
+            m_addressSearch = new CAddressSearchPanel(this, TheApp().Geocoder(), PanelSettings(edition));
+            m_pages[i] = m_addressSearch;
         } else {
             // The page of a subsystem that is not part of this program.
             auto* page = new wxPanel(this, wxID_ANY);

@@ -6,6 +6,7 @@
 #include "shell/framecore/SidePanelPages.h"
 
 struct EditionSettings;
+class CAddressSearchPanel;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
@@ -20,6 +21,7 @@ public:
     wxWindow* Page(int i) const { return m_pages[i]; }
     CSkinStatic* Button(int page) const { return m_buttons[page]; }
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
+    CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
 
 private:
     void PlacePages();
@@ -32,4 +34,5 @@ private:
     wxWindow* m_pages[kSidePanelPageCount] = {};
     CSidePanelState m_state;
     CMapOptionsPage* m_mapOptions = nullptr;
+    CAddressSearchPanel* m_addressSearch = nullptr;
 };
