@@ -107,6 +107,11 @@ void CPlaceSearchPage::CreateControls()
     AddAnchor(kPlaceListId, ANCHOR_STRETCH, ANCHOR_STRETCH);
 }
 
+wxListCtrl* CPlaceSearchPage::List() const
+{
+    return m_list;
+}
+
 void CPlaceSearchPage::SetView(CTibravelView* view)
 {
     m_view = view;

@@ -14,6 +14,7 @@ class CPlaceList;
 class CSkinStatic;
 class CTibravelView;
 class wxChoice;
+class wxListCtrl;
 class wxTextCtrl;
 
 class CPlaceSearchPage : public CAnchoredPanel {
@@ -47,7 +48,7 @@ public:
     const CPlaceSearch& Places() const { return m_places; }
     int SelectedRow() const { return m_selected; }
     wxTextCtrl* NameEdit() const { return m_name; }
-    CPlaceList* List() const { return m_list; }
+    wxListCtrl* List() const;
     wxChoice* BaseCombo() const { return m_base; }
     wxChoice* LevelCombo() const { return m_level; }
 

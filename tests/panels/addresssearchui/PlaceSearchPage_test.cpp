@@ -1,0 +1,125 @@
+// The place search page of the running program on the demo map of France:
+// typing the start of a commune's name selects the first commune so named
+// and Enter centres the map on it with the target marker; the sub-page and
+// the level are kept for the next start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <wx/choice.h>
+#include <wx/glcanvas.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/addresssearchui/PlaceSearchPage.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/view/TibravelView.h"
+#include "tests/support/MapFolderView.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr int kCommuneLevel = 2;
+
+class PlaceSearchPageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_map = tvtest::DemoMapFolder();
+        if (s_map.empty())
+            return;
+        s_dir = new tvtest::TempDir;
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        std::ofstream machine(s_dir->str() + "/machine.reg", std::ios::binary | std::ios::trunc);
+        machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << s_map << "\"\n";
+        machine.close();
+        // A stored level outside the list and a stored sub-page of 5.
+        std::ofstream user(s_dir->str() + "/user.reg", std::ios::binary | std::ios::trunc);
+        user << "[Software\\Dravelin\\Trevolunde\\Settings]\n\"RecNiv\"=\"7\"\n\"RecPage\"=\"5\"\n"
+                "\"AppPage\"=\"0\"\n";
+        user.close();
+        s_app = new CTibravelApp;
+        s_started = tvtest::StartApp(s_app);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        if (s_map.empty())
+            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
+        frame = s_app->MainFrame();
+        ASSERT_NE(frame->SidePanel(), nullptr);
+        panel = frame->SidePanel()->AddressSearch();
+        ASSERT_NE(panel, nullptr);
+        page = panel->PlacePage();
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+
+    static inline std::string s_map;
+    static inline tvtest::TempDir* s_dir = nullptr;
+    static inline CTibravelApp* s_app = nullptr;
+    static inline bool s_started = false;
+    CMainFrame* frame = nullptr;
+    CAddressSearchPanel* panel = nullptr;
+    CPlaceSearchPage* page = nullptr;
+    CTibravelView* view = nullptr;
+};
+
+TEST_F(PlaceSearchPageTest, StoredValuesOutsideTheirRangesShowThePlacesWithoutColumns)
+{
+    EXPECT_EQ(panel->CurrentPage(), CAddressSearchPanel::kPlacesPage);
+    EXPECT_TRUE(panel->SubPage(CAddressSearchPanel::kPlacesPage)->IsShown());
+    EXPECT_EQ(page->Places().Level(), 7);
+    EXPECT_EQ(page->List()->GetColumnCount(), 0);
+    EXPECT_EQ(page->List()->GetItemCount(), 0);
+}
+
+TEST_F(PlaceSearchPageTest, TypingSelectsTheFirstCommuneSoNamedAndEnterCentresOnIt)
+{
+    ASSERT_GT(page->BaseCombo()->GetCount(), 0u) << "the address database has no country";
+    page->SelectBase(0);
+    page->SelectLevel(kCommuneLevel);
+    ASSERT_EQ(page->List()->GetColumnCount(), 4);
+    ASSERT_GT(page->List()->GetItemCount(), 1000);
+    page->NameEdit()->SetValue("saint-e");
+    const int row = page->SelectedRow();
+    ASSERT_GE(row, 0);
+    const std::string name = page->Places().RowName(row);
+    EXPECT_EQ(CompareFoldedN("saint-e", name.c_str(), 7), 0) << name;
+    ASSERT_GT(row, 0);
+    EXPECT_NE(CompareFoldedN("saint-e", page->Places().RowName(row - 1).c_str(), 7), 0);
+    EXPECT_EQ(page->List()->GetItemState(row, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+
+    float x = 0, y = 0;
+    ASSERT_TRUE(page->Places().PlacePoint(row, x, y));
+    page->OnOK();
+    tvtest::Pump(200);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    wxGLCanvas* canvas = view->GLCanvas();
+    const wxSize size = canvas->GetClientSize();
+    float wx = 0, wy = 0;
+    view->Engine().MapToScreen(x, y, wx, wy);
+    EXPECT_NEAR(wx, size.x / 2.0f, 2.0f);
+    EXPECT_NEAR(wy, size.y / 2.0f, 2.0f);
+}
+
+TEST_F(PlaceSearchPageTest, TabButtonsSwitchTheSubPage)
+{
+    panel->SelectPage(CAddressSearchPanel::kAddressesPage);
+    EXPECT_TRUE(panel->SubPage(CAddressSearchPanel::kAddressesPage)->IsShown());
+    EXPECT_FALSE(panel->SubPage(CAddressSearchPanel::kPlacesPage)->IsShown());
+    panel->SelectPage(-1);
+    EXPECT_EQ(panel->CurrentPage(), CAddressSearchPanel::kPlacesPage);
+    EXPECT_TRUE(panel->SubPage(CAddressSearchPanel::kPlacesPage)->IsShown());
+}
+
+} // namespace
