@@ -51,6 +51,8 @@ public:
     // ui: the geocoder's messages, town choice and key pumping (null: none).
     CStreetSearch(CGeocoder& geocoder, IGeocodeUi* ui) : m_geocoder(geocoder), m_ui(ui) {}
 
+    void SetUi(IGeocodeUi* ui) { m_ui = ui; }
+
     StreetAddressFields& Fields() { return m_fields; }
     const StreetAddressFields& Fields() const { return m_fields; }
     // The number field stays empty for a number of 0 or less.

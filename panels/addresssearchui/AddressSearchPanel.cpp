@@ -7,6 +7,7 @@
 
 #include "panels/addresssearchui/FramedPanelPaint.h"
 #include "panels/addresssearchui/PlaceSearchPage.h"
+#include "panels/addresssearchui/StreetSearchPage.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 
@@ -46,9 +47,8 @@ CAddressSearchPanel::CAddressSearchPanel(wxWindow* parent, CGeocoder& geocoder, 
 
     m_placePage = new CPlaceSearchPage(this, geocoder, m_settings);
     m_pages[0] = m_placePage;
-    // The street search sub-page is not built yet: its tab shows an empty page.
-    m_pages[1] = new wxPanel(this, wxID_ANY);
-    m_pages[1]->SetBackgroundColour(kInterior);
+    m_streetPage = new CStreetSearchPage(this, geocoder);
+    m_pages[1] = m_streetPage;
     for (wxWindow* page : m_pages)
         page->Hide();
 
@@ -67,6 +67,12 @@ CAddressSearchPanel::~CAddressSearchPanel()
 void CAddressSearchPanel::SetView(CTibravelView* view)
 {
     m_placePage->SetView(view);
+    m_streetPage->SetView(view);
+}
+
+void CAddressSearchPanel::SetGeocodeUi(IGeocodeUi* ui)
+{
+    m_streetPage->SetGeocodeUi(ui);
 }
 
 void CAddressSearchPanel::SelectPage(int page)

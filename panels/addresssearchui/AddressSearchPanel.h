@@ -6,6 +6,8 @@
 
 class CGeocoder;
 class CPlaceSearchPage;
+class CStreetSearchPage;
+class IGeocodeUi;
 class CSkinStatic;
 class CTibravelView;
 
@@ -18,11 +20,13 @@ public:
     ~CAddressSearchPanel() override;
 
     void SetView(CTibravelView* view);
+    void SetGeocodeUi(IGeocodeUi* ui);
     // Any index other than 0 or 1 shows the places.
     void SelectPage(int page);
     int CurrentPage() const { return m_current; }
     wxWindow* SubPage(int page) const { return m_pages[page == kAddressesPage ? 1 : 0]; }
     CPlaceSearchPage* PlacePage() const { return m_placePage; }
+    CStreetSearchPage* StreetPage() const { return m_streetPage; }
     CSkinStatic* TabButton(int page) const { return m_tabs[page == kAddressesPage ? 1 : 0]; }
 
 private:
@@ -32,6 +36,7 @@ private:
 
     CRegistrySettings m_settings;
     CPlaceSearchPage* m_placePage = nullptr;
+    CStreetSearchPage* m_streetPage = nullptr;
     wxWindow* m_pages[2] = {};
     CSkinStatic* m_title = nullptr;
     CSkinStatic* m_tabs[2] = {}; // Localités, Adresses

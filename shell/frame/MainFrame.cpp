@@ -443,8 +443,10 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     if (m_sidePanel)
         if (CMapOptionsPage* page = m_sidePanel->MapOptions())
             page->BindView(view, view ? view->GetFormatId() : -1, view);
-    if (m_sidePanel && m_sidePanel->AddressSearch())
+    if (m_sidePanel && m_sidePanel->AddressSearch()) {
         m_sidePanel->AddressSearch()->SetView(view);
+        m_sidePanel->AddressSearch()->SetGeocodeUi(&GeocodeUi());
+    }
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 

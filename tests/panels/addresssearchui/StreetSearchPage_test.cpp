@@ -1,0 +1,137 @@
+// The street search page of the running program on the demo map of France:
+// an address found exactly centres the map on its number; another found only
+// by the approximate search after the question; the main frame's address
+// geocoding fills the page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+
+#include <wx/glcanvas.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/addresssearchui/StreetSearchPage.h"
+#include "shell/controls/SkinStatic.h"
+#include "shell/frame/FrameGeocoding.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/view/TibravelView.h"
+#include "tests/support/MapFolderView.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct ScriptedAnswers : IStreetSearchQuestions {
+    bool AskYesNo(const std::string& question) override
+    {
+        asked.push_back(question);
+        return yes;
+    }
+    bool yes = true;
+    std::vector<std::string> asked;
+};
+
+class StreetSearchPageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_map = tvtest::DemoMapFolder();
+        if (s_map.empty())
+            return;
+        s_dir = new tvtest::TempDir;
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        std::ofstream machine(s_dir->str() + "/machine.reg", std::ios::binary | std::ios::trunc);
+        machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << s_map << "\"\n";
+        machine.close();
+        std::ofstream user(s_dir->str() + "/user.reg", std::ios::binary | std::ios::trunc);
+        user << "[Software\\Dravelin\\Trevolunde\\Settings]\n\"RecPage\"=\"1\"\n\"AppPage\"=\"0\"\n";
+        user.close();
+        s_app = new CTibravelApp;
+        s_started = tvtest::StartApp(s_app);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        if (s_map.empty())
+            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
+        frame = s_app->MainFrame();
+        panel = frame->SidePanel()->AddressSearch();
+        ASSERT_NE(panel, nullptr);
+        page = panel->StreetPage();
+        page->SetQuestions(&answers);
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+
+    // Whether the map's centre is the point (within 2 pixels).
+    bool CentredOn(float x, float y)
+    {
+        float wx = 0, wy = 0;
+        view->Engine().MapToScreen(x, y, wx, wy);
+        const wxSize size = view->GLCanvas()->GetClientSize();
+        return std::abs(wx - size.x / 2.0f) <= 2 && std::abs(wy - size.y / 2.0f) <= 2;
+    }
+
+    static inline std::string s_map;
+    static inline tvtest::TempDir* s_dir = nullptr;
+    static inline CTibravelApp* s_app = nullptr;
+    static inline bool s_started = false;
+    ScriptedAnswers answers;
+    CMainFrame* frame = nullptr;
+    CAddressSearchPanel* panel = nullptr;
+    CStreetSearchPage* page = nullptr;
+    CTibravelView* view = nullptr;
+};
+
+TEST_F(StreetSearchPageTest, StoredSubPageOpensTheAddresses)
+{
+    EXPECT_EQ(panel->CurrentPage(), CAddressSearchPanel::kAddressesPage);
+    EXPECT_TRUE(page->IsShown());
+}
+
+TEST_F(StreetSearchPageTest, ExactAddressCentresOnItsNumber)
+{
+    page->SetAddress("France", "Paris", "75004", 10, "rue de Rivoli");
+    ASSERT_TRUE(page->Button(CStreetSearchPage::kExactButtonId)->IsEnabled());
+    const int count = page->RunSearch(kExactSearch);
+    ASSERT_GE(count, 1);
+    EXPECT_TRUE(answers.asked.empty());
+    EXPECT_EQ(page->ResultList()->GetItemCount(), count);
+    EXPECT_EQ(page->Search().CellText(0, 1), "de Rivoli");
+    page->ShowResult(0);
+    tvtest::Pump(100);
+    float x = 0, y = 0;
+    int marker = -1;
+    ASSERT_TRUE(page->Search().ResultPoint(0, x, y, marker));
+    EXPECT_EQ(marker, 2);
+    EXPECT_TRUE(CentredOn(x, y));
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+}
+
+TEST_F(StreetSearchPageTest, MisspeltStreetIsFoundOnlyByTheApproximateSearch)
+{
+    page->SetAddress("France", "Paris", "75005", 0, "rue Mouffet");
+    const int count = page->RunSearch(kExactSearch);
+    ASSERT_FALSE(answers.asked.empty());
+    EXPECT_EQ(answers.asked[0], CStreetSearch::kApproximateQuestion);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(page->Search().CellText(0, 1), "Mouffetard");
+}
+
+TEST_F(StreetSearchPageTest, AddressGeocodingFillsThePage)
+{
+    frame->GeocodeUi().FillAddressPage("France", "Meudon", "92190", 0, "rue de la R\xE9publique");
+    EXPECT_EQ(page->Edit(CStreetSearchPage::kTownEditId)->GetValue(), wxString("Meudon"));
+    EXPECT_EQ(page->Edit(CStreetSearchPage::kNumberEditId)->GetValue(), wxString());
+    EXPECT_EQ(page->Search().Fields().street, "rue de la R\xE9publique");
+}
+
+} // namespace
