@@ -10,19 +10,14 @@
 #include <wx/utils.h>
 
 #include "panels/addresssearchui/FramedPanelPaint.h"
+#include "panels/addresssearchui/PageLook.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"
 
 namespace {
 
-const wxColour kBackground(220, 200, 140);
-const wxColour kBorder(180, 150, 100);
-const wxColour kInterior(240, 230, 180);
-const tvc::Rgb kLabelFace(240, 230, 180);
-const tvc::Rgb kLabelText(70, 60, 20);
-const tvc::Rgb kLabelDisabled(220, 190, 150);
-const wxColour kListBackground(255, 255, 240);
+using namespace addresspage;
 
 const char* const kLevelNames[CPlaceSearch::kLevelCount] = {"R\xE9gion", "D\xE9partement", "Commune",
                                                             "Agglom\xE9ration"};
@@ -33,25 +28,6 @@ int StoredIndex(CRegistrySettings& settings, const char* name)
 }
 
 } // namespace
-
-// The list asks for each visible cell's text.
-class CPlaceList : public wxListCtrl {
-public:
-    CPlaceList(wxWindow* parent, const CPlaceSearch& places)
-        : wxListCtrl(parent, CPlaceSearchPage::kPlaceListId, wxPoint(8, 82), wxSize(280, 200),
-                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES),
-          m_places(places)
-    {
-    }
-
-private:
-    wxString OnGetItemText(long item, long column) const override
-    {
-        return item < 0 ? wxString() : tvc::ToWx(m_places.CellText(static_cast<int>(item), static_cast<int>(column)));
-    }
-
-    const CPlaceSearch& m_places;
-};
 
 CPlaceSearchPage::CPlaceSearchPage(wxWindow* parent, CGeocoder& geocoder, const CRegistrySettings& settings)
     : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 290)), m_places(geocoder), m_settings(settings)
@@ -90,8 +66,8 @@ void CPlaceSearchPage::CreateControls()
         m_level->Append(tvc::ToWx(name));
     m_name = new wxTextCtrl(this, kNameEditId, wxEmptyString, wxPoint(62, 56), wxSize(226, -1),
                             wxTE_PROCESS_ENTER);
-    m_list = new CPlaceList(this, m_places);
-    m_list->SetBackgroundColour(kListBackground);
+    m_list = new CTextList(this, kPlaceListId, wxPoint(8, 82), wxSize(280, 200),
+                           [this](int row, int column) { return m_places.CellText(row, column); });
 
     m_base->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectBase(m_base->GetSelection()); });
     m_level->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectLevel(m_level->GetSelection()); });
@@ -105,11 +81,6 @@ void CPlaceSearchPage::CreateControls()
     AddAnchor(kLevelComboId, ANCHOR_STRETCH, ANCHOR_FIXED);
     AddAnchor(kNameEditId, ANCHOR_STRETCH, ANCHOR_FIXED);
     AddAnchor(kPlaceListId, ANCHOR_STRETCH, ANCHOR_STRETCH);
-}
-
-wxListCtrl* CPlaceSearchPage::List() const
-{
-    return m_list;
 }
 
 void CPlaceSearchPage::SetView(CTibravelView* view)

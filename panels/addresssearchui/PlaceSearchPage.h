@@ -9,8 +9,9 @@
 #include "panels/addresssearch/PlaceSearch.h"
 #include "shell/controls/AnchoredPanel.h"
 
+#include <wx/listctrl.h>
+
 class CGeocoder;
-class CPlaceList;
 class CSkinStatic;
 class CTibravelView;
 class wxChoice;
@@ -48,7 +49,7 @@ public:
     const CPlaceSearch& Places() const { return m_places; }
     int SelectedRow() const { return m_selected; }
     wxTextCtrl* NameEdit() const { return m_name; }
-    wxListCtrl* List() const;
+    wxListCtrl* List() const { return m_list; }
     wxChoice* BaseCombo() const { return m_base; }
     wxChoice* LevelCombo() const { return m_level; }
 
@@ -68,7 +69,7 @@ private:
     wxChoice* m_base = nullptr;
     wxChoice* m_level = nullptr;
     wxTextCtrl* m_name = nullptr;
-    CPlaceList* m_list = nullptr;
+    wxListCtrl* m_list = nullptr;
     bool m_filtering = false; // the name filter moves the selection
     int m_selected = -1;
     int m_baseIndex = 0;

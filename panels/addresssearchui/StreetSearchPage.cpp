@@ -8,20 +8,14 @@
 #include <wx/utils.h>
 
 #include "panels/addresssearchui/FramedPanelPaint.h"
+#include "panels/addresssearchui/PageLook.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"
 
 namespace {
 
-// The address search panel's colours.
-const wxColour kBackground(220, 200, 140);
-const wxColour kBorder(180, 150, 100);
-const wxColour kInterior(240, 230, 180);
-const tvc::Rgb kLabelFace(240, 230, 180);
-const tvc::Rgb kLabelText(70, 60, 20);
-const tvc::Rgb kLabelDisabled(220, 190, 150);
-const wxColour kListBackground(255, 255, 240);
+using namespace addresspage;
 
 const int kEditIds[5] = {CStreetSearchPage::kNumberEditId, CStreetSearchPage::kStreetEditId,
                          CStreetSearchPage::kPostCodeEditId, CStreetSearchPage::kTownEditId,
@@ -44,23 +38,6 @@ struct MessageBoxQuestions : IStreetSearchQuestions {
                             wxYES_NO | wxICON_QUESTION, parent) == wxYES;
     }
     wxWindow* parent;
-};
-
-class CResultList : public wxListCtrl {
-public:
-    CResultList(wxWindow* parent, const CStreetSearch& search)
-        : wxListCtrl(parent, CStreetSearchPage::kResultListId, wxPoint(8, 110), wxSize(280, 170),
-                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES),
-          m_search(search)
-    {
-    }
-
-private:
-    wxString OnGetItemText(long item, long column) const override
-    {
-        return item < 0 ? wxString() : tvc::ToWx(m_search.CellText(static_cast<int>(item), static_cast<int>(column)));
-    }
-    const CStreetSearch& m_search;
 };
 
 } // namespace
@@ -115,8 +92,8 @@ void CStreetSearchPage::CreateControls()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunSearch(kExactSearch); }, kExactButtonId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunSearch(kApproximateSearch); }, kApproximateButtonId);
 
-    m_list = new CResultList(this, *m_search);
-    m_list->SetBackgroundColour(kListBackground);
+    m_list = new CTextList(this, kResultListId, wxPoint(8, 110), wxSize(280, 170),
+                           [this](int row, int column) { return m_search->CellText(row, column); });
     for (int k = 0; k < CStreetSearch::kColumnCount; ++k)
         m_list->InsertColumn(k, tvc::ToWx(kColumns[k].title), wxLIST_FORMAT_LEFT, kColumns[k].width);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnResultClick(static_cast<int>(e.GetIndex())); });
@@ -127,11 +104,6 @@ void CStreetSearchPage::CreateControls()
     AddAnchor(kExactButtonId, ANCHOR_MOVE, ANCHOR_FIXED);
     AddAnchor(kApproximateButtonId, ANCHOR_MOVE, ANCHOR_FIXED);
     AddAnchor(kResultListId, ANCHOR_STRETCH, ANCHOR_STRETCH);
-}
-
-wxListCtrl* CStreetSearchPage::ResultList() const
-{
-    return m_list;
 }
 
 wxTextCtrl* CStreetSearchPage::Edit(int id) const

@@ -7,11 +7,12 @@
 #include "panels/addresssearch/StreetSearch.h"
 #include "shell/controls/AnchoredPanel.h"
 
+#include <wx/listctrl.h>
+
 class CGeocoder;
 class CSkinStatic;
 class CTibravelView;
 class IGeocodeUi;
-class wxListCtrl;
 class wxTextCtrl;
 
 class CStreetSearchPage : public CAnchoredPanel {
@@ -45,7 +46,7 @@ public:
     void OnResultClick(int row);
 
     const CStreetSearch& Search() const { return *m_search; }
-    wxListCtrl* ResultList() const;
+    wxListCtrl* ResultList() const { return m_list; }
     wxTextCtrl* Edit(int id) const;
     CSkinStatic* Button(int id) const { return id == kExactButtonId ? m_exact : m_approximate; }
     bool ResultsCurrent() const { return m_resultsCurrent; }

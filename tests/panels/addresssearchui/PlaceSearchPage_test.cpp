@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include <wx/choice.h>
 #include <wx/glcanvas.h>
@@ -20,9 +19,7 @@
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
-#include "tests/support/MapFolderView.h"
-#include "tests/support/RunningApp.h"
-#include "tests/support/TestSupport.h"
+#include "tests/panels/addresssearchui/DemoMapApp.h"
 
 namespace {
 
@@ -30,32 +27,15 @@ constexpr int kCommuneLevel = 2;
 
 class PlaceSearchPageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_map = tvtest::DemoMapFolder();
-        if (s_map.empty())
-            return;
-        s_dir = new tvtest::TempDir;
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
-        std::ofstream machine(s_dir->str() + "/machine.reg", std::ios::binary | std::ios::trunc);
-        machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << s_map << "\"\n";
-        machine.close();
-        // A stored level outside the list and a stored sub-page of 5.
-        std::ofstream user(s_dir->str() + "/user.reg", std::ios::binary | std::ios::trunc);
-        user << "[Software\\Dravelin\\Trevolunde\\Settings]\n\"RecNiv\"=\"7\"\n\"RecPage\"=\"5\"\n"
-                "\"AppPage\"=\"0\"\n";
-        user.close();
-        s_app = new CTibravelApp;
-        s_started = tvtest::StartApp(s_app);
-    }
-    static void TearDownTestSuite() { delete s_dir; }
+    static void SetUpTestSuite() { s_run.Start("\"RecNiv\"=\"7\"\n\"RecPage\"=\"5\"\n\"AppPage\"=\"0\"\n"); }
+    static void TearDownTestSuite() { s_run.Stop(); }
 
     void SetUp() override
     {
-        if (s_map.empty())
+        if (s_run.map.empty())
             GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
-        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
-        frame = s_app->MainFrame();
+        ASSERT_TRUE(s_run.started) << "the program did not start (run under xvfb-run)";
+        frame = s_run.app->MainFrame();
         ASSERT_NE(frame->SidePanel(), nullptr);
         panel = frame->SidePanel()->AddressSearch();
         ASSERT_NE(panel, nullptr);
@@ -64,10 +44,7 @@ protected:
         ASSERT_NE(view, nullptr);
     }
 
-    static inline std::string s_map;
-    static inline tvtest::TempDir* s_dir = nullptr;
-    static inline CTibravelApp* s_app = nullptr;
-    static inline bool s_started = false;
+    static inline tvtest::DemoMapApp s_run;
     CMainFrame* frame = nullptr;
     CAddressSearchPanel* panel = nullptr;
     CPlaceSearchPage* page = nullptr;
