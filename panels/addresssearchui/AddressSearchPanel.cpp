@@ -1,5 +1,6 @@
 #include "panels/addresssearchui/AddressSearchPanel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -91,7 +92,7 @@ void CAddressSearchPanel::PlaceSubPages()
     const wxSize size = GetClientSize();
     for (wxWindow* page : m_pages)
         if (page)
-            page->SetSize(kPageX, kPageY, size.x - kPageMarginX, size.y - kPageMarginY);
+            page->SetSize(kPageX, kPageY, std::max(0, size.x - kPageMarginX), std::max(0, size.y - kPageMarginY));
 }
 
 void CAddressSearchPanel::OnSize(wxSizeEvent& e)
