@@ -6,7 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
+#include "shell/view/TibravelView.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +42,31 @@ struct DemoMapApp {
         started = StartApp(app);
     }
     void Stop() { delete dir; }
+};
+
+// The address search panel of the running program; the test suite starts
+// the program with its settings in SetUpTestSuite (s_run.Start).
+class AddressPanelTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { s_run.Stop(); }
+    void SetUp() override
+    {
+        if (s_run.map.empty())
+            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
+        ASSERT_TRUE(s_run.started) << "the program did not start (run under xvfb-run)";
+        frame = s_run.app->MainFrame();
+        ASSERT_NE(frame->SidePanel(), nullptr);
+        panel = frame->SidePanel()->AddressSearch();
+        ASSERT_NE(panel, nullptr);
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+    bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    static inline DemoMapApp s_run;
+    CMainFrame* frame = nullptr;
+    CAddressSearchPanel* panel = nullptr;
+    CTibravelView* view = nullptr;
 };
 
 } // namespace tvtest

@@ -25,30 +25,17 @@ namespace {
 
 constexpr int kCommuneLevel = 2;
 
-class PlaceSearchPageTest : public ::testing::Test {
+class PlaceSearchPageTest : public tvtest::AddressPanelTest {
 protected:
     static void SetUpTestSuite() { s_run.Start("\"RecNiv\"=\"7\"\n\"RecPage\"=\"5\"\n\"AppPage\"=\"0\"\n"); }
-    static void TearDownTestSuite() { s_run.Stop(); }
-
     void SetUp() override
     {
-        if (s_run.map.empty())
-            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
-        ASSERT_TRUE(s_run.started) << "the program did not start (run under xvfb-run)";
-        frame = s_run.app->MainFrame();
-        ASSERT_NE(frame->SidePanel(), nullptr);
-        panel = frame->SidePanel()->AddressSearch();
-        ASSERT_NE(panel, nullptr);
-        page = panel->PlacePage();
-        view = frame->ActiveView();
-        ASSERT_NE(view, nullptr);
+        tvtest::AddressPanelTest::SetUp();
+        if (Ready())
+            page = panel->PlacePage();
     }
 
-    static inline tvtest::DemoMapApp s_run;
-    CMainFrame* frame = nullptr;
-    CAddressSearchPanel* panel = nullptr;
     CPlaceSearchPage* page = nullptr;
-    CTibravelView* view = nullptr;
 };
 
 TEST_F(PlaceSearchPageTest, StoredValuesOutsideTheirRangesShowThePlacesWithoutColumns)

@@ -33,23 +33,16 @@ struct ScriptedAnswers : IStreetSearchQuestions {
     std::vector<std::string> asked;
 };
 
-class StreetSearchPageTest : public ::testing::Test {
+class StreetSearchPageTest : public tvtest::AddressPanelTest {
 protected:
     static void SetUpTestSuite() { s_run.Start("\"RecPage\"=\"1\"\n\"AppPage\"=\"0\"\n"); }
-    static void TearDownTestSuite() { s_run.Stop(); }
-
     void SetUp() override
     {
-        if (s_run.map.empty())
-            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
-        ASSERT_TRUE(s_run.started) << "the program did not start (run under xvfb-run)";
-        frame = s_run.app->MainFrame();
-        panel = frame->SidePanel()->AddressSearch();
-        ASSERT_NE(panel, nullptr);
+        tvtest::AddressPanelTest::SetUp();
+        if (!Ready())
+            return;
         page = panel->StreetPage();
         page->SetQuestions(&answers);
-        view = frame->ActiveView();
-        ASSERT_NE(view, nullptr);
     }
 
     // Whether the map's centre is the point (within 2 pixels).
@@ -61,12 +54,8 @@ protected:
         return std::abs(wx - size.x / 2.0f) <= 2 && std::abs(wy - size.y / 2.0f) <= 2;
     }
 
-    static inline tvtest::DemoMapApp s_run;
     ScriptedAnswers answers;
-    CMainFrame* frame = nullptr;
-    CAddressSearchPanel* panel = nullptr;
     CStreetSearchPage* page = nullptr;
-    CTibravelView* view = nullptr;
 };
 
 TEST_F(StreetSearchPageTest, StoredSubPageOpensTheAddresses)
