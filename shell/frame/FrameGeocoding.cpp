@@ -1,9 +1,12 @@
 #include "shell/frame/FrameGeocoding.h"
 
+#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/addresssearchui/StreetSearchPage.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/appcore/MessagePump.h"
 #include "shell/frame/GeocodeProgressDialog.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
 #include "shell/frame/TownChoiceDialog.h"
 #include "shell/view/TibravelView.h"
 
@@ -31,6 +34,14 @@ void CFrameGeocodeUi::CenterOn(float x, float y)
 {
     if (CTibravelView* view = m_frame.ActiveView())
         view->CenterOn(x, y);
+}
+
+void CFrameGeocodeUi::FillAddressPage(const std::string& country, const std::string& town,
+                                      const std::string& postCode, int houseNumber, const std::string& street)
+{
+    if (CSidePanel* panel = m_frame.SidePanel())
+        if (CAddressSearchPanel* search = panel->AddressSearch())
+            search->StreetPage()->SetAddress(country, town, postCode, houseNumber, street);
 }
 
 void CFrameGeocodeUi::PumpKeys(int ms)

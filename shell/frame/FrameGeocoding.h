@@ -26,9 +26,9 @@ public:
     void ShowMessage(const std::string& text) override;
     void SetTargetMarker(float x, float y, int kind) override;
     void CenterOn(float x, float y) override;
-    // The address search page is not part of the program yet: nothing to fill.
-    void FillAddressPage(const std::string&, const std::string&, const std::string&, int,
-                         const std::string&) override {}
+    // The street search page of the side panel receives the address searched.
+    void FillAddressPage(const std::string& country, const std::string& town, const std::string& postCode,
+                         int houseNumber, const std::string& street) override;
     void PumpKeys(int ms) override;
 
     void SetTownChooser(TownChooser chooser) { m_chooser = std::move(chooser); }

@@ -30,6 +30,7 @@
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "shell/frame/ProgramPictures.h"
+#include "panels/addresssearchui/AddressSearchPanel.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
@@ -473,6 +474,10 @@ void CMainFrame::SetActiveView(CTibravelView* view)
                         m_statsAroundPoint->ShowHoverValue(value);
                 },
                 [stats](int level) { stats->ExportStatistics(level); });
+    }
+    if (m_sidePanel && m_sidePanel->AddressSearch()) {
+        m_sidePanel->AddressSearch()->SetView(view);
+        m_sidePanel->AddressSearch()->SetGeocodeUi(&GeocodeUi());
     }
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }

@@ -4,11 +4,13 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "panels/addresssearchui/AddressSearchPanel.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "panels/ui/StatisticsPanel.h"
+#include "shell/frame/TibravelApp.h"
 
 namespace {
 
@@ -84,6 +86,9 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
         } else if (i == kStatisticsPage) {
             m_statistics = new CStatisticsPanel(this, edition.productKey);
             m_pages[i] = m_statistics;
+        } else if (i == kAddressSearchPage) {
+            m_addressSearch = new CAddressSearchPanel(this, TheApp().Geocoder(), PanelSettings(edition));
+            m_pages[i] = m_addressSearch;
         } else {
             // The page of a subsystem that is not part of this program.
             auto* page = new wxPanel(this, wxID_ANY);

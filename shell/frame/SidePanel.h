@@ -6,6 +6,7 @@
 #include "shell/framecore/SidePanelPages.h"
 
 struct EditionSettings;
+class CAddressSearchPanel;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
@@ -22,6 +23,7 @@ public:
     CSkinStatic* Button(int page) const { return m_buttons[page]; }
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
     CStatisticsPanel* Statistics() const { return m_statistics; }
+    CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
 
 private:
     void PlacePages();
@@ -35,4 +37,5 @@ private:
     CSidePanelState m_state;
     CMapOptionsPage* m_mapOptions = nullptr;
     CStatisticsPanel* m_statistics = nullptr;
+    CAddressSearchPanel* m_addressSearch = nullptr;
 };

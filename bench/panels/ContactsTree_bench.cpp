@@ -1,0 +1,77 @@
+// The contacts tree's content built without the tree control: the entries
+// and labels of 10,000 address-book contacts sorted per group, and the
+// labels of 100,000 contact-base companies sorted by post code.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "panels/contacts/ContactEntries.h"
+#include "sources/addressbook/ContactRecord.h"
+#include "sources/contactbase/ContactBaseRecord.h"
+
+namespace {
+
+struct Row {
+    std::string label;
+    int index;
+};
+
+std::string Word(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> letter('a', 'z'), length(3, 10);
+    std::string w(1, static_cast<char>(letter(rng) - 'a' + 'A'));
+    for (int i = length(rng); i > 0; --i)
+        w += static_cast<char>(letter(rng));
+    return w;
+}
+
+void BM_AddressBookGroups(benchmark::State& state)
+{
+    std::mt19937 rng(10000);
+    std::vector<ContactRecord> book(static_cast<size_t>(state.range(0)));
+    for (ContactRecord& c : book) {
+        c = ContactRecord{};
+        SetContactField(c.firstName, Word(rng).c_str());
+        SetContactField(c.lastName, Word(rng).c_str());
+        if (rng() % 2)
+            SetContactField(c.company, Word(rng).c_str());
+        c.home.level = static_cast<int32_t>(rng() % 7);
+        c.office.level = static_cast<int32_t>(rng() % 7);
+    }
+    for (auto _ : state) {
+        std::vector<Row> groups[3];
+        for (int i = 0; i < static_cast<int>(book.size()); ++i)
+            for (const contacts::ContactEntry& e : contacts::EntriesOf(book[static_cast<size_t>(i)]))
+                groups[static_cast<int>(e.group)].push_back(
+                    {contacts::FormatByLastName(book[static_cast<size_t>(i)], !e.longForm), i});
+        for (auto& g : groups)
+            contacts::SortByLabel(g);
+        benchmark::DoNotOptimize(groups);
+    }
+}
+BENCHMARK(BM_AddressBookGroups)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BasePointsByPostCode(benchmark::State& state)
+{
+    std::mt19937 rng(100000);
+    std::vector<ContactBaseRecord> base(static_cast<size_t>(state.range(0)));
+    for (ContactBaseRecord& r : base) {
+        const std::string name = Word(rng) + " " + Word(rng);
+        const std::string code = std::to_string(1000 + rng() % 95000);
+        SetContactField(r, kFieldName, name.c_str(), name.size());
+        SetContactField(r, kFieldPostCode, code.c_str(), code.size());
+    }
+    for (auto _ : state) {
+        std::vector<Row> rows;
+        rows.reserve(base.size());
+        for (int i = 0; i < static_cast<int>(base.size()); ++i)
+            rows.push_back({contacts::FormatBasePoint(base[static_cast<size_t>(i)], contacts::kByPostCode), i});
+        contacts::SortByLabel(rows);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_BasePointsByPostCode)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "panels/contacts/ContactEntries.h"
+
+#include <cstring>
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "sources/addressbook/ContactRecord.h"
+#include "sources/contactbase/ContactBaseRecord.h"
+
+namespace contacts {
+
+namespace {
+
+constexpr int kMaxLevel = 6;
+constexpr int kLabelMax = 255; // characters of a tree label
+
+std::string Cut(std::string text)
+{
+    if (text.size() > static_cast<size_t>(kLabelMax))
+        text.resize(kLabelMax);
+    return text;
+}
+
+// A fixed field read up to its NUL or its end.
+template <size_t N>
+std::string Field(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+struct Names {
+    std::string title, first, last, company;
+    bool Both() const { return !first.empty() && !last.empty(); }
+    std::string Single() const { return !title.empty() ? title : !first.empty() ? first : last; }
+};
+
+std::string BaseField(const ContactBaseRecord& record, int field)
+{
+    const char* text = ContactFieldText(record, field);
+    return text ? text : "";
+}
+
+Names NamesOf(const ContactRecord& c)
+{
+    return {Field(c.title), Field(c.firstName), Field(c.lastName), Field(c.company)};
+}
+
+} // namespace
+
+int EntryImage(int level)
+{
+    return kFirstEntryImage + std::clamp(level, 0, kMaxLevel);
+}
+
+int PointImage(int level)
+{
+    return kFirstPointImage + std::clamp(level, 0, kMaxLevel);
+}
+
+int BaseNodeImage(bool hasBase, int kind)
+{
+    if (!hasBase)
+        return kOutlookImage;
+    switch (kind) {
+    case 3: return 10;
+    case 2: return 11;
+    case 5: return 12;
+    default: return kOutlookImage;
+    }
+}
+
+std::vector<ContactEntry> EntriesOf(const ContactRecord& contact)
+{
+    std::vector<ContactEntry> entries;
+    const bool company = contact.company[0] != '\0';
+    const auto office = [&](int image) {
+        entries.push_back({Group::Office, image, true, contact.office.shown != 0});
+    };
+    if (contact.home.level != 0) {
+        entries.push_back({Group::Home, EntryImage(contact.home.level), false, contact.home.shown != 0});
+        if (company && contact.office.level == 0)
+            office(kFirstEntryImage);
+    }
+    if (contact.office.level != 0)
+        office(EntryImage(contact.office.level));
+    if (contact.home.level == 0 && contact.office.level == 0) {
+        if (company)
+            office(kFirstEntryImage);
+        else
+            entries.push_back({Group::Other, kFirstEntryImage, false, false});
+    }
+    return entries;
+}
+
+std::string FormatByFirstName(const ContactRecord& contact, bool shortForm)
+{
+    const Names n = NamesOf(contact);
+    const std::string name = n.Both() ? n.first + " " + n.last : n.Single();
+    if (shortForm)
+        return Cut(name);
+    return Cut(n.company.empty() ? name + " (bureau)" : name + " - " + n.company);
+}
+
+std::string FormatByLastName(const ContactRecord& contact, bool shortForm)
+{
+    const Names n = NamesOf(contact);
+    if (shortForm)
+        return Cut(n.Both() ? n.last + ", " + n.first : n.Single());
+    if (n.company.empty())
+        return Cut((n.Both() ? n.last + ", " + n.first : n.Single()) + " (bureau)");
+    if (n.Both())
+        return Cut(n.last + ", " + n.first + " - " + n.company);
+    if (!n.title.empty())
+        return Cut(n.title + " - " + n.company);
+    if (!n.first.empty())
+        return Cut(n.first + " (" + n.company + ")");
+    return Cut(n.last + " - " + n.company);
+}
+
+std::string FormatBasePoint(const ContactBaseRecord& record, int mode)
+{
+    const std::string name = BaseField(record, kFieldName);
+    const std::string trade = BaseField(record, kFieldTradeName);
+    const std::string named = trade.empty() ? name : name + " - " + trade;
+    switch (mode) {
+    case kByPostCode: return Cut("(" + BaseField(record, kFieldPostCode) + ") " + named);
+    case kByNafCode: return Cut("(" + BaseField(record, kFieldNafCode) + ") " + named);
+    default: return Cut(named);
+    }
+}
+
+bool LabelBefore(const std::string& a, const std::string& b)
+{
+    const int n = static_cast<int>(std::max(a.size(), b.size()));
+    return CompareTextFolded(a.c_str(), b.c_str(), n) < 0;
+}
+
+std::string PositionMessage(int status, bool addressBookEntry)
+{
+    static const char* const kReasons[] = {nullptr, "La base de donn\xE9" "es cartographique ne couvre pas ce pays",
+                                           "Le code postal n'est pas correctement renseign\xE9",
+                                           "Le nom de commune n'exite pas dans la base.",
+                                           "Ce nom de ville appartient \xE0 plusieurs communes."};
+    std::string text = "La position de ce contact n'est pas connue pr\xE9" "cisement.\n";
+    if (status > 0 && status <= 4)
+        text += kReasons[status];
+    text += "\n";
+    if (addressBookEntry)
+        text += "Voulez-vous corriger l'adresse ?\n";
+    return text;
+}
+
+int MarkerKind(int level)
+{
+    return level >= 6 ? 2 : level == 5 ? 1 : 0;
+}
+
+} // namespace contacts

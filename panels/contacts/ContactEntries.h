@@ -1,0 +1,71 @@
+#pragma once
+// What the contacts tree shows of the address book and the contact base:
+// the entries of a contact (home, office, other) with their images and
+// label forms, the labels of each group mode, the order of a group's
+// children and the message of an imprecise position.
+#include <string>
+#include <vector>
+
+struct ContactBaseRecord;
+struct ContactRecord;
+struct ContactAddress;
+
+namespace contacts {
+
+enum class Group { Home, Office, Other };
+
+// Label and sort modes: 0 first name, 1 last name, 2 company (groups);
+// 2 name, 3 post code, 4 NAF code (base points).
+enum LabelMode : int { kByFirstName = 0, kByLastName = 1, kByCompany = 2, kByName = 2, kByPostCode = 3, kByNafCode = 4 };
+
+// Tree images.
+constexpr int kGroupImage = 0;
+constexpr int kOutlookImage = 9;
+constexpr int kFirstEntryImage = 1;  // address-book entry of level 0
+constexpr int kFirstPointImage = 13; // base point of level 0
+
+struct ContactEntry {
+    Group group;
+    int image;
+    bool longForm; // office entries
+    bool checked;  // from the address's shown flag; other entries never
+};
+
+// A contact's entries in the order they are appended: at most one office
+// entry, and an "Autres" entry only when it has no other.
+std::vector<ContactEntry> EntriesOf(const ContactRecord& contact);
+// The image of an address-book entry or base point of a level, the level
+// held to 0-6 so that a corrupt level never picks another picture.
+int EntryImage(int level);
+int PointImage(int level);
+// The base node's image by base kind (3, 2, CSV 5; any other and no base 9).
+int BaseNodeImage(bool hasBase, int kind);
+
+// The name labels of modes 0 and 1 (short: home and other entries).
+std::string FormatByFirstName(const ContactRecord& contact, bool shortForm);
+std::string FormatByLastName(const ContactRecord& contact, bool shortForm);
+std::string FormatBasePoint(const ContactBaseRecord& record, int mode);
+
+// The order of a group's children: labels compared without case or
+// accents, then byte by byte, so that every toolkit lists them alike.
+bool LabelBefore(const std::string& a, const std::string& b);
+// Sorts (label, payload) rows by label, equal labels kept in their order.
+template <class Row>
+void SortByLabel(std::vector<Row>& rows);
+
+// The message of a double click on an entry located below level 2: its
+// first line, the reason for the geocoding status and, for an
+// address-book entry, the question whether to correct the address.
+std::string PositionMessage(int status, bool addressBookEntry);
+// The target marker of a located entry: 0 to level 4, 1 street, 2 number.
+int MarkerKind(int level);
+
+} // namespace contacts
+
+#include <algorithm>
+
+template <class Row>
+void contacts::SortByLabel(std::vector<Row>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return LabelBefore(a.label, b.label); });
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The program started in the test's process on the demo map of France, with
+// the user's Settings values given (registry file lines); the map folder is
+// empty when the demo map is missing (the tests skip).
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/view/TibravelView.h"
+#include "tests/support/MapFolderView.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestSupport.h"
+
+namespace tvtest {
+
+struct DemoMapApp {
+    std::string map;
+    TempDir* dir = nullptr;
+    CTibravelApp* app = nullptr;
+    bool started = false;
+
+    void Start(const std::string& settingsValues)
+    {
+        map = DemoMapFolder();
+        if (map.empty())
+            return;
+        dir = new TempDir;
+        setenv("TV_SETTINGS_DIR", dir->str().c_str(), 1);
+        std::ofstream machine(dir->str() + "/machine.reg", std::ios::binary | std::ios::trunc);
+        machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << map << "\"\n";
+        machine.close();
+        std::ofstream user(dir->str() + "/user.reg", std::ios::binary | std::ios::trunc);
+        user << "[Software\\Dravelin\\Trevolunde\\Settings]\n" << settingsValues;
+        user.close();
+        app = new CTibravelApp;
+        started = StartApp(app);
+    }
+    void Stop() { delete dir; }
+};
+
+// The address search panel of the running program; the test suite starts
+// the program with its settings in SetUpTestSuite (s_run.Start).
+class AddressPanelTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { s_run.Stop(); }
+    void SetUp() override
+    {
+        if (s_run.map.empty())
+            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
+        ASSERT_TRUE(s_run.started) << "the program did not start (run under xvfb-run)";
+        frame = s_run.app->MainFrame();
+        ASSERT_NE(frame->SidePanel(), nullptr);
+        panel = frame->SidePanel()->AddressSearch();
+        ASSERT_NE(panel, nullptr);
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+    bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    static inline DemoMapApp s_run;
+    CMainFrame* frame = nullptr;
+    CAddressSearchPanel* panel = nullptr;
+    CTibravelView* view = nullptr;
+};
+
+} // namespace tvtest

@@ -1,0 +1,89 @@
+// The place search page of the running program on the demo map of France:
+// typing the start of a commune's name selects the first commune so named
+// and Enter centres the map on it with the target marker; the sub-page and
+// the level are kept for the next start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include <wx/choice.h>
+#include <wx/glcanvas.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/addresssearchui/PlaceSearchPage.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/view/TibravelView.h"
+#include "tests/panels/addresssearchui/DemoMapApp.h"
+
+namespace {
+
+constexpr int kCommuneLevel = 2;
+
+class PlaceSearchPageTest : public tvtest::AddressPanelTest {
+protected:
+    static void SetUpTestSuite() { s_run.Start("\"RecNiv\"=\"7\"\n\"RecPage\"=\"5\"\n\"AppPage\"=\"0\"\n"); }
+    void SetUp() override
+    {
+        tvtest::AddressPanelTest::SetUp();
+        if (Ready())
+            page = panel->PlacePage();
+    }
+
+    CPlaceSearchPage* page = nullptr;
+};
+
+TEST_F(PlaceSearchPageTest, StoredValuesOutsideTheirRangesShowThePlacesWithoutColumns)
+{
+    EXPECT_EQ(panel->CurrentPage(), CAddressSearchPanel::kPlacesPage);
+    EXPECT_TRUE(panel->SubPage(CAddressSearchPanel::kPlacesPage)->IsShown());
+    EXPECT_EQ(page->Places().Level(), 7);
+    EXPECT_EQ(page->List()->GetColumnCount(), 0);
+    EXPECT_EQ(page->List()->GetItemCount(), 0);
+}
+
+TEST_F(PlaceSearchPageTest, TypingSelectsTheFirstCommuneSoNamedAndEnterCentresOnIt)
+{
+    ASSERT_GT(page->BaseCombo()->GetCount(), 0u) << "the address database has no country";
+    page->SelectBase(0);
+    page->SelectLevel(kCommuneLevel);
+    ASSERT_EQ(page->List()->GetColumnCount(), 4);
+    ASSERT_GT(page->List()->GetItemCount(), 1000);
+    page->NameEdit()->SetValue("saint-e");
+    const int row = page->SelectedRow();
+    ASSERT_GE(row, 0);
+    const std::string name = page->Places().RowName(row);
+    EXPECT_EQ(CompareFoldedN("saint-e", name.c_str(), 7), 0) << name;
+    ASSERT_GT(row, 0);
+    EXPECT_NE(CompareFoldedN("saint-e", page->Places().RowName(row - 1).c_str(), 7), 0);
+    EXPECT_EQ(page->List()->GetItemState(row, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+
+    float x = 0, y = 0;
+    ASSERT_TRUE(page->Places().PlacePoint(row, x, y));
+    page->OnOK();
+    tvtest::Pump(200);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    wxGLCanvas* canvas = view->GLCanvas();
+    const wxSize size = canvas->GetClientSize();
+    float wx = 0, wy = 0;
+    view->Engine().MapToScreen(x, y, wx, wy);
+    EXPECT_NEAR(wx, size.x / 2.0f, 2.0f);
+    EXPECT_NEAR(wy, size.y / 2.0f, 2.0f);
+}
+
+TEST_F(PlaceSearchPageTest, TabButtonsSwitchTheSubPage)
+{
+    panel->SelectPage(CAddressSearchPanel::kAddressesPage);
+    EXPECT_TRUE(panel->SubPage(CAddressSearchPanel::kAddressesPage)->IsShown());
+    EXPECT_FALSE(panel->SubPage(CAddressSearchPanel::kPlacesPage)->IsShown());
+    panel->SelectPage(-1);
+    EXPECT_EQ(panel->CurrentPage(), CAddressSearchPanel::kPlacesPage);
+    EXPECT_TRUE(panel->SubPage(CAddressSearchPanel::kPlacesPage)->IsShown());
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The contacts tree's rules: the entries a contact gets and their images,
+// the labels of each mode, the order of a group and the position message.
+#include "panels/contacts/ContactEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "sources/addressbook/ContactRecord.h"
+#include "sources/contactbase/ContactBaseRecord.h"
+
+namespace {
+
+using contacts::Group;
+
+ContactRecord Contact(const char* title, const char* first, const char* last, const char* company, int home,
+                      int office)
+{
+    ContactRecord c{};
+    SetContactField(c.title, title);
+    SetContactField(c.firstName, first);
+    SetContactField(c.lastName, last);
+    SetContactField(c.company, company);
+    c.home.level = home;
+    c.office.level = office;
+    c.home.shown = 1;
+    c.office.shown = 0;
+    return c;
+}
+
+struct EntriesCase {
+    const char* name;
+    int home, office;
+    const char* company;
+    std::vector<Group> groups;
+    std::vector<int> images;
+};
+
+class ContactEntriesTest : public ::testing::TestWithParam<EntriesCase> {};
+
+TEST_P(ContactEntriesTest, GroupsAndImagesFollowTheLevelsAndTheCompany)
+{
+    const EntriesCase& c = GetParam();
+    const std::vector<contacts::ContactEntry> entries =
+        contacts::EntriesOf(Contact("", "Anne", "Roy", c.company, c.home, c.office));
+    std::vector<Group> groups;
+    std::vector<int> images;
+    for (const auto& e : entries) {
+        groups.push_back(e.group);
+        images.push_back(e.image);
+        if (e.group == Group::Other)
+            EXPECT_FALSE(e.checked);
+        EXPECT_EQ(e.longForm, e.group == Group::Office);
+    }
+    EXPECT_EQ(groups, c.groups);
+    EXPECT_EQ(images, c.images);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, ContactEntriesTest,
+    ::testing::Values(EntriesCase{"HomeOnly", 6, 0, "", {Group::Home}, {7}},
+                      EntriesCase{"HomeAndCompanyGivesAnUnlocatedOffice", 4, 0, "Acme", {Group::Home, Group::Office},
+                                  {5, 1}},
+                      EntriesCase{"BothLocated", 5, 6, "Acme", {Group::Home, Group::Office}, {6, 7}},
+                      EntriesCase{"OfficeOnly", 0, 3, "", {Group::Office}, {4}},
+                      EntriesCase{"NothingButACompany", 0, 0, "Acme", {Group::Office}, {1}},
+                      EntriesCase{"NothingAtAll", 0, 0, "", {Group::Other}, {1}},
+                      EntriesCase{"CorruptLevelsKeepTheirImagesInRange", 99, -5, "", {Group::Home, Group::Office},
+                                  {7, 1}}),
+    [](const ::testing::TestParamInfo<EntriesCase>& info) { return info.param.name; });
+
+TEST(ContactImages, BaseNodeAndPointsByKindAndLevel)
+{
+    EXPECT_EQ(contacts::BaseNodeImage(false, 3), 9);
+    EXPECT_EQ(contacts::BaseNodeImage(true, 3), 10);
+    EXPECT_EQ(contacts::BaseNodeImage(true, 2), 11);
+    EXPECT_EQ(contacts::BaseNodeImage(true, 5), 12);
+    EXPECT_EQ(contacts::BaseNodeImage(true, 1), 9);
+    EXPECT_EQ(contacts::PointImage(0), 13);
+    EXPECT_EQ(contacts::PointImage(6), 19);
+    EXPECT_EQ(contacts::PointImage(200), 19);
+}
+
+struct LabelCase {
+    const char* name;
+    const char *title, *first, *last, *company;
+    const char *byFirstShort, *byFirstLong, *byLastShort, *byLastLong;
+};
+
+class ContactLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(ContactLabelTest, EachModeAndForm)
+{
+    const LabelCase& c = GetParam();
+    const ContactRecord r = Contact(c.title, c.first, c.last, c.company, 4, 4);
+    EXPECT_EQ(contacts::FormatByFirstName(r, true), c.byFirstShort);
+    EXPECT_EQ(contacts::FormatByFirstName(r, false), c.byFirstLong);
+    EXPECT_EQ(contacts::FormatByLastName(r, true), c.byLastShort);
+    EXPECT_EQ(contacts::FormatByLastName(r, false), c.byLastLong);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ContactLabelTest,
+    ::testing::Values(
+        LabelCase{"BothNamesAndCompany", "", "Anne", "Roy", "Acme", "Anne Roy", "Anne Roy - Acme", "Roy, Anne",
+                  "Roy, Anne - Acme"},
+        LabelCase{"BothNamesNoCompany", "", "Anne", "Roy", "", "Anne Roy", "Anne Roy (bureau)", "Roy, Anne",
+                  "Roy, Anne (bureau)"},
+        LabelCase{"TitleBeatsTheNames", "Dr Roy", "", "Roy", "Acme", "Dr Roy", "Dr Roy - Acme", "Dr Roy",
+                  "Dr Roy - Acme"},
+        LabelCase{"FirstNameOnly", "", "Anne", "", "Acme", "Anne", "Anne - Acme", "Anne", "Anne (Acme)"},
+        LabelCase{"LastNameOnly", "", "", "Roy", "Acme", "Roy", "Roy - Acme", "Roy", "Roy - Acme"}),
+    [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+
+TEST(ContactLabels, BasePointsByNamePostCodeAndNaf)
+{
+    ContactBaseRecord r{};
+    SetContactField(r, kFieldName, "Boulangerie Roy", 15);
+    SetContactField(r, kFieldPostCode, "21000", 5);
+    SetContactField(r, kFieldNafCode, "1071C", 5);
+    EXPECT_EQ(contacts::FormatBasePoint(r, contacts::kByName), "Boulangerie Roy");
+    EXPECT_EQ(contacts::FormatBasePoint(r, contacts::kByPostCode), "(21000) Boulangerie Roy");
+    SetContactField(r, kFieldTradeName, "Au bon pain", 11);
+    EXPECT_EQ(contacts::FormatBasePoint(r, contacts::kByNafCode), "(1071C) Boulangerie Roy - Au bon pain");
+}
+
+TEST(ContactLabels, LongNamesAreCutToTheTreesLabelSize)
+{
+    std::string longName(63, 'x');
+    ContactRecord r = Contact("", longName.c_str(), longName.c_str(), longName.c_str(), 4, 4);
+    SetContactField(r.title, "");
+    EXPECT_LE(contacts::FormatByLastName(r, false).size(), 255u);
+}
+
+struct Row {
+    std::string label;
+    int id;
+};
+
+TEST(ContactOrder, LabelsSortWithoutCaseOrAccentsAndKeepTiesInOrder)
+{
+    std::vector<Row> rows = {{"\xC9lise", 1}, {"zo\xE9", 2}, {"Eric", 3}, {"alain", 4}, {"(21000) B", 5},
+                             {"(06000) A", 6}, {"Eric", 7}};
+    contacts::SortByLabel(rows);
+    std::vector<int> ids;
+    for (const Row& r : rows)
+        ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<int>{6, 5, 4, 1, 3, 7, 2}));
+}
+
+TEST(ContactPosition, MessageGivesTheReasonAndAsksOnlyForAddressBookEntries)
+{
+    const std::string book = contacts::PositionMessage(2, true);
+    EXPECT_EQ(book, "La position de ce contact n'est pas connue pr\xE9" "cisement.\n"
+                    "Le code postal n'est pas correctement renseign\xE9\n"
+                    "Voulez-vous corriger l'adresse ?\n");
+    const std::string point = contacts::PositionMessage(4, false);
+    EXPECT_EQ(point.find("Voulez-vous"), std::string::npos);
+    EXPECT_NE(point.find("plusieurs communes"), std::string::npos);
+    EXPECT_EQ(contacts::PositionMessage(9, false), "La position de ce contact n'est pas connue pr\xE9" "cisement.\n\n");
+    EXPECT_EQ(contacts::MarkerKind(4), 0);
+    EXPECT_EQ(contacts::MarkerKind(5), 1);
+    EXPECT_EQ(contacts::MarkerKind(6), 2);
+}
+
+} // namespace
