@@ -1,4 +1,5 @@
 #include "panels/statistics/StatisticsExport.h"
+#include "panels/statistics/CsvField.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,24 +75,6 @@ std::string OneLine(std::string s)
     std::replace(s.begin(), s.end(), '\r', ' ');
     std::replace(s.begin(), s.end(), '\n', ' ');
     return s;
-}
-
-// A text field of the semicolon form: a formula start is made plain text,
-// and a field holding a separator, a quote or a line break is quoted.
-std::string CsvField(const std::string& text)
-{
-    std::string s = text;
-    if (!s.empty() && std::strchr("=+-@", s[0]))
-        s.insert(0, 1, '\'');
-    if (s.find_first_of(";\"\r\n") == std::string::npos)
-        return s;
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"')
-            q += '"';
-        q += c;
-    }
-    return q + '"';
 }
 
 std::string HtmlText(const std::string& text)

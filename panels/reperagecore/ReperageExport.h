@@ -1,0 +1,21 @@
+#pragma once
+// The export of the checked Repérage results: a header line by source, then
+// one line per checked entry in the set's order, each field followed by
+// ";", Windows-1252 with CR LF line ends. Text fields are quoted and
+// formula starts neutralised as in the statistics exports.
+#include <string>
+
+class ReperageResultSet;
+class CSalesFolder;
+class CMessageSink;
+
+std::string ReperageExportHeader(int source, const CSalesFolder* folder);
+// The file's bytes.
+std::string FormatReperageExport(const ReperageResultSet& set, const CSalesFolder* folder);
+// Creates or empties path; "Echec ouverture fichier cible." to sink when it
+// cannot be opened (nothing written), false then.
+bool ExportReperageToFile(const ReperageResultSet& set, const CSalesFolder* folder, const std::string& path,
+                          CMessageSink* sink);
+
+extern const char* const kReperageExportFilter;
+extern const char* const kReperageExportTitle;

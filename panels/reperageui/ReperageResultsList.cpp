@@ -1,0 +1,50 @@
+#include "panels/reperageui/ReperageResultsList.h"
+#include "panels/reperage/ReperageResultSet.h"
+#include "panels/reperagecore/ReperageColumns.h"
+#include "shell/controls/ControlSupport.h"
+#include "sources/salesfolder/SalesFolder.h"
+
+CReperageResultsList::CReperageResultsList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES)
+{
+    EnableCheckBoxes(true);
+    SetBackgroundColour(*wxWHITE);
+}
+
+void CReperageResultsList::Show(ReperageResultSet* set, const CSalesFolder* folder, const std::vector<int>* order)
+{
+    m_set = set;
+    m_folder = folder;
+    m_order = order ? *order : std::vector<int>();
+    SetItemCount(0);
+    DeleteAllColumns();
+    if (!set || !order)
+        return;
+    const auto& columns = ResultColumns(set->source);
+    // A stored id that is not one of the source's shows no column.
+    for (int id : m_order)
+        if (id >= 0 && id < static_cast<int>(columns.size()))
+            AppendColumn(tvc::ToWx(columns[static_cast<std::size_t>(id)].heading), wxLIST_FORMAT_LEFT,
+                         FromDIP(columns[static_cast<std::size_t>(id)].width));
+    if (set->source == kReperageClients && folder)
+        for (int j = 0; j < folder->GetExtraColumnCount(); ++j)
+            AppendColumn(tvc::ToWx(folder->GetExtraColumnName(j)), wxLIST_FORMAT_LEFT, FromDIP(90));
+    SetItemCount(set->GetCount());
+}
+
+wxString CReperageResultsList::OnGetItemText(long item, long column) const
+{
+    const ReperageResult* e = m_set ? m_set->GetAt(static_cast<int>(item)) : nullptr;
+    if (!e || column < 0)
+        return {};
+    const int fixed = static_cast<int>(m_order.size());
+    if (column >= fixed)
+        return tvc::ToWx(StatisticColumnText(*e, m_folder, static_cast<int>(column) - fixed));
+    return tvc::ToWx(ResultColumnText(*e, m_set->source, m_order[static_cast<std::size_t>(column)]));
+}
+
+bool CReperageResultsList::OnGetItemIsChecked(long item) const
+{
+    const ReperageResult* e = m_set ? m_set->GetAt(static_cast<int>(item)) : nullptr;
+    return e && e->checked;
+}

@@ -1,0 +1,357 @@
+#include "panels/reperageui/ReperageResultsPage.h"
+#include <wx/dcclient.h>
+#include <wx/listctrl.h>
+#include "mapengine/foundation/RegistrySettings.h"
+#include "panels/reperage/ReperageResultSet.h"
+#include "panels/reperagecore/ReperageColumns.h"
+#include "panels/reperagecore/ReperageExport.h"
+#include "panels/reperagecore/ReperagePageSettings.h"
+#include "panels/reperagecore/ReperageTexts.h"
+#include "panels/reperageui/ReperageResultsList.h"
+#include "shell/controls/ControlSupport.h"
+#include "shell/controls/SkinStatic.h"
+#include "shell/view/TibravelView.h"
+
+namespace {
+
+namespace rs = reperage_settings;
+const char kSection[] = "Settings";
+
+enum : int {
+    kCircleId = 1127,
+    kPrintId = 1233,
+    kExportId = 1124,
+    kCounterId = 1291,
+    kClearId = 1126,
+    kListId = 1012,
+    kEmailId = 1122,
+    kSmsId = 1131,
+    kFaxId = 1129,
+    kLetterId = 1133,
+    kNewSearchId = 1232,
+    kSaveContactId = 1119,
+};
+
+const tvc::Rgb kOuter(180, 200, 245), kFrame(120, 130, 220), kHover(90, 100, 240), kFace(220, 238, 255),
+    kText(30, 50, 128), kDisabledText(150, 170, 200);
+
+// Detail statics in the order they are written: name, street, post code,
+// town, phone, fax, mobile, e-mail, manager, staff, capital, turnover,
+// activity.
+const int kDetailIds[] = {1241, 1244, 1246, 1248, 1254, 1256, 1262, 1264, 1272, 1276, 1278, 1274, 1282};
+
+std::vector<std::string> DetailTexts(const ReperageDetails& d)
+{
+    return {d.name,  d.street,  d.postCode, d.town,    d.phone,    d.fax,     d.mobile,
+            d.email, d.manager, d.staff,    d.capital, d.turnover, d.activity};
+}
+
+} // namespace
+
+CReperageResultsPage::CReperageResultsPage(wxWindow* parent, CRegistrySettings& settings, CMessageSink* messages)
+    : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 560)), m_settings(settings), m_messages(messages)
+{
+    SetBackgroundColour(tvc::ToWxColour(kFace));
+    LoadSettings();
+    CreateControls();
+    Bind(wxEVT_PAINT, &CReperageResultsPage::OnPaintPage, this);
+    Bind(wxEVT_MENU, &CReperageResultsPage::OnButton, this);
+    m_list->Bind(wxEVT_LIST_ITEM_CHECKED, &CReperageResultsPage::OnItemChecked, this);
+    m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CReperageResultsPage::OnItemChecked, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CReperageResultsPage::OnItemSelected, this);
+    UpdateButtons();
+}
+
+CReperageResultsPage::~CReperageResultsPage()
+{
+    if (m_view)
+        m_view->SetResultListPrinting(nullptr);
+}
+
+void CReperageResultsPage::CreateControls()
+{
+    auto button = [&](int id, const char* text, wxPoint at, wxSize size) {
+        auto* b = new CSkinStatic(this, id, tvc::ToWx(text), at, size);
+        b->SetPushButtonStyle(static_cast<unsigned>(id));
+        b->SetNormalLook(kFrame, tvc::Rgb(0, 0, 0));
+        b->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
+        b->SetHoverLook(kHover, tvc::Rgb(0, 0, 50));
+        m_actionButtons.push_back(b);
+        return b;
+    };
+    button(kCircleId, "o", wxPoint(8, 8), wxSize(22, 20))->SetToolTip(tvc::ToWx("Couleur du cercle"));
+    button(kPrintId, "I", wxPoint(32, 8), wxSize(22, 20))
+        ->SetToolTip(tvc::ToWx("Imprimer les r\xE9sutats s\xE9lectionn\xE9s"));
+    button(kExportId, "E", wxPoint(56, 8), wxSize(22, 20))
+        ->SetToolTip(tvc::ToWx("Exporter la s\xE9lection dans un fichier"));
+    m_counterStatic = new CSkinStatic(this, kCounterId, wxString(), wxPoint(84, 10), wxSize(180, 16));
+    m_counterStatic->SetFilledStyle();
+    m_counterStatic->SetBold(true);
+    m_counterStatic->SetNormalLook(kFace, kText);
+    m_counterStatic->SetDisabledLook(kFace, kDisabledText);
+    button(kClearId, "X", wxPoint(270, 8), wxSize(22, 20))
+        ->SetToolTip(tvc::ToWx("Supprimer les r\xE9sultats du rep\xE9rage"));
+    m_list = new CReperageResultsList(this, kListId, wxPoint(8, 34), wxSize(284, 250));
+
+    int y = 292;
+    for (int id : kDetailIds) {
+        auto* s = new CSkinStatic(this, id, wxString(), wxPoint(8, y), wxSize(284, 16));
+        s->SetFilledStyle();
+        s->SetNormalLook(kFace, kText);
+        s->SetDisabledLook(kFace, kDisabledText);
+        m_detailStatics.push_back(s);
+        y += 16;
+    }
+    m_detailStatics[0]->SetBold(true);
+    y += 6;
+    button(kSaveContactId, "+", wxPoint(270, 292), wxSize(22, 16))
+        ->SetToolTip(tvc::ToWx("Editer le contact dans MS Windows Mail / Outlook Express"));
+    button(kEmailId, "e-mail", wxPoint(8, y), wxSize(66, 20))
+        ->SetToolTip(tvc::ToWx("Ecrire un message aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
+    button(kSmsId, "sms", wxPoint(78, y), wxSize(66, 20))
+        ->SetToolTip(tvc::ToWx("Envoyer un sms aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
+    button(kFaxId, "fax", wxPoint(148, y), wxSize(66, 20))
+        ->SetToolTip(tvc::ToWx("Envoyer un fax aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
+    button(kLetterId, "courrier", wxPoint(218, y), wxSize(74, 20))
+        ->SetToolTip(tvc::ToWx("Envoyer un courrier aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
+    CSkinStatic* again = button(kNewSearchId, "Nouveau rep\xE9rage", wxPoint(90, y + 26), wxSize(120, 20));
+    again->SetNormalLook(tvc::Rgb(240, 130, 0), tvc::Rgb(0, 0, 0));
+    again->SetHoverLook(tvc::Rgb(255, 150, 0), tvc::Rgb(100, 0, 0));
+    again->SetToolTip(tvc::ToWx("Effacer les r\xE9sultats et recommencer"));
+
+    InitAnchors();
+    AddAnchor(kCounterId, 1, 0);
+    AddAnchor(kClearId, 2, 0);
+    AddAnchor(kListId, 1, 1);
+    for (int id : kDetailIds)
+        AddAnchor(id, 1, 2);
+    for (int id : {kSaveContactId, kEmailId, kSmsId, kFaxId, kLetterId, kNewSearchId})
+        AddAnchor(id, 0, 2);
+}
+
+void CReperageResultsPage::LoadSettings()
+{
+    m_clientOrder = ParseColumnOrder(
+        m_settings.GetString(kSection, rs::kResultClientOrder, rs::kResultClientOrderDefault), 9);
+    m_contactOrder = ParseColumnOrder(
+        m_settings.GetString(kSection, rs::kResultContactOrder, rs::kResultContactOrderDefault), 10);
+    m_baseOrder =
+        ParseColumnOrder(m_settings.GetString(kSection, rs::kResultBaseOrder, rs::kResultBaseOrderDefault), 14);
+    m_circleColour = ParseCircleColour(m_settings.GetString(kSection, rs::kCircleColour, rs::kCircleColourDefault));
+}
+
+void CReperageResultsPage::SaveSettings()
+{
+    m_settings.SetString(kSection, rs::kResultClientOrder, FormatColumnOrder(m_clientOrder).c_str());
+    m_settings.SetString(kSection, rs::kResultContactOrder, FormatColumnOrder(m_contactOrder).c_str());
+    m_settings.SetString(kSection, rs::kResultBaseOrder, FormatColumnOrder(m_baseOrder).c_str());
+    m_settings.SetString(kSection, rs::kCircleColour, FormatCircleColour(m_circleColour).c_str());
+}
+
+std::vector<int>* CReperageResultsPage::OrderOf(int source)
+{
+    switch (source) {
+    case kReperageClients: return &m_clientOrder;
+    case kReperageContacts: return &m_contactOrder;
+    case kReperageCompanies: return &m_baseOrder;
+    default: return nullptr;
+    }
+}
+
+const std::vector<int>& CReperageResultsPage::Order(int source) const
+{
+    static const std::vector<int> kNone;
+    const std::vector<int>* order = const_cast<CReperageResultsPage*>(this)->OrderOf(source);
+    return order ? *order : kNone;
+}
+
+void CReperageResultsPage::SetSalesFolder(const CSalesFolder* folder)
+{
+    m_folder = folder;
+    if (m_set && m_set->source == kReperageClients)
+        Refresh();
+}
+
+void CReperageResultsPage::SetContactBase(const CContactBase* base)
+{
+    m_base = base;
+    if (m_set && m_set->source == kReperageCompanies)
+        Refresh();
+}
+
+void CReperageResultsPage::SetView(CTibravelView* view)
+{
+    m_view = view;
+    m_print.Attach(m_set, m_folder, m_view);
+}
+
+void CReperageResultsPage::Refresh()
+{
+    m_list->Show(m_set, m_folder, m_set ? OrderOf(m_set->source) : nullptr);
+    m_print.Attach(m_set, m_folder, m_view);
+    UpdateButtons();
+}
+
+void CReperageResultsPage::ShowResults(ReperageResultSet* set, bool zoom)
+{
+    m_set = set;
+    if (!set)
+        m_counter.clear();
+    else if (set->GetCount() > 0)
+        UpdateCheckedCount();
+    m_counterStatic->SetText(m_counter);
+    m_selected = -1;
+    m_details = ReperageDetails();
+    for (CSkinStatic* s : m_detailStatics)
+        s->SetText(std::string());
+    Refresh();
+    RedrawMap(zoom);
+}
+
+void CReperageResultsPage::RedrawMap(bool zoom)
+{
+    if (m_view)
+        m_view->ShowReperageResult(m_set, zoom, static_cast<int>(m_circleColour), m_set ? m_set->radius : 0,
+                                   m_set ? m_set->centreX : 0, m_set ? m_set->centreY : 0);
+}
+
+void CReperageResultsPage::UpdateCheckedCount()
+{
+    if (!m_set)
+        return;
+    m_counter = FormatCheckedCounter(CountChecked(m_set), m_set->GetCount());
+    m_counterStatic->SetText(m_counter);
+}
+
+void CReperageResultsPage::UpdateButtons()
+{
+    ResultsState s;
+    s.hasSet = m_set != nullptr;
+    s.source = m_set ? m_set->source : kReperageNone;
+    s.count = m_set ? m_set->GetCount() : 0;
+    s.hasFolder = m_folder != nullptr;
+    s.hasBase = m_base != nullptr;
+    s.selectedIndex = m_selected;
+    m_buttons = ComputeResultButtons(s);
+    m_list->Enable(m_buttons.list);
+    auto enable = [&](int id, bool on) {
+        if (wxWindow* w = FindWindow(id))
+            w->Enable(on);
+    };
+    for (int id : {kExportId, kEmailId, kSmsId, kFaxId, kLetterId})
+        enable(id, m_buttons.exportAndSend);
+    enable(kNewSearchId, m_buttons.clearAndNew);
+    enable(kClearId, m_buttons.clearAndNew);
+    enable(kPrintId, m_buttons.print);
+    enable(kCircleId, m_buttons.circle);
+    enable(kSaveContactId, m_buttons.saveContact);
+    if (m_buttons.saveContactShown >= 0)
+        if (wxWindow* w = FindWindow(kSaveContactId))
+            w->Show(m_buttons.saveContactShown == 1);
+}
+
+void CReperageResultsPage::ToggleChecked(int row)
+{
+    ReperageResult* e = m_set ? m_set->GetAt(row) : nullptr;
+    if (!e)
+        return;
+    e->checked = !e->checked;
+    UpdateCheckedCount();
+    m_list->RefreshItem(row);
+    RedrawMap(false);
+}
+
+void CReperageResultsPage::SelectRow(int row)
+{
+    if (!m_set || row == m_selected)
+        return;
+    m_selected = row >= 0 && row < m_set->GetCount() ? row : -1;
+    const ReperageResult* e = m_set->GetAt(m_selected);
+    if (e && m_view) {
+        m_view->SetTargetMarker(e->x, e->y, e->level < 4 ? 0 : e->level - 4);
+        m_view->CenterOn(e->x, e->y);
+    }
+    m_details = BuildReperageDetails(e, m_set->source, m_folder);
+    const std::vector<std::string> texts = DetailTexts(m_details);
+    for (std::size_t i = 0; i < m_detailStatics.size(); ++i)
+        m_detailStatics[i]->SetText(texts[i]);
+    UpdateButtons();
+}
+
+void CReperageResultsPage::MoveColumn(int position, int delta)
+{
+    std::vector<int>* order = m_set ? OrderOf(m_set->source) : nullptr;
+    if (order && ::MoveColumn(*order, position, delta))
+        Refresh();
+}
+
+void CReperageResultsPage::CheckByLevel(int level)
+{
+    if (!m_set || m_set->GetCount() == 0)
+        return;
+    const int changed = level == 0 ? UncheckAll(*m_set) : CheckLevel(*m_set, level);
+    if (changed == 0)
+        return;
+    m_list->RefreshItems(0, m_set->GetCount() - 1);
+    UpdateCheckedCount();
+    RedrawMap(false);
+}
+
+bool CReperageResultsPage::ExportTo(const std::string& path)
+{
+    return m_set && ExportReperageToFile(*m_set, m_folder, path, m_messages);
+}
+
+int CReperageResultsPage::SendEmail(const RecipientChoice& choice, int splitMode, const EmailMessage& message)
+{
+    if (!m_set || m_set->source == kReperageNone)
+        return 0;
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (top)
+        top->Disable();
+    const int opened = SendEmailBatches(BuildEmailBatches(*m_set, choice, m_selected, splitMode), message);
+    if (top)
+        top->Enable();
+    return opened;
+}
+
+void CReperageResultsPage::ClearResults()
+{
+    if (m_set)
+        m_set->Clear();
+    ShowResults(nullptr, false);
+}
+
+void CReperageResultsPage::OnButton(wxCommandEvent& e)
+{
+    switch (e.GetId()) {
+    case kPrintId: Print(); break;
+    case kClearId:
+    case kNewSearchId: ClearResults(); break;
+    default: e.Skip(); break;
+    }
+}
+
+void CReperageResultsPage::OnItemChecked(wxListEvent& e)
+{
+    const ReperageResult* entry = m_set ? m_set->GetAt(static_cast<int>(e.GetIndex())) : nullptr;
+    if (entry && static_cast<bool>(entry->checked) != (e.GetEventType() == wxEVT_LIST_ITEM_CHECKED))
+        ToggleChecked(static_cast<int>(e.GetIndex()));
+}
+
+void CReperageResultsPage::OnItemSelected(wxListEvent& e) { SelectRow(static_cast<int>(e.GetIndex())); }
+
+void CReperageResultsPage::OnPaintPage(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(tvc::ToWxColour(kOuter)));
+    for (wxPoint p : {wxPoint(0, 0), wxPoint(size.x - 2, 0), wxPoint(0, size.y - 2), wxPoint(size.x - 2, size.y - 2)})
+        dc.DrawRectangle(p.x, p.y, 2, 2);
+    dc.SetBrush(wxBrush(tvc::ToWxColour(kFrame)));
+    dc.DrawRectangle(2, 0, size.x - 4, 2);
+    dc.DrawRectangle(2, size.y - 2, size.x - 4, 2);
+    dc.DrawRectangle(0, 2, 2, size.y - 4);
+    dc.DrawRectangle(size.x - 2, 2, 2, size.y - 4);
+}

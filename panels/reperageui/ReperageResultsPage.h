@@ -1,0 +1,86 @@
+#pragma once
+// The "Résultats" page of the Repérage panel: the checked counter, the
+// results list, the details of the selected entry and the buttons acting on
+// the checked entries. It reads the set and never owns it; the column
+// orders and the circle colour are kept under the user's Settings key.
+#include <string>
+#include <vector>
+
+#include "panels/reperagecore/ReperageActions.h"
+#include "panels/reperagecore/ReperageDetails.h"
+#include "panels/reperageui/ReperagePrintClient.h"
+#include "shell/controls/AnchoredPanel.h"
+
+class CRegistrySettings;
+class CReperageResultsList;
+class CSalesFolder;
+class CContactBase;
+class CSkinStatic;
+class CMessageSink;
+class CTibravelView;
+class ReperageResultSet;
+class wxListEvent;
+
+class CReperageResultsPage : public CAnchoredPanel {
+public:
+    CReperageResultsPage(wxWindow* parent, CRegistrySettings& settings, CMessageSink* messages);
+    ~CReperageResultsPage() override;
+
+    void SetSalesFolder(const CSalesFolder* folder);
+    void SetContactBase(const CContactBase* base);
+    void SetView(CTibravelView* view);
+    void ShowResults(ReperageResultSet* set, bool zoom);
+
+    // The list's commands, also reached from its popup and check boxes.
+    void ToggleChecked(int row);
+    void SelectRow(int row);
+    void MoveColumn(int position, int delta);
+    void CheckByLevel(int level); // 4, 5, 6; 0 unchecks every entry
+    bool ExportTo(const std::string& path);
+    // E-mail to the entries the choice takes, in batches (the mailing
+    // dialog's answers); the number of mails opened.
+    int SendEmail(const RecipientChoice& choice, int splitMode, const EmailMessage& message);
+    void Print() { m_print.Print(); }
+    void ClearResults();
+    void SaveSettings();
+
+    const std::string& CounterText() const { return m_counter; }
+    const ReperageDetails& Details() const { return m_details; }
+    const ResultButtons& Buttons() const { return m_buttons; }
+    const std::vector<int>& Order(int source) const;
+    int SelectedIndex() const { return m_selected; }
+    uint32_t CircleColour() const { return m_circleColour; }
+    CReperageResultsList* List() const { return m_list; }
+    CReperagePrintClient& PrintClient() { return m_print; }
+
+private:
+    void CreateControls();
+    void LoadSettings();
+    void Refresh();
+    void UpdateCheckedCount();
+    void UpdateButtons();
+    void RedrawMap(bool zoom);
+    std::vector<int>* OrderOf(int source);
+    void OnButton(wxCommandEvent& e);
+    void OnItemChecked(wxListEvent& e);
+    void OnItemSelected(wxListEvent& e);
+    void OnPaintPage(wxPaintEvent& e);
+
+    CRegistrySettings& m_settings;
+    CMessageSink* m_messages;
+    const CSalesFolder* m_folder = nullptr;
+    const CContactBase* m_base = nullptr;
+    CTibravelView* m_view = nullptr;
+    ReperageResultSet* m_set = nullptr;
+    int m_selected = -1;
+    uint32_t m_circleColour = 0x00808000;
+    std::vector<int> m_clientOrder, m_contactOrder, m_baseOrder;
+    std::string m_counter;
+    ReperageDetails m_details;
+    ResultButtons m_buttons;
+    CReperagePrintClient m_print;
+    CReperageResultsList* m_list = nullptr;
+    CSkinStatic* m_counterStatic = nullptr;
+    std::vector<CSkinStatic*> m_detailStatics;
+    std::vector<CSkinStatic*> m_actionButtons;
+};

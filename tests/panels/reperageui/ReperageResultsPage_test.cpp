@@ -1,0 +1,177 @@
+// The results page under a display: the list over a set, the counter, the
+// details, column moves kept in the settings, export read back, a printout
+// of two pages and an e-mail batch through a stand-in mail client.
+#include "panels/reperageui/ReperageResultsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "mapengine/foundation/RegistrySettings.h"
+#include "panels/reperagecore/ReperagePageSettings.h"
+#include "panels/reperageui/ReperageResultsList.h"
+#include "shell/controls/ControlSupport.h"
+#include "tests/panels/reperagecore/ReperageSetFixture.h"
+#include "tests/shell/controls/GuiTestApp.h"
+#include "tests/support/FakeProgram.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class ReperageResultsPageTest : public ::testing::Test {
+protected:
+    ReperageResultsPageTest() : settings(store)
+    {
+        settings.SetKey(HKEY_CURRENT_USER, "Software\\Test\\Reperage");
+        frame = new wxFrame(nullptr, wxID_ANY, "test", wxDefaultPosition, wxSize(400, 700));
+        page = new CReperageResultsPage(frame, settings, &sink);
+        frame->Show();
+        tvtest::Pump();
+    }
+    ~ReperageResultsPageTest() override { frame->Destroy(); tvtest::Pump(); }
+
+    std::string Cell(int row, int column) const { return tvc::FromWx(page->List()->GetItemText(row, column)); }
+    std::string Heading(int column) const
+    {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        page->List()->GetColumn(column, item);
+        return tvc::FromWx(item.GetText());
+    }
+
+    std::shared_ptr<tvsettings::SettingsStore> store = std::make_shared<tvsettings::MemorySettingsStore>();
+    CRegistrySettings settings;
+    tvtest::RecordingSink sink;
+    wxFrame* frame = nullptr;
+    CReperageResultsPage* page = nullptr;
+    ReperageSetFixture f;
+};
+
+TEST_F(ReperageResultsPageTest, ListCounterChecksAndDetails)
+{
+    EXPECT_FALSE(page->List()->IsEnabled());
+    f.Contacts({{"Martin", "m@example.fr", true, 6, 1234.5f},
+                {"Petit", "p@example.fr", false, 5, 1500},
+                {"Roux", "r@example.fr", true, 4, 2500}});
+    page->ShowResults(&f.set, false);
+    EXPECT_EQ(page->List()->GetItemCount(), 3);
+    EXPECT_EQ(page->List()->GetColumnCount(), 10);
+    EXPECT_EQ(Cell(0, 0), "1.2 Km");
+    EXPECT_EQ(Cell(2, 1), "Roux");
+    EXPECT_TRUE(page->List()->IsItemChecked(0));
+    EXPECT_FALSE(page->List()->IsItemChecked(1));
+    EXPECT_EQ(page->CounterText(), "2 coch\xE9s / 3");
+
+    page->ToggleChecked(0);
+    EXPECT_EQ(page->CounterText(), "1 coch\xE9 / 3");
+    page->CheckByLevel(5);
+    EXPECT_EQ(page->CounterText(), "2 coch\xE9s / 3");
+    EXPECT_TRUE(page->List()->IsItemChecked(1));
+    page->CheckByLevel(0);
+    EXPECT_EQ(page->CounterText(), "0 coch\xE9s / 3");
+
+    page->SelectRow(1);
+    EXPECT_EQ(page->Details().name, "(bureau) - Petit");
+    EXPECT_EQ(page->Details().town, "Dijon");
+    EXPECT_TRUE(page->Buttons().exportAndSend);
+    EXPECT_FALSE(page->Buttons().saveContact);
+
+    page->ClearResults();
+    EXPECT_EQ(page->List()->GetItemCount(), 0);
+    EXPECT_EQ(page->CounterText(), "");
+    EXPECT_FALSE(page->Buttons().clearAndNew);
+}
+
+TEST_F(ReperageResultsPageTest, ColumnMovesAreKeptAndBadStoredOrdersIgnored)
+{
+    f.Companies({{"Boulangerie", "b@example.fr"}});
+    page->ShowResults(&f.set, false);
+    ASSERT_EQ(page->List()->GetColumnCount(), 14);
+    page->MoveColumn(13, -1);
+    EXPECT_EQ(Heading(12), "Ville");
+    EXPECT_EQ(Cell(0, 12), "Dijon");
+    page->SaveSettings();
+
+    settings.SetString("Settings", "OrdreRapOutlook", "9;9;9;x");
+    auto* again = new CReperageResultsPage(frame, settings, &sink);
+    again->ShowResults(&f.set, false);
+    EXPECT_EQ(tvc::FromWx(again->List()->GetItemText(0, 12)), "Dijon") << "the order came back";
+    EXPECT_EQ(again->Order(kReperageContacts), ParseColumnOrder("", 10)) << "a stored order that is no permutation";
+    again->Destroy();
+}
+
+TEST_F(ReperageResultsPageTest, ExportReadBack)
+{
+    f.Contacts({{"B\xE9rard", "b@example.fr", true, 6, 2000}, {"Petit", "", false}});
+    page->ShowResults(&f.set, false);
+    tvtest::TempDir dir;
+    ASSERT_TRUE(page->ExportTo(dir.file("sortie.txt")));
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("sortie.txt")),
+              "KM;NOM;SOCIETE;TELEPHONE;FAX;MOBILE;MESSAGERIE;ADRESSE;CP;VILLE;PAYS;\r\n"
+              "2.00;B\xE9rard;;;;;b@example.fr;1 rue Haute;21000;Dijon;FRANCE;\r\n");
+    EXPECT_FALSE(page->ExportTo(dir.file("absent/sortie.txt")));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "Echec ouverture fichier cible.");
+}
+
+TEST_F(ReperageResultsPageTest, PrintoutOfTwoPagesToFiles)
+{
+    f.CheckedContacts(3);
+    page->ShowResults(&f.set, false);
+    CReperagePrintClient& client = page->PrintClient();
+    client.ResetPagination();
+    tvtest::TempDir dir;
+    ViewPrintInfo info;
+    info.pageHeightMm = 50; // two rows a page
+    info.ppiX = info.ppiY = 96;
+    for (int pageNumber = 1; pageNumber <= 2; ++pageNumber) {
+        wxBitmap bitmap(1100, 300, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        info.currentPage = pageNumber;
+        if (pageNumber == 1)
+            client.BeginPrinting(dc, info);
+        client.PrepareDC(dc, info);
+        client.PrintPage(dc, info);
+        dc.SelectObject(wxNullBitmap);
+        const std::string path = dir.file("page" + std::to_string(pageNumber) + ".bmp");
+        wxLogNull quiet;
+        ASSERT_TRUE(bitmap.SaveFile(tvc::ToWx(path), wxBITMAP_TYPE_BMP));
+        EXPECT_EQ(tvtest::ReadFileBytes(path).substr(0, 2), "BM");
+        const wxImage image = bitmap.ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        // The title band is navy blue at its left end.
+        const int x = 800 * 96 / 1440 + 2, y = 1200 * 96 / 1440 + 2;
+        EXPECT_EQ(image.GetBlue(x, y), 128) << pageNumber;
+        EXPECT_EQ(image.GetRed(x, y), 0) << pageNumber;
+    }
+    EXPECT_EQ(info.maxPage, 2);
+    EXPECT_EQ(client.State().rowsPerPage, 2);
+    EXPECT_EQ(client.State().firstEntry, 2);
+}
+
+TEST_F(ReperageResultsPageTest, EmailBatchesReachTheMailClient)
+{
+    tvtest::FakeProgram mailClient("xdg-email");
+    f.CheckedContacts(3);
+    f.set.GetAt(1)->checked = 0;
+    page->ShowResults(&f.set, false);
+    page->SelectRow(1);
+    EmailMessage message;
+    message.subject = "Visite";
+    EXPECT_EQ(page->SendEmail({true, true, false}, 1, message), 1);
+    const auto runs = mailClient.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], (std::vector<std::string>{"--utf8", "--subject", "Visite", "c0@example.fr", "c1@example.fr",
+                                                 "c2@example.fr"}))
+        << "the checked entries and the selected unchecked one, once each";
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+} // namespace
