@@ -211,8 +211,7 @@ void CReperageResultsPage::ShowResults(ReperageResultSet* set, bool zoom)
 void CReperageResultsPage::RedrawMap(bool zoom)
 {
     if (m_view)
-        m_view->ShowReperageResult(m_set, zoom, static_cast<int>(m_circleColour), m_set ? m_set->radius : 0,
-                                   m_set ? m_set->centreX : 0, m_set ? m_set->centreY : 0);
+        m_view->ShowReperageResult(m_set, zoom, static_cast<int>(m_circleColour)); // radius and centre from the set
 }
 
 void CReperageResultsPage::UpdateCheckedCount()
