@@ -41,11 +41,7 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitm
     LoadMarkers();
     int w, h;
     ViewportSize(w, h);
-    overlayframe::ScopedOverlayFrame frame(w, h);
-    glDepthFunc(GL_ALWAYS);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4ub(255, 255, 255, 255);
+    const auto frame = overlayframe::MarkerFrame(w, h);
 
     struct Placed {
         float px, py;

@@ -144,11 +144,7 @@ void CMapEngine::DrawSearchResult()
 
     int w, h;
     ViewportSize(w, h);
-    overlayframe::ScopedOverlayFrame frame(w, h);
-    glDepthFunc(GL_ALWAYS);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4ub(255, 255, 255, 255);
+    const auto frame = overlayframe::MarkerFrame(w, h);
     const float cx = m_view.CenterX(), cy = m_view.CenterY();
     for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
         IMapMarkerSource::Marker m;

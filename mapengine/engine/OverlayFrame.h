@@ -48,6 +48,17 @@ private:
     GLboolean m_depthWrites = GL_TRUE;
 };
 
+// The overlay frame the marker passes draw in: over everything already drawn,
+// blended, bitmaps in their own colours.
+inline ScopedOverlayFrame MarkerFrame(int w, int h)
+{
+    glDepthFunc(GL_ALWAYS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(255, 255, 255, 255);
+    return ScopedOverlayFrame(w, h);
+}
+
 // An axis-aligned rectangle at depth z, filled or outlined in the current colour.
 inline void Rect(float x0, float y0, float x1, float y1, float z, GLenum mode = GL_QUADS)
 {

@@ -72,3 +72,7 @@ const char* FileNameOf(const char* path);
 
 // The last "." of the file name (not of a folder); null when there is none.
 const char* ExtensionOf(const char* path);
+
+// Appends the UTF-8 form of a code point of the Basic Multilingual Plane
+// (all Windows-1252 characters and U+FFFD are there).
+void AppendUtf8(std::string& out, char32_t cp);

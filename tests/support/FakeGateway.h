@@ -3,20 +3,12 @@
 // tests/support/fake_gateway.py, started on a free port by the constructor
 // and stopped by the destructor. It records every request and answers by
 // the rules the test gives.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/PortServerProcess.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace tvtest {
 
@@ -35,46 +27,15 @@ struct GatewayRequestSeen {
 
 class FakeGateway {
 public:
-    static constexpr const char* kPython = "/usr/bin/python3";
-
     FakeGateway()
     {
-        if (::access(kPython, X_OK) != 0)
-            return;
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        const char* root = std::getenv("TV_SOURCE_DIR");
-        std::string script = std::string(root ? root : ".") + "/tests/support/fake_gateway.py";
-        std::string python = kPython, folder = m_dir.str();
-        char* argv[] = {python.data(), script.data(), folder.data(), nullptr};
-        if (::posix_spawn(&m_pid, kPython, &actions, nullptr, argv, environ) != 0)
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        FILE* out = ::fdopen(pipeFds[0], "r");
-        if (out && std::fscanf(out, "%d", &m_port) != 1)
-            m_port = 0;
-        if (out)
-            std::fclose(out);
-    }
-    ~FakeGateway()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
+        m_server.Start({PortServerProcess::kPython, PortServerProcess::SupportScript("fake_gateway.py"), m_dir.str()});
     }
     FakeGateway(const FakeGateway&) = delete;
     FakeGateway& operator=(const FakeGateway&) = delete;
 
-    bool Running() const { return m_port > 0; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    bool Running() const { return m_server.Port() > 0; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_server.Port()); }
 
     void SetRules(const std::vector<GatewayRule>& rules)
     {
@@ -105,8 +66,7 @@ public:
 
 private:
     TempDir m_dir;
-    pid_t m_pid = 0;
-    int m_port = 0;
+    PortServerProcess m_server; // declared after m_dir: stopped before the folder goes
 };
 
 } // namespace tvtest

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "messaging/core/MessagingEnvironment.h"
 #include "sources/mail/MailGateway.h"
 #include "tests/support/FakeGateway.h"
+#include "tests/support/MemorySecretStore.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -26,28 +26,6 @@
 namespace tvtest {
 
 inline constexpr const char* kNoSmtp = "python3-aiosmtpd missing: the local SMTP server cannot run";
-
-// Secrets held in memory, as a Secret Service that answers.
-class MemorySecretStore : public ISecretStore {
-public:
-    bool Lookup(const std::string& service, const std::string& account, std::string& secret) override
-    {
-        const auto it = secrets.find(service + "|" + account);
-        if (it == secrets.end())
-            return false;
-        secret = it->second;
-        return true;
-    }
-    bool Store(const std::string& service, const std::string& account, const std::string& secret) override
-    {
-        if (!answers)
-            return false;
-        secrets[service + "|" + account] = secret;
-        return true;
-    }
-    bool answers = true; // false: no Secret Service on the session
-    std::map<std::string, std::string> secrets;
-};
 
 // Records messages and answers questions as told.
 class AnsweringSink : public RecordingSink {

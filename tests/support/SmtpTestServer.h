@@ -3,22 +3,16 @@
 // python3-aiosmtpd run by tests/support/smtp_test_server.py, started on a
 // free port by the constructor and stopped by the destructor. Messages it
 // accepts are kept as files and read back here.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "tests/support/PortServerProcess.h"
 #include "tests/support/TestSupport.h"
-
-extern char** environ;
 
 namespace tvtest {
 
@@ -30,7 +24,7 @@ struct ReceivedMail {
 
 class SmtpTestServer {
 public:
-    static constexpr const char* kPython = "/usr/bin/python3";
+    static constexpr const char* kPython = PortServerProcess::kPython;
 
     // mode: "open", "auth" (user and password required), "refuse", or
     // "starttls" (STARTTLS required, with an untrusted self-signed certificate).
@@ -38,39 +32,10 @@ public:
     {
         if (!Available())
             return;
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        const std::string script = Script();
-        std::vector<std::string> args{kPython, script, m_dir.str(), mode};
+        std::vector<std::string> args{kPython, PortServerProcess::SupportScript("smtp_test_server.py"), m_dir.str(), mode};
         if (mode == "auth")
             args.insert(args.end(), {user, password});
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&m_pid, kPython, &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        FILE* out = ::fdopen(pipeFds[0], "r");
-        if (out && std::fscanf(out, "%d", &m_port) != 1)
-            m_port = 0;
-        if (out)
-            std::fclose(out);
-    }
-
-    ~SmtpTestServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
+        m_server.Start(std::move(args));
     }
     SmtpTestServer(const SmtpTestServer&) = delete;
     SmtpTestServer& operator=(const SmtpTestServer&) = delete;
@@ -80,8 +45,8 @@ public:
         return ::access(kPython, X_OK) == 0 &&
                std::system((std::string(kPython) + " -c 'import aiosmtpd' 2>/dev/null").c_str()) == 0;
     }
-    bool Running() const { return m_port > 0; }
-    int Port() const { return m_port; }
+    bool Running() const { return m_server.Port() > 0; }
+    int Port() const { return m_server.Port(); }
 
     // The messages accepted so far, in order.
     std::vector<ReceivedMail> Received() const
@@ -106,15 +71,8 @@ public:
     }
 
 private:
-    static std::string Script()
-    {
-        const char* root = std::getenv("TV_SOURCE_DIR");
-        return std::string(root ? root : ".") + "/tests/support/smtp_test_server.py";
-    }
-
     TempDir m_dir;
-    pid_t m_pid = 0;
-    int m_port = 0;
+    PortServerProcess m_server; // declared after m_dir: stopped before the folder goes
 };
 
 } // namespace tvtest

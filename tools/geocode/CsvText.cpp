@@ -1,5 +1,6 @@
 #include "tools/geocode/CsvText.h"
 
+#include "mapengine/foundation/TextHelpers.h"
 #include "tools/geoimport/TextEncoding.h"
 
 namespace geocodetool {
@@ -19,20 +20,6 @@ size_t Utf8SequenceLength(std::string_view s, size_t i)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
             return 0;
     return n;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 bool NeedsQuotes(const std::string& f)

@@ -505,3 +505,18 @@ TEST(PathParts, FileNameAndExtension)
         }
     }
 }
+
+TEST(AppendUtf8, EachLengthAtItsBoundaries)
+{
+    const struct {
+        char32_t cp;
+        const char* utf8;
+    } cases[] = {{U'A', "A"},           {0x7F, "\x7F"},         {0x80, "\xC2\x80"},
+                 {0xE9, "\xC3\xA9"},    {0x7FF, "\xDF\xBF"},    {0x800, "\xE0\xA0\x80"},
+                 {0x20AC, "\xE2\x82\xAC"}, {0xFFFD, "\xEF\xBF\xBD"}};
+    for (const auto& c : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c.cp);
+        EXPECT_EQ(out, std::string("x") + c.utf8) << "U+" << std::hex << static_cast<unsigned>(c.cp);
+    }
+}

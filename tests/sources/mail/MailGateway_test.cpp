@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "tests/support/FakeProgram.h"
+#include "tests/support/MemorySecretStore.h"
 #include "tests/support/MimeParse.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/SmtpTestServer.h"
@@ -21,25 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kMailFailed = "La messagerie \xE9lectronique n'a pas pu envoyer le message.";
-
-// Passwords held in memory only, as the tests give them.
-class MemorySecrets : public ISecretStore {
-public:
-    bool Lookup(const std::string& service, const std::string& account, std::string& secret) override
-    {
-        const auto it = secrets.find(service + "|" + account);
-        if (it == secrets.end())
-            return false;
-        secret = it->second;
-        return true;
-    }
-    bool Store(const std::string& service, const std::string& account, const std::string& secret) override
-    {
-        secrets[service + "|" + account] = secret;
-        return true;
-    }
-    std::map<std::string, std::string> secrets;
-};
 
 class MailGatewayTest : public ::testing::Test {
 protected:
@@ -79,7 +60,7 @@ protected:
 
     std::shared_ptr<tvsettings::SettingsStore> store = std::make_shared<tvsettings::MemorySettingsStore>();
     tvtest::RecordingSink sink;
-    MemorySecrets secrets;
+    tvtest::MemorySecretStore secrets;
     tvtest::TempDir work;
 };
 
