@@ -77,7 +77,7 @@ void Shortcuts(State& s)
 
 int CRouteGraph::Expand(SearchState& s, RouteGraphEdge* p, float k)
 {
-    for (RouteGraphEdge* n = p->to->edges; n; n = n->next) {
+    for (RouteGraphEdge* n = p->following; n; n = n->next) {
         if (p->forbidden && Forbids(p, n->id)) continue;
         if (n->id == -p->id && !(s.U && !BothWays(p->segment))) continue;
         float cost;
@@ -207,6 +207,7 @@ bool CRouteGraph::FindRoute(const RouteEnds& ends, int& pointCount, std::vector<
         if (edge.id == -s.sId && !s.Sp) s.Sp = &edge;
         if (edge.id == s.eId && !s.E) s.E = &edge;
         if (edge.id == -s.eId && !s.Ep) s.Ep = &edge;
+        edge.following = edge.to->edges;
         edge.best = -1.0f;
         edge.predecessor = nullptr;
         edge.cell = -1;
