@@ -114,6 +114,9 @@ int CRouteGraph::Search(SearchState& s, const RouteCancel* cancel)
         if (cancel && m_pops % kPumpEvery == 0 && cancel->PumpAndCheck(10)) return kRouteCancelled;
         RouteGraphEdge* p = m_queue.Pop(k);
         if (!p) return kRouteQueueBroken;
+        // The edges after the next one to pop are most often cold: fetch
+        // them while this one is expanded.
+        if (const RouteGraphEdge* next = m_queue.Top()) __builtin_prefetch(next->following);
         if (const int error = Expand(s, p, k)) return error;
         if (s.loop && p->best == s.loopValue) {
             p->best = -1.0f;
