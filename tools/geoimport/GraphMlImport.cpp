@@ -136,7 +136,8 @@ namespace {
 // or on to (head to tail), repeatedly; one that no such edge settles, or that
 // they contradict, is left open both ways, since a wrong guess can seal a
 // block of streets off (every way out of it one-way inwards).
-void OrientUnplacedOneWays(std::vector<RoadEdge>& edges, std::vector<size_t> unplaced)
+// Only the edges from `first` on are this graph's (node ids are per graph).
+void OrientUnplacedOneWays(std::vector<RoadEdge>& edges, size_t first, std::vector<size_t> unplaced)
 {
     std::unordered_map<int64_t, std::vector<size_t>> atNode; // placed one-way edges by end node
     std::vector<bool> placed(edges.size(), true);
@@ -146,7 +147,7 @@ void OrientUnplacedOneWays(std::vector<RoadEdge>& edges, std::vector<size_t> unp
         atNode[edges[i].from].push_back(i);
         atNode[edges[i].to].push_back(i);
     };
-    for (size_t i = 0; i < edges.size(); ++i)
+    for (size_t i = first; i < edges.size(); ++i)
         if (edges[i].oneway && placed[i])
             add(i);
     for (bool changed = true; changed;) {
@@ -219,6 +220,7 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
     }
 
     const bool undirected = std::string(graph.attribute("edgedefault").value()) == "undirected";
+    const size_t first = out.edges.size();
     std::vector<size_t> unplaced; // one-way edges of an undirected graph without a geometry
     std::set<std::tuple<int64_t, int64_t, std::string, long long>> seen;
     for (pugi::xml_node e : graph.children("edge")) {
@@ -264,7 +266,7 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
         edge.maxspeed = std::atoi(FirstListItem(data["maxspeed"]).c_str());
         out.edges.push_back(std::move(edge));
     }
-    OrientUnplacedOneWays(out.edges, std::move(unplaced));
+    OrientUnplacedOneWays(out.edges, first, std::move(unplaced));
     return true;
 }
 

@@ -152,9 +152,12 @@ TEST(GraphMl, UndirectedOneWaysWithoutGeometryRunOnFromTheirStreet)
     };
     for (const Case& c : {Case{"undirected", "undirected", true}, Case{"directed", "directed", false}}) {
         SCOPED_TRACE(c.name);
+        // After another graph's edges: their node ids are that graph's own.
         RoadNetwork net;
+        ASSERT_TRUE(ParseGraphMl(graph("undirected", edge(1, 2, "Rue A", true)), net, nullptr));
         ASSERT_TRUE(ParseGraphMl(graph(c.edgedefault, edges), net, nullptr));
-        ASSERT_EQ(net.edges.size(), 7u);
+        ASSERT_EQ(net.edges.size(), 8u);
+        net.edges.erase(net.edges.begin());
         const RoadEdge& a0 = net.edges[0];
         const RoadEdge& a2 = net.edges[1];
         const RoadEdge& a1 = net.edges[2];
