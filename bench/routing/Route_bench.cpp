@@ -152,24 +152,30 @@ void MapRoute(benchmark::State& state, RouteCase c, int mode)
         const CReferenceNetwork reference(graph); // its own arrays, not timed
         const auto start = Clock::now();
         const ReferenceResult ref = reference.Run(ends);
-        referenceSeconds = Seconds(start);
-        same = ref.reached ? ref.cost == graph.LastRouteCost() : graph.LastRouteCost() < 0;
+        referenceSeconds += Seconds(start);
+        same = same && (ref.reached ? ref.cost == graph.LastRouteCost() : graph.LastRouteCost() < 0);
     };
+    // Stage times are means over the iterations.
+    RouteLegStats sum;
     int error = 0;
     for (auto _ : state) {
         CRouteResult result;
         std::vector<float> polyline;
         error = ComputeRouteLeg(db->Geocoder(), from, to, options, result, polyline, nullptr, hooks, &stats);
         if (error != kRouteOk) break;
+        sum.selectionSeconds += stats.selectionSeconds;
+        sum.buildSeconds += stats.buildSeconds;
+        sum.searchSeconds += stats.searchSeconds;
     }
     if (error != kRouteOk) {
         state.SkipWithError(("la carte ne relie pas ces points (erreur " + std::to_string(error) + ")").c_str());
         return;
     }
-    state.counters["selection_s"] = stats.selectionSeconds;
-    state.counters["build_s"] = stats.buildSeconds;
-    state.counters["search_s"] = stats.searchSeconds;
-    state.counters["reference_s"] = referenceSeconds;
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["selection_s"] = sum.selectionSeconds / runs;
+    state.counters["build_s"] = sum.buildSeconds / runs;
+    state.counters["search_s"] = sum.searchSeconds / runs;
+    state.counters["reference_s"] = referenceSeconds / runs;
     state.counters["segments"] = static_cast<double>(stats.segments);
     state.counters["edges"] = stats.edges;
     state.counters["settled"] = static_cast<double>(stats.pops);
@@ -184,7 +190,7 @@ const bool registered = [] {
                                              .c_str(),
                                          MapRoute, c, mode)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+                ->Iterations(3);
     return true;
 }();
 

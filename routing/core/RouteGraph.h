@@ -44,6 +44,7 @@ struct RouteGraphEdge {
     RouteGraphEdge* next = nullptr;
     const RoadSegment* segment;
     // Search state.
+    RouteGraphEdge* following = nullptr; // to->edges, set before a search: one load less per settled edge
     float best = -1.0f;
     RouteGraphEdge* predecessor = nullptr;
     int32_t cell = -1; // index in the queue, -1 when not queued

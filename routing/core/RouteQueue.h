@@ -33,6 +33,8 @@ public:
     // The edge of lowest cost, or null when empty.
     RouteGraphEdge* Pop(float& cost);
 
+    // The edge Pop would give now, or null.
+    RouteGraphEdge* Top() const { return m_heap.empty() ? nullptr : m_heap[0].edge; }
     int Count() const { return static_cast<int>(m_heap.size()); }
     int Capacity() const { return m_capacity; }
 

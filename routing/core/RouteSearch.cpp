@@ -77,7 +77,7 @@ void Shortcuts(State& s)
 
 int CRouteGraph::Expand(SearchState& s, RouteGraphEdge* p, float k)
 {
-    for (RouteGraphEdge* n = p->to->edges; n; n = n->next) {
+    for (RouteGraphEdge* n = p->following; n; n = n->next) {
         if (p->forbidden && Forbids(p, n->id)) continue;
         if (n->id == -p->id && !(s.U && !BothWays(p->segment))) continue;
         float cost;
@@ -114,6 +114,9 @@ int CRouteGraph::Search(SearchState& s, const RouteCancel* cancel)
         if (cancel && m_pops % kPumpEvery == 0 && cancel->PumpAndCheck(10)) return kRouteCancelled;
         RouteGraphEdge* p = m_queue.Pop(k);
         if (!p) return kRouteQueueBroken;
+        // The edges after the next one to pop are most often cold: fetch
+        // them while this one is expanded.
+        if (const RouteGraphEdge* next = m_queue.Top()) __builtin_prefetch(next->following);
         if (const int error = Expand(s, p, k)) return error;
         if (s.loop && p->best == s.loopValue) {
             p->best = -1.0f;
@@ -207,6 +210,7 @@ bool CRouteGraph::FindRoute(const RouteEnds& ends, int& pointCount, std::vector<
         if (edge.id == -s.sId && !s.Sp) s.Sp = &edge;
         if (edge.id == s.eId && !s.E) s.E = &edge;
         if (edge.id == -s.eId && !s.Ep) s.Ep = &edge;
+        edge.following = edge.to->edges;
         edge.best = -1.0f;
         edge.predecessor = nullptr;
         edge.cell = -1;

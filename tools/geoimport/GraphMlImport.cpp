@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -127,6 +128,61 @@ bool IsDrivableHighway(const std::string& highway)
     return kRoads.count(highway) != 0;
 }
 
+namespace {
+
+// A graph saved undirected lists each edge once with its ends in any order:
+// only a geometry gives a one-way street's direction. A one-way edge without
+// one takes the direction of the same street's one-way edges it runs on from
+// or on to (head to tail), repeatedly; one that no such edge settles, or that
+// they contradict, is left open both ways, since a wrong guess can seal a
+// block of streets off (every way out of it one-way inwards).
+// Only the edges from `first` on are this graph's (node ids are per graph).
+void OrientUnplacedOneWays(std::vector<RoadEdge>& edges, size_t first, std::vector<size_t> unplaced)
+{
+    std::unordered_map<int64_t, std::vector<size_t>> atNode; // placed one-way edges by end node
+    std::vector<bool> placed(edges.size(), true);
+    for (size_t i : unplaced)
+        placed[i] = false;
+    auto add = [&](size_t i) {
+        atNode[edges[i].from].push_back(i);
+        atNode[edges[i].to].push_back(i);
+    };
+    for (size_t i = first; i < edges.size(); ++i)
+        if (edges[i].oneway && placed[i])
+            add(i);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t& i : unplaced) {
+            if (i == SIZE_MAX)
+                continue;
+            RoadEdge& e = edges[i];
+            bool along = false, against = false;
+            for (int64_t node : {e.from, e.to})
+                for (size_t j : atNode[node]) {
+                    const RoadEdge& f = edges[j];
+                    if (f.name != e.name)
+                        continue;
+                    along = along || f.to == e.from || f.from == e.to;
+                    against = against || f.from == e.from || f.to == e.to;
+                }
+            if (along == against)
+                continue;
+            if (against) {
+                std::swap(e.from, e.to);
+                std::reverse(e.points.begin(), e.points.end());
+            }
+            add(i);
+            i = SIZE_MAX;
+            changed = true;
+        }
+    }
+    for (size_t i : unplaced)
+        if (i != SIZE_MAX)
+            edges[i].oneway = false;
+}
+
+} // namespace
+
 bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
 {
     pugi::xml_document doc;
@@ -163,6 +219,9 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
         nodes[n.attribute("id").value()] = {nextId++, Point{x, y}};
     }
 
+    const bool undirected = std::string(graph.attribute("edgedefault").value()) == "undirected";
+    const size_t first = out.edges.size();
+    std::vector<size_t> unplaced; // one-way edges of an undirected graph without a geometry
     std::set<std::tuple<int64_t, int64_t, std::string, long long>> seen;
     for (pugi::xml_node e : graph.children("edge")) {
         auto from = nodes.find(e.attribute("source").value());
@@ -186,6 +245,8 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
         }
         if (!ParseWktLineString(data["geometry"], edge.points)) {
             edge.points = {from->second.second, to->second.second};
+            if (undirected && edge.oneway)
+                unplaced.push_back(out.edges.size());
         } else if (Distance2(edge.points.front(), to->second.second) <
                    Distance2(edge.points.front(), from->second.second)) {
             // Graphs saved undirected may list an edge against its geometry,
@@ -205,6 +266,7 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
         edge.maxspeed = std::atoi(FirstListItem(data["maxspeed"]).c_str());
         out.edges.push_back(std::move(edge));
     }
+    OrientUnplacedOneWays(out.edges, first, std::move(unplaced));
     return true;
 }
 

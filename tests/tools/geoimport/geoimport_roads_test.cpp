@@ -117,6 +117,66 @@ TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
     EXPECT_FALSE(ParseGraphMl("<other/>", net, &error));
 }
 
+// An undirected graph lists each edge once, its ends in any order: one-way
+// edges without a geometry follow the one-way street they continue.
+TEST(GraphMl, UndirectedOneWaysWithoutGeometryRunOnFromTheirStreet)
+{
+    auto graph = [](const std::string& edgedefault, const std::string& edges) {
+        std::string nodes;
+        for (int i = 0; i < 6; ++i)
+            nodes += "<node id=\"n" + std::to_string(i) + "\"><data key=\"d4\">48.8" + std::to_string(i) +
+                     "</data><data key=\"d5\">2.2</data></node>";
+        return "<graphml><key id=\"d4\" for=\"node\" attr.name=\"y\"/><key id=\"d5\" for=\"node\" attr.name=\"x\"/>"
+               "<key id=\"d10\" for=\"edge\" attr.name=\"oneway\"/><key id=\"d13\" for=\"edge\" attr.name=\"name\"/>"
+               "<key id=\"d19\" for=\"edge\" attr.name=\"geometry\"/><graph edgedefault=\"" +
+               edgedefault + "\">" + nodes + edges + "</graph></graphml>";
+    };
+    auto edge = [](int from, int to, const char* name, bool geometry = false) {
+        std::string e = "<edge source=\"n" + std::to_string(from) + "\" target=\"n" + std::to_string(to) +
+                        "\"><data key=\"d10\">True</data><data key=\"d13\">" + name + "</data>";
+        if (geometry)
+            e += "<data key=\"d19\">LINESTRING (2.2 48.8" + std::to_string(from) + ", 2.2 48.8" +
+                 std::to_string(to) + ")</data>";
+        return e + "</edge>";
+    };
+    // Rue A runs n0 -> n1 (its geometry); its next edges are listed against
+    // it (n2-n1, then n3-n2). Rue B's one edge has nothing to follow; Rue C's
+    // is between an edge arriving at each of its ends.
+    const std::string edges = edge(0, 1, "Rue A", true) + edge(3, 2, "Rue A") + edge(2, 1, "Rue A") +
+                              edge(4, 5, "Rue B") + edge(0, 4, "Rue C", true) + edge(5, 4, "Rue C") +
+                              edge(1, 5, "Rue C", true);
+    struct Case {
+        const char* name;
+        std::string edgedefault;
+        bool placed; // directions taken from the street
+    };
+    for (const Case& c : {Case{"undirected", "undirected", true}, Case{"directed", "directed", false}}) {
+        SCOPED_TRACE(c.name);
+        // After another graph's edges: their node ids are that graph's own.
+        RoadNetwork net;
+        ASSERT_TRUE(ParseGraphMl(graph("undirected", edge(1, 2, "Rue A", true)), net, nullptr));
+        ASSERT_TRUE(ParseGraphMl(graph(c.edgedefault, edges), net, nullptr));
+        ASSERT_EQ(net.edges.size(), 8u);
+        net.edges.erase(net.edges.begin());
+        const RoadEdge& a0 = net.edges[0];
+        const RoadEdge& a2 = net.edges[1];
+        const RoadEdge& a1 = net.edges[2];
+        EXPECT_TRUE(a1.oneway && a2.oneway);
+        if (c.placed) {
+            // n0 -> n1 -> n2 -> n3, the points turned with the ends.
+            EXPECT_EQ(a1.from, a0.to);
+            EXPECT_EQ(a2.from, a1.to);
+            EXPECT_EQ(a2.points.front().y, a1.points.back().y);
+            EXPECT_FALSE(net.edges[3].oneway); // Rue B: open both ways
+            EXPECT_FALSE(net.edges[5].oneway); // Rue C: contradicted
+        } else {
+            // A directed graph lists each direction as it runs.
+            EXPECT_EQ(a1.to, a0.to);
+            EXPECT_TRUE(net.edges[3].oneway && net.edges[5].oneway);
+        }
+    }
+}
+
 TEST(OsmRoads, WaysSplitAtJunctionsAndOnewaysRunWithTraffic)
 {
     tvtest::TempDir dir;
