@@ -17,6 +17,19 @@ constexpr int kFirstPumpMs = 50;
 constexpr int kPumpMs = 45;
 constexpr auto kPumpInterval = std::chrono::milliseconds(750);
 
+// Records ahead of the one being located whose address fields are fetched
+// into the cache meanwhile: in post-code order each record is elsewhere.
+constexpr int kPrefetchAhead = 8;
+
+void PrefetchAddress(const ContactBaseRecord& record)
+{
+    __builtin_prefetch(record.address);
+    __builtin_prefetch(record.postCode);
+    __builtin_prefetch(record.town);
+    __builtin_prefetch(record.country);
+    __builtin_prefetch(&record.level, 1);
+}
+
 int LevelIndex(int level)
 {
     return level >= 0 && level < kPrecisionLevelCount ? level : 0;
@@ -107,6 +120,8 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     const std::vector<uint32_t> byPostCode = SortedOrder(records, kFieldPostCode, {});
     const int total = static_cast<int>(records.size());
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
+        if (i + kPrefetchAhead < total)
+            PrefetchAddress(records[byPostCode[static_cast<std::size_t>(i + kPrefetchAhead)]]);
         ContactBaseRecord& record = records[byPostCode[static_cast<std::size_t>(i)]];
         int level = 0;
         const char* country = record.country[0] ? record.country : "France";
