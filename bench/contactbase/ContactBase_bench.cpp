@@ -4,6 +4,8 @@
 // the first pass wrote (every address answered from it).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "tests/support/ContactFixtures.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/TestSupport.h"
+#include "tools/francemap/AddressPoints.h"
+#include "tools/geoimport/TextEncoding.h"
 #include "tools/qvttool/QvtTool.h"
 
 namespace {
@@ -135,6 +139,40 @@ void BM_ImportCsv(benchmark::State& state)
 }
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
 
+// The real demo map (scripts/build-demo-map.sh; $TV_DEMO_MAP else the build
+// tree's) and 100,000 companies at real address points of Paris from
+// ../shared/data, spread evenly over the file. why says what is missing.
+struct DemoMapBase {
+    tvtest::TempDir dir;
+    std::string map, qvtPath = dir.file("paris.qvt"), why;
+    DemoMapBase()
+    {
+        const char* env = std::getenv("TV_DEMO_MAP");
+        map = env && *env ? env : TV_BUILD_DIR "/demo-map";
+        const std::filesystem::path ban = std::filesystem::path(TV_SOURCE_DIR) / "../shared/data/addresses/ban-75-paris.csv.gz";
+        std::vector<francemap::AddressPoint> points;
+        francemap::AddressReadStats stats;
+        if (!std::filesystem::is_directory(std::filesystem::path(map) / "Pays"))
+            why = "carte de d\xC3\xA9monstration absente (" + map + ") : scripts/build-demo-map.sh";
+        else if (!std::filesystem::exists(ban) || !francemap::ReadBanAddresses(ban.string(), points, stats) ||
+                 points.empty())
+            why = "adresses de Paris absentes (" + ban.string() + ")";
+        if (!why.empty())
+            return;
+        std::vector<ContactBaseRecord> records;
+        const double step = static_cast<double>(points.size()) / kCompanies;
+        for (int i = 0; i < kCompanies; ++i) {
+            const auto& p = points[static_cast<std::size_t>(i * step)];
+            const std::string address =
+                std::to_string(p.number) + (p.suffix.empty() ? "" : " " + p.suffix) + " " + p.street;
+            records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i),
+                                                       geoimport::Utf8ToCp1252(address), p.postCode,
+                                                       geoimport::Utf8ToCp1252(p.town), ""}));
+        }
+        WriteQvtFile(qvtPath, QvtHeader{}, records);
+    }
+};
+
 // Load with the locating pass, the first over an empty cache (range 0) or
 // over the cache a first pass wrote (range 1).
 void LoadAndLocate(benchmark::State& state, const std::string& mapFolder, const std::string& qvtPath)
@@ -174,13 +212,26 @@ void BM_LoadAndLocate(benchmark::State& state)
 {
     LoadAndLocate(state, Data().mapFolder, Data().qvtPath);
 }
-BENCHMARK(BM_LoadAndLocate)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndLocate)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // A dense town, where each street search has many segments to go through.
 void BM_LoadAndLocateDenseTown(benchmark::State& state)
 {
     LoadAndLocate(state, Data().denseMapFolder, Data().denseQvtPath);
 }
-BENCHMARK(BM_LoadAndLocateDenseTown)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndLocateDenseTown)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// Real addresses on the real map: each first look-up goes through the
+// geocoder's full search over the national tables.
+void BM_LoadAndLocateDemoMap(benchmark::State& state)
+{
+    static DemoMapBase base;
+    if (!base.why.empty()) {
+        state.SkipWithError(base.why.c_str());
+        return;
+    }
+    LoadAndLocate(state, base.map, base.qvtPath);
+}
+BENCHMARK(BM_LoadAndLocateDemoMap)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <numeric>
 
 #include "mapengine/foundation/ApplyOrder.h"
 #include "sources/contactbase/ContactBase.h"
@@ -17,6 +16,19 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFirstPumpMs = 50;
 constexpr int kPumpMs = 45;
 constexpr auto kPumpInterval = std::chrono::milliseconds(750);
+
+// Records ahead of the one being located whose address fields are fetched
+// into the cache meanwhile: in post-code order each record is elsewhere.
+constexpr int kPrefetchAhead = 8;
+
+void PrefetchAddress(const ContactBaseRecord& record)
+{
+    __builtin_prefetch(record.address);
+    __builtin_prefetch(record.postCode);
+    __builtin_prefetch(record.town);
+    __builtin_prefetch(record.country);
+    __builtin_prefetch(&record.level, 1);
+}
 
 int LevelIndex(int level)
 {
@@ -37,26 +49,55 @@ int CompareBaseNames(const ContactBaseRecord& a, const ContactBaseRecord& b)
 
 namespace {
 
-constexpr std::size_t kKeyWidth = 64; // the widest sort field
+// A record's place in a sort: the first 16 bytes of its key, big-endian, so
+// that most comparisons are two integer ones in a small array read in order;
+// equal prefixes fall back to the rest of the key, then to the rank.
+struct SortEntry {
+    uint64_t high;
+    uint64_t low;
+    uint32_t rank;
+    uint32_t index;
+};
+
+uint64_t LoadBigEndian64(const char* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_bswap64(v);
+}
 
 // The order of records by one text field, equal keys in rank order (rank[i]
-// of record i; its index when rank is empty). The keys are copied into one
-// small array so that the sort reads them in order, not across the records.
+// of record i; its index when rank is empty). Keys are copied up to their
+// NUL and padded with zeros, so comparing them byte by byte over the whole
+// width gives strcmp's order.
 std::vector<uint32_t> SortedOrder(const std::vector<ContactBaseRecord>& records, int field,
                                   const std::vector<uint32_t>& rank)
 {
-    const std::size_t width = static_cast<std::size_t>(ContactFieldAt(field).width);
-    std::vector<char> keys(records.size() * kKeyWidth);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        std::memcpy(&keys[i * kKeyWidth], ContactFieldText(records[i], field), std::min(width, kKeyWidth));
-    std::vector<uint32_t> order(records.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const int c = std::strcmp(&keys[a * kKeyWidth], &keys[b * kKeyWidth]);
-        if (c != 0)
-            return c < 0;
-        return rank.empty() ? a < b : rank[a] < rank[b];
+    const std::size_t width = std::max<std::size_t>(static_cast<std::size_t>(ContactFieldAt(field).width), 16);
+    std::vector<char> keys(records.size() * width);
+    std::vector<SortEntry> entries(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const char* text = ContactFieldText(records[i], field);
+        char* key = &keys[i * width];
+        std::memcpy(key, text, strnlen(text, static_cast<std::size_t>(ContactFieldAt(field).width)));
+        entries[i] = {LoadBigEndian64(key), LoadBigEndian64(key + 8),
+                      rank.empty() ? static_cast<uint32_t>(i) : rank[i], static_cast<uint32_t>(i)};
+    }
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (width > 16) {
+            const int c = std::memcmp(&keys[a.index * width + 16], &keys[b.index * width + 16], width - 16);
+            if (c != 0)
+                return c < 0;
+        }
+        return a.rank < b.rank;
     });
+    std::vector<uint32_t> order(records.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
     return order;
 }
 
@@ -79,6 +120,8 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     const std::vector<uint32_t> byPostCode = SortedOrder(records, kFieldPostCode, {});
     const int total = static_cast<int>(records.size());
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
+        if (i + kPrefetchAhead < total)
+            PrefetchAddress(records[byPostCode[static_cast<std::size_t>(i + kPrefetchAhead)]]);
         ContactBaseRecord& record = records[byPostCode[static_cast<std::size_t>(i)]];
         int level = 0;
         const char* country = record.country[0] ? record.country : "France";

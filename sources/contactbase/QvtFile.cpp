@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,15 +23,46 @@ constexpr int kCountOffset = 272;
 // Records decoded per read of a file.
 constexpr int kReadBatch = 1024;
 
-// Unscrambles and decodes n records from bytes into out.
-void DecodeRecords(CQvtScrambler& scrambler, const uint8_t* bytes, std::size_t n, ContactBaseRecord* out)
+// Unscrambles n records of bytes in place and appends them decoded to out.
+// Each record is built where it stays, while its memory is in the cache,
+// rather than zeroed over the whole array first and written again.
+void DecodeRecordsInPlace(CQvtScrambler& scrambler, uint8_t* bytes, std::size_t n,
+                          std::vector<ContactBaseRecord>& out)
 {
-    uint8_t plain[kContactBaseRecordSize];
     for (std::size_t i = 0; i < n; ++i) {
-        std::memcpy(plain, bytes + i * kContactBaseRecordSize, kContactBaseRecordSize);
+        uint8_t* plain = bytes + i * kContactBaseRecordSize;
         scrambler.Unscramble(plain, kContactBaseRecordSize);
-        DecodeContactBaseRecord(plain, out[i]);
+        DecodeContactBaseRecord(plain, out.emplace_back());
     }
+}
+
+// Decodes count records batch by batch, fill(buffer, first, n) putting the
+// scrambled bytes of records first .. first + n - 1 in buffer; false when
+// fill fails.
+// Asks for huge pages behind a large array about to be filled: a base of
+// 100,000 records otherwise takes some 24,000 page faults. Advice only.
+void AdviseHugePages(void* data, std::size_t size)
+{
+    constexpr std::uintptr_t kHugePage = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+template <class Fill>
+bool DecodeBatches(CQvtScrambler& scrambler, std::size_t count, std::vector<ContactBaseRecord>& records, Fill fill)
+{
+    records.reserve(count);
+    AdviseHugePages(records.data(), count * sizeof(ContactBaseRecord));
+    std::vector<uint8_t> batch(static_cast<std::size_t>(kReadBatch) * kContactBaseRecordSize);
+    for (std::size_t first = 0; first < count; first += kReadBatch) {
+        const std::size_t n = std::min<std::size_t>(kReadBatch, count - first);
+        if (!fill(batch.data(), first, n))
+            return false;
+        DecodeRecordsInPlace(scrambler, batch.data(), n, records);
+    }
+    return true;
 }
 
 bool ReadFully(int fd, uint8_t* buffer, std::size_t size)
@@ -56,15 +88,11 @@ bool ReadOpenQvt(int fd, QvtHeader& header, std::vector<ContactBaseRecord>& reco
         !QvtCountFits(header.count, static_cast<uint64_t>(info.st_size)))
         return false;
     CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
-    records.resize(static_cast<std::size_t>(header.count));
-    std::vector<uint8_t> batch(static_cast<std::size_t>(kReadBatch) * kContactBaseRecordSize);
-    for (std::size_t first = 0; first < records.size(); first += kReadBatch) {
-        const std::size_t n = std::min<std::size_t>(kReadBatch, records.size() - first);
-        if (!ReadFully(fd, batch.data(), n * kContactBaseRecordSize))
-            return false; // the file shrank since it was measured
-        DecodeRecords(scrambler, batch.data(), n, records.data() + first);
-    }
-    return true;
+    // False when the file shrank since it was measured.
+    return DecodeBatches(scrambler, static_cast<std::size_t>(header.count), records,
+                         [fd](uint8_t* buffer, std::size_t, std::size_t n) {
+                             return ReadFully(fd, buffer, n * kContactBaseRecordSize);
+                         });
 }
 
 } // namespace
@@ -101,9 +129,12 @@ bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::ve
         !QvtCountFits(header.count, size))
         return false;
     CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
-    records.resize(static_cast<std::size_t>(header.count));
-    DecodeRecords(scrambler, data + kQvtHeaderSize, records.size(), records.data());
-    return true;
+    return DecodeBatches(scrambler, static_cast<std::size_t>(header.count), records,
+                         [data](uint8_t* buffer, std::size_t first, std::size_t n) {
+                             std::memcpy(buffer, data + kQvtHeaderSize + first * kContactBaseRecordSize,
+                                         n * kContactBaseRecordSize);
+                             return true;
+                         });
 }
 
 bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,

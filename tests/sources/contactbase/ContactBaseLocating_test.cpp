@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "sources/contactbase/ContactLocatingPass.h"
+#include "tests/support/ContactFixtures.h"
 #include "tests/support/LocatingFixtures.h"
 #include "tests/support/GeoTestMapFolder.h"
 #include "tests/support/TestSupport.h"
@@ -295,3 +298,30 @@ TEST_F(ThreeCompanies, FreeKeepsTheDisplaySwitchesAndTheCache)
 }
 
 } // namespace
+
+// The sorts compare integer prefixes of the keys: names alike in their first
+// 16 bytes, accented bytes above ASCII, empty keys, bytes left behind the
+// NUL and equal keys (kept in their order) must give strcmp's stable order.
+TEST(ContactBaseSort, OrderIsTheStableByteOrderOfTheField)
+{
+    const char* const names[] = {"Soci\xE9t\xE9 Dupont et fils B", "Soci\xE9t\xE9 Dupont et fils A",
+                                 "Soci\xE9t\xE9 Dupont et fils", "Zebre", "\xC9" "cole", "",
+                                 "Soci\xE9t\xE9 Dupont et fils A", "Abc", "Ab", "Soci\xE9t\xE9 Dupont et fils A"};
+    const char* const postCodes[] = {"21000", "2100", "", "97100", "21000", "21000 CEDEX 9", "21000", "0", "21", "2"};
+    for (const int field : {kFieldName, kFieldPostCode}) {
+        std::vector<ContactBaseRecord> records;
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            records.push_back(contacttest::MakeRecord({names[i], "", postCodes[i], "", ""}));
+            const std::string tag = std::to_string(i);
+            SetContactField(records.back(), kFieldSiret, tag.data(), tag.size());
+        }
+        ContactFieldText(records[7], field)[5] = 'x'; // left behind the NUL of "Abc" and "0"
+        std::vector<ContactBaseRecord> expected = records;
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+            return (field == kFieldName ? CompareBaseNames(a, b) : CompareBasePostCodes(a, b)) < 0;
+        });
+        SortContactRecords(records, field);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            EXPECT_STREQ(records[i].siret, expected[i].siret) << "field " << field << ", place " << i;
+    }
+}
