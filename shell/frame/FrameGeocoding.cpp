@@ -1,7 +1,7 @@
 #include "shell/frame/FrameGeocoding.h"
 
-#include "panels/addresssearchui/AddressSearchPanel.h"
-#include "panels/addresssearchui/StreetSearchPage.h"
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
+#include "panels/ui/addresssearch/StreetSearchPage.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/appcore/MessagePump.h"
 #include "shell/frame/GeocodeProgressDialog.h"

@@ -30,7 +30,7 @@
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "shell/frame/ProgramPictures.h"
-#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"

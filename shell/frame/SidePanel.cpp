@@ -4,7 +4,7 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
-#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"

@@ -13,8 +13,8 @@
 #include <wx/textctrl.h>
 
 #include "mapengine/foundation/TextHelpers.h"
-#include "panels/addresssearchui/AddressSearchPanel.h"
-#include "panels/addresssearchui/PlaceSearchPage.h"
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
+#include "panels/ui/addresssearch/PlaceSearchPage.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"

@@ -11,8 +11,8 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
-#include "panels/addresssearchui/AddressSearchPanel.h"
-#include "panels/addresssearchui/StreetSearchPage.h"
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
+#include "panels/ui/addresssearch/StreetSearchPage.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameGeocoding.h"
 #include "shell/frame/MainFrame.h"

@@ -1,7 +1,7 @@
 // The results page under a display: the list over a set, the counter, the
 // details, column moves kept in the settings, export read back, a printout
 // of two pages and an e-mail batch through a stand-in mail client.
-#include "panels/reperageui/ReperageResultsPage.h"
+#include "panels/ui/reperage/ReperageResultsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "panels/reperagecore/ReperagePageSettings.h"
-#include "panels/reperageui/ReperageResultsList.h"
+#include "panels/ui/reperage/ReperageResultsList.h"
 #include "shell/controls/ControlSupport.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/shell/controls/GuiTestApp.h"

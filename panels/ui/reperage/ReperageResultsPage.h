@@ -8,7 +8,7 @@
 
 #include "panels/reperagecore/ReperageActions.h"
 #include "panels/reperagecore/ReperageDetails.h"
-#include "panels/reperageui/ReperagePrintClient.h"
+#include "panels/ui/reperage/ReperagePrintClient.h"
 #include "shell/controls/AnchoredPanel.h"
 
 class CRegistrySettings;

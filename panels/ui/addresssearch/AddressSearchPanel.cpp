@@ -1,4 +1,4 @@
-#include "panels/addresssearchui/AddressSearchPanel.h"
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 
 #include <wx/dcclient.h>
 
-#include "panels/addresssearchui/FramedPanelPaint.h"
-#include "panels/addresssearchui/PlaceSearchPage.h"
-#include "panels/addresssearchui/StreetSearchPage.h"
+#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "panels/ui/addresssearch/PlaceSearchPage.h"
+#include "panels/ui/addresssearch/StreetSearchPage.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 

@@ -1,4 +1,4 @@
-#include "panels/reperageui/ReperageResultsPage.h"
+#include "panels/ui/reperage/ReperageResultsPage.h"
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include "mapengine/foundation/RegistrySettings.h"
@@ -7,7 +7,7 @@
 #include "panels/reperagecore/ReperageExport.h"
 #include "panels/reperagecore/ReperagePageSettings.h"
 #include "panels/reperagecore/ReperageTexts.h"
-#include "panels/reperageui/ReperageResultsList.h"
+#include "panels/ui/reperage/ReperageResultsList.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"

@@ -1,4 +1,4 @@
-#include "panels/addresssearchui/PlaceSearchPage.h"
+#include "panels/ui/addresssearch/PlaceSearchPage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "panels/addresssearchui/FramedPanelPaint.h"
-#include "panels/addresssearchui/PageLook.h"
+#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "panels/ui/addresssearch/PageLook.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"

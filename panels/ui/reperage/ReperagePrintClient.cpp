@@ -1,4 +1,4 @@
-#include "panels/reperageui/ReperagePrintClient.h"
+#include "panels/ui/reperage/ReperagePrintClient.h"
 #include <cmath>
 #include <wx/dc.h>
 #include "panels/reperage/ReperageResultSet.h"

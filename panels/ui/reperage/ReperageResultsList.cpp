@@ -1,4 +1,4 @@
-#include "panels/reperageui/ReperageResultsList.h"
+#include "panels/ui/reperage/ReperageResultsList.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/reperagecore/ReperageColumns.h"
 #include "shell/controls/ControlSupport.h"

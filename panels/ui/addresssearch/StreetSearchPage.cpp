@@ -1,4 +1,4 @@
-#include "panels/addresssearchui/StreetSearchPage.h"
+#include "panels/ui/addresssearch/StreetSearchPage.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -7,8 +7,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "panels/addresssearchui/FramedPanelPaint.h"
-#include "panels/addresssearchui/PageLook.h"
+#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "panels/ui/addresssearch/PageLook.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"
