@@ -1,61 +1,11 @@
 #include "routing/ui/RoadBookCanvas.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "shell/controls/ControlSupport.h"
-
-namespace {
-
-wxColour Colour(uint32_t bgr) { return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-} // namespace
-
-CRoadBookCanvas::CRoadBookCanvas(wxDC& dc, int ppiX, int ppiY)
-    : m_dc(dc), m_sx((ppiX > 0 ? ppiX : 72) / 1440.0), m_sy((ppiY > 0 ? ppiY : 72) / 1440.0)
-{
-    m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-}
-
-CRoadBookCanvas::~CRoadBookCanvas() { m_dc.SetFont(wxNullFont); }
 
 void CRoadBookCanvas::SelectFont(RoadBookFont font)
 {
+    // Heights in twips; every font bold but the rows'.
     const int heights[4] = {260, 220, 160, 160};
-    const int index = static_cast<int>(font);
-    wxFont f(wxFontInfo(wxSize(0, std::max(1, Y(heights[index])))).FaceName("Arial").Bold(font != RoadBookFont::Rows));
-    m_dc.SetFont(f);
-}
-
-void CRoadBookCanvas::MeasureText(const std::string& text, int& width, int& height)
-{
-    wxCoord w = 0, h = 0;
-    m_dc.GetTextExtent(tvc::ToWx(text), &w, &h);
-    width = static_cast<int>(std::lround(w / m_sx));
-    height = static_cast<int>(std::lround(h / m_sy));
-}
-
-void CRoadBookCanvas::SetColours(uint32_t text, uint32_t background)
-{
-    m_dc.SetTextForeground(Colour(text));
-    m_dc.SetTextBackground(Colour(background));
-    m_background = background;
-}
-
-void CRoadBookCanvas::FillRect(int left, int top, int right, int bottom, uint32_t colour)
-{
-    m_dc.SetPen(*wxTRANSPARENT_PEN);
-    m_dc.SetBrush(wxBrush(Colour(colour)));
-    m_dc.DrawRectangle(X(left), Y(top), X(right) - X(left), Y(bottom) - Y(top));
-}
-
-void CRoadBookCanvas::DrawText(int left, int top, int right, int bottom, const std::string& text)
-{
-    const wxRect box(X(left), Y(top), X(right + 1) - X(left), Y(bottom + 1) - Y(top));
-    m_dc.SetPen(*wxTRANSPARENT_PEN);
-    m_dc.SetBrush(wxBrush(Colour(m_background)));
-    m_dc.DrawRectangle(box);
-    m_dc.SetClippingRegion(box);
-    m_dc.DrawText(tvc::ToWx(text), box.GetTopLeft());
-    m_dc.DestroyClippingRegion();
+    const int pixels = std::max(1, heights[static_cast<int>(font)] * m_ppiY / 1440);
+    m_dc.SetFont(wxFont(wxFontInfo(wxSize(0, pixels)).FaceName("Arial").Bold(font != RoadBookFont::Rows).AntiAliased(true)));
 }
