@@ -106,22 +106,21 @@ void CRoadBookPage::OnRowActivated(int row)
     m_view->CenterOn(line->x, line->y);
 }
 
-void CRoadBookPage::Print()
-{
-    m_state = RoadBookPrintState();
-    if (!m_view)
-        return;
-    m_view->SetRoadBookPrinting(this);
-    m_view->OnFilePrint();
-}
+void CRoadBookPage::Print() { StartPrint(false); }
+void CRoadBookPage::PrintPreview() { StartPrint(true); }
 
-void CRoadBookPage::PrintPreview()
+// The view prints the road book while its road-book flag is set; the end
+// hooks clear it.
+void CRoadBookPage::StartPrint(bool preview)
 {
     m_state = RoadBookPrintState();
     if (!m_view)
         return;
     m_view->SetRoadBookPrinting(this);
-    m_view->OnFilePrintPreview();
+    if (preview)
+        m_view->OnFilePrintPreview();
+    else
+        m_view->OnFilePrint();
 }
 
 void CRoadBookPage::Paginate(wxDC&, ViewPrintInfo& info)

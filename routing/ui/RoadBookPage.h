@@ -48,6 +48,7 @@ public:
     void EndPrintPreview() override;
 
 private:
+    void StartPrint(bool preview);
     void ClearPrintFlag();
     void OnPaint(wxPaintEvent& e);
 
