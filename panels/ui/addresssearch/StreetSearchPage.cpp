@@ -181,6 +181,13 @@ void CStreetSearchPage::OnAddressChange()
 void CStreetSearchPage::SetRoutePanel(std::function<void()> updateButtons)
 {
     m_routePanelUpdate = std::move(updateButtons);
+    // The route panel's green labels.
+    for (int id : {1084, 1081, 1080})
+        if (auto* label = dynamic_cast<CSkinStatic*>(FindWindow(id))) {
+            label->SetNormalLook(tvc::Rgb(215, 245, 190), tvc::Rgb(30, 100, 0));
+            label->SetDisabledLook(tvc::Rgb(215, 245, 190), tvc::Rgb(170, 215, 150));
+        }
+    Refresh();
 }
 
 void CStreetSearchPage::NotifyRoutePanel()
@@ -275,5 +282,8 @@ void CStreetSearchPage::OnResultClick(int row)
 void CStreetSearchPage::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    PaintFramedPanel(dc, GetClientSize(), kBackground, kBorder, kInterior);
+    if (m_routePanelUpdate)
+        PaintFramedPanel(dc, GetClientSize(), wxColour(180, 230, 150), wxColour(50, 160, 0), wxColour(215, 245, 190));
+    else
+        PaintFramedPanel(dc, GetClientSize(), kBackground, kBorder, kInterior);
 }

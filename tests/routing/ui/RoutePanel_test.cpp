@@ -99,6 +99,16 @@ protected:
         panel->OnAdd();
         ASSERT_EQ(panel->Model().PointCount(), 1) << ::testing::PrintToString(s_sink.messages);
         EXPECT_EQ(panel->Model().Point(0).houseNumber, 10);
+        EXPECT_NE(panel->Model().Point(0).offsetX + panel->Model().Point(0).offsetY, 0.0f)
+            << "a numbered step lies beside the road";
+        EXPECT_FALSE(panel->StreetPage()->HasSelection()) << "the added row is deselected";
+        // The same result again is refused.
+        panel->StreetPage()->ResultList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        panel->OnAdd();
+        EXPECT_EQ(panel->Model().PointCount(), 1);
+        ASSERT_EQ(s_sink.messages.size(), 1u);
+        EXPECT_EQ(s_sink.messages[0], CRoutePanelModel::kDuplicateMessage);
+        s_sink.messages.clear();
 
         ASSERT_TRUE(Search("75005", 0, "rue Mouffetard"));
         float x = 0, y = 0;
@@ -224,6 +234,13 @@ TEST_F(RoutePanelTest, StepsFromTheSearchAndTheMapGiveARouteDrawnAndListed)
     EXPECT_EQ(book->PrintState().firstRow, rows - 1);
     view->OnEndPrinting(info);
     EXPECT_EQ(book->PrintState().pageCount, 2);
+
+    // A line activated, then a step activated: the map is centred on it.
+    book->OnRowActivated(row + 1);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    view->CenterOn(2.30f, 48.80f);
+    panel->OnPointActivated(1);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
 
     // Reversing forgets the route: the view no longer draws it.
     panel->OnReverse();
