@@ -60,7 +60,9 @@ MessageAnswer CAppSinkRelay::AskYesNoCancel(const std::string& text)
     return TheApp().MessageSink().AskYesNoCancel(text);
 }
 
-CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())
+CTibravelApp::CTibravelApp() : CTibravelApp(CurrentEdition()) {}
+
+CTibravelApp::CTibravelApp(const EditionSettings& edition) : m_edition(edition)
 {
     m_geocoder.SetAbortFlag(&m_abort);
 }
@@ -116,6 +118,7 @@ bool CTibravelApp::OnInit()
     messaging.productKey = m_edition.productKey;
     messaging.companyName = m_services.companyName;
     messaging.registrationScript = m_edition.registrationScript;
+    messaging.directoryEdition = m_edition.isDirectoryEdition;
     MessagingEnvironment::Set(messaging);
     // Faxes and letters go out through the mail gateway's SMTP settings.
     MailEnvironment mail;
@@ -129,6 +132,8 @@ bool CTibravelApp::OnInit()
     if (m_beforeAddressBook)
         m_beforeAddressBook();
     LoadAddressBook();
+    if (m_edition.isDirectoryEdition)
+        RunWelcomeStep();
     // The contact base named after "<base>" is opened now.
     // The path is taken from the arguments' own bytes (the file system's
     // encoding), not from their Windows-1252 form, so that any name opens.

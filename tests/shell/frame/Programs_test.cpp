@@ -34,6 +34,9 @@ TEST_P(ProgramsTest, StartsShowsItsWindowAndSavesItsSettings)
     const std::string exe = std::string(TV_BINARY_DIR) + "/shell/" + p.file;
     tvtest::TempDir dir;
     const std::string shot = dir.file("window.png");
+    // The directory edition's welcome dialog is not asked for here.
+    tvtest::WriteFileBytes(dir.file("user.reg"), std::string("[Software\\Dravelin\\") + p.productKey +
+                                                     "\\Mirelune]\n\"IniFlag\"=\"0\"\n");
     const std::string command = "TV_SETTINGS_DIR=" + Quoted(dir.str()) + " timeout 60 " + Quoted(exe) +
                                 " -Embedding --screenshot " + Quoted(shot);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
