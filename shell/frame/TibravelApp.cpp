@@ -140,8 +140,11 @@ bool CTibravelApp::OnInit()
     std::vector<std::string> rawArgs;
     for (int i = 1; i < argc; ++i)
         rawArgs.emplace_back(argv[i].fn_str());
-    if (wxDocument* doc = m_docManager->GetCurrentDocument())
-        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(rawArgs)));
+    // Without one, a demonstration base opened by the welcome stays open.
+    const std::string joined = JoinArguments(rawArgs);
+    wxDocument* doc = m_docManager->GetCurrentDocument();
+    if (doc && HasBaseArgument(joined))
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(joined));
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 
