@@ -14,6 +14,7 @@
 #include "editions/directory/BaseCsvExport.h"
 #include "editions/directory/WelcomeStep.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "mapengine/style/MapFormat.h"
 #include "shell/controls/HyperlinkStatic.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/frame/AboutDialog.h"
@@ -223,6 +224,48 @@ TEST_F(DirectoryEditionTest, FirstStartWelcomesAndOpensTheDemonstrationBase)
     ASSERT_NE(rivoli, nullptr);
     EXPECT_NEAR(rivoli->x, 2.3604, 0.002);
     EXPECT_NEAR(rivoli->y, 48.8555, 0.002);
+}
+
+// With the format's client names on, the companies carry their name plates;
+// the first edition's engine never names them.
+TEST_F(DirectoryEditionTest, CompaniesAreNamedWhenTheFormatNamesClients)
+{
+    LoadFixture("qoz.qvt");
+    const CContactBase* base = frame->ContactBase();
+    ASSERT_NE(base, nullptr);
+    const ContactBaseRecord* shown = nullptr;
+    for (int i = 0; i < base->GetCount() && !shown; ++i)
+        if (base->GetRecord(i)->level > 1)
+            shown = base->GetRecord(i);
+    ASSERT_NE(shown, nullptr) << "no company located on the map";
+    CMapFormat* format = view->Engine().FindFormat(view->GetFormatId());
+    ASSERT_NE(format, nullptr);
+    const uint8_t savedNames = format->showClientNames;
+    // Pixels of the plates' colour around the company.
+    auto plates = [&] {
+        view->CenterOn(shown->x, shown->y);
+        Pump(100);
+        EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
+        const wxPoint at = PixelOf(shown->x, shown->y);
+        constexpr int kSide = 161;
+        std::vector<uint8_t> px(kSide * kSide * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(at.x - kSide / 2, canvas->GetClientSize().y - 1 - at.y - kSide / 2, kSide, kSide, GL_RGB,
+                     GL_UNSIGNED_BYTE, px.data());
+        int count = 0;
+        for (std::size_t i = 0; i < px.size(); i += 3)
+            count += px[i] == 220 && px[i + 1] == 245 && px[i + 2] == 255;
+        return count;
+    };
+    format->showClientNames = 0;
+    EXPECT_EQ(plates(), 0);
+    format->showClientNames = 1;
+    EXPECT_GT(plates(), 20);
+    view->Engine().SetContactBaseNamedWithClients(false); // as the first edition runs it
+    EXPECT_EQ(plates(), 0);
+    view->Engine().SetContactBaseNamedWithClients(true);
+    format->showClientNames = savedNames;
 }
 
 TEST_F(DirectoryEditionTest, WelcomeFollowsIniFlagAndTheCheckBox)
