@@ -19,6 +19,7 @@
 #include "shell/frame/MainFrame.h"
 #include "messaging/core/MessagingEnvironment.h"
 #include "sources/mail/MailGateway.h"
+#include "shell/frame/ProgramIcon.h"
 #include "shell/frame/ProgramPictures.h"
 #include "sources/addressbook/AddressBook.h"
 #include "shell/framecore/MachineSettings.h"
@@ -164,6 +165,7 @@ bool CTibravelApp::CreateMainWindow()
 
     pictures::RegisterProgramPictures(m_edition);
     m_frame = new CMainFrame(m_docManager, m_edition, m_services, m_engineSettings);
+    m_frame->SetIcons(ProgramIcons(m_edition));
     SetTopWindow(m_frame);
     if (!m_docManager->CreateNewDocument()) {
         m_frame->Destroy();

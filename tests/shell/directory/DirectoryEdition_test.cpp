@@ -19,6 +19,7 @@
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/frame/AboutDialog.h"
 #include "shell/frame/FrameText.h"
+#include "shell/frame/ProgramIcon.h"
 #include "shell/frame/LoadContactBaseDialog.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/WelcomeDialog.h"
@@ -445,6 +446,18 @@ TEST_F(DirectoryEditionTest, TheAboutBoxIsItsOwn)
     });
     EXPECT_EQ(caption, "A propos de Qoz-Plorandis");
     EXPECT_EQ(url, MakerSiteOf(kDirectoryEdition).url);
+    // The window's icon is the edition's: orange around the directory's hexagon.
+    const wxIconBundle icons = frame->GetIcons();
+    ASSERT_FALSE(icons.IsEmpty());
+    const wxIcon icon = icons.GetIcon(wxSize(32, 32));
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(icon.GetWidth(), 32);
+    const wxImage image = wxBitmap(icon).ConvertToImage();
+    EXPECT_EQ(image.GetRed(4, 16), 240);
+    EXPECT_EQ(image.GetGreen(4, 16), 130);
+    EXPECT_EQ(image.GetBlue(4, 16), 0);
+    const wxImage firstIcon = wxBitmap(ProgramIcons(kFirstEdition).GetIcon(wxSize(32, 32))).ConvertToImage();
+    EXPECT_EQ(firstIcon.GetGreen(4, 16), 170) << "the first edition's own colour";
     // The first edition's has no link.
     CAboutDialog first(frame, kFirstEdition);
     EXPECT_EQ(first.FindWindow(CAboutDialog::kMakerLinkId), nullptr);
