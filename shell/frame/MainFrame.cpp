@@ -565,7 +565,9 @@ FrameState CMainFrame::CommandContext() const
     s.Provide(Subsystem::Messaging);
     s.Provide(Subsystem::ContactBases);
     s.Provide(Subsystem::SalesFolders);
+    s.Provide(Subsystem::DirectoryExtras);
     s.salesFolderOpen = m_salesFolder != nullptr;
+    s.contactBaseLoaded = m_contactBase != nullptr;
     return s;
 }
 
