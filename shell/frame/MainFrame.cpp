@@ -479,6 +479,7 @@ void CMainFrame::SetActiveView(CTibravelView* view)
         m_sidePanel->AddressSearch()->SetView(view);
         m_sidePanel->AddressSearch()->SetGeocodeUi(&GeocodeUi());
     }
+    WireContactsPage(view);
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 

@@ -7,6 +7,7 @@
 
 struct EditionSettings;
 class CAddressSearchPanel;
+class CContactsPanel;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
@@ -24,6 +25,7 @@ public:
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
     CStatisticsPanel* Statistics() const { return m_statistics; }
     CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
+    CContactsPanel* Contacts() const { return m_contacts; }
 
 private:
     void PlacePages();
@@ -38,4 +40,5 @@ private:
     CMapOptionsPage* m_mapOptions = nullptr;
     CStatisticsPanel* m_statistics = nullptr;
     CAddressSearchPanel* m_addressSearch = nullptr;
+    CContactsPanel* m_contacts = nullptr;
 };
