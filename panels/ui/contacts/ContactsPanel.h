@@ -53,6 +53,7 @@ public:
     ~CContactsPanel() override;
 
     void SetView(CTibravelView* view);
+    void SetMessageSink(CMessageSink* messages) { m_messages = messages; }
     void SetAddressBook(CAddressBook* book);
     void SetContactBase(CContactBase* base);
     // Runs before the address book is reloaded: whoever keeps records of it
