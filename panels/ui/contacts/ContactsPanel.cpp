@@ -232,7 +232,7 @@ void CContactsPanel::FillContactBase(bool expand)
     n.points.clear();
     if (m_base) {
         m_tree->SetChecked(n.base, m_base->displayChecked);
-        m_tree->SetItemText(n.base, tvc::ToWx(m_base->GetFileName()));
+        m_tree->SetLabel(n.base, m_base->GetFileName());
         const int image = contacts::BaseNodeImage(true, m_base->GetKind());
         m_tree->SetItemImage(n.base, image);
         m_tree->SetItemImage(n.base, image, wxTreeItemIcon_Selected);
@@ -248,7 +248,7 @@ void CContactsPanel::FillContactBase(bool expand)
         if (expand)
             m_tree->Expand(n.base);
     } else {
-        m_tree->SetItemText(n.base, tvc::ToWx("Base de contacts (non charg\xE9" "e)"));
+        m_tree->SetLabel(n.base, "Base de contacts (non charg\xE9" "e)");
         m_tree->SetItemImage(n.base, contacts::kOutlookImage);
         m_tree->SetItemImage(n.base, contacts::kOutlookImage, wxTreeItemIcon_Selected);
     }
@@ -321,7 +321,7 @@ void CContactsPanel::RelabelContacts()
     for (Group g : {Group::Office, Group::Home, Group::Other})
         for (int i = 0; i < m_book->GetCount(); ++i)
             if (const wxTreeItemId& item = EntryOf(g, i); item.IsOk())
-                m_tree->SetItemText(item, tvc::ToWx(contacts::EntryLabel(*m_book->GetContact(i), g, ModeOf(g))));
+                m_tree->SetLabel(item, contacts::EntryLabel(*m_book->GetContact(i), g, ModeOf(g)));
     SortGroups();
 }
 
@@ -331,7 +331,7 @@ void CContactsPanel::RelabelBasePoints()
         return;
     for (int i = 0; i < m_base->GetCount(); ++i)
         if (const wxTreeItemId& item = PointOf(i); item.IsOk())
-            m_tree->SetItemText(item, tvc::ToWx(contacts::FormatBasePoint(*m_base->GetRecord(i), m_modes.base)));
+            m_tree->SetLabel(item, contacts::FormatBasePoint(*m_base->GetRecord(i), m_modes.base));
     m_tree->SortChildren(m_nodes->base);
 }
 

@@ -79,10 +79,20 @@ wxTreeItemId CContactsTree::Append(const wxTreeItemId& parent, const std::string
                                    contacts::NodeKind kind, int index, bool checked)
 {
     const wxString text = tvc::ToWx(label);
-    const wxTreeItemId item = parent.IsOk() ? AppendItem(parent, text, image, image, new ContactTreeItem(kind, index))
-                                            : AddRoot(text, image, image, new ContactTreeItem(kind, index));
+    auto* data = new ContactTreeItem(kind, index, label);
+    const wxTreeItemId item =
+        parent.IsOk() ? AppendItem(parent, text, image, image, data) : AddRoot(text, image, image, data);
     SetChecked(item, checked);
     return item;
+}
+
+void CContactsTree::SetLabel(const wxTreeItemId& item, const std::string& label)
+{
+    if (!item.IsOk())
+        return;
+    SetItemText(item, tvc::ToWx(label));
+    if (auto* data = static_cast<ContactTreeItem*>(GetItemData(item)))
+        data->key = contacts::MakeLabelKey(label);
 }
 
 bool CContactsTree::IsChecked(const wxTreeItemId& item) const
@@ -119,13 +129,16 @@ std::vector<std::string> CContactsTree::ChildLabels(const wxTreeItemId& parent) 
 
 int CContactsTree::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
-    const std::string la = tvc::FromWx(GetItemText(a)), lb = tvc::FromWx(GetItemText(b));
-    if (contacts::LabelBefore(la, lb))
+    const auto* da = static_cast<ContactTreeItem*>(GetItemData(a));
+    const auto* db = static_cast<ContactTreeItem*>(GetItemData(b));
+    if (!da || !db)
+        return 0;
+    if (da->key < db->key)
         return -1;
-    if (contacts::LabelBefore(lb, la))
+    if (db->key < da->key)
         return 1;
     // Equal labels keep the order of the book or base.
-    return IndexOf(a) < IndexOf(b) ? -1 : IndexOf(a) > IndexOf(b) ? 1 : 0;
+    return da->index < db->index ? -1 : da->index > db->index ? 1 : 0;
 }
 
 void CContactsTree::OnStateClick(wxTreeEvent& e)

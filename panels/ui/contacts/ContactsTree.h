@@ -10,9 +10,13 @@
 // company's index in the book or base as they are now (never a pointer:
 // the tree is rebuilt whenever either is reloaded).
 struct ContactTreeItem : wxTreeItemData {
-    ContactTreeItem(contacts::NodeKind k, int i) : kind(k), index(i) {}
+    ContactTreeItem(contacts::NodeKind k, int i, const std::string& label)
+        : kind(k), index(i), key(contacts::MakeLabelKey(label))
+    {
+    }
     contacts::NodeKind kind;
     int index;
+    contacts::LabelKey key; // the label's sort key, made when it is set
 };
 
 class CContactsTree : public wxTreeCtrl {
@@ -22,6 +26,8 @@ public:
 
     wxTreeItemId Append(const wxTreeItemId& parent, const std::string& label, int image, contacts::NodeKind kind,
                         int index, bool checked);
+    // A new label (Windows-1252) and its sort key.
+    void SetLabel(const wxTreeItemId& item, const std::string& label);
     bool IsChecked(const wxTreeItemId& item) const;
     void SetChecked(const wxTreeItemId& item, bool checked);
     void ToggleChecked(const wxTreeItemId& item) { SetChecked(item, !IsChecked(item)); }
