@@ -45,8 +45,8 @@ public:
         bool shownOnly = false;
     };
     using NearbyAsker = std::function<bool(NearbyChoice&)>;
-    // Edits a contact record (mode 1 an existing contact, 2 a new one);
-    // true on OK.
+    // Edits a contact record before it is created (mode 1 Outlook's book, 2
+    // the desktop's); true on OK. The point properties dialog by default.
     using ContactEditor = std::function<bool(ContactRecord&, int mode)>;
 
     CContactsPanel(wxWindow* parent, CMessageSink* messages);
@@ -114,6 +114,7 @@ private:
     void CentreOrExplain(float x, float y, int level, int status, bool addressBookEntry);
     void RunCheckCommand(int command);
     void RedrawMap();
+    bool EditRecord(ContactRecord& record);
     void CreateContact(ContactRecord record);
     void OnSelChanged(wxTreeEvent& e);
     void OnRightClick(wxTreeEvent& e);

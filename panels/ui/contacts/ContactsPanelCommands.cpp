@@ -9,6 +9,7 @@
 
 #include "messaging/ui/ComposeDialog.h"
 #include "panels/ui/MailRadiusDialogs.h"
+#include "panels/ui/PointPropertiesDialog.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "platform/messages/MessageSink.h"
@@ -275,9 +276,21 @@ void CContactsPanel::OnNewContact()
     CreateContact(ContactRecord());
 }
 
+bool CContactsPanel::EditRecord(ContactRecord& record)
+{
+    const int mode = CMailGateway().UsesOutlook() ? 1 : 2;
+    if (m_editor)
+        return m_editor(record, mode);
+    CPointPropertiesDialog dialog(record, mode, nullptr);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    record = dialog.Record();
+    return true;
+}
+
 void CContactsPanel::CreateContact(ContactRecord record)
 {
-    if (!m_book || !m_editor || !m_editor(record, 2))
+    if (!m_book || !EditRecord(record))
         return;
     if (!contacts::ApplyTitleRule(record)) {
         Tell(m_messages, "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s.");

@@ -335,4 +335,53 @@ TEST_F(ContactsPageTest, ReloadRebuildsTheTreeFromTheNewContactsAndDropsTheirRep
     EXPECT_EQ(book->GetCount(), 3);
 }
 
+TEST_F(ContactsPageTest, ACompanyBecomesAContactOnlyWithAnEmailAndATitle)
+{
+    LoadBase();
+    const int before = book->GetCount();
+    std::vector<ContactRecord> offered;
+    page->SetContactEditor([&offered](ContactRecord& record, int mode) {
+        EXPECT_EQ(mode, 2) << "no Outlook here";
+        offered.push_back(record);
+        if (std::string(record.company) == "Garage Carnot")
+            SetContactField(record.email, "garage@carnot.fr");
+        return true;
+    });
+    // Without an e-mail: refused, nothing written.
+    Select(page->PointOf(RecordIndex("Bureau Zola")));
+    Press(CContactsPanel::kEditButton);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_STREQ(offered[0].title, "Bureau Zola");
+    EXPECT_EQ(sink.said, (std::vector<std::string>{
+                             "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s."}));
+    EXPECT_EQ(book->GetCount(), before);
+
+    Select(page->PointOf(RecordIndex("Garage Carnot")));
+    Press(CContactsPanel::kEditButton);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_STREQ(offered[1].office.street, "boulevard Carnot");
+    EXPECT_STREQ(offered[1].office.phone, "03 80 41 00 00");
+    ASSERT_EQ(book->GetCount(), before + 1);
+    const int made = IndexOf("Garage Carnot");
+    ASSERT_GE(made, 0);
+    EXPECT_STREQ(book->GetContact(made)->email, "garage@carnot.fr");
+    EXPECT_TRUE(page->EntryOf(Group::Office, made).IsOk()) << "listed after the reload";
+
+    // "Nouveau contact..." from an empty record: refused without a title.
+    page->SetContactEditor([](ContactRecord& record, int) {
+        SetContactField(record.email, "x@y.fr");
+        return true;
+    });
+    page->RunCommand(contacts::kNewContact);
+    EXPECT_EQ(sink.said.size(), 2u);
+    EXPECT_EQ(book->GetCount(), before + 1);
+    page->SetContactEditor({});
+
+    for (const auto& entry : fs::directory_iterator(s_cards))
+        if (tvtest::ReadFileBytes(entry.path().string()).find("garage@carnot.fr") != std::string::npos)
+            fs::remove(entry.path());
+    Press(CContactsPanel::kReloadButton);
+    EXPECT_EQ(book->GetCount(), before);
+}
+
 } // namespace
