@@ -103,7 +103,8 @@ void CContactsPanel::CreateControls()
         {kSelectionTitleId, 42, 93, 138, 10, "", false}, {kMobileId, 57, 157, 63, 10, "", true},
         {kEmailId, 123, 157, 56, 10, "", true}, {kFaxId, 123, 144, 56, 10, "", true},
         {kPostCodeId, 57, 129, 37, 10, "", true}, {kAddressId, 57, 114, 122, 10, "", true},
-        {1234, 12, 244, 55, 11, "Communiquer par", false},
+        // Wider than the template: GTK's font is larger than the original's.
+        {1234, 7, 244, 64, 11, "Communiquer par", false},
     };
     for (const Row& r : kRows)
         AddStatic(r.id, r.x, r.y, r.w, r.h, r.text, r.value);
