@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/panels/RandomWords.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "sources/addressbook/AddressBook.h"
@@ -20,15 +21,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-std::string Word(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int> letter('a', 'z'), length(3, 10);
-    std::string w(1, static_cast<char>(letter(rng) - 'a' + 'A'));
-    for (int i = length(rng); i > 0; --i)
-        w += static_cast<char>(letter(rng));
-    return w;
-}
 
 // The page in a frame of a started wx; null without a display.
 CContactsPanel* Page()
@@ -58,7 +50,7 @@ void BM_BaseFillOrSortByPostCode(benchmark::State& state)
     std::mt19937 rng(100000);
     std::vector<ContactBaseRecord> records(static_cast<size_t>(state.range(0)));
     for (ContactBaseRecord& r : records) {
-        const std::string name = Word(rng) + " " + Word(rng);
+        const std::string name = RandomWord(rng) + " " + RandomWord(rng);
         const std::string code = std::to_string(1000 + rng() % 95000);
         SetContactField(r, kFieldName, name.c_str(), name.size());
         SetContactField(r, kFieldPostCode, code.c_str(), code.size());
@@ -101,12 +93,12 @@ void BM_FillAddressBook(benchmark::State& state)
     tvtest::TempDir dir;
     std::filesystem::create_directories(dir.path() / "cards");
     for (int i = 0; i < state.range(0); ++i) {
-        const std::string first = Word(rng), last = Word(rng);
+        const std::string first = RandomWord(rng), last = RandomWord(rng);
         std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + std::to_string(i) + "\r\nFN:" + first + " " + last +
                            "\r\nN:" + last + ";" + first + ";;;\r\n";
         if (rng() % 2)
-            card += "ORG:" + Word(rng) + "\r\n";
-        card += "ADR;TYPE=HOME:;;1 rue " + Word(rng) + ";Dijon;;21000;France\r\nEND:VCARD\r\n";
+            card += "ORG:" + RandomWord(rng) + "\r\n";
+        card += "ADR;TYPE=HOME:;;1 rue " + RandomWord(rng) + ";Dijon;;21000;France\r\nEND:VCARD\r\n";
         tvtest::WriteFileBytes((dir.path() / "cards" / (std::to_string(i) + ".vcf")).string(), card);
     }
     CAddressBook book(dir.path(), dir.path() / "cards");

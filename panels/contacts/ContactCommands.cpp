@@ -11,12 +11,6 @@ namespace contacts {
 
 namespace {
 
-template <size_t N>
-std::string F(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
 void Grey(MenuMarks& m, std::initializer_list<int> ids)
 {
     for (int id : ids)
@@ -178,7 +172,7 @@ NearbyList NearbyEmails(const CAddressBook& book, float x, float y, double radiu
     };
     for (int i = 0; i < book.GetCount(); ++i) {
         const ContactRecord& c = *book.GetContact(i);
-        const std::string email = F(c.email);
+        const std::string email = FieldText(c.email);
         if (!IsValidEmail(email.c_str()) || CaseFoldEqual(email, last))
             continue;
         if (qualifies(c.office, kind == 0 || kind == 2) || qualifies(c.home, kind == 1 || kind == 2)) {
@@ -197,13 +191,13 @@ bool ApplyTitleRule(ContactRecord& c)
     if (!c.title[0]) {
         std::string title;
         if (c.firstName[0] && c.lastName[0])
-            title = F(c.firstName) + " " + F(c.lastName);
+            title = FieldText(c.firstName) + " " + FieldText(c.lastName);
         else if (c.lastName[0])
-            title = F(c.lastName);
+            title = FieldText(c.lastName);
         else if (c.company[0])
-            title = F(c.company);
+            title = FieldText(c.company);
         else
-            title = F(c.firstName);
+            title = FieldText(c.firstName);
         SetContactField(c.title, title.c_str());
     }
     return c.email[0] && c.title[0];
@@ -212,15 +206,15 @@ bool ApplyTitleRule(ContactRecord& c)
 ContactRecord ContactFromCompany(const ContactBaseRecord& r)
 {
     ContactRecord c;
-    SetContactField(c.title, F(r.name).c_str());
-    SetContactField(c.company, F(r.name).c_str());
-    SetContactField(c.office.street, F(r.address).c_str());
-    SetContactField(c.office.town, F(r.town).c_str());
-    SetContactField(c.office.postCode, F(r.postCode).c_str());
-    SetContactField(c.office.phone, F(r.phone).c_str());
-    SetContactField(c.office.fax, F(r.fax).c_str());
-    SetContactField(c.mobile, F(r.mobile).c_str());
-    SetContactField(c.email, F(r.email).c_str());
+    SetContactField(c.title, FieldText(r.name).c_str());
+    SetContactField(c.company, FieldText(r.name).c_str());
+    SetContactField(c.office.street, FieldText(r.address).c_str());
+    SetContactField(c.office.town, FieldText(r.town).c_str());
+    SetContactField(c.office.postCode, FieldText(r.postCode).c_str());
+    SetContactField(c.office.phone, FieldText(r.phone).c_str());
+    SetContactField(c.office.fax, FieldText(r.fax).c_str());
+    SetContactField(c.mobile, FieldText(r.mobile).c_str());
+    SetContactField(c.email, FieldText(r.email).c_str());
     return c;
 }
 
@@ -229,21 +223,21 @@ ComposeTexts ComposeForContact(int mode, const ContactRecord& c, Group group)
     ComposeTexts t;
     t.mode = mode;
     if (mode == 1) {
-        t.numbers = F(c.mobile);
+        t.numbers = FieldText(c.mobile);
     } else if (mode == 2) {
         if (group == Group::Home)
-            t.numbers = F(c.home.fax);
+            t.numbers = FieldText(c.home.fax);
         else if (group == Group::Office || c.office.fax[0])
-            t.numbers = F(c.office.fax);
+            t.numbers = FieldText(c.office.fax);
         else
-            t.numbers = F(c.home.fax);
+            t.numbers = FieldText(c.home.fax);
     } else {
         const ContactAddress& a = group == Group::Home ? c.home : c.office;
-        t.name = (c.firstName[0] ? F(c.firstName) + " " : std::string()) + F(c.lastName);
-        t.company = F(c.company);
-        t.address = F(a.street);
-        t.postCode = F(a.postCode);
-        t.town = F(a.town);
+        t.name = (c.firstName[0] ? FieldText(c.firstName) + " " : std::string()) + FieldText(c.lastName);
+        t.company = FieldText(c.company);
+        t.address = FieldText(a.street);
+        t.postCode = FieldText(a.postCode);
+        t.town = FieldText(a.town);
     }
     return t;
 }
@@ -253,18 +247,18 @@ ComposeTexts ComposeForCompany(int mode, const ContactBaseRecord& r)
     ComposeTexts t;
     t.mode = mode;
     if (mode == 1) {
-        t.numbers = F(r.mobile);
+        t.numbers = FieldText(r.mobile);
     } else if (mode == 2) {
-        t.numbers = F(r.fax);
+        t.numbers = FieldText(r.fax);
     } else {
-        t.name = F(r.manager);
-        t.company = (r.legalForm[0] ? F(r.legalForm) + " " : std::string()) + F(r.name) +
-                    (r.tradeName[0] ? " - " + F(r.tradeName) : std::string());
-        t.address = F(r.address);
-        const std::string complement = F(r.addressComplement), box = F(r.postBox);
+        t.name = FieldText(r.manager);
+        t.company = (r.legalForm[0] ? FieldText(r.legalForm) + " " : std::string()) + FieldText(r.name) +
+                    (r.tradeName[0] ? " - " + FieldText(r.tradeName) : std::string());
+        t.address = FieldText(r.address);
+        const std::string complement = FieldText(r.addressComplement), box = FieldText(r.postBox);
         t.complement = !complement.empty() && !box.empty() ? complement + " - " + box : complement + box;
-        t.postCode = F(r.postCode);
-        t.town = F(r.town);
+        t.postCode = FieldText(r.postCode);
+        t.town = FieldText(r.town);
     }
     return t;
 }

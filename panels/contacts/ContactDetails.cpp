@@ -10,13 +10,6 @@ namespace contacts {
 
 namespace {
 
-// A fixed field read up to its NUL or its end.
-template <size_t N>
-std::string F(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
 // The first text, then " - " and each further text that is not empty.
 std::string Joined(std::string first, std::initializer_list<std::string> more)
 {
@@ -28,11 +21,11 @@ std::string Joined(std::string first, std::initializer_list<std::string> more)
 
 void FillAddress(DetailTexts& d, const ContactAddress& a)
 {
-    d.address = F(a.street);
-    d.postCode = F(a.postCode);
-    d.town = TownWithCountry(F(a.town).c_str(), F(a.country).c_str());
-    d.phone = F(a.phone);
-    d.fax = F(a.fax);
+    d.address = FieldText(a.street);
+    d.postCode = FieldText(a.postCode);
+    d.town = TownWithCountry(FieldText(a.town).c_str(), FieldText(a.country).c_str());
+    d.phone = FieldText(a.phone);
+    d.fax = FieldText(a.fax);
 }
 
 } // namespace
@@ -60,31 +53,31 @@ DetailTexts DetailsOf(const ContactRecord& contact, Group group, int mode)
     } else if (group == Group::Home) {
         FillAddress(d, contact.home);
     } else {
-        d.phone = contact.office.phone[0] ? F(contact.office.phone) : F(contact.home.phone);
-        d.fax = contact.office.fax[0] ? F(contact.office.fax) : F(contact.home.fax);
+        d.phone = contact.office.phone[0] ? FieldText(contact.office.phone) : FieldText(contact.home.phone);
+        d.fax = contact.office.fax[0] ? FieldText(contact.office.fax) : FieldText(contact.home.fax);
     }
-    d.mobile = F(contact.mobile);
-    d.email = F(contact.email);
+    d.mobile = FieldText(contact.mobile);
+    d.email = FieldText(contact.email);
     return d;
 }
 
 DetailTexts DetailsOf(const ContactBaseRecord& r)
 {
     DetailTexts d;
-    const std::string legal = F(r.legalForm);
-    d.title = (legal.empty() ? "" : legal + " ") + Joined(F(r.name), {F(r.tradeName), F(r.siret)});
-    d.address = Joined(F(r.address), {F(r.addressComplement), F(r.postBox)});
-    d.postCode = F(r.postCode);
-    d.town = TownWithCountry(F(r.town).c_str(), F(r.country).c_str());
-    d.phone = F(r.phone);
-    d.fax = F(r.fax);
-    d.mobile = F(r.mobile);
-    d.email = F(r.email);
-    d.capital = F(r.capital);
-    d.manager = F(r.manager);
-    d.staff = F(r.staff);
-    d.turnover = F(r.turnover);
-    d.naf = F(r.nafCode) + " " + F(r.nafLabel);
+    const std::string legal = FieldText(r.legalForm);
+    d.title = (legal.empty() ? "" : legal + " ") + Joined(FieldText(r.name), {FieldText(r.tradeName), FieldText(r.siret)});
+    d.address = Joined(FieldText(r.address), {FieldText(r.addressComplement), FieldText(r.postBox)});
+    d.postCode = FieldText(r.postCode);
+    d.town = TownWithCountry(FieldText(r.town).c_str(), FieldText(r.country).c_str());
+    d.phone = FieldText(r.phone);
+    d.fax = FieldText(r.fax);
+    d.mobile = FieldText(r.mobile);
+    d.email = FieldText(r.email);
+    d.capital = FieldText(r.capital);
+    d.manager = FieldText(r.manager);
+    d.staff = FieldText(r.staff);
+    d.turnover = FieldText(r.turnover);
+    d.naf = FieldText(r.nafCode) + " " + FieldText(r.nafLabel);
     return d;
 }
 

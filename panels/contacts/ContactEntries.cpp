@@ -21,13 +21,6 @@ std::string Cut(std::string text)
     return text;
 }
 
-// A fixed field read up to its NUL or its end.
-template <size_t N>
-std::string Field(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
 struct Names {
     std::string title, first, last, company;
     bool Both() const { return !first.empty() && !last.empty(); }
@@ -42,7 +35,7 @@ std::string BaseField(const ContactBaseRecord& record, int field)
 
 Names NamesOf(const ContactRecord& c)
 {
-    return {Field(c.title), Field(c.firstName), Field(c.lastName), Field(c.company)};
+    return {FieldText(c.title), FieldText(c.firstName), FieldText(c.lastName), FieldText(c.company)};
 }
 
 } // namespace

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kNames = -1; // the page key of the fields above the tabs
 
-template <size_t N>
-std::string F(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
 } // namespace
 
 CPointPropertiesDialog::CPointPropertiesDialog(const ContactRecord& record, int mode, wxWindow* parent,
@@ -88,12 +82,12 @@ wxWindow* CPointPropertiesDialog::BuildAddressPage(int page, const ContactAddres
         grid->Add(new wxStaticText(panel, wxID_ANY, tvc::ToWx(label)), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(AddEdit(panel, page, id, text.c_str(), width), 1, wxEXPAND);
     };
-    row("Adresse", kStreet, F(a.street), 220);
-    row("CP", kPostCode, F(a.postCode), 80);
-    row("Ville", kTown, F(a.town), 160);
-    row("Pays", kCountry, F(a.country), 120);
-    row("T\xE9l", kPhone, F(a.phone), 120);
-    row("Fax", kFax, F(a.fax), 120);
+    row("Adresse", kStreet, FieldText(a.street), 220);
+    row("CP", kPostCode, FieldText(a.postCode), 80);
+    row("Ville", kTown, FieldText(a.town), 160);
+    row("Pays", kCountry, FieldText(a.country), 120);
+    row("T\xE9l", kPhone, FieldText(a.phone), 120);
+    row("Fax", kFax, FieldText(a.fax), 120);
     panel->SetSizer(grid);
     return panel;
 }

@@ -63,11 +63,7 @@ protected:
         tvtest::WriteFileBytes(s_cards + "/librairie.vcf", kLibrairie);
         tvtest::WriteFileBytes(s_cards + "/sans.vcf", kSansAdresse);
         tvtest::WriteFileBytes(s_cards + "/perdu.vcf", kPerdu);
-        Start(map,
-              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n"
-              "\"EtatPays\"=\"1,0,1,1,\"\n[Software\\Dravelin\\Trevolunde\\Settings]\n\"DossierContacts\"=\"" +
-                  s_cards + "\"\n",
-              kCsv);
+        Start(map, DijonWithCards(s_cards), kCsv);
     }
     static void TearDownTestSuite() { delete s_dir; }
 
