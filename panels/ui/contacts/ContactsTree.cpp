@@ -73,6 +73,14 @@ CContactsTree::CContactsTree(wxWindow* parent, const wxPoint& at, const wxSize& 
     states->Add(CheckBox(true));
     AssignStateImageList(states);
     Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CContactsTree::OnStateClick, this);
+    // The space bar toggles the selected item's box, as the native check-box
+    // tree does; the flags follow at the next button release.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_SPACE && GetSelection().IsOk())
+            ToggleChecked(GetSelection());
+        else
+            e.Skip();
+    });
 }
 
 wxTreeItemId CContactsTree::Append(const wxTreeItemId& parent, const std::string& label, int image,

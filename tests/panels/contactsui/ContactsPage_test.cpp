@@ -193,6 +193,19 @@ TEST_F(ContactsPageTest, TicksTakeMarkersOffTheMapAndPutThemBack)
     ClickBox(page->EntryOf(Group::Home, librairie));
     EXPECT_TRUE(DrawnAt(home.x, home.y, 6));
 
+    // The space bar toggles the selected box; the flags wait for the next
+    // button release in the tree.
+    Select(page->EntryOf(Group::Home, librairie));
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    tree->GetEventHandler()->ProcessEvent(space);
+    EXPECT_FALSE(tree->IsChecked(page->EntryOf(Group::Home, librairie)));
+    EXPECT_EQ(book->GetContact(librairie)->home.shown, 1);
+    page->OnTreeButtonReleased();
+    EXPECT_EQ(book->GetContact(librairie)->home.shown, 0);
+    ClickBox(page->EntryOf(Group::Home, librairie));
+    EXPECT_EQ(book->GetContact(librairie)->home.shown, 1);
+
     // "Domicile" unticked hides every home address.
     ClickBox(page->GroupNode(Group::Home));
     EXPECT_EQ(book->showHome, 0);
