@@ -66,6 +66,9 @@ void BM_BaseFillOrSortByPostCode(benchmark::State& state)
     for (auto _ : state) {
         if (sortOnly) {
             page->RunCommand(contacts::kSortByPostCode);
+            // The new children are measured when the tree is next laid out.
+            wxRect last;
+            page->Tree()->GetBoundingRect(page->PointOf(state.range(0) - 1), last);
             state.PauseTiming();
             page->RunCommand(contacts::kSortByCompany);
             state.ResumeTiming();

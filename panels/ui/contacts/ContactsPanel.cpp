@@ -1,6 +1,7 @@
 #include "panels/ui/contacts/ContactsPanel.h"
 
 #include <cstring>
+#include <functional>
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -233,10 +234,8 @@ void CContactsPanel::FillContactBase(bool expand)
     n.points.clear();
     if (m_base) {
         m_tree->SetChecked(n.base, m_base->displayChecked);
-        m_tree->SetLabel(n.base, m_base->GetFileName());
-        const int image = contacts::BaseNodeImage(true, m_base->GetKind());
-        m_tree->SetItemImage(n.base, image);
-        m_tree->SetItemImage(n.base, image, wxTreeItemIcon_Selected);
+        m_tree->SetItemText(n.base, tvc::ToWx(m_base->GetFileName()));
+        m_tree->SetIcon(n.base, contacts::BaseNodeImage(true, m_base->GetKind()));
         n.points.resize(static_cast<size_t>(m_base->GetCount()));
         m_tree->Freeze();
         for (int i = 0; i < m_base->GetCount(); ++i) {
@@ -249,9 +248,8 @@ void CContactsPanel::FillContactBase(bool expand)
         if (expand)
             m_tree->Expand(n.base);
     } else {
-        m_tree->SetLabel(n.base, "Base de contacts (non charg\xE9" "e)");
-        m_tree->SetItemImage(n.base, contacts::kOutlookImage);
-        m_tree->SetItemImage(n.base, contacts::kOutlookImage, wxTreeItemIcon_Selected);
+        m_tree->SetItemText(n.base, tvc::ToWx("Base de contacts (non charg\xE9" "e)"));
+        m_tree->SetIcon(n.base, contacts::kOutlookImage);
     }
     m_filling = false;
 }
@@ -279,33 +277,54 @@ void CContactsPanel::FillAddressBookContacts(bool expand)
         n.homeItems.resize(count);
         n.officeItems.resize(count);
         n.otherItems.resize(count);
-        m_tree->Freeze();
+        std::vector<EntryRow> rows[3];
         for (int i = 0; i < m_book->GetCount(); ++i) {
             const ContactRecord& c = *m_book->GetContact(i);
-            for (const contacts::ContactEntry& e : contacts::EntriesOf(c)) {
-                const NodeKind kind = e.group == Group::Home     ? NodeKind::HomeEntry
-                                      : e.group == Group::Office ? NodeKind::OfficeEntry
-                                                                 : NodeKind::OtherEntry;
-                std::vector<wxTreeItemId>& items = e.group == Group::Home     ? n.homeItems
-                                                   : e.group == Group::Office ? n.officeItems
-                                                                              : n.otherItems;
-                items[static_cast<size_t>(i)] = m_tree->Append(GroupNode(e.group),
-                                                               contacts::EntryLabel(c, e.group, ModeOf(e.group)),
-                                                               e.image, kind, i, e.checked);
-            }
+            for (const contacts::ContactEntry& e : contacts::EntriesOf(c))
+                rows[static_cast<int>(e.group)].push_back(
+                    {contacts::EntryLabel(c, e.group, ModeOf(e.group)), i, e.image, e.checked});
         }
-        m_tree->Thaw();
+        for (Group g : {Group::Home, Group::Office, Group::Other})
+            AppendSorted(g, rows[static_cast<int>(g)]);
         if (expand)
             m_tree->Expand(n.outlook);
-        SortGroups();
     }
     m_filling = false;
 }
 
-void CContactsPanel::SortGroups()
+std::vector<wxTreeItemId>& CContactsPanel::Handles(Group group)
 {
-    for (const wxTreeItemId& group : {m_nodes->home, m_nodes->office, m_nodes->other})
-        m_tree->SortChildren(group);
+    Nodes& n = *m_nodes;
+    return group == Group::Home ? n.homeItems : group == Group::Office ? n.officeItems : n.otherItems;
+}
+
+void CContactsPanel::AppendSorted(Group group, std::vector<EntryRow>& rows)
+{
+    contacts::SortByLabel(rows);
+    const NodeKind kind = group == Group::Home     ? NodeKind::HomeEntry
+                          : group == Group::Office ? NodeKind::OfficeEntry
+                                                   : NodeKind::OtherEntry;
+    std::vector<wxTreeItemId>& handles = Handles(group);
+    m_tree->Freeze();
+    for (const EntryRow& r : rows)
+        handles[static_cast<size_t>(r.index)] =
+            m_tree->Append(GroupNode(group), r.label, r.image, kind, r.index, r.checked);
+    m_tree->Thaw();
+}
+
+std::vector<CContactsPanel::EntryRow> CContactsPanel::TakeChildren(const wxTreeItemId& parent,
+                                                                   std::vector<wxTreeItemId>& handles,
+                                                                   const std::function<std::string(int)>& label)
+{
+    std::vector<EntryRow> rows;
+    for (size_t i = 0; i < handles.size(); ++i)
+        if (handles[i].IsOk()) {
+            rows.push_back({label(static_cast<int>(i)), static_cast<int>(i), m_tree->IconOf(handles[i]),
+                            m_tree->IsChecked(handles[i])});
+            handles[i] = wxTreeItemId();
+        }
+    m_tree->DeleteChildren(parent);
+    return rows;
 }
 
 void CContactsPanel::AddressBookReloaded()
@@ -315,25 +334,67 @@ void CContactsPanel::AddressBookReloaded()
     ShowDetails();
 }
 
+// Relabelled by rebuilding the node's children in the new order: their
+// boxes as they are now (not yet read into the flags) and the selection
+// kept.
 void CContactsPanel::RelabelContacts()
 {
     if (!m_book)
         return;
-    for (Group g : {Group::Office, Group::Home, Group::Other})
-        for (int i = 0; i < m_book->GetCount(); ++i)
-            if (const wxTreeItemId& item = EntryOf(g, i); item.IsOk())
-                m_tree->SetLabel(item, contacts::EntryLabel(*m_book->GetContact(i), g, ModeOf(g)));
-    SortGroups();
+    const Selection kept = m_selection;
+    m_filling = true;
+    for (Group g : {Group::Office, Group::Home, Group::Other}) {
+        std::vector<EntryRow> rows = TakeChildren(GroupNode(g), Handles(g), [this, g](int i) {
+            return contacts::EntryLabel(*m_book->GetContact(i), g, ModeOf(g));
+        });
+        AppendSorted(g, rows);
+    }
+    m_filling = false;
+    Reselect(kept);
 }
 
 void CContactsPanel::RelabelBasePoints()
 {
     if (!m_base)
         return;
-    for (int i = 0; i < m_base->GetCount(); ++i)
-        if (const wxTreeItemId& item = PointOf(i); item.IsOk())
-            m_tree->SetLabel(item, contacts::FormatBasePoint(*m_base->GetRecord(i), m_modes.base));
-    m_tree->SortChildren(m_nodes->base);
+    const Selection kept = m_selection;
+    m_filling = true;
+    Nodes& n = *m_nodes;
+    std::vector<EntryRow> rows = TakeChildren(n.base, n.points, [this](int i) {
+        return contacts::FormatBasePoint(*m_base->GetRecord(i), m_modes.base);
+    });
+    contacts::SortByLabel(rows);
+    m_tree->Freeze();
+    for (const EntryRow& r : rows)
+        n.points[static_cast<size_t>(r.index)] =
+            m_tree->Append(n.base, r.label, r.image, NodeKind::Point, r.index, r.checked);
+    m_tree->Thaw();
+    m_filling = false;
+    Reselect(kept);
+}
+
+void CContactsPanel::Reselect(const Selection& kept)
+{
+    wxTreeItemId item;
+    switch (kept.kind) {
+    case NodeKind::HomeEntry:
+        item = EntryOf(Group::Home, kept.index);
+        break;
+    case NodeKind::OfficeEntry:
+        item = EntryOf(Group::Office, kept.index);
+        break;
+    case NodeKind::OtherEntry:
+        item = EntryOf(Group::Other, kept.index);
+        break;
+    case NodeKind::Point:
+        item = PointOf(kept.index);
+        break;
+    default:
+        return; // a fixed node stays selected
+    }
+    if (item.IsOk())
+        m_tree->SelectItem(item);
+    UpdateSelection();
 }
 
 void CContactsPanel::OnSelChanged(wxTreeEvent& e)

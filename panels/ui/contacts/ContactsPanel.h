@@ -107,7 +107,21 @@ private:
     void ClearSelection(bool bookPart, bool basePart);
     void UpdateButtons();
     void ShowDetails();
-    void SortGroups();
+    // An entry to append: its label, contact or record index, icon and box.
+    struct EntryRow {
+        std::string label;
+        int index;
+        int image;
+        bool checked;
+    };
+    std::vector<wxTreeItemId>& Handles(contacts::Group group);
+    // Appends a group's entries in label order and keeps their handles.
+    void AppendSorted(contacts::Group group, std::vector<EntryRow>& rows);
+    // A node's children as rows (their new labels, icons and boxes), the
+    // children deleted and their handles forgotten.
+    std::vector<EntryRow> TakeChildren(const wxTreeItemId& parent, std::vector<wxTreeItemId>& handles,
+                                       const std::function<std::string(int)>& label);
+    void Reselect(const Selection& kept);
     int ModeOf(contacts::Group group) const;
     const ContactRecord* SelectedContact() const;
     const ContactBaseRecord* SelectedRecord() const;

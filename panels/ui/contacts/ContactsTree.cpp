@@ -44,20 +44,45 @@ wxBitmap NodeIcon(const wxColour& face)
     return bitmap;
 }
 
-// The 20 images in the order the rules number them.
+// An icon with the check box on its left, as one 32 x 16 picture.
+wxBitmap WithBox(const wxBitmap& icon, bool ticked)
+{
+    wxBitmap bitmap(32, 16);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(kTreeBackground));
+    dc.Clear();
+    dc.DrawBitmap(CheckBox(ticked), 0, 0);
+    if (icon.IsOk())
+        dc.DrawBitmap(icon, 16, 0);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// The 20 icons in the order the rules number them.
+std::vector<wxBitmap> Icons()
+{
+    std::vector<wxBitmap> icons;
+    icons.push_back(NodeIcon(wxColour(240, 200, 80))); // the three groups
+    for (int level = 0; level <= 6; ++level)
+        icons.push_back(tvc::LevelIcon(tvc::LevelShape::Circle, level));
+    icons.push_back(wxBitmap());                         // 8: no icon
+    icons.push_back(NodeIcon(wxColour(70, 130, 200)));  // 9: Outlook, other bases
+    icons.push_back(NodeIcon(wxColour(120, 90, 180)));  // 10: base kind 3
+    icons.push_back(NodeIcon(wxColour(200, 80, 80)));   // 11: base kind 2
+    icons.push_back(NodeIcon(wxColour(80, 170, 90)));   // 12: CSV base
+    for (int level = 0; level <= 6; ++level)
+        icons.push_back(tvc::LevelIcon(tvc::LevelShape::Square, level));
+    return icons;
+}
+
+// The icons with an empty box, then with a ticked one.
 wxImageList* TreeImages()
 {
-    auto* list = new wxImageList(16, 16, true, 20);
-    list->Add(NodeIcon(wxColour(240, 200, 80))); // the three groups
-    for (int level = 0; level <= 6; ++level)
-        list->Add(tvc::LevelIcon(tvc::LevelShape::Circle, level));
-    list->Add(NodeIcon(wxColour(255, 255, 255)));                                 // 8: no node
-    list->Add(NodeIcon(wxColour(70, 130, 200)));                                  // 9: Outlook, other bases
-    list->Add(NodeIcon(wxColour(120, 90, 180)));                                  // 10: base kind 3
-    list->Add(NodeIcon(wxColour(200, 80, 80)));                                   // 11: base kind 2
-    list->Add(NodeIcon(wxColour(80, 170, 90)));                                   // 12: CSV base
-    for (int level = 0; level <= 6; ++level)
-        list->Add(tvc::LevelIcon(tvc::LevelShape::Square, level));
+    const std::vector<wxBitmap> icons = Icons();
+    auto* list = new wxImageList(32, 16, false, 2 * CContactsTree::kImageCount);
+    for (bool ticked : {false, true})
+        for (const wxBitmap& icon : icons)
+            list->Add(WithBox(icon, ticked));
     return list;
 }
 
@@ -68,11 +93,7 @@ CContactsTree::CContactsTree(wxWindow* parent, const wxPoint& at, const wxSize& 
 {
     SetBackgroundColour(kTreeBackground);
     AssignImageList(TreeImages());
-    auto* states = new wxImageList(16, 16, true, 2);
-    states->Add(CheckBox(false));
-    states->Add(CheckBox(true));
-    AssignStateImageList(states);
-    Bind(wxEVT_TREE_STATE_IMAGE_CLICK, &CContactsTree::OnStateClick, this);
+    Bind(wxEVT_LEFT_DOWN, &CContactsTree::OnLeftDown, this);
     // The space bar toggles the selected item's box, as the native check-box
     // tree does; the flags follow at the next button release.
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
@@ -87,31 +108,37 @@ wxTreeItemId CContactsTree::Append(const wxTreeItemId& parent, const std::string
                                    contacts::NodeKind kind, int index, bool checked)
 {
     const wxString text = tvc::ToWx(label);
-    auto* data = new ContactTreeItem(kind, index, label);
-    const wxTreeItemId item =
-        parent.IsOk() ? AppendItem(parent, text, image, image, data) : AddRoot(text, image, image, data);
-    SetChecked(item, checked);
-    return item;
+    const int shown = (image < 0 ? kNoIcon : image) + (checked ? kCheckedImages : 0);
+    auto* data = new ContactTreeItem(kind, index);
+    return parent.IsOk() ? AppendItem(parent, text, shown, shown, data) : AddRoot(text, shown, shown, data);
 }
 
-void CContactsTree::SetLabel(const wxTreeItemId& item, const std::string& label)
+void CContactsTree::SetImages(const wxTreeItemId& item, int image)
 {
-    if (!item.IsOk())
-        return;
-    SetItemText(item, tvc::ToWx(label));
-    if (auto* data = static_cast<ContactTreeItem*>(GetItemData(item)))
-        data->key = contacts::MakeLabelKey(label);
+    SetItemImage(item, image, wxTreeItemIcon_Normal);
+    SetItemImage(item, image, wxTreeItemIcon_Selected);
 }
 
 bool CContactsTree::IsChecked(const wxTreeItemId& item) const
 {
-    return item.IsOk() && GetItemState(item) == 1;
+    return item.IsOk() && GetItemImage(item) >= kCheckedImages;
 }
 
 void CContactsTree::SetChecked(const wxTreeItemId& item, bool checked)
 {
+    if (item.IsOk() && IsChecked(item) != checked)
+        SetImages(item, IconOf(item) + (checked ? kCheckedImages : 0));
+}
+
+int CContactsTree::IconOf(const wxTreeItemId& item) const
+{
+    return item.IsOk() ? GetItemImage(item) % kCheckedImages : -1;
+}
+
+void CContactsTree::SetIcon(const wxTreeItemId& item, int icon)
+{
     if (item.IsOk())
-        SetItemState(item, checked ? 1 : 0);
+        SetImages(item, icon + (IsChecked(item) ? kCheckedImages : 0));
 }
 
 contacts::NodeKind CContactsTree::KindOf(const wxTreeItemId& item) const
@@ -135,22 +162,14 @@ std::vector<std::string> CContactsTree::ChildLabels(const wxTreeItemId& parent) 
     return labels;
 }
 
-int CContactsTree::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
+void CContactsTree::OnLeftDown(wxMouseEvent& e)
 {
-    const auto* da = static_cast<ContactTreeItem*>(GetItemData(a));
-    const auto* db = static_cast<ContactTreeItem*>(GetItemData(b));
-    if (!da || !db)
-        return 0;
-    if (da->key < db->key)
-        return -1;
-    if (db->key < da->key)
-        return 1;
-    // Equal labels keep the order of the book or base.
-    return da->index < db->index ? -1 : da->index > db->index ? 1 : 0;
-}
-
-void CContactsTree::OnStateClick(wxTreeEvent& e)
-{
-    // The flags follow at the button's release (the page reads every box).
-    ToggleChecked(e.GetItem());
+    e.Skip();
+    int flags = 0;
+    const wxTreeItemId item = HitTest(e.GetPosition(), flags);
+    wxRect text;
+    // The box is the left half of the item's picture.
+    if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEMICON) && GetBoundingRect(item, text, true) &&
+        e.GetPosition().x < text.x - 20)
+        ToggleChecked(item);
 }

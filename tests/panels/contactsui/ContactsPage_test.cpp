@@ -152,8 +152,8 @@ TEST_F(ContactsPageTest, AddressBookAndBaseListedUnderTheirNodesWithTheirIcons)
     const ContactRecord& l = *book->GetContact(librairie);
     ASSERT_EQ(l.home.level, 6);
     ASSERT_EQ(l.office.level, 6);
-    EXPECT_EQ(tree->GetItemImage(page->EntryOf(Group::Home, librairie)), 7);
-    EXPECT_EQ(tree->GetItemImage(page->EntryOf(Group::Office, librairie)), 7);
+    EXPECT_EQ(tree->IconOf(page->EntryOf(Group::Home, librairie)), 7);
+    EXPECT_EQ(tree->IconOf(page->EntryOf(Group::Office, librairie)), 7);
     EXPECT_FALSE(page->EntryOf(Group::Other, librairie).IsOk());
     // No located address and no company: only under "Autres", unticked.
     EXPECT_TRUE(page->EntryOf(Group::Other, sans).IsOk());
@@ -162,7 +162,7 @@ TEST_F(ContactsPageTest, AddressBookAndBaseListedUnderTheirNodesWithTheirIcons)
     // Not located but with a company: an office entry with its level's icon.
     const ContactRecord& p = *book->GetContact(perdu);
     EXPECT_LT(p.office.level, 2);
-    EXPECT_EQ(tree->GetItemImage(page->EntryOf(Group::Office, perdu)), p.office.level + 1);
+    EXPECT_EQ(tree->IconOf(page->EntryOf(Group::Office, perdu)), p.office.level + 1);
 
     EXPECT_EQ(tree->ChildLabels(page->GroupNode(Group::Home)), (std::vector<std::string>{kLibrairieTitle}));
     EXPECT_EQ(tree->ChildLabels(page->GroupNode(Group::Office)),
@@ -172,11 +172,11 @@ TEST_F(ContactsPageTest, AddressBookAndBaseListedUnderTheirNodesWithTheirIcons)
     ASSERT_EQ(base->GetCount(), 3);
     for (int i = 0; i < base->GetCount(); ++i) {
         const ContactBaseRecord& r = *base->GetRecord(i);
-        EXPECT_EQ(tree->GetItemImage(page->PointOf(i)), r.level + 13) << r.name;
+        EXPECT_EQ(tree->IconOf(page->PointOf(i)), r.level + 13) << r.name;
         EXPECT_TRUE(tree->IsChecked(page->PointOf(i)));
     }
     ASSERT_EQ(base->GetKind(), CContactBase::kKindQvt);
-    EXPECT_EQ(tree->GetItemImage(page->BaseNode()), 11);
+    EXPECT_EQ(tree->IconOf(page->BaseNode()), 11);
 }
 
 TEST_F(ContactsPageTest, TicksTakeMarkersOffTheMapAndPutThemBack)
