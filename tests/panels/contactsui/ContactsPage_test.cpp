@@ -125,6 +125,22 @@ protected:
         page->OnTreeButtonReleased();
         Pump(50);
     }
+    // A real press and release of the left button on the item's box (the
+    // left half of its picture, left of its text) or on its text.
+    void PressOnBox(const wxTreeItemId& item, bool onText = false)
+    {
+        tree->EnsureVisible(item);
+        Pump(50);
+        wxRect text;
+        ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent e(type);
+            e.SetPosition(wxPoint(onText ? text.x + 4 : text.x - 28, text.y + text.height / 2));
+            e.SetEventObject(tree);
+            tree->GetEventHandler()->ProcessEvent(e);
+        }
+        Pump(100);
+    }
     void Press(int buttonId)
     {
         wxCommandEvent e(wxEVT_MENU, buttonId);
@@ -187,7 +203,10 @@ TEST_F(ContactsPageTest, TicksTakeMarkersOffTheMapAndPutThemBack)
     const ContactAddress home = book->GetContact(librairie)->home;
     ASSERT_TRUE(DrawnAt(home.x, home.y, 6));
 
-    ClickBox(page->EntryOf(Group::Home, librairie));
+    PressOnBox(page->EntryOf(Group::Home, librairie), true);
+    EXPECT_TRUE(tree->IsChecked(page->EntryOf(Group::Home, librairie))) << "the label only selects";
+    PressOnBox(page->EntryOf(Group::Home, librairie));
+    EXPECT_FALSE(tree->IsChecked(page->EntryOf(Group::Home, librairie)));
     EXPECT_EQ(book->GetContact(librairie)->home.shown, 0);
     EXPECT_FALSE(DrawnAt(home.x, home.y, 6));
     ClickBox(page->EntryOf(Group::Home, librairie));
