@@ -60,6 +60,10 @@ void CTibravelApp::OnActivateApp(wxActivateEvent& e)
         return;
     // A contact opened in the desktop's address book may have changed.
     const uint64_t before = m_addressBook->GetGeneration();
+    // The reload pumps messages while it locates: nothing may read the old
+    // records meanwhile.
+    if (m_addressBook->ReloadsWhenActive())
+        m_frame->ReleaseContactsResult();
     m_addressBook->OnProgramActivated();
     if (m_addressBook->GetGeneration() == before)
         return;

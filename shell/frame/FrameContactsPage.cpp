@@ -23,19 +23,20 @@ void CMainFrame::AddressBookChanged(CAddressBook* book, bool redraw)
         m_activeView->SetOutlookContacts(book, redraw);
 }
 
+void CMainFrame::ReleaseContactsResult()
+{
+    const ReperageResultSet* shown = m_activeView ? m_activeView->ShownReperageResult() : nullptr;
+    if (shown && shown->source == kReperageContacts)
+        m_activeView->ShowReperageResult(nullptr, false, 0);
+}
+
 void CMainFrame::WireContactsPage(CTibravelView* view)
 {
     CContactsPanel* page = m_sidePanel ? m_sidePanel->Contacts() : nullptr;
     if (!page)
         return;
     page->SetView(view);
-    // A Repérage result of the contacts points into the book's records,
-    // which a reload replaces: it leaves the map first.
-    page->SetBeforeBookReload([this] {
-        const ReperageResultSet* shown = m_activeView ? m_activeView->ShownReperageResult() : nullptr;
-        if (shown && shown->source == kReperageContacts)
-            m_activeView->ShowReperageResult(nullptr, false, 0);
-    });
+    page->SetBeforeBookReload([this] { ReleaseContactsResult(); });
     if (view)
         view->SetContactHook([view, page] {
             const HoverResult& hit = view->LastHover();

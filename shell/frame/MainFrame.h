@@ -80,6 +80,9 @@ public:
     // The address book was loaded, reloaded or let go: the contacts page
     // rebuilds its entries and the view draws the new contacts (AppAddressBook.cpp).
     void AddressBookChanged(CAddressBook* book, bool redraw);
+    // Before the address book is reloaded: a shown Repérage result of its
+    // contacts leaves the map (it points into the records a reload replaces).
+    void ReleaseContactsResult();
     void SetDocumentTitle(const std::string& fileName) override;
     bool IsDirectoryEdition() const override;
     std::filesystem::path CacheFolder() const override;

@@ -546,6 +546,19 @@ void CContactsPanel::RedrawMap()
     m_view->SetFormat(m_view->GetFormatId());
 }
 
+void CContactsPanel::OnSize(wxSizeEvent& e)
+{
+    CAnchoredPanel::OnSize(e);
+    // A pane smaller than the page squeezes the tree; GTK refuses to lay out
+    // its scroll bars in less than their own size, so it is hidden instead.
+    constexpr int kSmallestTree = 48;
+    const wxSize tree = m_tree->GetSize();
+    const bool fits = tree.x >= kSmallestTree && tree.y >= kSmallestTree;
+    if (m_tree->IsShown() != fits)
+        m_tree->Show(fits);
+    Refresh();
+}
+
 void CContactsPanel::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);

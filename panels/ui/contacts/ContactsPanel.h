@@ -134,6 +134,7 @@ private:
     void OnRightClick(wxTreeEvent& e);
     void OnButton(wxCommandEvent& e);
     void OnPaint(wxPaintEvent& e);
+    void OnSize(wxSizeEvent& e) override;
 
     CMessageSink* m_messages;
     CTibravelView* m_view = nullptr;

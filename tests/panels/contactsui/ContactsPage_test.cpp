@@ -412,4 +412,45 @@ TEST_F(ContactsPageTest, ACompanyBecomesAContactOnlyWithAnEmailAndATitle)
     EXPECT_EQ(book->GetCount(), before);
 }
 
+TEST_F(ContactsPageTest, AContactEditedElsewhereIsListedAgainWhenTheProgramIsActiveAgain)
+{
+    tvtest::FakeProgram opener("xdg-open");
+    const int librairie = IndexOf(kLibrairieTitle);
+    Select(page->EntryOf(Group::Home, librairie));
+    // No Outlook: the card opens in the desktop's address book.
+    Press(CContactsPanel::kEditButton);
+    ASSERT_EQ(opener.Runs().size(), 1u);
+    EXPECT_EQ(fs::path(opener.Runs()[0].back()).filename(), "librairie.vcf");
+
+    ReperageResultSet set;
+    set.source = kReperageContacts;
+    set.searched = true;
+    view->ShowReperageResult(&set, false, 0);
+    std::string card = kLibrairie;
+    card.replace(card.find("FN:Librairie"), 12, "FN:Papeterie");
+    tvtest::WriteFileBytes(s_cards + "/librairie.vcf", card);
+    wxActivateEvent active(wxEVT_ACTIVATE_APP, true);
+    s_app->ProcessEvent(active);
+    Pump(100);
+    EXPECT_EQ(view->ShownReperageResult(), nullptr);
+    EXPECT_EQ(tree->ChildLabels(page->GroupNode(Group::Home)),
+              (std::vector<std::string>{"Papeterie Libert\xE9"}));
+
+    tvtest::WriteFileBytes(s_cards + "/librairie.vcf", kLibrairie);
+    Press(CContactsPanel::kReloadButton);
+    EXPECT_GE(IndexOf(kLibrairieTitle), 0);
+}
+
+TEST_F(ContactsPageTest, ATooSmallPaneHidesTheTreeRatherThanSqueezeIt)
+{
+    const wxSize normal = page->GetSize();
+    page->SetSize(wxSize(normal.x, 120));
+    Pump(50);
+    EXPECT_FALSE(tree->IsShown());
+    page->SetSize(normal);
+    Pump(50);
+    EXPECT_TRUE(tree->IsShown());
+    EXPECT_GT(tree->GetSize().y, 48);
+}
+
 } // namespace
