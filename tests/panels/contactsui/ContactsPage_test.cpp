@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <wx/textctrl.h>
+
+#include "messaging/ui/ComposeDialog.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
@@ -16,6 +19,7 @@
 #include "sources/addressbook/AddressBook.h"
 #include "tests/shell/contactbase/ProgramWithBase.h"
 #include "tests/support/FakeProgram.h"
+#include "tests/support/ModalCloser.h"
 
 namespace {
 
@@ -451,6 +455,30 @@ TEST_F(ContactsPageTest, ATooSmallPaneHidesTheTreeRatherThanSqueezeIt)
     Pump(50);
     EXPECT_TRUE(tree->IsShown());
     EXPECT_GT(tree->GetSize().y, 48);
+}
+
+TEST_F(ContactsPageTest, TheLetterButtonOpensTheComposeDialogOnTheSelectedAddress)
+{
+    // Without an account the account dialog comes first, then the letter.
+    s_app->SetMessageSink(&sink);
+    std::map<int, std::string> fields;
+    {
+        tvtest::ModalCloser closer([&fields](wxDialog& d) {
+            if (!dynamic_cast<CComposeDialog*>(&d))
+                return;
+            for (int id : {CComposeDialog::kName, CComposeDialog::kAddress, CComposeDialog::kPostCode,
+                           CComposeDialog::kTown})
+                if (auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(id)))
+                    fields[id] = tvc::FromWx(edit->GetValue());
+        });
+        Select(page->EntryOf(Group::Home, IndexOf(kLibrairieTitle)));
+        Press(CContactsPanel::kLetterButton);
+    }
+    s_app->SetMessageSink(&s_sink);
+    EXPECT_EQ(fields[CComposeDialog::kAddress], "8 rue Rameau");
+    EXPECT_EQ(fields[CComposeDialog::kPostCode], "21000");
+    EXPECT_EQ(fields[CComposeDialog::kTown], "Dijon");
+    EXPECT_EQ(fields[CComposeDialog::kName], "") << "the card has no first or last name";
 }
 
 } // namespace
