@@ -489,6 +489,7 @@ void CMainFrame::SetActiveView(CTibravelView* view)
                                      step.secondOffset);
             });
     }
+    WireContactsPage(view);
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 

@@ -19,6 +19,7 @@
 #include "sources/geocoder/AddressGeocoding.h"
 
 struct EditionSettings;
+class CAddressBook;
 class CAppUiServices;
 class CDrawSettingsDialog;
 class CStatsAroundPointDialog;
@@ -75,7 +76,13 @@ public:
     bool ChooseContactBaseFile(std::string& path) override;
     ILocatingUi& LocatingUi() override;
     IAddressLocator& AddressLocator() override;
-    void SetContactBase(CContactBase* base) override { m_contactBase = base; }
+    void SetContactBase(CContactBase* base) override;
+    // The address book was loaded, reloaded or let go: the contacts page
+    // rebuilds its entries and the view draws the new contacts (AppAddressBook.cpp).
+    void AddressBookChanged(CAddressBook* book, bool redraw);
+    // Before the address book is reloaded: a shown Repérage result of its
+    // contacts leaves the map (it points into the records a reload replaces).
+    void ReleaseContactsResult();
     void SetDocumentTitle(const std::string& fileName) override;
     bool IsDirectoryEdition() const override;
     std::filesystem::path CacheFolder() const override;
@@ -163,6 +170,8 @@ private:
     void OnPaneClose(wxAuiManagerEvent& e);
     void OnMoveOrSize(wxEvent& e);
     void OnNormalRectSettled(wxTimerEvent& e);
+    // The contacts page gets the view, its hooks and what the map shows.
+    void WireContactsPage(CTibravelView* view);
 
     const EditionSettings& m_edition;
     CAppUiServices& m_services;

@@ -5,6 +5,7 @@
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
+#include "panels/ui/contacts/ContactsPanel.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
@@ -94,6 +95,9 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
             m_route = new CRoutePanel(this, TheApp().Geocoder(), PanelSettings(edition), TheApp().Services().busy,
                                       [](const std::string& text) { TheApp().ShowMessage(text); });
             m_pages[i] = m_route;
+        } else if (i == kContactsPanelPage) {
+            m_contacts = new CContactsPanel(this, &TheApp().MessageSink());
+            m_pages[i] = m_contacts;
         } else {
             // The page of a subsystem that is not part of this program.
             auto* page = new wxPanel(this, wxID_ANY);

@@ -7,6 +7,7 @@
 
 struct EditionSettings;
 class CAddressSearchPanel;
+class CContactsPanel;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
@@ -27,6 +28,7 @@ public:
     CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
     // Null in the directory edition, which has no route planning.
     CRoutePanel* Route() const { return m_route; }
+    CContactsPanel* Contacts() const { return m_contacts; }
 
 private:
     void PlacePages();
@@ -42,4 +44,5 @@ private:
     CStatisticsPanel* m_statistics = nullptr;
     CAddressSearchPanel* m_addressSearch = nullptr;
     CRoutePanel* m_route = nullptr;
+    CContactsPanel* m_contacts = nullptr;
 };
