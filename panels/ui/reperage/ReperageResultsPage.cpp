@@ -64,6 +64,7 @@ CReperageResultsPage::CReperageResultsPage(wxWindow* parent, CRegistrySettings& 
 
 CReperageResultsPage::~CReperageResultsPage()
 {
+    SaveSettings();
     if (m_view)
         m_view->SetResultListPrinting(nullptr);
 }
@@ -325,8 +326,12 @@ void CReperageResultsPage::OnButton(wxCommandEvent& e)
 {
     switch (e.GetId()) {
     case kPrintId: Print(); break;
-    case kClearId:
-    case kNewSearchId: ClearResults(); break;
+    case kClearId: ClearResults(); break;
+    case kNewSearchId:
+        ClearResults();
+        if (m_newSearch)
+            m_newSearch();
+        break;
     default: e.Skip(); break;
     }
 }

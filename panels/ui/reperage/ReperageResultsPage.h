@@ -3,6 +3,7 @@
 // results list, the details of the selected entry and the buttons acting on
 // the checked entries. It reads the set and never owns it; the column
 // orders and the circle colour are kept under the user's Settings key.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     void SetContactBase(const CContactBase* base);
     void SetView(CTibravelView* view);
     void ShowResults(ReperageResultSet* set, bool zoom);
+    ReperageResultSet* Shown() const { return m_set; }
+    // "Nouveau repérage": the results go and the panel shows the criteria.
+    void SetNewSearchHook(std::function<void()> hook) { m_newSearch = std::move(hook); }
 
     // The list's commands, also reached from its popup and check boxes.
     void ToggleChecked(int row);
@@ -79,6 +83,7 @@ private:
     ReperageDetails m_details;
     ResultButtons m_buttons;
     CReperagePrintClient m_print;
+    std::function<void()> m_newSearch;
     CReperageResultsList* m_list = nullptr;
     CSkinStatic* m_counterStatic = nullptr;
     std::vector<CSkinStatic*> m_detailStatics;
