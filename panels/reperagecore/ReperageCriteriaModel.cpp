@@ -27,13 +27,13 @@ void Call(const F& f)
 } // namespace
 
 CReperageCriteriaModel::CReperageCriteriaModel(ReperageCriteriaEvents events)
-    : m_events(std::move(events)), m_order(ParseColumnOrder("", kColumnCount))
+    : m_events(std::move(events)), m_order(ParsePermutationOrder("", kColumnCount))
 {
 }
 
 void CReperageCriteriaModel::Load(CRegistrySettings& reg, const CalendarDate& today)
 {
-    m_order = ParseColumnOrder(reg.GetString(kSection, rs::kClientOrder, rs::kClientOrderDefault), kColumnCount);
+    m_order = ParsePermutationOrder(reg.GetString(kSection, rs::kClientOrder, rs::kClientOrderDefault), kColumnCount);
     m_category = reg.GetString(kSection, rs::kCategory, "");
     m_addressKind = ParseAddressKind(reg.GetString(kSection, rs::kAddressKind, ""));
     m_lastClient = reg.GetString(kSection, rs::kLastClient, "");
@@ -441,6 +441,8 @@ void CReperageCriteriaModel::FillTaskList()
 CReperageSearch::Outcome CReperageCriteriaModel::Calculate()
 {
     ClearResults();
+    if (m_events.addressBook)
+        m_search.SetAddressBook(m_events.addressBook());
     const CReperageSearch::Outcome outcome = m_search.Calculate(Criteria());
     if (outcome == CReperageSearch::kDone && m_events.showResults)
         m_events.showResults(&m_search.Results(), m_zoomAuto);

@@ -27,6 +27,9 @@ struct ReperageCriteriaEvents {
     // at the view's centre goes.
     std::function<void()> nameCentreChanged;
     std::function<void(int row)> showClientLocation;
+    // The address book as it is when a search runs (it is loaded after the
+    // pages are made).
+    std::function<CAddressBook*()> addressBook;
 };
 
 class CReperageCriteriaModel {

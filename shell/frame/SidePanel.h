@@ -11,6 +11,7 @@ class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
 class CStatisticsPanel;
+class CReperagePanel;
 
 class CSidePanel : public wxPanel {
 public:
@@ -24,6 +25,7 @@ public:
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
     CStatisticsPanel* Statistics() const { return m_statistics; }
     CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
+    CReperagePanel* Reperage() const { return m_reperage; }
 
 private:
     void PlacePages();
@@ -38,4 +40,5 @@ private:
     CMapOptionsPage* m_mapOptions = nullptr;
     CStatisticsPanel* m_statistics = nullptr;
     CAddressSearchPanel* m_addressSearch = nullptr;
+    CReperagePanel* m_reperage = nullptr;
 };

@@ -21,7 +21,8 @@ constexpr int kPageX = 12, kPageY = 47, kPageMarginX = 24, kPageMarginY = 87;
 
 } // namespace
 
-CReperagePanel::CReperagePanel(wxWindow* parent, const CRegistrySettings& settings, CMessageSink* messages)
+CReperagePanel::CReperagePanel(wxWindow* parent, const CRegistrySettings& settings, CMessageSink* messages,
+                               AddressBookSource addressBook)
     : CAnchoredPanel(parent, wxID_ANY, wxSize(326, 395)), m_settings(settings)
 {
     SetBackgroundColour(tvc::ToWxColour(kFace));
@@ -53,6 +54,7 @@ CReperagePanel::CReperagePanel(wxWindow* parent, const CRegistrySettings& settin
         SelectPage(kResultsPage);
     };
     events.resultsShown = [this] { return m_results->Shown() != nullptr; };
+    events.addressBook = std::move(addressBook);
     m_criteria = new CReperageCriteriaPage(this, m_settings, messages, std::move(events));
     m_results->SetNewSearchHook([this] { SelectPage(kCriteriaPage); });
     m_pages[kCriteriaPage] = m_criteria;
@@ -111,8 +113,6 @@ void CReperagePanel::SetView(CTibravelView* view)
     m_results->SetView(view);
     m_criteria->SetView(view);
 }
-
-void CReperagePanel::SetAddressBook(CAddressBook* book) { m_criteria->SetAddressBook(book); }
 
 void CReperagePanel::SetGeocoder(CGeocoder* geocoder) { m_criteria->SetGeocoder(geocoder); }
 

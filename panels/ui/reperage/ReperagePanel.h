@@ -3,6 +3,8 @@
 // buttons over the criteria page and the results page, one shown at a time.
 // The panel hands the sources and the view on to both, and the search's
 // results from the one to the other.
+#include <functional>
+
 #include "mapengine/foundation/RegistrySettings.h"
 #include "shell/controls/AnchoredPanel.h"
 
@@ -21,7 +23,9 @@ public:
     enum : int { kCriteriaTabId = 1209, kResultsTabId = 1210, kTitleId = 1251 };
     enum : int { kCriteriaPage = 0, kResultsPage = 1 };
 
-    CReperagePanel(wxWindow* parent, const CRegistrySettings& settings, CMessageSink* messages = nullptr);
+    using AddressBookSource = std::function<CAddressBook*()>;
+    CReperagePanel(wxWindow* parent, const CRegistrySettings& settings, CMessageSink* messages = nullptr,
+                   AddressBookSource addressBook = {});
     ~CReperagePanel() override;
 
     // Any index other than 1 shows the criteria.
@@ -30,7 +34,6 @@ public:
     void SetSalesFolder(CSalesFolder* folder);
     void SetContactBase(CContactBase* base);
     void SetView(CTibravelView* view);
-    void SetAddressBook(CAddressBook* book);
     void SetGeocoder(CGeocoder* geocoder);
     // Esc: the panel hides and the map is drawn again.
     void OnCancel();

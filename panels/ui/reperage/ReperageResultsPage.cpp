@@ -132,12 +132,12 @@ void CReperageResultsPage::CreateControls()
 
 void CReperageResultsPage::LoadSettings()
 {
-    m_clientOrder = ParseColumnOrder(
+    m_clientOrder = ParsePermutationOrder(
         m_settings.GetString(kSection, rs::kResultClientOrder, rs::kResultClientOrderDefault), 9);
-    m_contactOrder = ParseColumnOrder(
+    m_contactOrder = ParsePermutationOrder(
         m_settings.GetString(kSection, rs::kResultContactOrder, rs::kResultContactOrderDefault), 10);
     m_baseOrder =
-        ParseColumnOrder(m_settings.GetString(kSection, rs::kResultBaseOrder, rs::kResultBaseOrderDefault), 14);
+        ParsePermutationOrder(m_settings.GetString(kSection, rs::kResultBaseOrder, rs::kResultBaseOrderDefault), 14);
     m_circleColour = ParseCircleColour(m_settings.GetString(kSection, rs::kCircleColour, rs::kCircleColourDefault));
 }
 

@@ -35,10 +35,10 @@ TEST(ReperageColumns, CellTextsFollowTheIdNotThePosition)
     EXPECT_EQ(ResultColumnText(e, kReperageContacts, 1), "") << "the entry carries no contact";
 
     // After moving the town column one place left, position 12 shows the town.
-    std::vector<int> order = ParseColumnOrder("", 14);
+    std::vector<int> order = ParsePermutationOrder("", 14);
     ASSERT_TRUE(MoveColumn(order, 13, -1));
     EXPECT_EQ(ResultColumnText(e, kReperageCompanies, order[12]), "Dijon");
-    EXPECT_EQ(ParseColumnOrder(FormatColumnOrder(order), 14), order) << "the next start shows the same order";
+    EXPECT_EQ(ParsePermutationOrder(FormatColumnOrder(order), 14), order) << "the next start shows the same order";
 }
 
 TEST(ReperageColumns, MovesStayInsideTheOrder)

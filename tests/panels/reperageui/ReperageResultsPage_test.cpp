@@ -101,7 +101,7 @@ TEST_F(ReperageResultsPageTest, ColumnMovesAreKeptAndBadStoredOrdersIgnored)
     auto* again = new CReperageResultsPage(frame, settings, &sink);
     again->ShowResults(&f.set, false);
     EXPECT_EQ(tvc::FromWx(again->List()->GetItemText(0, 12)), "Dijon") << "the order came back";
-    EXPECT_EQ(again->Order(kReperageContacts), ParseColumnOrder("", 10)) << "a stored order that is no permutation";
+    EXPECT_EQ(again->Order(kReperageContacts), ParsePermutationOrder("", 10)) << "a stored order that is no permutation";
     again->Destroy();
 }
 
