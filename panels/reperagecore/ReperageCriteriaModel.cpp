@@ -1,6 +1,7 @@
 #include "panels/reperagecore/ReperageCriteriaModel.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "mapengine/foundation/RegistrySettings.h"
@@ -241,7 +242,9 @@ void CReperageCriteriaModel::SetCentre(SalesClientRecord* client, float x, float
             }
             m_centreClient = client;
             if (m_folder->GetClientCount() > 0) {
-                SelectRow(FindClientRow(*m_folder, client->name, static_cast<int>(m_name.size())));
+                // Compared over the client's whole name: the name field may
+                // hold another client's name, or nothing (which would pick row 0).
+                SelectRow(FindClientRow(*m_folder, client->name, static_cast<int>(std::strlen(client->name))));
                 if (m_selectedRow >= 0)
                     m_lastClient = m_folder->GetClient(m_selectedRow)->name;
             }
