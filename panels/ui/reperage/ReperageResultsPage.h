@@ -4,6 +4,7 @@
 // the checked entries. It reads the set and never owns it; the column
 // orders and the circle colour are kept under the user's Settings key.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "panels/ui/reperage/ReperagePrintClient.h"
 #include "shell/controls/AnchoredPanel.h"
 
+class CMailingDialog;
+class COwnerDrawMenu;
+class COwnerDrawPopup;
 class CRegistrySettings;
 class CReperageResultsList;
 class CSalesFolder;
@@ -48,6 +52,29 @@ public:
     void ClearResults();
     void SaveSettings();
 
+    // The buttons' commands.
+    void OnCircleColour();
+    void OnExport();
+    void OnEmail();
+    void OnSms();
+    void OnFax();
+    void OnLetter();
+    // Popup 180 for a click on column position `column` (none past the fixed
+    // columns); its commands come back to the page.
+    void ShowColumnMenu(int column);
+    COwnerDrawPopup* ColumnPopup() const { return m_popup; }
+    int ClickedColumn() const { return m_clickedColumn; }
+
+    // The commands' dialogs, replaced in tests: a colour picked from the
+    // given one (0x00BBGGRR), the file to export into, the mailing dialog's
+    // modal run (its result).
+    using ColourChooser = std::function<bool(uint32_t& colour)>;
+    using FileChooser = std::function<bool(std::string& path)>;
+    using MailingRunner = std::function<int(CMailingDialog& dialog)>;
+    void SetColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
+    void SetExportChooser(FileChooser chooser) { m_exportChooser = std::move(chooser); }
+    void SetMailingRunner(MailingRunner runner) { m_mailingRunner = std::move(runner); }
+
     const std::string& CounterText() const { return m_counter; }
     const ReperageDetails& Details() const { return m_details; }
     const ResultButtons& Buttons() const { return m_buttons; }
@@ -65,6 +92,12 @@ private:
     void UpdateButtons();
     void RedrawMap(bool zoom);
     std::vector<int>* OrderOf(int source);
+    // Runs the mailing dialog in a mode; afterOk sees its choices after OK.
+    void RunMailing(int mode, const std::function<void(const RecipientChoice&, CMailingDialog&)>& afterOk);
+    bool ChooseColour(uint32_t& colour);
+    bool ChooseExportFile(std::string& path);
+    void OnColumnClick(wxListEvent& e);
+    void OnItemRightClick(wxListEvent& e);
     void OnButton(wxCommandEvent& e);
     void OnItemChecked(wxListEvent& e);
     void OnItemSelected(wxListEvent& e);
@@ -84,6 +117,12 @@ private:
     ResultButtons m_buttons;
     CReperagePrintClient m_print;
     std::function<void()> m_newSearch;
+    ColourChooser m_colourChooser;
+    FileChooser m_exportChooser;
+    MailingRunner m_mailingRunner;
+    int m_clickedColumn = -1;
+    std::unique_ptr<COwnerDrawMenu> m_columnMenu;
+    COwnerDrawPopup* m_popup = nullptr;
     CReperageResultsList* m_list = nullptr;
     CSkinStatic* m_counterStatic = nullptr;
     std::vector<CSkinStatic*> m_detailStatics;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -15,6 +17,7 @@
 #include "panels/reperagecore/ReperagePageSettings.h"
 #include "panels/ui/reperage/ReperageResultsList.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/OwnerDrawPopup.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/shell/controls/GuiTestApp.h"
 #include "tests/support/FakeProgram.h"
@@ -154,6 +157,68 @@ TEST_F(ReperageResultsPageTest, PrintoutOfTwoPagesToFiles)
     EXPECT_EQ(info.maxPage, 2);
     EXPECT_EQ(client.State().rowsPerPage, 2);
     EXPECT_EQ(client.State().firstEntry, 2);
+}
+
+TEST_F(ReperageResultsPageTest, PrecisionIconsColumnPopupColourAndExportDialogs)
+{
+    f.Companies({{"Boulangerie", "b@example.fr", true, 6}, {"Garage", "g@example.fr", false, 5}});
+    f.set.GetAt(1)->level = 4;
+    page->ShowResults(&f.set, false);
+    auto image = [&](int row) {
+        wxListItem item;
+        item.SetId(row);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        page->List()->GetItem(item);
+        return item.GetImage();
+    };
+    EXPECT_EQ(image(0), 16 + 6) << "companies' squares, house number";
+    EXPECT_EQ(image(1), 16 + 4);
+    EXPECT_NE(page->List()->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+
+    // The popup on the last column: "droite" greyed, "gauche" moves it.
+    page->ShowColumnMenu(13);
+    ASSERT_NE(page->ColumnPopup(), nullptr);
+    EXPECT_EQ(page->ClickedColumn(), 13);
+    EXPECT_FALSE(page->ColumnPopup()->Choose(0));
+    page->ShowColumnMenu(13);
+    ASSERT_TRUE(page->ColumnPopup()->Choose(1));
+    EXPECT_EQ(Heading(12), "Ville");
+    page->ShowColumnMenu(2);
+    ASSERT_TRUE(page->ColumnPopup()->Choose(4)); // "... a la rue"
+    EXPECT_EQ(page->CounterText(), "1 coch\xE9 / 2") << "no street-level entry: the town-level one stays";
+    page->ShowColumnMenu(2);
+    ASSERT_TRUE(page->ColumnPopup()->Choose(5)); // "... a la ville"
+    EXPECT_EQ(page->CounterText(), "2 coch\xE9s / 2");
+    page->ShowColumnMenu(14);
+    EXPECT_EQ(page->ClickedColumn(), 2) << "no popup past the fixed columns";
+
+    // The circle's colour, kept at the next start.
+    page->SetColourChooser([](uint32_t& c) {
+        EXPECT_EQ(c, kDefaultCircleColour);
+        c = 0x000000FF;
+        return true;
+    });
+    wxCommandEvent circle(wxEVT_MENU, 1127);
+    page->GetEventHandler()->ProcessEvent(circle);
+    EXPECT_EQ(page->CircleColour(), 0x000000FFu);
+    page->SaveSettings();
+    EXPECT_EQ(settings.GetString("Settings", "ColCercle", "?"), "000000FF");
+
+    // The export's file dialog: cancelled, then a file.
+    tvtest::TempDir dir;
+    bool give = false;
+    page->SetExportChooser([&](std::string& path) {
+        path = dir.file("liste.csv");
+        return give;
+    });
+    wxCommandEvent exportCommand(wxEVT_MENU, 1124);
+    page->GetEventHandler()->ProcessEvent(exportCommand);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("liste.csv")));
+    give = true;
+    page->GetEventHandler()->ProcessEvent(exportCommand);
+    const std::string written = tvtest::ReadFileBytes(dir.file("liste.csv"));
+    EXPECT_EQ(written.substr(0, 9), "KM;SOCIET");
+    EXPECT_NE(written.find("Garage"), std::string::npos);
 }
 
 TEST_F(ReperageResultsPageTest, EmailBatchesReachTheMailClient)
