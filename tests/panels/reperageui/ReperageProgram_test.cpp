@@ -21,6 +21,7 @@
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/SidePanel.h"
 #include "tests/shell/contactbase/ProgramWithBase.h"
+#include "tests/support/NativeDialogCanceller.h"
 
 namespace {
 
@@ -208,6 +209,26 @@ TEST_F(ReperageProgramTest, AroundARightClickedPointOnTheLoadedBase)
     EXPECT_EQ(results->Details().name, set->GetAt(1)->GetName());
     EXPECT_EQ(results->Details().phone, set->GetAt(1)->GetPhone());
     EXPECT_NEAR(view->Engine().GetView().CenterX(), set->GetAt(1)->x, 1e-5) << "the map shows the selected one";
+}
+
+TEST_F(ReperageProgramTest, ACancelledPrintDialogLeavesTheMapToTheNextPrint)
+{
+    if (!frame->ContactBase())
+        Command(cmd::kLoadContactBase);
+    ChooseSource(1);
+    ChooseReperageHere(PixelOf(Find("Atelier Rameau")->x, Find("Atelier Rameau")->y));
+    criteria->RadiusField()->SetValue("2.5");
+    Press(criteria, CReperageCriteriaPage::kCalculateId);
+    ASSERT_NE(results->Shown(), nullptr);
+    ASSERT_GT(results->Shown()->GetCount(), 0);
+
+    // The print dialog is cancelled as soon as it shows.
+    IViewPrintClient* printingDuring = nullptr;
+    tvtest::NativeDialogCanceller canceller([&] { printingDuring = view->ResultListPrinting(); });
+    Press(results, 1233);
+    EXPECT_EQ(canceller.Cancelled(), 1);
+    EXPECT_EQ(printingDuring, &results->PrintClient()) << "the list was to print through the view";
+    EXPECT_EQ(view->ResultListPrinting(), nullptr) << "the next print is the map's";
 }
 
 } // namespace
