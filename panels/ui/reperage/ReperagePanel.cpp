@@ -47,6 +47,7 @@ CReperagePanel::CReperagePanel(wxWindow* parent, const CRegistrySettings& settin
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SelectPage(kResultsPage); }, kResultsTabId);
 
     m_results = new CReperageResultsPage(this, m_settings, messages);
+    m_results->SetAddressBookSource(addressBook);
     ReperageCriteriaEvents events;
     events.clearResults = [this] { m_results->ShowResults(nullptr, false); };
     events.showResults = [this](ReperageResultSet* set, bool zoom) {

@@ -6,6 +6,9 @@
 #include <wx/settings.h>
 #include "mapengine/foundation/RegistrySettings.h"
 #include "messaging/ui/MailingDialog.h"
+#include "panels/ui/reperage/PointPropertiesDialog.h"
+#include "sources/addressbook/AddressBook.h"
+#include "sources/mail/MailGateway.h"
 #include "panels/reperagecore/ReperageColumnMenu.h"
 #include "platform/messages/MessageSink.h"
 #include "shell/controls/OwnerDrawPopup.h"
@@ -348,6 +351,7 @@ void CReperageResultsPage::OnButton(wxCommandEvent& e)
     case kSmsId: OnSms(); break;
     case kFaxId: OnFax(); break;
     case kLetterId: OnLetter(); break;
+    case kSaveContactId: OnSaveAsAddressBookContact(); break;
     case kPrintId: Print(); break;
     case kClearId: ClearResults(); break;
     case kNewSearchId:
@@ -514,4 +518,30 @@ void CReperageResultsPage::OnItemRightClick(wxListEvent& e)
     long column = -1;
     m_list->HitTest(m_list->ScreenToClient(wxGetMousePosition()), flags, &column);
     ShowColumnMenu(static_cast<int>(column >= 0 ? column : e.GetColumn()));
+}
+
+void CReperageResultsPage::OnSaveAsAddressBookContact()
+{
+    const ReperageResult* entry = m_set ? m_set->GetAt(m_selected) : nullptr;
+    if (!entry || m_set->source == kReperageContacts || m_set->source == kReperageNone)
+        return;
+    ContactRecord record;
+    if (!ContactFromResult(*entry, m_set->source, record))
+        return;
+    const int mode = CMailGateway().UsesOutlook() ? 1 : 2;
+    CPointPropertiesDialog dialog(record, mode, this, m_messages);
+    const int answer = m_contactRunner ? m_contactRunner(dialog) : dialog.ShowModal();
+    if (answer != wxID_OK)
+        return;
+    record = dialog.Record();
+    CompleteContactTitle(record);
+    if (!IsSavableContact(record)) {
+        if (m_messages)
+            m_messages->ShowMessage(kContactIncomplete);
+        return;
+    }
+    wxMilliSleep(150);
+    CAddressBook* book = m_addressBook ? m_addressBook() : nullptr;
+    if (book && book->CreateContact(record) && m_contactCreated)
+        m_contactCreated();
 }

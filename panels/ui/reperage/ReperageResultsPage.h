@@ -13,7 +13,9 @@
 #include "panels/ui/reperage/ReperagePrintClient.h"
 #include "shell/controls/AnchoredPanel.h"
 
+class CAddressBook;
 class CMailingDialog;
+class CPointPropertiesDialog;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
 class CRegistrySettings;
@@ -59,6 +61,9 @@ public:
     void OnSms();
     void OnFax();
     void OnLetter();
+    // The selected client or company as a new address-book contact, after
+    // the point properties dialog.
+    void OnSaveAsAddressBookContact();
     // Popup 180 for a click on column position `column` (none past the fixed
     // columns); its commands come back to the page.
     void ShowColumnMenu(int column);
@@ -74,6 +79,12 @@ public:
     void SetColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
     void SetExportChooser(FileChooser chooser) { m_exportChooser = std::move(chooser); }
     void SetMailingRunner(MailingRunner runner) { m_mailingRunner = std::move(runner); }
+    using ContactDialogRunner = std::function<int(CPointPropertiesDialog& dialog)>;
+    void SetContactDialogRunner(ContactDialogRunner runner) { m_contactRunner = std::move(runner); }
+    // The address book a saved contact goes to, and what follows its creation
+    // (the contacts page reloads).
+    void SetAddressBookSource(std::function<CAddressBook*()> source) { m_addressBook = std::move(source); }
+    void SetContactCreatedHook(std::function<void()> hook) { m_contactCreated = std::move(hook); }
 
     const std::string& CounterText() const { return m_counter; }
     const ReperageDetails& Details() const { return m_details; }
@@ -120,6 +131,9 @@ private:
     ColourChooser m_colourChooser;
     FileChooser m_exportChooser;
     MailingRunner m_mailingRunner;
+    ContactDialogRunner m_contactRunner;
+    std::function<CAddressBook*()> m_addressBook;
+    std::function<void()> m_contactCreated;
     int m_clickedColumn = -1;
     std::unique_ptr<COwnerDrawMenu> m_columnMenu;
     COwnerDrawPopup* m_popup = nullptr;

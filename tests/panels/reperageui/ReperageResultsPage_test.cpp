@@ -12,10 +12,15 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "panels/reperagecore/ReperagePageSettings.h"
+#include "panels/ui/reperage/PointPropertiesDialog.h"
 #include "panels/ui/reperage/ReperageResultsList.h"
+#include "sources/addressbook/AddressBook.h"
+#include "sources/contactbase/ContactBase.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
@@ -219,6 +224,57 @@ TEST_F(ReperageResultsPageTest, PrecisionIconsColumnPopupColourAndExportDialogs)
     const std::string written = tvtest::ReadFileBytes(dir.file("liste.csv"));
     EXPECT_EQ(written.substr(0, 9), "KM;SOCIET");
     EXPECT_NE(written.find("Garage"), std::string::npos);
+}
+
+TEST_F(ReperageResultsPageTest, ACompanySavedAsAnAddressBookContact)
+{
+    tvtest::TempDir data, cards;
+    CAddressBook book(data.path(), cards.path());
+    CContactBase base(data.path());
+    page->SetContactBase(&base);
+    page->SetAddressBookSource([&book] { return &book; });
+    int created = 0;
+    page->SetContactCreatedHook([&created] { ++created; });
+    f.Companies({{"Boulangerie", ""}, {"Garage", "g@example.fr"}});
+    page->ShowResults(&f.set, false);
+
+    // Without an e-mail the contact is refused after the dialog.
+    page->SelectRow(0);
+    EXPECT_TRUE(page->Buttons().saveContact);
+    int runs = 0;
+    page->SetContactDialogRunner([&runs](CPointPropertiesDialog& dialog) {
+        ++runs;
+        EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Nouveau contact MS Windows Mail");
+        EXPECT_EQ(tvc::FromWx(dialog.Field(-1, CPointPropertiesDialog::kTitleId)->GetValue()), "Boulangerie");
+        return wxID_OK;
+    });
+    wxCommandEvent save(wxEVT_MENU, 1119);
+    page->GetEventHandler()->ProcessEvent(save);
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s.");
+    EXPECT_EQ(book.GetCount(), 0);
+
+    // The user empties the title, types the home town and moves to "Bureau":
+    // the title becomes the company and the typing is kept.
+    page->SelectRow(1);
+    page->SetContactDialogRunner([](CPointPropertiesDialog& dialog) {
+        dialog.Field(-1, CPointPropertiesDialog::kTitleId)->SetValue("");
+        EXPECT_FALSE(dialog.Accept()) << "stays open without a title";
+        dialog.Tabs()->SetSelection(CPointPropertiesDialog::kHomeTab);
+        dialog.Field(CPointPropertiesDialog::kHomeTab, CPointPropertiesDialog::kTownId)->SetValue("Beaune");
+        dialog.Tabs()->SetSelection(CPointPropertiesDialog::kOfficeTab);
+        dialog.Field(-1, CPointPropertiesDialog::kTitleId)->SetValue("Garage");
+        return dialog.Accept() ? wxID_OK : wxID_CANCEL;
+    });
+    page->GetEventHandler()->ProcessEvent(save);
+    EXPECT_EQ(sink.messages.size(), 2u) << "the title refused once";
+    EXPECT_EQ(sink.messages.back(), "Le champ 'Titre' doit \xEAtre obligatoirement renseign\xE9.");
+    ASSERT_EQ(book.GetCount(), 1);
+    EXPECT_EQ(created, 1);
+    EXPECT_STREQ(book.GetContact(0)->email, "g@example.fr");
+    EXPECT_STREQ(book.GetContact(0)->home.town, "Beaune");
+    EXPECT_STREQ(book.GetContact(0)->office.town, "Dijon");
 }
 
 TEST_F(ReperageResultsPageTest, EmailBatchesReachTheMailClient)
