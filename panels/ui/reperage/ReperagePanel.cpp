@@ -70,6 +70,12 @@ CReperagePanel::CReperagePanel(wxWindow* parent, const CRegistrySettings& settin
     SelectPage(m_current);
     PlaceSubPages();
     Bind(wxEVT_PAINT, &CReperagePanel::OnPaint, this);
+    // A source reloaded elsewhere (the address book when the program is
+    // active again) leaves the set pointing at freed records: it goes.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        DropStaleResults();
+        e.Skip();
+    });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_ESCAPE)
             OnCancel();
@@ -116,6 +122,15 @@ void CReperagePanel::SetView(CTibravelView* view)
 }
 
 void CReperagePanel::SetGeocoder(CGeocoder* geocoder) { m_criteria->SetGeocoder(geocoder); }
+
+bool CReperagePanel::DropStaleResults()
+{
+    if (!m_criteria->Model().Search().DropStaleResults())
+        return false;
+    if (m_results->Shown())
+        m_results->ShowResults(nullptr, false);
+    return true;
+}
 
 void CReperagePanel::OnCancel()
 {

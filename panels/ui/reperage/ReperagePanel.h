@@ -35,6 +35,9 @@ public:
     void SetContactBase(CContactBase* base);
     void SetView(CTibravelView* view);
     void SetGeocoder(CGeocoder* geocoder);
+    // Empties the results page when the records of the shown set were
+    // reloaded or freed since the search; true when it did.
+    bool DropStaleResults();
     // Esc: the panel hides and the map is drawn again.
     void OnCancel();
 

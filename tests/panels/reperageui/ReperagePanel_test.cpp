@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
+#include "panels/ui/reperage/ReperageResultsList.h"
 #include "panels/ui/reperage/ReperageResultsPage.h"
 #include "platform/settings/SettingsStore.h"
 #include "shell/controls/SkinStatic.h"
@@ -124,6 +125,23 @@ TEST_F(ReperageNameField, ThePagesOwnWritesDoNotRunTheNameSearch)
     EXPECT_EQ(page->Model().CentreClient(), Client("C001"));
     EXPECT_EQ(page->CentreLabel()->State().Text(), "Librairie Libert\xE9");
     EXPECT_EQ(page->NameField()->GetValue(), "libr") << "the field keeps the typing";
+}
+
+TEST_F(ReperageNameField, ASetWhoseRecordsWereReloadedLeavesTheResultsPage)
+{
+    page->SetCentre(Client("C002"), 0, 0);
+    page->RadiusField()->SetValue("30");
+    page->OnCalculate();
+    ASSERT_NE(w->panel->Results()->Shown(), nullptr);
+    EXPECT_EQ(w->panel->CurrentPage(), CReperagePanel::kResultsPage);
+    EXPECT_FALSE(w->panel->DropStaleResults()) << "nothing changed";
+
+    // The folder read again in place: the entries' clients are new records.
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(dir.file("t").c_str(), "Essai", aborted));
+    EXPECT_TRUE(w->panel->DropStaleResults());
+    EXPECT_EQ(w->panel->Results()->Shown(), nullptr);
+    EXPECT_EQ(w->panel->Results()->List()->GetItemCount(), 0);
 }
 
 } // namespace
