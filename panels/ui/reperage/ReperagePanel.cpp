@@ -134,7 +134,8 @@ bool CReperagePanel::DropStaleResults()
 
 void CReperagePanel::OnCancel()
 {
-    Hide();
+    // The page stays shown: hidden, the side panel's own button could not
+    // bring it back (asking for the page already current changes nothing).
     if (m_view)
         m_view->SetFormat(m_view->GetFormatId());
 }

@@ -38,7 +38,7 @@ public:
     // Empties the results page when the records of the shown set were
     // reloaded or freed since the search; true when it did.
     bool DropStaleResults();
-    // Esc: the panel hides and the map is drawn again.
+    // Esc: the map is drawn again.
     void OnCancel();
 
     CReperageCriteriaPage* Criteria() const { return m_criteria; }

@@ -77,8 +77,14 @@ TEST(ReperagePanel, TabsPlaceEscAndTheNextStart)
         EXPECT_EQ(w.panel->Criteria()->GetSize(), wxSize(276, 413));
 
         w.panel->SelectPage(1);
-        w.panel->OnCancel();
-        EXPECT_FALSE(w.panel->IsShown());
+        wxKeyEvent esc(wxEVT_CHAR_HOOK);
+        esc.m_keyCode = WXK_ESCAPE;
+        w.panel->Results()->GetEventHandler()->ProcessEvent(esc); // from inside the page
+        EXPECT_TRUE(w.panel->IsShown()) << "Esc leaves the page where the side panel can show it";
+        wxCommandEvent newSearch(wxEVT_MENU, 1232); // "Nouveau repérage"
+        w.panel->Results()->GetEventHandler()->ProcessEvent(newSearch);
+        EXPECT_EQ(w.panel->CurrentPage(), 0);
+        w.panel->SelectPage(1);
         // The page shown last is stored when the panel goes.
         w.panel->Destroy();
         tvtest::Pump();
