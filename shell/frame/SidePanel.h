@@ -10,6 +10,7 @@ class CAddressSearchPanel;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
+class CRoutePanel;
 class CStatisticsPanel;
 class CReperagePanel;
 
@@ -26,6 +27,8 @@ public:
     CStatisticsPanel* Statistics() const { return m_statistics; }
     CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
     CReperagePanel* Reperage() const { return m_reperage; }
+    // Null in the directory edition, which has no route planning.
+    CRoutePanel* Route() const { return m_route; }
 
 private:
     void PlacePages();
@@ -41,4 +44,5 @@ private:
     CStatisticsPanel* m_statistics = nullptr;
     CAddressSearchPanel* m_addressSearch = nullptr;
     CReperagePanel* m_reperage = nullptr;
+    CRoutePanel* m_route = nullptr;
 };
