@@ -64,7 +64,7 @@ bool ReadDate(const std::string& text, std::size_t& pos, CalendarDate& date)
 
 } // namespace
 
-std::vector<int> ParseColumnOrder(const std::string& text, int n)
+std::vector<int> ParsePermutationOrder(const std::string& text, int n)
 {
     std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
     std::size_t pos = 0;

@@ -10,7 +10,7 @@
 // A column order of n positions: numbers, each followed by one separator
 // character; positions past the end of the text keep their own index. A
 // result that is not a permutation of 0..n-1 gives the identity.
-std::vector<int> ParseColumnOrder(const std::string& text, int n);
+std::vector<int> ParsePermutationOrder(const std::string& text, int n);
 // "%ld;%ld;...", joined by ";".
 std::string FormatColumnOrder(const std::vector<int>& order);
 

@@ -1,7 +1,8 @@
-// The contacts page in the frame: the contact base and the address book
+// The contacts and Repérage pages in the frame: the contact base and the address book
 // handed to it when they come or go, the view and its context-menu hook.
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/ui/contacts/ContactsPanel.h"
+#include "panels/ui/reperage/ReperagePanel.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/view/TibravelView.h"
@@ -12,6 +13,8 @@ void CMainFrame::SetContactBase(CContactBase* base)
     m_contactBase = base;
     if (CContactsPanel* page = m_sidePanel ? m_sidePanel->Contacts() : nullptr)
         page->SetContactBase(base);
+    if (CReperagePanel* reperage = m_sidePanel ? m_sidePanel->Reperage() : nullptr)
+        reperage->SetContactBase(base);
 }
 
 void CMainFrame::AddressBookChanged(CAddressBook* book, bool redraw)

@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "shell/controls/ControlSupport.h"
-#include "shell/controls/LevelIcon.h"
+#include "shell/controls/LevelIcons.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 
@@ -22,6 +22,16 @@ constexpr int kIconIds[3][kPrecisionLevelCount] = {{1258, 1260, 1263, 1265, 1267
                                                     {1281, 1283, 1279, 1287, 1285, 1152, 1154}};
 constexpr LocatingMode kColumnModes[3] = {LocatingMode::Clients, LocatingMode::AddressBook,
                                           LocatingMode::ContactBase};
+// A level's icon in the column's shape: diamonds for clients, circles for
+// address-book contacts, squares for the contact base.
+wxBitmap LevelIcon(int column, int level)
+{
+    return tvc::PrecisionLevelIcon(column == 0   ? tvc::LevelIconShape::Diamond
+                                   : column == 1 ? tvc::LevelIconShape::Circle
+                                                 : tvc::LevelIconShape::Square,
+                                   level);
+}
+
 } // namespace
 
 CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& sink)
@@ -35,7 +45,7 @@ CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& s
     for (int level = 0; level < kPrecisionLevelCount; ++level) {
         for (int column = 0; column < 3; ++column) {
             m_icons[column][level] = new wxStaticBitmap(this, kIconIds[column][level],
-                                                             tvc::LevelIcon(static_cast<tvc::LevelShape>(column), level));
+                                                             LevelIcon(column, level));
             rows->Add(m_icons[column][level], 0, wxALIGN_CENTER_VERTICAL);
         }
         rows->Add(new wxStaticText(this, wxID_ANY, FromCp1252(CGeocodeProgressModel::kLevelLabels[level])));

@@ -476,6 +476,7 @@ void CMainFrame::SetActiveView(CTibravelView* view)
                 },
                 [stats](int level) { stats->ExportStatistics(level); });
     }
+    HandViewToReperage(view);
     if (m_sidePanel && m_sidePanel->AddressSearch()) {
         m_sidePanel->AddressSearch()->SetView(view);
         m_sidePanel->AddressSearch()->SetGeocodeUi(&GeocodeUi());

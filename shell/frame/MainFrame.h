@@ -112,7 +112,7 @@ public:
     bool ChooseSalesFolder(std::string& path, std::string& name) override;
     bool ChooseSalesCsvFile(const std::string& startFolder, std::string& path) override;
     SalesFolderServices SalesServices() override;
-    void SetSalesFolder(CSalesFolder* folder) override { m_salesFolder = folder; }
+    void SetSalesFolder(CSalesFolder* folder) override;
     int CurrentSidePage() const override;
     std::string ProgramFolder() const override;
     std::string ProductKey() const override;
@@ -159,6 +159,8 @@ private:
     void RestorePanePlacement(const std::string& text);
     int PaneSideChrome();
     void SavePlacements();
+    // The Repérage page's view and the map's "Repérage sur ce point" (FrameReperage.cpp).
+    void HandViewToReperage(CTibravelView* view);
 
     void OnClose(wxCloseEvent& e);
     void OnCommand(wxCommandEvent& e);

@@ -6,6 +6,7 @@
 #include "mapengine/foundation/RegistrySettings.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "panels/ui/contacts/ContactsPanel.h"
+#include "panels/ui/reperage/ReperagePanel.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
@@ -17,6 +18,9 @@
 namespace {
 
 const wxColour kPanelColour(255, 230, 180);
+constexpr int kReperagePanelPage = 2;
+// The pages' messages go to the application's sink of the moment.
+CAppSinkRelay s_messages;
 // The strip above the pages holds the buttons.
 constexpr int kButtonStrip = 46;
 constexpr int kButtonWidth = 54;
@@ -88,6 +92,11 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
         } else if (i == kStatisticsPage) {
             m_statistics = new CStatisticsPanel(this, edition.productKey);
             m_pages[i] = m_statistics;
+        } else if (i == kReperagePanelPage) {
+            m_reperage = new CReperagePanel(this, PanelSettings(edition), &s_messages,
+                                            [] { return TheApp().AddressBook(); });
+            m_reperage->SetGeocoder(&TheApp().Geocoder());
+            m_pages[i] = m_reperage;
         } else if (i == kAddressSearchPage) {
             m_addressSearch = new CAddressSearchPanel(this, TheApp().Geocoder(), PanelSettings(edition));
             m_pages[i] = m_addressSearch;

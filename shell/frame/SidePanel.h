@@ -13,6 +13,7 @@ class CMapSettings;
 class CSkinStatic;
 class CRoutePanel;
 class CStatisticsPanel;
+class CReperagePanel;
 
 class CSidePanel : public wxPanel {
 public:
@@ -26,6 +27,7 @@ public:
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
     CStatisticsPanel* Statistics() const { return m_statistics; }
     CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
+    CReperagePanel* Reperage() const { return m_reperage; }
     // Null in the directory edition, which has no route planning.
     CRoutePanel* Route() const { return m_route; }
     CContactsPanel* Contacts() const { return m_contacts; }
@@ -43,6 +45,7 @@ private:
     CMapOptionsPage* m_mapOptions = nullptr;
     CStatisticsPanel* m_statistics = nullptr;
     CAddressSearchPanel* m_addressSearch = nullptr;
+    CReperagePanel* m_reperage = nullptr;
     CRoutePanel* m_route = nullptr;
     CContactsPanel* m_contacts = nullptr;
 };

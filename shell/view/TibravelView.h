@@ -186,6 +186,7 @@ public:
     // clears itself (null) in its end hooks.
     void SetRoadBookPrinting(IViewPrintClient* client) { m_print.roadBook = client; }
     void SetResultListPrinting(IViewPrintClient* client) { m_print.resultList = client; }
+    IViewPrintClient* ResultListPrinting() const { return m_print.resultList; }
     void SetPrintedStatistic(IPrintedStatistic* statistic, bool salesFolderOpen);
     // Tests answer the questions; null gives the message boxes back.
     void SetMessageSink(CMessageSink* sink) { m_print.messages = sink ? sink : &m_print.wxMessages; }

@@ -9,7 +9,7 @@
 
 #include "messaging/ui/ComposeDialog.h"
 #include "panels/ui/MailRadiusDialogs.h"
-#include "panels/ui/PointPropertiesDialog.h"
+#include "panels/ui/reperage/PointPropertiesDialog.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "platform/messages/MessageSink.h"
@@ -281,7 +281,7 @@ bool CContactsPanel::EditRecord(ContactRecord& record)
     const int mode = CMailGateway().UsesOutlook() ? 1 : 2;
     if (m_editor)
         return m_editor(record, mode);
-    CPointPropertiesDialog dialog(record, mode, nullptr);
+    CPointPropertiesDialog dialog(record, mode, nullptr, m_messages);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     record = dialog.Record();

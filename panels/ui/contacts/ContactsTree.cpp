@@ -5,7 +5,7 @@
 
 #include "panels/contacts/ContactEntries.h"
 #include "shell/controls/ControlSupport.h"
-#include "shell/controls/LevelIcon.h"
+#include "shell/controls/LevelIcons.h"
 
 namespace {
 
@@ -64,14 +64,14 @@ std::vector<wxBitmap> Icons()
     std::vector<wxBitmap> icons;
     icons.push_back(NodeIcon(wxColour(240, 200, 80))); // the three groups
     for (int level = 0; level <= 6; ++level)
-        icons.push_back(tvc::LevelIcon(tvc::LevelShape::Circle, level));
+        icons.push_back(tvc::PrecisionLevelIcon(tvc::LevelIconShape::Circle, level));
     icons.push_back(wxBitmap());                         // 8: no icon
     icons.push_back(NodeIcon(wxColour(70, 130, 200)));  // 9: Outlook, other bases
     icons.push_back(NodeIcon(wxColour(120, 90, 180)));  // 10: base kind 3
     icons.push_back(NodeIcon(wxColour(200, 80, 80)));   // 11: base kind 2
     icons.push_back(NodeIcon(wxColour(80, 170, 90)));   // 12: CSV base
     for (int level = 0; level <= 6; ++level)
-        icons.push_back(tvc::LevelIcon(tvc::LevelShape::Square, level));
+        icons.push_back(tvc::PrecisionLevelIcon(tvc::LevelIconShape::Square, level));
     return icons;
 }
 

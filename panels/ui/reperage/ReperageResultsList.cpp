@@ -2,6 +2,7 @@
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/reperagecore/ReperageColumns.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/LevelIcons.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 CReperageResultsList::CReperageResultsList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -9,6 +10,20 @@ CReperageResultsList::CReperageResultsList(wxWindow* parent, wxWindowID id, cons
 {
     EnableCheckBoxes(true);
     SetBackgroundColour(*wxWHITE);
+    // Images 0-7 clients, 8-15 address-book contacts, 16-23 companies.
+    for (tvc::LevelIconShape shape :
+         {tvc::LevelIconShape::Diamond, tvc::LevelIconShape::Circle, tvc::LevelIconShape::Square})
+        for (int level = 0; level < 8; ++level)
+            m_images.Add(tvc::PrecisionLevelIcon(shape, level));
+    SetImageList(&m_images, wxIMAGE_LIST_SMALL);
+}
+
+int CReperageResultsList::OnGetItemImage(long item) const
+{
+    const ReperageResult* e = m_set ? m_set->GetAt(static_cast<int>(item)) : nullptr;
+    if (!e)
+        return -1;
+    return ResultImageIndex(m_set->source, e->level, e->status, item == 0 && m_set->centreClient != nullptr);
 }
 
 void CReperageResultsList::Show(ReperageResultSet* set, const CSalesFolder* folder, const std::vector<int>* order)

@@ -4,6 +4,7 @@
 // a set of 100,000 entries costs only the rows on screen.
 #include <vector>
 
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
 class ReperageResultSet;
@@ -19,10 +20,12 @@ public:
 protected:
     wxString OnGetItemText(long item, long column) const override;
     bool OnGetItemIsChecked(long item) const override;
-    int OnGetItemImage(long) const override { return -1; }
+    // The precision icon: the entry's level in its source's shape.
+    int OnGetItemImage(long item) const override;
 
 private:
     ReperageResultSet* m_set = nullptr;
     const CSalesFolder* m_folder = nullptr;
     std::vector<int> m_order;
+    wxImageList m_images{16, 16, true, 24};
 };

@@ -1,7 +1,17 @@
 #include "panels/ui/reperage/ReperageResultsPage.h"
+#include <wx/colordlg.h>
 #include <wx/dcclient.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include "mapengine/foundation/RegistrySettings.h"
+#include "messaging/ui/MailingDialog.h"
+#include "panels/ui/reperage/PointPropertiesDialog.h"
+#include "sources/addressbook/AddressBook.h"
+#include "sources/mail/MailGateway.h"
+#include "panels/reperagecore/ReperageColumnMenu.h"
+#include "platform/messages/MessageSink.h"
+#include "shell/controls/OwnerDrawPopup.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/reperagecore/ReperageColumns.h"
 #include "panels/reperagecore/ReperageExport.h"
@@ -59,11 +69,15 @@ CReperageResultsPage::CReperageResultsPage(wxWindow* parent, CRegistrySettings& 
     m_list->Bind(wxEVT_LIST_ITEM_CHECKED, &CReperageResultsPage::OnItemChecked, this);
     m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CReperageResultsPage::OnItemChecked, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CReperageResultsPage::OnItemSelected, this);
+    m_list->Bind(wxEVT_LIST_COL_CLICK, &CReperageResultsPage::OnColumnClick, this);
+    m_list->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CReperageResultsPage::OnColumnClick, this);
+    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CReperageResultsPage::OnItemRightClick, this);
     UpdateButtons();
 }
 
 CReperageResultsPage::~CReperageResultsPage()
 {
+    SaveSettings();
     if (m_view)
         m_view->SetResultListPrinting(nullptr);
 }
@@ -131,12 +145,12 @@ void CReperageResultsPage::CreateControls()
 
 void CReperageResultsPage::LoadSettings()
 {
-    m_clientOrder = ParseColumnOrder(
+    m_clientOrder = ParsePermutationOrder(
         m_settings.GetString(kSection, rs::kResultClientOrder, rs::kResultClientOrderDefault), 9);
-    m_contactOrder = ParseColumnOrder(
+    m_contactOrder = ParsePermutationOrder(
         m_settings.GetString(kSection, rs::kResultContactOrder, rs::kResultContactOrderDefault), 10);
     m_baseOrder =
-        ParseColumnOrder(m_settings.GetString(kSection, rs::kResultBaseOrder, rs::kResultBaseOrderDefault), 14);
+        ParsePermutationOrder(m_settings.GetString(kSection, rs::kResultBaseOrder, rs::kResultBaseOrderDefault), 14);
     m_circleColour = ParseCircleColour(m_settings.GetString(kSection, rs::kCircleColour, rs::kCircleColourDefault));
 }
 
@@ -323,10 +337,28 @@ void CReperageResultsPage::ClearResults()
 
 void CReperageResultsPage::OnButton(wxCommandEvent& e)
 {
+    const int level = CheckCommandLevel(static_cast<unsigned>(e.GetId()));
+    if (level >= 0) {
+        CheckByLevel(level);
+        return;
+    }
     switch (e.GetId()) {
+    case reperagemenu::kMoveRight: MoveColumn(m_clickedColumn, +1); break;
+    case reperagemenu::kMoveLeft: MoveColumn(m_clickedColumn, -1); break;
+    case kCircleId: OnCircleColour(); break;
+    case kExportId: OnExport(); break;
+    case kEmailId: OnEmail(); break;
+    case kSmsId: OnSms(); break;
+    case kFaxId: OnFax(); break;
+    case kLetterId: OnLetter(); break;
+    case kSaveContactId: OnSaveAsAddressBookContact(); break;
     case kPrintId: Print(); break;
-    case kClearId:
-    case kNewSearchId: ClearResults(); break;
+    case kClearId: ClearResults(); break;
+    case kNewSearchId:
+        ClearResults();
+        if (m_newSearch)
+            m_newSearch();
+        break;
     default: e.Skip(); break;
     }
 }
@@ -353,4 +385,163 @@ void CReperageResultsPage::OnPaintPage(wxPaintEvent&)
     dc.DrawRectangle(2, size.y - 2, size.x - 4, 2);
     dc.DrawRectangle(0, 2, 2, size.y - 4);
     dc.DrawRectangle(size.x - 2, 2, 2, size.y - 4);
+}
+
+bool CReperageResultsPage::ChooseColour(uint32_t& colour)
+{
+    if (m_colourChooser)
+        return m_colourChooser(colour);
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const wxColour c = dialog.GetColourData().GetColour();
+    colour = static_cast<uint32_t>(c.Red()) | static_cast<uint32_t>(c.Green()) << 8 |
+             static_cast<uint32_t>(c.Blue()) << 16;
+    return true;
+}
+
+void CReperageResultsPage::OnCircleColour()
+{
+    uint32_t colour = m_circleColour;
+    if (!ChooseColour(colour))
+        return;
+    m_circleColour = colour;
+    RedrawMap(false);
+}
+
+bool CReperageResultsPage::ChooseExportFile(std::string& path)
+{
+    if (m_exportChooser)
+        return m_exportChooser(path);
+    wxFileDialog dialog(this, tvc::ToWx("Sortie fichier texte / csv (s\xE9parateur point-vigule) (*.csv, *.txt)"),
+                        wxString(), wxString(),
+                        "Fichiers csv (separateur point-virgule)(*.csv)|*.csv|"
+                        "Fichiers texte (separateur point-virgule)(*.txt)|*.txt",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = std::string(dialog.GetPath().fn_str());
+    return !path.empty();
+}
+
+void CReperageResultsPage::OnExport()
+{
+    std::string path;
+    if (m_set && ChooseExportFile(path)) {
+        wxBusyCursor wait;
+        ExportTo(path);
+    }
+}
+
+void CReperageResultsPage::RunMailing(int mode,
+                                      const std::function<void(const RecipientChoice&, CMailingDialog&)>& afterOk)
+{
+    if (!m_set || m_set->source == kReperageNone)
+        return;
+    CMailingDialog dialog(m_selected, mode, m_set, this);
+    const int answer = m_mailingRunner ? m_mailingRunner(dialog) : dialog.ShowModal();
+    if (answer != wxID_OK || !afterOk)
+        return;
+    const CMailingModel& m = dialog.Model();
+    afterOk(RecipientChoice{m.onSelected != 0, m.onChecked != 0, m.onUnchecked != 0}, dialog);
+}
+
+void CReperageResultsPage::OnEmail()
+{
+    RunMailing(kMessageEmail, [this](const RecipientChoice& choice, CMailingDialog& dialog) {
+        const CMailingModel& m = dialog.Model();
+        EmailMessage message;
+        message.subject = m.subject;
+        message.body = m.text;
+        message.recipientKind = m.recipientKind;
+        for (const MailingAttachment& a : m.attachments)
+            message.attachments.push_back(a.path);
+        SendEmail(choice, m.splitMode, message);
+    });
+}
+
+void CReperageResultsPage::OnSms() { RunMailing(kMessageSms, nullptr); }
+
+void CReperageResultsPage::OnFax()
+{
+    RunMailing(kMessageFax, [this](const RecipientChoice& choice, CMailingDialog&) {
+        if (const char* report = FaxReport(*m_set, choice, m_selected); report && m_messages)
+            m_messages->ShowMessage(report);
+    });
+}
+
+void CReperageResultsPage::OnLetter()
+{
+    RunMailing(kMessageLetter, [this](const RecipientChoice& choice, CMailingDialog&) {
+        if (const char* report = LetterReport(*m_set, choice, m_selected); report && m_messages)
+            m_messages->ShowMessage(report);
+    });
+}
+
+void CReperageResultsPage::ShowColumnMenu(int column)
+{
+    if (!m_set)
+        return;
+    const ColumnMenuState state = ColumnMenuFor(column, FixedResultColumnCount(m_set->source) - 1, true);
+    if (!state.shown)
+        return;
+    m_clickedColumn = column;
+    if (!m_columnMenu) {
+        m_columnMenu = std::make_unique<COwnerDrawMenu>();
+        wxClientDC dc(this);
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        m_columnMenu->LoadMenu(ReperageColumnMenuTemplate(),
+                               [&dc](const std::string& s) { return dc.GetTextExtent(tvc::ToWx(s)).x; });
+    }
+    COwnerDrawMenu* items = m_columnMenu->GetSubMenu(0);
+    if (!items)
+        return;
+    for (unsigned command : {reperagemenu::kMoveRight, reperagemenu::kMoveLeft})
+        items->EnableMenuItem(command, true);
+    for (unsigned command : state.grayed)
+        items->EnableMenuItem(command, false);
+    if (!m_popup)
+        m_popup = new COwnerDrawPopup(this, *items, this);
+    else if (m_popup->IsShown())
+        m_popup->Dismiss();
+    m_popup->PopupAt(wxGetMousePosition());
+}
+
+void CReperageResultsPage::OnColumnClick(wxListEvent& e) { ShowColumnMenu(e.GetColumn()); }
+
+void CReperageResultsPage::OnItemRightClick(wxListEvent& e)
+{
+    int flags = 0;
+    long column = -1;
+    m_list->HitTest(m_list->ScreenToClient(wxGetMousePosition()), flags, &column);
+    ShowColumnMenu(static_cast<int>(column >= 0 ? column : e.GetColumn()));
+}
+
+void CReperageResultsPage::OnSaveAsAddressBookContact()
+{
+    const ReperageResult* entry = m_set ? m_set->GetAt(m_selected) : nullptr;
+    if (!entry || m_set->source == kReperageContacts || m_set->source == kReperageNone)
+        return;
+    ContactRecord record;
+    if (!ContactFromResult(*entry, m_set->source, record))
+        return;
+    const int mode = CMailGateway().UsesOutlook() ? 1 : 2;
+    CPointPropertiesDialog dialog(record, mode, this, m_messages);
+    const int answer = m_contactRunner ? m_contactRunner(dialog) : dialog.ShowModal();
+    if (answer != wxID_OK)
+        return;
+    record = dialog.Record();
+    CompleteContactTitle(record);
+    if (!IsSavableContact(record)) {
+        if (m_messages)
+            m_messages->ShowMessage(kContactIncomplete);
+        return;
+    }
+    wxMilliSleep(150);
+    CAddressBook* book = m_addressBook ? m_addressBook() : nullptr;
+    if (book && book->CreateContact(record) && m_contactCreated)
+        m_contactCreated();
 }

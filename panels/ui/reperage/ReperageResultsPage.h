@@ -3,6 +3,8 @@
 // results list, the details of the selected entry and the buttons acting on
 // the checked entries. It reads the set and never owns it; the column
 // orders and the circle colour are kept under the user's Settings key.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 #include "panels/ui/reperage/ReperagePrintClient.h"
 #include "shell/controls/AnchoredPanel.h"
 
+class CAddressBook;
+class CMailingDialog;
+class CPointPropertiesDialog;
+class COwnerDrawMenu;
+class COwnerDrawPopup;
 class CRegistrySettings;
 class CReperageResultsList;
 class CSalesFolder;
@@ -30,6 +37,9 @@ public:
     void SetContactBase(const CContactBase* base);
     void SetView(CTibravelView* view);
     void ShowResults(ReperageResultSet* set, bool zoom);
+    ReperageResultSet* Shown() const { return m_set; }
+    // "Nouveau repérage": the results go and the panel shows the criteria.
+    void SetNewSearchHook(std::function<void()> hook) { m_newSearch = std::move(hook); }
 
     // The list's commands, also reached from its popup and check boxes.
     void ToggleChecked(int row);
@@ -43,6 +53,38 @@ public:
     void Print() { m_print.Print(); }
     void ClearResults();
     void SaveSettings();
+
+    // The buttons' commands.
+    void OnCircleColour();
+    void OnExport();
+    void OnEmail();
+    void OnSms();
+    void OnFax();
+    void OnLetter();
+    // The selected client or company as a new address-book contact, after
+    // the point properties dialog.
+    void OnSaveAsAddressBookContact();
+    // Popup 180 for a click on column position `column` (none past the fixed
+    // columns); its commands come back to the page.
+    void ShowColumnMenu(int column);
+    COwnerDrawPopup* ColumnPopup() const { return m_popup; }
+    int ClickedColumn() const { return m_clickedColumn; }
+
+    // The commands' dialogs, replaced in tests: a colour picked from the
+    // given one (0x00BBGGRR), the file to export into, the mailing dialog's
+    // modal run (its result).
+    using ColourChooser = std::function<bool(uint32_t& colour)>;
+    using FileChooser = std::function<bool(std::string& path)>;
+    using MailingRunner = std::function<int(CMailingDialog& dialog)>;
+    void SetColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
+    void SetExportChooser(FileChooser chooser) { m_exportChooser = std::move(chooser); }
+    void SetMailingRunner(MailingRunner runner) { m_mailingRunner = std::move(runner); }
+    using ContactDialogRunner = std::function<int(CPointPropertiesDialog& dialog)>;
+    void SetContactDialogRunner(ContactDialogRunner runner) { m_contactRunner = std::move(runner); }
+    // The address book a saved contact goes to, and what follows its creation
+    // (the contacts page reloads).
+    void SetAddressBookSource(std::function<CAddressBook*()> source) { m_addressBook = std::move(source); }
+    void SetContactCreatedHook(std::function<void()> hook) { m_contactCreated = std::move(hook); }
 
     const std::string& CounterText() const { return m_counter; }
     const ReperageDetails& Details() const { return m_details; }
@@ -61,6 +103,12 @@ private:
     void UpdateButtons();
     void RedrawMap(bool zoom);
     std::vector<int>* OrderOf(int source);
+    // Runs the mailing dialog in a mode; afterOk sees its choices after OK.
+    void RunMailing(int mode, const std::function<void(const RecipientChoice&, CMailingDialog&)>& afterOk);
+    bool ChooseColour(uint32_t& colour);
+    bool ChooseExportFile(std::string& path);
+    void OnColumnClick(wxListEvent& e);
+    void OnItemRightClick(wxListEvent& e);
     void OnButton(wxCommandEvent& e);
     void OnItemChecked(wxListEvent& e);
     void OnItemSelected(wxListEvent& e);
@@ -79,6 +127,16 @@ private:
     ReperageDetails m_details;
     ResultButtons m_buttons;
     CReperagePrintClient m_print;
+    std::function<void()> m_newSearch;
+    ColourChooser m_colourChooser;
+    FileChooser m_exportChooser;
+    MailingRunner m_mailingRunner;
+    ContactDialogRunner m_contactRunner;
+    std::function<CAddressBook*()> m_addressBook;
+    std::function<void()> m_contactCreated;
+    int m_clickedColumn = -1;
+    std::unique_ptr<COwnerDrawMenu> m_columnMenu;
+    COwnerDrawPopup* m_popup = nullptr;
     CReperageResultsList* m_list = nullptr;
     CSkinStatic* m_counterStatic = nullptr;
     std::vector<CSkinStatic*> m_detailStatics;

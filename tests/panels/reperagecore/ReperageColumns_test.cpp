@@ -35,10 +35,10 @@ TEST(ReperageColumns, CellTextsFollowTheIdNotThePosition)
     EXPECT_EQ(ResultColumnText(e, kReperageContacts, 1), "") << "the entry carries no contact";
 
     // After moving the town column one place left, position 12 shows the town.
-    std::vector<int> order = ParseColumnOrder("", 14);
+    std::vector<int> order = ParsePermutationOrder("", 14);
     ASSERT_TRUE(MoveColumn(order, 13, -1));
     EXPECT_EQ(ResultColumnText(e, kReperageCompanies, order[12]), "Dijon");
-    EXPECT_EQ(ParseColumnOrder(FormatColumnOrder(order), 14), order) << "the next start shows the same order";
+    EXPECT_EQ(ParsePermutationOrder(FormatColumnOrder(order), 14), order) << "the next start shows the same order";
 }
 
 TEST(ReperageColumns, MovesStayInsideTheOrder)
@@ -116,6 +116,45 @@ TEST(ReperageEnables, ResultsPage)
     EXPECT_EQ(b.saveContactShown, 1);
     s.busy = true;
     EXPECT_FALSE(ComputeResultButtons(s).print);
+}
+
+} // namespace
+
+#include "panels/reperagecore/ReperageColumnMenu.h"
+
+namespace {
+
+TEST(ReperageColumnMenu, GreyedCommandsByColumn)
+{
+    using namespace reperagemenu;
+    struct Case {
+        const char* name;
+        int column, lastFixed;
+        bool checks;
+        bool shown;
+        std::vector<unsigned> grayed;
+    };
+    const Case cases[] = {
+        {"first column", 0, 8, true, true, {kMoveLeft}},
+        {"last fixed column", 13, 13, true, true, {kMoveRight}},
+        {"middle", 4, 9, true, true, {}},
+        {"statistic column of a client list", 9, 8, true, false, {}},
+        {"no column", -1, 8, true, false, {}},
+        {"criteria page's list", 7, 7, false, true, {kMoveRight, kCheckNumber, kCheckStreet, kCheckTown, kUncheckAll}},
+    };
+    for (const Case& c : cases) {
+        const ColumnMenuState s = ColumnMenuFor(c.column, c.lastFixed, c.checks);
+        EXPECT_EQ(s.shown, c.shown) << c.name;
+        EXPECT_EQ(s.grayed, c.grayed) << c.name;
+    }
+    EXPECT_EQ(CheckCommandLevel(kCheckNumber), 6);
+    EXPECT_EQ(CheckCommandLevel(kCheckTown), 4);
+    EXPECT_EQ(CheckCommandLevel(kUncheckAll), 0);
+    EXPECT_EQ(CheckCommandLevel(kMoveLeft), -1);
+    const std::vector<MenuTemplateItem> menu = ReperageColumnMenuTemplate();
+    ASSERT_EQ(menu.size(), 8u);
+    EXPECT_EQ(menu[2].text, "D\xE9placer le colonne vers la &gauche");
+    EXPECT_TRUE(menu.back().flags & MF_END);
 }
 
 } // namespace

@@ -35,14 +35,14 @@ TEST(ReperageColumnOrder, ReadsStoredOrdersAndRejectsWhatIsNotAPermutation)
         {"garbage", "abc", 3, Identity(3)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ParseColumnOrder(c.text, c.n), c.expected) << c.name;
+        EXPECT_EQ(ParsePermutationOrder(c.text, c.n), c.expected) << c.name;
 }
 
 TEST(ReperageColumnOrder, WrittenOrderReadsBackTheSame)
 {
     const std::vector<int> order = {3, 0, 1, 2, 13, 5, 6, 7, 8, 9, 10, 11, 12, 4};
     EXPECT_EQ(FormatColumnOrder(order), "3;0;1;2;13;5;6;7;8;9;10;11;12;4");
-    EXPECT_EQ(ParseColumnOrder(FormatColumnOrder(order), 14), order);
+    EXPECT_EQ(ParsePermutationOrder(FormatColumnOrder(order), 14), order);
 }
 
 TEST(ReperageSettings, RadiusKindFlagPageAndColour)

@@ -5,16 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "panels/reperagecore/ReperagePageSettings.h"
+#include "panels/ui/reperage/PointPropertiesDialog.h"
 #include "panels/ui/reperage/ReperageResultsList.h"
+#include "sources/addressbook/AddressBook.h"
+#include "sources/contactbase/ContactBase.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/OwnerDrawPopup.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/shell/controls/GuiTestApp.h"
 #include "tests/support/FakeProgram.h"
@@ -101,7 +109,7 @@ TEST_F(ReperageResultsPageTest, ColumnMovesAreKeptAndBadStoredOrdersIgnored)
     auto* again = new CReperageResultsPage(frame, settings, &sink);
     again->ShowResults(&f.set, false);
     EXPECT_EQ(tvc::FromWx(again->List()->GetItemText(0, 12)), "Dijon") << "the order came back";
-    EXPECT_EQ(again->Order(kReperageContacts), ParseColumnOrder("", 10)) << "a stored order that is no permutation";
+    EXPECT_EQ(again->Order(kReperageContacts), ParsePermutationOrder("", 10)) << "a stored order that is no permutation";
     again->Destroy();
 }
 
@@ -154,6 +162,119 @@ TEST_F(ReperageResultsPageTest, PrintoutOfTwoPagesToFiles)
     EXPECT_EQ(info.maxPage, 2);
     EXPECT_EQ(client.State().rowsPerPage, 2);
     EXPECT_EQ(client.State().firstEntry, 2);
+}
+
+TEST_F(ReperageResultsPageTest, PrecisionIconsColumnPopupColourAndExportDialogs)
+{
+    f.Companies({{"Boulangerie", "b@example.fr", true, 6}, {"Garage", "g@example.fr", false, 5}});
+    f.set.GetAt(1)->level = 4;
+    page->ShowResults(&f.set, false);
+    auto image = [&](int row) {
+        wxListItem item;
+        item.SetId(row);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        page->List()->GetItem(item);
+        return item.GetImage();
+    };
+    EXPECT_EQ(image(0), 16 + 6) << "companies' squares, house number";
+    EXPECT_EQ(image(1), 16 + 4);
+    EXPECT_NE(page->List()->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+
+    // The popup on the last column: "droite" greyed, "gauche" moves it.
+    page->ShowColumnMenu(13);
+    ASSERT_NE(page->ColumnPopup(), nullptr);
+    EXPECT_EQ(page->ClickedColumn(), 13);
+    EXPECT_FALSE(page->ColumnPopup()->Choose(0));
+    page->ShowColumnMenu(13);
+    ASSERT_TRUE(page->ColumnPopup()->Choose(1));
+    EXPECT_EQ(Heading(12), "Ville");
+    page->ShowColumnMenu(2);
+    ASSERT_TRUE(page->ColumnPopup()->Choose(4)); // "... a la rue"
+    EXPECT_EQ(page->CounterText(), "1 coch\xE9 / 2") << "no street-level entry: the town-level one stays";
+    page->ShowColumnMenu(2);
+    ASSERT_TRUE(page->ColumnPopup()->Choose(5)); // "... a la ville"
+    EXPECT_EQ(page->CounterText(), "2 coch\xE9s / 2");
+    page->ShowColumnMenu(14);
+    EXPECT_EQ(page->ClickedColumn(), 2) << "no popup past the fixed columns";
+
+    // The circle's colour, kept at the next start.
+    page->SetColourChooser([](uint32_t& c) {
+        EXPECT_EQ(c, kDefaultCircleColour);
+        c = 0x000000FF;
+        return true;
+    });
+    wxCommandEvent circle(wxEVT_MENU, 1127);
+    page->GetEventHandler()->ProcessEvent(circle);
+    EXPECT_EQ(page->CircleColour(), 0x000000FFu);
+    page->SaveSettings();
+    EXPECT_EQ(settings.GetString("Settings", "ColCercle", "?"), "000000FF");
+
+    // The export's file dialog: cancelled, then a file.
+    tvtest::TempDir dir;
+    bool give = false;
+    page->SetExportChooser([&](std::string& path) {
+        path = dir.file("liste.csv");
+        return give;
+    });
+    wxCommandEvent exportCommand(wxEVT_MENU, 1124);
+    page->GetEventHandler()->ProcessEvent(exportCommand);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("liste.csv")));
+    give = true;
+    page->GetEventHandler()->ProcessEvent(exportCommand);
+    const std::string written = tvtest::ReadFileBytes(dir.file("liste.csv"));
+    EXPECT_EQ(written.substr(0, 9), "KM;SOCIET");
+    EXPECT_NE(written.find("Garage"), std::string::npos);
+}
+
+TEST_F(ReperageResultsPageTest, ACompanySavedAsAnAddressBookContact)
+{
+    tvtest::TempDir data, cards;
+    CAddressBook book(data.path(), cards.path());
+    CContactBase base(data.path());
+    page->SetContactBase(&base);
+    page->SetAddressBookSource([&book] { return &book; });
+    int created = 0;
+    page->SetContactCreatedHook([&created] { ++created; });
+    f.Companies({{"Boulangerie", ""}, {"Garage", "g@example.fr"}});
+    page->ShowResults(&f.set, false);
+
+    // Without an e-mail the contact is refused after the dialog.
+    page->SelectRow(0);
+    EXPECT_TRUE(page->Buttons().saveContact);
+    int runs = 0;
+    page->SetContactDialogRunner([&runs](CPointPropertiesDialog& dialog) {
+        ++runs;
+        EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Nouveau contact MS Windows Mail");
+        EXPECT_EQ(tvc::FromWx(dialog.Field(-1, CPointPropertiesDialog::kTitleId)->GetValue()), "Boulangerie");
+        return wxID_OK;
+    });
+    wxCommandEvent save(wxEVT_MENU, 1119);
+    page->GetEventHandler()->ProcessEvent(save);
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s.");
+    EXPECT_EQ(book.GetCount(), 0);
+
+    // The user empties the title, types the home town and moves to "Bureau":
+    // the title becomes the company and the typing is kept.
+    page->SelectRow(1);
+    page->SetContactDialogRunner([](CPointPropertiesDialog& dialog) {
+        dialog.Field(-1, CPointPropertiesDialog::kTitleId)->SetValue("");
+        EXPECT_FALSE(dialog.Accept()) << "stays open without a title";
+        dialog.Tabs()->SetSelection(CPointPropertiesDialog::kHomeTab);
+        dialog.Field(CPointPropertiesDialog::kHomeTab, CPointPropertiesDialog::kTownId)->SetValue("Beaune");
+        dialog.Tabs()->SetSelection(CPointPropertiesDialog::kOfficeTab);
+        dialog.Field(-1, CPointPropertiesDialog::kTitleId)->SetValue("Garage");
+        return dialog.Accept() ? wxID_OK : wxID_CANCEL;
+    });
+    page->GetEventHandler()->ProcessEvent(save);
+    EXPECT_EQ(sink.messages.size(), 2u) << "the title refused once";
+    EXPECT_EQ(sink.messages.back(), "Le champ 'Titre' doit \xEAtre obligatoirement renseign\xE9.");
+    ASSERT_EQ(book.GetCount(), 1);
+    EXPECT_EQ(created, 1);
+    EXPECT_STREQ(book.GetContact(0)->email, "g@example.fr");
+    EXPECT_STREQ(book.GetContact(0)->home.town, "Beaune");
+    EXPECT_STREQ(book.GetContact(0)->office.town, "Dijon");
 }
 
 TEST_F(ReperageResultsPageTest, EmailBatchesReachTheMailClient)

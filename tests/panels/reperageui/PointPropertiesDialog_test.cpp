@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "panels/ui/PointPropertiesDialog.h"
+#include "panels/ui/reperage/PointPropertiesDialog.h"
 #include "platform/messages/MessageSink.h"
 #include "shell/controls/ControlSupport.h"
 #include "tests/shell/controls/GuiTestApp.h"
@@ -34,7 +34,7 @@ ContactRecord Located()
 
 void Type(D& d, int page, int id, const std::string& text)
 {
-    wxTextCtrl* edit = d.Edit(page, id);
+    wxTextCtrl* edit = d.Field(page, id);
     ASSERT_NE(edit, nullptr) << page << " " << id;
     edit->SetValue(tvc::ToWx(text));
 }
@@ -44,27 +44,27 @@ TEST(PointPropertiesDialog, TitleRequiredAndEntriesKept)
     Said said;
     D d(Located(), 2, nullptr, &said);
     EXPECT_EQ(d.GetTitle(), "Nouveau contact MS Windows Mail");
-    EXPECT_FALSE(d.FindWindow(D::kClose)->IsEnabled());
-    Type(d, -1, D::kTitle, "");
-    Type(d, D::kHome, D::kStreet, "8 rue Rameau");
+    EXPECT_FALSE(d.FindWindow(D::kCloseId)->IsEnabled());
+    Type(d, -1, D::kTitleId, "");
+    Type(d, D::kHomeTab, D::kStreetId, "8 rue Rameau");
     EXPECT_FALSE(d.Accept());
     EXPECT_EQ(said.messages, (std::vector<std::string>{"Le champ 'Titre' doit \xEAtre obligatoirement renseign\xE9."}));
-    EXPECT_EQ(d.Edit(D::kHome, D::kStreet)->GetValue(), "8 rue Rameau") << "what was typed stays";
+    EXPECT_EQ(d.Field(D::kHomeTab, D::kStreetId)->GetValue(), "8 rue Rameau") << "what was typed stays";
     EXPECT_STREQ(d.Record().title, "Anne Roy") << "nothing written yet";
 }
 
 TEST(PointPropertiesDialog, EveryPageWrittenCutToItsFieldOthersCarriedThrough)
 {
-    D d(Located(), 1, nullptr);
+    D d(Located(), 1, nullptr, nullptr);
     EXPECT_EQ(d.GetTitle(), "Nouveau contact MS Outlook");
-    EXPECT_EQ(d.Edit(D::kOffice, D::kStreet)->GetValue(), "1 rue Haute");
-    EXPECT_EQ(d.Edit(D::kMobility, D::kEmail)->GetValue(), "anne@roy.fr");
-    EXPECT_TRUE(d.Edit(D::kHome, D::kStreet)->GetValue().empty()) << "an empty home address shows empty";
-    Type(d, D::kHome, D::kTown, "Dijon");
-    d.Tabs()->SetSelection(D::kOffice);
-    Type(d, D::kOffice, D::kTown, std::string(200, 'x'));
-    Type(d, D::kMobility, D::kMobile, "06 00 00 00 00");
-    Type(d, -1, D::kCompany, "Soci\xE9t\xE9 Roy");
+    EXPECT_EQ(d.Field(D::kOfficeTab, D::kStreetId)->GetValue(), "1 rue Haute");
+    EXPECT_EQ(d.Field(D::kMobilityTab, D::kEmailId)->GetValue(), "anne@roy.fr");
+    EXPECT_TRUE(d.Field(D::kHomeTab, D::kStreetId)->GetValue().empty()) << "an empty home address shows empty";
+    Type(d, D::kHomeTab, D::kTownId, "Dijon");
+    d.Tabs()->SetSelection(D::kOfficeTab);
+    Type(d, D::kOfficeTab, D::kTownId, std::string(200, 'x'));
+    Type(d, D::kMobilityTab, D::kMobileId, "06 00 00 00 00");
+    Type(d, -1, D::kCompanyId, "Soci\xE9t\xE9 Roy");
     ASSERT_TRUE(d.Accept());
     const ContactRecord& r = d.Record();
     EXPECT_STREQ(r.home.town, "Dijon");
@@ -80,13 +80,13 @@ TEST(PointPropertiesDialog, EveryPageWrittenCutToItsFieldOthersCarriedThrough)
 
 TEST(PointPropertiesDialog, CancelEndsWithoutWriting)
 {
-    D d(Located(), 2, nullptr);
+    D d(Located(), 2, nullptr, nullptr);
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        d.Edit(-1, D::kTitle)->SetValue("Autre");
-        wxCommandEvent e(wxEVT_BUTTON, D::kCancel);
-        e.SetEventObject(d.FindWindow(D::kCancel));
-        d.FindWindow(D::kCancel)->GetEventHandler()->ProcessEvent(e);
+        d.Field(-1, D::kTitleId)->SetValue("Autre");
+        wxCommandEvent e(wxEVT_BUTTON, D::kCancelId);
+        e.SetEventObject(d.FindWindow(D::kCancelId));
+        d.FindWindow(D::kCancelId)->GetEventHandler()->ProcessEvent(e);
     });
     timer.StartOnce(200);
     EXPECT_EQ(d.ShowModal(), wxID_CANCEL);

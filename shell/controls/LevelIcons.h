@@ -1,0 +1,13 @@
+#pragma once
+// The 16 x 16 icons of a position's precision level, drawn by program in the
+// map markers' colours (red, not located, to green, house number) and their
+// source's shape; level 7 is the centre of a search.
+#include <wx/bitmap.h>
+
+namespace tvc {
+
+enum class LevelIconShape { Diamond, Circle, Square }; // clients, address book, contact base
+
+wxBitmap PrecisionLevelIcon(LevelIconShape shape, int level);
+
+} // namespace tvc

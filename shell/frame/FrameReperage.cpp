@@ -1,0 +1,28 @@
+// The main window's side of the Repérage page: the document's sources and
+// the active view handed on, and the map's right click made the centre.
+#include "panels/ui/reperage/ReperageCriteriaPage.h"
+#include "panels/ui/reperage/ReperagePanel.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
+#include "shell/view/TibravelView.h"
+
+void CMainFrame::SetSalesFolder(CSalesFolder* folder)
+{
+    m_salesFolder = folder;
+    if (CReperagePanel* reperage = m_sidePanel ? m_sidePanel->Reperage() : nullptr)
+        reperage->SetSalesFolder(folder);
+}
+
+void CMainFrame::HandViewToReperage(CTibravelView* view)
+{
+    CReperagePanel* reperage = m_sidePanel ? m_sidePanel->Reperage() : nullptr;
+    if (!reperage)
+        return;
+    reperage->SetView(view);
+    if (view)
+        view->SetReperageHook([reperage](float x, float y) {
+            reperage->Criteria()->SetCentre(nullptr, x, y);
+            reperage->Criteria()->SelectCentreClient(nullptr);
+            reperage->SelectPage(CReperagePanel::kCriteriaPage);
+        });
+}
