@@ -10,6 +10,7 @@
 #include "panels/statistics/StatisticsBuild.h"
 
 class CSalesFolder;
+class CGeocoder;
 
 // What the map view does with a statistic (the view's SetStatisticsLayer and
 // SetClientSelection).
@@ -19,6 +20,12 @@ public:
     virtual void SetStatisticsLayer(const CAreaStatistics* stats, const CColourScale* appearance) = 0;
     virtual void SetClientSelection(const std::vector<SalesClientRecord*>* clients, CSalesFolder* folder,
                                     bool redraw) = 0;
+    // A selected client's position: the map centres there with the target
+    // marker of that kind.
+    virtual void ShowClientPosition(float x, float y, int markerKind)
+    {
+        (void)x, (void)y, (void)markerKind;
+    }
 };
 
 class CStatisticsPanelModel {
@@ -45,6 +52,11 @@ public:
     // Profile 0 or 1 edited on the options page: its statistic goes to the map.
     void ApplyProfile(int profile);
 
+    IStatisticsMap* GetMap() const { return m_map; }
+    // Places the clients that have no stored position by their areas.
+    void SetGeocoder(CGeocoder* geocoder) { m_geocoder = geocoder; }
+    CGeocoder* GetGeocoder() const { return m_geocoder; }
+
     int GetStatType() const { return m_statType; }
     int GetPage() const { return m_page; }
     CAreaStatistics& ClientStatistics() { return m_clients; }
@@ -59,6 +71,7 @@ private:
 
     CSalesFolder* m_folder = nullptr;
     IStatisticsMap* m_map = nullptr;
+    CGeocoder* m_geocoder = nullptr;
     CAreaStatistics m_clients;
     CAreaStatistics m_sales;
     CColourScale m_clientScale;

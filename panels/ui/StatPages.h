@@ -12,6 +12,8 @@ class CStatisticsPanelModel;
 class CStatListCtrl;
 class CColorSwatch;
 class CGeocoder;
+class CSalesFolder;
+struct SalesClientRecord;
 class wxCheckBox;
 class wxChoice;
 class wxDatePickerCtrl;
@@ -22,23 +24,37 @@ class wxListEvent;
 // The user's "Settings" key of the product.
 CRegistrySettings StatSettings(const std::string& productKey);
 
+// A client chosen in a statistics list: the message about its position when
+// its geocoding failed, then the map centred on it with the target marker.
+void ShowClientPositionStatus(wxWindow* parent, CStatisticsPanelModel& model, const SalesClientRecord* client);
+// The precision icon of a listed client (-1 without a folder or client).
+int ListedClientImage(const CStatisticsPanelModel& model, const SalesClientRecord* client);
+
 class CClientStatsPage : public wxPanel {
 public:
     enum { kCategory = 1064, kName = 1001, kMailClient = 1121, kMailNeighbours = 1122, kList = 1012 };
     CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey);
     ~CClientStatsPage() override;
 
-    void SetGeocoder(CGeocoder* geocoder) { m_geocoder = geocoder; }
     // The folder changed: categories refilled, statistic rebuilt.
     void FillCategories();
     void Rebuild();
     int SelectedRow() const { return m_selected; }
     CStatListCtrl* List() const { return m_list; }
+    const std::vector<int>& ColumnOrder() const { return m_order; }
+    // Mail to a client (button 1121, the map's 32830) or to the listed
+    // clients around it (button 1122, the map's 32832); null does nothing.
+    void EmailClient(const SalesClientRecord* client);
+    void EmailClientsAround(const SalesClientRecord* client);
+    // The row's client shown: its name in the name field, its position on the map.
+    void ShowRow(long row);
 
 private:
     void OnCategory(wxCommandEvent& e);
     void OnName(wxCommandEvent& e);
+    void OnNameEnter(wxCommandEvent& e);
     void OnSelected(wxListEvent& e);
+    const SalesClientRecord* ClientAt(long row) const;
     void OnMailClient(wxCommandEvent& e);
     void OnMailNeighbours(wxCommandEvent& e);
     void UpdateButtons();
@@ -46,7 +62,6 @@ private:
 
     CStatisticsPanelModel& m_model;
     std::string m_productKey;
-    CGeocoder* m_geocoder = nullptr;
     wxChoice* m_category = nullptr;
     wxTextCtrl* m_name = nullptr;
     CStatListCtrl* m_list = nullptr;
@@ -66,8 +81,11 @@ public:
     void FillSalesmen();
     void Rebuild();
     CStatListCtrl* List() const { return m_list; }
+    const std::vector<int>& ColumnOrder() const { return m_order; }
 
 private:
+    void OnSelected(wxListEvent& e);
+    const SalesClientRecord* ClientOfRow(long row) const;
     void OnStart(wxDateEvent& e);
     void OnEnd(wxDateEvent& e);
     void DateChanged(wxDatePickerCtrl* changed, wxDatePickerCtrl* other, bool isStart);
@@ -85,6 +103,7 @@ private:
     CStatListCtrl* m_list = nullptr;
     std::vector<int> m_order;
     std::string m_salesmanText;
+    long m_lastRow = -1;
     bool m_changingDates = false;
 };
 

@@ -80,7 +80,7 @@ void CStatisticsPanel::SetView(CTibravelView* view)
 
 void CStatisticsPanel::SetGeocoder(CGeocoder* geocoder)
 {
-    m_clients->SetGeocoder(geocoder);
+    m_model.SetGeocoder(geocoder);
     m_namer = geocoder ? std::make_unique<CGeocoderAreaNamer>(*geocoder) : nullptr;
     m_map->SetNamer(m_namer.get());
 }
@@ -90,18 +90,28 @@ void CStatisticsPanel::ExportStatistics(int level)
     const CAreaStatistics* stats = m_map->Shown();
     if (!stats || level < 0 || level > 2)
         return;
+    std::string path;
+    bool descending = false;
+    if (!(m_exportChooser ? m_exportChooser(path, descending) : ChooseExport(path, descending)))
+        return;
+    if (!ExportStatisticsToFile(*stats, level, path, !descending, m_map->Namer(), nullptr))
+        wxMessageBox("Echec ouverture fichier.", wxTheApp->GetAppDisplayName(), wxOK, this);
+}
+
+bool CStatisticsPanel::ChooseExport(std::string& path, bool& descending)
+{
     std::string filter = kStatExportFilter;
     while (!filter.empty() && filter.back() == '|')
         filter.pop_back();
     wxFileDialog dialog(this, tvc::ToWx(kStatExportDialogTitle), "", "", tvc::ToWx(filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
-        return;
+        return false;
     const int answer = wxMessageBox(tvc::ToWx(kStatExportOrderQuestion), wxTheApp->GetAppDisplayName(),
                                     wxYES_NO | wxICON_QUESTION, this);
-    const std::string path = dialog.GetPath().fn_str().data();
-    if (!ExportStatisticsToFile(*stats, level, path, answer != wxYES, m_map->Namer(), nullptr))
-        wxMessageBox("Echec ouverture fichier.", wxTheApp->GetAppDisplayName(), wxOK, this);
+    path = dialog.GetPath().fn_str().data();
+    descending = answer == wxYES;
+    return true;
 }
 
 void CStatisticsPanel::SetStatsAroundPoint(CStatsAroundPointDialog* dialog)

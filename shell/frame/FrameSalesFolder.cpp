@@ -10,6 +10,7 @@
 #include "shell/frame/OpenSalesFolderDialog.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
+#include "panels/ui/StatisticsPanel.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 
 void CMainFrame::LoadClientCache()
@@ -37,6 +38,15 @@ std::string CMainFrame::ProductKey() const
 int CMainFrame::CurrentSidePage() const
 {
     return m_sidePanel ? m_sidePanel->Current() : -1;
+}
+
+// The statistics pages rebuild their statistics for the folder (or empty
+// themselves when it closes).
+void CMainFrame::SetSalesFolder(CSalesFolder* folder)
+{
+    m_salesFolder = folder;
+    if (CStatisticsPanel* stats = m_sidePanel ? m_sidePanel->Statistics() : nullptr)
+        stats->SetSalesFolder(folder);
 }
 
 SalesFolderServices CMainFrame::SalesServices()

@@ -91,7 +91,7 @@ public:
     bool ChooseSalesFolder(std::string& path, std::string& name) override;
     bool ChooseSalesCsvFile(const std::string& startFolder, std::string& path) override;
     SalesFolderServices SalesServices() override;
-    void SetSalesFolder(CSalesFolder* folder) override { m_salesFolder = folder; }
+    void SetSalesFolder(CSalesFolder* folder) override;
     int CurrentSidePage() const override;
     std::string ProgramFolder() const override;
     std::string ProductKey() const override;

@@ -1,0 +1,379 @@
+// The statistics pages in the running program on the demo map of France: a
+// sales folder opened through the document's command colours the
+// départements of its clients and of its sales (read back from the map's
+// pixels), the options page's class changes reach the map, the hover bubble
+// gives the clients' sales totals, and the statistic is exported and printed
+// with its sheet.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/generic/printps.h>
+#include <wx/glcanvas.h>
+#include <wx/textctrl.h>
+
+#include "mapengine/foundation/TextHelpers.h"
+#include "mapengine/stats/AreaStatistics.h"
+#include "mapengine/stats/ColourScale.h"
+#include "panels/ui/StatListCtrl.h"
+#include "panels/ui/StatPages.h"
+#include "panels/ui/StatisticsPanel.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/SidePanel.h"
+#include "shell/frame/TibravelApp.h"
+#include "shell/framecore/CommandIds.h"
+#include "shell/view/MapPrintout.h"
+#include "shell/view/MapTooltipDialog.h"
+#include "shell/view/TibravelDoc.h"
+#include "shell/view/TibravelView.h"
+#include "shell/viewcore/MapContextMenu.h"
+#include "sources/salesfolder/SalesFolder.h"
+#include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/MapFolderView.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestSupport.h"
+#include "tools/salesfolder/SalesFolderWriter.h"
+
+namespace {
+
+using tvtest::Pump;
+
+constexpr int kDepartementsFormat = 3; // "Format4-Statistique-departements"
+constexpr int kDepartementLevel = 1;   // région 0, département 1, commune 2
+constexpr int kDepartementLayer = 33;
+
+struct ClientCase {
+    const char* code;
+    const char* name;
+    const char* address;
+    const char* postCode;
+    const char* town;
+};
+
+// Three clients in Côte-d'Or, one in the Rhône.
+const ClientCase kClients[] = {
+    {"D001", "Boulangerie Darcy", "1 place Darcy", "21000", "Dijon"},
+    {"D002", "Garage Carnot", "40 boulevard Carnot", "21000", "Dijon"},
+    {"D003", "Cave de Beaune", "2 rue Monge", "21200", "Beaune"},
+    {"L001", "Soierie Croix-Rousse", "3 rue d'Austerlitz", "69004", "Lyon"},
+};
+
+SalesFolderData FolderData()
+{
+    SalesFolderData d = salestest::MakeFolderData();
+    d.clients.clear();
+    for (const ClientCase& c : kClients) {
+        SalesClientRecord r;
+        r.clientCode = salestest::Code(c.code);
+        r.classificationCode = salestest::Code("COM");
+        SetSlotText(r.name, std::string(c.name));
+        SetSlotText(r.address, std::string(c.address));
+        SetSlotText(r.postCode, std::string(c.postCode));
+        SetSlotText(r.town, std::string(c.town));
+        SetSlotText(r.country, std::string("France"));
+        SetSlotText(r.email, std::string(c.code) + "@exemple.invalid");
+        d.clients.push_back(r);
+    }
+    d.sales.clear();
+    auto sale = [&](int32_t date, const char* client, float amount, float rate) {
+        SaleRecord s;
+        s.date = date;
+        s.clientCode = salestest::Code(client);
+        s.salesRepCode = salestest::Code("AP");
+        SetSlotText(s.currency, "EUR", 3);
+        s.amount = amount;
+        s.exchangeRate = rate;
+        d.sales.push_back(s);
+    };
+    sale(salestest::Noon(2020, 3, 5), "D001", 1000.f, 1.f);
+    sale(salestest::Noon(2020, 6, 1), "L001", 3000.f, 1.f);
+    sale(salestest::Noon(2021, 1, 10), "D002", 500.f, 2.f); // 250 euros
+    d.actions.clear();
+    return d;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb RgbOf(uint32_t bgr)
+{
+    return {static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF)};
+}
+
+bool Close(Rgb a, Rgb b)
+{
+    return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+}
+
+class StatisticsProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_map = tvtest::DemoMapFolder();
+        if (s_map.empty())
+            return;
+        s_dir = new tvtest::TempDir;
+        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
+        setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
+        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
+                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + s_map +
+                                   "\"\n");
+        // Between Dijon and Lyon at 800 m a pixel, on the départements.
+        tvtest::WriteFileBytes(s_dir->file("user.reg"),
+                               "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
+                               "\"Position2D\"=\"0,WGS84,800.0000,+4.950000,+46.550000\"\n\"Format2D\"=\"3\"\n"
+                               "[Software\\Dravelin\\Trevolunde\\Settings]\n\"StatPage\"=\"0\"\n\"StatType\"=\"0\"\n");
+        s_written = WriteSalesTables(s_dir->file("dossier/Trevolunde"), FolderData(), 4);
+        s_app = new CTibravelApp;
+        s_started = tvtest::StartApp(s_app);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        if (s_map.empty())
+            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
+        ASSERT_TRUE(s_written);
+        ASSERT_TRUE(s_started) << "the program did not start (run under xvfb-run)";
+        frame = s_app->MainFrame();
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+        canvas = view->GLCanvas();
+        stats = frame->SidePanel()->Statistics();
+        ASSERT_NE(stats, nullptr);
+        if (!frame->Document()->IsFolderOpen()) {
+            frame->SetSalesFolderChooser([](std::string& path, std::string& name) {
+                path = s_dir->file("dossier/Trevolunde");
+                name = "Dossier d'essai";
+                return true;
+            });
+            Command(cmd::kOpenSalesFolder);
+        }
+        folder = frame->Document()->SalesFolder();
+        ASSERT_TRUE(frame->Document()->IsFolderOpen());
+        frame->ShowSidePage(1);
+        stats->SelectPage(0);
+        view->SetFormat(kDepartementsFormat);
+        Pump(100);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
+        frame->GetEventHandler()->ProcessEvent(e);
+        Pump(200);
+    }
+    const SalesClientRecord* Client(const char* code) const
+    {
+        return folder->FindClientByCode(salestest::Code(code));
+    }
+    wxPoint PixelOf(float x, float y)
+    {
+        float wx = 0, wy = 0;
+        view->Engine().MapToScreen(x, y, wx, wy);
+        return {static_cast<int>(std::lround(wx)), canvas->GetClientSize().y - 1 - static_cast<int>(std::lround(wy))};
+    }
+    int AreaAt(wxPoint p)
+    {
+        float x = 0, y = 0;
+        view->Engine().ScreenToMap(static_cast<float>(p.x), static_cast<float>(canvas->GetClientSize().y - 1 - p.y),
+                                   x, y);
+        int id = -1;
+        CMapCountry* country = nullptr;
+        return view->Engine().FindObjectAt(x, y, kDepartementLayer, 0, id, country) ? id : -1;
+    }
+    Rgb Pixel(wxPoint p)
+    {
+        EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
+        uint8_t px[3] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(p.x, canvas->GetClientSize().y - 1 - p.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
+        return {px[0], px[1], px[2]};
+    }
+    // Points of the client's département well inside it (the four points 3
+    // pixels around are in it too), away from every client's marker.
+    std::vector<wxPoint> ProbesAround(const SalesClientRecord* client, CMapCountry*& country, int& areaId)
+    {
+        int32_t ids[3] = {-1, -1, -1};
+        EXPECT_TRUE(folder->GetClientAreasOf(client, country, ids));
+        areaId = ids[kDepartementLevel];
+        std::vector<wxPoint> markers;
+        for (const ClientCase& c : kClients) {
+            int status = 0;
+            float x = 0, y = 0;
+            folder->GetClientLocationOf(Client(c.code), status, x, y);
+            markers.push_back(PixelOf(x, y));
+        }
+        int status = 0;
+        float x = 0, y = 0;
+        folder->GetClientLocationOf(client, status, x, y);
+        const wxPoint at = PixelOf(x, y);
+        std::vector<wxPoint> probes;
+        for (int r = 14; r <= 42; r += 7)
+            for (int dir = 0; dir < 8; ++dir) {
+                const double a = dir * M_PI / 4;
+                const wxPoint p(at.x + static_cast<int>(r * std::cos(a)), at.y + static_cast<int>(r * std::sin(a)));
+                bool clear = true;
+                for (wxPoint m : markers)
+                    clear = clear && (std::abs(m.x - p.x) > 12 || std::abs(m.y - p.y) > 12);
+                for (wxPoint d : {wxPoint(0, 0), wxPoint(3, 0), wxPoint(-3, 0), wxPoint(0, 3), wxPoint(0, -3)})
+                    clear = clear && AreaAt(p + d) == areaId;
+                if (clear)
+                    probes.push_back(p);
+            }
+        return probes;
+    }
+    // Most probes of the client's département show the colour of its value.
+    void ExpectDepartementColour(const char* code, float value, const CAreaStatistics& statistic,
+                                 const CColourScale& scale)
+    {
+        int areaId = -1;
+        CMapCountry* country = nullptr;
+        const std::vector<wxPoint> probes = ProbesAround(Client(code), country, areaId);
+        ASSERT_GE(probes.size(), 3u) << code << ": no point inside its d\xE9partement";
+        EXPECT_FLOAT_EQ(statistic.GetValue(country, kDepartementLevel, areaId), value)
+            << code;
+        const Rgb expected = RgbOf(scale.ColourOf(value, statistic.minimum[kDepartementLevel],
+                                                  statistic.maximum[kDepartementLevel]));
+        int matching = 0;
+        for (wxPoint p : probes)
+            matching += Close(Pixel(p), expected) ? 1 : 0;
+        const Rgb first = Pixel(probes[0]);
+        EXPECT_GE(matching * 3, static_cast<int>(probes.size()) * 2)
+            << code << ": " << matching << " of " << probes.size() << " probes; expected " << expected.r << ","
+            << expected.g << "," << expected.b << " first " << first.r << "," << first.g << "," << first.b;
+    }
+    void Render()
+    {
+        view->RequestFullRender();
+        Pump(100);
+    }
+    void Hover(wxPoint p)
+    {
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(p);
+        move.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(move);
+    }
+
+    static inline std::string s_map;
+    static inline tvtest::TempDir* s_dir = nullptr;
+    static inline CTibravelApp* s_app = nullptr;
+    static inline bool s_started = false, s_written = false;
+    CMainFrame* frame = nullptr;
+    CTibravelView* view = nullptr;
+    wxGLCanvas* canvas = nullptr;
+    CStatisticsPanel* stats = nullptr;
+    CSalesFolder* folder = nullptr;
+};
+
+TEST_F(StatisticsProgramTest, TheClientsStatisticColoursTheirDepartementsAndFollowsTheOptions)
+{
+    CAreaStatistics& clients = stats->Model().ClientStatistics();
+    EXPECT_EQ(stats->ClientsPage()->List()->GetItemCount(), 4);
+    EXPECT_STREQ(clients.title, "R\xE9partition des 4 clients");
+    EXPECT_EQ(stats->GetStatType(), 0);
+    Render();
+    ExpectDepartementColour("D001", 3.f, clients, stats->Model().Appearance(0));
+    ExpectDepartementColour("L001", 1.f, clients, stats->Model().Appearance(0));
+
+    // The options page: a fixed maximum of 100 makes 3 clients a pale class.
+    CColourScale& scale = stats->Model().Appearance(0);
+    const uint32_t before = scale.ColourOf(3, clients.minimum[kDepartementLevel], clients.maximum[kDepartementLevel]);
+    stats->SelectPage(2);
+    auto* autoMax = dynamic_cast<wxCheckBox*>(stats->OptionsPage()->FindWindow(CStatOptionsPage::kAutoMaximum));
+    auto* maximum = dynamic_cast<wxTextCtrl*>(stats->OptionsPage()->FindWindow(CStatOptionsPage::kMaximum));
+    ASSERT_TRUE(autoMax && maximum);
+    autoMax->SetValue(false);
+    wxCommandEvent toggled(wxEVT_CHECKBOX, CStatOptionsPage::kAutoMaximum);
+    toggled.SetEventObject(autoMax);
+    autoMax->ProcessWindowEvent(toggled);
+    maximum->SetValue("100");
+    EXPECT_EQ(scale.automaticMaximum, 0);
+    EXPECT_FLOAT_EQ(scale.maximum, 100.f);
+    EXPECT_NE(scale.ColourOf(3, clients.minimum[kDepartementLevel], clients.maximum[kDepartementLevel]), before);
+    Render();
+    ExpectDepartementColour("D001", 3.f, clients, scale);
+    ExpectDepartementColour("L001", 1.f, clients, scale);
+    autoMax->SetValue(true);
+    autoMax->ProcessWindowEvent(toggled);
+    stats->SelectPage(0);
+}
+
+TEST_F(StatisticsProgramTest, TheSalesStatisticColoursItsDepartementsAndNamesTheClientsTotals)
+{
+    stats->SelectPage(1);
+    EXPECT_EQ(stats->GetStatType(), 1);
+    CAreaStatistics& sales = stats->Model().SalesStatistics();
+    EXPECT_STREQ(sales.title, "R\xE9partition du Chiffre d'Affaires");
+    Render();
+    ExpectDepartementColour("D001", 1250.f, sales, stats->Model().Appearance(1));
+    ExpectDepartementColour("L001", 3000.f, sales, stats->Model().Appearance(1));
+
+    // Over a client the bubble gives its sales total of the period.
+    int status = 0;
+    float x = 0, y = 0;
+    folder->GetClientLocationOf(Client("L001"), status, x, y);
+    Hover(PixelOf(x, y));
+    ASSERT_NE(view->Bubble(), nullptr);
+    EXPECT_TRUE(view->Bubble()->IsShown());
+    std::string total;
+    FormatThousands(3000.f, total);
+    ASSERT_FALSE(view->Bubble()->GetLines().Lines().empty());
+    EXPECT_EQ(view->Bubble()->GetLines().Lines()[0], "Soierie Croix-Rousse / " + total + " euros");
+    view->HideBubble();
+    stats->SelectPage(0);
+}
+
+TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
+{
+    Render();
+    // Command 32840 on the départements map, the file chosen: by name.
+    const std::string csv = s_dir->file("clients.csv");
+    stats->SetExportChooser([&](std::string& path, bool& descending) {
+        path = csv;
+        descending = false;
+        return true;
+    });
+    EXPECT_TRUE(view->RunCommand(static_cast<int>(mapmenu::kExportStatistics)));
+    stats->SetExportChooser({});
+    const std::string text = tvtest::ReadFileBytes(csv);
+    EXPECT_NE(text.find(";3;75.00%;\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(";1;25.00%;\r\n"), std::string::npos) << text;
+
+    // The printout: the map, then the sheet of the départements.
+    const std::string ps = s_dir->file("carte.ps");
+    wxPrintData data;
+    data.SetFilename(ps);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    dialogData.SetToPage(9999);
+    wxPostScriptPrinter printer(&dialogData);
+    ASSERT_TRUE(view->CaptureMapImage());
+    CMapPrintout printout(view);
+    ASSERT_TRUE(printer.Print(frame, &printout, false));
+    const std::string printed = tvtest::ReadFileBytes(ps);
+    std::size_t pages = 0;
+    for (std::size_t at = printed.find("showpage"); at != std::string::npos; at = printed.find("showpage", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 2u) << "the map and one sheet page";
+    // Its title and its lines, the names in the printer's UTF-8 escapes.
+    EXPECT_NE(printed.find("(R\\303\\251partition des 4 clients \\(Page 1\\) )"), std::string::npos);
+    const std::size_t coteDor = printed.find("(C\\303\\264te-d'Or ");
+    const std::size_t rhone = printed.find("(Rh\\303\\264ne ");
+    ASSERT_NE(coteDor, std::string::npos);
+    ASSERT_NE(rhone, std::string::npos);
+    EXPECT_NE(printed.find("(3)", coteDor), std::string::npos);
+    EXPECT_NE(printed.find("(1)", rhone), std::string::npos);
+}
+
+} // namespace
