@@ -11,6 +11,7 @@
 
 class CSalesFolder;
 class CGeocoder;
+class CMessageSink;
 
 // What the map view does with a statistic (the view's SetStatisticsLayer and
 // SetClientSelection).
@@ -56,6 +57,9 @@ public:
     // Places the clients that have no stored position by their areas.
     void SetGeocoder(CGeocoder* geocoder) { m_geocoder = geocoder; }
     CGeocoder* GetGeocoder() const { return m_geocoder; }
+    // Where the pages' messages go (the panel's message boxes).
+    void SetMessageSink(CMessageSink* sink) { m_messages = sink; }
+    CMessageSink* Messages() const { return m_messages; }
 
     int GetStatType() const { return m_statType; }
     int GetPage() const { return m_page; }
@@ -72,6 +76,7 @@ private:
     CSalesFolder* m_folder = nullptr;
     IStatisticsMap* m_map = nullptr;
     CGeocoder* m_geocoder = nullptr;
+    CMessageSink* m_messages = nullptr;
     CAreaStatistics m_clients;
     CAreaStatistics m_sales;
     CColourScale m_clientScale;

@@ -14,6 +14,7 @@
 #include "panels/ui/MailRadiusDialogs.h"
 #include "panels/ui/StatListCtrl.h"
 #include "panels/ui/StatPages.h"
+#include "platform/messages/MessageSink.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/LevelIcons.h"
 #include "shell/controls/SkinStatic.h"
@@ -52,14 +53,14 @@ CRegistrySettings StatSettings(const std::string& productKey)
     return reg;
 }
 
-void ShowClientPositionStatus(wxWindow* parent, CStatisticsPanelModel& model, const SalesClientRecord* client)
+void ShowClientPositionStatus(CStatisticsPanelModel& model, const SalesClientRecord* client)
 {
     const CSalesFolder* folder = model.GetSalesFolder();
     if (!folder || !client)
         return;
     const ClientPositionStatus status = DescribeClientPosition(*folder, model.GetGeocoder(), client);
-    if (status.showMessage)
-        wxMessageBox(tvc::ToWx(status.message), wxTheApp->GetAppDisplayName(), wxOK, parent);
+    if (status.showMessage && model.Messages())
+        model.Messages()->ShowMessage(status.message);
     if (status.move && model.GetMap())
         model.GetMap()->ShowClientPosition(status.x, status.y, status.markerKind);
 }
@@ -251,7 +252,7 @@ void CClientStatsPage::ShowRow(long row)
     if (!client)
         return;
     m_name->ChangeValue(tvc::ToWx(client->name));
-    ShowClientPositionStatus(this, m_model, client);
+    ShowClientPositionStatus(m_model, client);
 }
 
 void CClientStatsPage::UpdateButtons()

@@ -195,7 +195,7 @@ void CSalesStatsPage::OnSelected(wxListEvent& e)
     const long row = e.GetIndex();
     if (row == m_lastRow)
         return;
-    ShowClientPositionStatus(this, m_model, ClientOfRow(row));
+    ShowClientPositionStatus(m_model, ClientOfRow(row));
     m_lastRow = row;
 }
 

@@ -26,7 +26,7 @@ CRegistrySettings StatSettings(const std::string& productKey);
 
 // A client chosen in a statistics list: the message about its position when
 // its geocoding failed, then the map centred on it with the target marker.
-void ShowClientPositionStatus(wxWindow* parent, CStatisticsPanelModel& model, const SalesClientRecord* client);
+void ShowClientPositionStatus(CStatisticsPanelModel& model, const SalesClientRecord* client);
 // The precision icon of a listed client (-1 without a folder or client).
 int ListedClientImage(const CStatisticsPanelModel& model, const SalesClientRecord* client);
 

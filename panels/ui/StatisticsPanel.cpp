@@ -21,6 +21,7 @@ CStatisticsPanel::CStatisticsPanel(wxWindow* parent, const std::string& productK
     : wxPanel(parent, wxID_ANY), m_productKey(productKey), m_map(std::make_unique<CViewStatisticsMap>(m_model))
 {
     SetBackgroundColour(tvc::ToWxColour(kInterior));
+    m_model.SetMessageSink(&m_wxMessages);
     auto* title = new CSkinStatic(this, kTitle, "Statistiques", wxPoint(12, 4), wxSize(120, 18));
     title->SetFilledStyle();
     title->SetNormalLook(kInterior, kBorder);

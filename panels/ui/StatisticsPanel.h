@@ -10,6 +10,7 @@
 
 #include "panels/statistics/StatisticsExport.h"
 #include "panels/statistics/StatisticsPanelModel.h"
+#include "shell/view/ViewPrinting.h"
 
 class CTibravelView;
 class CGeocoder;
@@ -43,6 +44,8 @@ public:
     using ExportChooser = std::function<bool(std::string& path, bool& descending)>;
     void SetExportChooser(ExportChooser chooser) { m_exportChooser = std::move(chooser); }
     int CurrentPage() const { return m_model.GetPage(); }
+    // The pages' messages (message boxes by default).
+    void SetMessageSink(CMessageSink* sink) { m_model.SetMessageSink(sink ? sink : &m_wxMessages); }
 
     CStatisticsPanelModel& Model() { return m_model; }
     CClientStatsPage* ClientsPage() const { return m_clients; }
@@ -56,6 +59,7 @@ private:
     void OnSize(wxSizeEvent& e);
 
     std::string m_productKey;
+    CWxViewMessages m_wxMessages;
     CStatisticsPanelModel m_model;
     std::unique_ptr<CViewStatisticsMap> m_map;
     CSkinStatic* m_tabs[3] = {};

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "shell/viewcore/MapContextMenu.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/FakeProgram.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
@@ -330,6 +332,12 @@ TEST_F(StatisticsProgramTest, TheSalesStatisticColoursItsDepartementsAndNamesThe
     FormatThousands(3000.f, total);
     ASSERT_FALSE(view->Bubble()->GetLines().Lines().empty());
     EXPECT_EQ(view->Bubble()->GetLines().Lines()[0], "Soierie Croix-Rousse / " + total + " euros");
+    // The context menu's "Ecrire un message à ce client" writes to it.
+    tvtest::FakeProgram mailClient("xdg-email");
+    EXPECT_TRUE(view->RunCommand(static_cast<int>(mapmenu::kMessageToClient)));
+    const auto runs = mailClient.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(std::find(runs[0].begin(), runs[0].end(), "L001@exemple.invalid"), runs[0].end());
     view->HideBubble();
     stats->SelectPage(0);
 }
