@@ -27,6 +27,9 @@ public:
     {
         (void)x, (void)y, (void)markerKind;
     }
+    // The name search moved away from the client shown: its target marker,
+    // while the map is still centred on it, goes.
+    virtual void RemoveCentredTarget() {}
 };
 
 class CStatisticsPanelModel {

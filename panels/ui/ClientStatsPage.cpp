@@ -201,11 +201,19 @@ std::string CClientStatsPage::Cell(long row, long column) const
 
 void CClientStatsPage::OnName(wxCommandEvent&)
 {
+    if (!m_model.ListedClients().empty())
+        SelectByName(tvc::FromWx(m_name->GetValue()));
+    // The client shown before loses its marker while the map is still on it.
+    if (m_model.GetMap())
+        m_model.GetMap()->RemoveCentredTarget();
+    UpdateButtons();
+}
+
+// The equal name, else the row before the first name sorting after the
+// typed text; the selection moves without showing the client.
+void CClientStatsPage::SelectByName(const std::string& typed)
+{
     const auto& clients = m_model.ListedClients();
-    if (clients.empty())
-        return;
-    m_searching = true;
-    const std::string typed = tvc::FromWx(m_name->GetValue());
     const int n = static_cast<int>(typed.size());
     long row = static_cast<long>(clients.size()) - 1;
     for (std::size_t i = 0; i < clients.size(); ++i) {
@@ -219,12 +227,12 @@ void CClientStatsPage::OnName(wxCommandEvent&)
             break;
         }
     }
+    m_searching = true;
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_list->EnsureVisible(row);
     m_selected = static_cast<int>(row);
     m_searching = false;
-    UpdateButtons();
 }
 
 void CClientStatsPage::OnSelected(wxListEvent& e)

@@ -53,6 +53,7 @@ private:
     void OnCategory(wxCommandEvent& e);
     void OnName(wxCommandEvent& e);
     void OnNameEnter(wxCommandEvent& e);
+    void SelectByName(const std::string& typed);
     void OnSelected(wxListEvent& e);
     const SalesClientRecord* ClientAt(long row) const;
     void OnMailClient(wxCommandEvent& e);

@@ -71,6 +71,15 @@ void CViewStatisticsMap::ShowClientPosition(float x, float y, int markerKind)
     m_view->CenterOn(x, y);
 }
 
+void CViewStatisticsMap::RemoveCentredTarget()
+{
+    if (!m_view || !m_view->Engine().IsTargetAtCenter())
+        return;
+    wxBusyCursor wait;
+    m_view->Engine().SetTargetMarker(0, 0, -1);
+    m_view->SetFormat(m_view->GetFormatId());
+}
+
 void CViewStatisticsMap::SetRadiusCircle(float x, float y, float radiusMetres)
 {
     if (!m_view)

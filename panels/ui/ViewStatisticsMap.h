@@ -52,6 +52,7 @@ public:
     void SetClientSelection(const std::vector<SalesClientRecord*>* clients, CSalesFolder* folder,
                             bool redraw) override;
     void ShowClientPosition(float x, float y, int markerKind) override;
+    void RemoveCentredTarget() override;
 
     void SetRadiusCircle(float x, float y, float radiusMetres) override;
     void HideRadiusCircle() override;

@@ -385,3 +385,30 @@ TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatisticsProgramTest, ChoosingAClientCentresTheMapOnItWithTheTargetMarker)
+{
+    const auto& listed = stats->Model().ListedClients();
+    const auto it = std::find(listed.begin(), listed.end(), Client("L001"));
+    ASSERT_NE(it, listed.end());
+    CStatListCtrl* list = stats->ClientsPage()->List();
+    list->SetItemState(it - listed.begin(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Pump(100);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    int status = 0;
+    float x = 0, y = 0;
+    folder->GetClientLocationOf(Client("L001"), status, x, y);
+    const wxPoint centre = PixelOf(x, y);
+    const wxSize size = canvas->GetClientSize();
+    EXPECT_NEAR(centre.x, size.x / 2, 2);
+    EXPECT_NEAR(centre.y, size.y / 2, 2);
+    // Typing a name takes the marker away again.
+    auto* name = dynamic_cast<wxTextCtrl*>(stats->ClientsPage()->FindWindow(CClientStatsPage::kName));
+    ASSERT_NE(name, nullptr);
+    name->SetValue("Cave");
+    EXPECT_FALSE(view->Engine().IsTargetAtCenter());
+}
+
+} // namespace

@@ -151,7 +151,8 @@ struct RecordingMap : IStatisticsMap {
         ++moves;
         x = px, y = py, markerKind = kind;
     }
-    int moves = 0;
+    void RemoveCentredTarget() override { ++targetRemovals; }
+    int moves = 0, targetRemovals = 0;
     float x = 0, y = 0;
     int markerKind = -9;
 };
@@ -245,6 +246,7 @@ TEST_F(StatisticsPanelWindow, AChosenClientGoesToTheMapAndItsMailToTheMailClient
     name->SetValue("Garage");
     EXPECT_EQ(page->SelectedRow(), rowOf("C002"));
     EXPECT_EQ(map.moves, 1);
+    EXPECT_EQ(map.targetRemovals, 1) << "the marker of the client shown before";
 
     // The map's "Ecrire un message à ce client" reaches the mail client.
     tvtest::FakeProgram mailClient("xdg-email");
