@@ -79,6 +79,18 @@ std::vector<std::string> ExtraColumnNames(const CSalesFolder* folder)
     return names;
 }
 
+void SetupStatList(CStatListCtrl& list, const CStatisticsPanelModel& model,
+                   const std::vector<CStatListCtrl::Column>& fixed, std::vector<int>& order,
+                   CStatListCtrl::CellText text, std::function<const SalesClientRecord*(long row)> clientOf)
+{
+    list.SetCells(std::move(text), [&model, clientOf](long r) { return ListedClientImage(model, clientOf(r)); });
+    list.AssignImageList(NewPrecisionImageList(LevelIconShape::Diamond), wxIMAGE_LIST_SMALL);
+    list.SetColumnMenu(static_cast<int>(fixed.size()), [&list, &model, &fixed, &order](int position, bool right) {
+        if (MoveColumn(order, position, right))
+            list.SetupColumns(fixed, order, ExtraColumnNames(model.GetSalesFolder()));
+    });
+}
+
 CClientStatsPage::CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey)
     : wxPanel(parent), m_model(model), m_productKey(productKey)
 {
@@ -105,13 +117,6 @@ CClientStatsPage::CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& mode
     m_mailClient = button(kMailClient, "Ecrire un message \xE0 ce client");
     m_mailNeighbours = button(kMailNeighbours, "Ecrire un message aux clients proches");
     m_list = new CStatListCtrl(this, kList, wxLC_SINGLE_SEL);
-    m_list->SetCells([this](long r, long c) { return Cell(r, c); },
-                     [this](long r) { return ListedClientImage(m_model, ClientAt(r)); });
-    m_list->AssignImageList(NewPrecisionImageList(LevelIconShape::Diamond), wxIMAGE_LIST_SMALL);
-    m_list->SetColumnMenu(8, [this](int position, bool right) {
-        if (MoveColumn(m_order, position, right))
-            m_list->SetupColumns(kClientColumns, m_order, ExtraColumnNames(m_model.GetSalesFolder()));
-    });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(top, 0, wxEXPAND | wxALL, 4);
     sizer->Add(buttons, 0, wxLEFT | wxBOTTOM, 4);
@@ -119,6 +124,8 @@ CClientStatsPage::CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& mode
     SetSizer(sizer);
 
     m_order = ParseColumnOrder(StatSettings(m_productKey).GetString("Settings", "OrdreScl", "0;1;2;3;4;5;6;7"), 8);
+    SetupStatList(*m_list, m_model, kClientColumns, m_order, [this](long r, long c) { return Cell(r, c); },
+                  [this](long r) { return ClientAt(r); });
     m_list->SetupColumns(kClientColumns, m_order, ExtraColumnNames(m_model.GetSalesFolder()));
     m_category->Bind(wxEVT_CHOICE, &CClientStatsPage::OnCategory, this);
     m_name->Bind(wxEVT_TEXT, &CClientStatsPage::OnName, this);

@@ -13,10 +13,8 @@
 #include "panels/ui/StatListCtrl.h"
 #include "panels/ui/StatPages.h"
 #include "shell/controls/ControlSupport.h"
-#include "shell/controls/LevelIcons.h"
 #include "sources/salesfolder/SalesFolder.h"
 
-std::vector<std::string> ExtraColumnNames(const CSalesFolder* folder);
 
 namespace {
 
@@ -68,13 +66,8 @@ CSalesStatsPage::CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model,
     grid->Add(m_salesman, 1, wxEXPAND);
     m_list = new CStatListCtrl(this, kList, 0);
     m_list->SetBackgroundColour(wxColour(245, 245, 255));
-    m_list->SetCells([this](long r, long c) { return Cell(r, c); },
-                     [this](long r) { return ListedClientImage(m_model, ClientOfRow(r)); });
-    m_list->AssignImageList(NewPrecisionImageList(LevelIconShape::Diamond), wxIMAGE_LIST_SMALL);
-    m_list->SetColumnMenu(11, [this](int position, bool right) {
-        if (MoveColumn(m_order, position, right))
-            m_list->SetupColumns(kSaleColumns, m_order, ExtraColumnNames(m_model.GetSalesFolder()));
-    });
+    SetupStatList(*m_list, m_model, kSaleColumns, m_order, [this](long r, long c) { return Cell(r, c); },
+                  [this](long r) { return ClientOfRow(r); });
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CSalesStatsPage::OnSelected, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 4);

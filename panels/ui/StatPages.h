@@ -1,10 +1,13 @@
 #pragma once
 // The three sub-pages of the statistics panel: "Clients" (148), "Ventes"
 // (147) and "Options" (149), over the panel's model.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/panel.h>
+
+#include "panels/ui/StatListCtrl.h"
 
 #include "mapengine/foundation/RegistrySettings.h"
 
@@ -29,6 +32,13 @@ CRegistrySettings StatSettings(const std::string& productKey);
 void ShowClientPositionStatus(CStatisticsPanelModel& model, const SalesClientRecord* client);
 // The precision icon of a listed client (-1 without a folder or client).
 int ListedClientImage(const CStatisticsPanelModel& model, const SalesClientRecord* client);
+// The folder's extra column names.
+std::vector<std::string> ExtraColumnNames(const CSalesFolder* folder);
+// A page's list: its cells, the precision icons of each row's client, and
+// the column menu moving the fixed columns of `order` (kept by the page).
+void SetupStatList(CStatListCtrl& list, const CStatisticsPanelModel& model,
+                   const std::vector<CStatListCtrl::Column>& fixed, std::vector<int>& order,
+                   CStatListCtrl::CellText text, std::function<const SalesClientRecord*(long row)> clientOf);
 
 class CClientStatsPage : public wxPanel {
 public:

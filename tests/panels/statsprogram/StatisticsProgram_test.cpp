@@ -51,37 +51,21 @@ constexpr int kDepartementsFormat = 3; // "Format4-Statistique-departements"
 constexpr int kDepartementLevel = 1;   // région 0, département 1, commune 2
 constexpr int kDepartementLayer = 33;
 
-struct ClientCase {
-    const char* code;
-    const char* name;
-    const char* address;
-    const char* postCode;
-    const char* town;
-};
-
 // Three clients in Côte-d'Or, one in the Rhône.
-const ClientCase kClients[] = {
-    {"D001", "Boulangerie Darcy", "1 place Darcy", "21000", "Dijon"},
-    {"D002", "Garage Carnot", "40 boulevard Carnot", "21000", "Dijon"},
-    {"D003", "Cave de Beaune", "2 rue Monge", "21200", "Beaune"},
-    {"L001", "Soierie Croix-Rousse", "3 rue d'Austerlitz", "69004", "Lyon"},
+const salestest::ClientSpec kClients[] = {
+    {"D001", "Boulangerie Darcy", "1 place Darcy", "21000", "Dijon", "France", "COM"},
+    {"D002", "Garage Carnot", "40 boulevard Carnot", "21000", "Dijon", "France", "COM"},
+    {"D003", "Cave de Beaune", "2 rue Monge", "21200", "Beaune", "France", "COM"},
+    {"L001", "Soierie Croix-Rousse", "3 rue d'Austerlitz", "69004", "Lyon", "France", "COM"},
 };
 
 SalesFolderData FolderData()
 {
     SalesFolderData d = salestest::MakeFolderData();
     d.clients.clear();
-    for (const ClientCase& c : kClients) {
-        SalesClientRecord r;
-        r.clientCode = salestest::Code(c.code);
-        r.classificationCode = salestest::Code("COM");
-        SetSlotText(r.name, std::string(c.name));
-        SetSlotText(r.address, std::string(c.address));
-        SetSlotText(r.postCode, std::string(c.postCode));
-        SetSlotText(r.town, std::string(c.town));
-        SetSlotText(r.country, std::string("France"));
-        SetSlotText(r.email, std::string(c.code) + "@exemple.invalid");
-        d.clients.push_back(r);
+    for (const salestest::ClientSpec& c : kClients) {
+        d.clients.push_back(salestest::ClientRecord(c));
+        SetSlotText(d.clients.back().email, std::string(c.code) + "@exemple.invalid");
     }
     d.sales.clear();
     auto sale = [&](int32_t date, const char* client, float amount, float rate) {
@@ -209,7 +193,7 @@ protected:
         EXPECT_TRUE(folder->GetClientAreasOf(client, country, ids));
         areaId = ids[kDepartementLevel];
         std::vector<wxPoint> markers;
-        for (const ClientCase& c : kClients) {
+        for (const salestest::ClientSpec& c : kClients) {
             int status = 0;
             float x = 0, y = 0;
             folder->GetClientLocationOf(Client(c.code), status, x, y);
