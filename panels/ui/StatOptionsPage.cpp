@@ -1,22 +1,31 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/sizer.h>
-#include <wx/statbox.h>
-#include <wx/stattext.h>
+#include <wx/dcclient.h>
 #include <wx/textctrl.h>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "panels/statistics/StatisticsPanelModel.h"
 #include "panels/ui/StatPages.h"
+#include "panels/ui/addresssearch/FramedPanelPaint.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
+#include "shell/controls/SkinStatic.h"
 
 namespace {
 
 const char* const kProfileNames[2] = {"ApparenceClient", "ApparenceVente"};
+
+const tvc::Rgb kBackground(225, 200, 220);
+const tvc::Rgb kBorder(180, 50, 170);
+const tvc::Rgb kFace(250, 240, 245);
+const tvc::Rgb kLabelText(100, 0, 50);
+const tvc::Rgb kLabelDisabled(230, 170, 210);
+
+// Places on a page of 300 x 300 pixels; the combos and the frames follow its width.
+const int kColourRowTop = 126;
+const int kColourRowStep = 22;
 
 tvc::Rgb RgbOf(uint32_t c)
 {
@@ -39,72 +48,66 @@ uint32_t* ProfileColour(CColourScale& s, int i)
 } // namespace
 
 CStatOptionsPage::CStatOptionsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey)
-    : wxPanel(parent), m_model(model), m_productKey(productKey)
+    : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 300)), m_model(model), m_productKey(productKey)
 {
-    SetBackgroundColour(wxColour(250, 240, 245));
+    SetBackgroundColour(tvc::ToWxColour(kFace));
     for (int p = 0; p < 2; ++p)
         m_model.Appearance(p).Load(kProfileNames[p], m_productKey.c_str());
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    head->Add(new wxStaticText(this, 1080, "Graphique"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    m_profileChoice = new wxChoice(this, kProfile);
+    // Frames first, so that the controls inside them lie above.
+    Skin(1067, "Intervalle", wxRect(8, 36, 284, 66))->SetGroupFrameStyle();
+    Skin(1071, "Couleurs", wxRect(8, 108, 284, 136))->SetGroupFrameStyle();
+    Skin(1075, "Mode", wxRect(8, 250, 284, 42))->SetGroupFrameStyle();
+
+    Skin(1080, "Graphique", wxRect(8, 10, 70, 18))->SetFilledStyle();
+    m_profileChoice = new wxChoice(this, kProfile, wxPoint(84, 8), wxSize(208, -1));
     m_profileChoice->Append("Statistiques Clients");
     m_profileChoice->Append("Statistiques Ventes");
-    head->Add(m_profileChoice, 1);
-    sizer->Add(head, 0, wxEXPAND | wxALL, 4);
 
-    auto* range = new wxStaticBoxSizer(wxVERTICAL, this, "Intervalle");
-    auto limitRow = [&](const char* label, int editId, int checkId, wxTextCtrl*& edit, wxCheckBox*& check) {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(range->GetStaticBox(), wxID_ANY, label, wxDefaultPosition, wxSize(70, -1)), 0,
-                 wxALIGN_CENTER_VERTICAL);
-        edit = new wxTextCtrl(range->GetStaticBox(), editId, "0");
-        row->Add(edit, 1, wxRIGHT, 4);
-        check = new wxCheckBox(range->GetStaticBox(), checkId, "Auto");
-        row->Add(check, 0, wxALIGN_CENTER_VERTICAL);
-        range->Add(row, 0, wxEXPAND | wxALL, 2);
+    auto limitRow = [&](int y, int labelId, const char* label, int editId, int checkId, bool* state,
+                        wxTextCtrl*& edit, CSkinStatic*& check) {
+        Skin(labelId, label, wxRect(16, y + 2, 70, 18))->SetFilledStyle();
+        edit = new wxTextCtrl(this, editId, "0", wxPoint(92, y), wxSize(100, -1));
+        check = Skin(checkId, "Auto", wxRect(200, y + 2, 60, 18));
+        check->SetCheckTitleStyle(static_cast<unsigned>(checkId), state);
     };
-    limitRow("Maximum", kMaximum, kAutoMaximum, m_maximum, m_autoMaximum);
-    limitRow("Minimum", kMinimum, kAutoMinimum, m_minimum, m_autoMinimum);
-    sizer->Add(range, 0, wxEXPAND | wxALL, 4);
+    limitRow(54, 1083, "Maximum", kMaximum, kAutoMaximum, &m_autoMaximumOn, m_maximum, m_autoMaximum);
+    limitRow(78, 1081, "Minimum", kMinimum, kAutoMinimum, &m_autoMinimumOn, m_minimum, m_autoMinimum);
 
-    auto* colours = new wxStaticBoxSizer(wxVERTICAL, this, "Couleurs");
+    const int labelIds[5] = {1084, 1082, 1087, 1088, 1092};
     const char* labels[5] = {"Maximum positif", "Minimum positif", "Valeur nulle", "Maximum n\xE9gatif",
                              "Minimum n\xE9gatif"};
     const int ids[5] = {kMaxColour, kMinColour, kZeroColour, kNegNearColour, kNegExtremeColour};
     for (int i = 0; i < 5; ++i) {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(colours->GetStaticBox(), wxID_ANY, tvc::ToWx(labels[i]), wxDefaultPosition,
-                                  wxSize(110, -1)),
-                 0, wxALIGN_CENTER_VERTICAL);
-        m_swatches[i] = new CColorSwatch(colours->GetStaticBox(), ids[i], wxDefaultPosition, wxSize(40, 16));
+        const int y = kColourRowTop + kColourRowStep * i;
+        Skin(labelIds[i], labels[i], wxRect(16, y, 110, 18))->SetFilledStyle();
+        m_swatches[i] = new CColorSwatch(this, ids[i], wxPoint(132, y + 1), wxSize(40, 16));
         m_swatches[i]->Bind(wxEVT_LEFT_DOWN, [this, id = ids[i]](wxMouseEvent&) { OnColour(id); });
-        row->Add(m_swatches[i], 0);
-        colours->Add(row, 0, wxALL, 2);
     }
-    sizer->Add(colours, 0, wxEXPAND | wxALL, 4);
 
-    auto* mode = new wxStaticBoxSizer(wxHORIZONTAL, this, "Mode");
-    m_stepped = new wxCheckBox(mode->GetStaticBox(), kStepped, "Par tranche");
-    mode->Add(m_stepped, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    m_classStep = new wxChoice(mode->GetStaticBox(), kClassStep);
+    m_stepped = Skin(kStepped, "Par tranche", wxRect(16, 268, 90, 18));
+    m_stepped->SetCheckTitleStyle(kStepped, &m_steppedOn);
+    m_classStep = new wxChoice(this, kClassStep, wxPoint(110, 266), wxSize(174, -1));
     for (const char* step : {"Auto", "par unit\xE9", "par 10", "par 100", "par 1 000", "par 10 000", "par 100 000",
                              "par 1 000 000", "par 10 000 000"})
         m_classStep->Append(tvc::ToWx(step));
-    mode->Add(m_classStep, 1);
-    sizer->Add(mode, 0, wxEXPAND | wxALL, 4);
-    SetSizer(sizer);
 
-    m_profileChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectProfile(m_profileChoice->GetSelection()); Apply(); });
+    InitAnchors();
+    for (int id : {static_cast<int>(kProfile), 1067, 1071, 1075, static_cast<int>(kClassStep)})
+        AddAnchor(id, ANCHOR_STRETCH, ANCHOR_FIXED);
+
+    m_profileChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        SelectProfile(m_profileChoice->GetSelection());
+        Apply();
+    });
     m_maximum->Bind(wxEVT_TEXT, &CStatOptionsPage::OnLimit, this);
     m_minimum->Bind(wxEVT_TEXT, &CStatOptionsPage::OnLimit, this);
-    for (wxCheckBox* c : {m_autoMaximum, m_autoMinimum, m_stepped})
-        c->Bind(wxEVT_CHECKBOX, &CStatOptionsPage::OnCheck, this);
+    Bind(tvEVT_STN_CLICKED, &CStatOptionsPage::OnCheckTitle, this);
     m_classStep->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         m_model.Appearance(m_profile).stepExponent = m_classStep->GetSelection();
         Apply();
     });
+    Bind(wxEVT_PAINT, &CStatOptionsPage::OnPaint, this);
     const std::string last = StatSettings(m_productKey).GetString("Settings\\OptionStat", "DernierChoix", "");
     m_profile = last == "1" ? 1 : 0;
     UpdateControls();
@@ -117,12 +120,30 @@ CStatOptionsPage::~CStatOptionsPage()
     StatSettings(m_productKey).SetString("Settings\\OptionStat", "DernierChoix", std::to_string(m_profile).c_str());
 }
 
+// Labels, frames and check titles on the page's face in the label colours.
+CSkinStatic* CStatOptionsPage::Skin(int id, const char* text, const wxRect& at)
+{
+    auto* s = new CSkinStatic(this, id, tvc::ToWx(text), at.GetPosition(), at.GetSize());
+    s->SetNormalLook(kFace, kLabelText);
+    s->SetDisabledLook(kFace, kLabelDisabled);
+    if (id != kAutoMaximum && id != kAutoMinimum && id != kStepped)
+        m_labelsAndFrames.push_back(s);
+    return s;
+}
+
+bool CStatOptionsPage::IsChecked(int id) const
+{
+    return id == kStepped ? m_steppedOn : id == kAutoMinimum ? m_autoMinimumOn : m_autoMaximumOn;
+}
+
 void CStatOptionsPage::SelectProfile(int profile)
 {
     m_profile = profile == 1 ? 1 : 0;
     UpdateControls();
 }
 
+// Everything but the check titles follows the folder; the controls show the
+// profile only while one is open.
 void CStatOptionsPage::UpdateControls()
 {
     const bool open = m_model.GetSalesFolder() != nullptr;
@@ -131,27 +152,31 @@ void CStatOptionsPage::UpdateControls()
         w->Enable(open);
     for (CColorSwatch* s : m_swatches)
         s->Enable(open);
+    for (CSkinStatic* s : m_labelsAndFrames)
+        s->Enable(open);
     m_profileChoice->SetSelection(m_profile);
-    const CColourScale& s = m_model.Appearance(m_profile);
-    m_stepped->SetValue(s.roundToClasses != 0);
-    m_autoMinimum->SetValue(s.automaticMinimum != 0);
-    m_autoMaximum->SetValue(s.automaticMaximum != 0);
     if (!open)
         return;
+    const CColourScale& s = m_model.Appearance(m_profile);
     m_classStep->SetSelection(s.stepExponent >= 0 && s.stepExponent < 9 ? s.stepExponent : 0);
+    m_steppedOn = s.roundToClasses != 0;
+    m_autoMinimumOn = s.automaticMinimum != 0;
+    m_autoMaximumOn = s.automaticMaximum != 0;
     char buf[64];
     const char* form = m_profile == 0 ? "%.0f" : "%.2f";
     std::snprintf(buf, sizeof buf, form, s.maximum);
     m_maximum->ChangeValue(buf);
     std::snprintf(buf, sizeof buf, form, s.minimum);
     m_minimum->ChangeValue(buf);
-    m_classStep->Enable(m_stepped->GetValue());
-    m_minimum->Enable(!m_autoMinimum->GetValue());
-    m_maximum->Enable(!m_autoMaximum->GetValue());
+    m_classStep->Enable(m_steppedOn);
+    m_minimum->Enable(!m_autoMinimumOn);
+    m_maximum->Enable(!m_autoMaximumOn);
     for (int i = 0; i < 5; ++i) {
         m_swatches[i]->m_color = RgbOf(*ProfileColour(m_model.Appearance(m_profile), i));
         m_swatches[i]->Refresh();
     }
+    for (CSkinStatic* check : {m_autoMaximum, m_autoMinimum, m_stepped})
+        check->Redraw();
 }
 
 void CStatOptionsPage::OnLimit(wxCommandEvent& e)
@@ -172,18 +197,33 @@ void CStatOptionsPage::OnLimit(wxCommandEvent& e)
     Apply();
 }
 
-void CStatOptionsPage::OnCheck(wxCommandEvent& e)
+// A check title toggles its state in the profile shown, folder or not, and
+// enables its edit or combo accordingly.
+void CStatOptionsPage::OnCheckTitle(wxCommandEvent& e)
 {
     CColourScale& s = m_model.Appearance(m_profile);
-    if (e.GetId() == kAutoMinimum) {
-        s.automaticMinimum = m_autoMinimum->GetValue() ? 1 : 0;
-        m_minimum->Enable(!m_autoMinimum->GetValue());
-    } else if (e.GetId() == kAutoMaximum) {
-        s.automaticMaximum = m_autoMaximum->GetValue() ? 1 : 0;
-        m_maximum->Enable(!m_autoMaximum->GetValue());
-    } else {
-        s.roundToClasses = m_stepped->GetValue() ? 1 : 0;
-        m_classStep->Enable(m_stepped->GetValue());
+    switch (e.GetId()) {
+    case kAutoMinimum:
+        m_autoMinimumOn = !m_autoMinimumOn;
+        s.automaticMinimum = m_autoMinimumOn ? 1 : 0;
+        m_minimum->Enable(!m_autoMinimumOn);
+        m_autoMinimum->Redraw();
+        break;
+    case kAutoMaximum:
+        m_autoMaximumOn = !m_autoMaximumOn;
+        s.automaticMaximum = m_autoMaximumOn ? 1 : 0;
+        m_maximum->Enable(!m_autoMaximumOn);
+        m_autoMaximum->Redraw();
+        break;
+    case kStepped:
+        m_steppedOn = !m_steppedOn;
+        s.roundToClasses = m_steppedOn ? 1 : 0;
+        m_classStep->Enable(m_steppedOn);
+        m_stepped->Redraw();
+        break;
+    default:
+        e.Skip();
+        return;
     }
     Apply();
 }
@@ -204,4 +244,11 @@ void CStatOptionsPage::OnColour(int id)
 void CStatOptionsPage::Apply()
 {
     m_model.ApplyProfile(m_profile);
+}
+
+void CStatOptionsPage::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PaintFramedPanel(dc, GetClientSize(), tvc::ToWxColour(kBackground), tvc::ToWxColour(kBorder),
+                     tvc::ToWxColour(kFace));
 }

@@ -8,16 +8,17 @@
 #include <wx/panel.h>
 
 #include "panels/ui/StatListCtrl.h"
+#include "shell/controls/AnchoredPanel.h"
 
 #include "mapengine/foundation/RegistrySettings.h"
 
 class CStatisticsPanelModel;
 class CStatListCtrl;
 class CColorSwatch;
+class CSkinStatic;
 class CGeocoder;
 class CSalesFolder;
 struct SalesClientRecord;
-class wxCheckBox;
 class wxChoice;
 class wxDatePickerCtrl;
 class wxTextCtrl;
@@ -118,7 +119,7 @@ private:
     bool m_changingDates = false;
 };
 
-class CStatOptionsPage : public wxPanel {
+class CStatOptionsPage : public CAnchoredPanel {
 public:
     enum {
         kProfile = 1061, kMaximum = 1070, kAutoMaximum = 1074, kMinimum = 1065, kAutoMinimum = 1069,
@@ -131,22 +132,31 @@ public:
     void SelectProfile(int profile);
     void UpdateControls();
     int Profile() const { return m_profile; }
+    // The state a check title (1074, 1069, 1077) shows.
+    bool IsChecked(int id) const;
 
 private:
     void OnLimit(wxCommandEvent& e);
-    void OnCheck(wxCommandEvent& e);
+    void OnCheckTitle(wxCommandEvent& e);
     void OnColour(int id);
     void Apply();
+    void OnPaint(wxPaintEvent& e);
+    CSkinStatic* Skin(int id, const char* text, const wxRect& at);
 
     CStatisticsPanelModel& m_model;
     std::string m_productKey;
     int m_profile = 0;
+    // The check titles' states, mirrors of the profile shown.
+    bool m_steppedOn = false;
+    bool m_autoMinimumOn = false;
+    bool m_autoMaximumOn = true;
     wxChoice* m_profileChoice = nullptr;
     wxTextCtrl* m_maximum = nullptr;
     wxTextCtrl* m_minimum = nullptr;
-    wxCheckBox* m_autoMaximum = nullptr;
-    wxCheckBox* m_autoMinimum = nullptr;
-    wxCheckBox* m_stepped = nullptr;
+    CSkinStatic* m_autoMaximum = nullptr;
+    CSkinStatic* m_autoMinimum = nullptr;
+    CSkinStatic* m_stepped = nullptr;
     wxChoice* m_classStep = nullptr;
     CColorSwatch* m_swatches[5] = {};
+    std::vector<CSkinStatic*> m_labelsAndFrames;
 };

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/checkbox.h>
 #include <wx/generic/printps.h>
 #include <wx/glcanvas.h>
 #include <wx/textctrl.h>
@@ -276,13 +275,14 @@ TEST_F(StatisticsProgramTest, TheClientsStatisticColoursTheirDepartementsAndFoll
     CColourScale& scale = stats->Model().Appearance(0);
     const uint32_t before = scale.ColourOf(3, clients.minimum[kDepartementLevel], clients.maximum[kDepartementLevel]);
     stats->SelectPage(2);
-    auto* autoMax = dynamic_cast<wxCheckBox*>(stats->OptionsPage()->FindWindow(CStatOptionsPage::kAutoMaximum));
+    wxWindow* autoMax = stats->OptionsPage()->FindWindow(CStatOptionsPage::kAutoMaximum);
     auto* maximum = dynamic_cast<wxTextCtrl*>(stats->OptionsPage()->FindWindow(CStatOptionsPage::kMaximum));
     ASSERT_TRUE(autoMax && maximum);
-    autoMax->SetValue(false);
-    wxCommandEvent toggled(wxEVT_CHECKBOX, CStatOptionsPage::kAutoMaximum);
-    toggled.SetEventObject(autoMax);
-    autoMax->ProcessWindowEvent(toggled);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(autoMax);
+    ASSERT_TRUE(stats->OptionsPage()->IsChecked(CStatOptionsPage::kAutoMaximum));
+    autoMax->ProcessWindowEvent(click); // the "Auto" check title off
+    EXPECT_TRUE(maximum->IsEnabled());
     maximum->SetValue("100");
     EXPECT_EQ(scale.automaticMaximum, 0);
     EXPECT_FLOAT_EQ(scale.maximum, 100.f);
@@ -290,8 +290,8 @@ TEST_F(StatisticsProgramTest, TheClientsStatisticColoursTheirDepartementsAndFoll
     Render();
     ExpectDepartementColour("D001", 3.f, clients, scale);
     ExpectDepartementColour("L001", 1.f, clients, scale);
-    autoMax->SetValue(true);
-    autoMax->ProcessWindowEvent(toggled);
+    autoMax->ProcessWindowEvent(click);
+    EXPECT_EQ(scale.automaticMaximum, 1);
     stats->SelectPage(0);
 }
 

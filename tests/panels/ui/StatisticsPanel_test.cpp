@@ -2,7 +2,6 @@
 // geocoder's small map: the folder handed through SetSalesFolder fills the
 // pages, the choices rebuild the lists, the settings come back, and the
 // options page's fields keep only numbers.
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -129,8 +128,7 @@ TEST_F(StatisticsPanelWindow, TheOptionsKeepNumbersAndTheTabsChooseTheType)
     EXPECT_EQ(panel->GetStatType(), 1) << "Options keeps the type";
     EXPECT_EQ(panel->OptionsPage()->Profile(), 1);
     auto* maximum = Control<wxTextCtrl>(panel->OptionsPage(), CStatOptionsPage::kMaximum);
-    auto* autoMax = Control<wxCheckBox>(panel->OptionsPage(), CStatOptionsPage::kAutoMaximum);
-    ASSERT_TRUE(maximum && autoMax);
+    ASSERT_TRUE(maximum);
     maximum->SetValue("12,5");
     EXPECT_EQ(maximum->GetValue(), "12.5");
     EXPECT_FLOAT_EQ(panel->Model().Appearance(1).maximum, 12.5f);
@@ -161,6 +159,56 @@ struct MenuCase {
     int position;
     bool right, left; // the moves enabled
 };
+
+// A click on a check title, as the mouse gives it.
+void ClickTitle(CStatOptionsPage* page, int id)
+{
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(page->FindWindow(id));
+    page->FindWindow(id)->ProcessWindowEvent(click);
+}
+
+TEST_F(StatisticsPanelWindow, CheckTitlesToggleTheProfileAndTheirFieldsFolderOrNot)
+{
+    CStatisticsPanel* panel = NewPanel();
+    CStatOptionsPage* page = panel->OptionsPage();
+    auto* minimum = Control<wxTextCtrl>(page, CStatOptionsPage::kMinimum);
+    auto* classStep = Control<wxChoice>(page, CStatOptionsPage::kClassStep);
+    ASSERT_TRUE(minimum && classStep);
+    // No folder: the fields are greyed, the check titles still toggle the profile.
+    EXPECT_FALSE(minimum->IsEnabled());
+    EXPECT_FALSE(page->FindWindow(1067)->IsEnabled()) << "the group frame";
+    EXPECT_TRUE(page->FindWindow(CStatOptionsPage::kAutoMinimum)->IsEnabled());
+    // The title shows the page's state (the profile is loaded only with a folder).
+    const bool before = page->IsChecked(CStatOptionsPage::kAutoMinimum);
+    ClickTitle(page, CStatOptionsPage::kAutoMinimum);
+    EXPECT_EQ(page->IsChecked(CStatOptionsPage::kAutoMinimum), !before);
+    EXPECT_EQ(panel->Model().Appearance(0).automaticMinimum, before ? 0 : 1);
+    EXPECT_EQ(minimum->IsEnabled(), before) << "its edit follows";
+    ClickTitle(page, CStatOptionsPage::kAutoMinimum);
+    EXPECT_EQ(panel->Model().Appearance(0).automaticMinimum, before ? 1 : 0);
+
+    // With a folder: "Auto" on greys the minimum, "Par tranche" off greys the step and keeps it.
+    panel->SetSalesFolder(&folder);
+    panel->SelectPage(2);
+    if (page->IsChecked(CStatOptionsPage::kAutoMinimum))
+        ClickTitle(page, CStatOptionsPage::kAutoMinimum);
+    EXPECT_TRUE(minimum->IsEnabled());
+    ClickTitle(page, CStatOptionsPage::kAutoMinimum);
+    EXPECT_FALSE(minimum->IsEnabled());
+    EXPECT_EQ(panel->Model().Appearance(0).automaticMinimum, 1);
+    if (!page->IsChecked(CStatOptionsPage::kStepped))
+        ClickTitle(page, CStatOptionsPage::kStepped);
+    classStep->SetSelection(3);
+    wxCommandEvent chosen(wxEVT_CHOICE, CStatOptionsPage::kClassStep);
+    chosen.SetEventObject(classStep);
+    classStep->ProcessWindowEvent(chosen);
+    EXPECT_EQ(panel->Model().Appearance(0).stepExponent, 3);
+    ClickTitle(page, CStatOptionsPage::kStepped);
+    EXPECT_FALSE(classStep->IsEnabled());
+    EXPECT_EQ(classStep->GetSelection(), 3);
+    EXPECT_EQ(panel->Model().Appearance(0).roundToClasses, 0);
+}
 
 TEST_F(StatisticsPanelWindow, TheColumnMenuMovesTheFixedColumnsAndTheOrderIsKept)
 {
