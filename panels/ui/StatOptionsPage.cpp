@@ -23,9 +23,6 @@ const tvc::Rgb kFace(250, 240, 245);
 const tvc::Rgb kLabelText(100, 0, 50);
 const tvc::Rgb kLabelDisabled(230, 170, 210);
 
-// Places on a page of 300 x 300 pixels; the combos and the frames follow its width.
-const int kColourRowTop = 126;
-const int kColourRowStep = 22;
 
 tvc::Rgb RgbOf(uint32_t c)
 {
@@ -48,49 +45,80 @@ uint32_t* ProfileColour(CColourScale& s, int i)
 } // namespace
 
 CStatOptionsPage::CStatOptionsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey)
-    : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 300)), m_model(model), m_productKey(productKey)
+    : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 400)), m_model(model), m_productKey(productKey)
 {
     SetBackgroundColour(tvc::ToWxColour(kFace));
     for (int p = 0; p < 2; ++p)
         m_model.Appearance(p).Load(kProfileNames[p], m_productKey.c_str());
 
-    // Frames first, so that the controls inside them lie above.
-    Skin(1067, "Intervalle", wxRect(8, 36, 284, 66))->SetGroupFrameStyle();
-    Skin(1071, "Couleurs", wxRect(8, 108, 284, 136))->SetGroupFrameStyle();
-    Skin(1075, "Mode", wxRect(8, 250, 284, 42))->SetGroupFrameStyle();
-
-    Skin(1080, "Graphique", wxRect(8, 10, 70, 18))->SetFilledStyle();
-    m_profileChoice = new wxChoice(this, kProfile, wxPoint(84, 8), wxSize(208, -1));
+    // Frames first, so that the controls inside them lie above; every place
+    // is set below from the toolkit's heights of the combos and edits.
+    CSkinStatic* frames[3] = {Skin(1067, "Intervalle", {}), Skin(1071, "Couleurs", {}), Skin(1075, "Mode", {})};
+    for (CSkinStatic* f : frames)
+        f->SetGroupFrameStyle();
+    CSkinStatic* profileLabel = Skin(1080, "Graphique", {});
+    profileLabel->SetFilledStyle();
+    m_profileChoice = new wxChoice(this, kProfile);
     m_profileChoice->Append("Statistiques Clients");
     m_profileChoice->Append("Statistiques Ventes");
 
-    auto limitRow = [&](int y, int labelId, const char* label, int editId, int checkId, bool* state,
-                        wxTextCtrl*& edit, CSkinStatic*& check) {
-        Skin(labelId, label, wxRect(16, y + 2, 70, 18))->SetFilledStyle();
-        edit = new wxTextCtrl(this, editId, "0", wxPoint(92, y), wxSize(100, -1));
-        check = Skin(checkId, "Auto", wxRect(200, y + 2, 60, 18));
-        check->SetCheckTitleStyle(static_cast<unsigned>(checkId), state);
-    };
-    limitRow(54, 1083, "Maximum", kMaximum, kAutoMaximum, &m_autoMaximumOn, m_maximum, m_autoMaximum);
-    limitRow(78, 1081, "Minimum", kMinimum, kAutoMinimum, &m_autoMinimumOn, m_minimum, m_autoMinimum);
+    CSkinStatic* limitLabels[2] = {Skin(1083, "Maximum", {}), Skin(1081, "Minimum", {})};
+    m_maximum = new wxTextCtrl(this, kMaximum, "0");
+    m_minimum = new wxTextCtrl(this, kMinimum, "0");
+    m_autoMaximum = Skin(kAutoMaximum, "Auto", {});
+    m_autoMaximum->SetCheckTitleStyle(kAutoMaximum, &m_autoMaximumOn);
+    m_autoMinimum = Skin(kAutoMinimum, "Auto", {});
+    m_autoMinimum->SetCheckTitleStyle(kAutoMinimum, &m_autoMinimumOn);
 
     const int labelIds[5] = {1084, 1082, 1087, 1088, 1092};
     const char* labels[5] = {"Maximum positif", "Minimum positif", "Valeur nulle", "Maximum n\xE9gatif",
                              "Minimum n\xE9gatif"};
     const int ids[5] = {kMaxColour, kMinColour, kZeroColour, kNegNearColour, kNegExtremeColour};
+    CSkinStatic* colourLabels[5];
     for (int i = 0; i < 5; ++i) {
-        const int y = kColourRowTop + kColourRowStep * i;
-        Skin(labelIds[i], labels[i], wxRect(16, y, 110, 18))->SetFilledStyle();
-        m_swatches[i] = new CColorSwatch(this, ids[i], wxPoint(132, y + 1), wxSize(40, 16));
+        colourLabels[i] = Skin(labelIds[i], labels[i], {});
+        colourLabels[i]->SetFilledStyle();
+        m_swatches[i] = new CColorSwatch(this, ids[i]);
         m_swatches[i]->Bind(wxEVT_LEFT_DOWN, [this, id = ids[i]](wxMouseEvent&) { OnColour(id); });
     }
-
-    m_stepped = Skin(kStepped, "Par tranche", wxRect(16, 268, 90, 18));
+    m_stepped = Skin(kStepped, "Par tranche", {});
     m_stepped->SetCheckTitleStyle(kStepped, &m_steppedOn);
-    m_classStep = new wxChoice(this, kClassStep, wxPoint(110, 266), wxSize(174, -1));
+    m_classStep = new wxChoice(this, kClassStep);
     for (const char* step : {"Auto", "par unit\xE9", "par 10", "par 100", "par 1 000", "par 10 000", "par 100 000",
                              "par 1 000 000", "par 10 000 000"})
         m_classStep->Append(tvc::ToWx(step));
+
+    // Rows of 18-pixel labels centred on their combo or edit, frames 6 apart.
+    const int combo = m_profileChoice->GetBestSize().y, edit = m_maximum->GetBestSize().y;
+    auto centred = [](wxWindow* w, int x, int rowTop, int rowHeight, int width) {
+        w->SetSize(x, rowTop + (rowHeight - 18) / 2, width, 18);
+    };
+    int y = 6;
+    centred(profileLabel, 12, y, combo, 70);
+    m_profileChoice->SetSize(84, y, 208, combo);
+    y += combo + 6;
+    const int intervalTop = y;
+    y += 16;
+    for (int i = 0; i < 2; ++i, y += edit + 4) {
+        centred(limitLabels[i], 16, y, edit, 70);
+        (i == 0 ? m_maximum : m_minimum)->SetSize(92, y, 100, edit);
+        centred(i == 0 ? m_autoMaximum : m_autoMinimum, 200, y, edit, 60);
+    }
+    frames[0]->SetSize(8, intervalTop, 284, y + 4 - intervalTop);
+    y += 10;
+    const int coloursTop = y;
+    y += 18;
+    for (int i = 0; i < 5; ++i, y += 22) {
+        colourLabels[i]->SetSize(16, y, 110, 18);
+        m_swatches[i]->SetSize(132, y + 1, 40, 16);
+    }
+    frames[1]->SetSize(8, coloursTop, 284, y + 4 - coloursTop);
+    y += 10;
+    const int modeTop = y;
+    y += 16;
+    centred(m_stepped, 16, y, combo, 90);
+    m_classStep->SetSize(110, y, 174, combo);
+    frames[2]->SetSize(8, modeTop, 284, y + combo + 8 - modeTop);
 
     InitAnchors();
     for (int id : {static_cast<int>(kProfile), 1067, 1071, 1075, static_cast<int>(kClassStep)})
