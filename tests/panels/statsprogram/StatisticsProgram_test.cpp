@@ -29,6 +29,8 @@
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
+#include "shell/controls/OwnerDrawPopup.h"
+#include "shell/controls/core/OwnerDrawMenu.h"
 #include "shell/view/MapPrintout.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelDoc.h"
@@ -49,6 +51,8 @@ using tvtest::Pump;
 constexpr int kDepartementsFormat = 3; // "Format4-Statistique-departements"
 constexpr int kDepartementLevel = 1;   // région 0, département 1, commune 2
 constexpr int kDepartementLayer = 33;
+constexpr int kMessageToClientItem = 5; // of the map's context menu
+constexpr int kExportStatisticsItem = 8;
 
 // Three clients in Côte-d'Or, one in the Rhône.
 const salestest::ClientSpec kClients[] = {
@@ -242,6 +246,21 @@ protected:
         view->RequestFullRender();
         Pump(100);
     }
+    void RightClick(wxPoint at)
+    {
+        Hover(at);
+        wxMouseEvent down(wxEVT_RIGHT_DOWN);
+        down.SetEventObject(canvas);
+        down.SetPosition(at);
+        canvas->GetEventHandler()->ProcessEvent(down);
+        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, canvas->GetId(), canvas->ClientToScreen(at));
+        menu.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(menu);
+    }
+    bool Grayed(unsigned command)
+    {
+        return (view->ContextMenu()->GetSubMenu(0)->FindCommand(command)->flags & MF_GRAYED) != 0;
+    }
     void Hover(wxPoint p)
     {
         wxMouseEvent move(wxEVT_MOTION);
@@ -316,31 +335,49 @@ TEST_F(StatisticsProgramTest, TheSalesStatisticColoursItsDepartementsAndNamesThe
     FormatThousands(3000.f, total);
     ASSERT_FALSE(view->Bubble()->GetLines().Lines().empty());
     EXPECT_EQ(view->Bubble()->GetLines().Lines()[0], "Soierie Croix-Rousse / " + total + " euros");
-    // The context menu's "Ecrire un message à ce client" writes to it.
+    // The context menu over it: "Ecrire un message à ce client" writes to it.
     tvtest::FakeProgram mailClient("xdg-email");
-    EXPECT_TRUE(view->RunCommand(static_cast<int>(mapmenu::kMessageToClient)));
+    RightClick(PixelOf(x, y));
+    ASSERT_NE(view->ContextPopup(), nullptr);
+    EXPECT_FALSE(Grayed(mapmenu::kMessageToClient));
+    EXPECT_FALSE(Grayed(mapmenu::kMessageToNearbyClients));
+    ASSERT_TRUE(view->ContextPopup()->Choose(kMessageToClientItem));
     const auto runs = mailClient.Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NE(std::find(runs[0].begin(), runs[0].end(), "L001@exemple.invalid"), runs[0].end());
     view->HideBubble();
+    // Away from every client both mail items are greyed.
+    RightClick(PixelOf(x, y) + wxPoint(40, 40));
+    EXPECT_TRUE(Grayed(mapmenu::kMessageToClient));
+    EXPECT_TRUE(Grayed(mapmenu::kMessageToNearbyClients));
+    view->ContextPopup()->Dismiss();
     stats->SelectPage(0);
 }
 
 TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
 {
     Render();
-    // Command 32840 on the départements map, the file chosen: by name.
-    const std::string csv = s_dir->file("clients.csv");
-    stats->SetExportChooser([&](std::string& path, bool& descending) {
-        path = csv;
-        descending = false;
-        return true;
-    });
-    EXPECT_TRUE(view->RunCommand(static_cast<int>(mapmenu::kExportStatistics)));
+    // "Exporter les statistiques..." on the départements map, in each form,
+    // by value: the Côte-d'Or (3 of 4 clients) before the Rhône.
+    for (const char* name : {"clients.csv", "clients.txt", "clients.htm"}) {
+        SCOPED_TRACE(name);
+        const std::string file = s_dir->file(name);
+        stats->SetExportChooser([&](std::string& path, bool& descending) {
+            path = file;
+            descending = true;
+            return true;
+        });
+        RightClick(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+        ASSERT_TRUE(view->ContextPopup()->Choose(kExportStatisticsItem));
+        const std::string text = tvtest::ReadFileBytes(file);
+        const std::size_t coteDor = text.find("75.00%"), rhone = text.find("25.00%");
+        ASSERT_NE(coteDor, std::string::npos) << text;
+        ASSERT_NE(rhone, std::string::npos) << text;
+        EXPECT_LT(coteDor, rhone);
+        EXPECT_NE(text.find("C\xF4te-d'Or"), std::string::npos) << "Windows-1252 names";
+    }
     stats->SetExportChooser({});
-    const std::string text = tvtest::ReadFileBytes(csv);
-    EXPECT_NE(text.find(";3;75.00%;\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(";1;25.00%;\r\n"), std::string::npos) << text;
+    EXPECT_NE(tvtest::ReadFileBytes(s_dir->file("clients.csv")).find(";3;75.00%;\r\n"), std::string::npos);
 
     // The printout: the map, then the sheet of the départements.
     const std::string ps = s_dir->file("carte.ps");
