@@ -44,6 +44,19 @@ const char* ClientField(const SalesClientRecord& c, int code)
     }
 }
 
+// The main window stays disabled while the mail client takes the mail.
+void SendDisabled(wxWindow* page, CMailGateway& mail)
+{
+    wxWindow* top = wxGetTopLevelParent(page);
+    if (top)
+        top->Disable();
+    mail.SendWithDialog();
+    if (top) {
+        top->Enable();
+        top->Show();
+    }
+}
+
 } // namespace
 
 CRegistrySettings StatSettings(const std::string& productKey)
@@ -300,7 +313,7 @@ void CClientStatsPage::EmailClient(const SalesClientRecord* client)
     }
     CMailGateway mail;
     mail.AddBcc(client->email);
-    mail.SendWithDialog();
+    SendDisabled(this, mail);
 }
 
 void CClientStatsPage::EmailClientsAround(const SalesClientRecord* centre)
@@ -324,5 +337,5 @@ void CClientStatsPage::EmailClientsAround(const SalesClientRecord* centre)
     }
     CMailGateway mail;
     mail.AddBcc(bcc.c_str());
-    mail.SendWithDialog();
+    SendDisabled(this, mail);
 }

@@ -296,12 +296,25 @@ TEST_F(StatisticsPanelWindow, AChosenClientGoesToTheMapAndItsMailToTheMailClient
     EXPECT_EQ(map.moves, 1);
     EXPECT_EQ(map.targetRemovals, 1) << "the marker of the client shown before";
 
+    // A sale chosen on the sales page shows its client, once per row.
+    const auto& sales = panel->Model().ListedSales();
+    const auto sale = std::find_if(sales.begin(), sales.end(),
+                                   [&](const SaleRecord* r) { return r->clientCode == Client("C002")->clientCode; });
+    ASSERT_NE(sale, sales.end());
+    CStatListCtrl* saleList = panel->SalesPage()->List();
+    saleList->SetItemState(sale - sales.begin(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    tvtest::Pump(100);
+    EXPECT_EQ(map.moves, 2);
+    EXPECT_EQ(map.x, x);
+    EXPECT_EQ(map.y, y);
+
     // The map's "Ecrire un message à ce client" reaches the mail client.
     tvtest::FakeProgram mailClient("xdg-email");
     page->EmailClient(Client("C001"));
     const auto runs = mailClient.Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NE(std::find(runs[0].begin(), runs[0].end(), "C001@exemple.invalid"), runs[0].end());
+    EXPECT_TRUE(frame->IsEnabled()) << "enabled again once the mail is handed over";
     page->EmailClient(nullptr);
     EXPECT_EQ(mailClient.Runs().size(), 1u) << "no client, no mail";
     panel->Model().SetMap(nullptr);
