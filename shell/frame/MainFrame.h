@@ -87,6 +87,20 @@ public:
     using BaseFileChooser = std::function<bool(std::string& path)>;
     void SetBaseFileChooser(BaseFileChooser chooser) { m_baseFileChooser = std::move(chooser); }
 
+    // The directory edition's CSV export (FrameBaseExport.cpp).
+    // IDocumentHost: the save dialog of the export (a question before an
+    // existing file is replaced).
+    bool ChooseCsvExportFile(std::string& path) override;
+    void ReportExportFailure(const std::string& path) override;
+    // "Convertir pour Excel" of the load dialog: a chosen .qvt read and
+    // located into a base of its own, written as CSV; the document's base is
+    // left as it is.
+    void ConvertBaseForExcel();
+    // Tests answer the open dialog (.qvt to convert) and the save dialog
+    // (CSV to write) in place of the user.
+    void SetConvertSourceChooser(BaseFileChooser chooser) { m_convertSourceChooser = std::move(chooser); }
+    void SetCsvExportChooser(BaseFileChooser chooser) { m_csvExportChooser = std::move(chooser); }
+
     // The sales folder (FrameSalesFolder.cpp).
     bool ChooseSalesFolder(std::string& path, std::string& name) override;
     bool ChooseSalesCsvFile(const std::string& startFolder, std::string& path) override;
@@ -176,6 +190,8 @@ private:
     std::unique_ptr<CFrameLocatingUi> m_locatingUi;
     std::unique_ptr<CGeocoderLocator> m_locator;
     BaseFileChooser m_baseFileChooser;
+    BaseFileChooser m_convertSourceChooser;
+    BaseFileChooser m_csvExportChooser;
     // The clients' geocoding cache: loaded at creation, written at the end.
     void LoadClientCache();
     void SaveClientCache();

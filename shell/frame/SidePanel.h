@@ -10,6 +10,7 @@ class CAddressSearchPanel;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
+class CRoutePanel;
 class CStatisticsPanel;
 
 class CSidePanel : public wxPanel {
@@ -24,6 +25,8 @@ public:
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
     CStatisticsPanel* Statistics() const { return m_statistics; }
     CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
+    // Null in the directory edition, which has no route planning.
+    CRoutePanel* Route() const { return m_route; }
 
 private:
     void PlacePages();
@@ -38,4 +41,5 @@ private:
     CMapOptionsPage* m_mapOptions = nullptr;
     CStatisticsPanel* m_statistics = nullptr;
     CAddressSearchPanel* m_addressSearch = nullptr;
+    CRoutePanel* m_route = nullptr;
 };
