@@ -230,24 +230,22 @@ void CStatOptionsPage::OnLimit(wxCommandEvent& e)
 void CStatOptionsPage::OnCheckTitle(wxCommandEvent& e)
 {
     CColourScale& s = m_model.Appearance(m_profile);
+    // The state flips, its field follows it and the title shows it.
+    auto toggle = [](bool& state, wxWindow* field, bool fieldWhenOn, CSkinStatic* title) {
+        state = !state;
+        field->Enable(state == fieldWhenOn);
+        title->Redraw();
+        return state;
+    };
     switch (e.GetId()) {
     case kAutoMinimum:
-        m_autoMinimumOn = !m_autoMinimumOn;
-        s.automaticMinimum = m_autoMinimumOn ? 1 : 0;
-        m_minimum->Enable(!m_autoMinimumOn);
-        m_autoMinimum->Redraw();
+        s.automaticMinimum = toggle(m_autoMinimumOn, m_minimum, false, m_autoMinimum) ? 1 : 0;
         break;
     case kAutoMaximum:
-        m_autoMaximumOn = !m_autoMaximumOn;
-        s.automaticMaximum = m_autoMaximumOn ? 1 : 0;
-        m_maximum->Enable(!m_autoMaximumOn);
-        m_autoMaximum->Redraw();
+        s.automaticMaximum = toggle(m_autoMaximumOn, m_maximum, false, m_autoMaximum) ? 1 : 0;
         break;
     case kStepped:
-        m_steppedOn = !m_steppedOn;
-        s.roundToClasses = m_steppedOn ? 1 : 0;
-        m_classStep->Enable(m_steppedOn);
-        m_stepped->Redraw();
+        s.roundToClasses = toggle(m_steppedOn, m_classStep, true, m_stepped) ? 1 : 0;
         break;
     default:
         e.Skip();
