@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,12 +18,14 @@
 
 #include <wx/generic/printps.h>
 #include <wx/glcanvas.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/stats/ColourScale.h"
 #include "panels/ui/StatListCtrl.h"
+#include "panels/ui/StatsAroundPointDialog.h"
 #include "panels/ui/StatPages.h"
 #include "panels/ui/StatisticsPanel.h"
 #include "shell/frame/MainFrame.h"
@@ -52,6 +55,7 @@ constexpr int kDepartementsFormat = 3; // "Format4-Statistique-departements"
 constexpr int kDepartementLevel = 1;   // région 0, département 1, commune 2
 constexpr int kDepartementLayer = 33;
 constexpr int kMessageToClientItem = 5; // of the map's context menu
+constexpr int kStatisticsAroundPointItem = 7;
 constexpr int kExportStatisticsItem = 8;
 
 // Three clients in Côte-d'Or, one in the Rhône.
@@ -430,6 +434,48 @@ TEST_F(StatisticsProgramTest, ChoosingAClientCentresTheMapOnItWithTheTargetMarke
     ASSERT_NE(name, nullptr);
     name->SetValue("Cave");
     EXPECT_FALSE(view->Engine().IsTargetAtCenter());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatisticsProgramTest, StatisticsAroundTheRightClickedPointCountAndShareTheHoveredClients)
+{
+    Render();
+    int status = 0;
+    float x = 0, y = 0;
+    folder->GetClientLocationOf(Client("D001"), status, x, y);
+    const wxPoint at = PixelOf(x, y);
+    RightClick(at);
+    ASSERT_TRUE(view->ContextPopup()->Choose(kStatisticsAroundPointItem));
+    Pump(100);
+    CStatsAroundPointDialog* dialog = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CStatsAroundPointDialog*>(w))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    auto* radius = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CStatsAroundPointDialog::kRadius));
+    auto* value = dynamic_cast<wxStaticText*>(dialog->FindWindow(CStatsAroundPointDialog::kValue));
+    ASSERT_TRUE(radius && value);
+    // 50 km around Dijon: the three clients of the Côte-d'Or, not Lyon's.
+    radius->SetValue("50");
+    EXPECT_EQ(value->GetLabel(), "3");
+    // Over the client: the clients under the cursor as a share of the circle's.
+    int under = 0;
+    for (const salestest::ClientSpec& c : kClients) {
+        folder->GetClientLocationOf(Client(c.code), status, x, y);
+        const wxPoint p = PixelOf(x, y);
+        under += std::abs(p.x - at.x) < 4 && std::abs(p.y - at.y) < 4 ? 1 : 0;
+    }
+    ASSERT_GE(under, 1);
+    Hover(at);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "3 / %.1f %%", under * 100.0 / 3);
+    EXPECT_EQ(value->GetLabel(), expected);
+    view->HideBubble();
+    dialog->Hide();
 }
 
 } // namespace
