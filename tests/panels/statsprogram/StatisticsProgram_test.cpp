@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <wx/generic/printps.h>
+#include <wx/choice.h>
 #include <wx/glcanvas.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -315,6 +316,16 @@ TEST_F(StatisticsProgramTest, TheClientsStatisticColoursTheirDepartementsAndFoll
     ExpectDepartementColour("L001", 1.f, clients, scale);
     autoMax->ProcessWindowEvent(click);
     EXPECT_EQ(scale.automaticMaximum, 1);
+
+    // Editing the sales profile puts the sales statistic on the map.
+    auto* profile = dynamic_cast<wxChoice*>(stats->OptionsPage()->FindWindow(CStatOptionsPage::kProfile));
+    ASSERT_NE(profile, nullptr);
+    profile->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, CStatOptionsPage::kProfile);
+    chosen.SetEventObject(profile);
+    profile->ProcessWindowEvent(chosen);
+    Render();
+    ExpectDepartementColour("L001", 3000.f, stats->Model().SalesStatistics(), stats->Model().Appearance(1));
     stats->SelectPage(0);
 }
 
