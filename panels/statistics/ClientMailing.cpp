@@ -1,5 +1,6 @@
 #include "panels/statistics/ClientMailing.h"
 
+#include "panels/statistics/ClientPosition.h"
 #include "panels/statistics/StatPageSettings.h"
 #include "panels/statistics/StatsAroundPoint.h"
 #include "sources/geocoder/Geocoder.h"
@@ -33,14 +34,7 @@ bool GetClientPosition(const CSalesFolder& folder, CGeocoder* geocoder, const Sa
         return false;
     int status = 0;
     folder.GetClientLocationOf(client, status, x, y);
-    if (x != 0 || y != 0)
-        return true;
-    if (!geocoder)
-        return false;
-    for (int level = 2; level >= 0; --level)
-        if (ids[level] != -1 && geocoder->GetTownPosition(country, ids[level], x, y))
-            return true;
-    return false;
+    return x != 0 || y != 0 || ClientAreaPosition(folder, geocoder, client, x, y);
 }
 
 MailAroundOutcome PrepareMailAround(const CSalesFolder& folder, CGeocoder* geocoder,

@@ -10,6 +10,8 @@
 #include "panels/statistics/StatisticsBuild.h"
 
 class CSalesFolder;
+class CGeocoder;
+class CMessageSink;
 
 // What the map view does with a statistic (the view's SetStatisticsLayer and
 // SetClientSelection).
@@ -19,6 +21,15 @@ public:
     virtual void SetStatisticsLayer(const CAreaStatistics* stats, const CColourScale* appearance) = 0;
     virtual void SetClientSelection(const std::vector<SalesClientRecord*>* clients, CSalesFolder* folder,
                                     bool redraw) = 0;
+    // A selected client's position: the map centres there with the target
+    // marker of that kind.
+    virtual void ShowClientPosition(float x, float y, int markerKind)
+    {
+        (void)x, (void)y, (void)markerKind;
+    }
+    // The name search moved away from the client shown: its target marker,
+    // while the map is still centred on it, goes.
+    virtual void RemoveCentredTarget() {}
 };
 
 class CStatisticsPanelModel {
@@ -45,6 +56,14 @@ public:
     // Profile 0 or 1 edited on the options page: its statistic goes to the map.
     void ApplyProfile(int profile);
 
+    IStatisticsMap* GetMap() const { return m_map; }
+    // Places the clients that have no stored position by their areas.
+    void SetGeocoder(CGeocoder* geocoder) { m_geocoder = geocoder; }
+    CGeocoder* GetGeocoder() const { return m_geocoder; }
+    // Where the pages' messages go (the panel's message boxes).
+    void SetMessageSink(CMessageSink* sink) { m_messages = sink; }
+    CMessageSink* Messages() const { return m_messages; }
+
     int GetStatType() const { return m_statType; }
     int GetPage() const { return m_page; }
     CAreaStatistics& ClientStatistics() { return m_clients; }
@@ -59,6 +78,8 @@ private:
 
     CSalesFolder* m_folder = nullptr;
     IStatisticsMap* m_map = nullptr;
+    CGeocoder* m_geocoder = nullptr;
+    CMessageSink* m_messages = nullptr;
     CAreaStatistics m_clients;
     CAreaStatistics m_sales;
     CColourScale m_clientScale;

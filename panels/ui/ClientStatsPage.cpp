@@ -9,11 +9,14 @@
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "panels/statistics/ClientMailing.h"
+#include "panels/statistics/ClientPosition.h"
 #include "panels/statistics/StatisticsPanelModel.h"
 #include "panels/ui/MailRadiusDialogs.h"
 #include "panels/ui/StatListCtrl.h"
 #include "panels/ui/StatPages.h"
+#include "platform/messages/MessageSink.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/LevelIcons.h"
 #include "shell/controls/SkinStatic.h"
 #include "sources/mail/MailGateway.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -41,6 +44,19 @@ const char* ClientField(const SalesClientRecord& c, int code)
     }
 }
 
+// The main window stays disabled while the mail client takes the mail.
+void SendDisabled(wxWindow* page, CMailGateway& mail)
+{
+    wxWindow* top = wxGetTopLevelParent(page);
+    if (top)
+        top->Disable();
+    mail.SendWithDialog();
+    if (top) {
+        top->Enable();
+        top->Show();
+    }
+}
+
 } // namespace
 
 CRegistrySettings StatSettings(const std::string& productKey)
@@ -50,12 +66,42 @@ CRegistrySettings StatSettings(const std::string& productKey)
     return reg;
 }
 
+void ShowClientPositionStatus(CStatisticsPanelModel& model, const SalesClientRecord* client)
+{
+    const CSalesFolder* folder = model.GetSalesFolder();
+    if (!folder || !client)
+        return;
+    const ClientPositionStatus status = DescribeClientPosition(*folder, model.GetGeocoder(), client);
+    if (status.showMessage && model.Messages())
+        model.Messages()->ShowMessage(status.message);
+    if (status.move && model.GetMap())
+        model.GetMap()->ShowClientPosition(status.x, status.y, status.markerKind);
+}
+
+int ListedClientImage(const CStatisticsPanelModel& model, const SalesClientRecord* client)
+{
+    const CSalesFolder* folder = model.GetSalesFolder();
+    return folder ? ClientPrecisionImage(*folder, client) : -1;
+}
+
 std::vector<std::string> ExtraColumnNames(const CSalesFolder* folder)
 {
     std::vector<std::string> names;
     for (int i = 0; folder && i < folder->GetExtraColumnCount(); ++i)
         names.emplace_back(folder->GetExtraColumnName(i));
     return names;
+}
+
+void SetupStatList(CStatListCtrl& list, const CStatisticsPanelModel& model,
+                   const std::vector<CStatListCtrl::Column>& fixed, std::vector<int>& order,
+                   CStatListCtrl::CellText text, std::function<const SalesClientRecord*(long row)> clientOf)
+{
+    list.SetCells(std::move(text), [&model, clientOf](long r) { return ListedClientImage(model, clientOf(r)); });
+    list.AssignImageList(tvc::NewPrecisionImageList(tvc::LevelIconShape::Diamond), wxIMAGE_LIST_SMALL);
+    list.SetColumnMenu(static_cast<int>(fixed.size()), [&list, &model, &fixed, &order](int position, bool right) {
+        if (MoveColumn(order, position, right))
+            list.SetupColumns(fixed, order, ExtraColumnNames(model.GetSalesFolder()));
+    });
 }
 
 CClientStatsPage::CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& model, const std::string& productKey)
@@ -84,7 +130,6 @@ CClientStatsPage::CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& mode
     m_mailClient = button(kMailClient, "Ecrire un message \xE0 ce client");
     m_mailNeighbours = button(kMailNeighbours, "Ecrire un message aux clients proches");
     m_list = new CStatListCtrl(this, kList, wxLC_SINGLE_SEL);
-    m_list->SetCells([this](long r, long c) { return Cell(r, c); }, [](long) { return -1; });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(top, 0, wxEXPAND | wxALL, 4);
     sizer->Add(buttons, 0, wxLEFT | wxBOTTOM, 4);
@@ -92,9 +137,12 @@ CClientStatsPage::CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& mode
     SetSizer(sizer);
 
     m_order = ParseColumnOrder(StatSettings(m_productKey).GetString("Settings", "OrdreScl", "0;1;2;3;4;5;6;7"), 8);
+    SetupStatList(*m_list, m_model, kClientColumns, m_order, [this](long r, long c) { return Cell(r, c); },
+                  [this](long r) { return ClientAt(r); });
     m_list->SetupColumns(kClientColumns, m_order, ExtraColumnNames(m_model.GetSalesFolder()));
     m_category->Bind(wxEVT_CHOICE, &CClientStatsPage::OnCategory, this);
     m_name->Bind(wxEVT_TEXT, &CClientStatsPage::OnName, this);
+    m_name->Bind(wxEVT_TEXT_ENTER, &CClientStatsPage::OnNameEnter, this);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CClientStatsPage::OnSelected, this);
     Bind(wxEVT_MENU, &CClientStatsPage::OnMailClient, this, kMailClient);
     Bind(wxEVT_MENU, &CClientStatsPage::OnMailNeighbours, this, kMailNeighbours);
@@ -150,13 +198,21 @@ void CClientStatsPage::Rebuild()
     UpdateButtons();
 }
 
-std::string CClientStatsPage::Cell(long row, long column) const
+const SalesClientRecord* CClientStatsPage::ClientAt(long row) const
 {
     const auto& clients = m_model.ListedClients();
+    if (!m_model.GetSalesFolder() || row < 0 || row >= static_cast<long>(clients.size()))
+        return nullptr;
+    return clients[static_cast<std::size_t>(row)];
+}
+
+std::string CClientStatsPage::Cell(long row, long column) const
+{
     const CSalesFolder* folder = m_model.GetSalesFolder();
-    if (!folder || row < 0 || row >= static_cast<long>(clients.size()))
+    const SalesClientRecord* client = ClientAt(row);
+    if (!client)
         return {};
-    const SalesClientRecord& c = *clients[static_cast<std::size_t>(row)];
+    const SalesClientRecord& c = *client;
     if (column < 8)
         return ClientField(c, m_order[static_cast<std::size_t>(column)]);
     const char* extra = folder->GetExtraValue(c, static_cast<int>(column - 8));
@@ -165,11 +221,19 @@ std::string CClientStatsPage::Cell(long row, long column) const
 
 void CClientStatsPage::OnName(wxCommandEvent&)
 {
+    if (!m_model.ListedClients().empty())
+        SelectByName(tvc::FromWx(m_name->GetValue()));
+    // The client shown before loses its marker while the map is still on it.
+    if (m_model.GetMap())
+        m_model.GetMap()->RemoveCentredTarget();
+    UpdateButtons();
+}
+
+// The equal name, else the row before the first name sorting after the
+// typed text; the selection moves without showing the client.
+void CClientStatsPage::SelectByName(const std::string& typed)
+{
     const auto& clients = m_model.ListedClients();
-    if (clients.empty())
-        return;
-    m_searching = true;
-    const std::string typed = tvc::FromWx(m_name->GetValue());
     const int n = static_cast<int>(typed.size());
     long row = static_cast<long>(clients.size()) - 1;
     for (std::size_t i = 0; i < clients.size(); ++i) {
@@ -183,56 +247,82 @@ void CClientStatsPage::OnName(wxCommandEvent&)
             break;
         }
     }
+    m_searching = true;
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_list->EnsureVisible(row);
     m_selected = static_cast<int>(row);
     m_searching = false;
-    UpdateButtons();
 }
 
 void CClientStatsPage::OnSelected(wxListEvent& e)
 {
-    if (!m_searching)
-        m_selected = static_cast<int>(e.GetIndex());
+    // The name search moves the selection without showing the client.
+    if (!m_searching) {
+        const long row = e.GetIndex();
+        if (row != m_selected && ClientAt(row))
+            ShowRow(row);
+        m_selected = static_cast<int>(row);
+    }
     UpdateButtons();
+}
+
+void CClientStatsPage::OnNameEnter(wxCommandEvent&)
+{
+    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row >= 0)
+        ShowRow(row);
+}
+
+void CClientStatsPage::ShowRow(long row)
+{
+    const SalesClientRecord* client = ClientAt(row);
+    if (!client)
+        return;
+    m_name->ChangeValue(tvc::ToWx(client->name));
+    ShowClientPositionStatus(m_model, client);
 }
 
 void CClientStatsPage::UpdateButtons()
 {
-    const auto& clients = m_model.ListedClients();
     const CSalesFolder* folder = m_model.GetSalesFolder();
-    const SalesClientRecord* c =
-        folder && m_selected >= 0 && m_selected < static_cast<int>(clients.size()) ? clients[static_cast<std::size_t>(m_selected)]
-                                                                                   : nullptr;
+    const SalesClientRecord* c = ClientAt(m_selected);
     m_mailClient->Enable(c && c->email[0]);
     m_mailNeighbours->Enable(c && IsClientPositionUsable(*folder, c));
 }
 
 void CClientStatsPage::OnMailClient(wxCommandEvent&)
 {
-    const auto& clients = m_model.ListedClients();
-    if (m_selected < 0 || m_selected >= static_cast<int>(clients.size()))
-        return;
-    const SalesClientRecord* c = clients[static_cast<std::size_t>(m_selected)];
-    if (!c->email[0]) {
-        wxMessageBox(tvc::ToWx(kMailNoClientAddressMessage), wxTheApp->GetAppDisplayName(), wxOK, this);
-        return;
-    }
-    CMailGateway mail;
-    mail.AddBcc(c->email);
-    mail.SendWithDialog();
+    const SalesClientRecord* c = ClientAt(m_selected);
+    if (c && c->email[0])
+        EmailClient(c);
 }
 
 void CClientStatsPage::OnMailNeighbours(wxCommandEvent&)
 {
-    const auto& clients = m_model.ListedClients();
-    CSalesFolder* folder = m_model.GetSalesFolder();
-    if (!folder || m_selected < 0 || m_selected >= static_cast<int>(clients.size()))
+    EmailClientsAround(ClientAt(m_selected));
+}
+
+void CClientStatsPage::EmailClient(const SalesClientRecord* client)
+{
+    if (!client)
         return;
-    const SalesClientRecord* centre = clients[static_cast<std::size_t>(m_selected)];
+    if (!client->email[0]) {
+        wxMessageBox(tvc::ToWx(kMailNoClientAddressMessage), wxTheApp->GetAppDisplayName(), wxOK, this);
+        return;
+    }
+    CMailGateway mail;
+    mail.AddBcc(client->email);
+    SendDisabled(this, mail);
+}
+
+void CClientStatsPage::EmailClientsAround(const SalesClientRecord* centre)
+{
+    CSalesFolder* folder = m_model.GetSalesFolder();
+    if (!folder || !centre)
+        return;
     float x = 0, y = 0;
-    if (!GetClientPosition(*folder, m_geocoder, centre, x, y)) {
+    if (!GetClientPosition(*folder, m_model.GetGeocoder(), centre, x, y)) {
         wxMessageBox(tvc::ToWx(kMailImpreciseMessage), wxTheApp->GetAppDisplayName(), wxOK, this);
         return;
     }
@@ -240,11 +330,12 @@ void CClientStatsPage::OnMailNeighbours(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     std::string bcc;
-    if (PrepareMailAround(*folder, m_geocoder, clients, centre, dialog.RadiusText(), bcc) != MailAroundOutcome::Ready) {
+    if (PrepareMailAround(*folder, m_model.GetGeocoder(), m_model.ListedClients(), centre, dialog.RadiusText(), bcc) !=
+        MailAroundOutcome::Ready) {
         wxMessageBox(tvc::ToWx(kMailNoAddressMessage), wxTheApp->GetAppDisplayName(), wxOK, this);
         return;
     }
     CMailGateway mail;
     mail.AddBcc(bcc.c_str());
-    mail.SendWithDialog();
+    SendDisabled(this, mail);
 }

@@ -15,7 +15,6 @@
 #include "shell/controls/ControlSupport.h"
 #include "sources/salesfolder/SalesFolder.h"
 
-std::vector<std::string> ExtraColumnNames(const CSalesFolder* folder);
 
 namespace {
 
@@ -67,7 +66,9 @@ CSalesStatsPage::CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model,
     grid->Add(m_salesman, 1, wxEXPAND);
     m_list = new CStatListCtrl(this, kList, 0);
     m_list->SetBackgroundColour(wxColour(245, 245, 255));
-    m_list->SetCells([this](long r, long c) { return Cell(r, c); }, [](long) { return -1; });
+    SetupStatList(*m_list, m_model, kSaleColumns, m_order, [this](long r, long c) { return Cell(r, c); },
+                  [this](long r) { return ClientOfRow(r); });
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CSalesStatsPage::OnSelected, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 4);
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
@@ -128,6 +129,7 @@ void CSalesStatsPage::Rebuild()
         choice.salesman = rep->code;
     choice.salesmanLabel = m_salesmanText;
     m_model.SetSalesChoice(choice);
+    m_lastRow = -1;
     m_list->SetItemCount(static_cast<long>(m_model.ListedSales().size()));
     m_list->Refresh();
 }
@@ -169,6 +171,25 @@ void CSalesStatsPage::OnSalesman(wxCommandEvent&)
 {
     m_salesmanText = tvc::FromWx(m_salesman->GetStringSelection());
     Rebuild();
+}
+
+const SalesClientRecord* CSalesStatsPage::ClientOfRow(long row) const
+{
+    const auto& sales = m_model.ListedSales();
+    CSalesFolder* folder = m_model.GetSalesFolder();
+    if (!folder || row < 0 || row >= static_cast<long>(sales.size()))
+        return nullptr;
+    return folder->FindClientByCode(sales[static_cast<std::size_t>(row)]->clientCode);
+}
+
+// A sale chosen shows its client on the map, once per row.
+void CSalesStatsPage::OnSelected(wxListEvent& e)
+{
+    const long row = e.GetIndex();
+    if (row == m_lastRow)
+        return;
+    ShowClientPositionStatus(m_model, ClientOfRow(row));
+    m_lastRow = row;
 }
 
 std::string CSalesStatsPage::Cell(long row, long column) const

@@ -21,6 +21,7 @@ CStatisticsPanel::CStatisticsPanel(wxWindow* parent, const std::string& productK
     : wxPanel(parent, wxID_ANY), m_productKey(productKey), m_map(std::make_unique<CViewStatisticsMap>(m_model))
 {
     SetBackgroundColour(tvc::ToWxColour(kInterior));
+    m_model.SetMessageSink(&m_wxMessages);
     auto* title = new CSkinStatic(this, kTitle, "Statistiques", wxPoint(12, 4), wxSize(120, 18));
     title->SetFilledStyle();
     title->SetNormalLook(kInterior, kBorder);
@@ -80,7 +81,7 @@ void CStatisticsPanel::SetView(CTibravelView* view)
 
 void CStatisticsPanel::SetGeocoder(CGeocoder* geocoder)
 {
-    m_clients->SetGeocoder(geocoder);
+    m_model.SetGeocoder(geocoder);
     m_namer = geocoder ? std::make_unique<CGeocoderAreaNamer>(*geocoder) : nullptr;
     m_map->SetNamer(m_namer.get());
 }
@@ -90,18 +91,28 @@ void CStatisticsPanel::ExportStatistics(int level)
     const CAreaStatistics* stats = m_map->Shown();
     if (!stats || level < 0 || level > 2)
         return;
+    std::string path;
+    bool descending = false;
+    if (!(m_exportChooser ? m_exportChooser(path, descending) : ChooseExport(path, descending)))
+        return;
+    if (!ExportStatisticsToFile(*stats, level, path, !descending, m_map->Namer(), nullptr))
+        wxMessageBox("Echec ouverture fichier.", wxTheApp->GetAppDisplayName(), wxOK, this);
+}
+
+bool CStatisticsPanel::ChooseExport(std::string& path, bool& descending)
+{
     std::string filter = kStatExportFilter;
     while (!filter.empty() && filter.back() == '|')
         filter.pop_back();
     wxFileDialog dialog(this, tvc::ToWx(kStatExportDialogTitle), "", "", tvc::ToWx(filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
-        return;
+        return false;
     const int answer = wxMessageBox(tvc::ToWx(kStatExportOrderQuestion), wxTheApp->GetAppDisplayName(),
                                     wxYES_NO | wxICON_QUESTION, this);
-    const std::string path = dialog.GetPath().fn_str().data();
-    if (!ExportStatisticsToFile(*stats, level, path, answer != wxYES, m_map->Namer(), nullptr))
-        wxMessageBox("Echec ouverture fichier.", wxTheApp->GetAppDisplayName(), wxOK, this);
+    path = dialog.GetPath().fn_str().data();
+    descending = answer == wxYES;
+    return true;
 }
 
 void CStatisticsPanel::SetStatsAroundPoint(CStatsAroundPointDialog* dialog)

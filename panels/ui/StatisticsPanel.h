@@ -2,6 +2,7 @@
 // The "Statistiques" page of the side panel (template 142): the title, the
 // tab buttons "Clients", "Ventes" and "Options" over the three sub-pages,
 // and the two statistics it owns, of which the active one goes to the map.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "panels/statistics/StatisticsExport.h"
 #include "panels/statistics/StatisticsPanelModel.h"
+#include "shell/view/ViewPrinting.h"
 
 class CTibravelView;
 class CGeocoder;
@@ -37,7 +39,13 @@ public:
     // Command 32840 over the statistic on the map, at a level (0 region,
     // 1 département, 2 commune): the file, the order, then the file written.
     void ExportStatistics(int level);
+    // The file and the order of an export chosen in place of the save
+    // dialog and the order question (tests): false cancels.
+    using ExportChooser = std::function<bool(std::string& path, bool& descending)>;
+    void SetExportChooser(ExportChooser chooser) { m_exportChooser = std::move(chooser); }
     int CurrentPage() const { return m_model.GetPage(); }
+    // The pages' messages (message boxes by default).
+    void SetMessageSink(CMessageSink* sink) { m_model.SetMessageSink(sink ? sink : &m_wxMessages); }
 
     CStatisticsPanelModel& Model() { return m_model; }
     CClientStatsPage* ClientsPage() const { return m_clients; }
@@ -45,11 +53,13 @@ public:
     CStatOptionsPage* OptionsPage() const { return m_options; }
 
 private:
+    bool ChooseExport(std::string& path, bool& descending);
     void ShowSubPage();
     std::unique_ptr<IAreaNamer> m_namer;
     void OnSize(wxSizeEvent& e);
 
     std::string m_productKey;
+    CWxViewMessages m_wxMessages;
     CStatisticsPanelModel m_model;
     std::unique_ptr<CViewStatisticsMap> m_map;
     CSkinStatic* m_tabs[3] = {};
@@ -57,4 +67,5 @@ private:
     CSalesStatsPage* m_sales = nullptr;
     CStatOptionsPage* m_options = nullptr;
     CStatsAroundPointDialog* m_dialog = nullptr;
+    ExportChooser m_exportChooser;
 };

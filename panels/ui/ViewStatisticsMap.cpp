@@ -1,5 +1,7 @@
 #include "panels/ui/ViewStatisticsMap.h"
 
+#include <wx/utils.h>
+
 #include "mapengine/stats/AreaStatistics.h"
 #include "shell/view/TibravelView.h"
 
@@ -58,6 +60,24 @@ void CViewStatisticsMap::SetClientSelection(const std::vector<SalesClientRecord*
             m_selection.AddTail(c);
     if (m_view)
         m_view->SetClientSelection(&m_selection, folder, redraw);
+}
+
+void CViewStatisticsMap::ShowClientPosition(float x, float y, int markerKind)
+{
+    if (!m_view)
+        return;
+    wxBusyCursor wait;
+    m_view->SetTargetMarker(x, y, markerKind);
+    m_view->CenterOn(x, y);
+}
+
+void CViewStatisticsMap::RemoveCentredTarget()
+{
+    if (!m_view || !m_view->Engine().IsTargetAtCenter())
+        return;
+    wxBusyCursor wait;
+    m_view->Engine().SetTargetMarker(0, 0, -1);
+    m_view->SetFormat(m_view->GetFormatId());
 }
 
 void CViewStatisticsMap::SetRadiusCircle(float x, float y, float radiusMetres)

@@ -51,6 +51,8 @@ public:
     void SetStatisticsLayer(const CAreaStatistics* stats, const CColourScale* appearance) override;
     void SetClientSelection(const std::vector<SalesClientRecord*>* clients, CSalesFolder* folder,
                             bool redraw) override;
+    void ShowClientPosition(float x, float y, int markerKind) override;
+    void RemoveCentredTarget() override;
 
     void SetRadiusCircle(float x, float y, float radiusMetres) override;
     void HideRadiusCircle() override;

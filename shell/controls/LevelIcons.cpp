@@ -1,6 +1,7 @@
 #include "shell/controls/LevelIcons.h"
 
 #include <wx/dcmemory.h>
+#include <wx/imaglist.h>
 
 namespace tvc {
 
@@ -30,6 +31,14 @@ wxBitmap PrecisionLevelIcon(LevelIconShape shape, int level)
     }
     dc.SelectObject(wxNullBitmap);
     return bitmap;
+}
+
+wxImageList* NewPrecisionImageList(LevelIconShape shape)
+{
+    auto* images = new wxImageList(16, 16, true, 7);
+    for (int level = 0; level < 7; ++level)
+        images->Add(PrecisionLevelIcon(shape, level), *wxWHITE);
+    return images;
 }
 
 } // namespace tvc

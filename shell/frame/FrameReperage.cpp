@@ -1,17 +1,11 @@
-// The main window's side of the Repérage page: the document's sources and
-// the active view handed on, and the map's right click made the centre.
+// The main window's side of the Repérage page: the active view handed on
+// and the map's right click made the centre (the sources reach it with the
+// other pages, in FrameSalesFolder.cpp and FrameContactsPage.cpp).
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
 #include "panels/ui/reperage/ReperagePanel.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/view/TibravelView.h"
-
-void CMainFrame::SetSalesFolder(CSalesFolder* folder)
-{
-    m_salesFolder = folder;
-    if (CReperagePanel* reperage = m_sidePanel ? m_sidePanel->Reperage() : nullptr)
-        reperage->SetSalesFolder(folder);
-}
 
 void CMainFrame::HandViewToReperage(CTibravelView* view)
 {

@@ -10,6 +10,8 @@
 #include "shell/frame/OpenSalesFolderDialog.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
+#include "panels/ui/StatisticsPanel.h"
+#include "panels/ui/reperage/ReperagePanel.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 
 void CMainFrame::LoadClientCache()
@@ -37,6 +39,17 @@ std::string CMainFrame::ProductKey() const
 int CMainFrame::CurrentSidePage() const
 {
     return m_sidePanel ? m_sidePanel->Current() : -1;
+}
+
+// The statistics pages rebuild their statistics for the folder (or empty
+// themselves when it closes); the Repérage page offers its clients.
+void CMainFrame::SetSalesFolder(CSalesFolder* folder)
+{
+    m_salesFolder = folder;
+    if (CStatisticsPanel* stats = m_sidePanel ? m_sidePanel->Statistics() : nullptr)
+        stats->SetSalesFolder(folder);
+    if (CReperagePanel* reperage = m_sidePanel ? m_sidePanel->Reperage() : nullptr)
+        reperage->SetSalesFolder(folder);
 }
 
 SalesFolderServices CMainFrame::SalesServices()

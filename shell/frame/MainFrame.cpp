@@ -1,4 +1,5 @@
 #include "panels/ui/StatisticsPanel.h"
+#include "panels/ui/StatPages.h"
 #include "panels/ui/StatsAroundPointDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "sources/geocache/ClientGeocodeCache.h"
@@ -475,6 +476,12 @@ void CMainFrame::SetActiveView(CTibravelView* view)
                         m_statsAroundPoint->ShowHoverValue(value);
                 },
                 [stats](int level) { stats->ExportStatistics(level); });
+        if (view) {
+            view->SetStatTypeQuery([stats] { return stats->GetStatType(); });
+            view->SetClientMailHook([stats](const SalesClientRecord* client, bool around) {
+                around ? stats->ClientsPage()->EmailClientsAround(client) : stats->ClientsPage()->EmailClient(client);
+            });
+        }
     }
     HandViewToReperage(view);
     if (m_sidePanel && m_sidePanel->AddressSearch()) {

@@ -135,6 +135,10 @@ namespace {
 constexpr unsigned kContactProperties = 32860;
 constexpr unsigned kReperageHere = 32838;
 constexpr unsigned kAddRouteStep = 32843;
+constexpr unsigned kMessageToClient = 32830;
+constexpr unsigned kMessageToNearbyClients = 32832;
+constexpr unsigned kExportStatistics = 32840;
+constexpr unsigned kStatisticsAroundPoint = 32844;
 } // namespace
 
 std::vector<MenuTemplateItem> ViewContextMenuTemplate()
@@ -144,7 +148,13 @@ std::vector<MenuTemplateItem> ViewContextMenuTemplate()
     m.push_back({MF_STRING, kContactProperties, "Propri\xE9t\xE9s contact et actions..."});
     m.push_back({MF_STRING, kReperageHere, "Rep\xE9rage sur ce point et actions"});
     m.push_back(Separator());
-    m.push_back({MF_STRING | MF_END, kAddRouteStep, "Ajouter une \xE9tape"});
+    m.push_back({MF_STRING, kAddRouteStep, "Ajouter une \xE9tape"});
+    // The client under the cursor and the statistics shown.
+    m.push_back(Separator());
+    m.push_back({MF_STRING, kMessageToClient, "Ecrire un message \xE0 ce client"});
+    m.push_back({MF_STRING, kMessageToNearbyClients, "Ecrire un message aux clients proches"});
+    m.push_back({MF_STRING, kStatisticsAroundPoint, "Statistiques autour de ce point"});
+    m.push_back({MF_STRING | MF_END, kExportStatistics, "Exporter les statistiques..."});
     return m;
 }
 

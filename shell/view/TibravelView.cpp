@@ -576,6 +576,10 @@ bool CTibravelView::RunCommand(int commandId)
     case mapmenu::kExportStatistics:
         ExportStatistics();
         return true;
+    case mapmenu::kMessageToClient:
+    case mapmenu::kMessageToNearbyClients:
+        MailHoveredClient(commandId == static_cast<int>(mapmenu::kMessageToNearbyClients));
+        return true;
     default:
         return false;
     }

@@ -31,6 +31,7 @@ class CColourScale;
 class CGeocoder;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
+struct SalesClientRecord;
 class CWxGLSurface;
 class IViewHost;
 class CTibravelView;
@@ -148,6 +149,13 @@ public:
         m_statsHoverHook = std::move(hover);
         m_statsExportHook = std::move(exporter);
     }
+    // Mail to the client under the right-clicked point (32830) or to the
+    // clients around it (32832).
+    using ClientMailHook = std::function<void(const SalesClientRecord* client, bool around)>;
+    void SetClientMailHook(ClientMailHook hook) { m_clientMailHook = std::move(hook); }
+    // The statistic type of the statistics page (0 clients, 1 sales): the
+    // bubble's client lines and the hovered value follow it.
+    void SetStatTypeQuery(std::function<int()> query) { m_statTypeQuery = std::move(query); }
     // Shows the menu at a point of the window (a right-button press there
     // comes first).
     void ShowContextMenu(const wxPoint& client);
@@ -236,6 +244,8 @@ private:
     void AddRouteStep();
     void StatisticsAroundPoint();
     void ExportStatistics();
+    const SalesClientRecord* HoveredClient() const;
+    void MailHoveredClient(bool around);
 
     CMapEngine m_engine;
     std::unique_ptr<CWxGLSurface> m_surface;
@@ -276,6 +286,8 @@ private:
     StatisticsPointHook m_statsAroundHook;
     StatisticsValueHook m_statsHoverHook;
     StatisticsExportHook m_statsExportHook;
+    std::function<int()> m_statTypeQuery;
+    ClientMailHook m_clientMailHook;
     int m_scrollShown[2] = {50, 50}; // the bars' positions as the view set them
 
     // Hover bubble: the popup is a child of the canvas, made at the first

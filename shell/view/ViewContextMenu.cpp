@@ -50,6 +50,9 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
     items->EnableMenuItem(mapmenu::kContactProperties, state.contactProperties);
     items->EnableMenuItem(mapmenu::kReperageHere, state.reperage);
     items->EnableMenuItem(mapmenu::kAddRouteStep, state.routeStep);
+    const bool clientHovered = HoveredClient() != nullptr;
+    items->EnableMenuItem(mapmenu::kMessageToClient, clientHovered);
+    items->EnableMenuItem(mapmenu::kMessageToNearbyClients, clientHovered);
     if (!m_popup)
         m_popup = new COwnerDrawPopup(canvas, *items, m_window);
     m_popup->PopupAt(canvas->ClientToScreen(client));
@@ -119,6 +122,21 @@ void CTibravelView::StatisticsAroundPoint()
     m_engine.ScreenToMap(static_cast<float>(m_rightClick[0]), static_cast<float>(h - m_rightClick[1] - 1), x, y);
     if (m_statsAroundHook)
         m_statsAroundHook(x, y);
+}
+
+// The folder client found at the last mouse move, else the Repérage client.
+const SalesClientRecord* CTibravelView::HoveredClient() const
+{
+    const void* client = m_hover.folderClient ? m_hover.folderClient : m_hover.reperageClient;
+    return static_cast<const SalesClientRecord*>(client);
+}
+
+void CTibravelView::MailHoveredClient(bool around)
+{
+    const SalesClientRecord* client = HoveredClient();
+    HideBubble();
+    if (client && m_clientMailHook)
+        m_clientMailHook(client, around);
 }
 
 void CTibravelView::ExportStatistics()

@@ -3,9 +3,12 @@
 // hides it once the cursor has left the map.
 #include "shell/view/TibravelView.h"
 
+#include <cstring>
+
 #include <wx/glcanvas.h>
 #include <wx/utils.h>
 
+#include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/style/MapFormat.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/view/MapTooltipDialog.h"
@@ -44,6 +47,14 @@ void CTibravelView::UpdateHover(int x, int y)
         else
             m_hoverNames = std::make_unique<CMapDbHoverNames>(m_engine);
     }
+    // With the sales statistic active, client lines carry the client's total.
+    const int statType = m_statTypeQuery ? m_statTypeQuery() : 0;
+    ClientSalesForm form;
+    form.withSales = statType == 1 && m_statistic;
+    if (m_statistic)
+        form.unit.assign(m_statistic->unit, strnlen(m_statistic->unit, sizeof m_statistic->unit));
+    m_clientMarkers.SetSalesForm(form);
+    m_reperageMarkers.SetSalesForm(form);
     HoverSources sources;
     sources.statistic = m_statistic;
     sources.reperage = &m_reperageMarkers;
@@ -56,7 +67,7 @@ void CTibravelView::UpdateHover(int x, int y)
     const wxSize size = canvas->GetClientSize();
     m_hover = RunHoverPass(m_engine, x, y, size.y, sources);
     if (m_statsHoverHook)
-        m_statsHoverHook(m_hover.statisticValue);
+        m_statsHoverHook(HoverAroundPointValue(m_hover, statType));
     const HoverFinds& found = m_hover.finds;
     m_hoverFoundContact = found.contact || found.company;
     m_hoverFoundClient = found.reperageClient || found.folderClient;

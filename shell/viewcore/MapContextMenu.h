@@ -7,6 +7,8 @@ inline constexpr unsigned kReperageHere = 32838;
 inline constexpr unsigned kAddRouteStep = 32843;
 inline constexpr unsigned kStatisticsAroundPoint = 32844;
 inline constexpr unsigned kExportStatistics = 32840;
+inline constexpr unsigned kMessageToClient = 32830;
+inline constexpr unsigned kMessageToNearbyClients = 32832;
 } // namespace mapmenu
 
 struct MapContextMenuState {

@@ -180,3 +180,10 @@ HoverResult RunHoverPass(CMapEngine& engine, int x, int y, int clientHeight,
     result.colour = BubbleColour(result.finds);
     return result;
 }
+
+float HoverAroundPointValue(const HoverResult& result, int statType)
+{
+    if (statType == 0)
+        return static_cast<float>(result.folderClientsFound);
+    return result.folderClientSales > 0 ? result.folderClientSales : 0.f;
+}

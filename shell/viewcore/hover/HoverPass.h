@@ -3,6 +3,7 @@
 // data sources, a statistics area, a point of interest or a road) turned into
 // the bubble's lines, the kinds found and the bubble's colour.
 #include <cstdint>
+#include <string>
 
 #include "shell/viewcore/HoverLines.h"
 
@@ -37,12 +38,32 @@ struct HoverResult {
     const void* company = nullptr;
     uint32_t colour = 0xFFFFFF;
     float statisticValue = 0; // the statistic's value of the area under the cursor, 0 when none
+    // The folder clients under the cursor and the sum of their sales totals
+    // (summed only while the sales statistic is active).
+    int folderClientsFound = 0;
+    float folderClientSales = 0;
 
     bool AnyFound() const;
     // Nothing of the data sources found yet (the later sources are asked
     // only then).
     bool NothingFound() const { return lines.IsEmpty() && !AnyFound(); }
 };
+
+// How a client's line reads: its name, or while the sales statistic is
+// active "name / total unit" with the client's sales total of the period.
+struct ClientSalesForm {
+    bool withSales = false;
+    std::string unit;
+    std::string Line(const std::string& name, float salesTotal) const
+    {
+        return ClientLine(name, withSales, salesTotal, unit);
+    }
+};
+
+// The value the statistics around a point reads under the cursor: the sales
+// of the folder clients found for the sales statistic (never negative),
+// their number for the clients statistic.
+float HoverAroundPointValue(const HoverResult& result, int statType);
 
 // Markers a data source places on the map (Repérage results, address-book
 // contacts, contact-base companies, sales clients): adds a line for each one

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "panels/reperage/ReperageResultSet.h"
+#include "sources/salesfolder/SalesRecords.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ bool HasPosition(const ReperageResult& r)
 }
 
 // The bubble's line of one entry, by the kind of the set.
-std::string EntryLine(const ReperageResult& r, int source)
+std::string EntryLine(const ReperageResult& r, int source, const ClientSalesForm& form)
 {
     if (source == kReperageClients)
-        return ClientLine(r.GetName(), false, 0, std::string());
+        return form.Line(r.GetName(), r.client ? r.client->salesTotal : 0.f);
     // A contact's company; a company's own name.
     const char* company = source == kReperageContacts ? r.GetContactCompany() : r.GetName();
     return NameAndPhoneLine(company, r.GetPhone());
@@ -86,7 +87,7 @@ void CReperageMarkers::AddHovered(const HoverProbe& probe, HoverResult& result)
         const ReperageResult& r = *m_set->GetAt(i);
         if (!HasPosition(r) || !probe.IsNear(r.x, r.y))
             continue;
-        result.lines.Add(EntryLine(r, m_set->source));
+        result.lines.Add(EntryLine(r, m_set->source, m_form));
         switch (m_set->source) {
         case kReperageClients:
             if (!result.reperageClient)

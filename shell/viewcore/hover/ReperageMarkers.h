@@ -22,6 +22,8 @@ public:
     const ReperageResultSet* GetResult() const { return m_set; }
     // A set of contact-base companies is drawn only while the view has a base.
     void SetContactBaseShown(bool shown) { m_baseShown = shown; }
+    // The form of the bubble's lines of a client set.
+    void SetSalesForm(const ClientSalesForm& form) { m_form = form; }
 
     // IMapSearchResultSource: nothing for a set not searched, of no radius,
     // centred on (0, 0) without a centre client, or whose centre client lies
@@ -37,4 +39,5 @@ public:
 private:
     const ReperageResultSet* m_set = nullptr;
     bool m_baseShown = false;
+    ClientSalesForm m_form;
 };

@@ -66,7 +66,10 @@ void CSalesClientMarkers::AddHovered(const HoverProbe& probe, HoverResult& resul
         Marker m;
         if (!GetMarker(i, m) || !probe.IsNear(m.x, m.y))
             continue;
-        result.lines.Add(ClientLine(m.name, false, 0, std::string()));
+        result.lines.Add(m_form.Line(m.name, m.value));
+        ++result.folderClientsFound;
+        if (m_form.withSales)
+            result.folderClientSales += m.value;
         if (!result.folderClient)
             result.folderClient = ClientAt(i);
         result.finds.folderClient = true;

@@ -22,13 +22,16 @@ public:
     void SetSelection(const CPointerList* clients) { m_selection = clients; }
     // The engine whose current format's "<CLIENT>" switch the bubble obeys.
     void SetEngine(const CMapEngine* engine) { m_engine = engine; }
+    // The form of the bubble's client lines (the name alone by default).
+    void SetSalesForm(const ClientSalesForm& form) { m_form = form; }
 
     // IMapMarkerSource: a client is drawn once it has a position.
     bool IsShown() const override;
     int GetMarkerCount() const override;
     bool GetMarker(int index, Marker& out) const override;
 
-    // IHoverMarkers: every client near the cursor, by name.
+    // IHoverMarkers: every client near the cursor, by name (and sales
+    // total), counted and its sales summed in the result.
     void AddHovered(const HoverProbe& probe, HoverResult& result) override;
 
 private:
@@ -38,5 +41,6 @@ private:
     const CSalesFolder* m_folder = nullptr;
     const CPointerList* m_selection = nullptr;
     const CMapEngine* m_engine = nullptr;
+    ClientSalesForm m_form;
     mutable std::vector<const SalesClientRecord*> m_selected; // the selection, read by the count
 };

@@ -9,6 +9,7 @@
 
 #include "mapengine/stats/AreaStatistics.h"
 #include "panels/statistics/ClientMailing.h"
+#include "panels/statistics/ClientPosition.h"
 #include "panels/statistics/StatPageSettings.h"
 #include "panels/statistics/StatisticsExport.h"
 #include "panels/statistics/StatPeriod.h"
@@ -443,6 +444,53 @@ TEST_F(LocatedFolder, ThePanelRebuildsBothStatisticsWhenTheFolderArrives)
     EXPECT_EQ(panel.ClientStatistics().grandTotal, 0);
     EXPECT_EQ(panel.SalesStatistics().grandTotal, 0);
     EXPECT_TRUE(panel.ListedClients().empty());
+}
+
+} // namespace
+
+namespace {
+
+// ---- A client chosen in a list: the message about its position, the map's move
+
+struct PositionCase {
+    const char* code;
+    int level, status;    // as located on the small map
+    const char* message;  // empty: no message box
+    bool move;
+};
+
+TEST_F(LocatedFolder, AChosenClientTellsHowWellItIsPlacedAndWhereTheMapGoes)
+{
+    const char* const kOffTheMap =
+        "La position du client n'est pas connue.\nLa base de donn\xE9" "es cartographique ne couvre pas ce pays";
+    const PositionCase cases[] = {
+        {"C002", 5, 0, "", true},
+        {"B7", 6, 0, "", true},
+        {"BX01", 6, 0, "", true}, // Bruxelles, on the map
+        // Réunion and Berlin lie off the map: nothing known, nothing placed.
+        {"R974", 0, 1, kOffTheMap, false},
+        {"DE01", 0, 1, kOffTheMap, false},
+    };
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        int status = -1;
+        float x = 0, y = 0;
+        ASSERT_EQ(folder.GetClientLocationOf(Client(c.code), status, x, y), c.level);
+        ASSERT_EQ(status, c.status);
+        const ClientPositionStatus s = DescribeClientPosition(folder, &geocoder.database.Geocoder(), Client(c.code));
+        EXPECT_EQ(s.showMessage, *c.message != '\0');
+        if (s.showMessage)
+            EXPECT_EQ(s.message, c.message);
+        EXPECT_EQ(s.move, c.move);
+        if (c.move) {
+            EXPECT_EQ(s.x, x);
+            EXPECT_EQ(s.y, y);
+            EXPECT_EQ(s.markerKind, c.level - 4) << "the stored position's marker";
+        }
+        EXPECT_EQ(ClientPrecisionImage(folder, Client(c.code)), c.level < 4 && c.status == 0 ? 4 : c.level);
+    }
+    EXPECT_FALSE(DescribeClientPosition(folder, nullptr, nullptr).move);
+    EXPECT_EQ(ClientPrecisionImage(folder, nullptr), -1);
 }
 
 } // namespace

@@ -87,16 +87,21 @@ TEST(FrameMenu, ItemsTakeTheImagesOfTheirButtons)
     }
 }
 
-TEST(FrameMenu, ViewContextMenuHasItsThreeCommandsWithImages)
+TEST(FrameMenu, ViewContextMenuHasItsCommandsAndTheFirstThreeImages)
 {
     COwnerDrawMenu menu;
     ASSERT_TRUE(menu.LoadMenu(ViewContextMenuTemplate(), Width));
     ASSERT_EQ(menu.Items().size(), 1u);
     const COwnerDrawMenu* popup = menu.GetSubMenu(0);
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->Items().size(), 4u);
+    ASSERT_EQ(popup->Items().size(), 9u);
     EXPECT_EQ(popup->Items()[1]->text, "Rep\xE9rage sur ce point et actions");
     EXPECT_TRUE(popup->Items()[2]->flags & MF_SEPARATOR);
+    EXPECT_TRUE(popup->Items()[4]->flags & MF_SEPARATOR);
+    const unsigned ids[] = {32830, 32832, 32844, 32840};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(popup->Items()[static_cast<std::size_t>(5 + i)]->commandId, ids[i]) << i;
+    EXPECT_EQ(popup->Items()[7]->text, "Statistiques autour de ce point");
     ASSERT_TRUE(menu.LoadToolbars(ViewContextToolbarButtons(), tvc::Pixmap(48, 15)));
     for (int i : {0, 1, 3})
         EXPECT_TRUE(popup->Items()[i]->normal.has_value()) << i;

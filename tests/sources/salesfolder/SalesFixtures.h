@@ -55,6 +55,19 @@ inline const ClientSpec kClients[] = {
     {"Z\xC9Z\xE9", "\xC9picerie Darcy", "Place Darcy", "21000", "Dijon", "FRANCE", "COM"},
 };
 
+inline SalesClientRecord ClientRecord(const ClientSpec& s)
+{
+    SalesClientRecord c;
+    c.clientCode = SalesCode::FromText(s.code, std::char_traits<char>::length(s.code));
+    c.classificationCode = SalesCode::FromText(s.type, std::char_traits<char>::length(s.type));
+    SetSlotText(c.name, std::string(s.name));
+    SetSlotText(c.address, std::string(s.address));
+    SetSlotText(c.postCode, std::string(s.postCode));
+    SetSlotText(c.town, std::string(s.town));
+    SetSlotText(c.country, std::string(s.country));
+    return c;
+}
+
 inline SalesFolderData MakeFolderData()
 {
     SalesFolderData d;
@@ -63,14 +76,7 @@ inline SalesFolderData MakeFolderData()
     d.salesReps = {Entry("Zo\xE9 Martin", "ZM"), Entry("Alain Petit", "AP")};
     d.actionCodes = {Entry("Rendez-vous", "RDV"), Entry("Appel", "APP")};
     for (const ClientSpec& s : kClients) {
-        SalesClientRecord c;
-        c.clientCode = SalesCode::FromText(s.code, std::char_traits<char>::length(s.code));
-        c.classificationCode = SalesCode::FromText(s.type, 3);
-        SetSlotText(c.name, std::string(s.name));
-        SetSlotText(c.address, std::string(s.address));
-        SetSlotText(c.postCode, std::string(s.postCode));
-        SetSlotText(c.town, std::string(s.town));
-        SetSlotText(c.country, std::string(s.country));
+        SalesClientRecord c = ClientRecord(s);
         SetSlotText(c.fixedPhone, std::string("03 80 00 00 0") + std::to_string(d.clients.size()));
         SetSlotText(c.mobilePhone, std::string("06 00 00 00 0") + std::to_string(d.clients.size()));
         SetSlotText(c.email, std::string(s.code) + "@exemple.invalid");

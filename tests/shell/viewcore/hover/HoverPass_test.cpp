@@ -5,9 +5,13 @@
 #include "mapengine/foundation/BlockPool.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/stats/AreaStatistics.h"
+#include "panels/reperage/ReperageResultSet.h"
 #include "platform/gl/EglOffscreenSurface.h"
 #include "shell/viewcore/hover/MapDbHoverNames.h"
+#include "shell/viewcore/hover/ReperageMarkers.h"
+#include "sources/salesfolder/SalesRecords.h"
 #include "tests/shell/viewmap/StreetMap.h"
 #include "tests/support/TestSupport.h"
 #include "tools/mapbuilder/RoadWriter.h"
@@ -239,6 +243,68 @@ TEST_F(HoverPassTest, TownNamesAndUniquePostCodes)
     EXPECT_EQ(code, "75002");
     EXPECT_FALSE(m_names.GetUniquePostCode(m_country, streetmap::kLeftTown, code));
     EXPECT_FALSE(m_names.GetUniquePostCode(m_country, 12345, code));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HoverPassTest, ClientLinesCarryTheSalesTotalWhileTheSalesStatisticIsActive)
+{
+    SalesClientRecord client;
+    SetSlotText(client.name, std::string("Garage Carnot"));
+    client.salesTotal = 1234.5f;
+    ReperageResult entry;
+    entry.client = &client;
+    entry.checked = 1;
+    entry.level = 6;
+    entry.x = StreetX(0.3f);
+    entry.y = streetmap::kStreetY;
+    ReperageResultSet set;
+    set.source = kReperageClients;
+    set.searched = true;
+    set.radius = 1500;
+    set.centreX = entry.x;
+    set.centreY = entry.y;
+    set.SetEntries({entry});
+    CReperageMarkers markers;
+    markers.SetResult(&set);
+    m_sources.reperage = &markers;
+
+    EXPECT_EQ(HoverAt(entry.x, entry.y).lines.Lines(), (Lines{"Garage Carnot"}));
+    ClientSalesForm form;
+    form.withSales = true;
+    form.unit = "euros";
+    markers.SetSalesForm(form);
+    std::string total;
+    FormatThousands(1234.5f, total);
+    const HoverResult r = HoverAt(entry.x, entry.y);
+    EXPECT_EQ(r.lines.Lines(), (Lines{"Garage Carnot / " + total + " euros"}));
+    EXPECT_EQ(r.reperageClient, &client);
+}
+
+struct AroundValueCase {
+    const char* name;
+    int statType;
+    int found;
+    float sales;
+    float value;
+};
+
+TEST(HoverAroundPointValue, TheClientsCountOrTheirSalesNeverBelowZero)
+{
+    const AroundValueCase cases[] = {
+        {"clients statistic: the count", 0, 3, 50.f, 3.f},
+        {"sales statistic: the sum", 1, 3, 50.f, 50.f},
+        {"a negative sum reads 0", 1, 2, -20.f, 0.f},
+        {"nothing under the cursor", 0, 0, 0.f, 0.f},
+    };
+    for (const AroundValueCase& c : cases) {
+        HoverResult r;
+        r.folderClientsFound = c.found;
+        r.folderClientSales = c.sales;
+        EXPECT_EQ(HoverAroundPointValue(r, c.statType), c.value) << c.name;
+    }
 }
 
 } // namespace
