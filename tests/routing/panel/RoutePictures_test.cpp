@@ -91,8 +91,9 @@ TEST(RoutePictures, PanelPicturesAreDrawnAndDistinct)
         const tvc::Pixmap pa = DrawRoutePicture(a, 16);
         EXPECT_GT(Drawn(pa), 16) << "picture " << a;
         for (unsigned b : ids) {
-            if (a < b)
+            if (a < b) {
                 EXPECT_NE(DrawRoutePicture(b, 16).Pixels(), pa.Pixels()) << a << " and " << b;
+            }
         }
     }
     EXPECT_TRUE(DrawRoutePicture(1, 16).Empty());
