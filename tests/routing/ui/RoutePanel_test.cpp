@@ -114,11 +114,16 @@ protected:
         float x = 0, y = 0;
         int marker = 0;
         ASSERT_TRUE(panel->StreetPage()->Search().ResultPoint(0, x, y, marker));
+        // At the start-up view a pixel spans kilometres and the nearest road
+        // to the clicked pixel may be another street: click at street scale.
         view->CenterOn(x, y);
+        view->ZoomToWidth(1000);
         tvtest::Pump(50);
         RightClickOn(x, y);
         ASSERT_EQ(panel->Model().PointCount(), 2) << ::testing::PrintToString(s_sink.messages);
         EXPECT_EQ(panel->PointList()->GetItemCount(), 2);
+        EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(1, 2)), "Mouffetard");
+        EXPECT_FALSE(panel->PointList()->GetItemText(1, 5).empty()) << "the map's step names its commune";
     }
 
     static inline tvtest::DemoMapApp s_run;
