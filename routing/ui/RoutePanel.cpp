@@ -9,6 +9,7 @@
 #include "panels/ui/addresssearch/FramedPanelPaint.h"
 #include "panels/ui/addresssearch/PageLook.h"
 #include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "routing/panel/RoutePanelLayout.h"
 #include "routing/panel/RoutePictures.h"
 #include "routing/ui/RoadBookPage.h"
 #include "routing/ui/RouteOptionsPage.h"
@@ -27,7 +28,7 @@ const wxColour kPanelCorner(255, 230, 180);
 const wxColour kPanelFace(180, 230, 150);
 // Sub-pages sit 12 pixels in from the sides and 47 from the top, over the
 // point list and its buttons.
-constexpr int kPageX = 12, kPageY = 47, kPageMarginX = 24, kPageMarginY = 283;
+constexpr int kPageX = 12, kPageY = kRoutePageY, kPageMarginX = 24;
 
 struct ButtonSpec {
     int id;
@@ -99,6 +100,7 @@ CRoutePanel::CRoutePanel(wxWindow* parent, CGeocoder& geocoder, const CRegistryS
     CreateButtons();
     ShowSubPage(kStepsPage);
     PlaceSubPages();
+    PlaceButtonRow();
     UpdateButtons();
     Bind(wxEVT_PAINT, &CRoutePanel::OnPaint, this);
 }
@@ -294,8 +296,22 @@ void CRoutePanel::ShowSubPage(int index)
 void CRoutePanel::PlaceSubPages()
 {
     const wxSize size = GetClientSize();
+    const RoutePanelRows rows = RoutePanelRowsFor(size.y);
     for (wxWindow* page : m_pages)
-        page->SetSize(kPageX, kPageY, std::max(0, size.x - kPageMarginX), std::max(0, size.y - kPageMarginY));
+        page->SetSize(kPageX, kPageY, std::max(0, size.x - kPageMarginX), rows.pageHeight);
+}
+
+// The anchors place the button row and the point list for the designed
+// heights; a short pane moves them down and shortens the list.
+void CRoutePanel::PlaceButtonRow()
+{
+    const wxSize size = GetClientSize();
+    const RoutePanelRows rows = RoutePanelRowsFor(size.y);
+    for (int i = 0; i < 7; ++i)
+        if (kButtonSpecs[i].id != kComputeId && m_buttons[i])
+            m_buttons[i]->Move(kButtonSpecs[i].x, rows.buttonRowY);
+    if (m_list)
+        m_list->SetSize(kPageX, rows.listY, std::max(0, size.x - kPageMarginX), rows.listHeight);
 }
 
 void CRoutePanel::OnSize(wxSizeEvent& e)
@@ -303,6 +319,7 @@ void CRoutePanel::OnSize(wxSizeEvent& e)
     Refresh();
     PlaceSubPages();
     CAnchoredPanel::OnSize(e);
+    PlaceButtonRow();
 }
 
 void CRoutePanel::OnPaint(wxPaintEvent&)

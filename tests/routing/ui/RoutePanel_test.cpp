@@ -20,6 +20,7 @@
 
 #include "editions/EditionSettings.h"
 #include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "routing/panel/RoutePanelLayout.h"
 #include "routing/ui/RoadBookPage.h"
 #include "routing/ui/RouteOptionsPage.h"
 #include "routing/ui/RouteProgressDialog.h"
@@ -285,6 +286,27 @@ TEST_F(RoutePanelTest, InterruptedComputationLeavesNoRouteAndNoMessage)
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(panel->Button(CRoutePanel::kComputeId)->IsEnabled());
     EXPECT_TRUE(panel->Options()->Speed()->IsEnabled());
+}
+
+// A short pane keeps room for the street search's results: the point list
+// gives up height, and the rows stay in order down to "Calculer".
+TEST_F(RoutePanelTest, ShortPaneKeepsAUsableStreetList)
+{
+    const wxSize before = panel->GetSize();
+    for (int height : {395, 800}) {
+        panel->SetSize(before.x, height);
+        const RoutePanelRows rows = RoutePanelRowsFor(panel->GetClientSize().y);
+        EXPECT_EQ(panel->StreetPage()->GetSize().y, rows.pageHeight) << height;
+        EXPECT_GE(panel->StreetPage()->GetSize().y, kRouteMinPageHeight) << height;
+        const wxRect list = panel->PointList()->GetRect();
+        EXPECT_EQ(list.y, rows.listY) << height;
+        EXPECT_EQ(list.height, rows.listHeight) << height;
+        EXPECT_EQ(panel->Button(CRoutePanel::kUpId)->GetPosition().y, rows.buttonRowY) << height;
+        EXPECT_LT(panel->StreetPage()->GetRect().GetBottom(), rows.buttonRowY) << height;
+        EXPECT_LT(list.GetBottom(), panel->Button(CRoutePanel::kComputeId)->GetPosition().y) << height;
+        EXPECT_GT(panel->StreetPage()->ResultList()->GetSize().y, 40) << height;
+    }
+    panel->SetSize(before);
 }
 
 TEST_F(RoutePanelTest, TheDirectoryEditionHasNoRoutePage)
