@@ -37,13 +37,16 @@ struct ButtonSpec {
     int x;         // from the left; the row lies above the list
     unsigned icon; // the icon buttons' picture
 };
+// The skinned control paints its icon with its text only: the icon buttons
+// carry a blank text.
+constexpr const char* kIconOnly = " ";
 const ButtonSpec kButtonSpecs[7] = {
-    {CRoutePanel::kClearId, "", "Supprimer les itin\xE9raires calcul\xE9s", 236, routepictures::kClearIcon},
+    {CRoutePanel::kClearId, kIconOnly, "Supprimer les itin\xE9raires calcul\xE9s", 236, routepictures::kClearIcon},
     {CRoutePanel::kAddId, "Ajouter", nullptr, 12, 0},
-    {CRoutePanel::kReverseId, "", "Inverser le trajet", 206, routepictures::kReverseIcon},
-    {CRoutePanel::kDeleteId, "", "Supprimer l'\xE9tape", 176, routepictures::kDeleteIcon},
-    {CRoutePanel::kDownId, "", "Descendre l'\xE9tape", 146, routepictures::kDownIcon},
-    {CRoutePanel::kUpId, "", "Remonter l'\xE9tape", 116, routepictures::kUpIcon},
+    {CRoutePanel::kReverseId, kIconOnly, "Inverser le trajet", 206, routepictures::kReverseIcon},
+    {CRoutePanel::kDeleteId, kIconOnly, "Supprimer l'\xE9tape", 176, routepictures::kDeleteIcon},
+    {CRoutePanel::kDownId, kIconOnly, "Descendre l'\xE9tape", 146, routepictures::kDownIcon},
+    {CRoutePanel::kUpId, kIconOnly, "Remonter l'\xE9tape", 116, routepictures::kUpIcon},
     {CRoutePanel::kComputeId, "Calculer", nullptr, 12, 0},
 };
 
