@@ -21,6 +21,7 @@
 #include "editions/EditionSettings.h"
 #include "panels/ui/addresssearch/StreetSearchPage.h"
 #include "routing/panel/RoutePanelLayout.h"
+#include "routing/panel/RoutePictures.h"
 #include "routing/ui/RoadBookPage.h"
 #include "routing/ui/RouteOptionsPage.h"
 #include "routing/ui/RouteProgressDialog.h"
@@ -146,6 +147,15 @@ TEST_F(RoutePanelTest, StepsFromTheSearchAndTheMapGiveARouteDrawnAndListed)
     EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(0, 0)), "10");
     EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(0, 2)), "de Rivoli");
     EXPECT_FALSE(panel->Button(CRoutePanel::kAddId)->IsEnabled()) << "two steps already";
+    ASSERT_NE(panel->PointList()->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+    EXPECT_EQ(panel->PointList()->GetImageList(wxIMAGE_LIST_SMALL)->GetImageCount(), 1);
+    for (int row = 0; row < 2; ++row) {
+        wxListItem item;
+        item.SetId(row);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        ASSERT_TRUE(panel->PointList()->GetItem(item));
+        EXPECT_EQ(item.GetImage(), 0) << "each step shows the step picture";
+    }
 
     // A third step from the map is refused with its message.
     RightClickOn(panel->Model().Point(1).x, panel->Model().Point(1).y);
@@ -307,6 +317,31 @@ TEST_F(RoutePanelTest, ShortPaneKeepsAUsableStreetList)
         EXPECT_GT(panel->StreetPage()->ResultList()->GetSize().y, 40) << height;
     }
     panel->SetSize(before);
+}
+
+// Each icon button and tab shows its picture in every state; the buttons'
+// blank text lets the control paint it.
+TEST_F(RoutePanelTest, IconButtonsAndTabsCarryTheirPictures)
+{
+    struct Case {
+        int id;
+        unsigned picture;
+    };
+    const Case cases[] = {{CRoutePanel::kUpId, routepictures::kUpIcon},
+                          {CRoutePanel::kDownId, routepictures::kDownIcon},
+                          {CRoutePanel::kDeleteId, routepictures::kDeleteIcon},
+                          {CRoutePanel::kReverseId, routepictures::kReverseIcon},
+                          {CRoutePanel::kClearId, routepictures::kClearIcon},
+                          {CRoutePanel::kStepsTabId, routepictures::kStepsTabIcon},
+                          {CRoutePanel::kRoadBookTabId, routepictures::kRoadBookTabIcon},
+                          {CRoutePanel::kOptionsTabId, routepictures::kOptionsTabIcon}};
+    for (const Case& c : cases) {
+        const CSkinStaticState& state = panel->Button(c.id)->State();
+        for (SkinState look : {SkinState::Normal, SkinState::Hover, SkinState::Disabled})
+            EXPECT_EQ(state.Look(look).icon, c.picture) << c.id;
+        EXPECT_FALSE(state.Text().empty()) << c.id;
+        EXPECT_TRUE(tvc::ResourceBitmap(c.picture).IsOk()) << c.id;
+    }
 }
 
 TEST_F(RoutePanelTest, TheDirectoryEditionHasNoRoutePage)
