@@ -8,7 +8,10 @@
 
 class CRoadBookCanvas : public IRoadBookCanvas {
 public:
-    CRoadBookCanvas(wxDC& dc, int ppiX, int ppiY) : m_dc(dc), m_canvas(dc, ppiX, ppiY), m_ppiY(ppiY > 0 ? ppiY : 72) {}
+    CRoadBookCanvas(wxDC& dc, int ppiX, int ppiY)
+        : m_dc(dc), m_canvas(dc, ppiX, ppiY), m_ppiX(ppiX > 0 ? ppiX : 72), m_ppiY(ppiY > 0 ? ppiY : 72)
+    {
+    }
     void SelectFont(RoadBookFont font) override;
     void MeasureText(const std::string& text, int& width, int& height) override
     {
@@ -23,11 +26,12 @@ public:
     {
         m_canvas.DrawText(left, top, right, bottom, text);
     }
-    // The program has no manoeuvre pictures yet: the icon column stays blank.
-    void DrawIcon(int, int, int, int) override {}
+    // The 32 x 32 picture of the code stretched over the square.
+    void DrawIcon(int code, int left, int top, int size) override;
 
 private:
     wxDC& m_dc;
     CDcPrintCanvas m_canvas;
+    int m_ppiX;
     int m_ppiY;
 };

@@ -7,6 +7,7 @@
 #include "panels/ui/addresssearch/FramedPanelPaint.h"
 #include "panels/ui/addresssearch/PageLook.h"
 #include "routing/ui/RoadBookCanvas.h"
+#include "routing/ui/RoutePictureBitmaps.h"
 #include "routing/ui/RoutePageLook.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"
@@ -29,10 +30,16 @@ const Column kColumns[6] = {{"", 20, wxLIST_FORMAT_LEFT},          {"Nom de rout
 CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 260)), m_busy(busy)
 {
-    m_list = new addresspage::CTextList(this, kListId, wxPoint(6, 6), wxSize(288, 214),
-                                        [this](int row, int column) { return CellText(row, column); });
+    auto* list = new addresspage::CTextList(this, kListId, wxPoint(6, 6), wxSize(288, 214),
+                                            [this](int row, int column) { return CellText(row, column); });
+    list->SetRowImage([this](int row) {
+        const RouteInstruction* line = m_legs.Row(row);
+        return line ? line->code : -1;
+    });
+    m_list = list;
     for (int k = 0; k < 6; ++k)
         m_list->InsertColumn(k, tvc::ToWx(kColumns[k].title), kColumns[k].align, kColumns[k].width);
+    m_list->AssignImageList(MakeInstructionImageList(), wxIMAGE_LIST_SMALL);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnRowChanged(static_cast<int>(e.GetIndex())); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                  [this](wxListEvent& e) { OnRowActivated(static_cast<int>(e.GetIndex())); });

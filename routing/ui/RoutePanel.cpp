@@ -9,8 +9,11 @@
 #include "panels/ui/addresssearch/FramedPanelPaint.h"
 #include "panels/ui/addresssearch/PageLook.h"
 #include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "routing/panel/RoutePanelLayout.h"
+#include "routing/panel/RoutePictures.h"
 #include "routing/ui/RoadBookPage.h"
 #include "routing/ui/RouteOptionsPage.h"
+#include "routing/ui/RoutePictureBitmaps.h"
 #include "routing/ui/RoutePageLook.h"
 #include "routing/ui/RouteProgressDialog.h"
 #include "shell/app/AppUiServices.h"
@@ -25,23 +28,26 @@ const wxColour kPanelCorner(255, 230, 180);
 const wxColour kPanelFace(180, 230, 150);
 // Sub-pages sit 12 pixels in from the sides and 47 from the top, over the
 // point list and its buttons.
-constexpr int kPageX = 12, kPageY = 47, kPageMarginX = 24, kPageMarginY = 283;
+constexpr int kPageX = 12, kPageY = kRoutePageY, kPageMarginX = 24;
 
 struct ButtonSpec {
     int id;
     const char* label;
     const char* tip;
-    int x; // from the left; the row lies above the list
+    int x;         // from the left; the row lies above the list
+    unsigned icon; // the icon buttons' picture
 };
-// The program has no pictures for the icon buttons: short labels stand in.
+// The skinned control paints its icon with its text only: the icon buttons
+// carry a blank text.
+constexpr const char* kIconOnly = " ";
 const ButtonSpec kButtonSpecs[7] = {
-    {CRoutePanel::kClearId, "Eff.", "Supprimer les itin\xE9raires calcul\xE9s", 236},
-    {CRoutePanel::kAddId, "Ajouter", nullptr, 12},
-    {CRoutePanel::kReverseId, "<>", "Inverser le trajet", 206},
-    {CRoutePanel::kDeleteId, "X", "Supprimer l'\xE9tape", 176},
-    {CRoutePanel::kDownId, "v", "Descendre l'\xE9tape", 146},
-    {CRoutePanel::kUpId, "^", "Remonter l'\xE9tape", 116},
-    {CRoutePanel::kComputeId, "Calculer", nullptr, 12},
+    {CRoutePanel::kClearId, kIconOnly, "Supprimer les itin\xE9raires calcul\xE9s", 236, routepictures::kClearIcon},
+    {CRoutePanel::kAddId, "Ajouter", nullptr, 12, 0},
+    {CRoutePanel::kReverseId, kIconOnly, "Inverser le trajet", 206, routepictures::kReverseIcon},
+    {CRoutePanel::kDeleteId, kIconOnly, "Supprimer l'\xE9tape", 176, routepictures::kDeleteIcon},
+    {CRoutePanel::kDownId, kIconOnly, "Descendre l'\xE9tape", 146, routepictures::kDownIcon},
+    {CRoutePanel::kUpId, kIconOnly, "Remonter l'\xE9tape", 116, routepictures::kUpIcon},
+    {CRoutePanel::kComputeId, "Calculer", nullptr, 12, 0},
 };
 
 struct Column {
@@ -69,14 +75,17 @@ CRoutePanel::CRoutePanel(wxWindow* parent, CGeocoder& geocoder, const CRegistryS
     title->SetNormalLook(tvc::FromWxColour(kPanelFace), tvc::FromWxColour(kFrame));
     title->SetDisabledLook(tvc::FromWxColour(kPanelFace), tvc::FromWxColour(kFrame));
 
+    RegisterRoutePictures();
     const char* const tabLabels[3] = {"Etapes", "Itin\xE9raires", "Options"};
     const int tabIds[3] = {kStepsTabId, kRoadBookTabId, kOptionsTabId};
+    const unsigned tabIcons[3] = {routepictures::kStepsTabIcon, routepictures::kRoadBookTabIcon,
+                                  routepictures::kOptionsTabIcon};
     for (int i = 0; i < 3; ++i) {
         m_tabs[i] = new CSkinStatic(this, tabIds[i], tvc::ToWx(tabLabels[i]), wxPoint(12 + 82 * i, 24), wxSize(80, 20));
         m_tabs[i]->SetTabButtonStyle(static_cast<unsigned>(tabIds[i]));
-        m_tabs[i]->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack);
-        m_tabs[i]->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
-        m_tabs[i]->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0));
+        m_tabs[i]->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack, 0, tabIcons[i]);
+        m_tabs[i]->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, tabIcons[i]);
+        m_tabs[i]->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0), 0, tabIcons[i]);
         Bind(wxEVT_MENU, [this, i](wxCommandEvent&) { ShowSubPage(i); }, tabIds[i]);
     }
 
@@ -94,6 +103,7 @@ CRoutePanel::CRoutePanel(wxWindow* parent, CGeocoder& geocoder, const CRegistryS
     CreateButtons();
     ShowSubPage(kStepsPage);
     PlaceSubPages();
+    PlaceButtonRow();
     UpdateButtons();
     Bind(wxEVT_PAINT, &CRoutePanel::OnPaint, this);
 }
@@ -120,10 +130,10 @@ void CRoutePanel::CreateButtons()
             button->SetNormalLook(tvc::Rgb(240, 130, 0), tvc::kBlack);
             button->SetHoverLook(tvc::Rgb(255, 150, 0), tvc::Rgb(100, 0, 0));
         } else {
-            button->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack);
-            button->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0));
+            button->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack, 0, spec.icon);
+            button->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0), 0, spec.icon);
         }
-        button->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
+        button->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, spec.icon);
         if (spec.tip)
             button->SetToolTip(tvc::ToWx(spec.tip));
         m_buttons[i] = button;
@@ -136,9 +146,12 @@ void CRoutePanel::CreateButtons()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMoveUp(); }, kUpId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCompute(); }, kComputeId);
 
-    m_list = new addresspage::CTextList(this, kPointListId, wxPoint(12, rowY + 28), wxSize(size.x - 24, 160),
-                                        [this](int row, int column) { return m_model.CellText(row, column); });
+    auto* list = new addresspage::CTextList(this, kPointListId, wxPoint(12, rowY + 28), wxSize(size.x - 24, 160),
+                                            [this](int row, int column) { return m_model.CellText(row, column); });
+    list->SetRowImage([](int) { return 0; });
+    m_list = list;
     m_list->SetBackgroundColour(kFace);
+    m_list->AssignImageList(MakeStepImageList(), wxIMAGE_LIST_SMALL);
     for (int k = 0; k < 9; ++k)
         m_list->InsertColumn(k, tvc::ToWx(kPointColumns[k].title), k == 0 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                              kPointColumns[k].width);
@@ -286,8 +299,22 @@ void CRoutePanel::ShowSubPage(int index)
 void CRoutePanel::PlaceSubPages()
 {
     const wxSize size = GetClientSize();
+    const RoutePanelRows rows = RoutePanelRowsFor(size.y);
     for (wxWindow* page : m_pages)
-        page->SetSize(kPageX, kPageY, std::max(0, size.x - kPageMarginX), std::max(0, size.y - kPageMarginY));
+        page->SetSize(kPageX, kPageY, std::max(0, size.x - kPageMarginX), rows.pageHeight);
+}
+
+// The anchors place the button row and the point list for the designed
+// heights; a short pane moves them down and shortens the list.
+void CRoutePanel::PlaceButtonRow()
+{
+    const wxSize size = GetClientSize();
+    const RoutePanelRows rows = RoutePanelRowsFor(size.y);
+    for (int i = 0; i < 7; ++i)
+        if (kButtonSpecs[i].id != kComputeId && m_buttons[i])
+            m_buttons[i]->Move(kButtonSpecs[i].x, rows.buttonRowY);
+    if (m_list)
+        m_list->SetSize(kPageX, rows.listY, std::max(0, size.x - kPageMarginX), rows.listHeight);
 }
 
 void CRoutePanel::OnSize(wxSizeEvent& e)
@@ -295,6 +322,7 @@ void CRoutePanel::OnSize(wxSizeEvent& e)
     Refresh();
     PlaceSubPages();
     CAnchoredPanel::OnSize(e);
+    PlaceButtonRow();
 }
 
 void CRoutePanel::OnPaint(wxPaintEvent&)

@@ -80,6 +80,7 @@ private:
     void CreateButtons();
     void PointsChanged(int selected);
     void PlaceSubPages();
+    void PlaceButtonRow();
     void OnSize(wxSizeEvent& e) override;
     void OnPaint(wxPaintEvent& e);
 

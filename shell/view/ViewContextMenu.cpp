@@ -111,8 +111,13 @@ void CTibravelView::AddRouteStep()
         host->ShowMessage("Pas de route affich\xE9" "e \xE0 cet endroit.");
         return;
     }
+    // The map's segments carry no country (the layer gives it apart); the
+    // step's copy needs it for its names, localities and house numbers.
+    RoadSegment located;
+    located.CopyWithCountry(*segment);
+    located.SetCountry(country);
     if (m_routeStepHook)
-        m_routeStepHook(*segment, step);
+        m_routeStepHook(located, step);
 }
 
 void CTibravelView::StatisticsAroundPoint()

@@ -27,13 +27,20 @@ public:
     {
         SetBackgroundColour(kListBackground);
     }
+    // The image of a row's first column from the list's small images; none by default.
+    void SetRowImage(std::function<int(int row)> image) { m_image = std::move(image); }
 
 private:
     wxString OnGetItemText(long item, long column) const override
     {
         return item < 0 ? wxString() : tvc::ToWx(m_text(static_cast<int>(item), static_cast<int>(column)));
     }
+    int OnGetItemImage(long item) const override
+    {
+        return m_image && item >= 0 ? m_image(static_cast<int>(item)) : -1;
+    }
     CellText m_text;
+    std::function<int(int row)> m_image;
 };
 
 } // namespace addresspage

@@ -20,6 +20,8 @@
 
 #include "editions/EditionSettings.h"
 #include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "routing/panel/RoutePanelLayout.h"
+#include "routing/panel/RoutePictures.h"
 #include "routing/ui/RoadBookPage.h"
 #include "routing/ui/RouteOptionsPage.h"
 #include "routing/ui/RouteProgressDialog.h"
@@ -114,11 +116,16 @@ protected:
         float x = 0, y = 0;
         int marker = 0;
         ASSERT_TRUE(panel->StreetPage()->Search().ResultPoint(0, x, y, marker));
+        // At the start-up view a pixel spans kilometres and the nearest road
+        // to the clicked pixel may be another street: click at street scale.
         view->CenterOn(x, y);
+        view->ZoomToWidth(1000);
         tvtest::Pump(50);
         RightClickOn(x, y);
         ASSERT_EQ(panel->Model().PointCount(), 2) << ::testing::PrintToString(s_sink.messages);
         EXPECT_EQ(panel->PointList()->GetItemCount(), 2);
+        EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(1, 2)), "Mouffetard");
+        EXPECT_FALSE(panel->PointList()->GetItemText(1, 5).empty()) << "the map's step names its commune";
     }
 
     static inline tvtest::DemoMapApp s_run;
@@ -140,6 +147,15 @@ TEST_F(RoutePanelTest, StepsFromTheSearchAndTheMapGiveARouteDrawnAndListed)
     EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(0, 0)), "10");
     EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(0, 2)), "de Rivoli");
     EXPECT_FALSE(panel->Button(CRoutePanel::kAddId)->IsEnabled()) << "two steps already";
+    ASSERT_NE(panel->PointList()->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+    EXPECT_EQ(panel->PointList()->GetImageList(wxIMAGE_LIST_SMALL)->GetImageCount(), 1);
+    for (int row = 0; row < 2; ++row) {
+        wxListItem item;
+        item.SetId(row);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        ASSERT_TRUE(panel->PointList()->GetItem(item));
+        EXPECT_EQ(item.GetImage(), 0) << "each step shows the step picture";
+    }
 
     // A third step from the map is refused with its message.
     RightClickOn(panel->Model().Point(1).x, panel->Model().Point(1).y);
@@ -280,6 +296,52 @@ TEST_F(RoutePanelTest, InterruptedComputationLeavesNoRouteAndNoMessage)
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(panel->Button(CRoutePanel::kComputeId)->IsEnabled());
     EXPECT_TRUE(panel->Options()->Speed()->IsEnabled());
+}
+
+// A short pane keeps room for the street search's results: the point list
+// gives up height, and the rows stay in order down to "Calculer".
+TEST_F(RoutePanelTest, ShortPaneKeepsAUsableStreetList)
+{
+    const wxSize before = panel->GetSize();
+    for (int height : {395, 800}) {
+        panel->SetSize(before.x, height);
+        const RoutePanelRows rows = RoutePanelRowsFor(panel->GetClientSize().y);
+        EXPECT_EQ(panel->StreetPage()->GetSize().y, rows.pageHeight) << height;
+        EXPECT_GE(panel->StreetPage()->GetSize().y, kRouteMinPageHeight) << height;
+        const wxRect list = panel->PointList()->GetRect();
+        EXPECT_EQ(list.y, rows.listY) << height;
+        EXPECT_EQ(list.height, rows.listHeight) << height;
+        EXPECT_EQ(panel->Button(CRoutePanel::kUpId)->GetPosition().y, rows.buttonRowY) << height;
+        EXPECT_LT(panel->StreetPage()->GetRect().GetBottom(), rows.buttonRowY) << height;
+        EXPECT_LT(list.GetBottom(), panel->Button(CRoutePanel::kComputeId)->GetPosition().y) << height;
+        EXPECT_GT(panel->StreetPage()->ResultList()->GetSize().y, 40) << height;
+    }
+    panel->SetSize(before);
+}
+
+// Each icon button and tab shows its picture in every state; the buttons'
+// blank text lets the control paint it.
+TEST_F(RoutePanelTest, IconButtonsAndTabsCarryTheirPictures)
+{
+    struct Case {
+        int id;
+        unsigned picture;
+    };
+    const Case cases[] = {{CRoutePanel::kUpId, routepictures::kUpIcon},
+                          {CRoutePanel::kDownId, routepictures::kDownIcon},
+                          {CRoutePanel::kDeleteId, routepictures::kDeleteIcon},
+                          {CRoutePanel::kReverseId, routepictures::kReverseIcon},
+                          {CRoutePanel::kClearId, routepictures::kClearIcon},
+                          {CRoutePanel::kStepsTabId, routepictures::kStepsTabIcon},
+                          {CRoutePanel::kRoadBookTabId, routepictures::kRoadBookTabIcon},
+                          {CRoutePanel::kOptionsTabId, routepictures::kOptionsTabIcon}};
+    for (const Case& c : cases) {
+        const CSkinStaticState& state = panel->Button(c.id)->State();
+        for (SkinState look : {SkinState::Normal, SkinState::Hover, SkinState::Disabled})
+            EXPECT_EQ(state.Look(look).icon, c.picture) << c.id;
+        EXPECT_FALSE(state.Text().empty()) << c.id;
+        EXPECT_TRUE(tvc::ResourceBitmap(c.picture).IsOk()) << c.id;
+    }
 }
 
 TEST_F(RoutePanelTest, TheDirectoryEditionHasNoRoutePage)

@@ -85,7 +85,11 @@ protected:
 TEST_F(MapContextMenuTest, RouteStepOnTheStreetTakesTheHouseNumberOfTheClickedSide)
 {
     std::vector<RouteStepPlacement> steps;
-    view->SetRouteStepHook([&steps](const RoadSegment&, const RouteStepPlacement& s) { steps.push_back(s); });
+    std::vector<const CMapCountry*> countries;
+    view->SetRouteStepHook([&](const RoadSegment& segment, const RouteStepPlacement& s) {
+        steps.push_back(s);
+        countries.push_back(segment.Country());
+    });
 
     // Just south of the street's middle: the right-hand side, numbers 2 to 100.
     RightClick(WindowPoint(2.35f, streetmap::kStreetY - 0.00003f));
@@ -99,6 +103,7 @@ TEST_F(MapContextMenuTest, RouteStepOnTheStreetTakesTheHouseNumberOfTheClickedSi
     EXPECT_TRUE(steps[0].rightSide);
     EXPECT_NEAR(steps[0].fraction, 0.5f, 0.02f);
     EXPECT_EQ(steps[0].houseNumber, 50); // 51 moved to the even side
+    EXPECT_NE(countries[0], nullptr) << "the step's segment names its country (for its names and localities)";
     EXPECT_EQ(frame->SidePanel()->Current(), 3);
     EXPECT_TRUE(s_sink.said.empty());
 
