@@ -63,7 +63,8 @@ bool ForEachBatch(std::size_t count, Source scrambled, Use use)
 {
     std::atomic<bool> ok{true};
     RunInParallel(count, kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
-        std::vector<uint8_t> batch(kReadBatch * kContactBaseRecordSize);
+        // One buffer a thread, kept from one range to the next.
+        thread_local std::vector<uint8_t> batch(kReadBatch * kContactBaseRecordSize);
         for (std::size_t first = begin; first < end && ok.load(std::memory_order_relaxed); first += kReadBatch) {
             const std::size_t n = std::min(kReadBatch, end - first);
             const uint8_t* bytes = scrambled(batch.data(), first, n);

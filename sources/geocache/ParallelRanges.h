@@ -8,14 +8,15 @@
 #include <functional>
 #include <vector>
 
-// Calls work(begin, end) over consecutive ranges covering 0 .. count - 1,
-// each at least minPerRange items long (but the last), on as many threads as
-// the machine has cores, the calling thread taking one range; returns when
-// all are done.
+// Calls work(begin, end) over ranges covering 0 .. count - 1 once each, on
+// as many threads as the machine has cores but at least minPerRange items a
+// thread, the calling thread among them; returns when all are done. The
+// ranges are blocks of minPerRange / 4 items (one when minPerRange < 4),
+// the last shorter.
 void RunInParallel(std::size_t count, std::size_t minPerRange,
                    const std::function<void(std::size_t begin, std::size_t end)>& work);
 
-// How many ranges RunInParallel would cut count items into.
+// How many threads RunInParallel would run count items on.
 std::size_t ParallelRangeCount(std::size_t count, std::size_t minPerRange);
 
 // Sorts items by less (a strict total order, so the result is the same as

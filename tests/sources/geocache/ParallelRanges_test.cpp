@@ -13,16 +13,16 @@ TEST(ParallelRanges, EveryIndexIsWorkedOnOnce)
 {
     for (const std::size_t count : {0u, 1u, 4095u, 4096u, 8193u, 100000u}) {
         std::vector<std::atomic<int>> seen(count);
-        std::atomic<int> calls{0};
+        std::atomic<int> badRanges{0};
         RunInParallel(count, 4096, [&](std::size_t begin, std::size_t end) {
-            ++calls;
-            EXPECT_LE(begin, end);
+            if (begin >= end || end > count || (end - begin > 1024 && count >= 8192))
+                ++badRanges;
             for (std::size_t i = begin; i < end; ++i)
                 ++seen[i];
         });
+        EXPECT_EQ(badRanges.load(), 0) << count;
         for (std::size_t i = 0; i < count; ++i)
             ASSERT_EQ(seen[i].load(), 1) << count << " at " << i;
-        EXPECT_EQ(static_cast<std::size_t>(calls.load()), count ? ParallelRangeCount(count, 4096) : 0u) << count;
         EXPECT_LE(ParallelRangeCount(count, 4096), std::max<std::size_t>(1, count / 4096)) << count;
     }
 }
