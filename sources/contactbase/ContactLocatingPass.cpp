@@ -19,8 +19,9 @@ constexpr int kFirstPumpMs = 50;
 constexpr int kPumpMs = 45;
 constexpr auto kPumpInterval = std::chrono::milliseconds(750);
 
-// Records ahead of the one being located whose address fields are fetched
-// into the cache meanwhile: in post-code order each record is elsewhere.
+// Records ahead of the one being located whose address fields and cache
+// answer are fetched into the processor's cache meanwhile: in post-code order
+// each record is elsewhere, and so is its answer.
 constexpr int kPrefetchAhead = 8;
 
 void PrefetchAddress(const ContactBaseRecord& record)
@@ -162,8 +163,11 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     const std::vector<int32_t> hits = cache.FindAll(records);
     const int total = static_cast<int>(records.size());
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
-        if (i + kPrefetchAhead < total)
-            PrefetchAddress(records[visit[static_cast<std::size_t>(i + kPrefetchAhead)]]);
+        if (i + kPrefetchAhead < total) {
+            const uint32_t ahead = visit[static_cast<std::size_t>(i + kPrefetchAhead)];
+            PrefetchAddress(records[ahead]);
+            cache.PrefetchSorted(hits[ahead]);
+        }
         const uint32_t index = visit[static_cast<std::size_t>(i)];
         ContactBaseRecord& record = records[index];
         int level = 0;

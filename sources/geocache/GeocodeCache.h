@@ -43,6 +43,13 @@ public:
     static constexpr int32_t kNotInCache = -1;
     static constexpr int32_t kNotLookedUp = -2;
     int32_t FindSorted(const GeocodeCacheRecord& key) const;
+    // Starts fetching the sorted part's record found (a FindSorted answer)
+    // into the processor's cache, for a pass that takes it a little later.
+    void PrefetchSorted(int32_t found) const
+    {
+        if (found >= 0 && found < m_sortedCount)
+            __builtin_prefetch(&m_records[static_cast<std::size_t>(found)]);
+    }
 
 protected:
     // The position of the sorted part's record found (a FindSorted answer)
