@@ -105,8 +105,8 @@ bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi&
         result = ReadBaseFile(path, true);
     else if (extension && std::strcmp(extension, ".csv") == 0 && !m_directoryEdition)
         result = ImportCsv(path, ui.Messages());
-    if (!m_records.empty() &&
-        !RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, m_visitOrder.empty() ? nullptr : &m_visitOrder)) {
+    const std::vector<uint32_t>* visitOrder = m_visitOrder.empty() ? nullptr : &m_visitOrder;
+    if (!m_records.empty() && !RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, visitOrder)) {
         Free();
         result = false;
     }

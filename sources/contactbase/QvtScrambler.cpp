@@ -57,7 +57,8 @@ CQvtScrambler::CQvtScrambler(const QvtVariant& variant, const char* text, uint32
     : m_seed(HeaderSeed(text, number) ^ variant.key1), m_key1(variant.key1 | 1u)
 {
     for (int w = 0; w < kWordsPerRecord; ++w)
-        m_place[static_cast<std::size_t>(w)] = Mix(m_seed + static_cast<uint32_t>(w) * 0x9E3779B1u, m_key1) ^ variant.key2;
+        m_place[static_cast<std::size_t>(w)] =
+            Mix(m_seed + static_cast<uint32_t>(w) * 0x9E3779B1u, m_key1) ^ variant.key2;
 }
 
 uint64_t CQvtScrambler::RecordWord(uint64_t index)

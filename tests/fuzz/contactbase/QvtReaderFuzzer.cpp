@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (CompareBaseNames(byName[i - 1], byName[i]) > 0)
             std::abort();
     for (size_t k = 1; k < visitOrder.size(); ++k)
-        if (visitOrder[k] >= byName.size() || CompareBasePostCodes(byName[visitOrder[k - 1]], byName[visitOrder[k]]) > 0)
+        if (visitOrder[k] >= byName.size() ||
+            CompareBasePostCodes(byName[visitOrder[k - 1]], byName[visitOrder[k]]) > 0)
             std::abort();
     if (!decoded)
         return 0;

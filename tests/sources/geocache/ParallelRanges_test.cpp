@@ -34,7 +34,9 @@ TEST(ParallelRanges, SortGivesTheSequentialOrder)
     struct Item {
         uint32_t value, index;
     };
-    const auto less = [](const Item& a, const Item& b) { return a.value != b.value ? a.value < b.value : a.index < b.index; };
+    const auto less = [](const Item& a, const Item& b) {
+        return a.value != b.value ? a.value < b.value : a.index < b.index;
+    };
     std::mt19937 random(17);
     for (const std::size_t count : {0u, 1u, 5000u, 16384u, 40000u, 100001u}) {
         std::vector<Item> items(count);
@@ -45,7 +47,8 @@ TEST(ParallelRanges, SortGivesTheSequentialOrder)
         ParallelSort(items, less);
         ASSERT_EQ(items.size(), count);
         for (std::size_t i = 0; i < count; ++i)
-            ASSERT_TRUE(items[i].value == expected[i].value && items[i].index == expected[i].index) << count << " at " << i;
+            ASSERT_TRUE(items[i].value == expected[i].value && items[i].index == expected[i].index)
+                << count << " at " << i;
     }
 }
 
