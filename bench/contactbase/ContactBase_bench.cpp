@@ -114,7 +114,7 @@ void BM_DecodeQvt(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_DecodeQvt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeQvt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadQvtFile(benchmark::State& state)
 {
@@ -127,7 +127,23 @@ void BM_ReadQvtFile(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Data().qvtBytes.size()));
 }
-BENCHMARK(BM_ReadQvtFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadQvtFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The read of a load: keys first, then every record decoded to its place in
+// name order, with the post-code visiting order.
+void BM_ReadQvtFileInPassOrder(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QvtHeader header;
+        std::vector<ContactBaseRecord> records;
+        std::vector<uint32_t> visitOrder;
+        if (!ReadQvtFileInPassOrder(Data().qvtPath, header, records, visitOrder))
+            state.SkipWithError("not read");
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Data().qvtBytes.size()));
+}
+BENCHMARK(BM_ReadQvtFileInPassOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImportCsv(benchmark::State& state)
 {

@@ -11,14 +11,23 @@
 
 namespace {
 
-// The directory service's search page carries the edition's origin code; no
-// partner base is offered, so link 1257 is left out.
+// The directory service's search page carries the edition's origin code. The
+// partner's base (link 1257) is offered to the first edition's customers
+// only: the directory edition sells its own.
 constexpr ContactBaseLinks kFirstEditionLinks{
     "Lien internet Base \"R\xE9seau des chambres de Glenvik\"",
-    "https://annuaire.qoz.example/recherche-multicriteres?origine=VNT", "https://www.dravelin.example/partenaires"};
+    "https://annuaire.qoz.example/rechercheMulticritere?origine=VNT",
+    "https://www.dravelin.example/partenaires",
+    "Base \"Entreprises de France\" d'Ombrelle Fichiers : code remise VENTU15",
+    "https://www.ombrelle-fichiers.example/clients-venturalis",
+    "Utilisez le code remise VENTU15 pour acheter la base Ombrelle Fichiers au format Brumoz Venturalis Fomble."};
 constexpr ContactBaseLinks kDirectoryEditionLinks{
     "Lien internet Base \"R\xE9seau des chambres de Glenvik\"",
-    "https://annuaire.qoz.example/rechercheMulticritere?origine=QOZ", "https://www.dravelin.example/partenaires"};
+    "https://annuaire.qoz.example/rechercheMulticritere?origine=QOZ",
+    "https://www.dravelin.example/partenaires",
+    nullptr,
+    nullptr,
+    nullptr};
 
 CHyperlinkStatic* Link(wxWindow* parent, int id, const std::string& label, const std::string& url)
 {
@@ -54,6 +63,12 @@ CLoadContactBaseDialog::CLoadContactBaseDialog(wxWindow* parent, const EditionSe
         CHyperlinkStatic* directory = Link(this, kDirectoryLinkId, links.directoryLabel, links.directoryUrl);
         directory->SetToolTip(FromCp1252("Devenez membre QOZ, puis acheter au format CSV / Brumoz Venturalis."));
         group->Add(directory, 0, wxALL, 6);
+        if (links.partnerBaseLabel) {
+            CHyperlinkStatic* partnerBase =
+                Link(this, kPartnerBaseLinkId, links.partnerBaseLabel, links.partnerBaseUrl);
+            partnerBase->SetToolTip(FromCp1252(links.partnerBaseTip));
+            group->Add(partnerBase, 0, wxALL, 6);
+        }
         group->Add(Link(this, kPartnersLinkId, "Achat de bases de donn\xE9" "es compatibles...", links.partnersUrl),
                    0, wxALL, 6);
     }

@@ -16,6 +16,7 @@ public:
     static constexpr int kConvertId = 1201;
     static constexpr int kCloseId = 1198;
     static constexpr int kDirectoryLinkId = 1255;
+    static constexpr int kPartnerBaseLinkId = 1257;
     static constexpr int kPartnersLinkId = 1261;
 
     CLoadContactBaseDialog(wxWindow* parent, const EditionSettings& edition,
@@ -30,5 +31,10 @@ struct ContactBaseLinks {
     const char* directoryLabel;
     const char* directoryUrl;
     const char* partnersUrl;
+    // A partner's base sold with a discount code: label, address, tooltip;
+    // null in an edition without such a partner (no link then).
+    const char* partnerBaseLabel;
+    const char* partnerBaseUrl;
+    const char* partnerBaseTip;
 };
 const ContactBaseLinks& ContactBaseLinksOf(const EditionSettings& edition);

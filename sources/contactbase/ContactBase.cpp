@@ -36,6 +36,7 @@ void CContactBase::Free()
 {
     Touch();
     m_records = {};
+    m_visitOrder = {};
     m_kind = kKindNone;
     m_fileName.clear();
 }
@@ -43,6 +44,7 @@ void CContactBase::Free()
 void CContactBase::AdoptRecords(std::vector<ContactBaseRecord> records)
 {
     m_records = std::move(records);
+    m_visitOrder.clear();
     Touch();
 }
 
@@ -58,11 +60,20 @@ const ContactBaseRecord* CContactBase::GetRecord(int index) const
 
 bool CContactBase::LoadBaseFile(const char* path)
 {
+    return ReadBaseFile(path, false);
+}
+
+bool CContactBase::ReadBaseFile(const char* path, bool inPassOrder)
+{
     QvtHeader header;
     std::vector<ContactBaseRecord> records;
-    if (!ReadQvtFile(path, header, records, m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All))
+    std::vector<uint32_t> visitOrder;
+    const QvtVariants accepted = m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All;
+    if (inPassOrder ? !ReadQvtFileInPassOrder(path, header, records, visitOrder, accepted)
+                    : !ReadQvtFile(path, header, records, accepted))
         return false;
     m_records = std::move(records);
+    m_visitOrder = std::move(visitOrder);
     Touch();
     m_kind = header.kind;
     return !m_records.empty();
@@ -75,6 +86,7 @@ bool CContactBase::ImportCsv(const char* path, CMessageSink* sink)
         return false;
     if (!records.empty()) {
         m_records = std::move(records);
+        m_visitOrder.clear();
         Touch();
         m_kind = kKindCsv;
     }
@@ -90,14 +102,16 @@ bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi&
     const char* extension = ExtensionOf(path);
     bool result = false;
     if (extension && std::strcmp(extension, ".qvt") == 0)
-        result = LoadBaseFile(path);
+        result = ReadBaseFile(path, true);
     else if (extension && std::strcmp(extension, ".csv") == 0 && !m_directoryEdition)
         result = ImportCsv(path, ui.Messages());
-    if (!m_records.empty() && !RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts)) {
+    const std::vector<uint32_t>* visitOrder = m_visitOrder.empty() ? nullptr : &m_visitOrder;
+    if (!m_records.empty() && !RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, visitOrder)) {
         Free();
         result = false;
     }
-    Touch(); // located and sorted again
+    m_visitOrder = {}; // the records may be sorted again from here on
+    Touch();           // located and sorted again
     if (result) {
         const char* name = FileNameOf(path);
         m_fileName.assign(name ? name : path);

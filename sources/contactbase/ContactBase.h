@@ -70,9 +70,16 @@ public:
 
 private:
     void Touch() { m_generation = NextSourceGeneration(); }
+    // LoadBaseFile; inPassOrder: the records come in the order the locating
+    // pass leaves them, with the order it visits them in (m_visitOrder), so
+    // that the pass moves none.
+    bool ReadBaseFile(const char* path, bool inPassOrder);
 
     uint64_t m_generation = NextSourceGeneration();
     std::vector<ContactBaseRecord> m_records;
+    // For records read from a .qvt: already in name order, and the order the
+    // locating pass visits them in (empty otherwise).
+    std::vector<uint32_t> m_visitOrder;
     CBaseGeocodeCache m_cache;
     bool m_directoryEdition;
     int m_kind = kKindNone;

@@ -5,35 +5,45 @@
 // since it holds a run-time handle.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// Asks ContactBaseRecord's constructor to leave the fields unset, for a
+// reader that writes every one of them next (a .qvt decoded on all cores:
+// zeroing 100 MB first, on one core, costs more than the decoding).
+struct ContactRecordUnset {};
 
 struct ContactBaseRecord {
-    char siret[16] = {};
-    char name[64] = {};
-    char tradeName[64] = {};
-    char legalForm[64] = {};
-    char capital[24] = {};
-    char creationDate[16] = {};
-    char manager[64] = {};
-    char addressComplement[64] = {};
-    char address[64] = {};
-    char postBox[24] = {};
-    char postCode[24] = {};
-    char town[64] = {};
-    char country[64] = {};
-    char phone[24] = {};
-    char fax[24] = {};
-    char mobile[24] = {};
-    char email[64] = {};
-    char nafCode[16] = {};
-    char nafLabel[128] = {};
-    char staff[32] = {};
-    char turnover[32] = {};
-    uint8_t level = 0;  // precision level 0-6 of the last locating
-    uint8_t status = 0; // town look-up status 0-4 of the last locating
-    uint8_t shown = 0;  // the marker is drawn
-    void* treeItem = nullptr; // the contacts panel's tree item (run-time only)
-    float x = 0;
-    float y = 0;
+    // Every field zero (texts empty, no tree item).
+    ContactBaseRecord() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+    explicit ContactBaseRecord(ContactRecordUnset) {}
+
+    char siret[16];
+    char name[64];
+    char tradeName[64];
+    char legalForm[64];
+    char capital[24];
+    char creationDate[16];
+    char manager[64];
+    char addressComplement[64];
+    char address[64];
+    char postBox[24];
+    char postCode[24];
+    char town[64];
+    char country[64];
+    char phone[24];
+    char fax[24];
+    char mobile[24];
+    char email[64];
+    char nafCode[16];
+    char nafLabel[128];
+    char staff[32];
+    char turnover[32];
+    uint8_t level;      // precision level 0-6 of the last locating
+    uint8_t status;     // town look-up status 0-4 of the last locating
+    uint8_t shown;      // the marker is drawn
+    void* treeItem; // the contacts panel's tree item (run-time only)
+    float x;
+    float y;
 };
 
 // The 21 text fields, in file order.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 #include "mapengine/foundation/ApplyOrder.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/geocache/ParallelRanges.h"
 
 namespace {
 
@@ -17,8 +19,9 @@ constexpr int kFirstPumpMs = 50;
 constexpr int kPumpMs = 45;
 constexpr auto kPumpInterval = std::chrono::milliseconds(750);
 
-// Records ahead of the one being located whose address fields are fetched
-// into the cache meanwhile: in post-code order each record is elsewhere.
+// Records ahead of the one being located whose address fields and cache
+// answer are fetched into the processor's cache meanwhile: in post-code order
+// each record is elsewhere, and so is its answer.
 constexpr int kPrefetchAhead = 8;
 
 void PrefetchAddress(const ContactBaseRecord& record)
@@ -66,68 +69,112 @@ uint64_t LoadBigEndian64(const char* p)
     return __builtin_bswap64(v);
 }
 
-// The order of records by one text field, equal keys in rank order (rank[i]
-// of record i; its index when rank is empty). Keys are copied up to their
-// NUL and padded with zeros, so comparing them byte by byte over the whole
-// width gives strcmp's order.
-std::vector<uint32_t> SortedOrder(const std::vector<ContactBaseRecord>& records, int field,
+constexpr std::size_t kMinKeysPerThread = 8192;
+
+// The order of count records by one text field, equal keys in rank order
+// (rank[i] of record i; its index when rank is empty). Keys are copied up to
+// their NUL and padded with zeros, so comparing them byte by byte over the
+// whole width gives strcmp's order.
+std::vector<uint32_t> SortedOrder(std::size_t count, int field, const ContactKeyText& text,
                                   const std::vector<uint32_t>& rank)
 {
     const std::size_t width = std::max<std::size_t>(static_cast<std::size_t>(ContactFieldAt(field).width), 16);
-    std::vector<char> keys(records.size() * width);
-    std::vector<SortEntry> entries(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const char* text = ContactFieldText(records[i], field);
-        char* key = &keys[i * width];
-        std::memcpy(key, text, strnlen(text, static_cast<std::size_t>(ContactFieldAt(field).width)));
-        entries[i] = {LoadBigEndian64(key), LoadBigEndian64(key + 8),
-                      rank.empty() ? static_cast<uint32_t>(i) : rank[i], static_cast<uint32_t>(i)};
-    }
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    std::unique_ptr<char[]> keys(new char[count * width]);
+    std::vector<SortEntry> entries(count);
+    RunInParallel(count, kMinKeysPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            char* key = &keys[i * width];
+            const std::size_t length = text(i, field, key);
+            std::memset(key + length, 0, width - length);
+            entries[i] = {LoadBigEndian64(key), LoadBigEndian64(key + 8),
+                          rank.empty() ? static_cast<uint32_t>(i) : rank[i], static_cast<uint32_t>(i)};
+        }
+    });
+    const char* keyBytes = keys.get();
+    ParallelSort(entries, [keyBytes, width](const SortEntry& a, const SortEntry& b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
         if (width > 16) {
-            const int c = std::memcmp(&keys[a.index * width + 16], &keys[b.index * width + 16], width - 16);
+            const int c = std::memcmp(keyBytes + a.index * width + 16, keyBytes + b.index * width + 16, width - 16);
             if (c != 0)
                 return c < 0;
         }
         return a.rank < b.rank;
     });
-    std::vector<uint32_t> order(records.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    std::vector<uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
         order[i] = entries[i].index;
     return order;
+}
+
+ContactKeyText RecordText(const std::vector<ContactBaseRecord>& records)
+{
+    return [&records](std::size_t index, int field, char* key) {
+        const char* text = ContactFieldText(records[index], field);
+        const std::size_t length = strnlen(text, static_cast<std::size_t>(ContactFieldAt(field).width - 1));
+        std::memcpy(key, text, length);
+        return length;
+    };
+}
+
+// Each record's place in an order.
+std::vector<uint32_t> RankOf(const std::vector<uint32_t>& order)
+{
+    std::vector<uint32_t> rank(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        rank[order[k]] = static_cast<uint32_t>(k);
+    return rank;
 }
 
 } // namespace
 
 void SortContactRecords(std::vector<ContactBaseRecord>& records, int field)
 {
-    ApplyOrder(records, SortedOrder(records, field, {}));
+    ApplyOrder(records, SortedOrder(records.size(), field, RecordText(records), {}));
+}
+
+ContactPassOrder ContactPassOrderOf(std::size_t count, const ContactKeyText& text)
+{
+    ContactPassOrder order;
+    order.byPostCode = SortedOrder(count, kFieldPostCode, text, {});
+    order.byName = SortedOrder(count, kFieldName, text, RankOf(order.byPostCode));
+    return order;
 }
 
 bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocodeCache& cache,
-                            IAddressLocator& locator, ILocatingUi& ui, ContactLocatingCounts& counts)
+                            IAddressLocator& locator, ILocatingUi& ui, ContactLocatingCounts& counts,
+                            const std::vector<uint32_t>* visitOrder)
 {
     counts = {};
     CLocatingPassLock lock(ui, LocatingMode::ContactBase);
     ui.PumpMessages(kFirstPumpMs);
     auto lastPump = Clock::now();
-    // The records are visited in post-code order through an index; they are
-    // moved only once, into name order (post-code order among equal names).
-    const std::vector<uint32_t> byPostCode = SortedOrder(records, kFieldPostCode, {});
+    // Without the reader's orders the records are visited in post-code order
+    // through an index and moved only once, into name order (post-code order
+    // among equal names), at the end.
+    const bool ordered = visitOrder && visitOrder->size() == records.size();
+    const std::vector<uint32_t> byPostCode =
+        ordered ? std::vector<uint32_t>{} : SortedOrder(records.size(), kFieldPostCode, RecordText(records), {});
+    const std::vector<uint32_t>& visit = ordered ? *visitOrder : byPostCode;
+    // The cache's sorted part does not change during the pass (misses are
+    // appended after it), so every look-up is done at once on all cores.
+    const std::vector<int32_t> hits = cache.FindAll(records);
     const int total = static_cast<int>(records.size());
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
-        if (i + kPrefetchAhead < total)
-            PrefetchAddress(records[byPostCode[static_cast<std::size_t>(i + kPrefetchAhead)]]);
-        ContactBaseRecord& record = records[byPostCode[static_cast<std::size_t>(i)]];
+        if (i + kPrefetchAhead < total) {
+            const uint32_t ahead = visit[static_cast<std::size_t>(i + kPrefetchAhead)];
+            PrefetchAddress(records[ahead]);
+            cache.PrefetchSorted(hits[ahead]);
+        }
+        const uint32_t index = visit[static_cast<std::size_t>(i)];
+        ContactBaseRecord& record = records[index];
         int level = 0;
         const char* country = record.country[0] ? record.country : "France";
         if (!CContactBase::IsOverseas(country, record.postCode)) {
             const bool fullMode = ui.IsFullMode();
-            if (cache.Locate(record, level, fullMode, locator) && fullMode)
+            if (cache.Locate(record, level, fullMode, locator, hits[index]) && fullMode)
                 ++counts.cacheHits;
         }
         level = LevelIndex(level);
@@ -143,9 +190,7 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     }
     if (ui.IsCancelled())
         return false;
-    std::vector<uint32_t> rank(records.size());
-    for (std::size_t k = 0; k < byPostCode.size(); ++k)
-        rank[byPostCode[k]] = static_cast<uint32_t>(k);
-    ApplyOrder(records, SortedOrder(records, kFieldName, rank));
+    if (!ordered)
+        ApplyOrder(records, SortedOrder(records.size(), kFieldName, RecordText(records), RankOf(byPostCode)));
     return true;
 }

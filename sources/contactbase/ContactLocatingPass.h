@@ -3,6 +3,9 @@
 // each record not overseas located through the base's cache (or, after
 // "Abréger", at town precision without it), counted per precision level,
 // and, when the pass ran to its end, sorted by company name.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "sources/contactbase/ContactBaseRecord.h"
@@ -23,7 +26,24 @@ int CompareBaseNames(const ContactBaseRecord& a, const ContactBaseRecord& b);
 // kFieldName: the order of the comparators above); equal ones keep their order.
 void SortContactRecords(std::vector<ContactBaseRecord>& records, int field);
 
+// Writes record index's text of field (kFieldPostCode or kFieldName) into
+// key, at most the field's width less one byte, and gives its length.
+using ContactKeyText = std::function<std::size_t(std::size_t index, int field, char* key)>;
+
+// The two orders of a pass over count records, as indices: the one it visits
+// them in (by post code, equal codes by index) and the one it leaves them in
+// (by company name, equal names in visiting order).
+struct ContactPassOrder {
+    std::vector<uint32_t> byPostCode;
+    std::vector<uint32_t> byName;
+};
+ContactPassOrder ContactPassOrderOf(std::size_t count, const ContactKeyText& text);
+
 // Runs the pass; false when "Annuler" stopped it (the records are then left
-// as they stand, for the caller to free).
+// as they stand, for the caller to free). visitOrder, when given, says the
+// records are already in the order the pass leaves them and lists them in
+// the order it visits them (a .qvt read by ReadQvtFileInPassOrder): nothing
+// is sorted or moved then.
 bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocodeCache& cache,
-                            IAddressLocator& locator, ILocatingUi& ui, ContactLocatingCounts& counts);
+                            IAddressLocator& locator, ILocatingUi& ui, ContactLocatingCounts& counts,
+                            const std::vector<uint32_t>* visitOrder = nullptr);

@@ -1,6 +1,7 @@
 #include "sources/contactbase/QvtFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,7 +12,9 @@
 #include "mapengine/foundation/LittleEndian.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "sources/contactbase/ContactBaseCodec.h"
+#include "sources/contactbase/ContactLocatingPass.h"
 #include "sources/contactbase/QvtScrambler.h"
+#include "sources/geocache/ParallelRanges.h"
 
 namespace {
 
@@ -20,25 +23,12 @@ constexpr int kZeroWordOffset = 8;
 constexpr int kTextOffset = 12;
 constexpr int kNumberOffset = 268;
 constexpr int kCountOffset = 272;
-// Records decoded per read of a file.
-constexpr int kReadBatch = 1024;
+// Records a thread reads from a file at a time (some 250 KB, kept in its
+// core's cache between the read and the decoding).
+constexpr std::size_t kReadBatch = 256;
+// Fewer records than this per thread are not worth a thread.
+constexpr std::size_t kMinRecordsPerThread = 4096;
 
-// Unscrambles n records of bytes in place and appends them decoded to out.
-// Each record is built where it stays, while its memory is in the cache,
-// rather than zeroed over the whole array first and written again.
-void DecodeRecordsInPlace(CQvtScrambler& scrambler, uint8_t* bytes, std::size_t n,
-                          std::vector<ContactBaseRecord>& out)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        uint8_t* plain = bytes + i * kContactBaseRecordSize;
-        scrambler.Unscramble(plain, kContactBaseRecordSize);
-        DecodeContactBaseRecord(plain, out.emplace_back());
-    }
-}
-
-// Decodes count records batch by batch, fill(buffer, first, n) putting the
-// scrambled bytes of records first .. first + n - 1 in buffer; false when
-// fill fails.
 // Asks for huge pages behind a large array about to be filled: a base of
 // 100,000 records otherwise takes some 24,000 page faults. Advice only.
 void AdviseHugePages(void* data, std::size_t size)
@@ -50,26 +40,129 @@ void AdviseHugePages(void* data, std::size_t size)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-template <class Fill>
-bool DecodeBatches(CQvtScrambler& scrambler, std::size_t count, std::vector<ContactBaseRecord>& records, Fill fill)
+static_assert(CQvtScrambler::kWordsPerRecord * 4 == kContactBaseRecordSize);
+
+// Sizes records to count unset records (the decoding sets every field), on
+// memory asked as huge pages: the memory is first written, its pages
+// faulted in, by the decoding threads.
+void SizeRecordArray(std::vector<ContactBaseRecord>& records, std::size_t count)
 {
+    records.clear();
     records.reserve(count);
     AdviseHugePages(records.data(), count * sizeof(ContactBaseRecord));
-    std::vector<uint8_t> batch(static_cast<std::size_t>(kReadBatch) * kContactBaseRecordSize);
-    for (std::size_t first = 0; first < count; first += kReadBatch) {
-        const std::size_t n = std::min<std::size_t>(kReadBatch, count - first);
-        if (!fill(batch.data(), first, n))
-            return false;
-        DecodeRecordsInPlace(scrambler, batch.data(), n, records);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        records.emplace_back(ContactRecordUnset{});
+}
+
+// Calls use(first, n, bytes) on all cores for consecutive batches of count
+// records, bytes their scrambled bytes as scrambled(buffer, first, n) gives
+// them (in buffer, which holds kReadBatch records, or elsewhere; null when
+// they cannot be had). False when a batch could not be had.
+template <class Source, class Use>
+bool ForEachBatch(std::size_t count, Source scrambled, Use use)
+{
+    std::atomic<bool> ok{true};
+    RunInParallel(count, kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
+        // One buffer a thread, kept from one range to the next.
+        thread_local std::vector<uint8_t> batch(kReadBatch * kContactBaseRecordSize);
+        for (std::size_t first = begin; first < end && ok.load(std::memory_order_relaxed); first += kReadBatch) {
+            const std::size_t n = std::min(kReadBatch, end - first);
+            const uint8_t* bytes = scrambled(batch.data(), first, n);
+            if (!bytes) {
+                ok = false;
+                break;
+            }
+            use(first, n, bytes);
+        }
+    });
+    return ok;
+}
+
+// Decodes count records on all cores, record i of the file to records[i],
+// or to records[placeOf[i]] when placeOf is given.
+template <class Source>
+bool DecodeRecords(const CQvtScrambler& scrambler, std::size_t count, std::vector<ContactBaseRecord>& records,
+                   Source scrambled, const std::vector<uint32_t>& placeOf = {})
+{
+    SizeRecordArray(records, count);
+    return ForEachBatch(count, scrambled, [&](std::size_t first, std::size_t n, const uint8_t* bytes) {
+        uint8_t plain[kContactBaseRecordSize];
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = first + k;
+            scrambler.Apply(bytes + k * kContactBaseRecordSize, plain, kContactBaseRecordSize,
+                            CQvtScrambler::RecordWord(i));
+            DecodeContactBaseRecord(plain, records[placeOf.empty() ? i : placeOf[i]]);
+        }
+    });
+}
+
+const ContactFieldInfo& NameField()
+{
+    return ContactFieldAt(kFieldName);
+}
+const ContactFieldInfo& PostCodeField()
+{
+    return ContactFieldAt(kFieldPostCode);
+}
+
+// The two sort keys of every record, unscrambled alone (not the rest of the
+// record): the name, then the post code, stride bytes a record.
+template <class Source>
+bool ReadSortKeys(const CQvtScrambler& scrambler, std::size_t count, Source scrambled, std::vector<uint8_t>& keys,
+                  std::size_t& stride)
+{
+    const int nameWidth = NameField().width, postCodeWidth = PostCodeField().width;
+    stride = static_cast<std::size_t>(nameWidth + postCodeWidth);
+    keys.resize(count * stride);
+    return ForEachBatch(count, scrambled, [&](std::size_t first, std::size_t n, const uint8_t* bytes) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = first + k;
+            const uint8_t* record = bytes + k * kContactBaseRecordSize;
+            uint8_t* key = &keys[i * stride];
+            const uint64_t word = CQvtScrambler::RecordWord(i);
+            scrambler.Apply(record + NameField().fileOffset, key, static_cast<std::size_t>(nameWidth),
+                            word + static_cast<uint64_t>(NameField().fileOffset / 4));
+            scrambler.Apply(record + PostCodeField().fileOffset, key + nameWidth,
+                            static_cast<std::size_t>(postCodeWidth),
+                            word + static_cast<uint64_t>(PostCodeField().fileOffset / 4));
+        }
+    });
+}
+
+// Reads the records where the locating pass leaves them (see
+// ReadQvtFileInPassOrder): the sort keys first, the orders from them, then
+// each record decoded once, straight to its place.
+template <class Source>
+bool DecodeInPassOrder(const CQvtScrambler& scrambler, std::size_t count, Source scrambled,
+                       std::vector<ContactBaseRecord>& records, std::vector<uint32_t>& visitOrder)
+{
+    std::vector<uint8_t> keys;
+    std::size_t stride = 0;
+    if (!ReadSortKeys(scrambler, count, scrambled, keys, stride))
+        return false;
+    const ContactPassOrder order = ContactPassOrderOf(count, [&](std::size_t i, int field, char* key) {
+        const char* text = reinterpret_cast<const char*>(&keys[i * stride]) +
+                           (field == kFieldName ? 0 : NameField().width);
+        const std::size_t length = strnlen(text, static_cast<std::size_t>(ContactFieldAt(field).width - 1));
+        std::memcpy(key, text, length);
+        return length;
+    });
+    std::vector<uint32_t> placeOf(count);
+    for (std::size_t place = 0; place < count; ++place)
+        placeOf[order.byName[place]] = static_cast<uint32_t>(place);
+    if (!DecodeRecords(scrambler, count, records, scrambled, placeOf))
+        return false;
+    visitOrder.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        visitOrder[k] = placeOf[order.byPostCode[k]];
     return true;
 }
 
-bool ReadFully(int fd, uint8_t* buffer, std::size_t size)
+bool ReadFullyAt(int fd, uint8_t* buffer, std::size_t size, off_t offset)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, buffer + done, size - done);
+        const ssize_t n = ::pread(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -79,20 +172,44 @@ bool ReadFully(int fd, uint8_t* buffer, std::size_t size)
     return true;
 }
 
-bool ReadOpenQvt(int fd, QvtHeader& header, std::vector<ContactBaseRecord>& records, QvtVariants accepted)
+// Reads and checks the header of an open file.
+bool ReadOpenQvtHeader(int fd, QvtHeader& header, QvtVariants accepted)
 {
     struct stat info {};
     uint8_t head[kQvtHeaderSize];
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ReadFully(fd, head, sizeof head) ||
-        !DecodeQvtHeader(head, header, accepted) ||
-        !QvtCountFits(header.count, static_cast<uint64_t>(info.st_size)))
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadFullyAt(fd, head, sizeof head, 0) &&
+           DecodeQvtHeader(head, header, accepted) && QvtCountFits(header.count, static_cast<uint64_t>(info.st_size));
+}
+
+// The scrambled bytes of a file's records, read by batch; null when the file
+// shrank since its header was checked.
+auto FileRecords(int fd)
+{
+    return [fd](uint8_t* buffer, std::size_t first, std::size_t n) -> const uint8_t* {
+        const off_t at = kQvtHeaderSize + static_cast<off_t>(first) * kContactBaseRecordSize;
+        return ReadFullyAt(fd, buffer, n * kContactBaseRecordSize, at) ? buffer : nullptr;
+    };
+}
+
+// Opens path, reads its header and calls read(fd, scrambler, count); the
+// records and visitOrder are cleared when anything fails.
+template <class Read>
+bool ReadQvtWith(const std::string& path, QvtHeader& header, QvtVariants accepted,
+                 std::vector<ContactBaseRecord>& records, Read read)
+{
+    records.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
-    // False when the file shrank since it was measured.
-    return DecodeBatches(scrambler, static_cast<std::size_t>(header.count), records,
-                         [fd](uint8_t* buffer, std::size_t, std::size_t n) {
-                             return ReadFully(fd, buffer, n * kContactBaseRecordSize);
-                         });
+    bool ok = ReadOpenQvtHeader(fd, header, accepted);
+    if (ok) {
+        const CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
+        ok = read(fd, scrambler, static_cast<std::size_t>(header.count));
+    }
+    ::close(fd);
+    if (!ok)
+        records.clear();
+    return ok;
 }
 
 } // namespace
@@ -128,26 +245,32 @@ bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::ve
     if (size < static_cast<std::size_t>(kQvtHeaderSize) || !DecodeQvtHeader(data, header, accepted) ||
         !QvtCountFits(header.count, size))
         return false;
-    CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
-    return DecodeBatches(scrambler, static_cast<std::size_t>(header.count), records,
-                         [data](uint8_t* buffer, std::size_t first, std::size_t n) {
-                             std::memcpy(buffer, data + kQvtHeaderSize + first * kContactBaseRecordSize,
-                                         n * kContactBaseRecordSize);
-                             return true;
+    const CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
+    return DecodeRecords(scrambler, static_cast<std::size_t>(header.count), records,
+                         [data](uint8_t*, std::size_t first, std::size_t) -> const uint8_t* {
+                             return data + kQvtHeaderSize + first * kContactBaseRecordSize;
                          });
 }
 
 bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
                  QvtVariants accepted)
 {
-    records.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ReadOpenQvt(fd, header, records, accepted);
-    ::close(fd);
+    return ReadQvtWith(path, header, accepted, records,
+                       [&](int fd, const CQvtScrambler& scrambler, std::size_t count) {
+                           return DecodeRecords(scrambler, count, records, FileRecords(fd));
+                       });
+}
+
+bool ReadQvtFileInPassOrder(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+                            std::vector<uint32_t>& visitOrder, QvtVariants accepted)
+{
+    visitOrder.clear();
+    const bool ok = ReadQvtWith(path, header, accepted, records,
+                                [&](int fd, const CQvtScrambler& scrambler, std::size_t count) {
+                                    return DecodeInPassOrder(scrambler, count, FileRecords(fd), records, visitOrder);
+                                });
     if (!ok)
-        records.clear();
+        visitOrder.clear();
     return ok;
 }
 
@@ -165,12 +288,11 @@ std::string EncodeQvt(const QvtHeader& given, const std::vector<ContactBaseRecor
     std::memcpy(out + kTextOffset, header.text, strnlen(header.text, kQvtTextSize - 1));
     StoreLE32(out + kNumberOffset, header.number);
     StoreLE32(out + kCountOffset, static_cast<uint32_t>(records.size()));
-    CQvtScrambler scrambler(*variant, header.text, header.number);
-    uint8_t* record = out + kQvtHeaderSize;
-    for (const ContactBaseRecord& r : records) {
-        EncodeContactBaseRecord(r, record);
-        scrambler.Scramble(record, kContactBaseRecordSize);
-        record += kContactBaseRecordSize;
+    const CQvtScrambler scrambler(*variant, header.text, header.number);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        uint8_t* record = out + kQvtHeaderSize + i * kContactBaseRecordSize;
+        EncodeContactBaseRecord(records[i], record);
+        scrambler.Apply(record, record, kContactBaseRecordSize, CQvtScrambler::RecordWord(i));
     }
     return bytes;
 }

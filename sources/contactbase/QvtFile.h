@@ -43,6 +43,14 @@ bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::ve
 bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
                  QvtVariants accepted = QvtVariants::All);
 
+// Reads a .qvt file as a locating pass will use it: the records already in
+// the order the pass leaves them (by company name, equal names by post code,
+// then in file order) and visitOrder their indices in the order it visits
+// them (by post code, equal codes in file order); see RunContactLocatingPass.
+// False, with both empty, as ReadQvtFile.
+bool ReadQvtFileInPassOrder(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
+                            std::vector<uint32_t>& visitOrder, QvtVariants accepted = QvtVariants::All);
+
 // The bytes of a .qvt file of header's tag, text and number holding records
 // (header.count is not used). An unknown tag gives an empty result.
 std::string EncodeQvt(const QvtHeader& header, const std::vector<ContactBaseRecord>& records);

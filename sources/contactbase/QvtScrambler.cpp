@@ -1,5 +1,6 @@
 #include "sources/contactbase/QvtScrambler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "mapengine/foundation/LittleEndian.h"
@@ -30,6 +31,18 @@ uint32_t HeaderSeed(const char* text, uint32_t number)
     return h ^ Rotl(number * 0x9E3779B1u, 11);
 }
 
+// A 32-bit finalising hash (xor-shift-multiply), one multiplier the
+// variant's own.
+uint32_t Mix(uint32_t x, uint32_t multiplier)
+{
+    x ^= x >> 16;
+    x *= multiplier;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    return x;
+}
+
 } // namespace
 
 const QvtVariant* FindQvtVariant(const char* tag)
@@ -41,36 +54,38 @@ const QvtVariant* FindQvtVariant(const char* tag)
 }
 
 CQvtScrambler::CQvtScrambler(const QvtVariant& variant, const char* text, uint32_t number)
-    : m_state(HeaderSeed(text, number) ^ variant.key1), m_key1(variant.key1), m_key2(variant.key2)
+    : m_seed(HeaderSeed(text, number) ^ variant.key1), m_key1(variant.key1 | 1u)
 {
+    for (int w = 0; w < kWordsPerRecord; ++w)
+        m_place[static_cast<std::size_t>(w)] =
+            Mix(m_seed + static_cast<uint32_t>(w) * 0x9E3779B1u, m_key1) ^ variant.key2;
 }
 
-// The multiplication only makes the key; the state itself moves on by a
-// rotation, an xor and an addition, so the chain stays short to compute.
-uint32_t CQvtScrambler::NextKey() const
+uint64_t CQvtScrambler::RecordWord(uint64_t index)
 {
-    return Rotl(m_state * 0x2C1B3C6Du, 13) ^ m_key2;
+    return index * kWordsPerRecord;
 }
 
-void CQvtScrambler::Advance(uint32_t stored)
+uint32_t CQvtScrambler::RecordKey(uint64_t record) const
 {
-    m_state = (Rotl(m_state, 5) ^ stored) + m_key1;
+    return Mix(Rotl(m_seed, 16) ^ (static_cast<uint32_t>(record) * 0x85EBCA77u) ^
+                   (static_cast<uint32_t>(record >> 32) * 0xC2B2AE3Du),
+               m_key1);
 }
 
-void CQvtScrambler::Scramble(uint8_t* bytes, int size)
+// One xor per word, the record's key made once: decoding runs at the speed
+// of memory.
+void CQvtScrambler::Apply(const uint8_t* from, uint8_t* to, std::size_t size, uint64_t firstWord) const
 {
-    for (int i = 0; i + 4 <= size; i += 4) {
-        const uint32_t stored = LoadLE32(bytes + i) ^ NextKey();
-        StoreLE32(bytes + i, stored);
-        Advance(stored);
-    }
-}
-
-void CQvtScrambler::Unscramble(uint8_t* bytes, int size)
-{
-    for (int i = 0; i + 4 <= size; i += 4) {
-        const uint32_t stored = LoadLE32(bytes + i);
-        StoreLE32(bytes + i, stored ^ NextKey());
-        Advance(stored);
+    const std::size_t words = size / 4;
+    uint64_t word = firstWord;
+    for (std::size_t i = 0; i < words;) {
+        const std::size_t place = static_cast<std::size_t>(word % kWordsPerRecord);
+        const uint32_t recordKey = RecordKey(word / kWordsPerRecord);
+        const std::size_t run = std::min(words - i, static_cast<std::size_t>(kWordsPerRecord) - place);
+        for (std::size_t k = 0; k < run; ++k)
+            StoreLE32(to + 4 * (i + k), LoadLE32(from + 4 * (i + k)) ^ m_place[place + k] ^ recordKey);
+        i += run;
+        word += run;
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The record scrambling of .qvt files. Each record is 246 little-endian
-// 32-bit words. A word is stored as plain ^ k, where k comes from a running
-// state; the state then takes in the stored word, so the scheme is chained
-// from word to word and from record to record and any change to a stored word
-// garbles what follows. The state starts from the variant's pair of constants
-// and a value derived from the header's text and number. Reader and writer
+// The record scrambling of .qvt files. The records are read as one run of
+// little-endian 32-bit words, 246 per record; word w of record r is stored as
+// plain ^ place[w] ^ recordKey(r): place is a table of 246 keys and recordKey
+// a keyed hash of r, both drawn from the variant's pair of constants and a
+// value derived from the header's text and number. Any word can be
+// unscrambled on its own, so a base is decoded on all cores at once and a
+// single field can be read without the rest of its record. Reader and writer
 // (the program, qvttool, tests) all go through this class.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct QvtVariant {
@@ -23,16 +26,20 @@ public:
     // text: the header's 256-byte field (read up to its first NUL).
     CQvtScrambler(const QvtVariant& variant, const char* text, uint32_t number);
 
-    // Both work in place on whole 32-bit words (size a multiple of 4) and
-    // carry the chain on to the next call.
-    void Scramble(uint8_t* bytes, int size);
-    void Unscramble(uint8_t* bytes, int size);
+    // Scrambles or unscrambles (the same operation) size bytes, whole 32-bit
+    // words, from `from` to `to` (which may be the same place); from[0] is
+    // the first byte of word firstWord of the record run.
+    void Apply(const uint8_t* from, uint8_t* to, std::size_t size, uint64_t firstWord) const;
+
+    // The first word of record index in the record run.
+    static uint64_t RecordWord(uint64_t index);
+
+    static constexpr int kWordsPerRecord = 246;
 
 private:
-    uint32_t NextKey() const;
-    void Advance(uint32_t stored);
+    uint32_t RecordKey(uint64_t record) const;
 
-    uint32_t m_state;
+    uint32_t m_seed;
     uint32_t m_key1;
-    uint32_t m_key2;
+    std::array<uint32_t, kWordsPerRecord> m_place;
 };

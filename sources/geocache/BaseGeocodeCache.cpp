@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "sources/geocache/ParallelRanges.h"
+
 namespace {
 
 const char* CountryOrFrance(const ContactBaseRecord& record)
@@ -14,6 +16,13 @@ std::string Text(const char* slot, std::size_t width)
     return std::string(slot, strnlen(slot, width));
 }
 
+GeocodeCacheRecord KeyOf(const ContactBaseRecord& record)
+{
+    GeocodeCacheRecord key;
+    SetGeocodeKey(key, record.address, record.postCode, record.town, CountryOrFrance(record));
+    return key;
+}
+
 } // namespace
 
 CBaseGeocodeCache::CBaseGeocodeCache(std::filesystem::path folder)
@@ -21,14 +30,14 @@ CBaseGeocodeCache::CBaseGeocodeCache(std::filesystem::path folder)
 {
 }
 
-bool CBaseGeocodeCache::Locate(ContactBaseRecord& record, int& level, bool fullMode, IAddressLocator& locator)
+bool CBaseGeocodeCache::Locate(ContactBaseRecord& record, int& level, bool fullMode, IAddressLocator& locator,
+                               int32_t found)
 {
     GeocodedPlace place{record.x, record.y, 0, 0};
     bool result = true;
     if (fullMode) {
-        GeocodeCacheRecord key;
-        SetGeocodeKey(key, record.address, record.postCode, record.town, CountryOrFrance(record));
-        result = LookUpOrLocate(key, locator, place);
+        // A hit found beforehand needs no key.
+        result = TakeSorted(found, place) || LookUpOrLocate(KeyOf(record), locator, place, found);
     } else {
         locator.GeocodeAddress("", Text(record.postCode, sizeof record.postCode),
                                Text(record.town, sizeof record.town), CountryOrFrance(record), place);
@@ -39,4 +48,17 @@ bool CBaseGeocodeCache::Locate(ContactBaseRecord& record, int& level, bool fullM
     record.y = place.y;
     level = place.level;
     return result;
+}
+
+std::vector<int32_t> CBaseGeocodeCache::FindAll(const std::vector<ContactBaseRecord>& records) const
+{
+    constexpr std::size_t kMinPerThread = 4096;
+    std::vector<int32_t> found(records.size(), kNotInCache);
+    if (GetSortedCount() == 0)
+        return found;
+    RunInParallel(records.size(), kMinPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            found[i] = FindSorted(KeyOf(records[i]));
+    });
+    return found;
 }

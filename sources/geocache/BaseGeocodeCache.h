@@ -12,5 +12,10 @@ public:
     // mode: true on a cache hit, false after a geocoded miss. In town-only
     // mode (after "Abréger") the record is located at town precision without
     // the cache, which is neither searched nor changed: true.
-    bool Locate(ContactBaseRecord& record, int& level, bool fullMode, IAddressLocator& locator);
+    // found: FindAll's answer for this record, or kNotLookedUp to search.
+    bool Locate(ContactBaseRecord& record, int& level, bool fullMode, IAddressLocator& locator,
+                int32_t found = kNotLookedUp);
+
+    // FindSorted's answer for each record's address, looked up on all cores.
+    std::vector<int32_t> FindAll(const std::vector<ContactBaseRecord>& records) const;
 };

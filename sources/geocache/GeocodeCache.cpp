@@ -81,11 +81,12 @@ const GeocodeCacheRecord* CGeocodeCache::GetRecord(int index) const
     return index >= 0 && index < GetCount() ? &m_records[static_cast<std::size_t>(index)] : nullptr;
 }
 
-const GeocodeCacheRecord* CGeocodeCache::Find(const GeocodeCacheRecord& key) const
+int32_t CGeocodeCache::FindSorted(const GeocodeCacheRecord& key) const
 {
     const auto end = m_records.begin() + m_sortedCount;
     const auto it = std::lower_bound(m_records.begin(), end, key, KeyBefore);
-    return it != end && CompareGeocodeKeys(*it, key) == 0 ? &*it : nullptr;
+    return it != end && CompareGeocodeKeys(*it, key) == 0 ? static_cast<int32_t>(it - m_records.begin())
+                                                           : kNotInCache;
 }
 
 GeocodeCacheRecord& CGeocodeCache::Append(const GeocodeCacheRecord& key)
@@ -98,12 +99,22 @@ GeocodeCacheRecord& CGeocodeCache::Append(const GeocodeCacheRecord& key)
     return m_records.back();
 }
 
-bool CGeocodeCache::LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocator& locator, GeocodedPlace& place)
+bool CGeocodeCache::TakeSorted(int32_t found, GeocodedPlace& place) const
 {
-    if (const GeocodeCacheRecord* hit = Find(key)) {
-        place = {hit->x, hit->y, hit->level, hit->status};
+    if (found < 0 || found >= m_sortedCount)
+        return false;
+    const GeocodeCacheRecord& hit = m_records[static_cast<std::size_t>(found)];
+    place = {hit.x, hit.y, hit.level, hit.status};
+    return true;
+}
+
+bool CGeocodeCache::LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocator& locator, GeocodedPlace& place,
+                                   int32_t found)
+{
+    if (found == kNotLookedUp || found >= m_sortedCount)
+        found = FindSorted(key);
+    if (TakeSorted(found, place))
         return true;
-    }
     GeocodeCacheRecord& added = Append(key);
     GeocodedPlace located; // a new record's position is 0, 0 until located
     locator.GeocodeAddress(added.street, added.postCode, added.town, added.country, located);

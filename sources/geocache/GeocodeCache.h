@@ -3,6 +3,7 @@
 // key (descending), the sorted part searched by binary search, misses located
 // through IAddressLocator and appended unsorted until the next save, which
 // sorts and writes the file in the per-user data folder.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,15 +38,34 @@ public:
     const GeocodeCacheRecord* GetRecord(int index) const;
     std::filesystem::path FilePath() const { return m_folder / m_fileName; }
 
+    // Index of key in the sorted part (where look-ups search), or
+    // kNotInCache. Appending misses leaves these indices as they are.
+    static constexpr int32_t kNotInCache = -1;
+    static constexpr int32_t kNotLookedUp = -2;
+    int32_t FindSorted(const GeocodeCacheRecord& key) const;
+    // Starts fetching the sorted part's record found (a FindSorted answer)
+    // into the processor's cache, for a pass that takes it a little later.
+    void PrefetchSorted(int32_t found) const
+    {
+        if (found >= 0 && found < m_sortedCount)
+            __builtin_prefetch(&m_records[static_cast<std::size_t>(found)]);
+    }
+
 protected:
+    // The position of the sorted part's record found (a FindSorted answer)
+    // into place; false, place unchanged, when found is not such an index.
+    bool TakeSorted(int32_t found, GeocodedPlace& place) const;
+
     // The look-up-or-geocode-and-append step of every Locate: on a hit the
     // record's position goes into place and the result is true; on a miss
     // the key is appended, located through locator (place carries the
-    // position to keep in) and stored with its result; false.
-    bool LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocator& locator, GeocodedPlace& place);
+    // position to keep in) and stored with its result; false. found, when
+    // not kNotLookedUp, is FindSorted's answer for key, taken instead of a
+    // search.
+    bool LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocator& locator, GeocodedPlace& place,
+                        int32_t found = kNotLookedUp);
 
 private:
-    const GeocodeCacheRecord* Find(const GeocodeCacheRecord& key) const;
     GeocodeCacheRecord& Append(const GeocodeCacheRecord& key);
 
     std::filesystem::path m_folder;

@@ -20,6 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<ContactBaseRecord> fileRecords;
     if (ReadQvtFile(file.Path(), fromFile, fileRecords) != decoded || fileRecords.size() != records.size())
         std::abort();
+    // Read in the locating pass's order: the same verdict and, as a pass over
+    // the file's order leaves them, the records by name.
+    QvtHeader ordered;
+    std::vector<ContactBaseRecord> byName;
+    std::vector<uint32_t> visitOrder;
+    if (ReadQvtFileInPassOrder(file.Path(), ordered, byName, visitOrder) != decoded ||
+        byName.size() != records.size() || visitOrder.size() != records.size())
+        std::abort();
+    for (size_t i = 1; i < byName.size(); ++i)
+        if (CompareBaseNames(byName[i - 1], byName[i]) > 0)
+            std::abort();
+    for (size_t k = 1; k < visitOrder.size(); ++k)
+        if (visitOrder[k] >= byName.size() ||
+            CompareBasePostCodes(byName[visitOrder[k - 1]], byName[visitOrder[k]]) > 0)
+            std::abort();
     if (!decoded)
         return 0;
     SortContactRecords(records, kFieldPostCode);

@@ -263,6 +263,17 @@ TEST_F(ContactBaseLoadingTest, LoadDialogOffersItsLinksAndButtons)
     // Each edition names its own origin.
     EXPECT_NE(std::string(ContactBaseLinksOf(kDirectoryEdition).directoryUrl),
               ContactBaseLinksOf(kFirstEdition).directoryUrl);
+    // The partner's base and its discount code, in the first edition only.
+    auto* partnerBase = dynamic_cast<CHyperlinkStatic*>(dialog.FindWindow(CLoadContactBaseDialog::kPartnerBaseLinkId));
+    ASSERT_TRUE(partnerBase);
+    EXPECT_EQ(partnerBase->State().Url(), ContactBaseLinksOf(kFirstEdition).partnerBaseUrl);
+    EXPECT_NE(partnerBase->State().Label().find("code remise"), std::string::npos);
+    EXPECT_NE(ToCp1252(partnerBase->GetToolTipText()).find("code remise"), std::string::npos);
+    {
+        CLoadContactBaseDialog directoryDialog(frame, kDirectoryEdition);
+        EXPECT_TRUE(directoryDialog.FindWindow(CLoadContactBaseDialog::kDirectoryLinkId));
+        EXPECT_FALSE(directoryDialog.FindWindow(CLoadContactBaseDialog::kPartnerBaseLinkId));
+    }
 
     // A click on a link's text opens its address (through the program's opener).
     std::string opened;

@@ -77,7 +77,7 @@ TEST(QvtFile, HeaderLayoutIsTheFilesAndRecordsAreStoredScrambled)
     EXPECT_EQ(bytes.find("Base d'essai", 276), std::string::npos);
 }
 
-TEST(QvtFile, ScramblingDependsOnTagTextAndNumberAndIsChained)
+TEST(QvtFile, ScramblingDependsOnTagTextNumberAndPlace)
 {
     const std::string base = EncodeQvt(Header("QOZ"), ThreeRecords());
     const std::string records = base.substr(276);
@@ -85,21 +85,61 @@ TEST(QvtFile, ScramblingDependsOnTagTextAndNumberAndIsChained)
     EXPECT_NE(EncodeQvt(Header("QOZ", "Autre texte"), ThreeRecords()).substr(276), records);
     EXPECT_NE(EncodeQvt(Header("QOZ", "Base d'essai", 1235), ThreeRecords()).substr(276), records);
 
-    // Two equal records are stored differently: the chain runs on from one
-    // record to the next.
+    // Two equal records are stored differently, and so are two equal words
+    // of one record (the zero padding of a short field): each word's key
+    // depends on its place.
     const std::vector<ContactBaseRecord> same = {FullRecord(4), FullRecord(4)};
     const std::string twice = EncodeQvt(Header("QOZ"), same);
     EXPECT_NE(twice.substr(276, 984), twice.substr(276 + 984, 984));
+    const std::string padded = EncodeQvt(Header("QOZ"), {contacttest::MakeRecord({"A", "", "", "", ""})});
+    EXPECT_NE(padded.substr(276 + 40, 4), padded.substr(276 + 44, 4));
+}
 
-    // A changed stored word garbles what follows it, not what comes before.
+TEST(QvtFile, EachRecordUnscramblesOnItsOwnAndDamageStaysInItsWord)
+{
+    const std::string base = EncodeQvt(Header("WUB"), ThreeRecords());
+    const CQvtScrambler scrambler(*FindQvtVariant("WUB"), "Base d'essai", 1234);
+    uint8_t plain[kContactBaseRecordSize];
+    scrambler.Apply(reinterpret_cast<const uint8_t*>(base.data()) + 276 + 2 * 984, plain, kContactBaseRecordSize,
+                    CQvtScrambler::RecordWord(2));
+    ContactBaseRecord third;
+    DecodeContactBaseRecord(plain, third);
+    EXPECT_TRUE(SameRecord(third, ThreeRecords()[2]));
+
+    // A changed stored byte changes the same byte of the record, nothing else.
     std::string changed = base;
-    changed[276 + 100] ^= 1;
+    changed[276 + 100] ^= 1; // the trade name's 21st character
     QvtHeader header;
     std::vector<ContactBaseRecord> read;
     ASSERT_TRUE(Decode(changed, header, read));
-    EXPECT_STREQ(read[0].siret, ThreeRecords()[0].siret);
-    EXPECT_FALSE(SameRecord(read[0], ThreeRecords()[0]));
-    EXPECT_FALSE(SameRecord(read[2], ThreeRecords()[2]));
+    ContactBaseRecord expected = ThreeRecords()[0];
+    expected.tradeName[20] ^= 1;
+    EXPECT_TRUE(SameRecord(read[0], expected));
+    EXPECT_TRUE(SameRecord(read[1], ThreeRecords()[1]));
+    EXPECT_TRUE(SameRecord(read[2], ThreeRecords()[2]));
+}
+
+// Enough records for the reader to split them across threads: each part
+// must land at its own place, from memory and from a file.
+TEST(QvtFile, LargeBaseReadsBackInOrder)
+{
+    std::vector<ContactBaseRecord> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i), std::to_string(i) + " rue Haute",
+                                                std::to_string(10000 + i % 90000), "Ville", ""}));
+    const std::string bytes = EncodeQvt(Header("KIV"), many);
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("many.qvt"), bytes);
+    QvtHeader header;
+    std::vector<ContactBaseRecord> fromMemory, fromFile;
+    ASSERT_TRUE(Decode(bytes, header, fromMemory));
+    ASSERT_TRUE(ReadQvtFile(dir.file("many.qvt"), header, fromFile));
+    ASSERT_EQ(fromMemory.size(), many.size());
+    ASSERT_EQ(fromFile.size(), many.size());
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        ASSERT_TRUE(SameRecord(fromMemory[i], many[i])) << i;
+        ASSERT_TRUE(SameRecord(fromFile[i], many[i])) << i;
+    }
 }
 
 TEST(QvtFile, BadFilesAreRefusedWithoutReadingPastTheirBytes)
