@@ -10,6 +10,7 @@
 class CAreaStatistics;
 class CColourScale;
 class CGLContext;
+class CGLTextBatch;
 class CGrpPackage;
 class CLabelPlacer;
 class MapShapeSet;
@@ -58,6 +59,8 @@ struct MapDrawContext {
     const CMapFormat* format = nullptr;
     const CLayerStyle* styles[kClassCount] = {};
     CTextureStore* textures = nullptr;
+    // Where the labels' bitmap-font texts gather while the placer draws them.
+    CGLTextBatch* textBatch = nullptr;
     CLabelPlacer* labels = nullptr;
     CGrpPackage* package = nullptr;
     const CAreaStatistics* statistics = nullptr;
