@@ -166,12 +166,16 @@ void CountRing(const MapDrawContext& ctx, int count, const float* x, const float
 
 void SurfaceColour(const CLayerStyle& s, const MapDrawContext& ctx)
 {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (ctx.statLayer) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const uint32_t c = static_cast<uint32_t>(ctx.objectColour);
         CLayerStyle::SetColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 255);
     } else {
         const StyleColour& c = s.surface.colour;
+        // An unseen surface (alpha 0, blended) leaves every colour as it is
+        // and only sets the depth: it need not be blended.
+        const GLboolean seen = c.a != 0 ? GL_TRUE : GL_FALSE;
+        glColorMask(seen, seen, seen, seen);
         CLayerStyle::SetColour(c.r, c.g, c.b, c.a);
     }
 }
@@ -188,6 +192,7 @@ void CoverState(const CLayerStyle& s)
 
 void RestoreSurfaceState()
 {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_GEN_S);
