@@ -603,6 +603,18 @@ void CentreLine(const MapDrawContext& ctx, const CLayerStyle& s, const RoadSegme
 
 } // namespace
 
+void CLayerStyle::EndRoadSegments(MapDrawContext& ctx)
+{
+    if (!ctx.roadStateLeft)
+        return;
+    ctx.roadStateLeft = 0;
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(1);
+    glDisable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0xFFFF);
+}
+
 void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) const
 {
     const int n = seg.pointCount;
@@ -619,6 +631,10 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     // GL refuses widths below 1 and keeps the last; 1 is what it would draw.
     glLineWidth(std::max(width, 1.0f));
     FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
+    // The state a segment ends with, when the last one left its own.
+    if (ctx.roadStateLeft && alpha == 255)
+        glDisable(GL_BLEND);
+    ctx.roadStateLeft = 0;
     SetColour(outer.r, outer.g, outer.b, alpha);
 
     if (seg.FlagBit14() && ctx.scale < 33) {
@@ -645,13 +661,15 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
             SetColour(inner.r, inner.g, inner.b, inner.a);
         RoadStrip(ctx, seg, depth, 0, n - 1);
     }
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
-    glLineWidth(1);
-    glDisable(GL_LINE_STIPPLE);
-    glLineStipple(1, 0xFFFF);
+    const bool arrow = ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30;
+    // A plain segment leaves its state to the next one, which sets all of
+    // it again: segments of one look then reach GL as one draw. The cell's
+    // roads end with EndRoadSegments.
+    ctx.roadStateLeft = 1;
+    if ((width > 3.99f && colours.inner) || arrow || ctx.scale < 1)
+        EndRoadSegments(ctx);
 
-    if (ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30)
+    if (arrow)
         OneWayArrow(ctx, seg);
     if (ctx.scale < 1)
         CentreLine(ctx, *this, seg, depth);

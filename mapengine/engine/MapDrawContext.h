@@ -83,6 +83,7 @@ struct MapDrawContext {
     // box its cover quad zeroed: every later surface clears under its box.
     uint8_t stencilLeftovers = 0;
     uint8_t stencilSurfaces = 0; // no surface is filled from its triangles
+    uint8_t roadStateLeft = 0; // the last road segment left its width, colour and depth test
     const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };
