@@ -4,9 +4,7 @@
 // new process: maprender doing the same and writing the frame, so that the
 // one-time costs of a process (the GL driver, fontconfig, the first shader
 // compilations) are counted as a start-up pays them.
-#include "tests/support/MapFolderView.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/engine/RealDemoMap.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,27 +22,12 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 1024;
 constexpr tvtest::MapView kFrance = {"Generale", 0, 2.6f, 46.5f, 1400};
 
-std::string MapFolder()
-{
-    return tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map");
-}
-
-bool Skipped(benchmark::State& state)
-{
-    if (!CEglOffscreenSurface::IsAvailable()) {
-        state.SkipWithError("no EGL offscreen context");
-        return true;
-    }
-    if (MapFolder().empty()) {
-        state.SkipWithError("no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)");
-        return true;
-    }
-    return false;
-}
+using benchmap::MapFolder;
+using benchmap::SkippedWithoutDemoMap;
 
 void BM_StartUpInProcess(benchmark::State& state)
 {
-    if (Skipped(state))
+    if (SkippedWithoutDemoMap(state))
         return;
     for (auto _ : state) {
         auto v = std::make_unique<tvtest::MapFolderEngine>(MapFolder(), kFrance.sheet, kWidth, kHeight);
@@ -85,7 +68,7 @@ int RunMapRender(const std::string& out)
 
 void BM_StartUpProcess(benchmark::State& state)
 {
-    if (Skipped(state))
+    if (SkippedWithoutDemoMap(state))
         return;
     if (!std::filesystem::exists(TV_MAPRENDER_PATH)) {
         state.SkipWithError("maprender is not built");
