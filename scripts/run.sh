@@ -21,6 +21,8 @@ if [ ! -x "$exe" ]; then
   fi
   exit 0
 fi
+# Both programs in the desktop's menu, each with its own icon.
+bash "$root/scripts/install-desktop.sh" "$root/build"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Build finished. No display: start $exe from a desktop session."
   exit 0

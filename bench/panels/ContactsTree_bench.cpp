@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/panels/RandomWords.h"
 #include "panels/contacts/ContactEntries.h"
 #include "sources/addressbook/ContactRecord.h"
 #include "sources/contactbase/ContactBaseRecord.h"
@@ -18,25 +19,16 @@ struct Row {
     int index;
 };
 
-std::string Word(std::mt19937& rng)
-{
-    std::uniform_int_distribution<int> letter('a', 'z'), length(3, 10);
-    std::string w(1, static_cast<char>(letter(rng) - 'a' + 'A'));
-    for (int i = length(rng); i > 0; --i)
-        w += static_cast<char>(letter(rng));
-    return w;
-}
-
 void BM_AddressBookGroups(benchmark::State& state)
 {
     std::mt19937 rng(10000);
     std::vector<ContactRecord> book(static_cast<size_t>(state.range(0)));
     for (ContactRecord& c : book) {
         c = ContactRecord{};
-        SetContactField(c.firstName, Word(rng).c_str());
-        SetContactField(c.lastName, Word(rng).c_str());
+        SetContactField(c.firstName, RandomWord(rng).c_str());
+        SetContactField(c.lastName, RandomWord(rng).c_str());
         if (rng() % 2)
-            SetContactField(c.company, Word(rng).c_str());
+            SetContactField(c.company, RandomWord(rng).c_str());
         c.home.level = static_cast<int32_t>(rng() % 7);
         c.office.level = static_cast<int32_t>(rng() % 7);
     }
@@ -58,7 +50,7 @@ void BM_BasePointsByPostCode(benchmark::State& state)
     std::mt19937 rng(100000);
     std::vector<ContactBaseRecord> base(static_cast<size_t>(state.range(0)));
     for (ContactBaseRecord& r : base) {
-        const std::string name = Word(rng) + " " + Word(rng);
+        const std::string name = RandomWord(rng) + " " + RandomWord(rng);
         const std::string code = std::to_string(1000 + rng() % 95000);
         SetContactField(r, kFieldName, name.c_str(), name.size());
         SetContactField(r, kFieldPostCode, code.c_str(), code.size());

@@ -114,6 +114,9 @@ public:
     void SetContactBase(const CContactBase* base) { m_contactBase = base; }
     // The contact base's companies as markers (null: none drawn).
     void SetContactBaseMarkers(const IMapMarkerSource* markers) { m_contactMarkers = markers; }
+    // The directory edition names the companies of the contact base when the
+    // current format names the clients ("<NOMCLIENT>").
+    void SetContactBaseNamedWithClients(bool on) { m_contactBaseNamed = on; }
     // The address book's contacts as markers (null: none drawn).
     void SetAddressBookMarkers(const IMapMarkerSource* markers) { m_bookMarkers = markers; }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
@@ -240,6 +243,7 @@ private:
     const CAddressBook* m_addressBook = nullptr;
     const CContactBase* m_contactBase = nullptr;
     const IMapMarkerSource* m_contactMarkers = nullptr;
+    bool m_contactBaseNamed = false;
     const IMapMarkerSource* m_bookMarkers = nullptr;
     const IMapMarkerSource* m_clientMarkers = nullptr;
     bool m_clientValueDiscs = false;

@@ -137,7 +137,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
-    DrawContactBase(false, *ctx);
+    DrawContactBase(m_contactBaseNamed && format->showClientNames != 0, *ctx);
     if (format->showContacts)
         DrawAddressBookContacts(format->showContactNames != 0, *ctx);
     DrawRadiusCircle();

@@ -90,7 +90,8 @@ bool NotifyAccountCreation(const MessagingAccount& fields)
 {
     const MessagingEnvironment& env = MessagingEnvironment::Get();
     std::string name = env.registrationScript + AccountFieldPart(fields);
-    name += "&lic=" + EncodeQueryValue(env.companyName);
+    if (!env.directoryEdition)
+        name += "&lic=" + EncodeQueryValue(env.companyName);
     name += "&date=" + EncodeQueryValue(LocalDateTimeText(env.Now()));
     name += "&logiciel=" + EncodeQueryValue(env.productKey);
     if (name.size() > kCreationNameLimit)

@@ -19,6 +19,7 @@ struct MessagingEnvironment {
     std::string productKey = "Trevolunde";
     std::string companyName;           // the registered company name (notification)
     std::string registrationScript = "InscriptionBrumoz/Inscription.php?"; // the edition's notification path
+    bool directoryEdition = false;     // its notification carries no company name
     std::filesystem::path keyFolder;   // empty: the product's settings folder
     std::filesystem::path dataFolder;  // empty: the per-user data folder
     std::function<int64_t()> now;      // null: the system clock (seconds since 1970)

@@ -119,44 +119,56 @@ int CStreetSearch::RunClick(int mode, IStreetSearchQuestions& questions)
     return count;
 }
 
-std::string CStreetSearch::UnitName(const RoadSegment& segment, int32_t unitId, int wantedLevel, int column) const
+namespace {
+
+// The name of the unit of the wanted level reached from unitId: a finer
+// unit walks up to it only when its level is below column + 2.
+std::string UnitName(CGeocoder& geocoder, const RoadSegment& segment, int32_t unitId, int wantedLevel, int column)
 {
     auto* country = const_cast<CMapCountry*>(segment.Country());
     uint8_t level = 0;
     int32_t parentRow = -1;
-    if (!m_geocoder.GetTownLevel(country, unitId, level, parentRow))
+    if (!geocoder.GetTownLevel(country, unitId, level, parentRow))
         return {};
     if (level > wantedLevel && level < column + 2) {
         for (int step = 0; step < kMaxWalk && level > wantedLevel && parentRow >= 0; ++step)
-            if (!m_geocoder.GetTownAt(country, parentRow, unitId, level, parentRow))
+            if (!geocoder.GetTownAt(country, parentRow, unitId, level, parentRow))
                 return {};
     }
     std::string name;
-    if (level != wantedLevel || !m_geocoder.GetTownName(country, unitId, name))
+    if (level != wantedLevel || !geocoder.GetTownName(country, unitId, name))
         return {};
     return name;
 }
 
-std::string CStreetSearch::CellText(int row, int column) const
+} // namespace
+
+std::string StreetColumnText(CGeocoder& geocoder, const RoadSegment& segment, int column)
 {
-    if (row < 0 || row >= static_cast<int>(m_results.size()) || column < 0 || column >= kColumnCount)
+    if (column < 0 || column >= CStreetSearch::kColumnCount)
         return {};
-    const RoadSegment& segment = m_results[static_cast<size_t>(row)];
     if (column < 3) {
         SegmentNameParts parts;
-        m_geocoder.GetSegmentName(segment, parts);
+        geocoder.GetSegmentName(segment, parts);
         return column == 0 ? parts.typeBefore : column == 1 ? parts.name : parts.typeAfter;
     }
     auto* country = const_cast<CMapCountry*>(segment.Country());
-    const CMapLayer* agglomerations = m_geocoder.FindLayer(kAgglomerationLayer);
+    const CMapLayer* agglomerations = geocoder.FindLayer(kAgglomerationLayer);
     if (!country || !agglomerations || !agglomerations->FindFile(country))
         return {};
     const int wanted = 8 - column;
-    const std::string first = UnitName(segment, segment.rightUnit, wanted, column);
+    const std::string first = UnitName(geocoder, segment, segment.rightUnit, wanted, column);
     if (segment.leftUnit == segment.rightUnit)
         return first;
-    const std::string second = UnitName(segment, segment.leftUnit, wanted, column);
+    const std::string second = UnitName(geocoder, segment, segment.leftUnit, wanted, column);
     return second.empty() || second == first ? first : first + " / " + second;
+}
+
+std::string CStreetSearch::CellText(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(m_results.size()))
+        return {};
+    return StreetColumnText(m_geocoder, m_results[static_cast<size_t>(row)], column);
 }
 
 std::string CStreetSearch::FullStreetName(int row) const

@@ -34,6 +34,12 @@ public:
     virtual bool AskYesNo(const std::string& question) = 0;
 };
 
+// The text of a street list column for a segment: 0-2 the type word before,
+// the name and the type word after; 3-7 the agglomération, commune,
+// département, région and country of its two units ("first / second" when
+// they differ). The route panel's point list shows the same columns.
+std::string StreetColumnText(CGeocoder& geocoder, const RoadSegment& segment, int column);
+
 class CStreetSearch {
 public:
     static constexpr int kColumnCount = 8;
@@ -86,7 +92,6 @@ public:
 private:
     int FindInto(int mode, int houseNumber, bool interactive, StreetSearchState& state,
                  std::vector<RoadSegment>& results, bool& townFound, std::string& correctedTown);
-    std::string UnitName(const RoadSegment& segment, int32_t unitId, int wantedLevel, int column) const;
 
     CGeocoder& m_geocoder;
     IGeocodeUi* m_ui;

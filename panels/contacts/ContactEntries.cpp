@@ -1,6 +1,7 @@
 #include "panels/contacts/ContactEntries.h"
 
 #include <cstring>
+#include <vector>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "sources/addressbook/ContactRecord.h"
@@ -20,13 +21,6 @@ std::string Cut(std::string text)
     return text;
 }
 
-// A fixed field read up to its NUL or its end.
-template <size_t N>
-std::string Field(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
 struct Names {
     std::string title, first, last, company;
     bool Both() const { return !first.empty() && !last.empty(); }
@@ -41,7 +35,7 @@ std::string BaseField(const ContactBaseRecord& record, int field)
 
 Names NamesOf(const ContactRecord& c)
 {
-    return {Field(c.title), Field(c.firstName), Field(c.lastName), Field(c.company)};
+    return {FieldText(c.title), FieldText(c.firstName), FieldText(c.lastName), FieldText(c.company)};
 }
 
 } // namespace
@@ -130,8 +124,22 @@ std::string FormatBasePoint(const ContactBaseRecord& record, int mode)
 
 bool LabelBefore(const std::string& a, const std::string& b)
 {
-    const int n = static_cast<int>(std::max(a.size(), b.size()));
-    return CompareTextFolded(a.c_str(), b.c_str(), n) < 0;
+    return MakeLabelKey(a) < MakeLabelKey(b);
+}
+
+LabelKey MakeLabelKey(const std::string& label)
+{
+    LabelKey key{std::string(), std::string(label.c_str())};
+    // Room for every two-letter fold (Œ, Æ, ß); the blanks the fold pads
+    // with are cut, so a label sorts before its own continuations.
+    const int room = static_cast<int>(key.label.size()) * 2 + 3;
+    std::vector<char> work(static_cast<size_t>(room) + 1, '\0');
+    std::memcpy(work.data(), key.label.data(), key.label.size());
+    FoldTextToAscii(work.data(), room);
+    key.folded.assign(work.data(), strnlen(work.data(), static_cast<size_t>(room)));
+    while (!key.folded.empty() && key.folded.back() == ' ')
+        key.folded.pop_back();
+    return key;
 }
 
 std::string PositionMessage(int status, bool addressBookEntry)

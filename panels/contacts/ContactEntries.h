@@ -47,8 +47,17 @@ std::string FormatByLastName(const ContactRecord& contact, bool shortForm);
 std::string FormatBasePoint(const ContactBaseRecord& record, int mode);
 
 // The order of a group's children: labels compared without case or
-// accents, then byte by byte, so that every toolkit lists them alike.
+// accents (blanks and control characters as the text helpers fold them),
+// then byte by byte, so that every toolkit lists them alike.
 bool LabelBefore(const std::string& a, const std::string& b);
+// A label's sort key, made once: keys compare as LabelBefore compares
+// their labels.
+struct LabelKey {
+    std::string folded;
+    std::string label;
+    bool operator<(const LabelKey& o) const { return folded != o.folded ? folded < o.folded : label < o.label; }
+};
+LabelKey MakeLabelKey(const std::string& label);
 // Sorts (label, payload) rows by label, equal labels kept in their order.
 template <class Row>
 void SortByLabel(std::vector<Row>& rows);
@@ -67,5 +76,15 @@ int MarkerKind(int level);
 template <class Row>
 void contacts::SortByLabel(std::vector<Row>& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return LabelBefore(a.label, b.label); });
+    // Each label folded once, not at every comparison.
+    std::vector<std::pair<LabelKey, size_t>> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keys.emplace_back(MakeLabelKey(rows[i].label), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(rows[k.second]));
+    rows = std::move(sorted);
 }

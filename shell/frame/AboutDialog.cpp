@@ -6,6 +6,7 @@
 
 #include "editions/EditionSettings.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/HyperlinkStatic.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/viewcore/MapCredits.h"
@@ -28,6 +29,13 @@ CAboutDialog::CAboutDialog(wxWindow* parent, const EditionSettings& edition)
              wxLEFT | wxRIGHT, 12);
     for (const std::string& line : DataSourceLines())
         top->Add(new wxStaticText(this, wxID_ANY, FromCp1252(line)), 0, wxLEFT | wxRIGHT | wxTOP, 12);
+    if (edition.isDirectoryEdition) {
+        const MakerSite& site = MakerSiteOf(edition);
+        auto* link = new CHyperlinkStatic(this, CAboutDialog::kMakerLinkId, FromCp1252(site.shown));
+        link->SetText(site.shown);
+        link->SetUrl(site.url);
+        top->Add(link, 0, wxLEFT | wxRIGHT | wxTOP, 12);
+    }
     auto* close = new CSkinStatic(this, kCloseId, FromCp1252("Fermer"), wxDefaultPosition, wxSize(80, 22));
     close->SetPushButtonStyle(kCloseId);
     close->SetSecondaryActionLook(tvc::Rgb(120, 0, 0));
@@ -38,6 +46,12 @@ CAboutDialog::CAboutDialog(wxWindow* parent, const EditionSettings& edition)
     // The button sends its command to the dialog.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EndModal(wxID_OK); }, kCloseId);
     tvc::BindDialogKeys(this, [this] { EndModal(wxID_CANCEL); }, [this] { EndModal(wxID_OK); });
+}
+
+const MakerSite& MakerSiteOf(const EditionSettings&)
+{
+    static constexpr MakerSite kSite{"www.dravelin.example", "https://www.dravelin.example/"};
+    return kSite;
 }
 
 int CAboutDialog::CaptionWidth() const

@@ -30,17 +30,16 @@ void CTibravelApp::LoadAddressBook()
         m_addressBook->SetLocatingUi(&m_frame->LocatingPassUi());
     }
     m_addressBook->Load(firstLoad);
-    // The contacts page lists them once it is part of the program.
-    if (CTibravelView* view = m_frame ? m_frame->ActiveView() : nullptr)
-        view->SetOutlookContacts(m_addressBook.get(), false);
+    if (m_frame)
+        m_frame->AddressBookChanged(m_addressBook.get(), false);
 }
 
 void CTibravelApp::CloseAddressBook()
 {
     if (!m_addressBook)
         return;
-    if (CTibravelView* view = m_frame ? m_frame->ActiveView() : nullptr)
-        view->SetOutlookContacts(nullptr, false);
+    if (m_frame)
+        m_frame->AddressBookChanged(nullptr, false);
     ReleaseAddressBookWindows();
     m_addressBook.reset();
     Unbind(wxEVT_ACTIVATE_APP, &CTibravelApp::OnActivateApp, this);
@@ -61,9 +60,13 @@ void CTibravelApp::OnActivateApp(wxActivateEvent& e)
         return;
     // A contact opened in the desktop's address book may have changed.
     const uint64_t before = m_addressBook->GetGeneration();
+    // The reload pumps messages while it locates: nothing may read the old
+    // records meanwhile.
+    if (m_addressBook->ReloadsWhenActive())
+        m_frame->ReleaseContactsResult();
     m_addressBook->OnProgramActivated();
     if (m_addressBook->GetGeneration() == before)
         return;
-    if (CTibravelView* view = m_frame->ActiveView())
-        view->SetOutlookContacts(m_addressBook.get(), true);
+    // The contacts are new records: the page rebuilds its entries from them.
+    m_frame->AddressBookChanged(m_addressBook.get(), true);
 }

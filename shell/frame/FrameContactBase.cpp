@@ -84,7 +84,7 @@ bool CMainFrame::ChooseContactBaseFile(std::string& path)
     if (m_baseFileChooser)
         return m_baseFileChooser(path);
     {
-        CLoadContactBaseDialog offer(this, m_edition);
+        CLoadContactBaseDialog offer(this, m_edition, [this] { ConvertBaseForExcel(); });
         if (offer.ShowModal() != wxID_OK)
             return false;
     }
@@ -108,6 +108,9 @@ bool CMainFrame::RunDocumentCommand(int command)
         return true;
     case cmd::kCloseContactBase:
         doc->OnCloseContactBase();
+        return true;
+    case cmd::kExportBaseCsv:
+        doc->OnExportBaseToCsv();
         return true;
     case cmd::kOpenSalesFolder:
         doc->OnOpenSalesFolder();

@@ -46,7 +46,12 @@ void CFrameGeocodeUi::FillAddressPage(const std::string& country, const std::str
 
 void CFrameGeocodeUi::PumpKeys(int ms)
 {
-    CAppUiServices::PumpMessages(static_cast<uint32_t>(ms > 0 ? ms : 0), winmsg::WM_KEYFIRST, winmsg::WM_KEYLAST);
+    // The key presses that are waiting, and no more: the street search calls
+    // this before every cell it reads, and idling out the whole slice each
+    // time made a search on a finely cut map take seconds. Esc is still seen
+    // at the next cell.
+    (void)ms;
+    CAppUiServices::PumpMessages(0, winmsg::WM_KEYFIRST, winmsg::WM_KEYLAST);
 }
 
 CFrameLocatingUi::~CFrameLocatingUi()

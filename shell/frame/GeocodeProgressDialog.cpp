@@ -1,12 +1,12 @@
 #include "shell/frame/GeocodeProgressDialog.h"
 
-#include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/LevelIcon.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 
@@ -22,32 +22,6 @@ constexpr int kIconIds[3][kPrecisionLevelCount] = {{1258, 1260, 1263, 1265, 1267
                                                     {1281, 1283, 1279, 1287, 1285, 1152, 1154}};
 constexpr LocatingMode kColumnModes[3] = {LocatingMode::Clients, LocatingMode::AddressBook,
                                           LocatingMode::ContactBase};
-// From red (not located) to green (house number), as the map's markers.
-const wxColour kLevelColours[kPrecisionLevelCount] = {{200, 0, 0},   {230, 90, 0},  {240, 140, 0}, {230, 200, 0},
-                                                      {170, 200, 0}, {80, 180, 20}, {0, 140, 40}};
-
-// A 16 x 16 icon of the level in the column's shape: diamonds for clients,
-// circles for address-book contacts, squares for the contact base.
-wxBitmap LevelIcon(int column, int level)
-{
-    wxBitmap bitmap(16, 16);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(40, 40, 40)));
-    dc.SetBrush(wxBrush(kLevelColours[level]));
-    if (column == 0) {
-        const wxPoint diamond[4] = {{8, 2}, {14, 8}, {8, 14}, {2, 8}};
-        dc.DrawPolygon(4, diamond);
-    } else if (column == 1) {
-        dc.DrawCircle(8, 8, 6);
-    } else {
-        dc.DrawRectangle(3, 3, 11, 11);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
 } // namespace
 
 CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& sink)
@@ -60,7 +34,8 @@ CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& s
     auto* rows = new wxFlexGridSizer(5, 4, 12);
     for (int level = 0; level < kPrecisionLevelCount; ++level) {
         for (int column = 0; column < 3; ++column) {
-            m_icons[column][level] = new wxStaticBitmap(this, kIconIds[column][level], LevelIcon(column, level));
+            m_icons[column][level] = new wxStaticBitmap(this, kIconIds[column][level],
+                                                             tvc::LevelIcon(static_cast<tvc::LevelShape>(column), level));
             rows->Add(m_icons[column][level], 0, wxALIGN_CENTER_VERTICAL);
         }
         rows->Add(new wxStaticText(this, wxID_ANY, FromCp1252(CGeocodeProgressModel::kLevelLabels[level])));

@@ -1,6 +1,10 @@
 #pragma once
 // The dialog before the contact-base file dialog (template 423): "Charger
 // une base" or "Fermer", and links to pages where compatible bases are sold.
+// The directory edition's also has "Convertir pour Excel" (1201), which
+// runs onConvertForExcel and leaves the dialog open.
+#include <functional>
+
 #include <wx/dialog.h>
 
 struct EditionSettings;
@@ -9,11 +13,16 @@ class CHyperlinkStatic;
 class CLoadContactBaseDialog : public wxDialog {
 public:
     static constexpr int kLoadId = 1200;
+    static constexpr int kConvertId = 1201;
     static constexpr int kCloseId = 1198;
     static constexpr int kDirectoryLinkId = 1255;
     static constexpr int kPartnersLinkId = 1261;
 
-    CLoadContactBaseDialog(wxWindow* parent, const EditionSettings& edition);
+    CLoadContactBaseDialog(wxWindow* parent, const EditionSettings& edition,
+                           std::function<void()> onConvertForExcel = nullptr);
+
+private:
+    std::function<void()> m_onConvertForExcel;
 };
 
 // The addresses of the links (edition settings of ours).

@@ -31,6 +31,7 @@
 #include "shell/frame/MapOptionsPage.h"
 #include "shell/frame/ProgramPictures.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
+#include "routing/ui/RoutePanel.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
@@ -479,6 +480,16 @@ void CMainFrame::SetActiveView(CTibravelView* view)
         m_sidePanel->AddressSearch()->SetView(view);
         m_sidePanel->AddressSearch()->SetGeocodeUi(&GeocodeUi());
     }
+    if (CRoutePanel* route = m_sidePanel ? m_sidePanel->Route() : nullptr) {
+        route->SetView(view);
+        route->SetGeocodeUi(&GeocodeUi());
+        if (view)
+            view->SetRouteStepHook([route](const RoadSegment& segment, const RouteStepPlacement& step) {
+                route->AddRoutePoint(&segment, step.houseNumber, step.fraction, step.sideFlag, step.firstOffset,
+                                     step.secondOffset);
+            });
+    }
+    WireContactsPage(view);
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 
@@ -555,7 +566,9 @@ FrameState CMainFrame::CommandContext() const
     s.Provide(Subsystem::Messaging);
     s.Provide(Subsystem::ContactBases);
     s.Provide(Subsystem::SalesFolders);
+    s.Provide(Subsystem::DirectoryExtras);
     s.salesFolderOpen = m_salesFolder != nullptr;
+    s.contactBaseLoaded = m_contactBase != nullptr;
     return s;
 }
 

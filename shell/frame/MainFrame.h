@@ -19,6 +19,7 @@
 #include "sources/geocoder/AddressGeocoding.h"
 
 struct EditionSettings;
+class CAddressBook;
 class CAppUiServices;
 class CDrawSettingsDialog;
 class CStatsAroundPointDialog;
@@ -75,7 +76,13 @@ public:
     bool ChooseContactBaseFile(std::string& path) override;
     ILocatingUi& LocatingUi() override;
     IAddressLocator& AddressLocator() override;
-    void SetContactBase(CContactBase* base) override { m_contactBase = base; }
+    void SetContactBase(CContactBase* base) override;
+    // The address book was loaded, reloaded or let go: the contacts page
+    // rebuilds its entries and the view draws the new contacts (AppAddressBook.cpp).
+    void AddressBookChanged(CAddressBook* book, bool redraw);
+    // Before the address book is reloaded: a shown Repérage result of its
+    // contacts leaves the map (it points into the records a reload replaces).
+    void ReleaseContactsResult();
     void SetDocumentTitle(const std::string& fileName) override;
     bool IsDirectoryEdition() const override;
     std::filesystem::path CacheFolder() const override;
@@ -86,6 +93,20 @@ public:
     // Chooses the contact-base file in place of the two dialogs (tests).
     using BaseFileChooser = std::function<bool(std::string& path)>;
     void SetBaseFileChooser(BaseFileChooser chooser) { m_baseFileChooser = std::move(chooser); }
+
+    // The directory edition's CSV export (FrameBaseExport.cpp).
+    // IDocumentHost: the save dialog of the export (a question before an
+    // existing file is replaced).
+    bool ChooseCsvExportFile(std::string& path) override;
+    void ReportExportFailure(const std::string& path) override;
+    // "Convertir pour Excel" of the load dialog: a chosen .qvt read and
+    // located into a base of its own, written as CSV; the document's base is
+    // left as it is.
+    void ConvertBaseForExcel();
+    // Tests answer the open dialog (.qvt to convert) and the save dialog
+    // (CSV to write) in place of the user.
+    void SetConvertSourceChooser(BaseFileChooser chooser) { m_convertSourceChooser = std::move(chooser); }
+    void SetCsvExportChooser(BaseFileChooser chooser) { m_csvExportChooser = std::move(chooser); }
 
     // The sales folder (FrameSalesFolder.cpp).
     bool ChooseSalesFolder(std::string& path, std::string& name) override;
@@ -149,6 +170,8 @@ private:
     void OnPaneClose(wxAuiManagerEvent& e);
     void OnMoveOrSize(wxEvent& e);
     void OnNormalRectSettled(wxTimerEvent& e);
+    // The contacts page gets the view, its hooks and what the map shows.
+    void WireContactsPage(CTibravelView* view);
 
     const EditionSettings& m_edition;
     CAppUiServices& m_services;
@@ -176,6 +199,8 @@ private:
     std::unique_ptr<CFrameLocatingUi> m_locatingUi;
     std::unique_ptr<CGeocoderLocator> m_locator;
     BaseFileChooser m_baseFileChooser;
+    BaseFileChooser m_convertSourceChooser;
+    BaseFileChooser m_csvExportChooser;
     // The clients' geocoding cache: loaded at creation, written at the end.
     void LoadClientCache();
     void SaveClientCache();

@@ -5,11 +5,13 @@
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
+#include "panels/ui/contacts/ContactsPanel.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/MapOptionsPage.h"
 #include "panels/ui/StatisticsPanel.h"
+#include "routing/ui/RoutePanel.h"
 #include "shell/frame/TibravelApp.h"
 
 namespace {
@@ -89,6 +91,13 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
         } else if (i == kAddressSearchPage) {
             m_addressSearch = new CAddressSearchPanel(this, TheApp().Geocoder(), PanelSettings(edition));
             m_pages[i] = m_addressSearch;
+        } else if (i == kRoutePage && !edition.isDirectoryEdition) {
+            m_route = new CRoutePanel(this, TheApp().Geocoder(), PanelSettings(edition), TheApp().Services().busy,
+                                      [](const std::string& text) { TheApp().ShowMessage(text); });
+            m_pages[i] = m_route;
+        } else if (i == kContactsPanelPage) {
+            m_contacts = new CContactsPanel(this, &TheApp().MessageSink());
+            m_pages[i] = m_contacts;
         } else {
             // The page of a subsystem that is not part of this program.
             auto* page = new wxPanel(this, wxID_ANY);

@@ -7,9 +7,11 @@
 
 struct EditionSettings;
 class CAddressSearchPanel;
+class CContactsPanel;
 class CMapOptionsPage;
 class CMapSettings;
 class CSkinStatic;
+class CRoutePanel;
 class CStatisticsPanel;
 
 class CSidePanel : public wxPanel {
@@ -24,6 +26,9 @@ public:
     CMapOptionsPage* MapOptions() const { return m_mapOptions; }
     CStatisticsPanel* Statistics() const { return m_statistics; }
     CAddressSearchPanel* AddressSearch() const { return m_addressSearch; }
+    // Null in the directory edition, which has no route planning.
+    CRoutePanel* Route() const { return m_route; }
+    CContactsPanel* Contacts() const { return m_contacts; }
 
 private:
     void PlacePages();
@@ -38,4 +43,6 @@ private:
     CMapOptionsPage* m_mapOptions = nullptr;
     CStatisticsPanel* m_statistics = nullptr;
     CAddressSearchPanel* m_addressSearch = nullptr;
+    CRoutePanel* m_route = nullptr;
+    CContactsPanel* m_contacts = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "shell/frame/MainFrame.h"
 #include "messaging/core/MessagingEnvironment.h"
 #include "sources/mail/MailGateway.h"
+#include "shell/frame/ProgramIcon.h"
 #include "shell/frame/ProgramPictures.h"
 #include "sources/addressbook/AddressBook.h"
 #include "shell/framecore/MachineSettings.h"
@@ -60,7 +61,9 @@ MessageAnswer CAppSinkRelay::AskYesNoCancel(const std::string& text)
     return TheApp().MessageSink().AskYesNoCancel(text);
 }
 
-CTibravelApp::CTibravelApp() : m_edition(CurrentEdition())
+CTibravelApp::CTibravelApp() : CTibravelApp(CurrentEdition()) {}
+
+CTibravelApp::CTibravelApp(const EditionSettings& edition) : m_edition(edition)
 {
     m_geocoder.SetAbortFlag(&m_abort);
 }
@@ -116,6 +119,7 @@ bool CTibravelApp::OnInit()
     messaging.productKey = m_edition.productKey;
     messaging.companyName = m_services.companyName;
     messaging.registrationScript = m_edition.registrationScript;
+    messaging.directoryEdition = m_edition.isDirectoryEdition;
     MessagingEnvironment::Set(messaging);
     // Faxes and letters go out through the mail gateway's SMTP settings.
     MailEnvironment mail;
@@ -129,14 +133,19 @@ bool CTibravelApp::OnInit()
     if (m_beforeAddressBook)
         m_beforeAddressBook();
     LoadAddressBook();
+    if (m_edition.isDirectoryEdition)
+        RunWelcomeStep();
     // The contact base named after "<base>" is opened now.
     // The path is taken from the arguments' own bytes (the file system's
     // encoding), not from their Windows-1252 form, so that any name opens.
     std::vector<std::string> rawArgs;
     for (int i = 1; i < argc; ++i)
         rawArgs.emplace_back(argv[i].fn_str());
-    if (wxDocument* doc = m_docManager->GetCurrentDocument())
-        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(JoinArguments(rawArgs)));
+    // Without one, a demonstration base opened by the welcome stays open.
+    const std::string joined = JoinArguments(rawArgs);
+    wxDocument* doc = m_docManager->GetCurrentDocument();
+    if (doc && HasBaseArgument(joined))
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(joined));
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 
@@ -156,6 +165,7 @@ bool CTibravelApp::CreateMainWindow()
 
     pictures::RegisterProgramPictures(m_edition);
     m_frame = new CMainFrame(m_docManager, m_edition, m_services, m_engineSettings);
+    m_frame->SetIcons(ProgramIcons(m_edition));
     SetTopWindow(m_frame);
     if (!m_docManager->CreateNewDocument()) {
         m_frame->Destroy();

@@ -19,6 +19,7 @@
 struct EditionSettings;
 class CAddressBook;
 class CMainFrame;
+class CWelcomeDialog;
 class wxDocManager;
 class wxSingleInstanceChecker;
 
@@ -41,6 +42,8 @@ public:
 class CTibravelApp : public wxApp {
 public:
     CTibravelApp();
+    // Tests run either edition in their own process.
+    explicit CTibravelApp(const EditionSettings& edition);
     ~CTibravelApp() override;
 
     bool OnInit() override; // the start-up sequence
@@ -84,6 +87,13 @@ public:
     // watch its locating pass).
     void SetBeforeAddressBook(std::function<void()> hook) { m_beforeAddressBook = std::move(hook); }
 
+    // Shows the directory edition's welcome dialog and gives its result;
+    // tests answer it themselves. Null: modal, as the user sees it.
+    void SetWelcomeRunner(std::function<int(CWelcomeDialog&)> runner) { m_welcomeRunner = std::move(runner); }
+    // The directory edition's welcome at start-up (AppWelcome.cpp): the
+    // dialog while IniFlag asks for it, the demonstration base opened on OK.
+    void RunWelcomeStep();
+
 private:
     bool CreateMainWindow();
     void TakeScreenshotAndClose(const std::string& file);
@@ -99,6 +109,7 @@ private:
     // After the geocoder: destroyed before it, as the shutdown order wants.
     std::unique_ptr<CAddressBook> m_addressBook;
     std::function<void()> m_beforeAddressBook;
+    std::function<int(CWelcomeDialog&)> m_welcomeRunner;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     wxDocManager* m_docManager = nullptr;
     CMainFrame* m_frame = nullptr;

@@ -78,7 +78,9 @@ CommandState GetCommandState(int id, const FrameState& s)
             c.enabled = !s.directoryEdition || s.Has(Subsystem::DirectoryExtras);
             break;
         case cmd::kExportBaseCsv:
-            c.enabled = s.directoryEdition && s.Has(Subsystem::DirectoryExtras) && s.Has(Subsystem::DataSources);
+            // As "Fermer la base de contacts": while a base is loaded.
+            c.enabled = s.directoryEdition && s.Has(Subsystem::DirectoryExtras) && s.Has(Subsystem::ContactBases) &&
+                        s.contactBaseLoaded;
             break;
         case cmd::kCloseSalesFolder:
             c.enabled = c.enabled && s.salesFolderOpen;

@@ -23,6 +23,7 @@ struct FrameState {
     bool statusBarShown = true;
     int currentTool = 0; // 0 hand, 1 zoom
     bool salesFolderOpen = false;
+    bool contactBaseLoaded = false;
     // Which subsystems this build carries, one bit per Subsystem value.
     uint32_t available = 1u << static_cast<unsigned>(Subsystem::Frame);
 

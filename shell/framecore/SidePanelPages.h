@@ -15,6 +15,7 @@ inline constexpr int kAddressSearchPage = 0;
 inline constexpr int kStatisticsPage = 1;
 inline constexpr int kRoutePage = 3;
 inline constexpr int kMapOptionsPage = 4;
+inline constexpr int kContactsPanelPage = 5;
 extern const SidePanelPageInfo kSidePanelPages[kSidePanelPageCount];
 
 // The page of a button id, or -1.

@@ -30,6 +30,10 @@ public:
     // (a failed load still gives true).
     bool OpenContactBase(const std::string& path);
 
+    // 32869 (directory edition): the loaded base written as CSV to a file
+    // chosen in the save dialog (TibravelDocExport.cpp).
+    void OnExportBaseToCsv();
+
     CContactBase* ContactBase() const { return m_base.get(); }
     bool IsBaseLoaded() const { return m_baseLoaded; }
 

@@ -432,6 +432,7 @@ void CTibravelView::SetContactBase(const CContactBase* base, bool redraw)
     m_engine.SetContactBase(base);
     m_contactMarkers.SetBase(base);
     m_engine.SetContactBaseMarkers(base ? &m_contactMarkers : nullptr);
+    m_engine.SetContactBaseNamedWithClients(Host() && Host()->IsDirectoryEdition());
     m_reperageMarkers.SetContactBaseShown(base != nullptr);
     if (redraw)
         SetFormat(m_engine.GetFormatId());

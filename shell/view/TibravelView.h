@@ -82,6 +82,7 @@ public:
     // The set's checked entries, its disc and its centre on the map, and its
     // entries in the hover bubble (ViewSalesFolder.cpp).
     void ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour);
+    const ReperageResultSet* ShownReperageResult() const { return m_reperage; }
     void SetOutlookContacts(const CAddressBook* book, bool redraw);
     void SetContactBase(const CContactBase* base, bool redraw);
     void SetClientSelection(const CPointerList* clients, const CSalesFolder* folder, bool redraw);

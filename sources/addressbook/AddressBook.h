@@ -58,6 +58,8 @@ public:
     bool CreateContact(const ContactRecord& contact);
     // The program became active again: reloads after a ShowContact.
     void OnProgramActivated();
+    // Whether OnProgramActivated will reload (a card was opened elsewhere).
+    bool ReloadsWhenActive() const { return m_reloadWhenActive; }
 
     const std::filesystem::path& GetCardFolder() const { return m_cardFolder; }
     // The card file a contact came from, empty when unknown.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 constexpr int kContactIdWords = 10;
 
@@ -55,6 +56,13 @@ void SetContactField(char (&field)[N], const char* text)
     if (n)
         std::memcpy(field, text, n);
     std::memset(field + n, 0, N - n);
+}
+
+// The text of a fixed field, read up to its NUL or to the field's end.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
 }
 
 // The readers' country rule: an empty country becomes "FRANCE" when the

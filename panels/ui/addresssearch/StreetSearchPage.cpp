@@ -1,5 +1,7 @@
 #include "panels/ui/addresssearch/StreetSearchPage.h"
 
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
@@ -96,7 +98,11 @@ void CStreetSearchPage::CreateControls()
                            [this](int row, int column) { return m_search->CellText(row, column); });
     for (int k = 0; k < CStreetSearch::kColumnCount; ++k)
         m_list->InsertColumn(k, tvc::ToWx(kColumns[k].title), wxLIST_FORMAT_LEFT, kColumns[k].width);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnResultClick(static_cast<int>(e.GetIndex())); });
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+        OnResultClick(static_cast<int>(e.GetIndex()));
+        NotifyRoutePanel();
+    });
+    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { NotifyRoutePanel(); });
 
     InitAnchors();
     for (int id : {kStreetEditId, kTownEditId, kCountryEditId})
@@ -161,8 +167,62 @@ void CStreetSearchPage::OnAddressChange()
         return;
     ControlsToFields();
     UpdateControls();
-    // In the address search panel the list keeps its rows.
+    // In the address search panel the list keeps its rows; in the route
+    // panel a changed address makes them stale.
     m_resultsCurrent = false;
+    if (m_routePanelUpdate) {
+        m_search->ClearResults();
+        m_list->SetItemCount(0);
+        m_list->Refresh();
+        NotifyRoutePanel();
+    }
+}
+
+void CStreetSearchPage::SetRoutePanel(std::function<void()> updateButtons)
+{
+    m_routePanelUpdate = std::move(updateButtons);
+    // The route panel's green labels.
+    for (int id : {1084, 1081, 1080})
+        if (auto* label = dynamic_cast<CSkinStatic*>(FindWindow(id))) {
+            label->SetNormalLook(tvc::Rgb(215, 245, 190), tvc::Rgb(30, 100, 0));
+            label->SetDisabledLook(tvc::Rgb(215, 245, 190), tvc::Rgb(170, 215, 150));
+        }
+    Refresh();
+}
+
+void CStreetSearchPage::NotifyRoutePanel()
+{
+    if (m_routePanelUpdate)
+        m_routePanelUpdate();
+}
+
+bool CStreetSearchPage::HasSelection() const
+{
+    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row >= 0 && row < static_cast<long>(m_search->Results().size());
+}
+
+bool CStreetSearchPage::GetSelectedRoutePoint(int& houseNumber, RoadSegment& segment, float& fraction,
+                                              uint8_t& side) const
+{
+    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || row >= static_cast<long>(m_search->Results().size()))
+        return false;
+    segment.CopyWithCountry(m_search->Results()[static_cast<size_t>(row)]);
+    houseNumber = std::atoi(tvc::FromWx(m_edits[0]->GetValue()).c_str());
+    fraction = 0.5f;
+    side = 1;
+    bool rightSide = true;
+    if (houseNumber > 0 && segment.SideAndFraction(rightSide, fraction, houseNumber))
+        side = rightSide ? 1 : 0;
+    return true;
+}
+
+void CStreetSearchPage::ClearSelection()
+{
+    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row >= 0)
+        m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
 }
 
 int CStreetSearchPage::RunSearch(int mode)
@@ -187,8 +247,12 @@ int CStreetSearchPage::RunSearch(int mode)
     UpdateControls();
     if (count > 0)
         m_resultsCurrent = true;
-    if (count == 1)
+    if (count == 1) {
+        if (m_routePanelUpdate)
+            m_list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         ShowResult(0);
+    }
+    NotifyRoutePanel();
     return count;
 }
 
@@ -218,5 +282,8 @@ void CStreetSearchPage::OnResultClick(int row)
 void CStreetSearchPage::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    PaintFramedPanel(dc, GetClientSize(), kBackground, kBorder, kInterior);
+    if (m_routePanelUpdate)
+        PaintFramedPanel(dc, GetClientSize(), wxColour(180, 230, 150), wxColour(50, 160, 0), wxColour(215, 245, 190));
+    else
+        PaintFramedPanel(dc, GetClientSize(), kBackground, kBorder, kInterior);
 }

@@ -2,6 +2,7 @@
 // The "Adresses" sub-page of the address search: number, street, post
 // code, town and country; exact and approximate search; the streets found
 // with their units; a row centres the map on the street or house number.
+#include <functional>
 #include <memory>
 
 #include "panels/addresssearch/StreetSearch.h"
@@ -32,6 +33,16 @@ public:
     ~CStreetSearchPage() override;
 
     void SetView(CTibravelView* view) { m_view = view; }
+    // In the route panel: its button refresh, called when the fields, the
+    // results or the selection change. There an edited field empties the
+    // list, and a single result is selected at once.
+    void SetRoutePanel(std::function<void()> updateButtons);
+    // The selected result as a route point: the number of the number field,
+    // and its side and fraction on the segment (0.5 and side 1 without a
+    // number). False when no row is selected.
+    bool GetSelectedRoutePoint(int& houseNumber, RoadSegment& segment, float& fraction, uint8_t& side) const;
+    void ClearSelection();
+    bool HasSelection() const;
     // The geocoder's messages, town choice and key pumping.
     void SetGeocodeUi(IGeocodeUi* ui);
     // The yes/no questions of a search; null: the program's message box.
@@ -56,6 +67,7 @@ private:
     void FieldsToControls();
     void ControlsToFields();
     void OnAddressChange();
+    void NotifyRoutePanel();
     void OnPaint(wxPaintEvent& e);
 
     CGeocoder& m_geocoder;
@@ -69,4 +81,5 @@ private:
     bool m_busy = false;
     bool m_resultsCurrent = false;
     bool m_filling = false; // the fields are written from the search
+    std::function<void()> m_routePanelUpdate; // set in the route panel only
 };

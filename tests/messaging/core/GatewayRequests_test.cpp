@@ -2,6 +2,7 @@
 // against the fake gateway on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include "editions/EditionSettings.h"
 #include "messaging/core/GatewayRequests.h"
 #include "messaging/core/SubscriptionModel.h"
 #include "tests/support/MessagingFixture.h"
@@ -59,6 +60,41 @@ TEST_F(GatewayRequestsTest, AnAccountIsCreatedStoredProtectedAndAnnounced)
     ReadGatewayLogin(email, identifier);
     EXPECT_EQ(identifier, "Xy12Zt");
     EXPECT_EQ(AccountValue("Psw").find("Xy12Zt"), std::string::npos);
+}
+
+// The directory edition announces to its own script, under its own product
+// key, and never sends the company name; a refused notification leaves
+// the account stored.
+TEST_F(GatewayRequestsTest, TheDirectoryEditionAnnouncesWithoutTheCompanyName)
+{
+    if (!NeedGateway())
+        return;
+    MessagingEnvironment env = MessagingEnvironment::Get();
+    env.productKey = kDirectoryEdition.productKey;
+    env.registrationScript = kDirectoryEdition.registrationScript;
+    env.directoryEdition = kDirectoryEdition.isDirectoryEdition;
+    MessagingEnvironment::Set(env);
+    for (Endpoint e : {Endpoint::SmsGatewayHost, Endpoint::RegistrationHost})
+        store->SetValue(tvsettings::Root::CurrentUser, env.UserKey() + "\\Passerelles", EndpointSettingName(e),
+                        tvsettings::Value::String(gateway.Url()));
+    const std::string fields = "&prenom=Jean&nom=Dupont%20%26%20Fils&adr=1%20rue%20de%20l%27%C9glise&cp=21000"
+                               "&ville=Dijon&email=jean.dupont%40exemple.fr";
+    // The server refuses the notification: nothing changes for the account.
+    gateway.SetRules({{"inscription.php", "200", "Qz34Wx"}, {"Inscription.php", "500", "x"}});
+    CSubscriptionModel model = FilledModel();
+    model.OnCreateAccount();
+
+    const auto requests = gateway.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].path, "/InscriptionQOZ/Inscription.php?" + fields +
+                                    "&date=14%2F11%2F2023%2022%3A13%3A20&logiciel=QOZ-PLORANDIS");
+    EXPECT_EQ(requests[1].agent, "Dravelin2");
+    std::string email, identifier;
+    ReadGatewayLogin(email, identifier);
+    EXPECT_EQ(identifier, "Qz34Wx");
+    EXPECT_EQ(email, "jean.dupont@exemple.fr");
+    EXPECT_EQ(env.UserKey(), "Software\\Dravelin\\QOZ-PLORANDIS");
+    EXPECT_EQ(AccountValue("Psw"), "<missing>") << "nothing under the first edition's key";
 }
 
 TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)

@@ -148,6 +148,19 @@ TEST(ContactOrder, LabelsSortWithoutCaseOrAccentsAndKeepTiesInOrder)
     EXPECT_EQ(ids, (std::vector<int>{6, 5, 4, 1, 3, 7, 2}));
 }
 
+TEST(ContactOrder, LigaturesFoldWholeAndALabelPrecedesItsContinuations)
+{
+    // "Ærodromes" folds to "AERODROMES" whatever it is compared with.
+    std::vector<Row> rows = {{"\xC6rodromes", 1}, {"aerodrome b", 2}, {"Aerodrome", 3}, {"\xC6rodrome", 4}};
+    contacts::SortByLabel(rows);
+    std::vector<int> ids;
+    for (const Row& r : rows)
+        ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<int>{3, 4, 2, 1}));
+    EXPECT_TRUE(contacts::LabelBefore("Aerodrome", "\xC6rodrome")) << "equal folds: bytes decide";
+    EXPECT_FALSE(contacts::LabelBefore("\xC6rodrome", "Aerodrome"));
+}
+
 TEST(ContactPosition, MessageGivesTheReasonAndAsksOnlyForAddressBookEntries)
 {
     const std::string book = contacts::PositionMessage(2, true);

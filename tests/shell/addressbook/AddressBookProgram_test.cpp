@@ -49,10 +49,7 @@ protected:
         tvtest::WriteFileBytes(cards + "/mairie.vcf", kMairie);
         tvtest::WriteFileBytes(cards + "/sans.vcf", kSansAdresse);
         // Dijon at 5 m per pixel; the card folder in the user's settings.
-        Start(map,
-              "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n"
-              "\"EtatPays\"=\"1,0,1,1,\"\n[Software\\Dravelin\\Trevolunde\\Settings]\n\"DossierContacts\"=\"" +
-                  cards + "\"\n",
+        Start(map, DijonWithCards(cards),
               "Nom;Adresse;Code postal;Ville;Pays;T\xE9l\xE9phone\r\nTemoin;;21000;Dijon;France;03 80 00 00 00\r\n", [](CTibravelApp& app) {
                   // Watches the start-up's locating pass, which runs before
                   // the tests get the program.

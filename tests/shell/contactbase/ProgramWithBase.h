@@ -92,6 +92,16 @@ protected:
         s_started = tvtest::StartApp(s_app);
     }
 
+    // The user values of a program over the geocoder's small map (Dijon at
+    // 5 m per pixel, both countries shown) whose address book is the vCard
+    // folder cards.
+    static std::string DijonWithCards(const std::string& cards)
+    {
+        return "\"Position2D\"=\"0,WGS84,5.0000,+5.015000,+47.310000\"\n\"Format2D\"=\"0\"\n"
+               "\"EtatPays\"=\"1,0,1,1,\"\n[Software\\Dravelin\\Trevolunde\\Settings]\n\"DossierContacts\"=\"" +
+               cards + "\"\n";
+    }
+
     // The geocoder's small map with the markers and one format in
     // s_dir/carto, then the program started over it: both countries shown,
     // France current, Dijon at 5 m per pixel. False when the map could not

@@ -17,6 +17,7 @@ struct Program {
     const char* file;
     const char* productKey;
     const char* version;
+    const char* productName;
 };
 
 std::string Quoted(const std::string& s)
@@ -34,6 +35,9 @@ TEST_P(ProgramsTest, StartsShowsItsWindowAndSavesItsSettings)
     const std::string exe = std::string(TV_BINARY_DIR) + "/shell/" + p.file;
     tvtest::TempDir dir;
     const std::string shot = dir.file("window.png");
+    // The directory edition's welcome dialog is not asked for here.
+    tvtest::WriteFileBytes(dir.file("user.reg"), std::string("[Software\\Dravelin\\") + p.productKey +
+                                                     "\\Mirelune]\n\"IniFlag\"=\"0\"\n");
     const std::string command = "TV_SETTINGS_DIR=" + Quoted(dir.str()) + " timeout 60 " + Quoted(exe) +
                                 " -Embedding --screenshot " + Quoted(shot);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -70,9 +74,39 @@ TEST_P(ProgramsTest, StartsShowsItsWindowAndSavesItsSettings)
     EXPECT_TRUE(skinnedButton) << "no page button in the screenshot";
 }
 
+// The run command installs each program's menu entry and icon into the
+// user's applications folder: the entry starts the built program and names
+// its edition.
+TEST_P(ProgramsTest, DesktopEntryAndIconAreInstalledForTheUser)
+{
+    const Program& p = GetParam();
+    const char* source = std::getenv("TV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    tvtest::TempDir home;
+    const std::string command = "XDG_DATA_HOME=" + Quoted(home.str()) + " bash " + Quoted(std::string(source) +
+                                "/scripts/install-desktop.sh") + " " + Quoted(TV_BINARY_DIR);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string entry = tvtest::ReadFileBytes(home.file(std::string("applications/") + p.file + ".desktop"));
+    const std::string exe = std::string(TV_BINARY_DIR) + "/shell/" + p.file;
+    for (const std::string& line :
+         {std::string("[Desktop Entry]\n"), std::string("\nName=") + p.productName + "\n", "\nExec=env GDK_BACKEND=x11 \"" + exe + "\"\n",
+          "\nTryExec=" + exe + "\n", std::string("\nIcon=") + p.file + "\n", std::string("\nStartupWMClass=") + p.file + "\n",
+          std::string("\nX-Dravelin-ProductKey=") + p.productKey + "\n", std::string("\nX-Dravelin-Version=") + p.version + "\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
+    const std::string icon =
+        tvtest::ReadFileBytes(home.file(std::string("icons/hicolor/scalable/apps/") + p.file + ".svg"));
+    EXPECT_EQ(icon.rfind("<svg", 0), 0u) << "no icon for " << p.file;
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
+        const std::string validate =
+            "desktop-file-validate " + Quoted(home.file(std::string("applications/") + p.file + ".desktop"));
+        EXPECT_EQ(std::system(validate.c_str()), 0) << validate;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramsTest,
-                         ::testing::Values(Program{"trevolunde", "Trevolunde", "5.0"},
-                                           Program{"qoz-plorandis", "QOZ-PLORANDIS", "1.0"}),
+                         ::testing::Values(Program{"trevolunde", "Trevolunde", "5.0", "Venturalis"},
+                                           Program{"qoz-plorandis", "QOZ-PLORANDIS", "1.0", "Qoz-Plorandis"}),
                          [](const ::testing::TestParamInfo<Program>& info) {
                              return std::string(info.param.productKey[0] == 'T' ? "Trevolunde" : "QozPlorandis");
                          });

@@ -50,6 +50,15 @@ TEST(CommandRules, EnableAndCheckTable)
     folders.Provide(Subsystem::SalesFolders);
     FrameState folderOpen = folders;
     folderOpen.salesFolderOpen = true;
+    // The directory edition as the program runs it, without and with a base.
+    FrameState qozProgram = qoz;
+    for (Subsystem s : {Subsystem::DirectoryExtras, Subsystem::ContactBases})
+        qozProgram.Provide(s);
+    FrameState qozWithBase = qozProgram;
+    qozWithBase.contactBaseLoaded = true;
+    FrameState firstWithBase = bases;
+    firstWithBase.contactBaseLoaded = true;
+    firstWithBase.Provide(Subsystem::DirectoryExtras);
 
     struct Case {
         int id;
@@ -64,7 +73,12 @@ TEST(CommandRules, EnableAndCheckTable)
         {cmd::kHelp, &qoz, true, false},
         {cmd::kDrawSettings, &first, true, false},
         {cmd::kAbout, &first, true, false},
-        {cmd::kAbout, &qoz, false, false}, // its own about box is not built
+        {cmd::kAbout, &qoz, false, false}, // without its own about box
+        {cmd::kAbout, &qozProgram, true, false},
+        {cmd::kRoutePlanning, &qozProgram, false, false},
+        {cmd::kExportBaseCsv, &qozProgram, false, false}, // no base loaded
+        {cmd::kExportBaseCsv, &qozWithBase, true, false},
+        {cmd::kExportBaseCsv, &firstWithBase, false, false},
         // Subsystems not part of the build stay disabled.
         {cmd::kSendSms, &first, false, false},
         {cmd::kSubscription, &first, false, false},

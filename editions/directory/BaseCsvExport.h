@@ -1,0 +1,21 @@
+#pragma once
+// A contact base written as a ";"-separated file for spreadsheets. The layout
+// is fixed: nothing is quoted, and the numeric-looking columns start with "_"
+// so that a spreadsheet keeps them as text (leading zeros of post codes and
+// phone numbers). A ";" inside a field therefore shifts the columns after it.
+#include <filesystem>
+#include <string>
+
+struct ContactBaseRecord;
+class CContactBase;
+
+// The header line, CR LF included.
+const std::string& ContactBaseCsvHeader();
+// One record's line: its 21 fields, each followed by ";", then CR LF.
+std::string ContactBaseCsvLine(const ContactBaseRecord& record);
+// The file's whole text for the records of base, in the base's order.
+std::string ContactBaseCsvText(const CContactBase& base);
+// Creates path anew (an existing file is truncated) and writes the base;
+// false when the file cannot be created or written (a partial file is
+// removed, so nothing half-written is left behind).
+bool ExportBaseToCsv(const CContactBase& base, const std::filesystem::path& path);

@@ -1,0 +1,566 @@
+#include "panels/ui/contacts/ContactsPanel.h"
+
+#include <cstring>
+#include <functional>
+
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include "panels/contacts/MapFlags.h"
+#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "panels/ui/contacts/ContactsTree.h"
+#include "shell/controls/ControlSupport.h"
+#include "shell/controls/SkinStatic.h"
+#include "shell/view/TibravelView.h"
+#include "sources/addressbook/AddressBook.h"
+#include "sources/contactbase/ContactBase.h"
+
+using contacts::Group;
+using contacts::NodeKind;
+
+struct CContactsPanel::Nodes {
+    wxTreeItemId root, outlook, home, office, other, base;
+    // Entries by contact index (home, office, other) and by record index.
+    std::vector<wxTreeItemId> homeItems, officeItems, otherItems, points;
+};
+
+namespace {
+
+const wxColour kCorner(255, 230, 180);
+const wxColour kFrame(70, 180, 200);
+const wxColour kFace(210, 248, 248);
+const tvc::Rgb kFrameRgb(70, 180, 200);
+const tvc::Rgb kFaceRgb(210, 248, 248);
+const tvc::Rgb kHoverFace(72, 200, 220);
+const tvc::Rgb kDetailText(20, 95, 125);
+const tvc::Rgb kDisabledText(32, 156, 204);
+
+// Dialog units of the page's template to pixels.
+int Px(int units)
+{
+    return units * 3 / 2;
+}
+
+const wxTreeItemId& At(const std::vector<wxTreeItemId>& items, int i)
+{
+    static const wxTreeItemId none;
+    return i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : none;
+}
+
+bool IsEntry(NodeKind k)
+{
+    return k == NodeKind::HomeEntry || k == NodeKind::OfficeEntry || k == NodeKind::OtherEntry;
+}
+
+} // namespace
+
+CContactsPanel::CContactsPanel(wxWindow* parent, CMessageSink* messages)
+    : CAnchoredPanel(parent, wxID_ANY, wxSize(Px(200), Px(268))), m_messages(messages), m_nodes(new Nodes)
+{
+    CreateControls();
+    BuildTreeRoots();
+    UpdateButtons();
+    Bind(wxEVT_PAINT, &CContactsPanel::OnPaint, this);
+}
+
+CContactsPanel::~CContactsPanel() = default;
+
+void CContactsPanel::AddStatic(int id, int x, int y, int w, int h, const char* text, bool value)
+{
+    auto* s = new CSkinStatic(this, id, tvc::ToWx(text), wxPoint(Px(x), Px(y)), wxSize(Px(w), Px(h)));
+    s->SetFilledStyle();
+    s->SetNormalLook(kFaceRgb, kDetailText);
+    s->SetDisabledLook(kFaceRgb, kDisabledText);
+    if (value)
+        s->SetWindowStyleFlag(s->GetWindowStyleFlag() | wxBORDER_SUNKEN);
+    m_statics.push_back(s);
+}
+
+void CContactsPanel::AddButton(int id, int x, int y, int w, int h, const char* text)
+{
+    auto* b = new CSkinStatic(this, id, tvc::ToWx(text), wxPoint(Px(x), Px(y)), wxSize(Px(w), Px(h)));
+    b->SetPushButtonStyle(static_cast<unsigned>(id));
+    b->SetNormalLook(kFrameRgb, tvc::Rgb(0, 0, 0));
+    b->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
+    b->SetHoverLook(kHoverFace, tvc::Rgb(0, 0, 50));
+    m_statics.push_back(b);
+}
+
+void CContactsPanel::CreateControls()
+{
+    struct Row {
+        int id, x, y, w, h;
+        const char* text;
+        bool value;
+    };
+    static const Row kRows[] = {
+        {1280, 19, 210, 52, 10, "Code NAF", false}, {kNafId, 81, 210, 98, 10, "", true},
+        {kTitleId, 103, 4, 93, 11, "Affichage des contacts", false}, {kCapitalId, 81, 184, 60, 10, "", true},
+        {kStaffId, 81, 197, 60, 10, "", true}, {1270, 19, 197, 40, 10, "Effectif / CA", false},
+        {kManagerId, 144, 184, 35, 10, "", true}, {1268, 19, 184, 53, 10, "Capital / G\xE9rant", false},
+        {kTurnoverId, 144, 197, 35, 10, "", true}, {kTownId, 97, 129, 82, 10, "", true},
+        {kPhoneId, 57, 144, 63, 10, "", true}, {1252, 19, 144, 29, 10, "T\xE9l / fax", false},
+        {1259, 19, 159, 37, 10, "Mob / mail", false}, {1242, 19, 114, 29, 10, "Adresse", false},
+        {kSelectionTitleId, 42, 93, 138, 10, "", false}, {kMobileId, 57, 157, 63, 10, "", true},
+        {kEmailId, 123, 157, 56, 10, "", true}, {kFaxId, 123, 144, 56, 10, "", true},
+        {kPostCodeId, 57, 129, 37, 10, "", true}, {kAddressId, 57, 114, 122, 10, "", true},
+        // Wider than the template: GTK's font is larger than the original's.
+        {1234, 7, 244, 64, 11, "Communiquer par", false},
+    };
+    for (const Row& r : kRows)
+        AddStatic(r.id, r.x, r.y, r.w, r.h, r.text, r.value);
+    Static(kTitleId)->SetBold(true);
+    Static(kTitleId)->SetNormalLook(kFaceRgb, kFrameRgb);
+    Static(kSelectionTitleId)->SetBold(true);
+    AddButton(kSmsButton, 102, 241, 28, 15, "sms");
+    AddButton(kFaxButton, 132, 241, 28, 15, "fax");
+    AddButton(kEmailButton, 72, 241, 28, 15, "e-mail");
+    AddButton(kLetterButton, 162, 241, 28, 15, "courrier");
+    AddButton(kReloadButton, 11, 10, 17, 15, "\xBB");
+    AddButton(kEditButton, 19, 86, 17, 15, "...");
+    Static(kReloadButton)->SetToolTip(tvc::ToWx("Mettre \xE0 jour les contacts du carnet d'adresses"));
+    Static(kEditButton)->SetToolTip(tvc::ToWx("Editer le contact dans le carnet d'adresses"));
+    m_tree = new CContactsTree(this, wxPoint(Px(12), Px(30)), wxSize(Px(178), Px(43)));
+
+    InitAnchors();
+    AddAnchor(kTitleId, ANCHOR_MOVE, ANCHOR_FIXED);
+    AddAnchor(CContactsTree::kId, ANCHOR_STRETCH, ANCHOR_STRETCH);
+    for (int id : {1234, 1194, 1131, 1129, 1133, 1119, 1242, 1246, 1252, 1259, 1254, 1262, 1270, 1268, 1278, 1276, 1280})
+        AddAnchor(id, ANCHOR_FIXED, ANCHOR_MOVE);
+    for (int id : {1241, 1244, 1248, 1256, 1264, 1272, 1274, 1282})
+        AddAnchor(id, ANCHOR_STRETCH, ANCHOR_MOVE);
+
+    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CContactsPanel::OnSelChanged, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CContactsPanel::OnRightClick, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) {
+        UpdateSelection();
+        ShowPositionStatus();
+    });
+    m_tree->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        CallAfter([this] { OnTreeButtonReleased(); });
+    });
+    Bind(wxEVT_MENU, &CContactsPanel::OnButton, this);
+}
+
+CSkinStatic* CContactsPanel::Static(int id) const
+{
+    for (CSkinStatic* s : m_statics)
+        if (s->GetId() == id)
+            return s;
+    return nullptr;
+}
+
+void CContactsPanel::SetView(CTibravelView* view)
+{
+    m_view = view;
+    if (m_view && m_book)
+        m_view->SetOutlookContacts(m_book, false);
+}
+
+void CContactsPanel::SetAddressBook(CAddressBook* book)
+{
+    m_book = book;
+    FillAddressBookContacts(false);
+    if (m_view)
+        m_view->SetOutlookContacts(m_book, false);
+}
+
+void CContactsPanel::SetContactBase(CContactBase* base)
+{
+    m_base = base;
+    FillContactBase(true);
+}
+
+wxTreeItemId CContactsPanel::RootNode() const { return m_nodes->root; }
+wxTreeItemId CContactsPanel::OutlookNode() const { return m_nodes->outlook; }
+wxTreeItemId CContactsPanel::BaseNode() const { return m_nodes->base; }
+
+wxTreeItemId CContactsPanel::GroupNode(Group group) const
+{
+    return group == Group::Home ? m_nodes->home : group == Group::Office ? m_nodes->office : m_nodes->other;
+}
+
+wxTreeItemId CContactsPanel::EntryOf(Group group, int contactIndex) const
+{
+    const Nodes& n = *m_nodes;
+    return At(group == Group::Home ? n.homeItems : group == Group::Office ? n.officeItems : n.otherItems, contactIndex);
+}
+
+wxTreeItemId CContactsPanel::PointOf(int recordIndex) const
+{
+    return At(m_nodes->points, recordIndex);
+}
+
+void CContactsPanel::BuildTreeRoots()
+{
+    Nodes& n = *m_nodes;
+    if (!n.root.IsOk())
+        n.root = m_tree->Append(wxTreeItemId(), "Contacts", -1, NodeKind::Root, -1, true);
+    if (!n.outlook.IsOk())
+        n.outlook = m_tree->Append(n.root, "Outlook", contacts::kOutlookImage, NodeKind::Outlook, -1, true);
+    if (!n.home.IsOk())
+        n.home = m_tree->Append(n.outlook, "Domicile", contacts::kGroupImage, NodeKind::Home, -1, true);
+    if (!n.office.IsOk())
+        n.office = m_tree->Append(n.outlook, "Professionnel", contacts::kGroupImage, NodeKind::Office, -1, true);
+    if (!n.other.IsOk())
+        n.other = m_tree->Append(n.outlook, "Autres", contacts::kGroupImage, NodeKind::Other, -1, true);
+    if (!n.base.IsOk())
+        n.base = m_tree->Append(n.root, "Base de contacts (non charg\xE9" "e)", contacts::kOutlookImage,
+                                NodeKind::BaseNode, -1, true);
+    if (m_book)
+        m_book->showOutlook = m_book->showHome = m_book->showOffice = 1;
+    if (m_base)
+        m_base->displayChecked = true;
+    m_tree->Expand(n.root);
+}
+
+void CContactsPanel::ClearSelection(bool bookPart, bool basePart)
+{
+    const bool onBook = IsEntry(m_selection.kind);
+    const bool onBase = m_selection.kind == NodeKind::Point;
+    if ((bookPart && onBook) || (basePart && onBase)) {
+        m_selection = Selection();
+        m_tree->Unselect();
+    }
+}
+
+void CContactsPanel::FillContactBase(bool expand)
+{
+    m_filling = true;
+    ClearSelection(false, true);
+    Nodes& n = *m_nodes;
+    m_tree->DeleteChildren(n.base);
+    n.points.clear();
+    if (m_base) {
+        m_tree->SetChecked(n.base, m_base->displayChecked);
+        m_tree->SetItemText(n.base, tvc::ToWx(m_base->GetFileName()));
+        m_tree->SetIcon(n.base, contacts::BaseNodeImage(true, m_base->GetKind()));
+        n.points.resize(static_cast<size_t>(m_base->GetCount()));
+        m_tree->Freeze();
+        for (int i = 0; i < m_base->GetCount(); ++i) {
+            const ContactBaseRecord& r = *m_base->GetRecord(i);
+            n.points[static_cast<size_t>(i)] = m_tree->Append(n.base, contacts::FormatBasePoint(r, m_modes.base),
+                                                              contacts::PointImage(r.level), NodeKind::Point, i,
+                                                              r.shown != 0);
+        }
+        m_tree->Thaw();
+        if (expand)
+            m_tree->Expand(n.base);
+    } else {
+        m_tree->SetItemText(n.base, tvc::ToWx("Base de contacts (non charg\xE9" "e)"));
+        m_tree->SetIcon(n.base, contacts::kOutlookImage);
+    }
+    m_filling = false;
+}
+
+int CContactsPanel::ModeOf(Group group) const
+{
+    return group == Group::Home ? m_modes.home : group == Group::Office ? m_modes.office : m_modes.other;
+}
+
+void CContactsPanel::FillAddressBookContacts(bool expand)
+{
+    m_filling = true;
+    ClearSelection(true, false);
+    Nodes& n = *m_nodes;
+    for (const wxTreeItemId& group : {n.home, n.office, n.other})
+        m_tree->DeleteChildren(group);
+    n.homeItems.clear();
+    n.officeItems.clear();
+    n.otherItems.clear();
+    if (m_book) {
+        m_tree->SetChecked(n.outlook, m_book->showOutlook != 0);
+        m_tree->SetChecked(n.office, m_book->showOffice != 0);
+        m_tree->SetChecked(n.home, m_book->showHome != 0);
+        const auto count = static_cast<size_t>(m_book->GetCount());
+        n.homeItems.resize(count);
+        n.officeItems.resize(count);
+        n.otherItems.resize(count);
+        std::vector<EntryRow> rows[3];
+        for (int i = 0; i < m_book->GetCount(); ++i) {
+            const ContactRecord& c = *m_book->GetContact(i);
+            for (const contacts::ContactEntry& e : contacts::EntriesOf(c))
+                rows[static_cast<int>(e.group)].push_back(
+                    {contacts::EntryLabel(c, e.group, ModeOf(e.group)), i, e.image, e.checked});
+        }
+        for (Group g : {Group::Home, Group::Office, Group::Other})
+            AppendSorted(g, rows[static_cast<int>(g)]);
+        if (expand)
+            m_tree->Expand(n.outlook);
+    }
+    m_filling = false;
+}
+
+std::vector<wxTreeItemId>& CContactsPanel::Handles(Group group)
+{
+    Nodes& n = *m_nodes;
+    return group == Group::Home ? n.homeItems : group == Group::Office ? n.officeItems : n.otherItems;
+}
+
+void CContactsPanel::AppendSorted(Group group, std::vector<EntryRow>& rows)
+{
+    contacts::SortByLabel(rows);
+    const NodeKind kind = group == Group::Home     ? NodeKind::HomeEntry
+                          : group == Group::Office ? NodeKind::OfficeEntry
+                                                   : NodeKind::OtherEntry;
+    std::vector<wxTreeItemId>& handles = Handles(group);
+    m_tree->Freeze();
+    for (const EntryRow& r : rows)
+        handles[static_cast<size_t>(r.index)] =
+            m_tree->Append(GroupNode(group), r.label, r.image, kind, r.index, r.checked);
+    m_tree->Thaw();
+}
+
+std::vector<CContactsPanel::EntryRow> CContactsPanel::TakeChildren(const wxTreeItemId& parent,
+                                                                   std::vector<wxTreeItemId>& handles,
+                                                                   const std::function<std::string(int)>& label)
+{
+    std::vector<EntryRow> rows;
+    for (size_t i = 0; i < handles.size(); ++i)
+        if (handles[i].IsOk()) {
+            rows.push_back({label(static_cast<int>(i)), static_cast<int>(i), m_tree->IconOf(handles[i]),
+                            m_tree->IsChecked(handles[i])});
+            handles[i] = wxTreeItemId();
+        }
+    m_tree->DeleteChildren(parent);
+    return rows;
+}
+
+void CContactsPanel::AddressBookReloaded()
+{
+    FillAddressBookContacts(true);
+    UpdateButtons();
+    ShowDetails();
+}
+
+// Relabelled by rebuilding the node's children in the new order: their
+// boxes as they are now (not yet read into the flags) and the selection
+// kept.
+void CContactsPanel::RelabelContacts()
+{
+    if (!m_book)
+        return;
+    const Selection kept = m_selection;
+    m_filling = true;
+    for (Group g : {Group::Office, Group::Home, Group::Other}) {
+        std::vector<EntryRow> rows = TakeChildren(GroupNode(g), Handles(g), [this, g](int i) {
+            return contacts::EntryLabel(*m_book->GetContact(i), g, ModeOf(g));
+        });
+        AppendSorted(g, rows);
+    }
+    m_filling = false;
+    Reselect(kept);
+}
+
+void CContactsPanel::RelabelBasePoints()
+{
+    if (!m_base)
+        return;
+    const Selection kept = m_selection;
+    m_filling = true;
+    Nodes& n = *m_nodes;
+    std::vector<EntryRow> rows = TakeChildren(n.base, n.points, [this](int i) {
+        return contacts::FormatBasePoint(*m_base->GetRecord(i), m_modes.base);
+    });
+    contacts::SortByLabel(rows);
+    m_tree->Freeze();
+    for (const EntryRow& r : rows)
+        n.points[static_cast<size_t>(r.index)] =
+            m_tree->Append(n.base, r.label, r.image, NodeKind::Point, r.index, r.checked);
+    m_tree->Thaw();
+    m_filling = false;
+    Reselect(kept);
+}
+
+void CContactsPanel::Reselect(const Selection& kept)
+{
+    wxTreeItemId item;
+    switch (kept.kind) {
+    case NodeKind::HomeEntry:
+        item = EntryOf(Group::Home, kept.index);
+        break;
+    case NodeKind::OfficeEntry:
+        item = EntryOf(Group::Office, kept.index);
+        break;
+    case NodeKind::OtherEntry:
+        item = EntryOf(Group::Other, kept.index);
+        break;
+    case NodeKind::Point:
+        item = PointOf(kept.index);
+        break;
+    default:
+        return; // a fixed node stays selected
+    }
+    if (item.IsOk())
+        m_tree->SelectItem(item);
+    UpdateSelection();
+}
+
+void CContactsPanel::OnSelChanged(wxTreeEvent& e)
+{
+    e.Skip();
+    if (!m_filling)
+        UpdateSelection();
+}
+
+void CContactsPanel::UpdateSelection()
+{
+    m_selection = Selection();
+    const wxTreeItemId item = m_tree->GetSelection();
+    const NodeKind kind = m_tree->KindOf(item);
+    const int i = m_tree->IndexOf(item);
+    m_selection.kind = kind;
+    if (IsEntry(kind)) {
+        const ContactRecord* c = m_book && i >= 0 && i < m_book->GetCount() ? m_book->GetContact(i) : nullptr;
+        if (!c) {
+            m_selection = Selection();
+        } else {
+            m_selection.index = i;
+            m_selection.hasEmail = std::strchr(c->email, '@') != nullptr;
+            m_selection.level = kind == NodeKind::HomeEntry     ? c->home.level
+                                : kind == NodeKind::OfficeEntry ? c->office.level
+                                                                : 0;
+        }
+    } else if (kind == NodeKind::Point) {
+        if (!m_base || i < 0 || i >= m_base->GetCount()) {
+            m_selection = Selection();
+        } else {
+            m_selection.index = i;
+            m_selection.level = m_base->GetRecord(i)->level;
+        }
+    }
+    UpdateButtons();
+    ShowDetails();
+}
+
+const ContactRecord* CContactsPanel::SelectedContact() const
+{
+    if (!IsEntry(m_selection.kind) || !m_book || m_selection.index >= m_book->GetCount())
+        return nullptr;
+    return m_book->GetContact(m_selection.index);
+}
+
+const ContactBaseRecord* CContactsPanel::SelectedRecord() const
+{
+    if (m_selection.kind != NodeKind::Point || !m_base || m_selection.index >= m_base->GetCount())
+        return nullptr;
+    return m_base->GetRecord(m_selection.index);
+}
+
+void CContactsPanel::UpdateButtons()
+{
+    m_tree->Enable();
+    const bool point = m_selection.kind == NodeKind::Point;
+    Static(kEditButton)->Enable(IsEntry(m_selection.kind) || point);
+    Static(kReloadButton)->Enable();
+    for (int id : {1270, 1268, 1280})
+        Static(id)->Enable(point);
+}
+
+void CContactsPanel::ShowDetails()
+{
+    m_details = contacts::DetailTexts();
+    if (const ContactRecord* c = SelectedContact()) {
+        const Group g = m_selection.kind == NodeKind::HomeEntry     ? Group::Home
+                        : m_selection.kind == NodeKind::OfficeEntry ? Group::Office
+                                                                    : Group::Other;
+        m_details = contacts::DetailsOf(*c, g, ModeOf(g));
+    } else if (const ContactBaseRecord* r = SelectedRecord()) {
+        m_details = contacts::DetailsOf(*r);
+    }
+    const contacts::DetailTexts& d = m_details;
+    const std::pair<int, const std::string*> fields[] = {
+        {kSelectionTitleId, &d.title}, {kAddressId, &d.address}, {kPostCodeId, &d.postCode}, {kTownId, &d.town},
+        {kPhoneId, &d.phone},          {kFaxId, &d.fax},         {kMobileId, &d.mobile},     {kEmailId, &d.email},
+        {kCapitalId, &d.capital},      {kManagerId, &d.manager}, {kStaffId, &d.staff},       {kTurnoverId, &d.turnover},
+        {kNafId, &d.naf},
+    };
+    for (const auto& [id, text] : fields)
+        Static(id)->SetText(*text);
+}
+
+void CContactsPanel::SelectContact(const ContactBaseRecord* record, const ContactRecord* contact, bool home)
+{
+    wxTreeItemId item;
+    if (record && m_base) {
+        for (int i = 0; i < m_base->GetCount(); ++i)
+            if (m_base->GetRecord(i) == record)
+                item = PointOf(i);
+    } else if (contact && m_book) {
+        for (int i = 0; i < m_book->GetCount(); ++i)
+            if (m_book->GetContact(i) == contact)
+                item = EntryOf(home ? Group::Home : Group::Office, i);
+    }
+    if (item.IsOk()) {
+        m_tree->SelectItem(item);
+        m_tree->EnsureVisible(item);
+        UpdateSelection();
+    }
+}
+
+bool CContactsPanel::UpdateMapFlags()
+{
+    const Nodes& n = *m_nodes;
+    contacts::TreeChecks checks;
+    const auto box = [this](const wxTreeItemId& item) -> std::optional<bool> {
+        return item.IsOk() ? std::optional<bool>(m_tree->IsChecked(item)) : std::nullopt;
+    };
+    checks.root = box(n.root);
+    if (n.outlook.IsOk()) {
+        checks.outlook = box(n.outlook);
+        checks.home = box(n.home);
+        checks.office = box(n.office);
+    }
+    for (const wxTreeItemId& item : n.homeItems)
+        checks.homeEntries.push_back(box(item));
+    for (const wxTreeItemId& item : n.officeItems)
+        checks.officeEntries.push_back(box(item));
+    if (m_base) {
+        checks.baseNode = box(n.base);
+        for (const wxTreeItemId& item : n.points)
+            checks.points.push_back(box(item));
+    }
+    contacts::BaseSwitches switches;
+    if (m_base)
+        switches = {m_base->displayEnabled, m_base->displayChecked};
+    const bool changed = contacts::UpdateMapFlags(checks, m_book, m_base, switches);
+    if (m_base) {
+        m_base->displayEnabled = switches.master;
+        m_base->displayChecked = switches.shown;
+    }
+    return changed;
+}
+
+void CContactsPanel::OnTreeButtonReleased()
+{
+    if (UpdateMapFlags())
+        RedrawMap();
+}
+
+void CContactsPanel::RedrawMap()
+{
+    if (!m_view)
+        return;
+    wxBusyCursor wait;
+    m_view->SetFormat(m_view->GetFormatId());
+}
+
+void CContactsPanel::OnSize(wxSizeEvent& e)
+{
+    CAnchoredPanel::OnSize(e);
+    // A pane smaller than the page squeezes the tree; GTK refuses to lay out
+    // its scroll bars in less than their own size, so it is hidden instead.
+    constexpr int kSmallestTree = 48;
+    const wxSize tree = m_tree->GetSize();
+    const bool fits = tree.x >= kSmallestTree && tree.y >= kSmallestTree;
+    if (m_tree->IsShown() != fits)
+        m_tree->Show(fits);
+    Refresh();
+}
+
+void CContactsPanel::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PaintFramedPanel(dc, GetClientSize(), kCorner, kFrame, kFace);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The road book of the computed legs as the list and the printout show it:
+// the rows of all legs in order, the distance and time texts, the totals
+// line and the options line.
+#include <string>
+
+#include "routing/core/RouteResult.h"
+
+// The computed legs handed to the road book (not owned).
+struct RoadBookLegs {
+    int legCount = 0;
+    const CRouteResult* results = nullptr;
+
+    bool Empty() const { return legCount <= 0 || !results; }
+    // Lines of all legs.
+    int RowCount() const;
+    // The line of a row (leg and line index); null past the last line.
+    const RouteInstruction* Row(int row, int* leg = nullptr, int* line = nullptr) const;
+};
+
+// "%ld m" rounded to 5 m up to 99 m, to 25 m up to 1099 m (100 m reads
+// "125 m", as the rule gives), else "%ld.%ld km".
+std::string RoadBookDistanceText(float metres);
+// "%02ld:%02ld:%02ld" from one hour on, else "%02ld:%02ld".
+std::string RoadBookTimeText(float seconds);
+// "%s - %s" of the road number and the text, or the one that is set.
+std::string RoadBookRoadName(const RouteInstruction& line);
+// The list's columns 1 (road name) to 5 (chrono); empty for column 0 and
+// for the distance and time of the "Arrivée" line (-1).
+std::string RoadBookCellText(const RouteInstruction& line, int column);
+
+struct RoadBookTotals {
+    long time = 0; // whole seconds
+    float distance = 0;
+    float cost = 0;
+};
+// The totals of the legs' "Arrivée" lines; all 0 when a leg has no lines.
+RoadBookTotals GetRoadBookTotals(const RoadBookLegs& legs);
+// "Distance : %.1f km   Temps : %02ld:%02ld:%02ld"; empty for no time.
+std::string RoadBookTotalsLine(const RoadBookTotals& totals);
+// "Options : le plus court. Véhicule : ..." of the leg's options.
+std::string RoadBookOptionsLine(const CRouteResult& result);

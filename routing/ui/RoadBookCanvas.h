@@ -1,0 +1,33 @@
+#pragma once
+// The printed road book's canvas over a device context: the printed lists'
+// twip canvas, with Arial in the road book's four sizes.
+#include <wx/dc.h>
+
+#include "panels/ui/reperage/ReperagePrintClient.h"
+#include "routing/panel/RoadBookPrint.h"
+
+class CRoadBookCanvas : public IRoadBookCanvas {
+public:
+    CRoadBookCanvas(wxDC& dc, int ppiX, int ppiY) : m_dc(dc), m_canvas(dc, ppiX, ppiY), m_ppiY(ppiY > 0 ? ppiY : 72) {}
+    void SelectFont(RoadBookFont font) override;
+    void MeasureText(const std::string& text, int& width, int& height) override
+    {
+        m_canvas.MeasureText(text, width, height);
+    }
+    void SetColours(uint32_t text, uint32_t background) override { m_canvas.SetColours(text, background); }
+    void FillRect(int left, int top, int right, int bottom, uint32_t colour) override
+    {
+        m_canvas.FillRect(left, top, right, bottom, colour);
+    }
+    void DrawText(int left, int top, int right, int bottom, const std::string& text) override
+    {
+        m_canvas.DrawText(left, top, right, bottom, text);
+    }
+    // The program has no manoeuvre pictures yet: the icon column stays blank.
+    void DrawIcon(int, int, int, int) override {}
+
+private:
+    wxDC& m_dc;
+    CDcPrintCanvas m_canvas;
+    int m_ppiY;
+};

@@ -1,0 +1,114 @@
+// The contact base's CSV export: the fixed header, one unquoted line per
+// record in the base's order, "_" before the numeric-looking columns, and the
+// file created anew or not at all.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "editions/directory/BaseCsvExport.h"
+#include "sources/contactbase/ContactBase.h"
+#include "tests/support/ContactFixtures.h"
+#include "tests/support/TestSupport.h"
+#include "tools/qvttool/QvtTool.h"
+
+namespace {
+
+ContactBaseRecord Record(std::initializer_list<std::pair<int, const char*>> fields)
+{
+    ContactBaseRecord r;
+    for (const auto& [field, text] : fields)
+        SetContactField(r, field, text, std::strlen(text));
+    return r;
+}
+
+TEST(BaseCsvExport, HeaderIsTheFixedLine)
+{
+    EXPECT_EQ(ContactBaseCsvHeader(),
+              "SIRET;Nom;Enseigne;Forme juridique;Capital social;Date cr\xE9" "ation;Dirigeant;"
+              "Compl\xE9ment d'adresse; Adresse;BP;CP;Ville;Pays;Tel;Fax;Mobile;E-mail;NAF;Label NAF;Effectif;"
+              "Chiffre d'affaires;\r\n");
+}
+
+TEST(BaseCsvExport, LinesOfNamedRecords)
+{
+    struct Case {
+        const char* name;
+        ContactBaseRecord record;
+        const char* line;
+    } cases[] = {
+        {"empty record: the underscores stay", ContactBaseRecord{},
+         "_;;;;;_ ;;;;_;_;;;_;_;_;_;;;_;_;\r\n"},
+        {"every column in its place",
+         Record({{kFieldSiret, "12345678900012"}, {kFieldName, "Caf\xE9 du Port"}, {kFieldTradeName, "Le Port"},
+                 {kFieldLegalForm, "SARL"}, {kFieldCapital, "7500"}, {kFieldCreationDate, "01/02/2003"},
+                 {kFieldManager, "M. Durand"}, {kFieldAddressComplement, "B\xE2timent A"},
+                 {kFieldAddress, "3 quai Est"}, {kFieldPostBox, "12"}, {kFieldPostCode, "06300"},
+                 {kFieldTown, "Nice"}, {kFieldCountry, "France"}, {kFieldPhone, "04 93 00 00 01"},
+                 {kFieldFax, "04 93 00 00 02"}, {kFieldMobile, "06 00 00 00 03"}, {kFieldEmail, "a@b.fr"},
+                 {kFieldNafCode, "5610A"}, {kFieldNafLabel, "Restauration"}, {kFieldStaff, "3"},
+                 {kFieldTurnover, "250000"}}),
+         "_12345678900012;Caf\xE9 du Port;Le Port;SARL;7500;_01/02/2003 ;M. Durand;B\xE2timent A;3 quai Est;_12;"
+         "_06300;Nice;France;_04 93 00 00 01;_04 93 00 00 02;_06 00 00 00 03;_a@b.fr;5610A;Restauration;_3;"
+         "_250000;\r\n"},
+        {"no e-mail: its column reads _ alone", Record({{kFieldName, "Seul"}, {kFieldPhone, "01"}}),
+         "_;Seul;;;;_ ;;;;_;_;;;_01;_;_;_;;;_;_;\r\n"},
+        // The layout is fixed: a ";" in a field is written as it stands.
+        {"a semicolon is not quoted", Record({{kFieldName, "A;B"}, {kFieldTown, "\"Lyon\""}}),
+         "_;A;B;;;;_ ;;;;_;_;\"Lyon\";;_;_;_;_;;;_;_;\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContactBaseCsvLine(c.record), c.line) << c.name;
+}
+
+TEST(BaseCsvExport, AFullSlotWithoutNulStopsAtItsWidth)
+{
+    ContactBaseRecord r;
+    std::memset(r.siret, '9', sizeof r.siret); // no NUL in the slot
+    std::memset(r.name, 'N', sizeof r.name);
+    const std::string line = ContactBaseCsvLine(r);
+    EXPECT_EQ(line.substr(0, 1 + 16 + 1 + 64 + 1), "_" + std::string(16, '9') + ";" + std::string(64, 'N') + ";");
+}
+
+TEST(BaseCsvExport, FileHoldsTheBaseInItsOrderAndReplacesAnOldOne)
+{
+    tvtest::TempDir dir;
+    CContactBase base(dir.path() / "cache");
+    std::vector<ContactBaseRecord> records = {Record({{kFieldName, "Zeta"}, {kFieldPostCode, "75001"}}),
+                                              Record({{kFieldName, "Alpha"}, {kFieldPostCode, "13001"}})};
+    base.AdoptRecords(records);
+    const std::string path = dir.file("base.csv");
+    tvtest::WriteFileBytes(path, std::string(5000, 'x'));
+    ASSERT_TRUE(ExportBaseToCsv(base, path));
+    EXPECT_EQ(tvtest::ReadFileBytes(path), ContactBaseCsvHeader() +
+                                               "_;Zeta;;;;_ ;;;;_;_75001;;;_;_;_;_;;;_;_;\r\n"
+                                               "_;Alpha;;;;_ ;;;;_;_13001;;;_;_;_;_;;;_;_;\r\n");
+}
+
+TEST(BaseCsvExport, AFileThatCannotBeCreatedGivesFalseAndWritesNothing)
+{
+    tvtest::TempDir dir;
+    CContactBase base(dir.path() / "cache");
+    base.AdoptRecords({Record({{kFieldName, "A"}})});
+    EXPECT_FALSE(ExportBaseToCsv(base, dir.path() / "absent" / "base.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "absent"));
+    EXPECT_FALSE(ExportBaseToCsv(base, dir.path())); // a folder
+}
+
+// A .qvt read back (the reader, no locating) exports the texts stored in it,
+// Windows-1252 bytes unchanged.
+TEST(BaseCsvExport, ABaseReadFromAQvtFile)
+{
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("in.csv"), "Nom;Adresse;CP;Ville;Date cr\xE9" "ation;E-mail\r\n"
+                                               "H\xF4tel Nord;2 rue Sud;59000;Lille;05/06/1999;h@n.fr\r\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunQvtTool({"csv2qvt", dir.file("in.csv"), dir.file("in.qvt"), "--tag", "QOZ"}, out, err), 0)
+        << err.str();
+    CContactBase base(dir.path() / "cache", true);
+    ASSERT_TRUE(base.LoadBaseFile(dir.file("in.qvt").c_str()));
+    EXPECT_EQ(ContactBaseCsvText(base), ContactBaseCsvHeader() +
+                                            "_;H\xF4tel Nord;;;;_05/06/1999 ;;;2 rue Sud;_;_59000;Lille;;_;_;_;"
+                                            "_h@n.fr;;;_;_;\r\n");
+}
+
+} // namespace

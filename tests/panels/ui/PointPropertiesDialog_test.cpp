@@ -1,0 +1,96 @@
+// "Propriétés du point": the title required, every page's texts written
+// into the record cut to their fields, the fields it does not show carried
+// through, and "Annuler" leaving the caller's record alone.
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "panels/ui/PointPropertiesDialog.h"
+#include "platform/messages/MessageSink.h"
+#include "shell/controls/ControlSupport.h"
+#include "tests/shell/controls/GuiTestApp.h"
+
+namespace {
+
+using D = CPointPropertiesDialog;
+
+struct Said : CMessageSink {
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+ContactRecord Located()
+{
+    ContactRecord c;
+    SetContactField(c.title, "Anne Roy");
+    SetContactField(c.email, "anne@roy.fr");
+    SetContactField(c.office.street, "1 rue Haute");
+    c.office.level = 6;
+    c.office.x = 5.04f;
+    c.office.shown = 1;
+    c.id[8] = 77;
+    return c;
+}
+
+void Type(D& d, int page, int id, const std::string& text)
+{
+    wxTextCtrl* edit = d.Edit(page, id);
+    ASSERT_NE(edit, nullptr) << page << " " << id;
+    edit->SetValue(tvc::ToWx(text));
+}
+
+TEST(PointPropertiesDialog, TitleRequiredAndEntriesKept)
+{
+    Said said;
+    D d(Located(), 2, nullptr, &said);
+    EXPECT_EQ(d.GetTitle(), "Nouveau contact MS Windows Mail");
+    EXPECT_FALSE(d.FindWindow(D::kClose)->IsEnabled());
+    Type(d, -1, D::kTitle, "");
+    Type(d, D::kHome, D::kStreet, "8 rue Rameau");
+    EXPECT_FALSE(d.Accept());
+    EXPECT_EQ(said.messages, (std::vector<std::string>{"Le champ 'Titre' doit \xEAtre obligatoirement renseign\xE9."}));
+    EXPECT_EQ(d.Edit(D::kHome, D::kStreet)->GetValue(), "8 rue Rameau") << "what was typed stays";
+    EXPECT_STREQ(d.Record().title, "Anne Roy") << "nothing written yet";
+}
+
+TEST(PointPropertiesDialog, EveryPageWrittenCutToItsFieldOthersCarriedThrough)
+{
+    D d(Located(), 1, nullptr);
+    EXPECT_EQ(d.GetTitle(), "Nouveau contact MS Outlook");
+    EXPECT_EQ(d.Edit(D::kOffice, D::kStreet)->GetValue(), "1 rue Haute");
+    EXPECT_EQ(d.Edit(D::kMobility, D::kEmail)->GetValue(), "anne@roy.fr");
+    EXPECT_TRUE(d.Edit(D::kHome, D::kStreet)->GetValue().empty()) << "an empty home address shows empty";
+    Type(d, D::kHome, D::kTown, "Dijon");
+    d.Tabs()->SetSelection(D::kOffice);
+    Type(d, D::kOffice, D::kTown, std::string(200, 'x'));
+    Type(d, D::kMobility, D::kMobile, "06 00 00 00 00");
+    Type(d, -1, D::kCompany, "Soci\xE9t\xE9 Roy");
+    ASSERT_TRUE(d.Accept());
+    const ContactRecord& r = d.Record();
+    EXPECT_STREQ(r.home.town, "Dijon");
+    EXPECT_EQ(std::string(r.office.town), std::string(127, 'x'));
+    EXPECT_STREQ(r.mobile, "06 00 00 00 00");
+    EXPECT_STREQ(r.company, "Soci\xE9t\xE9 Roy");
+    EXPECT_STREQ(r.home.street, "");
+    EXPECT_EQ(r.office.level, 6);
+    EXPECT_FLOAT_EQ(r.office.x, 5.04f);
+    EXPECT_EQ(r.office.shown, 1);
+    EXPECT_EQ(r.id[8], 77u);
+}
+
+TEST(PointPropertiesDialog, CancelEndsWithoutWriting)
+{
+    D d(Located(), 2, nullptr);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        d.Edit(-1, D::kTitle)->SetValue("Autre");
+        wxCommandEvent e(wxEVT_BUTTON, D::kCancel);
+        e.SetEventObject(d.FindWindow(D::kCancel));
+        d.FindWindow(D::kCancel)->GetEventHandler()->ProcessEvent(e);
+    });
+    timer.StartOnce(200);
+    EXPECT_EQ(d.ShowModal(), wxID_CANCEL);
+    EXPECT_STREQ(d.Record().title, "Anne Roy");
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The route panel of the running program on the demo map of France: a step
+// from the address search and one from the map, the route computed, drawn
+// and listed in the road book against the engine's lines, a line's stretch
+// highlighted, the road book printed on two pages, an interrupted
+// computation; no route page in the directory edition.
+#include "routing/ui/RoutePanel.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include "editions/EditionSettings.h"
+#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "routing/ui/RoadBookPage.h"
+#include "routing/ui/RouteOptionsPage.h"
+#include "routing/ui/RouteProgressDialog.h"
+#include "shell/controls/ControlSupport.h"
+#include "shell/controls/OwnerDrawPopup.h"
+#include "shell/controls/SkinStatic.h"
+#include "tests/panels/addresssearchui/DemoMapApp.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/WxPump.h"
+
+namespace {
+
+constexpr int kRouteStepItem = 3;
+
+struct YesAnswers : IStreetSearchQuestions {
+    bool AskYesNo(const std::string&) override { return true; }
+};
+
+class RoutePanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_run.Start("\"AppPage\"=\"3\"\n\"Format2D\"=\"0\"\n"
+                    "\"Position2D\"=\"0,WGS84,1.0000,+2.350000,+48.850000\"\n");
+        if (s_run.started)
+            s_run.app->SetMessageSink(&s_sink);
+    }
+    static void TearDownTestSuite() { s_run.Stop(); }
+    void SetUp() override
+    {
+        if (s_run.map.empty())
+            GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
+        ASSERT_TRUE(s_run.started) << "the program did not start (run under xvfb-run)";
+        frame = s_run.app->MainFrame();
+        panel = frame->SidePanel()->Route();
+        ASSERT_NE(panel, nullptr);
+        view = frame->ActiveView();
+        ASSERT_NE(view, nullptr);
+        panel->StreetPage()->SetQuestions(&answers);
+        view->SetFormat(0); // a road map: steps can be added on it
+        s_sink.messages.clear();
+    }
+
+    // Finds a street and leaves its rows in the page; false when none.
+    bool Search(const char* postCode, int number, const char* street)
+    {
+        panel->StreetPage()->SetAddress("France", "Paris", postCode, number, street);
+        return panel->StreetPage()->RunSearch(kExactSearch) > 0;
+    }
+    void RightClickOn(float x, float y)
+    {
+        wxGLCanvas* canvas = view->GLCanvas();
+        float wx = 0, wy = 0;
+        view->Engine().MapToScreen(x, y, wx, wy);
+        const wxPoint at(static_cast<int>(wx + 0.5f), canvas->GetClientSize().y - 1 - static_cast<int>(wy + 0.5f));
+        for (wxEventType type : {wxEVT_MOTION, wxEVT_RIGHT_DOWN}) {
+            wxMouseEvent e(type);
+            e.SetEventObject(canvas);
+            e.SetPosition(at);
+            canvas->GetEventHandler()->ProcessEvent(e);
+        }
+        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, canvas->GetId(), canvas->ClientToScreen(at));
+        menu.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(menu);
+        ASSERT_NE(view->ContextPopup(), nullptr);
+        ASSERT_TRUE(view->ContextPopup()->Choose(kRouteStepItem));
+    }
+    // Adds the departure from the address search and the arrival from the map.
+    void AddTwoSteps()
+    {
+        panel->OnClearRoutes();
+        ASSERT_TRUE(Search("75004", 10, "rue de Rivoli"));
+        if (panel->StreetPage()->ResultList()->GetItemCount() > 1)
+            panel->StreetPage()->ResultList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        panel->UpdateButtons();
+        ASSERT_TRUE(panel->Button(CRoutePanel::kAddId)->IsEnabled());
+        panel->OnAdd();
+        ASSERT_EQ(panel->Model().PointCount(), 1) << ::testing::PrintToString(s_sink.messages);
+        EXPECT_EQ(panel->Model().Point(0).houseNumber, 10);
+        EXPECT_NE(panel->Model().Point(0).offsetX + panel->Model().Point(0).offsetY, 0.0f)
+            << "a numbered step lies beside the road";
+        EXPECT_FALSE(panel->StreetPage()->HasSelection()) << "the added row is deselected";
+        // The same result again is refused.
+        panel->StreetPage()->ResultList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        panel->OnAdd();
+        EXPECT_EQ(panel->Model().PointCount(), 1);
+        ASSERT_EQ(s_sink.messages.size(), 1u);
+        EXPECT_EQ(s_sink.messages[0], CRoutePanelModel::kDuplicateMessage);
+        s_sink.messages.clear();
+
+        ASSERT_TRUE(Search("75005", 0, "rue Mouffetard"));
+        float x = 0, y = 0;
+        int marker = 0;
+        ASSERT_TRUE(panel->StreetPage()->Search().ResultPoint(0, x, y, marker));
+        view->CenterOn(x, y);
+        tvtest::Pump(50);
+        RightClickOn(x, y);
+        ASSERT_EQ(panel->Model().PointCount(), 2) << ::testing::PrintToString(s_sink.messages);
+        EXPECT_EQ(panel->PointList()->GetItemCount(), 2);
+    }
+
+    static inline tvtest::DemoMapApp s_run;
+    static inline tvtest::RecordingSink s_sink;
+    YesAnswers answers;
+    CMainFrame* frame = nullptr;
+    CRoutePanel* panel = nullptr;
+    CTibravelView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(RoutePanelTest, StepsFromTheSearchAndTheMapGiveARouteDrawnAndListed)
+{
+    AddTwoSteps();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(frame->SidePanel()->Current(), 3);
+    EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(0, 0)), "10");
+    EXPECT_EQ(tvc::FromWx(panel->PointList()->GetItemText(0, 2)), "de Rivoli");
+    EXPECT_FALSE(panel->Button(CRoutePanel::kAddId)->IsEnabled()) << "two steps already";
+
+    // A third step from the map is refused with its message.
+    RightClickOn(panel->Model().Point(1).x, panel->Model().Point(1).y);
+    ASSERT_EQ(s_sink.messages.size(), 1u);
+    EXPECT_EQ(s_sink.messages[0], CRoutePanelModel::kFullMessage);
+    s_sink.messages.clear();
+
+    ASSERT_TRUE(panel->Button(CRoutePanel::kComputeId)->IsEnabled());
+    panel->OnCompute();
+    ASSERT_TRUE(panel->Model().RouteComputed()) << ::testing::PrintToString(s_sink.messages);
+    EXPECT_TRUE(s_sink.messages.empty());
+    EXPECT_EQ(panel->Progress(), nullptr) << "the progress window is gone";
+    EXPECT_FALSE(s_run.app->Services().busy);
+    EXPECT_EQ(panel->CurrentSubPage(), CRoutePanel::kRoadBookPage);
+
+    // Drawn: the view holds the panel's polyline.
+    int count = 0;
+    const float* drawn = view->Engine().GetRoute(count);
+    EXPECT_EQ(drawn, panel->Model().Polyline().data());
+    EXPECT_EQ(count * 2, static_cast<int>(panel->Model().Polyline().size()));
+    EXPECT_GT(count, 2);
+
+    // The road book shows the engine's lines and their totals.
+    const CRouteResult& leg = panel->Model().Result();
+    CRoadBookPage* book = panel->RoadBook();
+    ASSERT_EQ(book->List()->GetItemCount(), leg.GetInstructionCount());
+    ASSERT_GE(leg.GetInstructionCount(), 2);
+    for (int i = 0; i < leg.GetInstructionCount(); ++i)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(tvc::FromWx(book->List()->GetItemText(i, c)), RoadBookCellText(*leg.GetInstruction(i), c))
+                << i << "," << c;
+    const RouteInstruction& last = *leg.GetInstruction(leg.GetInstructionCount() - 1);
+    EXPECT_EQ(last.code, kArrival);
+    const long seconds = static_cast<long>(last.totalTime);
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "Distance : %.1f km   Temps : %02ld:%02ld:%02ld",
+                  last.totalDistance * 0.001, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    EXPECT_EQ(book->TotalsText(), expected);
+    EXPECT_GT(last.totalDistance, 1000) << "Rivoli to Mouffetard is more than a kilometre";
+    EXPECT_NE(std::string(leg.startLabel).find("10 "), std::string::npos) << leg.startLabel;
+    EXPECT_TRUE(book->PrintButton()->IsEnabled());
+
+    // A line's stretch up to the next line is highlighted (the first line
+    // whose next one lies elsewhere on the route).
+    int row = 0;
+    while (row + 2 < leg.GetInstructionCount() && leg.GetInstruction(row)->x == leg.GetInstruction(row + 1)->x &&
+           leg.GetInstruction(row)->y == leg.GetInstruction(row + 1)->y)
+        ++row;
+    book->OnRowChanged(row);
+    int first = -1, lastPoint = -1, route = -1;
+    view->Engine().GetHighlightedLeg(first, lastPoint, route);
+    EXPECT_EQ(route, 0);
+    EXPECT_GE(first, 0);
+    EXPECT_GT(lastPoint, first);
+    book->OnRowChanged(leg.GetInstructionCount() - 1); // the arrival has no next line: the highlight stays
+    view->Engine().GetHighlightedLeg(first, lastPoint, route);
+    EXPECT_EQ(route, 0);
+
+    // Printed through the view's hooks, the road book before the result list.
+    const int rows = book->GetRowCount();
+    ASSERT_GE(rows, 3);
+    view->SetRoadBookPrinting(book);
+    view->SetResultListPrinting(nullptr);
+    tvtest::TempDir dir;
+    ViewPrintInfo info;
+    info.pageHeightMm = 40 + 5 * (rows - 1); // one row short of a single page
+    info.ppiX = info.ppiY = 96;
+    for (int page = 1; page <= 2; ++page) {
+        wxBitmap bitmap(1100, 1000, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        info.currentPage = page;
+        if (page == 1)
+            view->OnBeginPrinting(dc, info);
+        view->OnPrepareDC(dc, info);
+        view->PrintPage(dc, info);
+        dc.SelectObject(wxNullBitmap);
+        const std::string path = dir.file("feuille" + std::to_string(page) + ".bmp");
+        wxLogNull quiet;
+        ASSERT_TRUE(bitmap.SaveFile(tvc::ToWx(path), wxBITMAP_TYPE_BMP));
+        const wxImage image = bitmap.ConvertToImage();
+        // The title "Feuille de route" in green from x 800, y 1200 twips.
+        bool green = false;
+        for (int x = 800 * 96 / 1440; x < 800 * 96 / 1440 + 120 && !green; ++x)
+            for (int y = 1200 * 96 / 1440; y < 1200 * 96 / 1440 + 18 && !green; ++y)
+                green = image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 128 && image.GetBlue(x, y) == 0;
+        EXPECT_TRUE(green) << "page " << page;
+    }
+    EXPECT_EQ(info.maxPage, 2);
+    EXPECT_EQ(book->PrintState().rowsPerPage, rows - 1);
+    EXPECT_EQ(book->PrintState().firstRow, rows - 1);
+    view->OnEndPrinting(info);
+    EXPECT_EQ(book->PrintState().pageCount, 2);
+
+    // A line activated, then a step activated: the map is centred on it.
+    book->OnRowActivated(row + 1);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    view->CenterOn(2.30f, 48.80f);
+    panel->OnPointActivated(1);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+
+    // Reversing forgets the route: the view no longer draws it.
+    panel->OnReverse();
+    EXPECT_FALSE(panel->Model().RouteComputed());
+    view->Engine().GetRoute(count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(book->List()->GetItemCount(), 0);
+    EXPECT_EQ(book->TotalsText(), "");
+}
+
+TEST_F(RoutePanelTest, InterruptedComputationLeavesNoRouteAndNoMessage)
+{
+    AddTwoSteps();
+    if (HasFatalFailure())
+        return;
+    panel->ShowSubPage(CRoutePanel::kStepsPage);
+    bool pressed = false;
+    panel->SetPumpHook([&] {
+        if (CRouteProgressDialog* progress = panel->Progress()) {
+            wxCommandEvent click(wxEVT_MENU, CRouteProgressDialog::kInterruptId);
+            progress->GetEventHandler()->ProcessEvent(click);
+            pressed = true;
+            EXPECT_FALSE(panel->Button(CRoutePanel::kComputeId)->IsEnabled()) << "every button off meanwhile";
+            EXPECT_FALSE(panel->Options()->Speed()->IsEnabled());
+        }
+    });
+    panel->OnCompute();
+    panel->SetPumpHook(nullptr);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(panel->Model().RouteComputed());
+    EXPECT_TRUE(s_sink.messages.empty());
+    EXPECT_EQ(panel->Progress(), nullptr);
+    EXPECT_FALSE(s_run.app->Services().busy);
+    EXPECT_EQ(panel->CurrentSubPage(), CRoutePanel::kStepsPage) << "the road book is not shown";
+    int count = -1;
+    view->Engine().GetRoute(count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(panel->Button(CRoutePanel::kComputeId)->IsEnabled());
+    EXPECT_TRUE(panel->Options()->Speed()->IsEnabled());
+}
+
+TEST_F(RoutePanelTest, TheDirectoryEditionHasNoRoutePage)
+{
+    auto* other = new wxFrame(nullptr, wxID_ANY, "annuaire");
+    auto* side = new CSidePanel(other, kDirectoryEdition, frame->EngineSettings());
+    EXPECT_EQ(side->Route(), nullptr);
+    EXPECT_FALSE(side->Button(kRoutePage)->IsShown());
+    other->Destroy();
+    tvtest::Pump(20);
+}
