@@ -4,9 +4,7 @@
 // first paint of a new engine (engine and surface made outside the timing);
 // restore-only: the repaint that puts the last frame back. The map folder is
 // $TV_DEMO_MAP or build/demo-map (scripts/build-demo-map.sh).
-#include "tests/support/MapFolderView.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/engine/RealDemoMap.h"
 
 #include <memory>
 #include <string>
@@ -25,10 +23,7 @@ constexpr NamedView kViews[] = {{"France", {"Generale", 0, 2.6f, 46.5f, 1400}},
                                 {"HautsDeSeine", {"Generale", 0, 2.24f, 48.85f, 30}},
                                 {"Meudon", {"Rues", 0, 2.236f, 48.815f, 2.5f}}};
 
-std::string MapFolder()
-{
-    return tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map");
-}
+using benchmap::MapFolder;
 
 std::unique_ptr<tvtest::MapFolderEngine> OpenView(int view)
 {
@@ -41,14 +36,8 @@ tvtest::MapFolderEngine* WarmView(benchmark::State& state)
 {
     const int view = static_cast<int>(state.range(0));
     state.SetLabel(kViews[view].name);
-    if (!CEglOffscreenSurface::IsAvailable()) {
-        state.SkipWithError("no EGL offscreen context");
+    if (benchmap::SkippedWithoutDemoMap(state))
         return nullptr;
-    }
-    if (MapFolder().empty()) {
-        state.SkipWithError("no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)");
-        return nullptr;
-    }
     static std::unique_ptr<tvtest::MapFolderEngine> engines[std::size(kViews)];
     if (!engines[view])
         engines[view] = OpenView(view);

@@ -6,6 +6,7 @@
 #include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/labels/StreetNameLayout.h"
 #include "mapengine/render/GLContext.h"
+#include "mapengine/render/GLTextBatch.h"
 #include "mapengine/render/TextureStore.h"
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/gl/GLStyleResources.h"
@@ -56,6 +57,22 @@ void CopyRoadText(MapDrawContext& ctx, int kind, const char* text)
 
 void UseColour(const StyleColour& c) { CLayerStyle::SetColour(c.r, c.g, c.b, c.a); }
 
+// A label text, into the paint's batch when there is one.
+void WriteText(MapDrawContext& ctx, CGLBitmapFont& font, float x, float y, float z, const char* text)
+{
+    if (ctx.textBatch)
+        ctx.textBatch->Add(font, x, y, 0, 0, z, text);
+    else
+        font.DrawText(x, y, 0, 0, z, text);
+}
+
+// Drawing other than label text follows: the texts before it go first.
+void FlushTexts(MapDrawContext& ctx)
+{
+    if (ctx.textBatch)
+        ctx.textBatch->Flush();
+}
+
 float Width(const CGeoBox& b) { return b.xmax - b.xmin; }
 float Height(const CGeoBox& b) { return b.ymax - b.ymin; }
 
@@ -99,6 +116,9 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
     glOrtho(0, w, 0, h, 0.1, 10000);
     glMatrixMode(GL_MODELVIEW);
 
+    // Texts of one font and colour in a row are drawn together.
+    CGLTextBatch texts;
+    ctx.textBatch = &texts;
     PointerListNode* cur = nullptr;
     for (void* p = m_labels.GetFirst(cur); cur; p = m_labels.GetNext(cur)) {
         const auto* label = static_cast<const CMapLabel*>(p);
@@ -132,6 +152,8 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
             label->style->DrawRoadNumberLabel(ctx);
     }
     ctx.labelText = nullptr;
+    texts.Flush();
+    ctx.textBatch = nullptr;
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -182,10 +204,10 @@ void CLayerStyle::DrawPlaceLabel(MapDrawContext& ctx) const
         Measure(font, second.c_str(), w2, h2);
         const float wider = float(std::max(w1, w2)), narrower = float(std::min(w1, w2));
         const float inset = wider > 0 ? (1 - narrower / wider) * Width(box) / 2 : 0;
-        font->DrawText(box.xmin + (w1 >= w2 ? 0 : inset), box.ymin + Height(box) / 2, 0, 0, z, first.c_str());
-        font->DrawText(box.xmin + (w2 > w1 ? 0 : inset), box.ymin, 0, 0, z, second.c_str());
+        WriteText(ctx, *font, box.xmin + (w1 >= w2 ? 0 : inset), box.ymin + Height(box) / 2, z, first.c_str());
+        WriteText(ctx, *font, box.xmin + (w2 > w1 ? 0 : inset), box.ymin, z, second.c_str());
     } else {
-        font->DrawText(box.xmin, box.ymin, 0, 0, z, text);
+        WriteText(ctx, *font, box.xmin, box.ymin, z, text);
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -195,7 +217,7 @@ namespace {
 
 // The plate of a road number or exit; false when the road is too short on
 // screen for it.
-bool DrawPlate(const MapDrawContext& ctx, const RoadLabelLook& look, float z, bool frame, float& a, float& c)
+bool DrawPlate(MapDrawContext& ctx, const RoadLabelLook& look, float z, bool frame, float& a, float& c)
 {
     const CGeoBox& box = ctx.objectExtent;
     a = Width(box) * 1.2f / 2;
@@ -204,6 +226,7 @@ bool DrawPlate(const MapDrawContext& ctx, const RoadLabelLook& look, float z, bo
         return false;
     const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
     if (look.backColour.a != 0) {
+        FlushTexts(ctx);
         UseColour(look.backColour);
         glDisable(GL_DEPTH_TEST);
         glBegin(GL_QUADS);
@@ -226,11 +249,12 @@ bool DrawPlate(const MapDrawContext& ctx, const RoadLabelLook& look, float z, bo
     return true;
 }
 
-void DrawNumberText(CGLBitmapFont* font, const RoadLabelLook& look, const char* text, float x, float y, float z)
+void DrawNumberText(MapDrawContext& ctx, CGLBitmapFont* font, const RoadLabelLook& look, const char* text, float x,
+                    float y, float z)
 {
     if (look.fontFlag && font) {
         UseColour(look.textColour);
-        font->DrawText(x, y, 0, 0, z, text);
+        WriteText(ctx, *font, x, y, z, text);
         glDisable(GL_BLEND);
     }
 }
@@ -242,7 +266,7 @@ void CLayerStyle::DrawRoadNumberLabel(MapDrawContext& ctx) const
     const float z = depths[kStyleRoadNumber];
     float a, c;
     if (DrawPlate(ctx, roadNumber, z, false, a, c))
-        DrawNumberText(LabelFont(*this, kRoadNumberFont), roadNumber, ctx.roadTexts[kRoadNumberLabel],
+        DrawNumberText(ctx, LabelFont(*this, kRoadNumberFont), roadNumber, ctx.roadTexts[kRoadNumberLabel],
                        ctx.objectExtent.xmin, ctx.objectExtent.ymin + 0.2f * c, z);
     glEnable(GL_DEPTH_TEST);
 }
@@ -252,7 +276,7 @@ void CLayerStyle::DrawExitLabel(MapDrawContext& ctx) const
     const float z = depths[kStyleExit];
     float a, c;
     if (DrawPlate(ctx, exit, z, true, a, c))
-        DrawNumberText(LabelFont(*this, kExitFont), exit, ctx.roadTexts[kExitLabel],
+        DrawNumberText(ctx, LabelFont(*this, kExitFont), exit, ctx.roadTexts[kExitLabel],
                        ctx.objectExtent.xmin + 0.2f * a, ctx.objectExtent.ymin + 0.2f * c, z);
     glEnable(GL_DEPTH_TEST);
 }

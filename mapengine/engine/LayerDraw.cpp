@@ -256,6 +256,7 @@ void DrawRoads(const CLayerCell& cell, MapDrawContext& ctx)
         }
         style->AddRoadLabels(ctx, *seg);
     }
+    CLayerStyle::EndRoadSegments(ctx);
 }
 
 } // namespace

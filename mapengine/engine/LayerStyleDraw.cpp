@@ -166,12 +166,16 @@ void CountRing(const MapDrawContext& ctx, int count, const float* x, const float
 
 void SurfaceColour(const CLayerStyle& s, const MapDrawContext& ctx)
 {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (ctx.statLayer) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const uint32_t c = static_cast<uint32_t>(ctx.objectColour);
         CLayerStyle::SetColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 255);
     } else {
         const StyleColour& c = s.surface.colour;
+        // An unseen surface (alpha 0, blended) leaves every colour as it is
+        // and only sets the depth: it need not be blended.
+        const GLboolean seen = c.a != 0 ? GL_TRUE : GL_FALSE;
+        glColorMask(seen, seen, seen, seen);
         CLayerStyle::SetColour(c.r, c.g, c.b, c.a);
     }
 }
@@ -188,6 +192,7 @@ void CoverState(const CLayerStyle& s)
 
 void RestoreSurfaceState()
 {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_GEN_S);
@@ -598,6 +603,18 @@ void CentreLine(const MapDrawContext& ctx, const CLayerStyle& s, const RoadSegme
 
 } // namespace
 
+void CLayerStyle::EndRoadSegments(MapDrawContext& ctx)
+{
+    if (!ctx.roadStateLeft)
+        return;
+    ctx.roadStateLeft = 0;
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(1);
+    glDisable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0xFFFF);
+}
+
 void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) const
 {
     const int n = seg.pointCount;
@@ -614,6 +631,10 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     // GL refuses widths below 1 and keeps the last; 1 is what it would draw.
     glLineWidth(std::max(width, 1.0f));
     FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
+    // The state a segment ends with, when the last one left its own.
+    if (ctx.roadStateLeft && alpha == 255)
+        glDisable(GL_BLEND);
+    ctx.roadStateLeft = 0;
     SetColour(outer.r, outer.g, outer.b, alpha);
 
     if (seg.FlagBit14() && ctx.scale < 33) {
@@ -640,13 +661,15 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
             SetColour(inner.r, inner.g, inner.b, inner.a);
         RoadStrip(ctx, seg, depth, 0, n - 1);
     }
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
-    glLineWidth(1);
-    glDisable(GL_LINE_STIPPLE);
-    glLineStipple(1, 0xFFFF);
+    const bool arrow = ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30;
+    // A plain segment leaves its state to the next one, which sets all of
+    // it again: segments of one look then reach GL as one draw. The cell's
+    // roads end with EndRoadSegments.
+    ctx.roadStateLeft = 1;
+    if ((width > 3.99f && colours.inner) || arrow || ctx.scale < 1)
+        EndRoadSegments(ctx);
 
-    if (ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30)
+    if (arrow)
         OneWayArrow(ctx, seg);
     if (ctx.scale < 1)
         CentreLine(ctx, *this, seg, depth);

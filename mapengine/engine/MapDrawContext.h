@@ -10,6 +10,7 @@
 class CAreaStatistics;
 class CColourScale;
 class CGLContext;
+class CGLTextBatch;
 class CGrpPackage;
 class CLabelPlacer;
 class MapShapeSet;
@@ -58,6 +59,8 @@ struct MapDrawContext {
     const CMapFormat* format = nullptr;
     const CLayerStyle* styles[kClassCount] = {};
     CTextureStore* textures = nullptr;
+    // Where the labels' bitmap-font texts gather while the placer draws them.
+    CGLTextBatch* textBatch = nullptr;
     CLabelPlacer* labels = nullptr;
     CGrpPackage* package = nullptr;
     const CAreaStatistics* statistics = nullptr;
@@ -80,6 +83,7 @@ struct MapDrawContext {
     // box its cover quad zeroed: every later surface clears under its box.
     uint8_t stencilLeftovers = 0;
     uint8_t stencilSurfaces = 0; // no surface is filled from its triangles
+    uint8_t roadStateLeft = 0; // the last road segment left its width, colour and depth test
     const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };

@@ -86,15 +86,17 @@ std::shared_ptr<GLFontGlyphs> MakeGlyphs(int height, int weight, bool italic, co
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    GlyphBitmap rasters[256];
     for (int c = 0; c < 256; ++c) {
-        GlyphBitmap glyph;
         if (glyphs->opened && c >= kFirst)
-            font.RenderGlyph(static_cast<unsigned char>(c), glyph);
+            font.RenderGlyph(static_cast<unsigned char>(c), rasters[c]);
         glNewList(first + static_cast<GLuint>(c), GL_COMPILE);
-        CompileGlyph(glyph);
+        CompileGlyph(rasters[c]);
         glEndList();
     }
     glPopClientAttrib();
+    // Without an atlas, batched texts fall back to the lists.
+    glyphs->atlas.Build(rasters);
     return glyphs;
 }
 
@@ -129,6 +131,11 @@ bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bo
 bool CGLBitmapFont::IsCreated() const
 {
     return m_created && m_glyphs && m_glyphs->first;
+}
+
+const GLGlyphAtlas* CGLBitmapFont::Atlas() const
+{
+    return IsCreated() && m_glyphs->atlas.texture ? &m_glyphs->atlas : nullptr;
 }
 
 void CGLBitmapFont::Free()

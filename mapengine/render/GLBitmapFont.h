@@ -8,6 +8,7 @@
 #include <string>
 
 struct GLFontGlyphs;
+struct GLGlyphAtlas;
 
 class CGLContext;
 
@@ -33,6 +34,8 @@ public:
     bool IsCreated() const;
     int GetCharWidth(unsigned char c) const { return m_width[c]; }
     int GetCharHeight(unsigned char c) const { return m_height[c]; }
+    // The glyphs packed in one texture; null without one (drawn by the lists).
+    const GLGlyphAtlas* Atlas() const;
 
 private:
     CGLContext* m_dc = nullptr;

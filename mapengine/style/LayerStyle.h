@@ -108,6 +108,9 @@ public:
     bool UsesTriangles(const MapDrawContext& ctx, bool multiRing) const;
     bool FillTriangles(MapDrawContext& ctx, const SurfaceTriangles& triangles) const;
     void DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& segment) const;
+    // Puts back the state every road segment ends with (blending off, depth
+    // test LEQUAL, width 1, no stipple) when the last one left its own.
+    static void EndRoadSegments(MapDrawContext& ctx);
     // Label offers of the object or road being drawn, to the paint's placer.
     void AddPlaceLabel(MapDrawContext& ctx, bool raise) const;
     void AddRoadLabels(MapDrawContext& ctx, const RoadSegment& segment) const;

@@ -170,3 +170,37 @@ TEST_F(SurfaceFillTest, SameFramesFromTrianglesOrFewerClearingQuads)
     for (const auto& c : cases)
         ExpectSame(c.what, c.surfaces);
 }
+
+TEST_F(SurfaceFillTest, AnUnseenSurfaceKeepsTheColoursAndSetsTheDepth)
+{
+    using namespace ShapeType;
+    // Red (depth 0), then the surface of style 2 (depth 2), then green with
+    // the LESS test at depth 1, which the surface's depth holds back.
+    const std::vector<Surface> surfaces = {{{Square(Fill, -100, -100, 120)}, 0},
+                                           {{Square(Fill, -50, -50, 120)}, 2},
+                                           {{Square(Fill, -80, -80, 160)}, 1}};
+    const StyleColour opaque = {0, 0, 200, 255};
+    for (Way way : {kClearingWhereNeeded, kTriangles}) {
+        m_styles[2].surface.colour = opaque;
+        const std::vector<uint8_t> seen = Drawn(surfaces, way);
+        const std::vector<uint8_t> under = Drawn({surfaces[0]}, way);
+        const std::vector<uint8_t> without = Drawn({surfaces[0], surfaces[2]}, way);
+        m_styles[2].surface.colour = {0, 0, 200, 0};
+        const std::vector<uint8_t> unseen = Drawn(surfaces, way);
+        // Where the surface showed, what lay under it; elsewhere the same.
+        size_t differ = 0, heldBack = 0;
+        for (size_t i = 0; i < unseen.size(); i += 4) {
+            const bool shown = seen[i] == opaque.r && seen[i + 1] == opaque.g && seen[i + 2] == opaque.b;
+            const std::vector<uint8_t>& expected = shown ? under : seen;
+            differ += unseen[i] != expected[i] || unseen[i + 1] != expected[i + 1] || unseen[i + 2] != expected[i + 2];
+            heldBack += unseen[i + 1] != without[i + 1];
+        }
+        EXPECT_EQ(differ, 0u) << (way == kTriangles ? "triangles" : "stencil");
+        EXPECT_GT(heldBack, 1000u) << "its depth keeps the green out";
+        // Outlines, roads and labels drawn after it write their colours.
+        Drawn({surfaces[1]}, way);
+        GLboolean mask[4] = {};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+    }
+}

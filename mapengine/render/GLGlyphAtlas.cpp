@@ -1,0 +1,107 @@
+#include "mapengine/render/GLGlyphAtlas.h"
+
+#include "platform/fonts/FontRasterizer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kAtlasWidth = 512;
+constexpr int kGap = 1; // keeps nearest sampling of one glyph off its neighbours
+
+int PowerOfTwoAtLeast(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+// Lays the glyphs out in shelves of kAtlasWidth texels; returns the height
+// used, -1 when a glyph is wider than a shelf.
+int Pack(const GlyphBitmap* rasters, GLAtlasGlyph (&glyphs)[256])
+{
+    int x = 0, y = 0, shelf = 0;
+    for (int c = 0; c < 256; ++c) {
+        const GlyphBitmap& g = rasters[c];
+        GLAtlasGlyph& a = glyphs[c];
+        if (g.width > kAtlasWidth)
+            return -1;
+        a.width = g.width;
+        a.height = g.height;
+        a.xorig = static_cast<float>(-g.left);
+        a.yorig = static_cast<float>(g.height - g.top);
+        a.xmove = static_cast<float>(g.advance);
+        if (x + a.width > kAtlasWidth) {
+            x = 0;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        a.x = x;
+        a.y = y;
+        x += a.width + kGap;
+        shelf = std::max(shelf, a.height);
+    }
+    return y + shelf;
+}
+
+} // namespace
+
+bool GLGlyphAtlas::Build(const GlyphBitmap* rasters)
+{
+    Delete();
+    const int used = Pack(rasters, glyphs);
+    if (used < 0)
+        return false;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int h = PowerOfTwoAtLeast(std::max(used, 1));
+    if (h > largest || kAtlasWidth > largest)
+        return false;
+    // Rows bottom first, as glBitmap takes them: t grows upwards.
+    std::vector<uint8_t> texels(static_cast<size_t>(kAtlasWidth) * h, 0);
+    for (int c = 0; c < 256; ++c) {
+        const GlyphBitmap& g = rasters[c];
+        const GLAtlasGlyph& a = glyphs[c];
+        if (g.rows.size() < static_cast<size_t>(g.Stride()) * g.height)
+            continue;
+        for (int row = 0; row < a.height; ++row)
+            for (int col = 0; col < a.width; ++col)
+                if (g.Bit(col, a.height - 1 - row))
+                    texels[static_cast<size_t>(a.y + row) * kAtlasWidth + a.x + col] = 255;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name)
+        return false;
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, kAtlasWidth, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    texture = name;
+    width = kAtlasWidth;
+    height = h;
+    return true;
+}
+
+void GLGlyphAtlas::Delete()
+{
+    if (texture) {
+        const GLuint name = texture;
+        glDeleteTextures(1, &name);
+    }
+    texture = 0;
+}
