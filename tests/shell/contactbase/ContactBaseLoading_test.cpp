@@ -271,7 +271,9 @@ TEST_F(ContactBaseLoadingTest, LoadDialogOffersItsLinksAndButtons)
     EXPECT_NE(ToCp1252(partnerBase->GetToolTipText()).find("code remise"), std::string::npos);
     {
         CLoadContactBaseDialog directoryDialog(frame, kDirectoryEdition);
-        EXPECT_TRUE(directoryDialog.FindWindow(CLoadContactBaseDialog::kDirectoryLinkId));
+        // The directory edition offers its own search page alone.
+        EXPECT_TRUE(directoryDialog.FindWindow(CLoadContactBaseDialog::kPartnersLinkId));
+        EXPECT_FALSE(directoryDialog.FindWindow(CLoadContactBaseDialog::kDirectoryLinkId));
         EXPECT_FALSE(directoryDialog.FindWindow(CLoadContactBaseDialog::kPartnerBaseLinkId));
     }
 
