@@ -19,4 +19,12 @@ void CMainFrame::HandViewToReperage(CTibravelView* view)
             reperage->Criteria()->SelectCentreClient(nullptr);
             reperage->SelectPage(CReperagePanel::kCriteriaPage);
         });
+    if (view)
+        view->SetReperageClientHook([reperage](const SalesClientRecord* client) {
+            // The page keeps the folder's own record as its centre.
+            auto* centre = const_cast<SalesClientRecord*>(client);
+            reperage->Criteria()->SetCentre(centre, 0, 0);
+            reperage->Criteria()->SelectCentreClient(centre);
+            reperage->SelectPage(CReperagePanel::kCriteriaPage);
+        });
 }

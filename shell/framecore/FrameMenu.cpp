@@ -137,6 +137,7 @@ constexpr unsigned kReperageHere = 32838;
 constexpr unsigned kAddRouteStep = 32843;
 constexpr unsigned kMessageToClient = 32830;
 constexpr unsigned kMessageToNearbyClients = 32832;
+constexpr unsigned kReperageAroundClient = 32839;
 constexpr unsigned kExportStatistics = 32840;
 constexpr unsigned kStatisticsAroundPoint = 32844;
 } // namespace
@@ -151,6 +152,7 @@ std::vector<MenuTemplateItem> ViewContextMenuTemplate()
     m.push_back({MF_STRING, kAddRouteStep, "Ajouter une \xE9tape"});
     // The client under the cursor and the statistics shown.
     m.push_back(Separator());
+    m.push_back({MF_STRING, kReperageAroundClient, "Rep\xE9rage autour de ce client"});
     m.push_back({MF_STRING, kMessageToClient, "Ecrire un message \xE0 ce client"});
     m.push_back({MF_STRING, kMessageToNearbyClients, "Ecrire un message aux clients proches"});
     m.push_back({MF_STRING, kStatisticsAroundPoint, "Statistiques autour de ce point"});

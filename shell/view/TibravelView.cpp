@@ -576,6 +576,9 @@ bool CTibravelView::RunCommand(int commandId)
     case mapmenu::kExportStatistics:
         ExportStatistics();
         return true;
+    case mapmenu::kReperageAroundClient:
+        ReperageAroundClient();
+        return true;
     case mapmenu::kMessageToClient:
     case mapmenu::kMessageToNearbyClients:
         MailHoveredClient(commandId == static_cast<int>(mapmenu::kMessageToNearbyClients));

@@ -136,6 +136,9 @@ public:
     using ContactHook = std::function<void()>;
     using RouteStepHook = std::function<void(const RoadSegment& segment, const RouteStepPlacement& step)>;
     void SetReperageHook(ReperageHook hook) { m_reperageHook = std::move(hook); }
+    // "Repérage autour de ce client": the client under the right-clicked point.
+    using ReperageClientHook = std::function<void(const SalesClientRecord* client)>;
+    void SetReperageClientHook(ReperageClientHook hook) { m_reperageClientHook = std::move(hook); }
     void SetContactHook(ContactHook hook) { m_contactHook = std::move(hook); }
     void SetRouteStepHook(RouteStepHook hook) { m_routeStepHook = std::move(hook); }
     // The statistics around a point (command 32844, the hovered value) and
@@ -246,6 +249,7 @@ private:
     void ExportStatistics();
     const SalesClientRecord* HoveredClient() const;
     void MailHoveredClient(bool around);
+    void ReperageAroundClient();
 
     CMapEngine m_engine;
     std::unique_ptr<CWxGLSurface> m_surface;
@@ -281,6 +285,7 @@ private:
     std::unique_ptr<COwnerDrawMenu> m_contextMenu;
     COwnerDrawPopup* m_popup = nullptr;
     ReperageHook m_reperageHook;
+    ReperageClientHook m_reperageClientHook;
     ContactHook m_contactHook;
     RouteStepHook m_routeStepHook;
     StatisticsPointHook m_statsAroundHook;

@@ -53,6 +53,7 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
     const bool clientHovered = HoveredClient() != nullptr;
     items->EnableMenuItem(mapmenu::kMessageToClient, clientHovered);
     items->EnableMenuItem(mapmenu::kMessageToNearbyClients, clientHovered);
+    items->EnableMenuItem(mapmenu::kReperageAroundClient, clientHovered);
     if (!m_popup)
         m_popup = new COwnerDrawPopup(canvas, *items, m_window);
     m_popup->PopupAt(canvas->ClientToScreen(client));
@@ -134,6 +135,18 @@ const SalesClientRecord* CTibravelView::HoveredClient() const
 {
     const void* client = m_hover.folderClient ? m_hover.folderClient : m_hover.reperageClient;
     return static_cast<const SalesClientRecord*>(client);
+}
+
+void CTibravelView::ReperageAroundClient()
+{
+    const SalesClientRecord* client = HoveredClient();
+    HideBubble();
+    if (!client)
+        return;
+    if (m_reperageClientHook)
+        m_reperageClientHook(client);
+    if (IViewHost* host = Host())
+        host->ShowSidePage(kReperagePage);
 }
 
 void CTibravelView::MailHoveredClient(bool around)

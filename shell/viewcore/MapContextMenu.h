@@ -9,6 +9,7 @@ inline constexpr unsigned kStatisticsAroundPoint = 32844;
 inline constexpr unsigned kExportStatistics = 32840;
 inline constexpr unsigned kMessageToClient = 32830;
 inline constexpr unsigned kMessageToNearbyClients = 32832;
+inline constexpr unsigned kReperageAroundClient = 32839;
 } // namespace mapmenu
 
 struct MapContextMenuState {

@@ -29,6 +29,8 @@
 #include "panels/ui/StatsAroundPointDialog.h"
 #include "panels/ui/StatPages.h"
 #include "panels/ui/StatisticsPanel.h"
+#include "panels/ui/reperage/ReperageCriteriaPage.h"
+#include "panels/ui/reperage/ReperagePanel.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
@@ -55,9 +57,10 @@ using tvtest::Pump;
 constexpr int kDepartementsFormat = 3; // "Format4-Statistique-departements"
 constexpr int kDepartementLevel = 1;   // région 0, département 1, commune 2
 constexpr int kDepartementLayer = 33;
-constexpr int kMessageToClientItem = 5; // of the map's context menu
-constexpr int kStatisticsAroundPointItem = 7;
-constexpr int kExportStatisticsItem = 8;
+constexpr int kReperageAroundClientItem = 5; // of the map's context menu
+constexpr int kMessageToClientItem = 6;
+constexpr int kStatisticsAroundPointItem = 8;
+constexpr int kExportStatisticsItem = 9;
 
 // Three clients in Côte-d'Or, one in the Rhône.
 const salestest::ClientSpec kClients[] = {
@@ -361,10 +364,23 @@ TEST_F(StatisticsProgramTest, TheSalesStatisticColoursItsDepartementsAndNamesThe
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NE(std::find(runs[0].begin(), runs[0].end(), "L001@exemple.invalid"), runs[0].end());
     view->HideBubble();
-    // Away from every client both mail items are greyed.
+    // "Repérage autour de ce client" makes it the centre of the Repérage page.
+    Hover(PixelOf(x, y));
+    RightClick(PixelOf(x, y));
+    EXPECT_FALSE(Grayed(mapmenu::kReperageAroundClient));
+    ASSERT_TRUE(view->ContextPopup()->Choose(kReperageAroundClientItem));
+    CReperagePanel* reperage = frame->SidePanel()->Reperage();
+    ASSERT_NE(reperage, nullptr);
+    EXPECT_EQ(frame->SidePanel()->Current(), 2);
+    EXPECT_EQ(reperage->Criteria()->Model().CentreClient(), Client("L001"));
+    EXPECT_FALSE(reperage->Criteria()->Model().PointCentre());
+    frame->ShowSidePage(1);
+    view->HideBubble();
+    // Away from every client the client items are greyed.
     RightClick(PixelOf(x, y) + wxPoint(40, 40));
     EXPECT_TRUE(Grayed(mapmenu::kMessageToClient));
     EXPECT_TRUE(Grayed(mapmenu::kMessageToNearbyClients));
+    EXPECT_TRUE(Grayed(mapmenu::kReperageAroundClient));
     view->ContextPopup()->Dismiss();
     stats->SelectPage(0);
 }

@@ -94,14 +94,15 @@ TEST(FrameMenu, ViewContextMenuHasItsCommandsAndTheFirstThreeImages)
     ASSERT_EQ(menu.Items().size(), 1u);
     const COwnerDrawMenu* popup = menu.GetSubMenu(0);
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->Items().size(), 9u);
+    ASSERT_EQ(popup->Items().size(), 10u);
     EXPECT_EQ(popup->Items()[1]->text, "Rep\xE9rage sur ce point et actions");
     EXPECT_TRUE(popup->Items()[2]->flags & MF_SEPARATOR);
     EXPECT_TRUE(popup->Items()[4]->flags & MF_SEPARATOR);
-    const unsigned ids[] = {32830, 32832, 32844, 32840};
-    for (int i = 0; i < 4; ++i)
+    const unsigned ids[] = {32839, 32830, 32832, 32844, 32840};
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(popup->Items()[static_cast<std::size_t>(5 + i)]->commandId, ids[i]) << i;
-    EXPECT_EQ(popup->Items()[7]->text, "Statistiques autour de ce point");
+    EXPECT_EQ(popup->Items()[5]->text, "Rep\xE9rage autour de ce client");
+    EXPECT_EQ(popup->Items()[8]->text, "Statistiques autour de ce point");
     ASSERT_TRUE(menu.LoadToolbars(ViewContextToolbarButtons(), tvc::Pixmap(48, 15)));
     for (int i : {0, 1, 3})
         EXPECT_TRUE(popup->Items()[i]->normal.has_value()) << i;
