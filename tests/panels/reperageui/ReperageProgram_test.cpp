@@ -21,6 +21,7 @@
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/SidePanel.h"
 #include "tests/shell/contactbase/ProgramWithBase.h"
+#include "tests/support/BackBufferPixel.h"
 #include "tests/support/NativeDialogCanceller.h"
 
 namespace {
@@ -96,12 +97,8 @@ protected:
     }
     Rgb PixelAt(wxPoint p)
     {
-        EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
-        uint8_t px[3] = {};
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(p.x, canvas->GetClientSize().y - 1 - p.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
-        return {px[0], px[1], px[2]};
+        const mapres::Rgb c = tvtest::BackBufferPixel(*view, p);
+        return {c.r, c.g, c.b};
     }
     // A pixel at that fraction of the radius from the centre, away from
     // every company's marker.

@@ -44,6 +44,7 @@
 #include "shell/viewcore/MapContextMenu.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/BackBufferPixel.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/RunningApp.h"
@@ -189,12 +190,8 @@ protected:
     }
     Rgb Pixel(wxPoint p)
     {
-        EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
-        uint8_t px[3] = {};
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(p.x, canvas->GetClientSize().y - 1 - p.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
-        return {px[0], px[1], px[2]};
+        const mapres::Rgb c = tvtest::BackBufferPixel(*view, p);
+        return {c.r, c.g, c.b};
     }
     // Points of the client's département well inside it (the four points 3
     // pixels around are in it too), away from every client's marker.

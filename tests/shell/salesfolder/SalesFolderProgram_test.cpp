@@ -16,6 +16,7 @@
 #include "sources/salesfolder/SalesFolder.h"
 #include "tests/shell/contactbase/ProgramWithBase.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/BackBufferPixel.h"
 #include "tests/support/GeoTestMap.h"
 #include "tools/mapres/Markers.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
@@ -328,14 +329,7 @@ TEST_F(SalesFolderProgramTest, ReperageResultDrawnWithItsDiscAndNamedInTheBubble
     Pump(100);
     const wxPoint centre = PixelOf(cx, cy);
     const wxPoint inDisc(centre.x + 40, centre.y + 40);
-    EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
-    auto pixelAt = [&](wxPoint p) {
-        uint8_t px[3] = {};
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(p.x, canvas->GetClientSize().y - 1 - p.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px);
-        return mapres::Rgb{px[0], px[1], px[2]};
-    };
+    auto pixelAt = [&](wxPoint p) { return tvtest::BackBufferPixel(*view, p); };
     const mapres::Rgb bare = pixelAt(inDisc);
 
     constexpr int kMagenta = 0x00FF00FF; // 0x00BBGGRR
