@@ -186,6 +186,10 @@ int ColumnData::ParseRoads(const uint8_t* data, size_t size, CBlockPool& pool)
 {
     if (static_cast<size_t>(m_count) > size / kRoadFixedBytes)
         return -1;
+    // A cell holds one road column: opening the pool again would free the
+    // arrays an earlier road column of the same (damaged) cell points into.
+    if (pool.BlockStart(0))
+        return -1;
     int64_t byteSize = std::clamp<int64_t>(m_byteSize, 0, static_cast<int64_t>(size));
     int64_t first = byteSize - int64_t{kRoadFixedBytes} * m_count + kPoolSlack
         + int64_t{m_count} * kRoadArrays * static_cast<int64_t>(CBlockPool::kAlignment - 1);

@@ -79,6 +79,24 @@ RoadNamePool PoolOf(const CLayerCell& cell, int column)
 
 } // namespace
 
+// A damaged cell with a second road column is refused whole: both columns'
+// segments would take their arrays from the cell's one pool.
+TEST(CellObjects, ASecondRoadColumnLeavesTheCellUnloaded)
+{
+    std::vector<int32_t> offsets;
+    CellSpec spec = ObjectCell(offsets);
+    spec.columns.push_back(RoadColumn({Road(4, 2.0f, 48.06f, 2.01f, 48.06f, {})}));
+    const std::string bytes = EncodeCell(spec);
+    CLayerCell cell;
+    EXPECT_EQ(cell.Parse(Bytes(bytes), bytes.size()), 0);
+    EXPECT_FALSE(cell.IsLoaded());
+    // The same cell read again after a good one: the pool is opened afresh.
+    const std::string good = EncodeCell(ObjectCell(offsets));
+    ASSERT_EQ(cell.Parse(Bytes(good), good.size()), int(good.size()));
+    ASSERT_EQ(cell.Parse(Bytes(good), good.size()), int(good.size()));
+    EXPECT_EQ(cell.RoadData()->Road(2)->id, 3);
+}
+
 TEST(CellObjects, ShapesAndRoadsReadBackThroughTheCell)
 {
     std::vector<int32_t> offsets;
