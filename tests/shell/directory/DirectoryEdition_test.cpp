@@ -231,6 +231,8 @@ TEST_F(DirectoryEditionTest, FirstStartWelcomesAndOpensTheDemonstrationBase)
 // the first edition's engine never names them.
 TEST_F(DirectoryEditionTest, CompaniesAreNamedWhenTheFormatNamesClients)
 {
+    if (!s_mapPresent) // the plates are drawn in a texture font of the map: the test map has none
+        GTEST_SKIP() << "demo map absent (" << DemoMap() << "): scripts/build-demo-map.sh";
     LoadFixture("qoz.qvt");
     const CContactBase* base = frame->ContactBase();
     ASSERT_NE(base, nullptr);
