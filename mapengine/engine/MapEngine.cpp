@@ -317,11 +317,16 @@ void CMapEngine::HighlightRouteLeg(int routeIndex, float x1, float y1, float x2,
         return std::fabs(m_route[2 * i] - x) < kRouteTolerance &&
                std::fabs(m_route[2 * i + 1] - y) < kRouteTolerance;
     };
+    // The second point is looked for from the first one's vertex on: two
+    // road-book lines at the same junction give an empty stretch there
+    // rather than no highlight at all.
     for (int i = 0; i < m_routeCount; ++i) {
         if (m_leg[0] < 0) {
-            if (matches(i, x1, y1))
-                m_leg[0] = i;
-        } else if (matches(i, x2, y2)) {
+            if (!matches(i, x1, y1))
+                continue;
+            m_leg[0] = i;
+        }
+        if (matches(i, x2, y2)) {
             m_leg[1] = i;
             m_leg[2] = routeIndex;
             return;
