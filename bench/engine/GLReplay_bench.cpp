@@ -4,7 +4,9 @@
 // merged into vertex-array multi-draws. Each iteration times the engine's
 // warm paint and both replays in turn (each ended by glFinish). Counters:
 // medians in ms, the ratio engine / merged replay, and the pixels each replay
-// leaves different from the engine's frame (from a magenta-cleared buffer).
+// leaves different from the engine's frame (from a magenta-cleared buffer);
+// the run stops with an error when a replay is not the frame (as sent: not a
+// pixel; merged: more than one colour level) or a call was not captured.
 #include "bench/engine/GLCapture.h"
 #include "bench/engine/RealDemoMap.h"
 
@@ -96,6 +98,14 @@ void BM_ReplayLimit(benchmark::State& state)
     ClearToMagenta();
     glcap::ReplayMerged(merged);
     const PixelDiff mergedDiff = Compare(frame, v.Pixels());
+    if (!capture.uncaptured.empty() || asSent.pixels || mergedDiff.maxLevel > 1) {
+        state.SkipWithError(("the replay is not the engine's frame: " + std::to_string(asSent.pixels) +
+                             " pixels differ as sent, " + std::to_string(mergedDiff.pixels) + " merged (up to " +
+                             std::to_string(mergedDiff.maxLevel) + " levels), " +
+                             std::to_string(capture.uncaptured.size()) + " calls not captured")
+                                .c_str());
+        return;
+    }
 
     std::vector<double> engine, replay, fast;
     for (auto _ : state) {
@@ -104,6 +114,9 @@ void BM_ReplayLimit(benchmark::State& state)
         fast.push_back(TimedMs([&] { glcap::ReplayMerged(merged); }));
         state.SetIterationTime(engine.back() / 1000);
     }
+    // The replays in between must not have changed what the engine draws.
+    v.Paint(nv.view);
+    state.counters["engineAfterDiffPx"] = static_cast<double>(Compare(frame, v.Pixels()).pixels);
     state.counters["engine_ms"] = Median(engine);
     state.counters["asSent_ms"] = Median(replay);
     state.counters["merged_ms"] = Median(fast);
@@ -117,11 +130,6 @@ void BM_ReplayLimit(benchmark::State& state)
     state.counters["asSentDiffPx"] = static_cast<double>(asSent.pixels);
     state.counters["mergedDiffPx"] = static_cast<double>(mergedDiff.pixels);
     state.counters["mergedMaxLevel"] = mergedDiff.maxLevel;
-    std::string label = nv.name;
-    for (const std::string& u : capture.uncaptured)
-        if (label.find(u) == std::string::npos)
-            label += " uncaptured:" + u;
-    state.SetLabel(label);
 }
 
 BENCHMARK(BM_ReplayLimit)
