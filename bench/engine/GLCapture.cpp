@@ -392,6 +392,10 @@ bool StateKey(const Cmd& c, std::pair<int, uint64_t>& key)
     case Op::glDisable:
         key = {-1, c.a[0]};
         return true;
+    case Op::glEnableClientState:
+    case Op::glDisableClientState:
+        key = {-2, c.a[0]};
+        return true;
     case Op::glBlendFunc:
     case Op::glDepthFunc:
     case Op::glDepthMask:
@@ -501,6 +505,21 @@ struct MergeState {
         }
     }
 
+    // An array draw joins the runs as the same vertices between Begin and End
+    // (with the current colour, and its own texture coordinates when it has them).
+    void AddArrays(const Cmd& c)
+    {
+        const auto* f = reinterpret_cast<const float*>(cap.blobs[c.blob].data());
+        const size_t count = c.a[1], vsize = c.a[2], tsize = c.a[3];
+        const float* t = f + vsize * count;
+        Begin(static_cast<GLenum>(c.a[0]));
+        for (size_t i = 0; i < count; ++i, f += vsize) {
+            const float s = tsize ? t[i * tsize] : tex[0], u = tsize > 1 ? t[i * tsize + 1] : tex[1];
+            m.vertices.push_back({f[0], f[1], vsize == 3 ? f[2] : 0.0f, s, u, color[0], color[1], color[2], color[3]});
+        }
+        End();
+    }
+
     void Step(const Cmd& c)
     {
         switch (c.op) {
@@ -526,6 +545,12 @@ struct MergeState {
         case Op::glEnd:
             End();
             return;
+        case Op::DrawArraysCopied:
+            if (c.a[2] == 2 || c.a[2] == 3) {
+                AddArrays(c);
+                return;
+            }
+            break;
         default:
             break;
         }
