@@ -10,6 +10,20 @@
 
 namespace benchmap {
 
+// The four reference views at 1280 x 1024: all of France, a région, the
+// Hauts-de-Seine with their communes and the streets of Meudon.
+constexpr int kWidth = 1280, kHeight = 1024;
+
+struct NamedView {
+    const char* name;
+    tvtest::MapView view;
+};
+
+constexpr NamedView kViews[] = {{"France", {"Generale", 0, 2.6f, 46.5f, 1400}},
+                                {"Region", {"Generale", 0, 2.5f, 48.7f, 250}},
+                                {"HautsDeSeine", {"Generale", 0, 2.24f, 48.85f, 30}},
+                                {"Meudon", {"Rues", 0, 2.236f, 48.815f, 2.5f}}};
+
 inline std::string MapFolder()
 {
     return tvtest::DemoMapFolder(std::string(TV_SOURCE_DIR_DEFAULT) + "/build/demo-map");
