@@ -24,6 +24,7 @@
 #include "shell/viewcore/MapContextMenu.h"
 #include "shell/viewcore/MapCredits.h"
 #include "shell/viewcore/ViewCommands.h"
+#include "shell/viewcore/FirstFrameProbe.h"
 #include "shell/viewcore/gl/ViewSetup.h"
 #include "sources/geocoder/AddressDatabase.h"
 
@@ -275,6 +276,8 @@ void CTibravelView::OnDraw(wxDC*)
         EraseBackground();
     m_engine.Paint(m_surface.get());
     m_window->CountPaint();
+    if (m_engine.GetCountries().GetCount() > 0)
+        firstframe::FramePresented();
     int x0, y0, x1, y1;
     m_engine.GetViewportRect(x0, y0, x1, y1);
     m_mapRect[0] = x0;
