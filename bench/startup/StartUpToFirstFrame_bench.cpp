@@ -3,6 +3,9 @@
 // once for all runs. The program writes the monotonic time of its first map
 // frame (TV_FIRST_FRAME_PROBE) and ends there; the time counted runs from
 // the spawn to that frame. Settings and address book live in a fresh folder.
+// With TV_STARTUP_BASELINE naming another build of the program (with the
+// same probe), each run starts that one too, just before, so that both
+// figures come from the same moments of a loaded machine.
 #include "shell/viewcore/FirstFrameProbe.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/TestSupport.h"
@@ -92,7 +95,7 @@ void WriteSettings(const std::string& dir, const std::string& map)
 
 // Starts the program and waits for its probe line: the nanoseconds from the
 // spawn to the first frame, or -1.
-std::int64_t StartToFirstFrame(const std::string& display, const std::string& home)
+std::int64_t StartToFirstFrame(const std::string& program, const std::string& display, const std::string& home)
 {
     std::vector<std::string> env = {"DISPLAY=" + display, "GDK_BACKEND=x11", "HOME=" + home,
                                     "TV_SETTINGS_DIR=" + home, "XDG_DATA_HOME=" + home + "/data",
@@ -100,7 +103,7 @@ std::int64_t StartToFirstFrame(const std::string& display, const std::string& ho
                                     "NO_AT_BRIDGE=1", std::string(firstframe::kVariable) + "=1"};
     if (const char* path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
-    std::vector<std::string> args = {TV_PROGRAM_PATH};
+    std::vector<std::string> args = {program};
     std::vector<char*> argv = Pointers(args), envp = Pointers(env);
     int fds[2];
     if (pipe(fds) != 0)
@@ -128,6 +131,14 @@ std::int64_t StartToFirstFrame(const std::string& display, const std::string& ho
     return frame < 0 ? -1 : frame - start;
 }
 
+// The same after a pause that lets the X server finish with the previous
+// client, so that every start finds the same quiet server.
+std::int64_t StartAfterPause(const std::string& program, const std::string& display, const std::string& home)
+{
+    usleep(300000);
+    return StartToFirstFrame(program, display, home);
+}
+
 void BM_StartUpToFirstFrame(benchmark::State& state)
 {
     const std::string map = tvtest::DemoMapFolder(TV_SOURCE_DIR_DEFAULT "/build/demo-map");
@@ -139,27 +150,50 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
         state.SkipWithError("Xvfb is not installed");
         return;
     }
-    XServer server;
+    // One server and one settings folder for every repetition: on a desktop
+    // the X server is up long before the program starts. Its first client
+    // pays for the server's own first GLX set-up, so a first start is not
+    // counted.
+    static XServer server;
+    static tvtest::TempDir home;
+    static bool warmedUp = false;
     if (server.Display().empty()) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
-    tvtest::TempDir home;
-    WriteSettings(home.str(), map);
+    if (!warmedUp) {
+        WriteSettings(home.str(), map);
+        StartToFirstFrame(TV_PROGRAM_PATH, server.Display(), home.str());
+        warmedUp = true;
+    }
+    const char* baseline = std::getenv("TV_STARTUP_BASELINE");
+    double baselineMs = 0;
+    static bool baselineFirst = true;
     for (auto _ : state) {
-        const std::int64_t ns = StartToFirstFrame(server.Display(), home.str());
-        if (ns < 0) {
+        std::int64_t ns = 0, before = 0;
+        // The order alternates: a start right after another pays for the X
+        // server's clean-up of the one before.
+        if (baseline && baselineFirst)
+            before = StartAfterPause(baseline, server.Display(), home.str());
+        ns = StartAfterPause(TV_PROGRAM_PATH, server.Display(), home.str());
+        if (baseline && !baselineFirst)
+            before = StartAfterPause(baseline, server.Display(), home.str());
+        baselineFirst = !baselineFirst;
+        if (ns < 0 || before < 0) {
             state.SkipWithError("the program presented no map frame");
             break;
         }
+        baselineMs += double(before) / 1e6;
         state.SetIterationTime(double(ns) / 1e9);
     }
+    if (baseline)
+        state.counters["baseline_ms"] = benchmark::Counter(baselineMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUpToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(9)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -148,6 +148,18 @@ void CTibravelView::LoadMap()
     LoadViewEngine(m_engine, host->EngineSettings());
     // The credit that the map folder's data requires, on every map drawn.
     m_engine.SetCreditLine(MapCreditLineForFolder(host->EngineSettings().GetMapFolder()));
+    // The address database's tables are not needed for the first frame: they
+    // load once the program is up, or sooner on the first call for them.
+    m_addressDatabasePending = true;
+    CallAfter([this] { EnsureAddressDatabase(); });
+}
+
+void CTibravelView::EnsureAddressDatabase()
+{
+    if (!m_addressDatabasePending)
+        return;
+    // Cleared first: the wiring asks the host for the geocoder, which asks here.
+    m_addressDatabasePending = false;
     RegisterAddressDatabase();
 }
 
