@@ -1,5 +1,6 @@
 #include "shell/viewcore/FirstFrameProbe.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -25,7 +26,7 @@ std::int64_t ParseProbeLine(const std::string& line)
         const char c = line[i];
         if (c == '\n' || c == '\r')
             break;
-        if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10)
+        if (c < '0' || c > '9' || value > (INT64_MAX - (c - '0')) / 10)
             return -1;
         value = value * 10 + (c - '0');
     }
