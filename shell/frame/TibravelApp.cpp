@@ -155,6 +155,14 @@ bool CTibravelApp::OnInit()
     return true;
 }
 
+CGeocoder& CTibravelApp::Geocoder()
+{
+    if (m_frame)
+        if (CTibravelView* view = m_frame->ActiveView())
+            view->EnsureAddressDatabase();
+    return m_geocoder;
+}
+
 bool CTibravelApp::CreateMainWindow()
 {
     m_docManager = new wxDocManager;

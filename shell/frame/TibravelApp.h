@@ -69,8 +69,8 @@ public:
     CMapSettings& EngineSettings() { return m_engineSettings; }
     CMainFrame* MainFrame() const { return m_frame; }
     // The address database and geocoder, wired by the map view to its
-    // engine's countries and layers.
-    CGeocoder& Geocoder() { return m_geocoder; }
+    // engine's countries and layers (now, if the view had not done it yet).
+    CGeocoder& Geocoder();
     // Set by Esc while the application is busy; the address and street
     // searches stop on it.
     std::atomic<bool>& AbortFlag() { return m_abort; }

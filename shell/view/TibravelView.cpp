@@ -24,6 +24,7 @@
 #include "shell/viewcore/MapContextMenu.h"
 #include "shell/viewcore/MapCredits.h"
 #include "shell/viewcore/ViewCommands.h"
+#include "shell/viewcore/FirstFrameProbe.h"
 #include "shell/viewcore/gl/ViewSetup.h"
 #include "sources/geocoder/AddressDatabase.h"
 
@@ -147,6 +148,18 @@ void CTibravelView::LoadMap()
     LoadViewEngine(m_engine, host->EngineSettings());
     // The credit that the map folder's data requires, on every map drawn.
     m_engine.SetCreditLine(MapCreditLineForFolder(host->EngineSettings().GetMapFolder()));
+    // The address database's tables are not needed for the first frame: they
+    // load once the program is up, or sooner on the first call for them.
+    m_addressDatabasePending = true;
+    CallAfter([this] { EnsureAddressDatabase(); });
+}
+
+void CTibravelView::EnsureAddressDatabase()
+{
+    if (!m_addressDatabasePending)
+        return;
+    // Cleared first: the wiring asks the host for the geocoder, which asks here.
+    m_addressDatabasePending = false;
     RegisterAddressDatabase();
 }
 
@@ -275,6 +288,8 @@ void CTibravelView::OnDraw(wxDC*)
         EraseBackground();
     m_engine.Paint(m_surface.get());
     m_window->CountPaint();
+    if (m_engine.GetCountries().GetCount() > 0)
+        firstframe::FramePresented();
     int x0, y0, x1, y1;
     m_engine.GetViewportRect(x0, y0, x1, y1);
     m_mapRect[0] = x0;

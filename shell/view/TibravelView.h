@@ -74,6 +74,10 @@ public:
     bool OnClose(bool deleteWindow) override;
     void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
 
+    // Wires the address database to the engine if that is still to be done:
+    // it is left until after the first frame, or until something needs it.
+    void EnsureAddressDatabase();
+
     // Setters for the rest of the program. None takes ownership.
     void SetFormat(int id);
     void CenterOn(float x, float y);
@@ -265,6 +269,7 @@ private:
     CReperageMarkers m_reperageMarkers;    // the shown Repérage result, likewise
     const CSalesFolder* m_salesFolder = nullptr;
     CGeocoder* m_geocoder = nullptr;      // wired to the engine's layers, let go with them
+    bool m_addressDatabasePending = false; // the wiring waits for the first event loop pass
 
     int m_bandStart[2] = {0, 0};
     int m_bandEnd[2] = {0, 0};

@@ -42,6 +42,7 @@ void CTibravelView::UpdateHover(int x, int y)
         canvas->Bind(wxEVT_MIDDLE_DOWN, hide);
     }
     if (!m_hoverNames) {
+        EnsureAddressDatabase();
         if (m_geocoder)
             m_hoverNames = std::make_unique<CGeocoderHoverNames>(*m_geocoder);
         else
