@@ -494,7 +494,7 @@ std::string CReperageCriteriaModel::TaskCell(int row, int column) const
         const std::time_t t = a.date;
         std::tm local{};
         localtime_r(&t, &local);
-        char text[16];
+        char text[40];
         std::snprintf(text, sizeof text, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
         return text;
     }

@@ -74,7 +74,7 @@ StatPeriod ParseStatPeriode(const std::string& text, const StatDay& today)
 
 std::string FormatStatPeriode(const StatPeriod& p)
 {
-    char buf[64];
+    char buf[80]; // six longs at most 11 characters each
     std::snprintf(buf, sizeof buf, "%02ld/%02ld/%04ld %02ld/%02ld/%04ld", static_cast<long>(p.first.day),
                   static_cast<long>(p.first.month), static_cast<long>(p.first.year), static_cast<long>(p.last.day),
                   static_cast<long>(p.last.month), static_cast<long>(p.last.year));

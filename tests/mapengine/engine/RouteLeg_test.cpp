@@ -52,8 +52,9 @@ TEST(RouteLegHighlight, StretchBetweenTheTwoLinesPositions)
         // is drawn highlighted.
         EXPECT_EQ(route, c.route) << c.name;
         EXPECT_EQ(last, c.last) << c.name;
-        if (c.route == 0)
+        if (c.route == 0) {
             EXPECT_EQ(first, c.first) << c.name;
+        }
     }
 }
 

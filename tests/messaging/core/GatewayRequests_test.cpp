@@ -127,10 +127,11 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         gateway.SetRules({{"inscription.php", c.status, c.body}, {"Inscription.php", "200", ""}});
         CSubscriptionModel model = FilledModel();
         model.OnCreateAccount();
-        if (c.message && *c.message)
+        if (c.message && *c.message) {
             EXPECT_EQ(sink.messages, std::vector<std::string>{c.message}) << c.name;
-        else if (!c.message)
+        } else if (!c.message) {
             EXPECT_TRUE(sink.messages.empty()) << c.name;
+        }
         std::string email, identifier;
         ReadGatewayLogin(email, identifier);
         EXPECT_EQ(identifier, c.identifier ? c.identifier : "") << c.name;

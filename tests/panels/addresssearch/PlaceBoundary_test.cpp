@@ -87,8 +87,9 @@ TEST(PlaceBoundary, OnlyOneBoundaryInsideTheParentMovesTheMap)
         ASSERT_EQ(places.RowName(row), c.name);
         float x = -1, y = -1;
         EXPECT_EQ(places.PlacePoint(row, x, y), c.moves) << c.name;
-        if (c.moves)
+        if (c.moves) {
             EXPECT_TRUE(x >= 2 && x <= 3 && y >= 2 && y <= 3) << x << " " << y;
+        }
     }
 }
 

@@ -48,8 +48,9 @@ TEST_P(ContactEntriesTest, GroupsAndImagesFollowTheLevelsAndTheCompany)
     for (const auto& e : entries) {
         groups.push_back(e.group);
         images.push_back(e.image);
-        if (e.group == Group::Other)
+        if (e.group == Group::Other) {
             EXPECT_FALSE(e.checked);
+        }
         EXPECT_EQ(e.longForm, e.group == Group::Office);
     }
     EXPECT_EQ(groups, c.groups);

@@ -270,8 +270,9 @@ TEST_F(ReperageClients, TheCentreClientComesFirstAndFarClientsAreLeftOut)
     for (int i = 0; i < set.GetCount(); ++i) {
         EXPECT_STRNE(set.GetAt(i)->GetName(), "Brasserie Neuve") << "Bruxelles is 300 km away";
         EXPECT_STRNE(set.GetAt(i)->GetName(), "R\xE9union Export") << "no usable position";
-        if (i > 1)
+        if (i > 1) {
             EXPECT_LE(set.GetAt(i - 1)->distance, set.GetAt(i)->distance);
+        }
     }
     EXPECT_FALSE(set.taskFilter);
 }

@@ -479,8 +479,9 @@ TEST_F(LocatedFolder, AChosenClientTellsHowWellItIsPlacedAndWhereTheMapGoes)
         ASSERT_EQ(status, c.status);
         const ClientPositionStatus s = DescribeClientPosition(folder, &geocoder.database.Geocoder(), Client(c.code));
         EXPECT_EQ(s.showMessage, *c.message != '\0');
-        if (s.showMessage)
+        if (s.showMessage) {
             EXPECT_EQ(s.message, c.message);
+        }
         EXPECT_EQ(s.move, c.move);
         if (c.move) {
             EXPECT_EQ(s.x, x);

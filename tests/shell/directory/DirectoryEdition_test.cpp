@@ -392,9 +392,10 @@ TEST_F(DirectoryEditionTest, ConvertForExcelFromTheLoadDialogLeavesTheLoadedBase
         });
         EXPECT_TRUE(linkSeen);
         EXPECT_EQ(std::filesystem::exists(target), c.written);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(tvtest::ReadFileBytes(target),
                       ContactBaseCsvHeader() + "_;Librairie Lyonnaise;;;;_ ;;;;_;_69001;Lyon;France;_;_;_;_;;;_;_;\r\n");
+        }
         // The document's base, its map and its title are as they were.
         EXPECT_EQ(frame->ContactBase(), loaded);
         EXPECT_EQ(loaded->GetGeneration(), generation);

@@ -88,8 +88,9 @@ TEST(ContactBaseLocating, QvtFromRealAddressesIsLocatedThenAnsweredFromTheCache)
             ASSERT_NE(r, nullptr) << e.name;
             EXPECT_EQ(r->level, e.level) << e.name;
             EXPECT_EQ(r->shown, e.level > 3) << e.name;
-            if (e.level > 3)
+            if (e.level > 3) {
                 EXPECT_TRUE(InDijonArea(*r)) << e.name << ' ' << r->x << ',' << r->y;
+            }
         }
         const std::array<int, kPrecisionLevelCount> expected{2, 0, 0, 0, 2, 2, 2};
         EXPECT_EQ(ui.counts, expected);

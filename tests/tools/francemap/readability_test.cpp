@@ -83,8 +83,9 @@ TEST(DemoMapSheets, AreasWithOutlinesOrNamesDrawTheirSurfaceAtTheSameScales)
                 EXPECT_LE(s->ranges[kStyleSurface].minimum, s->ranges[kind].minimum) << what << " kind " << kind;
             }
             // Outline-only areas stay unseen.
-            if (s->layerId != 31 && s->surface.colour.a != 0)
+            if (s->layerId != 31 && s->surface.colour.a != 0) {
                 EXPECT_EQ(s->surface.colour.a, 255) << what;
+            }
         }
 }
 

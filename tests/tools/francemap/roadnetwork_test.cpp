@@ -270,8 +270,9 @@ TEST(RoadNetwork, JunctionsAtIdenticalCoordinatesEndSegmentsAndLongRoadsFitACell
         for (const Point& p : cut.edges[i].points)
             box.Add(p);
         EXPECT_LE(box.Width(), limits.maxExtent);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(First(cut.edges[i]), Last(cut.edges[i - 1]));
+        }
         points += cut.edges[i].points.size() - 1;
     }
     EXPECT_EQ(points, winding.size() - 1);
@@ -375,8 +376,9 @@ TEST(RoadNetwork, WiderScalesDrawSimplifiedCopiesAndFewerRoads)
                         EXPECT_EQ(s->X()[0], float(wavy.front().x));
                         EXPECT_EQ(s->X()[s->pointCount - 1], float(wavy.back().x));
                         EXPECT_NEAR(s->length, 607, 5);
-                        if (c.layer == 203 && c.scale > 40)
+                        if (c.layer == 203 && c.scale > 40) {
                             EXPECT_EQ(std::lround(s->SpeedByClass() * 3.6), 70) << "only the secondary road";
+                        }
                     }
         }
         EXPECT_EQ(roads, c.roads) << c.layer << " at " << c.scale << " m/px";

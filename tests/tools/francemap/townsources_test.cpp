@@ -116,6 +116,7 @@ TEST(TownSources, LooseKeysAndMonaco)
     EXPECT_EQ(monaco.at(kMonacoUnitId).parentId, kMonacoCountryId);
     EXPECT_EQ(Codes(monaco.at(kMonacoUnitId)), std::set<std::string>{"98000"});
     for (const auto& [id, unit] : monaco)
-        if (unit.level == kLevelAgglomeration)
+        if (unit.level == kLevelAgglomeration) {
             EXPECT_EQ(unit.parentId, kMonacoUnitId) << unit.name;
+        }
 }

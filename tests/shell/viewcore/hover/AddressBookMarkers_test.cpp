@@ -70,8 +70,9 @@ TEST(AddressBookMarkers, AnAddressHasAMarkerWhenShownLocatedAboveTheCountryAndIt
             EXPECT_EQ(home.level, c.homeLevel) << c.name;
             EXPECT_STREQ(home.name, "Dupont") << c.name;
         }
-        if (c.officeDrawn)
+        if (c.officeDrawn) {
             EXPECT_EQ(office.x, 2.5f) << c.name;
+        }
     }
     IMapMarkerSource::Marker none;
     EXPECT_FALSE(markers.GetMarker(2, none)) << "past the last contact";
