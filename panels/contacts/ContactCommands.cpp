@@ -203,21 +203,6 @@ bool ApplyTitleRule(ContactRecord& c)
     return c.email[0] && c.title[0];
 }
 
-ContactRecord ContactFromCompany(const ContactBaseRecord& r)
-{
-    ContactRecord c;
-    SetContactField(c.title, FieldText(r.name).c_str());
-    SetContactField(c.company, FieldText(r.name).c_str());
-    SetContactField(c.office.street, FieldText(r.address).c_str());
-    SetContactField(c.office.town, FieldText(r.town).c_str());
-    SetContactField(c.office.postCode, FieldText(r.postCode).c_str());
-    SetContactField(c.office.phone, FieldText(r.phone).c_str());
-    SetContactField(c.office.fax, FieldText(r.fax).c_str());
-    SetContactField(c.mobile, FieldText(r.mobile).c_str());
-    SetContactField(c.email, FieldText(r.email).c_str());
-    return c;
-}
-
 ComposeTexts ComposeForContact(int mode, const ContactRecord& c, Group group)
 {
     ComposeTexts t;

@@ -75,9 +75,6 @@ NearbyList NearbyEmails(const CAddressBook& book, float x, float y, double radiu
 // the names or the company. False when the e-mail or the title is empty
 // (the contact is then refused).
 bool ApplyTitleRule(ContactRecord& contact);
-// The contact made of a company: its name as title and company, its address
-// and numbers as the office's, its mobile and e-mail.
-ContactRecord ContactFromCompany(const ContactBaseRecord& record);
 
 // The compose dialog's mode and seven texts (numbers, name, company,
 // address, complement, post code, town).

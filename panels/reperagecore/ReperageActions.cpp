@@ -160,6 +160,21 @@ int CheckLevel(ReperageResultSet& set, int level)
     return changed;
 }
 
+ContactRecord ContactFromCompany(const ContactBaseRecord& r)
+{
+    ContactRecord c;
+    SetContactField(c.title, FieldText(r.name).c_str());
+    SetContactField(c.company, FieldText(r.name).c_str());
+    SetContactField(c.office.street, FieldText(r.address).c_str());
+    SetContactField(c.office.town, FieldText(r.town).c_str());
+    SetContactField(c.office.postCode, FieldText(r.postCode).c_str());
+    SetContactField(c.office.phone, FieldText(r.phone).c_str());
+    SetContactField(c.office.fax, FieldText(r.fax).c_str());
+    SetContactField(c.mobile, FieldText(r.mobile).c_str());
+    SetContactField(c.email, FieldText(r.email).c_str());
+    return c;
+}
+
 bool ContactFromResult(const ReperageResult& e, int source, ContactRecord& c)
 {
     c = ContactRecord();
@@ -176,16 +191,7 @@ bool ContactFromResult(const ReperageResult& e, int source, ContactRecord& c)
         return true;
     }
     if (source == kReperageCompanies && e.company) {
-        const ContactBaseRecord& b = *e.company;
-        SetContactField(c.title, b.name);
-        SetContactField(c.company, b.name);
-        SetContactField(c.email, b.email);
-        SetContactField(c.mobile, b.mobile);
-        SetContactField(c.office.street, b.address);
-        SetContactField(c.office.town, b.town);
-        SetContactField(c.office.postCode, b.postCode);
-        SetContactField(c.office.phone, b.phone);
-        SetContactField(c.office.fax, b.fax);
+        c = ContactFromCompany(*e.company);
         return true;
     }
     return false;

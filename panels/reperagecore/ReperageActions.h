@@ -6,6 +6,7 @@
 #include <vector>
 
 struct ReperageResult;
+struct ContactBaseRecord;
 struct ContactRecord;
 class ReperageResultSet;
 
@@ -48,6 +49,8 @@ int CheckLevel(ReperageResultSet& set, int level);
 
 // A new address-book contact from a client or company entry; false for a
 // contact entry or an entry without its record.
+// A company of the contact base as a new address-book contact (office address).
+ContactRecord ContactFromCompany(const ContactBaseRecord& record);
 bool ContactFromResult(const ReperageResult& entry, int source, ContactRecord& contact);
 // Fills an empty title from the names, else the company, else the first name.
 void CompleteContactTitle(ContactRecord& contact);

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "messaging/ui/ComposeDialog.h"
+#include "panels/reperagecore/ReperageActions.h"
 #include "panels/ui/MailRadiusDialogs.h"
 #include "panels/ui/reperage/PointPropertiesDialog.h"
 #include "panels/ui/contacts/ContactsPanel.h"
@@ -267,7 +268,7 @@ void CContactsPanel::OnEditContact()
         if (m_book->ShowContact(*c))
             OnReloadContacts();
     } else if (const ContactBaseRecord* r = SelectedRecord()) {
-        CreateContact(contacts::ContactFromCompany(*r));
+        CreateContact(ContactFromCompany(*r));
     }
 }
 

@@ -3,6 +3,7 @@
 // contacts around a point (over a real address book), the title rule and
 // the texts handed to the compose dialog.
 #include "panels/contacts/ContactCommands.h"
+#include "panels/reperagecore/ReperageActions.h"
 
 #include <gtest/gtest.h>
 
