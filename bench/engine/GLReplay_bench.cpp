@@ -77,6 +77,7 @@ void BM_ReplayLimit(benchmark::State& state)
         return;
     }
     v.Paint(nv.view);
+    v.Engine().WaitForSurfaceTriangles();
     v.Paint(nv.view);
     glcap::BeginCapture();
     v.Paint(nv.view);

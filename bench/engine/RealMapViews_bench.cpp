@@ -38,6 +38,7 @@ tvtest::MapFolderEngine* WarmView(benchmark::State& state)
         return nullptr;
     }
     engines[view]->Paint(kViews[view].view);
+    engines[view]->Engine().WaitForSurfaceTriangles();
     return engines[view].get();
 }
 

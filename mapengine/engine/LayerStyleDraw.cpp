@@ -483,11 +483,19 @@ bool CLayerStyle::FillTriangles(MapDrawContext& ctx, const SurfaceTriangles& tri
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     const float z = depths[kStyleSurface];
+    // The vertices Vertex would send, in one array draw.
     const std::vector<float>& xy = triangles.xy;
-    glBegin(GL_TRIANGLES);
-    for (size_t i = 0; i + 1 < xy.size(); i += 2)
-        Vertex(ctx, xy[i], xy[i + 1], z);
-    glEnd();
+    std::vector<float>& v = ctx.vertexRoom;
+    v.resize(xy.size() / 2 * 3);
+    for (size_t i = 0, k = 0; i + 1 < xy.size(); i += 2, k += 3) {
+        v[k] = xy[i] - ctx.centre[0];
+        v[k + 1] = xy[i + 1] - ctx.centre[1];
+        v[k + 2] = z;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
     // The state the stencil drawing leaves behind.
     glStencilMask(1);
     glStencilFunc(GL_EQUAL, 1, 1);

@@ -3,6 +3,7 @@
 // handed down to the layer, cell, shape, style and label drawing, with the
 // working fields of the object being drawn.
 #include <cstdint>
+#include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/mapdb/RoadSegment.h"
@@ -19,6 +20,7 @@ class CMapCountry;
 class CMapEngine;
 class CMapFormat;
 class CTextureStore;
+class CTriangulationWorkers;
 
 // The three road label kinds of a segment, in this order.
 enum RoadLabelKind { kStreetNameLabel, kRoadNumberLabel, kExitLabel, kRoadLabelKindCount };
@@ -83,6 +85,10 @@ struct MapDrawContext {
     // box its cover quad zeroed: every later surface clears under its box.
     uint8_t stencilLeftovers = 0;
     uint8_t stencilSurfaces = 0; // no surface is filled from its triangles
+    // Where areas are triangulated away from the drawing; null: here, when
+    // the area is large on screen for its vertices.
+    CTriangulationWorkers* triangulation = nullptr;
+    std::vector<float> vertexRoom; // reused by array draws
     uint8_t roadStateLeft = 0; // the last road segment left its width, colour and depth test
     const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};

@@ -1,4 +1,5 @@
 #include "mapengine/engine/MapEngine.h"
+#include "mapengine/engine/TriangulationWorkers.h"
 
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/mapdb/MapLayer.h"
@@ -26,6 +27,12 @@ constexpr float kRouteTolerance = 0.000018f;
 } // namespace
 
 CMapEngine::CMapEngine() = default;
+
+void CMapEngine::WaitForSurfaceTriangles()
+{
+    if (m_triangulation)
+        m_triangulation->WaitIdle();
+}
 
 CMapEngine::~CMapEngine()
 {

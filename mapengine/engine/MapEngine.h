@@ -27,6 +27,7 @@ class CMapLayer;
 class IMapMarkerSource;
 class IMapSearchResultSource;
 class CSalesFolder;
+class CTriangulationWorkers;
 class ReperageResultSet;
 class RoadSegment;
 struct MapDrawContext;
@@ -71,6 +72,9 @@ public:
     // Surfaces filled through the stencil only, never from their triangles
     // (the same pixels; the slower drawing, kept for comparison).
     void SetStencilSurfaces(bool on) { m_stencilSurfaces = on; }
+    // Returns once the areas met by earlier paints are triangulated, so the
+    // next paint fills them from their triangles (tests and benchmarks).
+    void WaitForSurfaceTriangles();
     void SetViewport(int x0, int y0, int x1, int y1);
     void GetViewportRect(int& x0, int& y0, int& x1, int& y1) const;
     void ReleaseContext();
@@ -264,6 +268,7 @@ private:
     int32_t m_targetKind = -1; // no target until one is set
     uint8_t m_swapBuffers = 1;
     bool m_stencilSurfaces = false;
+    std::unique_ptr<CTriangulationWorkers> m_triangulation;
     uint8_t m_pixelLimit = 0;
     int32_t m_maxPixels = 1920000;
     CGLBitmapFont m_fonts[kFontCount];

@@ -5,6 +5,7 @@
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/OverlayFrame.h"
+#include "mapengine/engine/TriangulationWorkers.h"
 #include "mapengine/style/gl/GLStyleResources.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/style/MapFormat.h"
@@ -112,6 +113,9 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     ctx->format = format;
     ctx->textures = &m_textures;
     ctx->stencilSurfaces = m_stencilSurfaces ? 1 : 0;
+    if (!m_triangulation)
+        m_triangulation = std::make_unique<CTriangulationWorkers>();
+    ctx->triangulation = m_triangulation.get();
     CLabelPlacer placer;
     ctx->labels = &placer;
     if (format->statIds[0] != 0) {
@@ -171,6 +175,8 @@ void CMapEngine::PaintFull(CGLSurface* dc)
         glReadBuffer(GL_BACK);
         glDrawBuffer(GL_BACK);
     }
+    // Areas met for the first time are triangulated once the frame is out.
+    m_triangulation->Release();
 }
 
 void CMapEngine::PaintRestore(CGLSurface* dc)

@@ -3,6 +3,7 @@
 // place label offers.
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/SurfaceTessellator.h"
+#include "mapengine/engine/TriangulationWorkers.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/render/GLContext.h"
 #include "mapengine/style/LayerStyle.h"
@@ -16,39 +17,61 @@ bool IsGroupRing(const MapShape* s)
     return s && s->IsArea() && (s->PartKind() == ShapePart::Outer || s->PartKind() == ShapePart::Hole);
 }
 
-// Triangulating costs about a microsecond a vertex, once; the stencil drawing
-// rasterises the area's box twice and its fan, every frame. Areas are
-// triangulated when their box covers many pixels for their vertices, up to a
-// size past which the tessellator grows slow.
+// Triangulating costs about a microsecond a vertex, once. The stencil drawing
+// fills the area's box twice and its fan, with three changes of state, every
+// frame; triangles send three vertices a triangle, each set up on the drawing
+// thread. So triangles pay for areas of few vertices, or whose box covers
+// several pixels a vertex; areas of many vertices small on screen keep the
+// stencil. With the engine's workers, areas are triangulated after the frame
+// that first meets them (the stencil fills them meanwhile): the tessellator's
+// many small allocations slow the drawing that waits for it. Without, an
+// area whose box covers very many pixels a vertex is triangulated in the
+// drawing itself. Past a size the tessellator grows slow.
+constexpr int kFewVertices = 64;
+constexpr double kPixelsPerVertex = 8, kPixelsPerVertexNow = 256;
 constexpr int kMaxTriangulatedVertices = 16384;
-constexpr double kPixelsPerVertex = 256;
+constexpr int kMaxTriangulatedAwayVertices = 65536;
 
-bool WorthTriangulating(const MapDrawContext& ctx, const MapShape* const* shapes, int first, int last)
+int RingVertices(const MapShape* const* shapes, int first, int last)
 {
     int vertices = 0;
     for (int i = first; i <= last; ++i)
         vertices += shapes[i]->Count();
-    if (vertices > kMaxTriangulatedVertices || !ctx.extentKnown)
-        return false;
+    return vertices;
+}
+
+// Pixels of the area's box (within the viewport) for each of its vertices.
+double PixelsPerVertex(const MapDrawContext& ctx, int vertices)
+{
     int w = 1, h = 1;
     if (ctx.gl)
         ctx.gl->GetViewportSize(w, h);
     const double across = std::min<double>(ctx.objectExtent.Width() * ctx.pixelsPerUnit[0], w);
     const double up = std::min<double>(ctx.objectExtent.Height() * ctx.pixelsPerUnit[1], h);
-    return across * up >= kPixelsPerVertex * vertices;
+    return across * up / std::max(vertices, 1);
 }
 
 // The exact triangles of the area of rings first..last when the style fills
-// from triangles: made the first time it is worth it and kept with the set;
+// from triangles and they pay in this view: kept with the set once made;
 // null when the area keeps the stencil drawing.
 const SurfaceTriangles* TrianglesOf(const MapDrawContext& ctx, const CLayerStyle& style,
                                     const MapShape* const* shapes, int first, int last, bool multiRing)
 {
-    if (!style.UsesTriangles(ctx, multiRing))
+    if (!style.UsesTriangles(ctx, multiRing) || !ctx.extentKnown)
+        return nullptr;
+    const int vertices = RingVertices(shapes, first, last);
+    const double density = PixelsPerVertex(ctx, vertices);
+    if (vertices > kFewVertices && density < kPixelsPerVertex)
         return nullptr;
     const SurfaceTriangles* t = ctx.shapeSet->Triangles(first);
     if (!t) {
-        if (!WorthTriangulating(ctx, shapes, first, last))
+        if (ctx.triangulation) {
+            // Stencil this time; the triangles for a later frame.
+            if (vertices <= kMaxTriangulatedAwayVertices && !ctx.shapeSet->Awaits(first))
+                ctx.triangulation->Submit(*ctx.shapeSet, shapes, first, last);
+            return nullptr;
+        }
+        if (vertices > kMaxTriangulatedVertices || density < kPixelsPerVertexNow)
             return nullptr;
         t = &ctx.shapeSet->Keep(TessellateSurface(shapes, first, last));
     }

@@ -57,24 +57,37 @@ using Callback = void (*)();
 
 } // namespace
 
-SurfaceTriangles TessellateSurface(const MapShape* const* shapes, int first, int last)
+SurfaceRings CopySurfaceRings(const MapShape* const* shapes, int first, int last)
 {
-    Tessellation t;
-    t.out.first = first;
-    std::vector<Point> points;
-    std::vector<GLdouble> coords;
-    size_t total = 0;
-    for (int i = first; i <= last; ++i)
-        total += static_cast<size_t>(shapes[i] ? shapes[i]->Describe().count : 0);
-    points.reserve(total);
-    coords.reserve(3 * total);
+    SurfaceRings rings;
+    rings.first = first;
     for (int i = first; i <= last; ++i) {
         const MapShapeInfo r = shapes[i] ? shapes[i]->Describe() : MapShapeInfo{};
-        for (int k = 0; k < r.count; ++k) {
-            if (!std::isfinite(r.x[k]) || !std::isfinite(r.y[k]))
-                return t.out;
-            points.push_back({r.x[k], r.y[k]});
-        }
+        rings.x.insert(rings.x.end(), r.x, r.x + r.count);
+        rings.y.insert(rings.y.end(), r.y, r.y + r.count);
+        rings.counts.push_back(r.count);
+    }
+    return rings;
+}
+
+SurfaceTriangles TessellateSurface(const MapShape* const* shapes, int first, int last)
+{
+    return TessellateRings(CopySurfaceRings(shapes, first, last));
+}
+
+SurfaceTriangles TessellateRings(const SurfaceRings& rings)
+{
+    Tessellation t;
+    t.out.first = rings.first;
+    const size_t total = rings.x.size();
+    std::vector<Point> points;
+    std::vector<GLdouble> coords;
+    points.reserve(total);
+    coords.reserve(3 * total);
+    for (size_t k = 0; k < total; ++k) {
+        if (!std::isfinite(rings.x[k]) || !std::isfinite(rings.y[k]))
+            return t.out;
+        points.push_back({rings.x[k], rings.y[k]});
     }
 
     GLUtesselator* tess = gluNewTess();
@@ -90,10 +103,9 @@ SurfaceTriangles TessellateSurface(const MapShape* const* shapes, int first, int
     gluTessNormal(tess, 0, 0, 1);
     gluTessBeginPolygon(tess, &t);
     size_t n = 0;
-    for (int i = first; i <= last; ++i) {
-        const int count = shapes[i] ? shapes[i]->Describe().count : 0;
+    for (const int count : rings.counts) {
         gluTessBeginContour(tess);
-        for (int k = 0; k < count; ++k, ++n) {
+        for (int k = 0; k < count && n < total; ++k, ++n) {
             coords.push_back(points[n].x);
             coords.push_back(points[n].y);
             coords.push_back(0);

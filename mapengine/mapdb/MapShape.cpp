@@ -152,6 +152,7 @@ MapShapeSet& MapShapeSet::operator=(MapShapeSet&& other) noexcept
         m_block = std::move(other.m_block);
         m_count = std::exchange(other.m_count, 0);
         m_triangles = std::move(other.m_triangles);
+        m_pending = std::move(other.m_pending);
     }
     return *this;
 }
@@ -161,13 +162,35 @@ void MapShapeSet::Free()
     m_block.reset();
     m_count = 0;
     m_triangles.clear();
+    m_pending.clear();
 }
 
 const SurfaceTriangles* MapShapeSet::Triangles(int first) const
 {
     for (const SurfaceTriangles& t : m_triangles)
         if (t.first == first) return &t;
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        PendingTriangles& p = **it;
+        if (p.first != first || !p.ready.load(std::memory_order_acquire))
+            continue;
+        SurfaceTriangles made = std::move(p.triangles);
+        m_pending.erase(it);
+        return &Keep(std::move(made));
+    }
     return nullptr;
+}
+
+void MapShapeSet::Await(std::shared_ptr<PendingTriangles> pending) const
+{
+    m_pending.push_back(std::move(pending));
+}
+
+bool MapShapeSet::Awaits(int first) const
+{
+    for (const auto& p : m_pending)
+        if (p->first == first)
+            return true;
+    return false;
 }
 
 const SurfaceTriangles& MapShapeSet::Keep(SurfaceTriangles triangles) const

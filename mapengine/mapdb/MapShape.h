@@ -2,6 +2,7 @@
 // The vector geometry of one map object: a shape set holds a few shapes
 // (points, lines, outlined or filled areas, 2D or 3D, with or without a stored
 // extent) read from a shape column of a cell.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,15 @@ struct SurfaceTriangles {
     std::vector<float> xy; // three vertices a triangle, x y pairs in map units
 };
 
+// Triangles being made away from the drawing: the maker fills `triangles`,
+// then sets `ready`; until then the area keeps its stencil drawing. Shared by
+// the set and the maker, so either may go first.
+struct PendingTriangles {
+    int first = -1; // set before it is shared, read by the set only
+    SurfaceTriangles triangles;
+    std::atomic<bool> ready{false};
+};
+
 // The shapes of a set and their vertices live in one block, read in one pass
 // after a measuring one: one allocation per object however many shapes it has.
 class MapShapeSet {
@@ -101,7 +111,7 @@ public:
     MapShapeSet& operator=(const MapShapeSet&) = delete;
     MapShapeSet(MapShapeSet&& other) noexcept
         : m_block(std::move(other.m_block)), m_count(std::exchange(other.m_count, 0)),
-          m_triangles(std::move(other.m_triangles)) {}
+          m_triangles(std::move(other.m_triangles)), m_pending(std::move(other.m_pending)) {}
     MapShapeSet& operator=(MapShapeSet&& other) noexcept;
 
     void Free();
@@ -127,9 +137,13 @@ public:
         return reinterpret_cast<const MapShape* const*>(m_block.get());
     }
     // The triangles of the area that starts at ring first, null when none
-    // were made yet; Keep stores them (the drawing's cache).
+    // were made yet (those made away from the drawing are taken in once
+    // ready); Keep stores them (the drawing's cache).
     const SurfaceTriangles* Triangles(int first) const;
     const SurfaceTriangles& Keep(SurfaceTriangles triangles) const;
+    // Triangles of the area at ring first made elsewhere, and whether some are awaited.
+    void Await(std::shared_ptr<PendingTriangles> pending) const;
+    bool Awaits(int first) const;
 
 private:
     int ParseWith(const uint8_t* data, size_t size, bool light);
@@ -138,4 +152,5 @@ private:
     std::unique_ptr<std::byte[]> m_block;
     int m_count = 0;
     mutable std::vector<SurfaceTriangles> m_triangles;
+    mutable std::vector<std::shared_ptr<PendingTriangles>> m_pending;
 };

@@ -60,8 +60,11 @@ void ExpectWarmFramesAsCold(const std::string& map, const char* sheet, const std
         cold.Engine().SetStencilSurfaces(true);
         cold.Paint(v);
         const std::vector<uint8_t> first = cold.Pixels();
+        // The first frame fills new areas through the stencil, the next from
+        // the triangles made meanwhile.
         for (int frame = 0; frame < 2; ++frame) {
             warm.Paint(v);
+            warm.Engine().WaitForSurfaceTriangles();
             EXPECT_EQ(Difference(warm.Pixels(), first), "")
                 << sheet << " view " << i << " (" << v.x << ", " << v.y << ", " << v.scale << " m/px), frame "
                 << frame;
