@@ -609,10 +609,35 @@ void CentreLine(const MapDrawContext& ctx, const CLayerStyle& s, const RoadSegme
         RoadStrip(ctx, seg, depth, n - 1, n - m);
 }
 
+// The inner lines of the run, over the outer lines: each covers only pixels
+// its own outer line drew at the run's depth. The outer lines test LESS at
+// one depth, so each pixel takes the first outer line over it and keeps its
+// depth; an inner line lies within its outer line, so none reaches a pixel
+// before the outer line that first drew it. The pixels are those of each
+// inner line drawn right after its outer line.
+void FlushRoadInners(MapDrawContext& ctx)
+{
+    MapDrawContext::RoadInnerRun& run = ctx.roadInners;
+    if (run.segments.empty())
+        return;
+    glDepthFunc(GL_EQUAL);
+    glLineWidth(std::min(run.width * 0.5f + 0.1f, 4.0f));
+    const StyleColour& inner = *run.inner;
+    if (run.blendAsOuter)
+        glColor4ub(inner.r, inner.g, inner.b, inner.a);
+    else
+        CLayerStyle::SetColour(inner.r, inner.g, inner.b, inner.a);
+    const float depth = run.style->depths[kStyleRoad];
+    for (const RoadSegment* seg : run.segments)
+        RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
+    run.segments.clear();
+}
+
 } // namespace
 
 void CLayerStyle::EndRoadSegments(MapDrawContext& ctx)
 {
+    FlushRoadInners(ctx);
     if (!ctx.roadStateLeft)
         return;
     ctx.roadStateLeft = 0;
@@ -636,18 +661,43 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     if (ctx.scale < 40)
         SizeToPixels(ctx, roadMinPixels, roadMaxPixels, (seg.direction & 3) * roadWidthUnit,
                      width, alpha);
+    FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
+    const bool dashed = seg.FlagBit14() && ctx.scale < 33;
+    const int stipple = dashed ? std::clamp(static_cast<int>(32 / ctx.scale), 1, 16) : 0;
+    const bool hasInner = width > 3.99f && colours.inner;
+    const bool arrow = ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30;
+
+    // An inner line waits for the end of its run when the segment draws
+    // nothing after it and its outer line tests LESS at the style's depth.
+    MapDrawContext::RoadInnerRun& run = ctx.roadInners;
+    const bool waits = hasInner && ctx.roadInnerRuns && !arrow && ctx.scale >= 1 && !seg.levels &&
+                       depthTests[kStyleRoad] != 1;
+    const bool sameRun = waits && run.style == this && run.outer == colours.outer && run.inner == colours.inner &&
+                         run.blendAsOuter == colours.blendAsOuter && run.width == width && run.alpha == alpha &&
+                         run.stipple == stipple;
+    if (!run.segments.empty() && !sameRun)
+        EndRoadSegments(ctx);
+    if (waits) {
+        run.style = this;
+        run.outer = colours.outer;
+        run.inner = colours.inner;
+        run.blendAsOuter = colours.blendAsOuter;
+        run.width = width;
+        run.alpha = alpha;
+        run.stipple = stipple;
+    }
+
     // GL refuses widths below 1 and keeps the last; 1 is what it would draw.
     glLineWidth(std::max(width, 1.0f));
-    FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
     // The state a segment ends with, when the last one left its own.
     if (ctx.roadStateLeft && alpha == 255)
         glDisable(GL_BLEND);
     ctx.roadStateLeft = 0;
     SetColour(outer.r, outer.g, outer.b, alpha);
 
-    if (seg.FlagBit14() && ctx.scale < 33) {
+    if (dashed) {
         glEnable(GL_LINE_STIPPLE);
-        glLineStipple(std::clamp(static_cast<int>(32 / ctx.scale), 1, 16), 0xAAAA);
+        glLineStipple(stipple, 0xAAAA);
     } else {
         glDisable(GL_LINE_STIPPLE);
         glLineStipple(1, 0xFFFF);
@@ -656,8 +706,13 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     glDepthFunc(depthTests[kStyleRoad] == 1 ? GL_LEQUAL : GL_LESS);
     const float depth = depths[kStyleRoad];
     RoadStrip(ctx, seg, depth, 0, n - 1);
+    if (waits) {
+        run.segments.push_back(&seg);
+        ctx.roadStateLeft = 1;
+        return;
+    }
 
-    if (width > 3.99f && colours.inner) {
+    if (hasInner) {
         // The inner line covers only pixels drawn at the same depth, so that
         // crossing roads of one depth merge their inner lines.
         glDepthFunc(GL_EQUAL);
@@ -669,12 +724,11 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
             SetColour(inner.r, inner.g, inner.b, inner.a);
         RoadStrip(ctx, seg, depth, 0, n - 1);
     }
-    const bool arrow = ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30;
     // A plain segment leaves its state to the next one, which sets all of
     // it again: segments of one look then reach GL as one draw. The cell's
     // roads end with EndRoadSegments.
     ctx.roadStateLeft = 1;
-    if ((width > 3.99f && colours.inner) || arrow || ctx.scale < 1)
+    if (hasInner || arrow || ctx.scale < 1)
         EndRoadSegments(ctx);
 
     if (arrow)

@@ -21,6 +21,7 @@ class CMapEngine;
 class CMapFormat;
 class CTextureStore;
 class CTriangulationWorkers;
+struct StyleColour;
 
 // The three road label kinds of a segment, in this order.
 enum RoadLabelKind { kStreetNameLabel, kRoadNumberLabel, kExitLabel, kRoadLabelKindCount };
@@ -90,6 +91,20 @@ struct MapDrawContext {
     CTriangulationWorkers* triangulation = nullptr;
     std::vector<float> vertexRoom; // reused by array draws
     uint8_t roadStateLeft = 0; // the last road segment left its width, colour and depth test
+    // Inner lines of a run of road segments of one look, drawn together after
+    // the run's outer lines (CLayerStyle::DrawRoadSegment); off: each segment
+    // draws its own right after its outer line.
+    uint8_t roadInnerRuns = 1;
+    struct RoadInnerRun {
+        std::vector<const RoadSegment*> segments;
+        // The run's look.
+        const CLayerStyle* style = nullptr;
+        const StyleColour* outer = nullptr;
+        const StyleColour* inner = nullptr;
+        bool blendAsOuter = false;
+        float width = 0;
+        int alpha = 0, stipple = 0; // stipple factor, 0: none
+    } roadInners;
     const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };

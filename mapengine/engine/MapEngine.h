@@ -72,6 +72,9 @@ public:
     // Surfaces filled through the stencil only, never from their triangles
     // (the same pixels; the slower drawing, kept for comparison).
     void SetStencilSurfaces(bool on) { m_stencilSurfaces = on; }
+    // Off: each road's inner line drawn right after its outer line, not with
+    // its run's (the tests compare both).
+    void SetRoadInnerRuns(bool on) { m_roadInnerRuns = on; }
     // Returns once the areas met by earlier paints are triangulated, so the
     // next paint fills them from their triangles (tests and benchmarks).
     void WaitForSurfaceTriangles();
@@ -268,6 +271,7 @@ private:
     int32_t m_targetKind = -1; // no target until one is set
     uint8_t m_swapBuffers = 1;
     bool m_stencilSurfaces = false;
+    bool m_roadInnerRuns = true;
     std::unique_ptr<CTriangulationWorkers> m_triangulation;
     uint8_t m_pixelLimit = 0;
     int32_t m_maxPixels = 1920000;

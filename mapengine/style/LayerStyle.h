@@ -107,9 +107,13 @@ public:
     // false, drawing nothing, where FillSurface or BeginSurface would be.
     bool UsesTriangles(const MapDrawContext& ctx, bool multiRing) const;
     bool FillTriangles(MapDrawContext& ctx, const SurfaceTriangles& triangles) const;
+    // A wide segment's inner line may wait for the end of its run of one
+    // look: the segment must stay until EndRoadSegments or a segment of
+    // another look.
     void DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& segment) const;
-    // Puts back the state every road segment ends with (blending off, depth
-    // test LEQUAL, width 1, no stipple) when the last one left its own.
+    // Draws the inner lines still waiting, then puts back the state every
+    // road segment ends with (blending off, depth test LEQUAL, width 1, no
+    // stipple) when the last one left its own.
     static void EndRoadSegments(MapDrawContext& ctx);
     // Label offers of the object or road being drawn, to the paint's placer.
     void AddPlaceLabel(MapDrawContext& ctx, bool raise) const;

@@ -5,6 +5,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "tests/mapengine/render/OffscreenGL.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 struct Segment {
     float xy[6]; // x0 x1 x2, y0 y1 y2
     uint32_t flags;
+    uint8_t width = 0;                // width bits of the direction byte
+    const uint8_t* levels = nullptr; // one a point, or none
 };
 
 class RoadStateGL : public OffscreenGL {
@@ -31,17 +34,23 @@ protected:
         m_context.ClearToWhite();
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_STENCIL_TEST); // as the surfaces leave it
+        // The segments stay until the roads end, as a cell's do.
+        std::vector<std::unique_ptr<RoadSegment>> drawn;
         for (const Segment& s : segments) {
-            RoadSegment seg;
+            drawn.push_back(std::make_unique<RoadSegment>());
+            RoadSegment& seg = *drawn.back();
             seg.pointCount = 3;
             seg.points = const_cast<float*>(s.xy);
             seg.flags = s.flags;
+            seg.direction = s.width;
+            seg.levels = const_cast<uint8_t*>(s.levels);
             m_style.DrawRoadSegment(m_ctx, seg);
             if (endEach)
                 CLayerStyle::EndRoadSegments(m_ctx);
-            seg.points = nullptr; // not the segment's to free
         }
         CLayerStyle::EndRoadSegments(m_ctx);
+        for (auto& seg : drawn)
+            seg->points = nullptr, seg->levels = nullptr; // not the segments' to free
         glFinish();
         std::vector<uint8_t> p(static_cast<size_t>(kWidth) * kHeight * 4);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
@@ -84,4 +93,58 @@ TEST_F(RoadStateGL, TheRoadsEndWithTheDefaultState)
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
     EXPECT_EQ(m_ctx.roadStateLeft, 0);
+}
+
+// Wide roads draw their inner lines by runs of one look, after the run's
+// outer lines: the pixels of each inner line drawn right after its outer
+// line, where roads cross, overlap, blend, are dashed, change look or lie on
+// other levels.
+TEST_F(RoadStateGL, InnerLinesByRunsDrawAsEachAfterItsOuterLine)
+{
+    m_style.roadMinPixels = 2;
+    m_style.roadMaxPixels = 12;
+    m_style.roadWidthUnit = 10;
+    for (StyleColour& c : m_style.roadColours)
+        c = {200, 40, 40, 255};
+    m_style.roadColours[kRoadInner] = {250, 250, 120, 255};
+    m_style.roadColours[kMotorwayOuter] = {40, 40, 200, 160}; // blended, inner blended as the outer
+    m_style.roadColours[kMotorwayInner] = {120, 220, 250, 200};
+    m_style.roadColours[kPedestrianInner] = {30, 160, 30, 120};
+    m_style.roadColours[kUnpavedInner] = {90, 60, 20, 255};
+    static const uint8_t bridge[3] = {12, 12, 12};
+    constexpr uint32_t road = RoadFlag::Paved | RoadFlag::Cars, footway = RoadFlag::Paved,
+                       dashed = road | RoadFlag::Dashed, motorway = RoadFlag::Motorway;
+    const std::vector<Segment> crossing = {
+        {{-70, 0, 70, -20, 0, -20}, road, 2},
+        {{-60, 10, 60, -30, 30, -30}, road, 2},
+        {{-5, 0, 5, -80, 0, 80}, road, 2},
+    };
+    const std::vector<Segment> mixed = {
+        {{-70, 0, 70, -20, 0, -20}, road, 2},
+        {{-60, 10, 60, -30, 30, -30}, motorway, 2},
+        {{-70, 0, 70, -24, 4, -24}, motorway, 2},
+        {{-50, -50, -50, -50, 0, 50}, dashed, 2},
+        {{-40, 0, 40, -50, 0, 50}, dashed, 2},
+        {{-70, 0, 70, 10, 10, 10}, road, 3},
+        {{-20, 0, 20, -70, 0, 70}, 0, 2}, // unpaved
+        {{-70, 0, 70, 14, 12, 14}, road, 2, bridge},
+        {{-30, 0, 30, -60, 60, -60}, footway, 2},
+        {{-70, 0, 70, -20, 0, -20}, road, 1}, // too narrow for an inner line
+        {{-65, 0, 65, -18, 2, -18}, road, 2},
+    };
+    const struct {
+        const char* what;
+        const std::vector<Segment>& segments;
+        float scale;
+    } cases[] = {{"crossing roads of one look", crossing, 2}, {"looks, blends, dashes and levels", mixed, 2},
+                 {"dashed at another scale", mixed, 3}};
+    for (const auto& c : cases) {
+        m_ctx.scale = c.scale;
+        m_ctx.roadInnerRuns = 0;
+        const std::vector<uint8_t> each = Draw(c.segments, false);
+        m_ctx.roadInnerRuns = 1;
+        EXPECT_EQ(Draw(c.segments, false), each) << c.what;
+        EXPECT_TRUE(m_ctx.roadInners.segments.empty()) << c.what << ": every run drawn";
+        m_style.roadColours[kRoadInner].a = 255;
+    }
 }

@@ -1,7 +1,8 @@
 // What the engine keeps from frame to frame (loaded blocks, fonts, cleared
-// buffers, surface triangles) changes no pixel: every frame of an engine that
-// has painted other views before equals the first frame of a new engine
-// filling its surfaces through the stencil, on the generated demo
+// buffers, surface triangles) and the roads' inner lines drawn by runs change
+// no pixel: every frame of an engine that has painted other views before
+// equals the first frame of a new engine filling its surfaces through the
+// stencil and drawing each inner line after its outer line, on the generated demo
 // map (every drawing kind) and on the real demo map when it is built
 // (labels of every kind, street names, statistics).
 #include "mapengine/style/LayerStyle.h"
@@ -47,7 +48,7 @@ std::string Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 
 // Paints the views in order with one engine, twice each, and compares each
 // frame with the first frame of a new engine that fills every surface
-// through the stencil.
+// through the stencil and draws each road's inner line on its own.
 void ExpectWarmFramesAsCold(const std::string& map, const char* sheet, const std::vector<MapView>& views,
                             int width, int height)
 {
@@ -58,6 +59,7 @@ void ExpectWarmFramesAsCold(const std::string& map, const char* sheet, const std
         MapFolderEngine cold(map, sheet, width, height);
         ASSERT_TRUE(cold.Ok());
         cold.Engine().SetStencilSurfaces(true);
+        cold.Engine().SetRoadInnerRuns(false);
         cold.Paint(v);
         const std::vector<uint8_t> first = cold.Pixels();
         // The first frame fills new areas through the stencil, the next from
