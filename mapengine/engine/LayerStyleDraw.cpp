@@ -633,10 +633,62 @@ void FlushRoadInners(MapDrawContext& ctx)
     run.segments.clear();
 }
 
+// The plain segments of the run, a group of one width and dashes at a time.
+// They all test LESS at the style's one depth with one colour and alpha: a
+// pixel takes that colour, blended once over what was there, from whichever
+// segment reaches it first, so their order changes no pixel.
+void FlushRoadPlain(MapDrawContext& ctx)
+{
+    MapDrawContext::RoadPlainRun& run = ctx.roadPlain;
+    if (run.Empty())
+        return;
+    if (run.alpha == 255)
+        glDisable(GL_BLEND);
+    CLayerStyle::SetColour(run.r, run.g, run.b, run.alpha);
+    glDepthFunc(GL_LESS);
+    const float depth = run.style->depths[kStyleRoad];
+    for (const auto& group : run.groups) {
+        glLineWidth(std::max(group.width, 1.0f));
+        if (group.stipple) {
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(group.stipple, 0xAAAA);
+        } else {
+            glDisable(GL_LINE_STIPPLE);
+            glLineStipple(1, 0xFFFF);
+        }
+        for (const RoadSegment* seg : group.segments)
+            RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
+    }
+    run.groups.clear();
+    ctx.roadStateLeft = 1;
+}
+
+// Queues a plain segment with its run, after drawing a run of another colour.
+void QueueRoadPlain(MapDrawContext& ctx, const CLayerStyle& style, const StyleColour& colour, int alpha,
+                    float width, int stipple, const RoadSegment& seg)
+{
+    MapDrawContext::RoadPlainRun& run = ctx.roadPlain;
+    if (!run.Empty() && (run.style != &style || run.r != colour.r || run.g != colour.g || run.b != colour.b ||
+                         run.alpha != alpha))
+        CLayerStyle::EndRoadSegments(ctx);
+    run.style = &style;
+    run.r = colour.r;
+    run.g = colour.g;
+    run.b = colour.b;
+    run.alpha = alpha;
+    for (auto& group : run.groups)
+        if (group.width == width && group.stipple == stipple) {
+            group.segments.push_back(&seg);
+            return;
+        }
+    run.groups.push_back({width, stipple, {&seg}});
+}
+
 } // namespace
 
 void CLayerStyle::EndRoadSegments(MapDrawContext& ctx)
 {
+    FlushRoadPlain(ctx);
     FlushRoadInners(ctx);
     if (!ctx.roadStateLeft)
         return;
@@ -667,15 +719,21 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     const bool hasInner = width > 3.99f && colours.inner;
     const bool arrow = ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30;
 
-    // An inner line waits for the end of its run when the segment draws
-    // nothing after it and its outer line tests LESS at the style's depth.
+    // A segment drawn by runs draws nothing after its lines, which test LESS
+    // at the style's one depth: a plain one waits with its run of one colour,
+    // a wide one's inner line with its run of one look.
+    const bool byRuns = ctx.roadRuns && !arrow && ctx.scale >= 1 && !seg.levels && depthTests[kStyleRoad] != 1;
+    if (byRuns && !hasInner) {
+        FlushRoadInners(ctx);
+        QueueRoadPlain(ctx, *this, outer, alpha, width, stipple, seg);
+        return;
+    }
     MapDrawContext::RoadInnerRun& run = ctx.roadInners;
-    const bool waits = hasInner && ctx.roadInnerRuns && !arrow && ctx.scale >= 1 && !seg.levels &&
-                       depthTests[kStyleRoad] != 1;
+    const bool waits = byRuns && hasInner;
     const bool sameRun = waits && run.style == this && run.outer == colours.outer && run.inner == colours.inner &&
                          run.blendAsOuter == colours.blendAsOuter && run.width == width && run.alpha == alpha &&
                          run.stipple == stipple;
-    if (!run.segments.empty() && !sameRun)
+    if (!ctx.roadPlain.Empty() || (!run.segments.empty() && !sameRun))
         EndRoadSegments(ctx);
     if (waits) {
         run.style = this;

@@ -91,10 +91,11 @@ struct MapDrawContext {
     CTriangulationWorkers* triangulation = nullptr;
     std::vector<float> vertexRoom; // reused by array draws
     uint8_t roadStateLeft = 0; // the last road segment left its width, colour and depth test
-    // Inner lines of a run of road segments of one look, drawn together after
-    // the run's outer lines (CLayerStyle::DrawRoadSegment); off: each segment
-    // draws its own right after its outer line.
-    uint8_t roadInnerRuns = 1;
+    // Road segments drawn by runs (CLayerStyle::DrawRoadSegment): the inner
+    // lines of a run of one look after the run's outer lines, and the plain
+    // segments of a run of one colour by width and dashes. Off: each segment
+    // drawn whole where it comes.
+    uint8_t roadRuns = 1;
     struct RoadInnerRun {
         std::vector<const RoadSegment*> segments;
         // The run's look.
@@ -105,6 +106,18 @@ struct MapDrawContext {
         float width = 0;
         int alpha = 0, stipple = 0; // stipple factor, 0: none
     } roadInners;
+    struct RoadPlainRun {
+        struct Group {
+            float width;
+            int stipple; // stipple factor, 0: none
+            std::vector<const RoadSegment*> segments;
+        };
+        std::vector<Group> groups; // in the order their first segment came
+        const CLayerStyle* style = nullptr;
+        uint8_t r = 0, g = 0, b = 0;
+        int alpha = 0;
+        bool Empty() const { return groups.empty(); }
+    } roadPlain;
     const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };

@@ -74,7 +74,7 @@ public:
     void SetStencilSurfaces(bool on) { m_stencilSurfaces = on; }
     // Off: each road's inner line drawn right after its outer line, not with
     // its run's (the tests compare both).
-    void SetRoadInnerRuns(bool on) { m_roadInnerRuns = on; }
+    void SetRoadRuns(bool on) { m_roadRuns = on; }
     // Returns once the areas met by earlier paints are triangulated, so the
     // next paint fills them from their triangles (tests and benchmarks).
     void WaitForSurfaceTriangles();
@@ -271,7 +271,7 @@ private:
     int32_t m_targetKind = -1; // no target until one is set
     uint8_t m_swapBuffers = 1;
     bool m_stencilSurfaces = false;
-    bool m_roadInnerRuns = true;
+    bool m_roadRuns = true;
     std::unique_ptr<CTriangulationWorkers> m_triangulation;
     uint8_t m_pixelLimit = 0;
     int32_t m_maxPixels = 1920000;

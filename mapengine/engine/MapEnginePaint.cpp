@@ -113,7 +113,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     ctx->format = format;
     ctx->textures = &m_textures;
     ctx->stencilSurfaces = m_stencilSurfaces ? 1 : 0;
-    ctx->roadInnerRuns = m_roadInnerRuns ? 1 : 0;
+    ctx->roadRuns = m_roadRuns ? 1 : 0;
     if (!m_triangulation)
         m_triangulation = std::make_unique<CTriangulationWorkers>();
     ctx->triangulation = m_triangulation.get();

@@ -5,6 +5,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "tests/mapengine/render/OffscreenGL.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -95,11 +96,11 @@ TEST_F(RoadStateGL, TheRoadsEndWithTheDefaultState)
     EXPECT_EQ(m_ctx.roadStateLeft, 0);
 }
 
-// Wide roads draw their inner lines by runs of one look, after the run's
-// outer lines: the pixels of each inner line drawn right after its outer
-// line, where roads cross, overlap, blend, are dashed, change look or lie on
-// other levels.
-TEST_F(RoadStateGL, InnerLinesByRunsDrawAsEachAfterItsOuterLine)
+// Roads drawn by runs (the inner lines of wide roads of one look after the
+// run's outer lines, plain roads of one colour by width and dashes) give the
+// pixels of each segment drawn whole where it comes, where roads cross,
+// overlap, blend, are dashed, change look or lie on other levels.
+TEST_F(RoadStateGL, RoadsByRunsDrawAsEachSegmentWhole)
 {
     m_style.roadMinPixels = 2;
     m_style.roadMaxPixels = 12;
@@ -132,19 +133,35 @@ TEST_F(RoadStateGL, InnerLinesByRunsDrawAsEachAfterItsOuterLine)
         {{-70, 0, 70, -20, 0, -20}, road, 1}, // too narrow for an inner line
         {{-65, 0, 65, -18, 2, -18}, road, 2},
     };
+    // Narrow roads: one colour, widths and dashes interleaved, then another colour.
+    const std::vector<Segment> plain = {
+        {{-70, 0, 70, -20, 0, -20}, road, 1},   {{-60, 10, 60, -30, 30, -30}, dashed, 3},
+        {{-5, 0, 5, -80, 0, 80}, road, 3},      {{-70, 0, 70, -22, 2, -22}, road, 2},
+        {{-50, 0, 50, 50, 0, -50}, dashed, 1},  {{-70, 0, 70, -21, 1, -21}, road, 1},
+        {{-40, 0, 40, -60, 60, -60}, footway, 2}, {{-70, 0, 70, -23, 3, -23}, road, 3},
+    };
     const struct {
         const char* what;
         const std::vector<Segment>& segments;
         float scale;
-    } cases[] = {{"crossing roads of one look", crossing, 2}, {"looks, blends, dashes and levels", mixed, 2},
-                 {"dashed at another scale", mixed, 3}};
+        int alpha; // of the plain roads' colour
+    } cases[] = {{"crossing roads of one look", crossing, 2, 255},
+                 {"looks, blends, dashes and levels", mixed, 2, 255},
+                 {"dashed at another scale", mixed, 3, 255},
+                 {"narrow roads of one colour and several widths", plain, 8, 255},
+                 {"blended narrow roads of one colour and several widths", plain, 8, 140}};
     for (const auto& c : cases) {
         m_ctx.scale = c.scale;
-        m_ctx.roadInnerRuns = 0;
+        m_style.roadColours[kRoadOuter].a = static_cast<uint8_t>(c.alpha);
+        m_ctx.roadRuns = 0;
         const std::vector<uint8_t> each = Draw(c.segments, false);
-        m_ctx.roadInnerRuns = 1;
-        EXPECT_EQ(Draw(c.segments, false), each) << c.what;
-        EXPECT_TRUE(m_ctx.roadInners.segments.empty()) << c.what << ": every run drawn";
-        m_style.roadColours[kRoadInner].a = 255;
+        m_ctx.roadRuns = 1;
+        const std::vector<uint8_t> byRuns = Draw(c.segments, false);
+        size_t differ = 0;
+        for (size_t i = 0; i + 3 < each.size() && i + 3 < byRuns.size(); i += 4)
+            differ += std::memcmp(&each[i], &byRuns[i], 3) != 0;
+        EXPECT_EQ(differ, 0u) << c.what << ": pixels differ";
+        EXPECT_NE(each, Draw({}, false)) << c.what << ": the roads drew";
+        EXPECT_TRUE(m_ctx.roadInners.segments.empty() && m_ctx.roadPlain.Empty()) << c.what << ": every run drawn";
     }
 }

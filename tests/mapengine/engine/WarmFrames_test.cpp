@@ -59,7 +59,7 @@ void ExpectWarmFramesAsCold(const std::string& map, const char* sheet, const std
         MapFolderEngine cold(map, sheet, width, height);
         ASSERT_TRUE(cold.Ok());
         cold.Engine().SetStencilSurfaces(true);
-        cold.Engine().SetRoadInnerRuns(false);
+        cold.Engine().SetRoadRuns(false);
         cold.Paint(v);
         const std::vector<uint8_t> first = cold.Pixels();
         // The first frame fills new areas through the stencil, the next from
