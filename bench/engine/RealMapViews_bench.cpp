@@ -5,6 +5,7 @@
 // restore-only: the repaint that puts the last frame back. The map folder is
 // $TV_DEMO_MAP or build/demo-map (scripts/build-demo-map.sh).
 #include "bench/engine/RealDemoMap.h"
+#include "mapengine/style/MapFormat.h"
 
 #include <memory>
 #include <string>
@@ -84,6 +85,33 @@ void BM_ViewRestoreOnly(benchmark::State& state)
     v->Engine().SetRestoreOnly(false);
 }
 
+// The Hauts-de-Seine view with only the layers the peer draws
+// (bench/peer/mapnik_hauts_de_seine.py): communes filled and outlined,
+// départements and régions outlined; labels off.
+void BM_PeerLayersWarm(benchmark::State& state)
+{
+    state.SetLabel("HautsDeSeine communes, départements, régions");
+    if (benchmap::SkippedWithoutDemoMap(state))
+        return;
+    const int view = 2;
+    auto v = OpenView(view);
+    CMapFormat* format = v->Ok() ? v->Engine().FindFormat(v->Engine().GetFormatId()) : nullptr;
+    if (!format) {
+        state.SkipWithError("the view does not open");
+        return;
+    }
+    for (int i = 0; i < format->GetStyleCount(); ++i) {
+        const CLayerStyle* s = format->GetStyle(i);
+        const bool peer = s->layerId == 32 || s->layerId == 33 || s->layerId == 34;
+        format->SetStyleVisible(s->layerId, s->classIndex, peer ? 1 : 0);
+        format->SetStyleLabels(s->layerId, s->classIndex, 0);
+    }
+    v->Paint(kViews[view].view);
+    v->Engine().WaitForSurfaceTriangles();
+    for (auto _ : state)
+        v->Paint(kViews[view].view);
+}
+
 void Views(benchmark::internal::Benchmark* b)
 {
     for (int i = 0; i < static_cast<int>(std::size(kViews)); ++i)
@@ -101,5 +129,6 @@ void ViewsBothWays(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_ViewWarm)->Apply(ViewsBothWays);
 BENCHMARK(BM_ViewCold)->Apply(ViewsBothWays)->Iterations(3);
 BENCHMARK(BM_ViewRestoreOnly)->Apply(Views);
+BENCHMARK(BM_PeerLayersWarm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
