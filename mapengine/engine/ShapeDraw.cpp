@@ -28,7 +28,7 @@ bool IsGroupRing(const MapShape* s)
 // area whose box covers very many pixels a vertex is triangulated in the
 // drawing itself. Past a size the tessellator grows slow.
 constexpr int kFewVertices = 64;
-constexpr double kPixelsPerVertex = 8, kPixelsPerVertexNow = 256;
+constexpr double kPixelsPerVertex = 24, kPixelsPerVertexNow = 256;
 constexpr int kMaxTriangulatedVertices = 16384;
 constexpr int kMaxTriangulatedAwayVertices = 65536;
 
