@@ -609,6 +609,30 @@ void CentreLine(const MapDrawContext& ctx, const CLayerStyle& s, const RoadSegme
         RoadStrip(ctx, seg, depth, n - 1, n - m);
 }
 
+// Dashes of the given stipple factor, or none for 0.
+void SetRoadStipple(int factor)
+{
+    if (factor) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(factor, 0xAAAA);
+    } else {
+        glDisable(GL_LINE_STIPPLE);
+        glLineStipple(1, 0xFFFF);
+    }
+}
+
+// The inner line covers only pixels drawn at the same depth, so that
+// crossing roads of one depth merge their inner lines.
+void InnerLineState(float width, const StyleColour& inner, bool blendAsOuter)
+{
+    glDepthFunc(GL_EQUAL);
+    glLineWidth(std::min(width * 0.5f + 0.1f, 4.0f));
+    if (blendAsOuter)
+        glColor4ub(inner.r, inner.g, inner.b, inner.a);
+    else
+        CLayerStyle::SetColour(inner.r, inner.g, inner.b, inner.a);
+}
+
 // The inner lines of the run, over the outer lines: each covers only pixels
 // its own outer line drew at the run's depth. The outer lines test LESS at
 // one depth, so each pixel takes the first outer line over it and keeps its
@@ -620,14 +644,8 @@ void FlushRoadInners(MapDrawContext& ctx)
     MapDrawContext::RoadInnerRun& run = ctx.roadInners;
     if (run.segments.empty())
         return;
-    glDepthFunc(GL_EQUAL);
-    glLineWidth(std::min(run.width * 0.5f + 0.1f, 4.0f));
-    const StyleColour& inner = *run.inner;
-    if (run.blendAsOuter)
-        glColor4ub(inner.r, inner.g, inner.b, inner.a);
-    else
-        CLayerStyle::SetColour(inner.r, inner.g, inner.b, inner.a);
-    const float depth = run.style->depths[kStyleRoad];
+    InnerLineState(run.look.width, *run.look.inner, run.look.blendAsOuter);
+    const float depth = run.look.style->depths[kStyleRoad];
     for (const RoadSegment* seg : run.segments)
         RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
     run.segments.clear();
@@ -649,13 +667,7 @@ void FlushRoadPlain(MapDrawContext& ctx)
     const float depth = run.style->depths[kStyleRoad];
     for (const auto& group : run.groups) {
         glLineWidth(std::max(group.width, 1.0f));
-        if (group.stipple) {
-            glEnable(GL_LINE_STIPPLE);
-            glLineStipple(group.stipple, 0xAAAA);
-        } else {
-            glDisable(GL_LINE_STIPPLE);
-            glLineStipple(1, 0xFFFF);
-        }
+        SetRoadStipple(group.stipple);
         for (const RoadSegment* seg : group.segments)
             RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
     }
@@ -714,8 +726,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
         SizeToPixels(ctx, roadMinPixels, roadMaxPixels, (seg.direction & 3) * roadWidthUnit,
                      width, alpha);
     FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
-    const bool dashed = seg.FlagBit14() && ctx.scale < 33;
-    const int stipple = dashed ? std::clamp(static_cast<int>(32 / ctx.scale), 1, 16) : 0;
+    const int stipple = seg.FlagBit14() && ctx.scale < 33 ? std::clamp(static_cast<int>(32 / ctx.scale), 1, 16) : 0;
     const bool hasInner = width > 3.99f && colours.inner;
     const bool arrow = ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30;
 
@@ -730,20 +741,11 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     }
     MapDrawContext::RoadInnerRun& run = ctx.roadInners;
     const bool waits = byRuns && hasInner;
-    const bool sameRun = waits && run.style == this && run.outer == colours.outer && run.inner == colours.inner &&
-                         run.blendAsOuter == colours.blendAsOuter && run.width == width && run.alpha == alpha &&
-                         run.stipple == stipple;
-    if (!ctx.roadPlain.Empty() || (!run.segments.empty() && !sameRun))
+    const MapDrawContext::RoadLook look{this, colours.outer, colours.inner, colours.blendAsOuter, width, alpha, stipple};
+    if (!ctx.roadPlain.Empty() || (!run.segments.empty() && !(waits && run.look == look)))
         EndRoadSegments(ctx);
-    if (waits) {
-        run.style = this;
-        run.outer = colours.outer;
-        run.inner = colours.inner;
-        run.blendAsOuter = colours.blendAsOuter;
-        run.width = width;
-        run.alpha = alpha;
-        run.stipple = stipple;
-    }
+    if (waits)
+        run.look = look;
 
     // GL refuses widths below 1 and keeps the last; 1 is what it would draw.
     glLineWidth(std::max(width, 1.0f));
@@ -753,13 +755,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     ctx.roadStateLeft = 0;
     SetColour(outer.r, outer.g, outer.b, alpha);
 
-    if (dashed) {
-        glEnable(GL_LINE_STIPPLE);
-        glLineStipple(stipple, 0xAAAA);
-    } else {
-        glDisable(GL_LINE_STIPPLE);
-        glLineStipple(1, 0xFFFF);
-    }
+    SetRoadStipple(stipple);
     // Roads read the depth-test flag the other way round.
     glDepthFunc(depthTests[kStyleRoad] == 1 ? GL_LEQUAL : GL_LESS);
     const float depth = depths[kStyleRoad];
@@ -771,15 +767,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     }
 
     if (hasInner) {
-        // The inner line covers only pixels drawn at the same depth, so that
-        // crossing roads of one depth merge their inner lines.
-        glDepthFunc(GL_EQUAL);
-        glLineWidth(std::min(width * 0.5f + 0.1f, 4.0f));
-        const StyleColour& inner = *colours.inner;
-        if (colours.blendAsOuter)
-            glColor4ub(inner.r, inner.g, inner.b, inner.a);
-        else
-            SetColour(inner.r, inner.g, inner.b, inner.a);
+        InnerLineState(width, *colours.inner, colours.blendAsOuter);
         RoadStrip(ctx, seg, depth, 0, n - 1);
     }
     // A plain segment leaves its state to the next one, which sets all of

@@ -96,15 +96,18 @@ struct MapDrawContext {
     // segments of a run of one colour by width and dashes. Off: each segment
     // drawn whole where it comes.
     uint8_t roadRuns = 1;
-    struct RoadInnerRun {
-        std::vector<const RoadSegment*> segments;
-        // The run's look.
+    struct RoadLook {
         const CLayerStyle* style = nullptr;
         const StyleColour* outer = nullptr;
         const StyleColour* inner = nullptr;
         bool blendAsOuter = false;
         float width = 0;
         int alpha = 0, stipple = 0; // stipple factor, 0: none
+        bool operator==(const RoadLook&) const = default;
+    };
+    struct RoadInnerRun {
+        std::vector<const RoadSegment*> segments;
+        RoadLook look;
     } roadInners;
     struct RoadPlainRun {
         struct Group {

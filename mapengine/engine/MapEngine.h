@@ -72,8 +72,8 @@ public:
     // Surfaces filled through the stencil only, never from their triangles
     // (the same pixels; the slower drawing, kept for comparison).
     void SetStencilSurfaces(bool on) { m_stencilSurfaces = on; }
-    // Off: each road's inner line drawn right after its outer line, not with
-    // its run's (the tests compare both).
+    // Off: each road segment drawn whole where it comes, not by runs of one
+    // look or colour (the same pixels; the tests compare both).
     void SetRoadRuns(bool on) { m_roadRuns = on; }
     // Returns once the areas met by earlier paints are triangulated, so the
     // next paint fills them from their triangles (tests and benchmarks).

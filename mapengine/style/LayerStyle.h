@@ -107,9 +107,9 @@ public:
     // false, drawing nothing, where FillSurface or BeginSurface would be.
     bool UsesTriangles(const MapDrawContext& ctx, bool multiRing) const;
     bool FillTriangles(MapDrawContext& ctx, const SurfaceTriangles& triangles) const;
-    // A wide segment's inner line may wait for the end of its run of one
-    // look: the segment must stay until EndRoadSegments or a segment of
-    // another look.
+    // A segment may wait, whole or its inner line, for the end of its run of
+    // one colour or look: it must stay until EndRoadSegments or a segment of
+    // another run.
     void DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& segment) const;
     // Draws the inner lines still waiting, then puts back the state every
     // road segment ends with (blending off, depth test LEQUAL, width 1, no
