@@ -10,6 +10,9 @@
 
 namespace {
 
+// How far ahead a shape column's bytes are asked for while its sets are read.
+constexpr size_t kPrefetchAhead = 1024;
+
 // Bytes one element takes in the file (0: the type stores no values).
 int FileSizeOf(int32_t type, int32_t elementSize)
 {
@@ -89,6 +92,7 @@ void ColumnData::Free()
 {
     m_plain.reset();
     m_shapes.reset();
+    m_shapeArena.Clear();
     m_roads.reset();
     m_hasValues = false;
     m_type = 0;
@@ -169,7 +173,11 @@ int ColumnData::ParseShapes(const uint8_t* data, size_t size, bool light)
     size_t pos = 0;
     for (int32_t i = 0; i < m_count; ++i) {
         MapShapeSet& set = m_shapes[static_cast<size_t>(i)];
-        int n = light ? set.ParseLight(data + pos, size - pos) : set.Parse(data + pos, size - pos);
+        // Bytes a little ahead are asked for now: each set's first byte
+        // otherwise waits on memory.
+        if (size - pos > kPrefetchAhead)
+            __builtin_prefetch(data + pos + kPrefetchAhead);
+        int n = set.Parse(data + pos, size - pos, light, m_shapeArena);
         if (n < 0)
             return -1;
         pos += static_cast<size_t>(n);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "mapengine/mapdb/ShapeArena.h"
+
 class CBlockPool;
 class MapShapeSet;
 class RoadSegment;
@@ -86,6 +88,7 @@ private:
     int32_t m_last = 0;
 
     std::unique_ptr<uint8_t[]> m_plain; // types 1-11 and 14-16
+    ShapeArena m_shapeArena; // the blocks of m_shapes, freed after them
     std::unique_ptr<MapShapeSet[]> m_shapes;
     std::unique_ptr<RoadSegment[]> m_roads; // arrays in the cell's pool
     bool m_hasValues = false;

@@ -3,11 +3,13 @@
 #include "mapengine/mapdb/ByteReader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -65,12 +67,26 @@ bool CGrpPackage::Open(const char* path)
         return false;
     struct stat st {};
     m_fileSize = (::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) ? st.st_size : 0;
+    MapFile();
     ReadDirectory();
     return true;
 }
 
+// Cells are parsed straight out of the page cache instead of being copied
+// into a read buffer first. Reads stay the fallback where mapping fails.
+void CGrpPackage::MapFile()
+{
+    if (m_fileSize <= 0 || static_cast<uint64_t>(m_fileSize) > SIZE_MAX)
+        return;
+    void* map = ::mmap(nullptr, static_cast<size_t>(m_fileSize), PROT_READ, MAP_PRIVATE, m_fd, 0);
+    m_map = map == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(map);
+}
+
 void CGrpPackage::Close()
 {
+    if (m_map)
+        ::munmap(const_cast<uint8_t*>(m_map), static_cast<size_t>(m_fileSize));
+    m_map = nullptr;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -191,9 +207,22 @@ void CGrpPackage::Seek(int n, int origin)
         m_position = static_cast<int64_t>(m_current->offset) + m_current->size - n;
 }
 
+bool CGrpPackage::InMember(int64_t offset, int64_t n) const
+{
+    return m_current && IsOpen() && offset >= 0 && n >= 0 && offset <= m_current->size - n;
+}
+
+const uint8_t* CGrpPackage::MappedAt(int64_t offset, int64_t n)
+{
+    if (!m_map || !InMember(offset, n))
+        return nullptr;
+    m_position = m_current->offset + offset + n;
+    return m_map + m_current->offset + offset;
+}
+
 bool CGrpPackage::ReadAt(int64_t offset, void* buffer, int64_t n)
 {
-    if (!m_current || !IsOpen() || offset < 0 || n < 0 || offset > m_current->size - n)
+    if (!InMember(offset, n))
         return false;
     m_position = m_current->offset + offset;
     if (n == 0)

@@ -47,6 +47,11 @@ public:
     // (a cell is read into it and parsed out of it); null when it cannot be
     // had. Its contents do not outlive the next call.
     uint8_t* ReadBuffer(size_t n);
+    // The n bytes at offset within the current member, straight from the
+    // package's read-only mapping (valid while the package stays open); null
+    // when they do not all lie in the member or the file is not mapped, and
+    // the caller then reads them with ReadAt.
+    const uint8_t* MappedAt(int64_t offset, int64_t n);
 
     void FreeDirectory();
     int GetEntryCount() const { return static_cast<int>(m_directory.size()); }
@@ -55,6 +60,8 @@ public:
 
 private:
     void ReadDirectory();
+    void MapFile();
+    bool InMember(int64_t offset, int64_t n) const;
 
     char m_magic[4] = {'G', 'R', 'P', '\0'};
     int32_t m_entryCount = 0;
@@ -67,4 +74,5 @@ private:
     int64_t m_position = 0;
     std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_bufferSize = 0;
+    const uint8_t* m_map = nullptr; // the whole file, when it could be mapped
 };

@@ -25,8 +25,9 @@ int CLayerCell::LoadLight(CGrpPackage& package)
     return LoadWith(package, true);
 }
 
-// One read of the whole cell into the package's read buffer, then one parse
-// (which copies what it keeps). The read must lie whole in the layer's member.
+// One parse of the whole cell (which copies what it keeps) out of the
+// package's mapping, or else out of one read into its read buffer. The cell
+// must lie whole in the layer's member.
 int CLayerCell::LoadWith(CGrpPackage& package, bool light)
 {
     if (IsEmpty())
@@ -34,10 +35,14 @@ int CLayerCell::LoadWith(CGrpPackage& package, bool light)
     if (m_loaded)
         return m_size;
     const size_t size = static_cast<size_t>(m_size);
-    uint8_t* buffer = package.ReadBuffer(size);
-    if (!buffer || !package.ReadAt(m_offset, buffer, m_size))
-        return 0;
-    return light ? ParseLight(buffer, size) : Parse(buffer, size);
+    const uint8_t* data = package.MappedAt(m_offset, m_size);
+    if (!data) {
+        uint8_t* buffer = package.ReadBuffer(size);
+        if (!buffer || !package.ReadAt(m_offset, buffer, m_size))
+            return 0;
+        data = buffer;
+    }
+    return light ? ParseLight(data, size) : Parse(data, size);
 }
 
 int CLayerCell::Parse(const uint8_t* data, size_t size)

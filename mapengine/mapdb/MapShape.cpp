@@ -7,6 +7,7 @@
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/mapdb/ByteReader.h"
+#include "mapengine/mapdb/ShapeArena.h"
 
 static_assert(std::is_trivially_destructible_v<MapShape>, "shapes are freed with their set's block");
 
@@ -149,32 +150,42 @@ bool MapShape::IsNear(float x, float y, float& radius) const
 MapShapeSet& MapShapeSet::operator=(MapShapeSet&& other) noexcept
 {
     if (this != &other) {
-        m_block = std::move(other.m_block);
+        m_table = std::exchange(other.m_table, nullptr);
+        m_owned = std::move(other.m_owned);
         m_count = std::exchange(other.m_count, 0);
-        m_triangles = std::move(other.m_triangles);
-        m_pending = std::move(other.m_pending);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
 }
 
 void MapShapeSet::Free()
 {
-    m_block.reset();
+    m_table = nullptr;
+    m_owned.reset();
     m_count = 0;
-    m_triangles.clear();
-    m_pending.clear();
+    m_cache.reset();
+}
+
+MapShapeSet::SurfaceCache& MapShapeSet::Cache() const
+{
+    if (!m_cache)
+        m_cache = std::make_unique<SurfaceCache>();
+    return *m_cache;
 }
 
 const SurfaceTriangles* MapShapeSet::Triangles(int first) const
 {
-    for (const SurfaceTriangles& t : m_triangles)
+    if (!m_cache)
+        return nullptr;
+    for (const SurfaceTriangles& t : m_cache->made)
         if (t.first == first) return &t;
-    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+    auto& pending = m_cache->pending;
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
         PendingTriangles& p = **it;
         if (p.first != first || !p.ready.load(std::memory_order_acquire))
             continue;
         SurfaceTriangles made = std::move(p.triangles);
-        m_pending.erase(it);
+        pending.erase(it);
         return &Keep(std::move(made));
     }
     return nullptr;
@@ -182,12 +193,14 @@ const SurfaceTriangles* MapShapeSet::Triangles(int first) const
 
 void MapShapeSet::Await(std::shared_ptr<PendingTriangles> pending) const
 {
-    m_pending.push_back(std::move(pending));
+    Cache().pending.push_back(std::move(pending));
 }
 
 bool MapShapeSet::Awaits(int first) const
 {
-    for (const auto& p : m_pending)
+    if (!m_cache)
+        return false;
+    for (const auto& p : m_cache->pending)
         if (p->first == first)
             return true;
     return false;
@@ -195,15 +208,21 @@ bool MapShapeSet::Awaits(int first) const
 
 const SurfaceTriangles& MapShapeSet::Keep(SurfaceTriangles triangles) const
 {
-    m_triangles.push_back(std::move(triangles));
-    return m_triangles.back();
+    auto& made = Cache().made;
+    made.push_back(std::move(triangles));
+    return made.back();
 }
 
-int MapShapeSet::Parse(const uint8_t* data, size_t size) { return ParseWith(data, size, false); }
+int MapShapeSet::Parse(const uint8_t* data, size_t size) { return ParseWith(data, size, false, nullptr); }
 
-int MapShapeSet::ParseLight(const uint8_t* data, size_t size) { return ParseWith(data, size, true); }
+int MapShapeSet::ParseLight(const uint8_t* data, size_t size) { return ParseWith(data, size, true, nullptr); }
 
-int MapShapeSet::ParseWith(const uint8_t* data, size_t size, bool light)
+int MapShapeSet::Parse(const uint8_t* data, size_t size, bool light, ShapeArena& arena)
+{
+    return ParseWith(data, size, light, &arena);
+}
+
+int MapShapeSet::ParseWith(const uint8_t* data, size_t size, bool light, ShapeArena* arena)
 {
     Free();
     ByteReader in(data, size);
@@ -228,11 +247,18 @@ int MapShapeSet::ParseWith(const uint8_t* data, size_t size, bool light)
     // Then one block: the pointer table, the shapes, their vertices.
     const size_t tableBytes = n * sizeof(MapShape*);
     const size_t shapeBytes = shapes * sizeof(MapShape);
-    std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[tableBytes + shapeBytes + floats * sizeof(float)]);
+    const size_t blockBytes = tableBytes + shapeBytes + floats * sizeof(float);
+    std::byte* block = nullptr;
+    if (arena) {
+        block = static_cast<std::byte*>(arena->Alloc(blockBytes));
+    } else {
+        m_owned.reset(new (std::nothrow) std::byte[blockBytes]);
+        block = m_owned.get();
+    }
     if (!block) return -1;
-    auto** table = reinterpret_cast<const MapShape**>(block.get());
-    auto* next = reinterpret_cast<MapShape*>(block.get() + tableBytes);
-    auto* coords = reinterpret_cast<float*>(block.get() + tableBytes + shapeBytes);
+    auto** table = reinterpret_cast<const MapShape**>(block);
+    auto* next = reinterpret_cast<MapShape*>(block + tableBytes);
+    auto* coords = reinterpret_cast<float*>(block + tableBytes + shapeBytes);
     for (size_t i = 0; i < n; ++i) {
         uint8_t type = 0;
         in.Get(type);
@@ -244,7 +270,7 @@ int MapShapeSet::ParseWith(const uint8_t* data, size_t size, bool light)
         coords += kept;
         table[i] = shape;
     }
-    m_block = std::move(block);
+    m_table = table;
     m_count = n;
     return static_cast<int>(in.Pos());
 }
@@ -261,6 +287,6 @@ bool MapShapeSet::Contains(float x, float y) const
 bool MapShapeSet::IsNear(float x, float y, float& radius) const
 {
     for (int i = 0; i < m_count; ++i)
-        if (const MapShape* shape = Shapes()[i]; shape && shape->IsNear(x, y, radius)) return true;
+        if (const MapShape* shape = m_table[i]; shape && shape->IsNear(x, y, radius)) return true;
     return false;
 }

@@ -14,6 +14,7 @@
 struct CGeoBox;
 struct MapDrawContext;
 class ByteReader;
+class ShapeArena;
 
 // What the drawing and the hit test need to know of a shape.
 struct MapShapeInfo {
@@ -102,16 +103,15 @@ struct PendingTriangles {
 };
 
 // The shapes of a set and their vertices live in one block, read in one pass
-// after a measuring one: one allocation per object however many shapes it has.
+// after a measuring one: a set parsed on its own owns its block; the sets of
+// a cell's column take theirs from the column's arena.
 class MapShapeSet {
 public:
     MapShapeSet() = default;
     ~MapShapeSet() = default;
     MapShapeSet(const MapShapeSet&) = delete;
     MapShapeSet& operator=(const MapShapeSet&) = delete;
-    MapShapeSet(MapShapeSet&& other) noexcept
-        : m_block(std::move(other.m_block)), m_count(std::exchange(other.m_count, 0)),
-          m_triangles(std::move(other.m_triangles)), m_pending(std::move(other.m_pending)) {}
+    MapShapeSet(MapShapeSet&& other) noexcept { *this = std::move(other); }
     MapShapeSet& operator=(MapShapeSet&& other) noexcept;
 
     void Free();
@@ -123,6 +123,8 @@ public:
     int Parse(const uint8_t* data, size_t size);
     // The same bytes, every shape kept as a point at its anchor.
     int ParseLight(const uint8_t* data, size_t size);
+    // Either, the block taken from arena, which must outlive the set.
+    int Parse(const uint8_t* data, size_t size, bool light, ShapeArena& arena);
 
     bool Contains(float x, float y) const;
     bool IsNear(float x, float y, float& radius) const;
@@ -132,10 +134,7 @@ public:
     int Count() const { return m_count; }
     const MapShape* Shape(int i) const { return i >= 0 && i < Count() ? Shapes()[i] : nullptr; }
     // The shapes in order (null for unknown types); null for an empty set.
-    const MapShape* const* Shapes() const
-    {
-        return reinterpret_cast<const MapShape* const*>(m_block.get());
-    }
+    const MapShape* const* Shapes() const { return m_table; }
     // The triangles of the area that starts at ring first, null when none
     // were made yet (those made away from the drawing are taken in once
     // ready); Keep stores them (the drawing's cache).
@@ -146,11 +145,18 @@ public:
     bool Awaits(int first) const;
 
 private:
-    int ParseWith(const uint8_t* data, size_t size, bool light);
+    int ParseWith(const uint8_t* data, size_t size, bool light, ShapeArena* arena);
+
+    // Only the sets the drawing fills hold triangles: the others keep a null.
+    struct SurfaceCache {
+        std::vector<SurfaceTriangles> made;
+        std::vector<std::shared_ptr<PendingTriangles>> pending;
+    };
+    SurfaceCache& Cache() const;
 
     // The table of shape pointers, then the shapes, then their vertices.
-    std::unique_ptr<std::byte[]> m_block;
+    const MapShape* const* m_table = nullptr;
+    std::unique_ptr<std::byte[]> m_owned; // the block, when not from an arena
     int m_count = 0;
-    mutable std::vector<SurfaceTriangles> m_triangles;
-    mutable std::vector<std::shared_ptr<PendingTriangles>> m_pending;
+    mutable std::unique_ptr<SurfaceCache> m_cache;
 };

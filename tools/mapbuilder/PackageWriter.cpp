@@ -5,6 +5,7 @@
 #include "tools/mapbuilder/CountryWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -68,17 +69,26 @@ std::string EncodePackage(const std::vector<PackageMember>& members)
 
 PackageFileWriter::~PackageFileWriter()
 {
-    if (m_file)
-        std::fclose(m_file);
+    Abandon();
+}
+
+// An unfinished package is removed: the path keeps what it held.
+void PackageFileWriter::Abandon()
+{
+    if (!m_file)
+        return;
+    std::fclose(m_file);
+    m_file = nullptr;
+    std::remove((m_path + ".tmp").c_str());
 }
 
 bool PackageFileWriter::Create(const std::string& path, int capacity)
 {
-    if (m_file)
-        std::fclose(m_file);
+    Abandon();
     m_entries.clear();
+    m_path = path;
     m_capacity = std::max(capacity, 0);
-    m_file = std::fopen(path.c_str(), "wb");
+    m_file = std::fopen((path + ".tmp").c_str(), "wb");
     m_end = kHeader + static_cast<int64_t>(m_capacity) * kEntry;
     m_ok = m_file && std::fseek(m_file, static_cast<long>(m_end), SEEK_SET) == 0;
     return m_ok;
@@ -109,6 +119,10 @@ bool PackageFileWriter::Finish()
     ok = (std::fclose(m_file) == 0) && ok;
     m_file = nullptr;
     m_ok = false;
+    const std::string temp = m_path + ".tmp";
+    ok = ok && std::rename(temp.c_str(), m_path.c_str()) == 0;
+    if (!ok)
+        std::remove(temp.c_str());
     return ok;
 }
 

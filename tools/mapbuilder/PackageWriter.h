@@ -26,9 +26,12 @@ public:
     PackageFileWriter(const PackageFileWriter&) = delete;
     PackageFileWriter& operator=(const PackageFileWriter&) = delete;
 
+    // The package is written under path + ".tmp" and takes path's place
+    // only once finished: a program reading the old package keeps it whole.
     bool Create(const std::string& path, int capacity);
     bool AddMember(const std::string& name, const std::string& bytes);
-    // Writes the header and the sorted directory and closes the file.
+    // Writes the header and the sorted directory, closes the file and
+    // renames it to the path given to Create.
     bool Finish();
 
 private:
@@ -37,7 +40,10 @@ private:
         int64_t size;
         int64_t offset;
     };
+    void Abandon();
+
     std::FILE* m_file = nullptr;
+    std::string m_path;
     int m_capacity = 0;
     int64_t m_end = 0;
     bool m_ok = false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace mapbuilder;
 
@@ -70,14 +71,46 @@ TEST_F(PackageTest, ReadAndSeekStayInsideTheSelectedMember)
     EXPECT_FALSE(p.ReadAt(6, buf, 3));
     EXPECT_FALSE(p.ReadAt(-1, buf, 1));
 
+    // The mapping gives the same bytes under the same bounds.
+    const uint8_t* mapped = p.MappedAt(2, 6);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped), 6), "CDEFGH");
+    EXPECT_EQ(p.MappedAt(6, 3), nullptr);
+    EXPECT_EQ(p.MappedAt(-1, 1), nullptr);
+    EXPECT_EQ(p.MappedAt(0, -1), nullptr);
+    ASSERT_NE(p.SelectEntry("00201.mln"), nullptr);
+    mapped = p.MappedAt(0, 10);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped), 10), "road bytes");
+
     // An absent member leaves no current member: reads give nothing.
     EXPECT_EQ(p.SelectEntry("absent.mln"), nullptr);
     EXPECT_EQ(p.Read(buf, 4), 0);
     EXPECT_FALSE(p.ReadAt(0, buf, 1));
+    EXPECT_EQ(p.MappedAt(0, 1), nullptr);
 
     p.Close();
     EXPECT_EQ(p.SelectEntry("00005.mln"), nullptr);
     EXPECT_EQ(p.Read(buf, 1), 0);
+    EXPECT_EQ(p.MappedAt(0, 1), nullptr);
+}
+
+// Rebuilding a map replaces its package whole: a program that has the old
+// one open (and mapped) keeps reading the old bytes.
+TEST_F(PackageTest, RebuiltPackageLeavesAnOpenOneIntact)
+{
+    CGrpPackage p;
+    ASSERT_TRUE(p.Open(path.c_str()));
+    ASSERT_NE(p.SelectEntry("00005.mln"), nullptr);
+    ASSERT_TRUE(WriteCountry(dir.str(), CountryInfo{}, {{"00005.mln", "x"}}));
+    const uint8_t* mapped = p.MappedAt(0, 8);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped), 8), "ABCDEFGH");
+
+    CGrpPackage rebuilt;
+    ASSERT_TRUE(rebuilt.Open(path.c_str()));
+    EXPECT_EQ(rebuilt.GetEntrySize("00005.mln"), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 TEST(PackageDamage, BadOrTruncatedPackagesHaveNoMembers)
@@ -227,14 +260,19 @@ TEST(MapCountry, MissingOrShortDescription)
     EXPECT_EQ(zero.GetFolder(), folder + "/");
 }
 
-TEST(PackageFileWriter, RefusesMoreMembersThanReserved)
+// A package that fails to be written leaves the one it was to replace.
+TEST(PackageFileWriter, RefusesMoreMembersThanReservedAndKeepsTheOldPackage)
 {
     tvtest::TempDir dir;
+    const std::string old = EncodePackage(SampleMembers());
+    tvtest::WriteFileBytes(dir.file("p.fcp"), old);
     PackageFileWriter w;
     ASSERT_TRUE(w.Create(dir.file("p.fcp"), 1));
     EXPECT_TRUE(w.AddMember("a", "1"));
     EXPECT_FALSE(w.AddMember("b", "2"));
     EXPECT_FALSE(w.Finish());
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("p.fcp")), old);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("p.fcp.tmp")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/mapdb/ShapeArena.h"
 #include "tools/mapbuilder/ShapeWriter.h"
 
 using namespace mapbuilder;
@@ -117,6 +118,44 @@ TEST(MapShapeParse, RoundTripsEveryShapeKind)
             EXPECT_EQ(box.xmax, 2.5f + w.type);
             EXPECT_EQ(box.ymin, 4.0f);
             EXPECT_EQ(box.ymax, 6.0f);
+        }
+    }
+}
+
+// The sets of a column share one arena: small sets fill its chunks, sets
+// larger than a quarter chunk get blocks of their own, and none overlaps
+// another (every vertex reads back as written, aligned).
+TEST(MapShapeParse, SetsFromOneArenaMatchSetsOnTheirOwn)
+{
+    std::vector<std::vector<uint8_t>> encoded;
+    for (int i = 0; i < 600; ++i) {
+        const int count = i % 97 == 0 ? 3000 : 1 + i % 40; // a few of 24 KB
+        std::vector<float> xs, ys;
+        for (int v = 0; v < count; ++v) {
+            xs.push_back(float(i) + 0.001f * float(v));
+            ys.push_back(float(-i) - 0.002f * float(v));
+        }
+        std::vector<ShapeSpec> shapes = {ShapeSpec::Polyline(ShapeType::Fill, xs, ys, 1),
+                                         ShapeSpec::Point(float(i), 48.0f)};
+        if (i % 2)
+            shapes.push_back(ShapeSpec::Polyline(5, {1.0f, 2.0f}, {3.0f, float(i)}, 0));
+        encoded.push_back(Bytes(shapes));
+    }
+    ShapeArena arena;
+    std::vector<MapShapeSet> shared(encoded.size());
+    for (size_t i = 0; i < encoded.size(); ++i)
+        ASSERT_EQ(shared[i].Parse(encoded[i].data(), encoded[i].size(), false, arena),
+                  int(encoded[i].size()));
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        MapShapeSet alone;
+        ASSERT_EQ(alone.Parse(encoded[i].data(), encoded[i].size()), int(encoded[i].size()));
+        ASSERT_EQ(shared[i].Count(), alone.Count()) << i;
+        for (int k = 0; k < alone.Count(); ++k) {
+            const MapShapeInfo a = alone.Shape(k)->Describe(), b = shared[i].Shape(k)->Describe();
+            ASSERT_EQ(a.count, b.count) << i;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(shared[i].Shape(k)) % alignof(MapShape), 0u);
+            EXPECT_EQ(std::vector<float>(a.x, a.x + a.count), std::vector<float>(b.x, b.x + b.count)) << i;
+            EXPECT_EQ(std::vector<float>(a.y, a.y + a.count), std::vector<float>(b.y, b.y + b.count)) << i;
         }
     }
 }
