@@ -222,6 +222,9 @@ void CMapEngine::CopyBackToFront()
     glDepthFunc(GL_LEQUAL);
 }
 
+// The frame is kept in the framebuffer's own byte order (BGRA), which the
+// driver copies as it stands; read as RGBA, every pixel was swizzled on the
+// way out and back in.
 void CMapEngine::KeepFrame()
 {
     int v[4];
@@ -233,7 +236,7 @@ void CMapEngine::KeepFrame()
     m_frameCopy.resize(static_cast<size_t>(v[2]) * v[3] * 4);
     std::memcpy(m_frameViewport, v, sizeof v);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(v[0], v[1], v[2], v[3], GL_RGBA, GL_UNSIGNED_BYTE, m_frameCopy.data());
+    glReadPixels(v[0], v[1], v[2], v[3], GL_BGRA, GL_UNSIGNED_BYTE, m_frameCopy.data());
 }
 
 void CMapEngine::PutKeptFrame()
@@ -253,7 +256,7 @@ void CMapEngine::PutKeptFrame()
     PushPixelFrame(v[2], v[3]);
     glRasterPos3f(0, 0, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDrawPixels(v[2], v[3], GL_RGBA, GL_UNSIGNED_BYTE, m_frameCopy.data());
+    glDrawPixels(v[2], v[3], GL_BGRA, GL_UNSIGNED_BYTE, m_frameCopy.data());
     PopPixelFrame();
     glPopAttrib();
 }
