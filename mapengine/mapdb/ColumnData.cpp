@@ -91,7 +91,7 @@ int ColumnData::MemorySizeOf(int32_t type, int32_t elementSize)
 void ColumnData::Free()
 {
     m_plain.reset();
-    m_shapes.reset();
+    m_shapes = std::vector<MapShapeSet>();
     m_shapeArena.Clear();
     m_roads.reset();
     m_hasValues = false;
@@ -169,10 +169,10 @@ int ColumnData::ParseShapes(const uint8_t* data, size_t size, bool light)
 {
     if (static_cast<size_t>(m_count) > size) // a set takes at least its count byte
         return -1;
-    m_shapes = std::make_unique<MapShapeSet[]>(static_cast<size_t>(m_count));
+    m_shapes.reserve(static_cast<size_t>(m_count));
     size_t pos = 0;
     for (int32_t i = 0; i < m_count; ++i) {
-        MapShapeSet& set = m_shapes[static_cast<size_t>(i)];
+        MapShapeSet& set = m_shapes.emplace_back();
         // Bytes a little ahead are asked for now: each set's first byte
         // otherwise waits on memory.
         if (size - pos > kPrefetchAhead)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "mapengine/mapdb/ShapeArena.h"
 
@@ -89,7 +90,7 @@ private:
 
     std::unique_ptr<uint8_t[]> m_plain; // types 1-11 and 14-16
     ShapeArena m_shapeArena; // the blocks of m_shapes, freed after them
-    std::unique_ptr<MapShapeSet[]> m_shapes;
+    std::vector<MapShapeSet> m_shapes; // each made just before it is read, while its line is hot
     std::unique_ptr<RoadSegment[]> m_roads; // arrays in the cell's pool
     bool m_hasValues = false;
 };
