@@ -32,6 +32,26 @@ FontRequest DefaultDeviceFont()
     return f;
 }
 
+// Advance and cell height of every character in the default device font,
+// measured once for the process: every font's sizes are scaled from them.
+struct DeviceSizes {
+    int width[256] = {};
+    int height[256] = {};
+};
+
+const DeviceSizes& DefaultDeviceSizes()
+{
+    static const DeviceSizes sizes = [] {
+        DeviceSizes d;
+        CFontRasterizer measure;
+        measure.Open(DefaultDeviceFont());
+        for (int c = kFirst; c < 256; ++c)
+            measure.MeasureChar(static_cast<unsigned char>(c), d.width[c], d.height[c]);
+        return d;
+    }();
+    return sizes;
+}
+
 // Compiles the glBitmap of one glyph into the current display list.
 void CompileGlyph(const GlyphBitmap& g)
 {
@@ -64,13 +84,10 @@ std::shared_ptr<GLFontGlyphs> MakeGlyphs(int height, int weight, bool italic, co
     auto glyphs = std::make_shared<GLFontGlyphs>();
     glyphs->first = first;
 
-    CFontRasterizer measure;
-    measure.Open(DefaultDeviceFont());
+    const DeviceSizes& device = DefaultDeviceSizes();
     for (int c = kFirst; c < 256; ++c) {
-        int w = 0, h = 0;
-        measure.MeasureChar(static_cast<unsigned char>(c), w, h);
-        glyphs->width[c] = std::abs(height) * w * 108 / 1440;
-        glyphs->height[c] = std::abs(height) * h * 76 / 1440;
+        glyphs->width[c] = std::abs(height) * device.width[c] * 108 / 1440;
+        glyphs->height[c] = std::abs(height) * device.height[c] * 76 / 1440;
     }
 
     FontRequest request;

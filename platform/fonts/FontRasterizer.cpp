@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -24,7 +26,9 @@ uint32_t Cp1252ToUnicode(unsigned char c)
     return (c >= 0x80 && c <= 0x9F) ? kCp1252High[c - 0x80] : c;
 }
 
-std::string FindFontFile(const std::string& face, int weight, bool italic)
+namespace {
+
+std::string MatchFontFile(const std::string& face, int weight, bool italic)
 {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
@@ -45,6 +49,35 @@ std::string FindFontFile(const std::string& face, int weight, bool italic)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return path;
+}
+
+} // namespace
+
+// fontconfig's substitution and match cost a few milliseconds; a map's fonts
+// ask for the same few faces again and again, so the files found are kept
+// for the process (a request that found none is asked again next time).
+std::string FindFontFile(const std::string& face, int weight, bool italic)
+{
+    struct Found {
+        std::string face;
+        int weight;
+        bool italic;
+        std::string file;
+    };
+    static std::mutex mutex;
+    static std::vector<Found> found;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Found& f : found)
+            if (f.face == face && f.weight == weight && f.italic == italic)
+                return f.file;
+    }
+    std::string file = MatchFontFile(face, weight, italic);
+    if (!file.empty()) {
+        std::lock_guard<std::mutex> lock(mutex);
+        found.push_back({face, weight, italic, file});
+    }
+    return file;
 }
 
 struct CFontRasterizer::Impl {
