@@ -42,6 +42,8 @@ public:
     // Reads exactly n bytes at offset within the current member; false when
     // they do not all lie in the member or cannot be read.
     bool ReadAt(int64_t offset, void* buffer, int64_t n);
+    // Whether the n bytes at offset lie within the current member.
+    bool InMember(int64_t offset, int64_t n) const;
 
     // A buffer of at least n bytes that the package keeps from read to read
     // (a cell is read into it and parsed out of it); null when it cannot be
@@ -61,7 +63,6 @@ public:
 private:
     void ReadDirectory();
     void MapFile();
-    bool InMember(int64_t offset, int64_t n) const;
 
     char m_magic[4] = {'G', 'R', 'P', '\0'};
     int32_t m_entryCount = 0;

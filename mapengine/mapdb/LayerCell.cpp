@@ -27,13 +27,15 @@ int CLayerCell::LoadLight(CGrpPackage& package)
 
 // One parse of the whole cell (which copies what it keeps) out of the
 // package's mapping, or else out of one read into its read buffer. The cell
-// must lie whole in the layer's member.
+// must lie whole in the layer's member: a damaged size grows no buffer.
 int CLayerCell::LoadWith(CGrpPackage& package, bool light)
 {
     if (IsEmpty())
         return 0;
     if (m_loaded)
         return m_size;
+    if (!package.InMember(m_offset, m_size))
+        return 0;
     const size_t size = static_cast<size_t>(m_size);
     const uint8_t* data = package.MappedAt(m_offset, m_size);
     if (!data) {
