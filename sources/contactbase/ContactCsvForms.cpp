@@ -1,6 +1,7 @@
 #include "sources/contactbase/ContactCsvForms.h"
 
 #include "sources/contactbase/ContactBaseRecord.h"
+#include "sources/contactbase/CsvRows.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ ColumnForm FormOf(int field)
     }
 }
 
-std::string Quoted(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 } // namespace
 
 bool StartsAsFormula(std::string_view text)
@@ -57,7 +47,7 @@ std::string ExportCsvField(int field, std::string_view text)
         out += c == ';' || c == '\r' || c == '\n' ? ' ' : c;
     if (form.trailingBlank)
         out += ' ';
-    return !out.empty() && out[0] == '"' ? Quoted(out) : out;
+    return !out.empty() && out[0] == '"' ? QuoteCsvText(out) : out;
 }
 
 std::string ReadExportCsvField(int field, std::string_view value)
