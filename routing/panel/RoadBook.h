@@ -3,6 +3,7 @@
 // the rows of all legs in order, the distance and time texts, the totals
 // line and the options line.
 #include <string>
+#include <vector>
 
 #include "routing/core/RouteResult.h"
 
@@ -23,6 +24,14 @@ struct RoadBookLegs {
 std::string RoadBookDistanceText(float metres);
 // "%02ld:%02ld:%02ld" from one hour on, else "%02ld:%02ld".
 std::string RoadBookTimeText(float seconds);
+// A line of no length (its distance reads "0 m": a departure or an arrival
+// on a junction, a link of no length) is merged into the next line of the
+// leg, or into the one before when only the arrival follows: the merged line
+// starts where the empty one did, sums their distances, times and costs,
+// keeps the manoeuvre that is not straight on (two turns add up) and the
+// names of the line that has a length. A leg of a single such line keeps it.
+void MergeEmptyLines(std::vector<RouteInstruction>& lines);
+
 // "%s - %s" of the road number and the text, or the one that is set.
 std::string RoadBookRoadName(const RouteInstruction& line);
 // The list's columns 1 (road name) to 5 (chrono); empty for column 0 and

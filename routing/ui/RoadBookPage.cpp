@@ -6,6 +6,7 @@
 
 #include "panels/ui/addresssearch/FramedPanelPaint.h"
 #include "panels/ui/addresssearch/PageLook.h"
+#include "routing/panel/RoutePictures.h"
 #include "routing/ui/RoadBookCanvas.h"
 #include "routing/ui/RoutePictureBitmaps.h"
 #include "routing/ui/RoutePageLook.h"
@@ -30,6 +31,7 @@ const Column kColumns[6] = {{"", 20, wxLIST_FORMAT_LEFT},          {"Nom de rout
 CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 260)), m_busy(busy)
 {
+    RegisterRoutePictures();
     auto* list = new addresspage::CTextList(this, kListId, wxPoint(6, 6), wxSize(288, 214),
                                             [this](int row, int column) { return CellText(row, column); });
     list->SetRowImage([this](int row) {
@@ -48,11 +50,13 @@ CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     m_totals->SetFilledStyle();
     m_totals->SetNormalLook(kFaceRgb, kText);
     m_totals->SetDisabledLook(kFaceRgb, kDisabledText);
-    m_print = new CSkinStatic(this, kPrintId, tvc::ToWx("Imprimer"), wxPoint(262, 226), wxSize(32, 24));
+    // A 32-pixel button holds no word: it shows a printer, its tool tip says
+    // what it does (the skinned control paints an icon only with a text).
+    m_print = new CSkinStatic(this, kPrintId, wxT(" "), wxPoint(262, 226), wxSize(32, 24));
     m_print->SetPushButtonStyle(kPrintId);
-    m_print->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack);
-    m_print->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
-    m_print->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0));
+    m_print->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack, 0, routepictures::kPrintIcon);
+    m_print->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, routepictures::kPrintIcon);
+    m_print->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0), 0, routepictures::kPrintIcon);
     m_print->SetToolTip(tvc::ToWx("Imprimer la feuille de route"));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Print(); }, kPrintId);
 
@@ -69,8 +73,9 @@ void CRoadBookPage::SetResults(const RoadBookLegs& legs)
     m_legs = legs;
     m_list->SetItemCount(m_legs.RowCount());
     m_list->Refresh();
-    m_totals->SetLabel(tvc::ToWx(TotalsText()));
-    m_totals->Refresh();
+    // The skinned control paints its own text: a window label set after its
+    // first paint would never show (the old totals stayed).
+    m_totals->SetText(TotalsText());
     UpdateControls();
 }
 
