@@ -1,5 +1,6 @@
 #include "routing/panel/RoadBook.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,10 @@ std::string Format(const char* format, long a, long b = 0, long c = 0)
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
 }
+
+// The road name's column is never narrower (a list too narrow for it
+// scrolls).
+constexpr int kNarrowestName = 40;
 
 // Shorter than this a distance reads "0 m".
 constexpr float kNoLength = 2;
@@ -155,6 +160,23 @@ std::string RoadBookCellText(const RouteInstruction& line, int column)
     case 5: return line.totalTime == -1 ? std::string() : RoadBookTimeText(line.totalTime);
     default: return {};
     }
+}
+
+std::array<int, 6> RoadBookColumnWidths(int width, const std::array<int, 6>& needed, int minName)
+{
+    std::array<int, 6> widths = needed;
+    // The distance and the time always stay in view with the name, which
+    // then takes what is left, down to a sliver of a narrow list.
+    for (int figures = 4; figures >= 2; --figures) {
+        int used = needed[0];
+        for (int k = 2; k < 2 + figures; ++k)
+            used += needed[static_cast<size_t>(k)];
+        if (width - used >= minName || figures == 2) {
+            widths[1] = std::max(width - used, kNarrowestName);
+            break;
+        }
+    }
+    return widths;
 }
 
 RoadBookTotals GetRoadBookTotals(const RoadBookLegs& legs)

@@ -2,6 +2,7 @@
 // The road book of the computed legs as the list and the printout show it:
 // the rows of all legs in order, the distance and time texts, the totals
 // line and the options line.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ std::string RoadBookRoadName(const RouteInstruction& line);
 // The list's columns 1 (road name) to 5 (chrono); empty for column 0 and
 // for the distance and time of the "Arrivée" line (-1).
 std::string RoadBookCellText(const RouteInstruction& line, int column);
+
+// Widths of the list's six columns (icon, road name, distance, time,
+// counter, chrono) in a list `width` pixels wide. The icon and the four
+// figures are as wide as their widest text (`needed`, title included); the
+// road name takes the rest. Where the name would fall below `minName`, the
+// chrono, then the counter, are left past the right edge (reached by
+// scrolling), so that the edge falls between two columns and cuts none;
+// the distance and the time stay in view, the name narrower if need be.
+std::array<int, 6> RoadBookColumnWidths(int width, const std::array<int, 6>& needed, int minName);
 
 struct RoadBookTotals {
     long time = 0; // whole seconds

@@ -1,5 +1,8 @@
 #include "routing/ui/RoadBookPage.h"
 
+#include <algorithm>
+#include <array>
+
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
@@ -26,6 +29,13 @@ const Column kColumns[6] = {{"", 20, wxLIST_FORMAT_LEFT},          {"Nom de rout
                             {"Dist.", 60, wxLIST_FORMAT_RIGHT},    {"Temps", 60, wxLIST_FORMAT_RIGHT},
                             {"Compteur", 60, wxLIST_FORMAT_RIGHT}, {"Chrono", 60, wxLIST_FORMAT_RIGHT}};
 
+// Room around a cell's text (the list's margins), and around a title (its
+// button's frame and margins are wider).
+constexpr int kColumnPadding = 18;
+constexpr int kTitlePadding = 30;
+// Below this the road name would show too little of itself.
+constexpr int kMinNameWidth = 120;
+
 } // namespace
 
 CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
@@ -42,6 +52,10 @@ CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     for (int k = 0; k < 6; ++k)
         m_list->InsertColumn(k, tvc::ToWx(kColumns[k].title), kColumns[k].align, kColumns[k].width);
     m_list->AssignImageList(MakeInstructionImageList(), wxIMAGE_LIST_SMALL);
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        FitColumns();
+    });
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnRowChanged(static_cast<int>(e.GetIndex())); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                  [this](wxListEvent& e) { OnRowActivated(static_cast<int>(e.GetIndex())); });
@@ -72,11 +86,31 @@ void CRoadBookPage::SetResults(const RoadBookLegs& legs)
 {
     m_legs = legs;
     m_list->SetItemCount(m_legs.RowCount());
+    FitColumns();
     m_list->Refresh();
     // The skinned control paints its own text: a window label set after its
     // first paint would never show (the old totals stayed).
     m_totals->SetText(TotalsText());
     UpdateControls();
+}
+
+// Each figure column as wide as its widest text, the road name in the rest
+// of the list's width.
+void CRoadBookPage::FitColumns()
+{
+    std::array<int, 6> needed{};
+    for (size_t k = 0; k < needed.size(); ++k)
+        needed[k] = k == 0 ? kColumns[0].width : m_list->GetTextExtent(tvc::ToWx(kColumns[k].title)).x + kTitlePadding;
+    for (int row = 0; row < m_legs.RowCount(); ++row)
+        for (size_t k = 2; k < needed.size(); ++k)
+            needed[k] = std::max(needed[k], m_list->GetTextExtent(tvc::ToWx(CellText(row, static_cast<int>(k)))).x +
+                                                kColumnPadding);
+    // The list's client width leaves out a scroll bar that takes room (GTK's
+    // overlay scroll bars take none).
+    const std::array<int, 6> widths = RoadBookColumnWidths(m_list->GetClientSize().x, needed, kMinNameWidth);
+    for (size_t k = 0; k < widths.size(); ++k)
+        if (m_list->GetColumnWidth(static_cast<long>(k)) != widths[k])
+            m_list->SetColumnWidth(static_cast<int>(k), widths[k]);
 }
 
 std::string CRoadBookPage::TotalsText() const

@@ -49,6 +49,7 @@ public:
     void EndPrintPreview() override;
 
 private:
+    void FitColumns();
     void StartPrint(bool preview);
     void ClearPrintFlag();
     void OnPaint(wxPaintEvent& e);

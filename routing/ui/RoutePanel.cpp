@@ -163,7 +163,11 @@ void CRoutePanel::CreateButtons()
     InitAnchors();
     for (const ButtonSpec& spec : kButtonSpecs)
         AddAnchor(spec.id, ANCHOR_FIXED, ANCHOR_MOVE);
-    AddAnchor(kPointListId, ANCHOR_STRETCH, ANCHOR_MOVE);
+    // The point list has no anchor: PlaceButtonRow places it at every size.
+    // An anchor finds its control by id through the sub-pages too, and the
+    // street search's result list, created first, shares the id 1012: the
+    // anchor moved that list out of its page, and the streets found were
+    // never seen.
     AddAnchor(kTitleId, ANCHOR_MOVE, ANCHOR_FIXED);
 }
 

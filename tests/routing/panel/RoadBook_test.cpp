@@ -216,6 +216,38 @@ TEST(RoadBookText, AMergedLineStartsAtTheEmptyOnesPoint)
     EXPECT_EQ(RoadBookCellText(lines[0], 2), "5.0 km");
 }
 
+// The figures keep their widths; the name fills the list, and the list's
+// right edge falls between two columns (the chrono, then the counter, are
+// reached by scrolling) so that no title or value is cut.
+TEST(RoadBookText, ColumnsFillTheListWithoutCuttingOne)
+{
+    const std::array<int, 6> needed = {20, 0, 54, 60, 78, 64};
+    const struct {
+        const char* name;
+        int width;
+        int nameWidth;
+        int inView; // columns whose widths add up to the list's width
+    } cases[] = {
+        {"wide: all six", 500, 224, 6},       {"just wide enough for all", 396, 120, 6},
+        {"the chrono scrolled", 380, 168, 5}, {"the side panel: four", 281, 147, 4},
+        {"narrow: the name gives way", 160, 40, 0}, {"name as narrow as it goes", 174, 40, 4},
+    };
+    for (const auto& c : cases) {
+        const std::array<int, 6> w = RoadBookColumnWidths(c.width, needed, 120);
+        EXPECT_EQ(w[1], c.nameWidth) << c.name;
+        for (size_t k = 0; k < w.size(); ++k)
+            if (k != 1)
+                EXPECT_EQ(w[k], needed[k]) << c.name << " column " << k;
+        int sum = 0, edge = 0;
+        for (size_t k = 0; k < w.size(); ++k) {
+            sum += w[k];
+            if (sum == c.width)
+                edge = static_cast<int>(k) + 1;
+        }
+        EXPECT_EQ(edge, c.inView) << c.name;
+    }
+}
+
 TEST(RoadBookPrint, PaginationKeepsAtLeastOneRowOnAShortPage)
 {
     RoadBookPrintState s;
