@@ -282,6 +282,10 @@ bool COwnerDrawPopup::Choose(int index)
 
 void COwnerDrawPopup::PopupAt(const wxPoint& screen)
 {
+    // A menu opens with nothing selected; the pointer's first move selects
+    // its item and sets that item's tip.
+    m_selected = -1;
+    UnsetToolTip();
     Position(screen, wxSize(0, 0));
     Popup();
 }
