@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "messaging/core/GatewayRequests.h"
@@ -11,6 +12,7 @@
 #include "messaging/core/PhoneNumbers.h"
 #include "messaging/core/PostalAddresses.h"
 #include "messaging/core/Sending.h"
+#include "platform/settings/FileBytes.h"
 
 const char* const kA4AttachmentFilter =
     "Fichiers A4 (*.doc;*.docx;*.htm;*.jpg;*.pdf;*.png;*.ppt;*.pptx;*.rtf;*.tif;*.txt;*.xls;*.xlsx)|"
@@ -46,12 +48,13 @@ std::string AttachmentSizeText(const std::string& fileName, int64_t size)
 
 int64_t ReadableFileSize(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(path, ec))
+    const int fd = tvsettings::OpenRegularFile(path);
+    if (fd < 0)
         return -1;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? -1 : static_cast<int64_t>(size);
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    return known ? static_cast<int64_t>(info.st_size) : -1;
 }
 
 std::string SendCountText(const char* form, int sent, int refused, int sendTime)

@@ -32,7 +32,8 @@ ColumnForm FormOf(int field)
 bool StartsAsFormula(std::string_view text)
 {
     const std::size_t start = text.find_first_not_of('\'');
-    return start != std::string_view::npos && std::string_view("=+-@").find(text[start]) != std::string_view::npos;
+    // A leading tab makes a formula of what follows in some spreadsheets too.
+    return start != std::string_view::npos && std::string_view("=+-@\t").find(text[start]) != std::string_view::npos;
 }
 
 std::string ExportCsvField(int field, std::string_view text)

@@ -3,8 +3,8 @@
 // import reads such a field back. The export quotes nothing: the
 // numeric-looking columns start with "_" so that a spreadsheet keeps them as
 // text (leading zeros of post codes and phone numbers), the creation date is
-// followed by a blank, a text starting like a formula ("=", "+", "-", "@")
-// gets a leading "'", and a ";", CR or LF inside a field is written as a
+// followed by a blank, a text starting like a formula ("=", "+", "-", "@",
+// a tab) gets a leading "'", and a ";", CR or LF inside a field is written as a
 // blank so that no column shifts. A field that would open with a double
 // quote is the one written between quotes (as a spreadsheet reads it).
 #include <string>

@@ -66,8 +66,8 @@ TEST(BaseCsvExport, LinesOfNamedRecords)
         {"formula starts neutralised",
          Record({{kFieldName, "=1+1"}, {kFieldTradeName, "+33 Conseil"}, {kFieldLegalForm, "-"},
                  {kFieldManager, "@home"}, {kFieldAddress, "'=A1"}, {kFieldTown, "'Ville"},
-                 {kFieldPhone, "+33 1 00"}, {kFieldCountry, "France=1"}}),
-         "_;'=1+1;'+33 Conseil;'-;;_ ;'@home;;''=A1;_;_;'Ville;France=1;_+33 1 00;_;_;_;;;_;_;\r\n"},
+                 {kFieldPhone, "+33 1 00"}, {kFieldCountry, "France=1"}, {kFieldNafLabel, "\t=A1"}}),
+         "_;'=1+1;'+33 Conseil;'-;;_ ;'@home;;''=A1;_;_;'Ville;France=1;_+33 1 00;_;_;_;;'\t=A1;_;_;\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContactBaseCsvLine(c.record), c.line) << c.name;
@@ -85,7 +85,7 @@ TEST(BaseCsvExport, TheImportReadsTheExportBackWithEveryFieldEqual)
                 {kFieldAddress, "3 quai Est"}, {kFieldPostBox, "_12"}, {kFieldPostCode, "06300"},
                 {kFieldTown, "Nice"}, {kFieldCountry, "France"}, {kFieldPhone, "+33 4 93 00 00 01"},
                 {kFieldFax, "04 93 00 00 02"}, {kFieldMobile, "06 00 00 00 03"}, {kFieldEmail, "a@b.fr"},
-                {kFieldNafCode, "5610A"}, {kFieldNafLabel, "Restauration \"traditionnelle\""},
+                {kFieldNafCode, "\t5610A"}, {kFieldNafLabel, "Restauration \"traditionnelle\""},
                 {kFieldStaff, "3"}, {kFieldTurnover, "250 000 \x80"}}),
         Record({{kFieldName, "\"Chez Paul\""}, {kFieldTradeName, "'=quote"}, {kFieldAddress, "'12 rue Y"},
                 {kFieldPostCode, "75001"}, {kFieldTown, "Paris"}, {kFieldCreationDate, "2003 "}}),

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "messaging/core/ComposeModel.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/MessagingFixture.h"
 #include "tests/support/MimeParse.h"
 
@@ -31,6 +32,20 @@ TEST(AttachmentSizeText, OctetsKoAndMoAtTheirThresholds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(AttachmentSizeText("Plan.pdf", c.size), c.text) << c.size;
+}
+
+// Only a regular file has a size to show; a named pipe is never waited on.
+TEST(ReadableFileSize, RegularFilesOnly)
+{
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("plan.pdf"), std::string(1234, 'p'));
+    tvtest::MakeFifo(dir.file("tube.pdf"));
+    EXPECT_EQ(ReadableFileSize(dir.file("plan.pdf")), 1234);
+    EXPECT_EQ(ReadableFileSize(dir.file("absent.pdf")), -1);
+    EXPECT_EQ(ReadableFileSize(dir.str()), -1);
+    int64_t piped = 0;
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("tube.pdf"), [&] { piped = ReadableFileSize(dir.file("tube.pdf")); }));
+    EXPECT_EQ(piped, -1);
 }
 
 TEST_F(ComposeModelTest, ContinueFollowsTheReadinessOfEachMode)
