@@ -24,14 +24,46 @@ size_t KeepBytes(char* data, size_t size, size_t count, void* user)
     return n <= room ? n : 0;
 }
 
-// How often a running request looks at its cancel flag: "Annuler" ends it
-// well within a second.
-constexpr int kCancelCheckMs = 100;
-
 void EnsureCurl()
 {
     static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)done;
+}
+
+// How often a running request looks at its cancel flag: "Annuler" ends it
+// well within a second.
+constexpr int kCancelCheckMs = 100;
+
+// Drives one transfer on the multi handle, waking at least every
+// kCancelCheckMs to look at the cancel flag; the time-outs are libcurl's.
+CURLcode Perform(CURLM* multi, CURL* curl, const std::atomic<bool>* cancel, bool& cancelled)
+{
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        if (cancel && cancel->load()) {
+            cancelled = true;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            code = CURLE_COULDNT_CONNECT; // no message: treated as a failed transfer
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                    code = message->data.result;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    return code;
 }
 
 } // namespace
@@ -82,42 +114,6 @@ CGatewaySession::~CGatewaySession()
     if (m_headers)
         curl_slist_free_all(static_cast<curl_slist*>(m_headers));
 }
-
-namespace {
-
-// Drives one transfer on the multi handle, waking at least every
-// kCancelCheckMs to look at the cancel flag; the time-outs are libcurl's.
-CURLcode Perform(CURLM* multi, CURL* curl, const std::atomic<bool>* cancel, bool& cancelled)
-{
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
-        return CURLE_FAILED_INIT;
-    CURLcode code = CURLE_OK;
-    for (;;) {
-        if (cancel && cancel->load()) {
-            cancelled = true;
-            code = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            code = CURLE_FAILED_INIT;
-            break;
-        }
-        if (running == 0) {
-            int left = 0;
-            code = CURLE_COULDNT_CONNECT; // no message: treated as a failed transfer
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
-                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
-                    code = message->data.result;
-            break;
-        }
-        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
-    }
-    curl_multi_remove_handle(multi, curl);
-    return code;
-}
-
-} // namespace
 
 GatewayReply CGatewaySession::Request(const std::string& objectName, std::size_t maxReply,
                                       const std::atomic<bool>* cancel)
