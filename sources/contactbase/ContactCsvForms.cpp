@@ -66,7 +66,12 @@ std::string ReadExportCsvField(int field, std::string_view value)
 std::string ExportCsvHeader()
 {
     std::string header;
-    for (int field = 0; field < kContactFieldCount; ++field)
+    for (int field = 0; field < kContactFieldCount; ++field) {
+        // The fixed line has always read "; Adresse;": sheets and macros made
+        // from older exports rely on it, and the import ignores the blank.
+        if (field == kFieldAddress)
+            header += ' ';
         header += std::string(ContactFieldAt(field).exportHeader) + ';';
+    }
     return header + "\r\n";
 }

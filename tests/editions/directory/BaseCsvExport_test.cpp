@@ -28,7 +28,7 @@ TEST(BaseCsvExport, HeaderIsTheFixedLine)
 {
     EXPECT_EQ(ContactBaseCsvHeader(),
               "SIRET;Nom;Enseigne;Forme juridique;Capital social;Date cr\xE9" "ation;Dirigeant;"
-              "Compl\xE9ment d'adresse;Adresse;BP;CP;Ville;Pays;Tel;Fax;Mobile;E-mail;NAF;Label NAF;Effectif;"
+              "Compl\xE9ment d'adresse; Adresse;BP;CP;Ville;Pays;Tel;Fax;Mobile;E-mail;NAF;Label NAF;Effectif;"
               "Chiffre d'affaires;\r\n");
 }
 

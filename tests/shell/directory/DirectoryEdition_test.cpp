@@ -43,7 +43,7 @@ const char kCsv[] = "SIRET;Nom;Enseigne;Date cr\xE9" "ation;Adresse;CP;Ville;Pay
                     ";Atelier Dijonnais;;;8 rue Rameau;21000;Dijon;France;;atelier@exemple.fr;\r\n";
 const char kExported[] =
     "SIRET;Nom;Enseigne;Forme juridique;Capital social;Date cr\xE9" "ation;Dirigeant;Compl\xE9ment d'adresse;"
-    "Adresse;BP;CP;Ville;Pays;Tel;Fax;Mobile;E-mail;NAF;Label NAF;Effectif;Chiffre d'affaires;\r\n"
+    " Adresse;BP;CP;Ville;Pays;Tel;Fax;Mobile;E-mail;NAF;Label NAF;Effectif;Chiffre d'affaires;\r\n"
     "_;Atelier Dijonnais;;;;_ ;;;8 rue Rameau;_;_21000;Dijon;France;_;_;_;_atelier@exemple.fr;;;_;_;\r\n"
     "_00000000000001;Zinc du Marais;Le Zinc;;;_01/02/2003 ;;;10 rue de Rivoli;_;_75004;Paris;France;"
     "_01 00 00 00 10;_;_;_;5630Z;;_;_;\r\n";
