@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/francemap/RoadLayers.h"
+
 namespace francemap {
 
 using geoimport::Path;
@@ -72,6 +74,10 @@ void CoveredGround::AddNetwork(const RoadNetwork& network)
     // Samples at most half a cell apart: every point of a road lies in the
     // cell of a sample or next to it, so one cell around each covers it.
     for (const RoadEdge& e : network.edges) {
+        // Only a road for cars replaces or joins a road: a footway, a cycleway
+        // or a pedestrian square beside an avenue leaves it whole.
+        if (RoadLayerOf(e.highway) == 0 || IsClosedToCars(e.highway))
+            continue;
         for (const Sample& s : Densify(e.points, m_dx / 2, m_dy / 2))
             CoverAround(s.p);
         if (e.points.empty())

@@ -22,7 +22,8 @@ public:
     // Square cells of about cellMetres at the reference latitude.
     explicit CoveredGround(double cellMetres = 10, double referenceLatitude = 48.8);
 
-    // Covers every cell within one cell of the network's roads.
+    // Covers every cell within one cell of the network's roads for cars
+    // (what is no road, or closed to cars, covers nothing).
     void AddNetwork(const geoimport::RoadNetwork& network);
     bool Covers(const geoimport::Point& p) const;
 

@@ -10,6 +10,7 @@
 
 #include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AdminLayers.h"
+#include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/CommuneNames.h"
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/HouseNumbers.h"
@@ -411,6 +412,7 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
         }
         tiles = std::move(kept);
     }
+    const size_t gaps = JoinCarriagewayGaps(tiles);
     CoveredGround ground;
     ground.AddNetwork(newer);
     size_t joins = 0;
@@ -420,7 +422,8 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
                            std::to_string(joined.duplicatePairs) + " tron\xC3\xA7ons en double \xC3\xA9" "cart\xC3\xA9s, " +
                            std::to_string(joined.segments) + " tron\xC3\xA7ons, " + std::to_string(outside.edges.size()) +
                            " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " + std::to_string(joins) +
-                           " raccord\xC3\xA9s \xC3\xA0 leurs rues");
+                           " raccord\xC3\xA9s \xC3\xA0 leurs rues, " + std::to_string(gaps) +
+                           " interruptions de chauss\xC3\xA9" "e d'autoroute ou de voie express combl\xC3\xA9" "es");
     return outside;
 }
 
@@ -803,6 +806,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
+        // Footways, cycleways and the like are no streets of the map.
+        KeepMapStreets(streets);
         geoimport::RoadNetwork paris = TileRoadNetwork(src.shared, options.small, streets, unitAt, report);
         if (!paris.edges.empty())
             towns.push_back("France et Paris (2021)");

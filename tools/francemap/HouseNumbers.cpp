@@ -382,10 +382,9 @@ std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& 
     std::vector<AddressPoint> used;
     size_t held = 0;
     for (const AddressPoint& a : addresses) {
-        AddressMatch m;
-        if (!heldOut || !IsHeldOut(a))
+        if (!heldOut || !IsHeldOut(a)) {
             used.push_back(a);
-        else if (index.Match(a, kStreetOnMapMetres, m)) {
+        } else {
             heldOut->push_back(a);
             ++held;
         }

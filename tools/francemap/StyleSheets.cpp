@@ -238,8 +238,19 @@ void Localities(Sheet& s, int maxClass = 7)
     }
 }
 
-// Roads: every level up to maxScale, street names below streetNames m/px.
-void Roads(Sheet& s, double maxScale, double streetNames)
+// The largest scales (m/px, 0 for none) at which a map draws its road
+// levels: main roads (201, 202, 203) and the streets (204, 205).
+struct RoadScales {
+    double motorway, primary, minor, streets;
+    double MaxOf(int layer) const
+    {
+        return layer == 201 ? motorway : layer == 202 ? primary : layer == 203 ? minor : streets;
+    }
+};
+
+// Roads: every level up to its scale, street names below streetNames m/px;
+// the road numbers wherever their level is drawn.
+void Roads(Sheet& s, const RoadScales& scales, double streetNames)
 {
     struct Level {
         int id;
@@ -259,7 +270,11 @@ void Roads(Sheet& s, double maxScale, double streetNames)
         Record r(l.name, l.id, 0);
         // Streets stop at town scale: beyond, a dense city's streets would
         // make every frame slow and the map unreadable.
-        r.Range("ECHROUTE", 0, 0, l.id >= 204 ? std::min(maxScale / 4, double{kStreetMaxScale}) : maxScale)
+        const double maxScale = scales.MaxOf(l.id);
+        // Drawn beyond a town's scale: a road map, every trunk road numbered
+        // as well as the motorways.
+        const bool beyondTowns = maxScale == 0 || maxScale > kMainRoadMaxScale;
+        r.Range("ECHROUTE", 0, 0, maxScale)
             .Colour("COLROUTEF", 120, 110, 100)
             .Colour("COLROUTET", l.r, l.g, l.b)
             .Colour("COLAUTOF", 150, 40, 30)
@@ -275,7 +290,7 @@ void Roads(Sheet& s, double maxScale, double streetNames)
             .Key("TAILLEVOIEROUTE", "6")
             .Key("ZROUTE", std::to_string(20 + (205 - l.id)))
             .Range("ECHTOPORUE", 0, 0, streetNames)
-            .Range("ECHTOPOADMIN", 0, 20, 60)
+            .Range("ECHTOPOADMIN", 0, l.id == 201 && beyondTowns ? 0 : 20, beyondTowns ? maxScale : std::min(maxScale, 60.0))
             .Colour("COLTXTTOPOADMIN", 255, 255, 255)
             .Colour("COLFNDTOPOADMIN", 200, 60, 40)
             .Key("POLICETOPOADMIN", "Arial,11,1,0,0")
@@ -343,7 +358,7 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
 {
     std::vector<std::pair<std::string, std::string>> sheets;
     // The general map and the street map differ in commune fills and road scales.
-    auto map = [&](const char* file, const char* title, double communeMax, bool fill, double roadMax,
+    auto map = [&](const char* file, const char* title, double communeMax, bool fill, const RoadScales& roads,
                    double streetNames) {
         Sheet s;
         s.text = Header(title, 0);
@@ -352,11 +367,15 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
         Localities(s);
         // After the areas and towns: their names go first.
         Hydrography(s);
-        Roads(s, roadMax, streetNames);
+        Roads(s, roads, streetNames);
         sheets.emplace_back(file, s.text);
     };
-    map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false, 60, 6);
-    map("Format2-Rues.txt", "Plan de ville", 400, true, 120, 12);
+    // The general map is a road map at every scale; the street map keeps
+    // to towns and their surroundings.
+    map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false,
+        {0, kPrimaryRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 6);
+    map("Format2-Rues.txt", "Plan de ville", 400, true,
+        {kMainRoadMaxScale, kMainRoadMaxScale, kMainRoadMaxScale, kStreetMaxScale}, 12);
     sheets.emplace_back("Format3-Statistique-communes.txt", StatisticsSheet("Statistique par commune", 34));
     sheets.emplace_back("Format4-Statistique-departements.txt",
                         StatisticsSheet("Statistique par d\xE9partement", 33));
