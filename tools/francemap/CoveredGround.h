@@ -23,9 +23,11 @@ public:
     explicit CoveredGround(double cellMetres = 10, double referenceLatitude = 48.8);
 
     // Covers every cell within one cell of the network's roads for cars
-    // (what is no road, or closed to cars, covers nothing).
+    // (what is no road covers nothing). A street closed to cars covers its
+    // ground for the older copies of its own name only: it replaces the
+    // street it was, never the road beside it.
     void AddNetwork(const geoimport::RoadNetwork& network);
-    bool Covers(const geoimport::Point& p) const;
+    bool Covers(const geoimport::Point& p, const std::string& name = {}) const;
 
     // The parts of the edges that lie outside the covered ground: an edge is
     // cut where it enters it (to within a few metres) and its parts keep its
@@ -36,7 +38,8 @@ public:
 
 private:
     int64_t CellOf(const geoimport::Point& p) const;
-    void CoverAround(const geoimport::Point& p);
+    void CoverAround(const geoimport::Point& p, const std::string& onlyFor);
+    static uint64_t NamedCell(int64_t cell, const std::string& name);
     double Metres(const geoimport::Point& a, const geoimport::Point& b) const;
     // The end of a newer road named so nearest to the point, within the distance.
     const geoimport::Point* NearestEnd(const std::string& name, const geoimport::Point& p, double metres) const;
@@ -44,6 +47,7 @@ private:
     double m_cellMetres;
     double m_dx, m_dy; // cell size in degrees
     std::unordered_set<int64_t> m_cells;
+    std::unordered_set<uint64_t> m_namedCells; // covered for one street name only
     geoimport::Box m_extent; // of the covered cells
     std::multimap<std::string, geoimport::Point> m_ends; // by street name
 };

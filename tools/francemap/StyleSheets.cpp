@@ -375,7 +375,7 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
     map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false,
         {0, kPrimaryRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 6);
     map("Format2-Rues.txt", "Plan de ville", 400, true,
-        {kMainRoadMaxScale, kMainRoadMaxScale, kMainRoadMaxScale, kStreetMaxScale}, 12);
+        {kMainRoadMaxScale, kMainRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 12);
     sheets.emplace_back("Format3-Statistique-communes.txt", StatisticsSheet("Statistique par commune", 34));
     sheets.emplace_back("Format4-Statistique-departements.txt",
                         StatisticsSheet("Statistique par d\xE9partement", 33));

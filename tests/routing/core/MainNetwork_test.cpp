@@ -82,13 +82,13 @@ TEST(MainNetwork, AnEndOffTheMainNetworkMovesToTheNearestRoadOfIt)
 
 TEST(MainNetwork, AnEmptyGraphLeavesTheEndAlone)
 {
-    RouteNet net(RingAndIslands());
-    net.Build(kShortest, RoadFlag::Emergency); // no road admits the vehicle
+    RouteNet net({RingAndIslands()[6]}); // the road closed to cars alone: no edge
+    net.Build();
     const auto main = MainNetworkSegments(net.graph);
     EXPECT_TRUE(main.empty());
-    RoutePoint p = PointOn(*net.Segment(5), 0.5f, 1);
+    RoutePoint p = PointOn(*net.Segment(7), 0.5f, 1);
     EXPECT_FALSE(PlaceOnMainNetwork(net.arrays, main, p));
-    EXPECT_EQ(p.segment.id, 5);
+    EXPECT_EQ(p.segment.id, 7);
 }
 
 // Through the whole leg: a departure on a road no road leads into is an

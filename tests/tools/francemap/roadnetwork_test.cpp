@@ -452,15 +452,18 @@ TEST(RoadNetwork, NamedPedestrianStreetsStayClosedToCarsAndPathsGo)
     }
 }
 
-// A cycleway named after the avenue it runs beside, a footway and a
-// pedestrian square along a road: none of them replaces, cuts or joins it.
+// A cycleway named after the avenue it runs beside, a footway, a bridleway,
+// a pedestrian square along a road: none of them replaces, cuts or joins it.
+// A pedestrian street replaces the older copy of itself only.
 TEST(RoadNetwork, PathsAndPedestrianStreetsNeverCutOrJoinARoad)
 {
     const char* avenue = "Avenue des Champs-\xC3\x89lys\xC3\xA9" "es";
     RoadNetwork tiles = Network({Line("primary", {{2.300, 48.8700}, {2.305, 48.8700}, {2.310, 48.8700}}, false, avenue)});
-    for (const char* highway : {"cycleway", "footway", "bridleway", "pedestrian"}) {
+    const std::pair<const char*, const char*> beside[] = {
+        {"cycleway", avenue}, {"footway", avenue}, {"bridleway", avenue}, {"pedestrian", "Place de l'\xC3\x89toile"}};
+    for (const auto& [highway, name] : beside) {
         // 12 m north of the avenue, as long as its middle part.
-        RoadNetwork newer = Network({Line(highway, {{2.303, 48.87011}, {2.307, 48.87011}}, false, avenue)});
+        RoadNetwork newer = Network({Line(highway, {{2.303, 48.87011}, {2.307, 48.87011}}, false, name)});
         CoveredGround ground;
         ground.AddNetwork(newer);
         size_t joins = 0;
@@ -469,11 +472,14 @@ TEST(RoadNetwork, PathsAndPedestrianStreetsNeverCutOrJoinARoad)
         EXPECT_EQ(kept.edges[0].points, tiles.edges[0].points) << highway;
         EXPECT_EQ(joins, 0u) << highway;
     }
-    // A road for cars of the newer graph does replace its older copy.
-    RoadNetwork newer = Network({Line("primary", {{2.303, 48.87001}, {2.307, 48.87001}}, false, avenue)});
-    CoveredGround ground;
-    ground.AddNetwork(newer);
-    EXPECT_EQ(ground.Outside(JoinTileNetworks({&tiles})).edges.size(), 2u);
+    // A road for cars of the newer graph, or the avenue made pedestrian,
+    // does replace its older copy.
+    for (const char* highway : {"primary", "pedestrian"}) {
+        RoadNetwork newer = Network({Line(highway, {{2.303, 48.87001}, {2.307, 48.87001}}, false, avenue)});
+        CoveredGround ground;
+        ground.AddNetwork(newer);
+        EXPECT_EQ(ground.Outside(JoinTileNetworks({&tiles})).edges.size(), 2u) << highway;
+    }
 }
 
 // A motorway's carriageway that stops short of its next piece is joined to
