@@ -252,16 +252,20 @@ struct RoadScales {
 // the road numbers wherever their level is drawn.
 void Roads(Sheet& s, const RoadScales& scales, double streetNames)
 {
+    // A road narrower than 4 pixels is drawn in its casing colour alone: the
+    // main levels' casings carry their own colour, so that a région's or the
+    // country's trunk and primary roads stand out from the minor ones.
     struct Level {
         int id;
         const char* name;
         int r, g, b;
+        int casingR, casingG, casingB;
         double minPixels;
-    } levels[] = {{201, "Route principale", 230, 120, 40, 3},
-                  {202, "Route secondaire", 245, 170, 60, 3},
-                  {203, "Autre route", 250, 215, 90, 2},
-                  {204, "Axe urbain", 255, 255, 255, 2},
-                  {205, "Rue et chemin", 255, 255, 255, 1}};
+    } levels[] = {{201, "Route principale", 230, 120, 40, 180, 80, 30, 3},
+                  {202, "Route secondaire", 245, 170, 60, 200, 130, 40, 3},
+                  {203, "Autre route", 250, 215, 90, 120, 110, 100, 2},
+                  {204, "Axe urbain", 255, 255, 255, 120, 110, 100, 2},
+                  {205, "Rue et chemin", 255, 255, 255, 120, 110, 100, 1}};
     // The word pools the road columns link to: their cells must be loaded,
     // before the roads are drawn, for the streets to get their names.
     s.Add(Record("Types de voie", kTypeWordLayer, 0));
@@ -275,7 +279,7 @@ void Roads(Sheet& s, const RoadScales& scales, double streetNames)
         // as well as the motorways.
         const bool beyondTowns = maxScale == 0 || maxScale > kMainRoadMaxScale;
         r.Range("ECHROUTE", 0, 0, maxScale)
-            .Colour("COLROUTEF", 120, 110, 100)
+            .Colour("COLROUTEF", l.casingR, l.casingG, l.casingB)
             .Colour("COLROUTET", l.r, l.g, l.b)
             .Colour("COLAUTOF", 150, 40, 30)
             .Colour("COLAUTOT", 230, 90, 60)

@@ -26,9 +26,10 @@ double Share(const std::vector<uint8_t>& rgba, Rgb c)
     return static_cast<double>(n) / static_cast<double>(rgba.size() / 4);
 }
 
-// The general map's road colours: a motorway's inner line, a number's
-// plate, a primary road's inner line.
-constexpr Rgb kMotorway{230, 90, 60}, kNumberPlate{200, 60, 40}, kPrimary{245, 170, 60};
+// The general map's road colours beyond town scale, where a road is too
+// narrow for an inner line: a motorway's casing, a number's plate, a
+// primary road's casing.
+constexpr Rgb kMotorway{150, 40, 30}, kNumberPlate{200, 60, 40}, kPrimary{200, 130, 40};
 
 } // namespace
 
