@@ -11,43 +11,44 @@
 
 namespace {
 
-// The graph as arrays: road ends numbered, the edges leaving each end.
-struct EndGraph {
-    std::vector<int32_t> first;   // edges of end v: targets[first[v] .. first[v + 1])
+// The graph whose vertices are the graph's edges (a way of driving a road)
+// and whose arcs are the moves the search makes from one to the next: on to
+// an edge leaving the road's end, never back along the same road. A road
+// reached only by turning back (a dead end) then lies outside the main part.
+struct MoveGraph {
+    std::vector<const RouteGraphEdge*> edges;
+    std::vector<int32_t> first;   // moves of edge v: targets[first[v] .. first[v + 1])
     std::vector<int32_t> targets;
-    std::vector<std::pair<int32_t, int32_t>> edgeEnds; // per graph edge, in Edges() order
 };
 
-EndGraph EndGraphOf(const CRouteGraph& graph)
+MoveGraph MoveGraphOf(const CRouteGraph& graph)
 {
-    EndGraph g;
-    std::unordered_map<const RouteGraphNode*, int32_t> index;
-    index.reserve(static_cast<size_t>(graph.NodeCount()));
-    auto indexOf = [&index](const RouteGraphNode* node) {
-        return index.try_emplace(node, static_cast<int32_t>(index.size())).first->second;
-    };
-    for (const RouteGraphEdge& e : graph.Edges())
-        g.edgeEnds.emplace_back(indexOf(e.from), indexOf(e.to));
-    g.first.assign(index.size() + 1, 0);
-    for (const auto& [from, to] : g.edgeEnds)
-        ++g.first[static_cast<size_t>(from) + 1];
-    for (size_t v = 1; v < g.first.size(); ++v)
-        g.first[v] += g.first[v - 1];
-    g.targets.resize(g.edgeEnds.size());
-    std::vector<int32_t> fill(g.first.begin(), g.first.end() - 1);
-    for (const auto& [from, to] : g.edgeEnds)
-        g.targets[static_cast<size_t>(fill[static_cast<size_t>(from)]++)] = to;
+    MoveGraph g;
+    std::unordered_map<const RouteGraphEdge*, int32_t> index;
+    index.reserve(graph.Edges().size());
+    for (const RouteGraphEdge& e : graph.Edges()) {
+        index.emplace(&e, static_cast<int32_t>(g.edges.size()));
+        g.edges.push_back(&e);
+    }
+    g.first.reserve(g.edges.size() + 1);
+    g.first.push_back(0);
+    for (const RouteGraphEdge* p : g.edges) {
+        for (const RouteGraphEdge* n = p->to->edges; n; n = n->next)
+            if (n->id != -p->id)
+                g.targets.push_back(index.at(n));
+        g.first.push_back(static_cast<int32_t>(g.targets.size()));
+    }
     return g;
 }
 
-// The strongly connected part of each road end (Tarjan's algorithm, without
+// The strongly connected part of each vertex (Tarjan's algorithm, without
 // recursion: a country's graph is deep).
-std::vector<int32_t> StrongParts(const EndGraph& g, int32_t& partCount)
+std::vector<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
 {
     const auto n = static_cast<int32_t>(g.first.size()) - 1;
     std::vector<int32_t> order(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0),
         part(static_cast<size_t>(n), -1), stack;
-    std::vector<std::pair<int32_t, int32_t>> calls; // (end, next edge to follow)
+    std::vector<std::pair<int32_t, int32_t>> calls; // (vertex, next arc to follow)
     int32_t counter = 0;
     partCount = 0;
     for (int32_t root = 0; root < n; ++root) {
@@ -91,51 +92,49 @@ std::vector<int32_t> StrongParts(const EndGraph& g, int32_t& partCount)
     return part;
 }
 
-// The side flag of a point on a segment: the way its open direction runs on
-// a one-way road, else the way that has the point on its right.
-uint8_t SideOn(const RoadSegment& s, bool rightSide)
+// The side flag of a point on a road of the main network: the way that has
+// the point on its right when that way is on it, else the other.
+uint8_t SideOn(const RoadSegment& s, bool rightSide, const MainNetwork& main)
 {
-    if (!s.IsOpenBackward())
-        return 1;
-    if (!s.IsOpenForward())
-        return 0;
-    return rightSide ? 1 : 0;
+    const bool forward = main.count(s.id), backward = main.count(-s.id);
+    if (forward && backward)
+        return rightSide ? 1 : 0;
+    return forward ? 1 : 0;
 }
 
 } // namespace
 
-std::unordered_set<int32_t> MainNetworkSegments(const CRouteGraph& graph)
+MainNetwork MainNetworkEdges(const CRouteGraph& graph)
 {
-    std::unordered_set<int32_t> segments;
-    const EndGraph g = EndGraphOf(graph);
+    MainNetwork main;
+    const MoveGraph g = MoveGraphOf(graph);
     int32_t partCount = 0;
     const std::vector<int32_t> part = StrongParts(g, partCount);
     if (partCount == 0)
-        return segments;
+        return main;
     std::vector<int32_t> size(static_cast<size_t>(partCount), 0);
     for (int32_t p : part)
         ++size[static_cast<size_t>(p)];
-    const auto main = static_cast<int32_t>(std::max_element(size.begin(), size.end()) - size.begin());
-    std::unordered_set<int32_t> outside; // a segment with an edge out of the main part
-    size_t k = 0;
-    for (const RouteGraphEdge& e : graph.Edges()) {
-        const auto [from, to] = g.edgeEnds[k++];
-        const int32_t id = std::abs(e.id);
-        if (part[static_cast<size_t>(from)] == main && part[static_cast<size_t>(to)] == main)
-            segments.insert(id);
-        else
-            outside.insert(id);
-    }
-    for (int32_t id : outside)
-        segments.erase(id);
-    return segments;
+    const auto largest = static_cast<int32_t>(std::max_element(size.begin(), size.end()) - size.begin());
+    for (size_t v = 0; v < g.edges.size(); ++v)
+        if (part[v] == largest)
+            main.insert(g.edges[v]->id);
+    return main;
 }
 
-bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const std::unordered_set<int32_t>& mainNetwork,
-                        RoutePoint& point)
+bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const MainNetwork& mainNetwork, RoutePoint& point)
 {
-    if (mainNetwork.count(point.segment.id) || mainNetwork.empty())
+    if (mainNetwork.empty())
         return false;
+    const int32_t id = point.segment.id;
+    const bool forward = mainNetwork.count(id), backward = mainNetwork.count(-id);
+    if ((point.side ? forward : backward))
+        return false;
+    if (forward || backward) {
+        // Reached the other way: the road's other side.
+        point.side = forward ? 1 : 0;
+        return true;
+    }
     float x = point.x, y = point.y;
     point.segment.PointAtFraction(x, y, point.fraction);
     const RoadSegment* best = nullptr;
@@ -144,7 +143,7 @@ bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const std::unordered_
     bool bestRight = false;
     for (const auto& array : selected)
         for (const RoadSegment& s : array) {
-            if (s.pointCount < 2 || !mainNetwork.count(s.id))
+            if (s.pointCount < 2 || !(mainNetwork.count(s.id) || mainNetwork.count(-s.id)))
                 continue;
             float nx = 0, ny = 0, fraction = 0, length = 0;
             bool atVertex = false, right = false;
@@ -161,7 +160,7 @@ bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const std::unordered_
         return false;
     point.segment.CopyWithCountry(*best);
     point.fraction = std::clamp(bestFraction, 0.0f, 1.0f);
-    point.side = SideOn(*best, bestRight);
+    point.side = SideOn(*best, bestRight, mainNetwork);
     point.houseNumber = 0;
     point.segment.PointAtFraction(point.x, point.y, point.fraction);
     point.offsetX = point.offsetY = 0;
@@ -171,7 +170,7 @@ bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const std::unordered_
 void PlaceEndsOnMainNetwork(const CRouteGraph& graph, const RoadSegmentArrays& selected, RoutePoint& departure,
                             RoutePoint& arrival)
 {
-    const std::unordered_set<int32_t> mainNetwork = MainNetworkSegments(graph);
+    const MainNetwork mainNetwork = MainNetworkEdges(graph);
     PlaceOnMainNetwork(selected, mainNetwork, departure);
     PlaceOnMainNetwork(selected, mainNetwork, arrival);
 }

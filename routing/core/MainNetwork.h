@@ -2,9 +2,8 @@
 // Route ends on the main network of a leg. The roads a leg selected hold
 // islands: a one-way street that no road leads into, a square whose ways
 // out are closed, a road the options exclude around it. An end placed there
-// finds no way out or in. The main network is the largest part of the
-// leg's graph in which every road end reaches every other one; an end whose
-// road lies outside it moves to the nearest road that lies inside.
+// finds no way out or in. An end whose road lies outside the main network
+// moves to the nearest road that lies inside.
 #include <cstdint>
 #include <unordered_set>
 
@@ -12,18 +11,21 @@
 
 struct RoutePoint;
 
-// The ids of the segments whose every edge joins two road ends of the
-// graph's largest strongly connected part (by road ends).
-std::unordered_set<int32_t> MainNetworkSegments(const CRouteGraph& graph);
+// The signed ids (+id: first point to last) of the edges of the main
+// network: the largest part of the graph in which every way of driving a
+// road reaches every other without turning back on a road, as the search
+// drives. A dead-end street lies outside it: no search arrives there on
+// the side it leaves from.
+using MainNetwork = std::unordered_set<int32_t>;
+MainNetwork MainNetworkEdges(const CRouteGraph& graph);
 
-// Moves the point onto the nearest road of the main network among the
-// selected segments, when its own road is not one of them: the fraction,
-// position and side on that road, no house number. False when it stays
-// (already on the main network, or no road of it was selected).
-bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const std::unordered_set<int32_t>& mainNetwork,
-                        RoutePoint& point);
+// Moves the point onto the main network when the way it is reached (its
+// side) is not on it: to the road's other side when that way is, else to the
+// nearest road of the main network among the selected segments (fraction,
+// position, a side on it, no house number). False when it stays (already on
+// the main network, or none of it was selected).
+bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const MainNetwork& mainNetwork, RoutePoint& point);
 
-// Both ends of a leg on the main network of its graph (the ends stay when
-// they already lie on it).
+// Both ends of a leg on the main network of its graph.
 void PlaceEndsOnMainNetwork(const CRouteGraph& graph, const RoadSegmentArrays& selected, RoutePoint& departure,
                             RoutePoint& arrival);

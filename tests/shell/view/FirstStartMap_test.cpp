@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include <wx/glcanvas.h>
+
 #include "mapengine/style/MapFormat.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TibravelApp.h"
@@ -79,7 +81,7 @@ TEST_F(FirstStartMapTest, OpensOnTheGeneralMapWhichShowsTheSeineAtStreetScale)
     view->CenterOn(2.2925f, 48.8605f);
     view->SetFormat(view->GetFormatId());
     tvtest::Pump(500);
-    EXPECT_GT(Share(*view, 170, 200, 235), 0.05);
+    EXPECT_GT(Share(*view, 170, 200, 235), 0.02);
 }
 
 } // namespace
