@@ -93,6 +93,8 @@ void CoveredGround::AddNetwork(const RoadNetwork& network)
         const bool closed = IsClosedToCars(e.highway);
         if (closed && e.name.empty())
             continue;
+        m_names.insert(e.name);
+        m_names.insert(e.otherNames.begin(), e.otherNames.end());
         for (const Sample& s : Densify(e.points, m_dx / 2, m_dy / 2))
             CoverAround(s.p, closed ? e.name : std::string());
         if (e.points.empty() || closed)
@@ -139,7 +141,10 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres
         geoimport::Box box;
         for (const Point& p : e.points)
             box.Add(p);
-        if (!box.Intersects(m_extent)) {
+        // So do the named roads the newer networks lack altogether (an avenue
+        // along a graph's edge): cut at every street crossing them, they would
+        // fall into pieces that nothing joins again.
+        if (!box.Intersects(m_extent) || (!e.name.empty() && !m_names.count(e.name))) {
             out.edges.push_back(e);
             continue;
         }

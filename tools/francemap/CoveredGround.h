@@ -7,7 +7,8 @@
 // last metres before the junction. Where a cut street goes on as a newer
 // street of the same name (the edge of a graph's area), or a road without a
 // name as a newer road of the same number, its cut end is joined to that
-// road's end, so that the two networks meet there.
+// road's end, so that the two networks meet there. A named road that no
+// newer road carries is kept whole: the newer network lacks it.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,6 +51,7 @@ private:
     std::unordered_set<uint64_t> m_namedCells; // covered for one street name only
     geoimport::Box m_extent; // of the covered cells
     std::multimap<std::string, geoimport::Point> m_ends; // by street name
+    std::unordered_set<std::string> m_names;             // of every newer road
 };
 
 } // namespace francemap

@@ -534,3 +534,18 @@ TEST(CarriagewayGaps, OnlyShortGapsOfOneNumberAndDirectionAreJoined)
         }
     }
 }
+
+// An avenue along a graph's edge, which the graph lacks but whose side
+// streets cross it: it stays whole, not cut at every crossing.
+TEST(RoadNetwork, ARoadTheNewerGraphLacksStaysWholeAcrossItsStreets)
+{
+    const char* avenue = "Avenue des Champs-\xC3\x89lys\xC3\xA9" "es";
+    RoadNetwork tiles = Network({Line("primary", {{2.300, 48.8700}, {2.305, 48.8700}, {2.310, 48.8700}}, false, avenue)});
+    RoadNetwork newer = Network({Line("residential", {{2.303, 48.8690}, {2.303, 48.8700}}, false, "Rue Balzac"),
+                                 Line("residential", {{2.306, 48.8700}, {2.306, 48.8710}}, false, "Rue de Berri")});
+    CoveredGround ground;
+    ground.AddNetwork(newer);
+    RoadNetwork kept = ground.Outside(JoinTileNetworks({&tiles}));
+    ASSERT_EQ(kept.edges.size(), 1u);
+    EXPECT_EQ(kept.edges[0].points, tiles.edges[0].points);
+}
