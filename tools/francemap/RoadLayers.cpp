@@ -332,7 +332,9 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::R
         for (const geoimport::RoadEdge& e : JoinTileNetworks({&roads}, limits).edges)
             if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
                 specs.push_back(std::move(r));
-        specs = Simplified(specs, geoimport::ToleranceForScale(minScale));
+        // Two pixels at the block's most detailed scale: at a country's
+        // scale a road's bends below that are not seen, but cost their vertices.
+        specs = Simplified(specs, geoimport::ToleranceForScale(minScale, 2));
         if (!specs.empty())
             blocks.push_back(RoadBlock(layer, std::move(specs), minScale, maxScale, cell));
     }
