@@ -207,4 +207,132 @@ size_t JoinCarriagewayGaps(geoimport::RoadNetwork& network, const CarriagewayGap
     return gaps.size();
 }
 
+namespace {
+
+bool IsOneWayNumbered(const RoadEdge& e) { return e.oneway && !e.ref.empty() && e.points.size() >= 2; }
+
+// A piece that heads north overall (east when due east-west) is the one kept.
+bool HeadsNorth(const Path& line)
+{
+    const double dy = line.back().y - line.front().y;
+    return dy > 0 || (dy == 0 && line.back().x > line.front().x);
+}
+
+// Metres from p to the segment a-b.
+double MetresToSegment(const Point& p, const Point& a, const Point& b)
+{
+    const double k = std::cos(p.y * M_PI / 180);
+    const double ax = (a.x - p.x) * k, ay = a.y - p.y, bx = (b.x - p.x) * k, by = b.y - p.y;
+    const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(-(ax * dx + ay * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(ax + t * dx, ay + t * dy) * kMetresPerDegree;
+}
+
+// The northbound carriageways' segments by grid cell.
+class CarriagewayGrid {
+public:
+    CarriagewayGrid(const std::vector<RoadEdge>& edges, const std::vector<std::vector<std::string>>& numbers,
+                    const DualCarriagewayLimits& limits)
+        : m_edges(edges), m_numbers(numbers), m_limits(limits), m_cell(limits.maxMetres / (kMetresPerDegree * 0.5))
+    {
+        for (size_t i = 0; i < edges.size(); ++i)
+            if (IsOneWayNumbered(edges[i]) && HeadsNorth(edges[i].points))
+                for (size_t k = 0; k + 1 < edges[i].points.size(); ++k)
+                    Add(i, k);
+    }
+
+    // Whether a kept carriageway of a shared number runs the other way
+    // within reach of the point, heading along bearing.
+    bool HasOtherWay(size_t edge, const Point& p, double bearing) const
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto it = m_grid.find(CellKey(p.x + dx * m_cell, p.y + dy * m_cell));
+                if (it == m_grid.end())
+                    continue;
+                for (const auto& [other, k] : it->second) {
+                    const Path& line = m_edges[other].points;
+                    if (Turn(Bearing(line[k], line[k + 1]), bearing) >= m_limits.minTurnDegrees &&
+                        MetresToSegment(p, line[k], line[k + 1]) <= m_limits.maxMetres &&
+                        ShareNumber(m_numbers[edge], m_numbers[other]))
+                        return true;
+                }
+            }
+        return false;
+    }
+
+private:
+    int64_t CellKey(double x, double y) const
+    {
+        return (static_cast<int64_t>(std::floor(x / m_cell)) << 32) ^
+               (static_cast<int64_t>(std::floor(y / m_cell)) & 0xFFFFFFFF);
+    }
+
+    // The segment in every cell it crosses (steps of half a cell).
+    void Add(size_t edge, size_t k)
+    {
+        const Point& a = m_edges[edge].points[k];
+        const Point& b = m_edges[edge].points[k + 1];
+        const int steps = 1 + static_cast<int>(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) / (m_cell * 0.5));
+        int64_t last = 0;
+        for (int s = 0; s <= steps; ++s) {
+            const double t = static_cast<double>(s) / steps;
+            const int64_t key = CellKey(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+            if (s > 0 && key == last)
+                continue;
+            m_grid[key].emplace_back(edge, k);
+            last = key;
+        }
+    }
+
+    const std::vector<RoadEdge>& m_edges;
+    const std::vector<std::vector<std::string>>& m_numbers;
+    const DualCarriagewayLimits& m_limits;
+    double m_cell;
+    std::unordered_map<int64_t, std::vector<std::pair<size_t, size_t>>> m_grid;
+};
+
+// Whether every point checked along the piece has the other carriageway beside it.
+bool RunsAlongOtherWay(const CarriagewayGrid& grid, size_t edge, const Path& line, double sampleMetres)
+{
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+        const double bearing = Bearing(line[k], line[k + 1]);
+        const int steps = 1 + static_cast<int>(Metres(line[k], line[k + 1]) / sampleMetres);
+        for (int s = 0; s < steps; ++s) {
+            const double t = static_cast<double>(s) / steps;
+            const Point p{line[k].x + t * (line[k + 1].x - line[k].x), line[k].y + t * (line[k + 1].y - line[k].y)};
+            if (!grid.HasOtherWay(edge, p, bearing))
+                return false;
+        }
+    }
+    return grid.HasOtherWay(edge, line.back(), Bearing(line[line.size() - 2], line.back()));
+}
+
+} // namespace
+
+size_t DropSecondCarriageways(geoimport::RoadNetwork& network, const DualCarriagewayLimits& limits)
+{
+    std::vector<RoadEdge>& edges = network.edges;
+    std::vector<std::vector<std::string>> numbers(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (IsOneWayNumbered(edges[i]))
+            numbers[i] = RoadNumbers(edges[i].ref);
+    const CarriagewayGrid grid(edges, numbers, limits);
+    std::vector<bool> drop(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+        drop[i] = IsOneWayNumbered(edges[i]) && !HeadsNorth(edges[i].points) &&
+                  RunsAlongOtherWay(grid, i, edges[i].points, limits.sampleMetres);
+    size_t dropped = 0;
+    std::vector<RoadEdge> kept;
+    kept.reserve(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (drop[i])
+            ++dropped;
+        else
+            kept.push_back(std::move(edges[i]));
+    edges = std::move(kept);
+    return dropped;
+}
+
 } // namespace francemap
+

@@ -23,4 +23,21 @@ struct CarriagewayGapLimits {
 // most one connector, the shortest gaps first.
 size_t JoinCarriagewayGaps(geoimport::RoadNetwork& network, const CarriagewayGapLimits& limits = {});
 
+// Beyond town scale the two carriageways of a dual road lie within a pixel
+// of each other: drawing both doubles the lines and the number plates. A
+// one-way piece whose whole length runs along a carriageway of a shared
+// number heading the other way is its second carriageway. Of each pair, the
+// pieces heading south (west when due east-west) are dropped, and only where
+// a northbound carriageway covers them, which is never dropped: no stretch of
+// road is lost where the two carriageways part or where their pieces end at
+// different places.
+struct DualCarriagewayLimits {
+    double maxMetres = 150;    // farthest apart two carriageways of one road
+    double sampleMetres = 100; // along a piece, between the points checked
+    double minTurnDegrees = 120; // between the two carriageways' headings
+};
+
+// Drops the second carriageways; returns how many pieces went.
+size_t DropSecondCarriageways(geoimport::RoadNetwork& network, const DualCarriagewayLimits& limits = {});
+
 } // namespace francemap

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/francemap/AddressPoints.h"
+#include "tools/francemap/AddressStreets.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/CommuneNames.h"
@@ -365,6 +366,32 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
     country.Add(BuildPoolLayer(kTypeWordLayer, "Types de voie", pools.Types()));
     report.built.push_back("201-205 routes de " + what + " : " + std::to_string(segments) + " tron\xC3\xA7ons, " +
                            std::to_string(pools.Names().size() - 1) + " noms");
+}
+
+// The streets that carry addresses but that the street data lacks (see
+// AddressStreets), from the addresses that build the ranges only: the ones
+// held out are measured on the map, not drawn into it. Only where the
+// network lies: the small map keeps to its box.
+void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<AddressPoint>& addresses,
+                           bool holdingOut, const fs::path& streetFile, BuildReport& report)
+{
+    const geoimport::Box extent = streets.Extent();
+    std::vector<AddressPoint> building;
+    for (const AddressPoint& a : addresses)
+        if ((!holdingOut || !IsHeldOut(a)) && a.lon >= extent.xmin && a.lon <= extent.xmax &&
+            a.lat >= extent.ymin && a.lat <= extent.ymax)
+            building.push_back(a);
+    geoimport::RoadNetwork lines;
+    AddressReadStats read;
+    std::string err;
+    if (Exists(streetFile) && !ReadStreetLines(streetFile.string(), lines, read, &err))
+        report.leftOut.push_back("voies de " + streetFile.string() + " : " + err);
+    AddressStreetStats stats;
+    AddAddressStreets(streets, building, lines, &stats);
+    report.built.push_back("voies des adresses absentes des rues : " + std::to_string(stats.aliases) +
+                           " nomm\xC3\xA9" "es sur leur route, " + std::to_string(stats.lines) + " du fichier " +
+                           streetFile.filename().string() + ", " + std::to_string(stats.traced) +
+                           " trac\xC3\xA9" "es par leurs adresses");
 }
 
 // The national roads of France (OpenStreetMap, 2021: motorways to tertiary
@@ -821,6 +848,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& t : towns)
             what += (what.empty() ? "" : ", ") + t;
         const auto addresses = ReadAddresses(src.shared / "addresses/ban-75-paris.csv.gz", "France", report);
+        AddStreetsOfAddresses(streets, addresses, holdout != nullptr, src.shared / "addresses/paris-1-2/voie.csv",
+                              report);
         AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");

@@ -59,7 +59,8 @@ struct AddressMatch {
     double metres = 0;  // from the edge
 };
 
-// The edges of a road network by street key, for matching address points.
+// The edges of a road network by street key (of each of their names), for
+// matching address points.
 class HouseNumberIndex {
 public:
     // Only the edges meeting the area (when given) are indexed: a network

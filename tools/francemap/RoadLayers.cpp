@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/TileNetwork.h"
@@ -314,10 +315,18 @@ bool OnWideScales(const geoimport::RoadEdge& e)
 std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::RoadNetwork& network,
                                                    StreetPools& pools, const UnitAt& unitAt, int32_t& nextId)
 {
+    // A road keeps its class, number and direction only: no name is drawn
+    // at these scales, and a name or a toll section changing along the road
+    // would cut it into more, shorter segments, each with its number plate.
     geoimport::RoadNetwork roads;
     for (const geoimport::RoadEdge& e : network.edges)
-        if (RoadLayerOf(e.highway) == layer && OnWideScales(e))
-            roads.edges.push_back(e);
+        if (RoadLayerOf(e.highway) == layer && OnWideScales(e)) {
+            geoimport::RoadEdge& copy = roads.edges.emplace_back();
+            copy.points = e.points;
+            copy.highway = e.highway;
+            copy.ref = e.ref;
+            copy.oneway = e.oneway;
+        }
     // (first scale, last scale, cell size in degrees)
     const std::vector<std::tuple<float, float, double>> ranges =
         layer == 201 ? std::vector<std::tuple<float, float, double>>{{kMainRoadMaxScale, kCountryRoadScale, 0.25},
@@ -328,8 +337,10 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::R
         TileNetworkLimits limits;
         limits.throughJunctions = true;
         limits.maxExtent = cell;
+        geoimport::RoadNetwork joined = JoinTileNetworks({&roads}, limits);
+        DropSecondCarriageways(joined);
         std::vector<RoadSpec> specs;
-        for (const geoimport::RoadEdge& e : JoinTileNetworks({&roads}, limits).edges)
+        for (const geoimport::RoadEdge& e : joined.edges)
             if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
                 specs.push_back(std::move(r));
         // Two pixels at the block's most detailed scale: at a country's

@@ -535,6 +535,45 @@ TEST(CarriagewayGaps, OnlyShortGapsOfOneNumberAndDirectionAreJoined)
     }
 }
 
+// Of a dual road, the southbound carriageway goes where the northbound one
+// runs beside it all along; anything else that looks like a twin stays.
+TEST(DualCarriageways, OnlyACarriagewayCoveredByItsTwinGoes)
+{
+    const double kLat = 47.0, kDegY = 1 / 111320.0, kDegX = kDegY / std::cos(kLat * M_PI / 180);
+    // The northbound A6 carriageway, 3 km; the other piece runs `side` metres
+    // east of it, from `from` to `to` metres along it.
+    struct Case {
+        const char* what;
+        double side, from, to;
+        const char* ref;
+        bool oneway;
+        size_t kept; // pieces left of the two
+    } cases[] = {
+        {"southbound twin 40 m away", 40, 3000, 0, "A 6", true, 1},
+        {"twin under a number list", 40, 3000, 0, "A 6;E 15", true, 1},
+        {"twin 300 m away: apart", 300, 3000, 0, "A 6", true, 2},
+        {"twin of another number", 40, 3000, 0, "A 77", true, 2},
+        {"parallel piece the same way", 40, 0, 3000, "A 6", true, 2},
+        {"southbound piece longer than its twin", 40, 4000, 0, "A 6", true, 2},
+        {"two-way road beside", 40, 3000, 0, "A 6", false, 2},
+    };
+    for (const Case& c : cases) {
+        RoadNetwork net = Network({Line("motorway", {{3.0, kLat}, {3.0, kLat + 3000 * kDegY}}, true, "", "A 6"),
+                                   Line("motorway", {{3.0 + c.side * kDegX, kLat + c.from * kDegY},
+                                                     {3.0 + c.side * kDegX, kLat + c.to * kDegY}},
+                                        c.oneway, "", c.ref)});
+        EXPECT_EQ(DropSecondCarriageways(net), 2 - c.kept) << c.what;
+        ASSERT_EQ(net.edges.size(), c.kept) << c.what;
+        EXPECT_EQ(net.edges[0].points.front(), (Point{3.0, kLat})) << c.what;
+    }
+    // The kept carriageway is the one that heads north, whichever comes first.
+    RoadNetwork net = Network({Line("trunk", {{3.0, kLat + 0.01}, {3.0, kLat}}, true, "", "N 7"),
+                               Line("trunk", {{3.0004, kLat}, {3.0004, kLat + 0.01}}, true, "", "N 7")});
+    EXPECT_EQ(DropSecondCarriageways(net), 1u);
+    ASSERT_EQ(net.edges.size(), 1u);
+    EXPECT_EQ(net.edges[0].points.front(), (Point{3.0004, kLat}));
+}
+
 // An avenue along a graph's edge, which the graph lacks but whose side
 // streets cross it: it stays whole, not cut at every crossing.
 TEST(RoadNetwork, ARoadTheNewerGraphLacksStaysWholeAcrossItsStreets)
