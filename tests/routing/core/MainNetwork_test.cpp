@@ -79,8 +79,9 @@ TEST(MainNetwork, AnEndOffTheMainNetworkMovesToTheNearestRoadOfIt)
         EXPECT_EQ(moved, c.expectedRoad != 0) << c.what;
         EXPECT_EQ(p.segment.id, c.expectedRoad ? c.expectedRoad : c.road) << c.what;
         EXPECT_NEAR(p.fraction, c.expectedFraction, 0.02) << c.what;
-        if (c.road != 10) // at the mouth, either side of the ring's corner
+        if (c.road != 10) { // at the mouth, either side of the ring's corner
             EXPECT_EQ(p.side, c.expectedSide) << c.what;
+        }
         EXPECT_EQ(p.houseNumber, c.expectedRoad ? 0 : 8) << c.what << ": a number of another street is dropped";
         float x = 0, y = 0;
         p.segment.PointAtFraction(x, y, p.fraction);
