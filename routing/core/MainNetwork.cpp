@@ -116,6 +116,10 @@ MainNetwork MainNetworkEdges(const CRouteGraph& graph)
     for (int32_t p : part)
         ++size[static_cast<size_t>(p)];
     const auto largest = static_cast<int32_t>(std::max_element(size.begin(), size.end()) - size.begin());
+    // A network with no loop to drive around (a few roads in a row) has no
+    // main part: every part is one way of one road, and the ends stay.
+    if (size[static_cast<size_t>(largest)] < 2)
+        return main;
     for (size_t v = 0; v < g.edges.size(); ++v)
         if (part[v] == largest)
             main.insert(g.edges[v]->id);
