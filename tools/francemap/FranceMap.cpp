@@ -373,7 +373,7 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
 // held out are measured on the map, not drawn into it. Only where the
 // network lies: the small map keeps to its box.
 void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<AddressPoint>& addresses,
-                           bool holdingOut, const fs::path& streetFile, BuildReport& report)
+                           bool holdingOut, const fs::path& streetFile, const UnitAt& unitAt, BuildReport& report)
 {
     const geoimport::Box extent = streets.Extent();
     std::vector<AddressPoint> building;
@@ -387,7 +387,17 @@ void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<Ad
     if (Exists(streetFile) && !ReadStreetLines(streetFile.string(), lines, read, &err))
         report.leftOut.push_back("voies de " + streetFile.string() + " : " + err);
     AddressStreetStats stats;
+    const size_t before = streets.edges.size();
     AddAddressStreets(streets, building, lines, &stats);
+    // A street added past the communes' outlines (the small map's edge)
+    // would have no town on a side.
+    const auto outside = std::remove_if(streets.edges.begin() + static_cast<std::ptrdiff_t>(before),
+                                        streets.edges.end(), [&](const geoimport::RoadEdge& e) {
+                                            int32_t left = 0, right = 0;
+                                            SideUnits(e.points, unitAt, left, right);
+                                            return left == 0 || right == 0;
+                                        });
+    streets.edges.erase(outside, streets.edges.end());
     report.built.push_back("voies des adresses absentes des rues : " + std::to_string(stats.aliases) +
                            " nomm\xC3\xA9" "es sur leur route, " + std::to_string(stats.lines) + " du fichier " +
                            streetFile.filename().string() + ", " + std::to_string(stats.traced) +
@@ -849,7 +859,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             what += (what.empty() ? "" : ", ") + t;
         const auto addresses = ReadAddresses(src.shared / "addresses/ban-75-paris.csv.gz", "France", report);
         AddStreetsOfAddresses(streets, addresses, holdout != nullptr, src.shared / "addresses/paris-1-2/voie.csv",
-                              report);
+                              unitAt, report);
         AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");
