@@ -2,8 +2,9 @@
 # Geocoding quality on the real demo map, through the geocode command:
 #  1. builds the demo map into a temporary folder, keeping a stable 20 % of
 #     the real address points out of the house-number ranges (--address-holdout);
-#  2. geocodes those held-out addresses and measures the levels reached and the
-#     distance to the true point;
+#  2. geocodes those held-out addresses (all of them, on pedestrian and other
+#     streets too) and measures the levels reached and the distance to the true
+#     point, over all of them and over those whose street the 2021 streets hold;
 #     The City of Paris points of the same held-out addresses, with their
 #     abbreviated labels ("30 AV DE L'OPERA"), are geocoded too;
 #  3. geocodes every metropolitan row of the official post code list (post

@@ -240,6 +240,15 @@ def report_streets(path, streets_path, examples):
         if not items:
             continue
         figures[title] = street_block(title, items, examples if title != "France, rue absente de la carte" else 3)
+    everything = on_map + off_map
+    if everything:
+        # Every held-out address of France, its street on the map or not (a
+        # pedestrian street, a private one): what a user's file meets.
+        figures["France, toutes"] = street_block("France, toutes les adresses tenues \u00e0 l'\u00e9cart",
+                                                 everything, 0)
+        print("\n  Objectif (France, toutes les adresses tenues \u00e0 l'\u00e9cart) :")
+        print(goal(figures["France, toutes"]["l56"] >= 97.0,
+                   f"niveau 5 ou 6 >= 97 % : {figures['France, toutes']['l56']:.2f} %"))
     f = figures.get("France, rue sur la carte")
     if f:
         print("\n  Objectifs (France, rue sur la carte) :")

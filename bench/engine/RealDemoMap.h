@@ -11,7 +11,8 @@
 namespace benchmap {
 
 // The four reference views at 1280 x 1024: all of France, a région, the
-// Hauts-de-Seine with their communes and the streets of Meudon.
+// Hauts-de-Seine with their communes and the streets of Meudon; then France
+// at the scale of its home view, the widest road map.
 constexpr int kWidth = 1280, kHeight = 1024;
 
 struct NamedView {
@@ -22,7 +23,8 @@ struct NamedView {
 constexpr NamedView kViews[] = {{"France", {"Generale", 0, 2.6f, 46.5f, 1400}},
                                 {"Region", {"Generale", 0, 2.5f, 48.7f, 250}},
                                 {"HautsDeSeine", {"Generale", 0, 2.24f, 48.85f, 30}},
-                                {"Meudon", {"Rues", 0, 2.236f, 48.815f, 2.5f}}};
+                                {"Meudon", {"Rues", 0, 2.236f, 48.815f, 2.5f}},
+                                {"FranceHome", {"Generale", 0, 2.6f, 46.5f, 2400}}};
 
 inline std::string MapFolder()
 {

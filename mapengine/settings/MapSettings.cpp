@@ -283,7 +283,9 @@ void CMapSettings::Load(const char* maker, const char* product, const char* defa
     const std::string mapKey = Join(maker, product, "\\Mirelune");
     ReadPosition(reg.GetString(mapKey.c_str(), "Position2D", ""));
     pos = 0;
-    m_currentFormat = ReadNumber<int32_t>(reg.GetString(mapKey.c_str(), "Format2D", "3"), pos).value_or(0);
+    // A first start opens on the first format, the general map: the formats
+    // from 2 on are the statistics maps (communes, départements, régions).
+    m_currentFormat = ReadNumber<int32_t>(reg.GetString(mapKey.c_str(), "Format2D", "0"), pos).value_or(0);
     ReadCountryFlags(reg.GetString(mapKey.c_str(), "EtatPays", "1,1"));
 
     for (size_t i = 0; i < m_formatFiles.size(); ++i) {

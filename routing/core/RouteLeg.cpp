@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "routing/core/MainNetwork.h"
 #include "routing/core/RoadNetworkSelection.h"
 #include "routing/core/RouteGraph.h"
 #include "sources/geocoder/Geocoder.h"
@@ -87,18 +88,20 @@ int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const Rout
             error = kRouteCancelled;
         } else {
             Step(hooks, "Calcul de l'itin\xE9raire...");
-            RouteEnds ends{departure.segment.id, departure.side != 0, departure.fraction, o.allowDepartureOpposite,
-                           arrival.segment.id,   arrival.side != 0,   arrival.fraction,   o.allowArrivalOpposite,
-                           o.allowUTurn,         departure.x,         departure.y,        arrival.x,
-                           arrival.y};
+            RoutePoint from(departure), to(arrival);
+            PlaceEndsOnMainNetwork(graph, selection.Arrays(), from, to);
+            RouteEnds ends{from.segment.id, from.side != 0, from.fraction, o.allowDepartureOpposite,
+                           to.segment.id,   to.side != 0,   to.fraction,   o.allowArrivalOpposite,
+                           o.allowUTurn,    from.x,         from.y,        to.x,
+                           to.y};
             start = Clock::now();
             int count = 0;
             graph.FindRoute(ends, count, &polyline, &result, error, cancel);
             st.searchSeconds = Since(start);
             st.pops = graph.LastPopCount();
             if (error == kRouteOk) {
-                result.SetStartLabel(LabelOf(database, departure, hooks).c_str());
-                result.SetEndLabel(LabelOf(database, arrival, hooks).c_str());
+                result.SetStartLabel(LabelOf(database, from, hooks).c_str());
+                result.SetEndLabel(LabelOf(database, to, hooks).c_str());
             }
             if (hooks.searched) hooks.searched(graph, ends);
         }

@@ -153,11 +153,15 @@ const std::vector<std::pair<int32_t, int32_t>>& CGeocoder::CellNameIndex(CMapCou
     auto [it, added] = m_cellNames.try_emplace(CellKey{country->GetIndex(), layerIndex, block, cell});
     if (added) {
         auto& index = it->second;
+        std::vector<const RoadNameRef*> further;
         for (int row = 0; row < roads.Count(); ++row)
             if (const RoadSegment* s = roads.Road(row)) {
                 SegmentNameIds ids;
                 GetSegmentNameIds(*s, ids);
                 index.emplace_back(ids.nameId, row);
+                GetFurtherNames(*s, further);
+                for (const RoadNameRef* ref : further)
+                    index.emplace_back(ref->nameId, row);
             }
         std::sort(index.begin(), index.end());
         BlockNames& names = m_blockNames[CellKey{country->GetIndex(), layerIndex, block, -1}];

@@ -213,6 +213,12 @@ public:
     }
     void GetRouteSegmentName(const RoadSegment& segment, SegmentNameParts& out);
     static void GetSegmentNameIds(const RoadSegment& segment, SegmentNameIds& out);
+    // The street names of a segment after the one GetSegmentNameIds picks: a
+    // road made of several streets, or a street the address base spells
+    // otherwise, is found under each of them.
+    static void GetFurtherNames(const RoadSegment& segment, std::vector<const RoadNameRef*>& out);
+    // The indexes of one street name alone.
+    static SegmentNameIds NameIdsOf(const RoadNameRef& ref);
     static int CompareRoadSegments(const RoadSegment& a, const RoadSegment& b);
 
     // Road cells loaded in the road layers' files (for the measurements).

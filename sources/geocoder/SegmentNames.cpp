@@ -153,6 +153,28 @@ void CGeocoder::GetSegmentNameIds(const RoadSegment& segment, SegmentNameIds& ou
         out.nameId = out.exit >= 0 ? out.exit : out.roadNumber;
 }
 
+SegmentNameIds CGeocoder::NameIdsOf(const RoadNameRef& ref)
+{
+    SegmentNameIds ids;
+    ids.nameId = ref.nameId;
+    (ref.flags & kTypeBefore ? ids.typeBefore : ids.typeAfter) = ref.typeIndex;
+    return ids;
+}
+
+void CGeocoder::GetFurtherNames(const RoadSegment& segment, std::vector<const RoadNameRef*>& out)
+{
+    out.clear();
+    bool first = true;
+    for (int i = 0; segment.names && i < segment.nameCount; ++i) {
+        const RoadNameRef& ref = segment.names[i];
+        if (ref.nameId < 0 || !IsOrdinaryName(ref))
+            continue;
+        if (!first)
+            out.push_back(&ref);
+        first = false;
+    }
+}
+
 int CGeocoder::CompareRoadSegments(const RoadSegment& a, const RoadSegment& b)
 {
     SegmentNameIds ia, ib;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/mapdb/ColumnData.h"
@@ -231,6 +232,22 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
         stopped = pump && AbortRequested();
         return !stopped;
     };
+    // Whether one name of a segment answers the query; fullName gives its
+    // type words and name as one text.
+    auto acceptName = [&](const SegmentNameIds& ids, const std::function<std::string()>& fullName) {
+        if (!q.typeWordFound)
+            return q.InNames(ids.nameId);
+        if (ids.typeBefore < 0)
+            return q.onlyTypeWord && ids.nameId >= 0 && q.InNames(ids.nameId);
+        bool accept = false;
+        if (q.InTypes(ids.typeBefore)) {
+            const std::string full = fullName();
+            const int n = loose ? static_cast<int>(q.text.size()) + 1 : kNameCompare;
+            accept = CompareFoldedChars(full.c_str(), q.text.c_str(), n) == 0;
+        }
+        return accept || (loose && !q.nameList.empty() && q.InNames(ids.nameId));
+    };
+    std::vector<const RoadNameRef*> further;
     auto examine = [&](const RoadSegment* s) {
         if (!s)
             return;
@@ -245,27 +262,26 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
             return;
         SegmentNameIds ids;
         GetSegmentNameIds(*s, ids);
-        const bool repeat = havePrevious && ids == previous;
+        GetFurtherNames(*s, further);
+        // A segment named as the one before is decided as it was.
+        const bool repeat = havePrevious && ids == previous && further.empty();
         previous = ids;
-        havePrevious = true;
+        havePrevious = further.empty();
         if (repeat)
             return;
-        bool accept = false;
-        if (q.text.empty())
-            accept = true;
-        else if (!q.typeWordFound)
-            accept = q.InNames(ids.nameId);
-        else if (ids.typeBefore < 0)
-            accept = q.onlyTypeWord && ids.nameId >= 0 && q.InNames(ids.nameId);
-        else {
-            if (q.InTypes(ids.typeBefore)) {
-                NamesWith(m_streetTypeLayer, *s, country, parts);
-                const std::string full = parts.typeBefore + parts.name + parts.typeAfter;
-                const int n = loose ? static_cast<int>(q.text.size()) + 1 : kNameCompare;
-                accept = CompareFoldedChars(full.c_str(), q.text.c_str(), n) == 0;
-            }
-            if (!accept && loose && !q.nameList.empty())
-                accept = q.InNames(ids.nameId);
+        bool accept = q.text.empty() || acceptName(ids, [&] {
+                          NamesWith(m_streetTypeLayer, *s, country, parts);
+                          return parts.typeBefore + parts.name + parts.typeAfter;
+                      });
+        for (const RoadNameRef* ref : further) {
+            if (accept)
+                break;
+            accept = acceptName(NameIdsOf(*ref), [&] {
+                std::string before, after;
+                TypeWord(m_streetTypeLayer, country, *ref, true, before);
+                TypeWord(m_streetTypeLayer, country, *ref, false, after);
+                return before + std::string(ColumnText(tables->streetNames, ref->nameId)) + after;
+            });
         }
         if (accept) {
             results.emplace_back(*s);
@@ -293,6 +309,7 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
                 rows.push_back(it->second);
         }
         std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         for (int32_t row : rows)
             examine(roads->Road(row));
     };

@@ -185,7 +185,9 @@ bool WriteFrance(const std::string& folder)
         {205, kLiberteA, kDijon, "Rue", "de la Libert\xE9", kTypeThenName, 1, 21, 2, 20},
         {205, kLiberteB, kDijon, "Rue", "de la Libert\xE9", kTypeThenName, 23, 41, 22, 40},
         {204, kFoch, kFontaine, "Avenue", "Foch", kTypeThenName, 1, 9, 2, 10},
-        {203, kCarnot, kDijon, "Boulevard", "Carnot", kTypeThenName},
+        // Also named as the address base spells it.
+        {203, kCarnot, kDijon, "Boulevard", "Carnot", kTypeThenName, 0, 0, 0, 0,
+         {RoadNameRef{pools.Name("Sadi Carnot"), pools.TypeWord("Boulevard"), kTypeThenName}}},
         {205, kRameau, kDijon, "Rue", "Rameau", kTypeThenName, 0, 8, 0, 0},
         {205, kMonge, kDijonAgglomeration, "Rue", "Monge", kTypeThenName, 1, 11, 2, 12},
         {205, kDarcy, kDijon, "Place", "Darcy", kTypeThenName},

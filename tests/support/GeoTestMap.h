@@ -48,7 +48,7 @@ constexpr Street kLiberteA{5.005f, 47.305f, 5.015f, 47.305f};
 constexpr Street kLiberteB{5.015f, 47.305f, 5.025f, 47.305f};
 // Avenue Foch, in Fontaine (inside Dijon): 1-9/2-10.
 constexpr Street kFoch{5.002f, 47.335f, 5.008f, 47.335f};
-// Boulevard Carnot, Dijon: no numbers.
+// Boulevard Carnot, Dijon: no numbers; its second name Boulevard Sadi Carnot.
 constexpr Street kCarnot{5.01f, 47.31f, 5.01f, 47.32f};
 // Rue Rameau, Dijon: the first range 0-8 (only 8), the second none.
 constexpr Street kRameau{5.03f, 47.31f, 5.035f, 47.31f};

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "tools/geoimport/JsonImport.h"
+
 namespace francemap {
 
 namespace {
@@ -278,6 +280,28 @@ bool ReadOsmAddresses(const std::string& path, const std::string& country, std::
                        out.push_back(std::move(a));
                        return true;
                    });
+}
+
+bool ReadStreetLines(const std::string& path, geoimport::RoadNetwork& out, AddressReadStats& stats,
+                     std::string* error)
+{
+    return ReadCsv(path, ';', {"L_LONGMIN", "Geometry"}, stats, error, [&](const std::vector<std::string>& f) {
+        const std::string name = Trim(f[0]);
+        geoimport::FeatureCollection parsed;
+        geoimport::ParseGeoJsonSeq("{\"type\":\"Feature\",\"properties\":{},\"geometry\":" + f[1] + "}", parsed);
+        bool any = false;
+        for (const geoimport::Feature& feature : parsed.features)
+            for (const geoimport::Path& line : feature.lines) {
+                if (name.empty() || line.size() < 2)
+                    continue;
+                geoimport::RoadEdge& e = out.edges.emplace_back();
+                e.name = name;
+                e.highway = "pedestrian";
+                e.points = line;
+                any = true;
+            }
+        return any;
+    });
 }
 
 bool IsHeldOut(const AddressPoint& address) { return HashId(address.id) % 5 == 0; }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/geoimport/Features.h"
+
 namespace francemap {
 
 struct AddressPoint {
@@ -38,6 +40,13 @@ bool ReadBanAddresses(const std::string& path, std::vector<AddressPoint>& out, A
 // street, postcode, city, lon, lat); every row is of the given country.
 bool ReadOsmAddresses(const std::string& path, const std::string& country, std::vector<AddressPoint>& out,
                       AddressReadStats& stats, std::string* error = nullptr);
+
+// Reads the street lines of a city's street file (";"-separated, columns
+// L_LONGMIN: the street's full name, Geometry: a GeoJSON line) as named
+// streets closed to cars: the file says nothing of who may drive them. False
+// with a French message when the file cannot be opened or lacks a column.
+bool ReadStreetLines(const std::string& path, geoimport::RoadNetwork& out, AddressReadStats& stats,
+                     std::string* error = nullptr);
 
 // The fields of one CSV line: separator between fields, double quotes around
 // a field that holds one ("" inside is a quote).

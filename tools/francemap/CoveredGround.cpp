@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include "tools/francemap/RoadLayers.h"
 
 namespace francemap {
 
@@ -58,13 +61,23 @@ int64_t CoveredGround::CellOf(const Point& p) const
     return (ix << 32) ^ (iy & 0xFFFFFFFF);
 }
 
-void CoveredGround::CoverAround(const Point& p)
+uint64_t CoveredGround::NamedCell(int64_t cell, const std::string& name)
+{
+    return static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ULL ^ std::hash<std::string>()(name);
+}
+
+void CoveredGround::CoverAround(const Point& p, const std::string& onlyFor)
 {
     m_extent.Add(Point{p.x - 2 * m_dx, p.y - 2 * m_dy});
     m_extent.Add(Point{p.x + 2 * m_dx, p.y + 2 * m_dy});
     for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            m_cells.insert(CellOf(Point{p.x + dx * m_dx, p.y + dy * m_dy}));
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int64_t cell = CellOf(Point{p.x + dx * m_dx, p.y + dy * m_dy});
+            if (onlyFor.empty())
+                m_cells.insert(cell);
+            else
+                m_namedCells.insert(NamedCell(cell, onlyFor));
+        }
 }
 
 void CoveredGround::AddNetwork(const RoadNetwork& network)
@@ -72,9 +85,19 @@ void CoveredGround::AddNetwork(const RoadNetwork& network)
     // Samples at most half a cell apart: every point of a road lies in the
     // cell of a sample or next to it, so one cell around each covers it.
     for (const RoadEdge& e : network.edges) {
+        // Only a road replaces or joins a road: a footway or a cycleway beside
+        // an avenue leaves it whole; a pedestrian street replaces only the
+        // older copy of itself and joins nothing.
+        if (RoadLayerOf(e.highway) == 0)
+            continue;
+        const bool closed = IsClosedToCars(e.highway);
+        if (closed && e.name.empty())
+            continue;
+        m_names.insert(e.name);
+        m_names.insert(e.otherNames.begin(), e.otherNames.end());
         for (const Sample& s : Densify(e.points, m_dx / 2, m_dy / 2))
-            CoverAround(s.p);
-        if (e.points.empty())
+            CoverAround(s.p, closed ? e.name : std::string());
+        if (e.points.empty() || closed)
             continue;
         std::vector<std::string> names = e.otherNames;
         names.push_back(e.name);
@@ -103,7 +126,11 @@ const Point* CoveredGround::NearestEnd(const std::string& name, const Point& p, 
     return best;
 }
 
-bool CoveredGround::Covers(const Point& p) const { return m_cells.count(CellOf(p)) != 0; }
+bool CoveredGround::Covers(const Point& p, const std::string& name) const
+{
+    const int64_t cell = CellOf(p);
+    return m_cells.count(cell) != 0 || (!name.empty() && m_namedCells.count(NamedCell(cell, name)) != 0);
+}
 
 RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres, size_t* joins) const
 {
@@ -114,7 +141,10 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres
         geoimport::Box box;
         for (const Point& p : e.points)
             box.Add(p);
-        if (!box.Intersects(m_extent)) {
+        // So do the named roads the newer networks lack altogether (an avenue
+        // along a graph's edge): cut at every street crossing them, they would
+        // fall into pieces that nothing joins again.
+        if (!box.Intersects(m_extent) || (!e.name.empty() && !m_names.count(e.name))) {
             out.edges.push_back(e);
             continue;
         }
@@ -144,7 +174,7 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres
             run.clear();
         };
         for (size_t i = 0; i < samples.size(); ++i) {
-            if (Covers(samples[i].p)) {
+            if (Covers(samples[i].p, e.name)) {
                 cut = true;
                 flush(true);
                 runAfterCut = true;
@@ -152,7 +182,7 @@ RoadNetwork CoveredGround::Outside(const RoadNetwork& network, double joinMetres
             }
             // A run keeps the line's vertices and the samples where it
             // begins and ends.
-            const bool runEnd = i + 1 == samples.size() || Covers(samples[i + 1].p);
+            const bool runEnd = i + 1 == samples.size() || Covers(samples[i + 1].p, e.name);
             if (samples[i].vertex || run.empty() || runEnd)
                 run.push_back(samples[i].p);
         }

@@ -11,7 +11,9 @@
 #include "platform/settings/AtomicFile.h"
 
 #include "tools/francemap/AddressPoints.h"
+#include "tools/francemap/AddressStreets.h"
 #include "tools/francemap/AdminLayers.h"
+#include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/CommuneNames.h"
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/HouseNumbers.h"
@@ -368,6 +370,42 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
                            std::to_string(pools.Names().size() - 1) + " noms");
 }
 
+// The streets that carry addresses but that the street data lacks (see
+// AddressStreets), from the addresses that build the ranges only: the ones
+// held out are measured on the map, not drawn into it. Only where the
+// network lies: the small map keeps to its box.
+void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<AddressPoint>& addresses,
+                           bool holdingOut, const fs::path& streetFile, const UnitAt& unitAt, BuildReport& report)
+{
+    const geoimport::Box extent = streets.Extent();
+    std::vector<AddressPoint> building;
+    for (const AddressPoint& a : addresses)
+        if ((!holdingOut || !IsHeldOut(a)) && a.lon >= extent.xmin && a.lon <= extent.xmax &&
+            a.lat >= extent.ymin && a.lat <= extent.ymax)
+            building.push_back(a);
+    geoimport::RoadNetwork lines;
+    AddressReadStats read;
+    std::string err;
+    if (Exists(streetFile) && !ReadStreetLines(streetFile.string(), lines, read, &err))
+        report.leftOut.push_back("voies de " + streetFile.string() + " : " + err);
+    AddressStreetStats stats;
+    const size_t before = streets.edges.size();
+    AddAddressStreets(streets, building, lines, &stats);
+    // A street added past the communes' outlines (the small map's edge)
+    // would have no town on a side.
+    const auto outside = std::remove_if(streets.edges.begin() + static_cast<std::ptrdiff_t>(before),
+                                        streets.edges.end(), [&](const geoimport::RoadEdge& e) {
+                                            int32_t left = 0, right = 0;
+                                            SideUnits(e.points, unitAt, left, right);
+                                            return left == 0 || right == 0;
+                                        });
+    streets.edges.erase(outside, streets.edges.end());
+    report.built.push_back("voies des adresses absentes des rues : " + std::to_string(stats.aliases) +
+                           " nomm\xC3\xA9" "es sur leur route, " + std::to_string(stats.lines) + " du fichier " +
+                           streetFile.filename().string() + ", " + std::to_string(stats.traced) +
+                           " trac\xC3\xA9" "es par leurs adresses");
+}
+
 // The national roads of France (OpenStreetMap, 2021: motorways to tertiary
 // roads) and the streets of Paris and its inner suburbs from the same tiles,
 // joined into one network, less the ground that the newer street graphs
@@ -413,6 +451,7 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
         }
         tiles = std::move(kept);
     }
+    const size_t gaps = JoinCarriagewayGaps(tiles);
     CoveredGround ground;
     ground.AddNetwork(newer);
     size_t joins = 0;
@@ -422,7 +461,8 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
                            std::to_string(joined.duplicatePairs) + " tron\xC3\xA7ons en double \xC3\xA9" "cart\xC3\xA9s, " +
                            std::to_string(joined.segments) + " tron\xC3\xA7ons, " + std::to_string(outside.edges.size()) +
                            " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " + std::to_string(joins) +
-                           " raccord\xC3\xA9s \xC3\xA0 leurs rues");
+                           " raccord\xC3\xA9s \xC3\xA0 leurs rues, " + std::to_string(gaps) +
+                           " interruptions de chauss\xC3\xA9" "e d'autoroute ou de voie express combl\xC3\xA9" "es");
     return outside;
 }
 
@@ -803,6 +843,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
+        // Footways, cycleways and the like are no streets of the map.
+        KeepMapStreets(streets);
         geoimport::RoadNetwork paris = TileRoadNetwork(src.shared, options.small, streets, unitAt, report);
         if (!paris.edges.empty())
             towns.push_back("France et Paris (2021)");
@@ -816,6 +858,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& t : towns)
             what += (what.empty() ? "" : ", ") + t;
         const auto addresses = ReadAddresses(src.shared / "addresses/ban-75-paris.csv.gz", "France", report);
+        AddStreetsOfAddresses(streets, addresses, holdout != nullptr, src.shared / "addresses/paris-1-2/voie.csv",
+                              unitAt, report);
         AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");

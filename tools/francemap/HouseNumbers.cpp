@@ -254,8 +254,15 @@ HouseNumberIndex::HouseNumberIndex(const geoimport::RoadNetwork& network, const 
             edge.y.push_back(static_cast<float>(p.y));
         }
         edge.key = e.name.empty() ? std::string() : StreetKey(e.name);
-        if (!edge.key.empty() && e.points.size() >= 2)
+        if (e.points.size() < 2)
+            continue;
+        // An edge is found under each of its names (a street the address
+        // base spells otherwise carries that spelling too).
+        if (!edge.key.empty())
             m_byStreet[edge.key].push_back(i);
+        for (const std::string& other : e.otherNames)
+            if (const std::string key = StreetKey(other); !key.empty() && key != edge.key)
+                m_byStreet[key].push_back(i);
     }
 }
 
@@ -382,10 +389,9 @@ std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& 
     std::vector<AddressPoint> used;
     size_t held = 0;
     for (const AddressPoint& a : addresses) {
-        AddressMatch m;
-        if (!heldOut || !IsHeldOut(a))
+        if (!heldOut || !IsHeldOut(a)) {
             used.push_back(a);
-        else if (index.Match(a, kStreetOnMapMetres, m)) {
+        } else {
             heldOut->push_back(a);
             ++held;
         }

@@ -59,7 +59,8 @@ struct AddressMatch {
     double metres = 0;  // from the edge
 };
 
-// The edges of a road network by street key, for matching address points.
+// The edges of a road network by street key (of each of their names), for
+// matching address points.
 class HouseNumberIndex {
 public:
     // Only the edges meeting the area (when given) are indexed: a network
@@ -86,11 +87,11 @@ struct HouseNumberStats {
     size_t matched = 0;   // placed on a segment of their street
     size_t dropped = 0;   // matched, but of the minority parity of their side
     size_t segments = 0;  // segments given a range
-    size_t heldOut = 0;   // held out of the ranges, their street on the map
+    size_t heldOut = 0;   // held out of the ranges
 };
 
-// Streets within this distance of a held-out address count as its street
-// being on the map (the homonyms of other towns are farther).
+// The streets indexed for the addresses lie within this distance of their
+// area (the homonyms of other towns are farther).
 constexpr double kStreetOnMapMetres = 500;
 
 // Numbers missing between two segments' ranges of one street side are split
@@ -107,8 +108,8 @@ std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
                                                   double maxMetres = kAddressMatchMetres);
 
 // The ranges of a network from address points. With heldOut, the stable
-// fifth of them (IsHeldOut) builds no range and, when its street is on the
-// map, is appended there for the geocoder's measurement.
+// fifth of them (IsHeldOut) builds no range and is appended there for the
+// geocoder's measurement, whether its street is on the map or not.
 std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& network,
                                                   const std::vector<AddressPoint>& addresses,
                                                   std::vector<AddressPoint>* heldOut, HouseNumberStats* stats);

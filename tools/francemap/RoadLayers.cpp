@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <tuple>
 
+#include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/TileNetwork.h"
@@ -61,7 +63,7 @@ ClassLook LookOf(const std::string& highway)
         return {0x40, 2};
     if (h == "tertiary")
         return {kTertiaryClass, 2};
-    if (h == "living_street")
+    if (h == "living_street" || h == "pedestrian")
         return {0x10, 1};
     if (h == "service")
         return {0x20, 1};
@@ -114,8 +116,9 @@ std::vector<RoadSpec> Simplified(const std::vector<RoadSpec>& roads, double tole
 }
 
 // One block of a road layer over the roads' extent, each road in the cell of
-// its first point.
-mapbuilder::BlockSpec RoadBlock(int layer, std::vector<RoadSpec> roads, float minScale, float maxScale)
+// its first point; cells of the layer's size unless given.
+mapbuilder::BlockSpec RoadBlock(int layer, std::vector<RoadSpec> roads, float minScale, float maxScale,
+                                double cellSize = 0)
 {
     geoimport::Box extent;
     for (const RoadSpec& r : roads)
@@ -128,7 +131,8 @@ mapbuilder::BlockSpec RoadBlock(int layer, std::vector<RoadSpec> roads, float mi
     block.ymax = static_cast<float>(extent.ymax + 1e-4);
     // A segment is never wider than a cell (see TileNetwork): the margin of
     // one cell loads every segment in view.
-    const auto [cellWidth, cellHeight] = CellSizeOf(layer);
+    const auto [layerWidth, layerHeight] = CellSizeOf(layer);
+    const double cellWidth = cellSize > 0 ? cellSize : layerWidth, cellHeight = cellSize > 0 ? cellSize : layerHeight;
     block.cols = std::clamp(static_cast<int>(extent.Width() / cellWidth) + 1, 1, 512);
     block.rows = std::clamp(static_cast<int>(extent.Height() / cellHeight) + 1, 1, 512);
     block.margin = 100;
@@ -153,9 +157,23 @@ int RoadLayerOf(const std::string& highway)
         return 203;
     if (h == "unclassified")
         return 204;
-    if (h == "residential" || h == "living_street" || h == "service" || h == "road")
+    if (h == "residential" || h == "living_street" || h == "service" || h == "road" || h == "pedestrian")
         return 205;
     return 0;
+}
+
+bool IsClosedToCars(const std::string& highway) { return highway == "pedestrian"; }
+
+bool IsMapStreet(const geoimport::RoadEdge& e)
+{
+    return RoadLayerOf(e.highway) != 0 && (!IsClosedToCars(e.highway) || !e.name.empty());
+}
+
+void KeepMapStreets(geoimport::RoadNetwork& network)
+{
+    auto& edges = network.edges;
+    edges.erase(std::remove_if(edges.begin(), edges.end(), [](const geoimport::RoadEdge& e) { return !IsMapStreet(e); }),
+                edges.end());
 }
 
 StreetPools::StreetPools() : m_names{""}, m_types{""}
@@ -241,13 +259,17 @@ RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, co
     r.id = id;
     ClassLook look = LookOf(e.highway);
     r.classByte = look.classByte;
-    r.direction = static_cast<uint8_t>(look.width | 0x10 | (e.oneway ? 0 : 0x20));
+    // A street closed to cars is open in neither direction and to no vehicle
+    // (drawn as a pedestrian street); it stays for its names and numbers.
+    const bool open = !IsClosedToCars(e.highway);
+    const bool forward = open, backward = open && !e.oneway;
+    r.direction = static_cast<uint8_t>(look.width | (forward ? 0x10 : 0) | (backward ? 0x20 : 0));
     // The start heading points out of the segment, the end heading along it:
     // the road book turns the first round to enter the segment.
-    r.startByte = static_cast<uint8_t>((Sector(e.points[1], e.points[0]) << 4) | 1);
+    r.startByte = static_cast<uint8_t>((Sector(e.points[1], e.points[0]) << 4) | (forward ? 1 : 0));
     size_t n = e.points.size();
-    r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (e.oneway ? 0 : 1));
-    r.flags = kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved;
+    r.endByte = static_cast<uint8_t>((Sector(e.points[n - 2], e.points[n - 1]) << 4) | (backward ? 1 : 0));
+    r.flags = open ? kCars | kBuses | kTaxis | kTrucks | kEmergency | kPaved : kPaved;
     if (e.roundabout)
         r.flags |= kRoundabout;
     if (e.toll)
@@ -274,6 +296,60 @@ RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, co
         r.y.push_back(static_cast<float>(p.y));
     }
     return r;
+}
+
+} // namespace
+
+namespace {
+
+// Whether a road is drawn at the general map's wide scales: the carriageways
+// of the motorways and trunk roads (201), and of the primary roads (202).
+bool OnWideScales(const geoimport::RoadEdge& e)
+{
+    return (e.highway == "motorway" || e.highway == "trunk" || e.highway == "primary");
+}
+
+// The blocks of the wide scales of a layer (201, 202): its roads from
+// junction to junction of the same road, each as long as one cell, simplified
+// for the block's smallest scale.
+std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::RoadNetwork& network,
+                                                   StreetPools& pools, const UnitAt& unitAt, int32_t& nextId)
+{
+    // A road keeps its class, number and direction only: no name is drawn
+    // at these scales, and a name or a toll section changing along the road
+    // would cut it into more, shorter segments, each with its number plate.
+    geoimport::RoadNetwork roads;
+    for (const geoimport::RoadEdge& e : network.edges)
+        if (RoadLayerOf(e.highway) == layer && OnWideScales(e)) {
+            geoimport::RoadEdge& copy = roads.edges.emplace_back();
+            copy.points = e.points;
+            copy.highway = e.highway;
+            copy.ref = e.ref;
+            copy.oneway = e.oneway;
+        }
+    // (first scale, last scale, cell size in degrees)
+    const std::vector<std::tuple<float, float, double>> ranges =
+        layer == 201 ? std::vector<std::tuple<float, float, double>>{{kMainRoadMaxScale, kCountryRoadScale, 0.25},
+                                                                      {kCountryRoadScale, 0, 1.0}}
+                     : std::vector<std::tuple<float, float, double>>{{kMainRoadMaxScale, kPrimaryRoadMaxScale, 0.25}};
+    std::vector<mapbuilder::BlockSpec> blocks;
+    for (const auto& [minScale, maxScale, cell] : ranges) {
+        TileNetworkLimits limits;
+        limits.throughJunctions = true;
+        limits.maxExtent = cell;
+        geoimport::RoadNetwork joined = JoinTileNetworks({&roads}, limits);
+        DropSecondCarriageways(joined);
+        std::vector<RoadSpec> specs;
+        for (const geoimport::RoadEdge& e : joined.edges)
+            if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
+                specs.push_back(std::move(r));
+        // Two pixels at the block's most detailed scale: at a country's
+        // scale a road's bends below that are not seen, but cost their vertices.
+        specs = Simplified(specs, geoimport::ToleranceForScale(minScale, 2));
+        if (!specs.empty())
+            blocks.push_back(RoadBlock(layer, std::move(specs), minScale, maxScale, cell));
+    }
+    return blocks;
 }
 
 } // namespace
@@ -326,6 +402,8 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
             if (id != 203) {
                 layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
+                for (auto& block : WideScaleBlocks(id, network, pools, unitAt, nextId))
+                    layer.blocks.push_back(std::move(block));
             } else {
                 // The secondary and tertiary roads of a whole département at
                 // once cost too much: the tertiary roads end at town scale,

@@ -26,12 +26,30 @@ constexpr float kRoadOverviewScale = 20;
 // The largest scales of the tertiary and secondary roads (203).
 constexpr float kTertiaryMaxScale = 40;
 constexpr float kMinorRoadMaxScale = 60;
+// A road map of France shows its motorways and trunk roads at every scale
+// and its primary roads down to a région's scale: beyond the main road
+// blocks, their carriageways (links left out) are drawn from copies
+// simplified for the scale, a whole road from junction to junction.
+constexpr float kPrimaryRoadMaxScale = 300;
+constexpr float kCountryRoadScale = 600; // from here the coarsest copies
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;
 
 // The road layer (201 main roads ... 205 streets) of an OpenStreetMap class;
 // 0 for a class that is no road.
 int RoadLayerOf(const std::string& highway);
+
+// A pedestrian street is on the map and searchable, but closed to cars: no
+// route runs along it.
+bool IsClosedToCars(const std::string& highway);
+
+// Whether an edge of a street graph goes on the map: a road for cars, or a
+// named pedestrian street (it carries addresses). Footways, cycleways,
+// bridleways, paths and steps never do, nor replace or join a road.
+bool IsMapStreet(const geoimport::RoadEdge& e);
+
+// Only the edges that go on the map (IsMapStreet) are kept.
+void KeepMapStreets(geoimport::RoadNetwork& network);
 
 // The street names and street-type words of a country, in Windows-1252.
 class StreetPools {

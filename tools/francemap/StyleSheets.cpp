@@ -238,19 +238,34 @@ void Localities(Sheet& s, int maxClass = 7)
     }
 }
 
-// Roads: every level up to maxScale, street names below streetNames m/px.
-void Roads(Sheet& s, double maxScale, double streetNames)
+// The largest scales (m/px, 0 for none) at which a map draws its road
+// levels: main roads (201, 202, 203) and the streets (204, 205).
+struct RoadScales {
+    double motorway, primary, minor, streets;
+    double MaxOf(int layer) const
+    {
+        return layer == 201 ? motorway : layer == 202 ? primary : layer == 203 ? minor : streets;
+    }
+};
+
+// Roads: every level up to its scale, street names below streetNames m/px;
+// the road numbers wherever their level is drawn.
+void Roads(Sheet& s, const RoadScales& scales, double streetNames)
 {
+    // A road narrower than 4 pixels is drawn in its casing colour alone: the
+    // main levels' casings carry their own colour, so that a région's or the
+    // country's trunk and primary roads stand out from the minor ones.
     struct Level {
         int id;
         const char* name;
         int r, g, b;
+        int casingR, casingG, casingB;
         double minPixels;
-    } levels[] = {{201, "Route principale", 230, 120, 40, 3},
-                  {202, "Route secondaire", 245, 170, 60, 3},
-                  {203, "Autre route", 250, 215, 90, 2},
-                  {204, "Axe urbain", 255, 255, 255, 2},
-                  {205, "Rue et chemin", 255, 255, 255, 1}};
+    } levels[] = {{201, "Route principale", 230, 120, 40, 180, 80, 30, 3},
+                  {202, "Route secondaire", 245, 170, 60, 200, 130, 40, 3},
+                  {203, "Autre route", 250, 215, 90, 120, 110, 100, 2},
+                  {204, "Axe urbain", 255, 255, 255, 120, 110, 100, 2},
+                  {205, "Rue et chemin", 255, 255, 255, 120, 110, 100, 1}};
     // The word pools the road columns link to: their cells must be loaded,
     // before the roads are drawn, for the streets to get their names.
     s.Add(Record("Types de voie", kTypeWordLayer, 0));
@@ -259,8 +274,12 @@ void Roads(Sheet& s, double maxScale, double streetNames)
         Record r(l.name, l.id, 0);
         // Streets stop at town scale: beyond, a dense city's streets would
         // make every frame slow and the map unreadable.
-        r.Range("ECHROUTE", 0, 0, l.id >= 204 ? std::min(maxScale / 4, double{kStreetMaxScale}) : maxScale)
-            .Colour("COLROUTEF", 120, 110, 100)
+        const double maxScale = scales.MaxOf(l.id);
+        // Drawn beyond a town's scale: a road map, every trunk road numbered
+        // as well as the motorways.
+        const bool beyondTowns = maxScale == 0 || maxScale > kMainRoadMaxScale;
+        r.Range("ECHROUTE", 0, 0, maxScale)
+            .Colour("COLROUTEF", l.casingR, l.casingG, l.casingB)
             .Colour("COLROUTET", l.r, l.g, l.b)
             .Colour("COLAUTOF", 150, 40, 30)
             .Colour("COLAUTOT", 230, 90, 60)
@@ -275,7 +294,7 @@ void Roads(Sheet& s, double maxScale, double streetNames)
             .Key("TAILLEVOIEROUTE", "6")
             .Key("ZROUTE", std::to_string(20 + (205 - l.id)))
             .Range("ECHTOPORUE", 0, 0, streetNames)
-            .Range("ECHTOPOADMIN", 0, 20, 60)
+            .Range("ECHTOPOADMIN", 0, l.id == 201 && beyondTowns ? 0 : 20, beyondTowns ? maxScale : std::min(maxScale, 60.0))
             .Colour("COLTXTTOPOADMIN", 255, 255, 255)
             .Colour("COLFNDTOPOADMIN", 200, 60, 40)
             .Key("POLICETOPOADMIN", "Arial,11,1,0,0")
@@ -343,7 +362,7 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
 {
     std::vector<std::pair<std::string, std::string>> sheets;
     // The general map and the street map differ in commune fills and road scales.
-    auto map = [&](const char* file, const char* title, double communeMax, bool fill, double roadMax,
+    auto map = [&](const char* file, const char* title, double communeMax, bool fill, const RoadScales& roads,
                    double streetNames) {
         Sheet s;
         s.text = Header(title, 0);
@@ -352,11 +371,15 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
         Localities(s);
         // After the areas and towns: their names go first.
         Hydrography(s);
-        Roads(s, roadMax, streetNames);
+        Roads(s, roads, streetNames);
         sheets.emplace_back(file, s.text);
     };
-    map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false, 60, 6);
-    map("Format2-Rues.txt", "Plan de ville", 400, true, 120, 12);
+    // The general map is a road map at every scale; the street map keeps
+    // to towns and their surroundings.
+    map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false,
+        {0, kPrimaryRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 6);
+    map("Format2-Rues.txt", "Plan de ville", 400, true,
+        {kMainRoadMaxScale, kMainRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 12);
     sheets.emplace_back("Format3-Statistique-communes.txt", StatisticsSheet("Statistique par commune", 34));
     sheets.emplace_back("Format4-Statistique-departements.txt",
                         StatisticsSheet("Statistique par d\xE9partement", 33));

@@ -128,6 +128,20 @@ bool IsDrivableHighway(const std::string& highway)
     return kRoads.count(highway) != 0;
 }
 
+std::string MostDrivableClass(const std::string& highwayText)
+{
+    // From the most drivable down; a pedestrian street still carries addresses.
+    static const char* const kRank[] = {
+        "motorway", "trunk", "primary", "secondary", "tertiary", "motorway_link", "trunk_link",
+        "primary_link", "secondary_link", "tertiary_link", "unclassified", "residential", "living_street",
+        "road", "service", "pedestrian"};
+    const std::vector<std::string> items = ListItems(highwayText);
+    for (const char* highway : kRank)
+        if (std::find(items.begin(), items.end(), highway) != items.end())
+            return highway;
+    return items.empty() ? std::string() : items.front();
+}
+
 namespace {
 
 // A graph saved undirected lists each edge once with its ends in any order:
@@ -260,7 +274,7 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error)
             if (!other.empty() && other != edge.name &&
                 std::find(edge.otherNames.begin(), edge.otherNames.end(), other) == edge.otherNames.end())
                 edge.otherNames.push_back(other);
-        edge.highway = FirstListItem(data["highway"]);
+        edge.highway = MostDrivableClass(data["highway"]);
         edge.ref = FirstListItem(data["ref"]);
         edge.roundabout = FirstListItem(data["junction"]) == "roundabout";
         edge.maxspeed = std::atoi(FirstListItem(data["maxspeed"]).c_str());

@@ -30,7 +30,9 @@ public:
     {
         const osmium::TagList& tags = way.tags();
         std::string highway = Tag(tags, "highway");
-        if (!IsDrivableHighway(highway) || Tag(tags, "area") == "yes")
+        // A named pedestrian street carries addresses: kept, closed to cars.
+        const bool namedPedestrian = highway == "pedestrian" && !Tag(tags, "name").empty();
+        if (!(IsDrivableHighway(highway) || namedPedestrian) || Tag(tags, "area") == "yes")
             return;
         WayRecord w;
         for (const osmium::NodeRef& n : way.nodes()) {

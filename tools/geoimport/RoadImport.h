@@ -15,7 +15,8 @@ bool ParseGraphMl(const std::string& text, RoadNetwork& out, std::string* error 
 bool ReadGraphMlFile(const std::string& path, RoadNetwork& out, std::string* error = nullptr);
 
 // The ways of an .osm.pbf (or .osm) file that carry a highway tag of a road
-// a car may use, split at the nodes shared by several ways.
+// a car may use, or of a named pedestrian street, split at the nodes shared
+// by several ways.
 bool ReadOsmRoads(const std::string& path, RoadNetwork& out, std::string* error = nullptr);
 
 // The road lines of an OpenStreetMap tile extract in GeoJSON text sequences
@@ -59,5 +60,11 @@ bool ParseWktLineString(const std::string& text, Path& out);
 
 // Whether an OpenStreetMap highway class is a road for motor vehicles.
 bool IsDrivableHighway(const std::string& highway);
+
+// The most drivable class of a class or a list of classes ("['pedestrian',
+// 'residential']" is residential): a merged way of a graph is as much a road
+// as its best part. A list of no road class gives a pedestrian street when it
+// holds one, else its first item.
+std::string MostDrivableClass(const std::string& highwayText);
 
 } // namespace geoimport

@@ -47,8 +47,8 @@ void LoadViewEngine(CMapEngine& engine, CMapSettings& settings)
             layer->LoadAllCells();
     for (int id : kOnDemandLayers)
         engine.FindOrCreateLayer(id);
-    // A stored format the map folder does not have (the default is the fourth
-    // sheet) would paint nothing at all: the first sheet stands in.
+    // A stored format the map folder does not have would paint nothing at
+    // all: the first sheet stands in.
     if (!engine.FindFormat(settings.m_currentFormat) && engine.FindFormat(0))
         settings.m_currentFormat = 0;
     engine.SetView(settings.m_coordinateMode, settings.m_datum.c_str(), settings.m_scale, settings.m_x,

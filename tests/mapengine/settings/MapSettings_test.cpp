@@ -82,13 +82,13 @@ TEST_F(MapSettingsTest, MapFolderCountriesAndFormatsAreListedAndSorted)
     EXPECT_STREQ(settings.GetFormatFile(0), (base + "Format/Admin.fmt").c_str());
     EXPECT_STREQ(settings.GetFormatFile(2), (base + "Format/Routier.fmt").c_str());
     EXPECT_EQ(settings.GetFormatFile(3), nullptr);
-    // First run: the default flags, no position, format 3, no profiles, all created.
+    // First run: the default flags, no position, the first format, no profiles, all created.
     EXPECT_TRUE(settings.IsCountryShown(0) && settings.IsCountryCurrent(0));
     EXPECT_TRUE(settings.IsCountryShown(2) && !settings.IsCountryCurrent(2));
     EXPECT_TRUE(settings.m_positionNotStored);
-    EXPECT_EQ(settings.m_currentFormat, 3);
+    EXPECT_EQ(settings.m_currentFormat, 0);
     EXPECT_EQ(settings.GetFormatProfile(0), nullptr);
-    EXPECT_EQ(User(kMapKey, "Format2D"), "3");
+    EXPECT_EQ(User(kMapKey, "Format2D"), "0");
     EXPECT_EQ(User(kMapKey, "EtatPays"), "1,1");
     EXPECT_EQ(User(kProfileKey, "D2"), "");
 }

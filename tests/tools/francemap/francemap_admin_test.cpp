@@ -257,19 +257,22 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
     geoimport::RoadNetwork newer, older;
     geoimport::RoadEdge street;
     street.name = "Avenue Kl\xE9" "ber";
+    street.highway = "secondary";
     street.points = {{2.30, 48.85}, {2.305, 48.85}, {2.31, 48.85}};
     newer.edges.push_back(street);
     const double m = 1.0 / 111320; // a metre of latitude
     auto edge = [](const char* name, Path points) {
         geoimport::RoadEdge e;
         e.name = name;
+        e.highway = "residential";
         e.points = std::move(points);
         e.lengthMetres = geoimport::PathLengthMetres(e.points);
         return e;
     };
     // The same street 3 m off (gone); a street 40 m north (kept whole); a
-    // street crossing the newer one (cut in two, its ends kept); a street
-    // that runs on from the newer one's end (kept beyond it, joined to it).
+    // street crossing the newer one, which no newer road carries (kept whole
+    // across it); a street that runs on from the newer one's end (kept
+    // beyond it, joined to it).
     older.edges = {edge("Avenue Kl\xE9" "ber", {{2.30, 48.85 + 3 * m}, {2.31, 48.85 + 3 * m}}),
                    edge("Rue Lauriston", {{2.30, 48.85 + 40 * m}, {2.31, 48.85 + 40 * m}}),
                    edge("Rue de Presbourg", {{2.303, 48.84}, {2.303, 48.86}}),
@@ -299,7 +302,7 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
             EXPECT_EQ(e.points, older.edges[1].points);
         } else if (e.name == "Rue de Presbourg") {
             ++presbourg;
-            EXPECT_GT(e.lengthMetres, 1080); // 1.1 km each side less the cut
+            EXPECT_EQ(e.points, older.edges[2].points);
         } else {
             ++kleber;
             EXPECT_EQ(e.points.front(), street.points.back()); // joined where the newer one ends
@@ -308,6 +311,6 @@ TEST(CoveredGround, TheOlderNetworkIsCutWhereTheNewerLies)
         }
     }
     EXPECT_EQ(lauriston, 1u);
-    EXPECT_EQ(presbourg, 2u);
+    EXPECT_EQ(presbourg, 1u);
     EXPECT_EQ(kleber, 1u);
 }

@@ -218,13 +218,24 @@ TEST(FranceMap, StyleSheetsParseAsWritten)
             ASSERT_NE(stat, nullptr);
             EXPECT_NE(stat->enabled[kStyleSurface], 0);
         } else {
-            // No road drawn beyond the scale where its blocks end.
+            // No road drawn beyond the scale where its blocks end (0: the
+            // motorways' blocks never end).
+            const float blocksEnd[] = {0, kPrimaryRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale, kStreetMaxScale};
             for (int road = 201; road <= 205; ++road) {
                 const CLayerStyle* style = format.FindStyle(road, 0);
                 ASSERT_NE(style, nullptr) << road;
-                const float range = style->ranges[kStyleRoad].maximum;
-                EXPECT_GT(range, 0) << road;
-                EXPECT_LE(range, road >= 204 ? kStreetMaxScale : kMainRoadMaxScale) << sheets[i].first << " " << road;
+                const float range = style->ranges[kStyleRoad].maximum, end = blocksEnd[road - 201];
+                if (end > 0) {
+                    EXPECT_GT(range, 0) << sheets[i].first << " " << road;
+                    EXPECT_LE(range, end) << sheets[i].first << " " << road;
+                }
+            }
+            // The general map is a road map of France: its motorways and
+            // trunk roads, with their numbers, at every scale.
+            if (sheets[i].first.find("Generale") != std::string::npos) {
+                const CLayerStyle* main = format.FindStyle(201, 0);
+                EXPECT_EQ(main->ranges[kStyleRoad].maximum, 0);
+                EXPECT_EQ(main->ranges[kStyleRoadNumber].maximum, 0);
             }
             EXPECT_NE(format.FindStyle(91, 7), nullptr);
         }

@@ -15,6 +15,7 @@
 #include "mapengine/mapdb/RoadSegment.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/francemap/WrittenCountry.h"
+#include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/TileNetwork.h"
@@ -410,4 +411,180 @@ TEST(RoadNetwork, ANamelessRoadCutByANewerGraphJoinsItByItsNumber)
         else
             EXPECT_EQ(First(e), (Point{2.21, 48.80}));
     }
+}
+
+// The streets of a graph that go on the map: roads for cars and the named
+// pedestrian streets (their addresses), the latter closed to every vehicle.
+TEST(RoadNetwork, NamedPedestrianStreetsStayClosedToCarsAndPathsGo)
+{
+    struct Case {
+        const char* highway;
+        const char* name;
+        bool kept;
+    } cases[] = {{"pedestrian", "Rue du D\xC3\xB4me", true}, {"pedestrian", "", false},
+                 {"living_street", "", true},                   {"service", "Villa Montmorency", true},
+                 {"residential", "Rue M\xC3\xA9rim\xC3\xA9" "e", true}, {"footway", "Rue Piétonne", false},
+                 {"cycleway", "Avenue des Champs-\xC3\x89lys\xC3\xA9" "es", false},
+                 {"bridleway", "All\xC3\xA9" "e Cavali\xC3\xA8re", false}, {"path", "", false},
+                 {"steps", "Escalier", false}};
+    RoadNetwork net;
+    double x = 2.3;
+    for (const Case& c : cases) {
+        net.edges.push_back(Line(c.highway, {{x, 48.85}, {x, 48.851}}, false, c.name));
+        x += 0.01;
+    }
+    KeepMapStreets(net);
+    size_t kept = 0;
+    for (const Case& c : cases)
+        kept += c.kept;
+    ASSERT_EQ(net.edges.size(), kept);
+    WrittenRoads roads(net);
+    ASSERT_EQ(roads.segments.size(), kept);
+    for (const auto& [layer, s] : roads.segments) {
+        const Case& c = cases[size_t(std::lround((s->X()[0] - 2.3) / 0.01))];
+        ASSERT_TRUE(c.kept) << c.highway;
+        EXPECT_EQ(layer, 205) << c.highway;
+        const bool pedestrian = std::string(c.highway) == "pedestrian";
+        EXPECT_EQ(s->IsPedestrianOnly(), pedestrian) << c.highway;
+        EXPECT_EQ(s->IsOpenForward() || s->IsOpenBackward(), !pedestrian) << c.highway;
+        EXPECT_EQ((s->startByte & 1) || (s->endByte & 1), !pedestrian) << c.highway;
+        EXPECT_EQ(s->nameCount > 0, c.name[0] != 0) << c.highway;
+    }
+}
+
+// A cycleway named after the avenue it runs beside, a footway, a bridleway,
+// a pedestrian square along a road: none of them replaces, cuts or joins it.
+// A pedestrian street replaces the older copy of itself only.
+TEST(RoadNetwork, PathsAndPedestrianStreetsNeverCutOrJoinARoad)
+{
+    const char* avenue = "Avenue des Champs-\xC3\x89lys\xC3\xA9" "es";
+    RoadNetwork tiles = Network({Line("primary", {{2.300, 48.8700}, {2.305, 48.8700}, {2.310, 48.8700}}, false, avenue)});
+    const std::pair<const char*, const char*> beside[] = {
+        {"cycleway", avenue}, {"footway", avenue}, {"bridleway", avenue}, {"pedestrian", "Place de l'\xC3\x89toile"}};
+    for (const auto& [highway, name] : beside) {
+        // 12 m north of the avenue, as long as its middle part.
+        RoadNetwork newer = Network({Line(highway, {{2.303, 48.87011}, {2.307, 48.87011}}, false, name)});
+        CoveredGround ground;
+        ground.AddNetwork(newer);
+        size_t joins = 0;
+        RoadNetwork kept = ground.Outside(JoinTileNetworks({&tiles}), 30, &joins);
+        ASSERT_EQ(kept.edges.size(), 1u) << highway;
+        EXPECT_EQ(kept.edges[0].points, tiles.edges[0].points) << highway;
+        EXPECT_EQ(joins, 0u) << highway;
+    }
+    // A road for cars of the newer graph, or the avenue made pedestrian,
+    // does replace its older copy.
+    for (const char* highway : {"primary", "pedestrian"}) {
+        RoadNetwork newer = Network({Line(highway, {{2.303, 48.87001}, {2.307, 48.87001}}, false, avenue)});
+        CoveredGround ground;
+        ground.AddNetwork(newer);
+        EXPECT_EQ(ground.Outside(JoinTileNetworks({&tiles})).edges.size(), 2u) << highway;
+    }
+}
+
+// A motorway's carriageway that stops short of its next piece is joined to
+// it; anything else that looks like a gap is left alone.
+TEST(CarriagewayGaps, OnlyShortGapsOfOneNumberAndDirectionAreJoined)
+{
+    // Northbound A6 piece ending at 47.000; the next piece starts `gap`
+    // metres further on, turned by `turn` degrees, its own number and class.
+    struct Case {
+        const char* what;
+        double gapMetres;
+        double sideMetres; // the next piece's offset across the road
+        double turn;       // degrees, clockwise
+        const char* ref;
+        const char* highway;
+        bool oneway;
+        bool connected; // a road of the same number already leaves the end
+        size_t joined;
+    } cases[] = {
+        {"340 m gap of the A6", 340, 0, 0, "A 6", "motorway", true, false, 1},
+        {"gap of a trunk road, slightly bent", 200, 15, 10, "N 7", "trunk", true, false, 1},
+        {"600 m: too long", 600, 0, 0, "A 6", "motorway", true, false, 0},
+        {"heading 40 degrees off", 300, 0, 40, "A 6", "motorway", true, false, 0},
+        {"the other direction's carriageway", 300, 30, 180, "A 6", "motorway", true, false, 0},
+        {"sideways, not ahead", 60, 200, 0, "A 6", "motorway", true, false, 0},
+        {"another number", 300, 0, 0, "A 77", "motorway", true, false, 0},
+        {"number list sharing the A6", 300, 0, 0, "A 6;E 15", "motorway", true, false, 1},
+        {"a link, not a carriageway", 300, 0, 0, "A 6", "motorway_link", true, false, 0},
+        {"two-way pieces", 300, 0, 0, "A 6", "motorway", false, false, 0},
+        {"the number goes on from the end", 300, 0, 0, "A 6", "motorway", true, true, 0},
+    };
+    const double kLat = 47.0, kDegY = 1 / 111320.0, kDegX = kDegY / std::cos(kLat * M_PI / 180);
+    for (const Case& c : cases) {
+        const bool oneway = c.oneway;
+        const char* ref = std::string(c.highway) == "trunk" ? "N 7" : "A 6";
+        RoadNetwork net = Network({Line(c.highway, {{3.0, kLat - 0.01}, {3.0, kLat}}, oneway, "", ref)});
+        const Point start{3.0 + c.sideMetres * kDegX, kLat + c.gapMetres * kDegY};
+        const double a = c.turn * M_PI / 180;
+        const Point next{start.x + 1000 * std::sin(a) * kDegX, start.y + 1000 * std::cos(a) * kDegY};
+        net.edges.push_back(Line(c.highway, {start, next}, oneway, "", c.ref));
+        if (c.connected)
+            net.edges.push_back(Line("motorway", {{3.0, kLat}, {3.0005, kLat + 0.01}}, true, "", "A 6"));
+        const size_t before = net.edges.size();
+        EXPECT_EQ(JoinCarriagewayGaps(net), c.joined) << c.what;
+        ASSERT_EQ(net.edges.size(), before + c.joined) << c.what;
+        if (c.joined) {
+            const RoadEdge& connector = net.edges.back();
+            EXPECT_EQ(connector.points, (std::vector<Point>{{3.0, kLat}, start})) << c.what;
+            EXPECT_TRUE(connector.oneway) << c.what;
+            EXPECT_EQ(connector.highway, c.highway) << c.what;
+            EXPECT_NEAR(connector.lengthMetres, std::hypot(c.gapMetres, c.sideMetres), 2) << c.what;
+        }
+    }
+}
+
+// Of a dual road, the southbound carriageway goes where the northbound one
+// runs beside it all along; anything else that looks like a twin stays.
+TEST(DualCarriageways, OnlyACarriagewayCoveredByItsTwinGoes)
+{
+    const double kLat = 47.0, kDegY = 1 / 111320.0, kDegX = kDegY / std::cos(kLat * M_PI / 180);
+    // The northbound A6 carriageway, 3 km; the other piece runs `side` metres
+    // east of it, from `from` to `to` metres along it.
+    struct Case {
+        const char* what;
+        double side, from, to;
+        const char* ref;
+        bool oneway;
+        size_t kept; // pieces left of the two
+    } cases[] = {
+        {"southbound twin 40 m away", 40, 3000, 0, "A 6", true, 1},
+        {"twin under a number list", 40, 3000, 0, "A 6;E 15", true, 1},
+        {"twin 300 m away: apart", 300, 3000, 0, "A 6", true, 2},
+        {"twin of another number", 40, 3000, 0, "A 77", true, 2},
+        {"parallel piece the same way", 40, 0, 3000, "A 6", true, 2},
+        {"southbound piece longer than its twin", 40, 4000, 0, "A 6", true, 2},
+        {"two-way road beside", 40, 3000, 0, "A 6", false, 2},
+    };
+    for (const Case& c : cases) {
+        RoadNetwork net = Network({Line("motorway", {{3.0, kLat}, {3.0, kLat + 3000 * kDegY}}, true, "", "A 6"),
+                                   Line("motorway", {{3.0 + c.side * kDegX, kLat + c.from * kDegY},
+                                                     {3.0 + c.side * kDegX, kLat + c.to * kDegY}},
+                                        c.oneway, "", c.ref)});
+        EXPECT_EQ(DropSecondCarriageways(net), 2 - c.kept) << c.what;
+        ASSERT_EQ(net.edges.size(), c.kept) << c.what;
+        EXPECT_EQ(net.edges[0].points.front(), (Point{3.0, kLat})) << c.what;
+    }
+    // The kept carriageway is the one that heads north, whichever comes first.
+    RoadNetwork net = Network({Line("trunk", {{3.0, kLat + 0.01}, {3.0, kLat}}, true, "", "N 7"),
+                               Line("trunk", {{3.0004, kLat}, {3.0004, kLat + 0.01}}, true, "", "N 7")});
+    EXPECT_EQ(DropSecondCarriageways(net), 1u);
+    ASSERT_EQ(net.edges.size(), 1u);
+    EXPECT_EQ(net.edges[0].points.front(), (Point{3.0004, kLat}));
+}
+
+// An avenue along a graph's edge, which the graph lacks but whose side
+// streets cross it: it stays whole, not cut at every crossing.
+TEST(RoadNetwork, ARoadTheNewerGraphLacksStaysWholeAcrossItsStreets)
+{
+    const char* avenue = "Avenue des Champs-\xC3\x89lys\xC3\xA9" "es";
+    RoadNetwork tiles = Network({Line("primary", {{2.300, 48.8700}, {2.305, 48.8700}, {2.310, 48.8700}}, false, avenue)});
+    RoadNetwork newer = Network({Line("residential", {{2.303, 48.8690}, {2.303, 48.8700}}, false, "Rue Balzac"),
+                                 Line("residential", {{2.306, 48.8700}, {2.306, 48.8710}}, false, "Rue de Berri")});
+    CoveredGround ground;
+    ground.AddNetwork(newer);
+    RoadNetwork kept = ground.Outside(JoinTileNetworks({&tiles}));
+    ASSERT_EQ(kept.edges.size(), 1u);
+    EXPECT_EQ(kept.edges[0].points, tiles.edges[0].points);
 }

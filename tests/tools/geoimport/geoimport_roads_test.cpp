@@ -81,6 +81,25 @@ static const char* kGraph = R"(<?xml version='1.0' encoding='utf-8'?>
   </graph>
 </graphml>)";
 
+// OSMnx lists the classes of the ways it merged into an edge: the edge is as
+// much a road as its most drivable part.
+TEST(RoadText, AListOfClassesTakesItsMostDrivableClass)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"residential", "residential"},
+        {"['pedestrian', 'residential']", "residential"},
+        {"['footway', 'service']", "service"},
+        {"['track', 'unclassified']", "unclassified"},
+        {"['tertiary_link', 'tertiary']", "tertiary"},
+        {"['living_street', 'residential']", "residential"},
+        {"['pedestrian', 'footway']", "pedestrian"},
+        {"['footway', 'steps']", "footway"},
+        {"['cycleway', 'path']", "cycleway"},
+        {"", ""}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(MostDrivableClass(in), out) << in;
+}
+
 TEST(GraphMl, OneEdgePerStreetWithItsAttributes)
 {
     RoadNetwork net;

@@ -94,7 +94,7 @@ TEST_F(ViewSetupTest, StoredViewWinsAndACountryBecomesCurrent)
 
 TEST_F(ViewSetupTest, AStoredFormatTheFolderLacksFallsBackToTheFirstSheet)
 {
-    SetUser("Format2D", "3"); // the default, on a folder of fewer sheets
+    SetUser("Format2D", "3"); // a statistics map, on a folder of fewer sheets
     Load();
     ASSERT_EQ(engine.FindFormat(3), nullptr);
     EXPECT_EQ(engine.GetFormatId(), 0);

@@ -1,0 +1,43 @@
+#pragma once
+// The extracts cut a motorway's carriageway here and there (a tile seam, a
+// bridge under works): a one-way piece ends a few hundred metres short of
+// the next piece of the same road number in the same direction, and a route
+// leaves the motorway there. Such a gap is closed by a connector from the
+// dead end to the piece's start: only between one-way main carriageways
+// (motorway or trunk, not their links) of a shared number, the end leaving
+// no road of that number, the start entered by none, both headings and the
+// gap itself running within a few degrees of one another.
+#include <cstddef>
+
+#include "tools/geoimport/Features.h"
+
+namespace francemap {
+
+struct CarriagewayGapLimits {
+    double maxMetres = 500;      // longest gap closed
+    double maxTurnDegrees = 30;  // between the two headings, and the gap's own
+};
+
+// Adds a one-way connector for each gap, with the attributes of the piece it
+// leaves; returns how many were added. Each dead end and each start takes at
+// most one connector, the shortest gaps first.
+size_t JoinCarriagewayGaps(geoimport::RoadNetwork& network, const CarriagewayGapLimits& limits = {});
+
+// Beyond town scale the two carriageways of a dual road lie within a pixel
+// of each other: drawing both doubles the lines and the number plates. A
+// one-way piece whose whole length runs along a carriageway of a shared
+// number heading the other way is its second carriageway. Of each pair, the
+// pieces heading south (west when due east-west) are dropped, and only where
+// a northbound carriageway covers them, which is never dropped: no stretch of
+// road is lost where the two carriageways part or where their pieces end at
+// different places.
+struct DualCarriagewayLimits {
+    double maxMetres = 150;    // farthest apart two carriageways of one road
+    double sampleMetres = 100; // along a piece, between the points checked
+    double minTurnDegrees = 120; // between the two carriageways' headings
+};
+
+// Drops the second carriageways; returns how many pieces went.
+size_t DropSecondCarriageways(geoimport::RoadNetwork& network, const DualCarriagewayLimits& limits = {});
+
+} // namespace francemap
