@@ -32,10 +32,13 @@ function(tv_add_subfolders)
   endforeach()
 endfunction()
 
-# tv_add_library(name [SOURCES ...] [LIBS ...])
+# tv_add_library(name [SOURCES ...] [SEPARATE ...] [LIBS ...])
 # A static library of the project; without SOURCES, every .cpp of the folder.
+# With TV_UNITY_BUILD its sources are compiled sixteen to a unit, which parses
+# the shared headers once per unit, not once per file; SEPARATE names the
+# files whose file-local names clash with a neighbour's and compile alone.
 function(tv_add_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;SEPARATE" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -47,6 +50,12 @@ function(tv_add_library name)
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC tv_options ${A_LIBS})
+  if(TV_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    if(A_SEPARATE)
+      set_source_files_properties(${A_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
 endfunction()
 
 # tv_add_tests(LIBS ... [GUI] [LABELS ...] [ENV NAME=value] [FIXTURES ...]
@@ -90,7 +99,9 @@ function(tv_add_tests)
     if(A_ELSEWHERE)
       set(_filter TEST_FILTER "-${A_ELSEWHERE}")
     endif()
-    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST ${_filter} PROPERTIES ${_props})
+    # A loaded machine can take more than the default 5 s to list a GUI
+    # program's tests (it loads the whole toolkit first).
+    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${_filter} PROPERTIES ${_props})
   endforeach()
 endfunction()
 

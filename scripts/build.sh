@@ -12,5 +12,5 @@ flags=()
 if [ "${TV_DEBUG_INFO:-1}" = 0 ]; then
   flags+=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" "$@" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_UNITY_BUILD=ON "${flags[@]}" "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
