@@ -18,8 +18,14 @@ using francemap::BuildFranceMap;
 using francemap::BuildOptions;
 using francemap::BuildReport;
 
+// The map's folder; str() as the tests' temporary folders give it.
+struct SmallMapDir : std::filesystem::path {
+    using std::filesystem::path::path;
+    std::string str() const { return string(); }
+};
+
 struct SmallMap {
-    std::filesystem::path dir;
+    SmallMapDir dir;
     bool ok = false;
     std::string error;
     std::string str() const { return dir.string(); }
@@ -61,7 +67,7 @@ inline SmallMap& Built()
     options.cache = RegistryCache();
     options.small = true;
     BuildReport report;
-    map.dir = own.path();
+    map.dir = own.str();
     map.ok = BuildFranceMap(options, report, &map.error);
     return map;
 }
