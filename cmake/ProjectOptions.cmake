@@ -15,6 +15,11 @@ if(TV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TV_FUZZ)
+  # Every library carries libFuzzer's coverage, so one tree serves both the
+  # tests under the sanitizers and the fuzz targets.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Adds every sub-folder of the current folder that holds a CMakeLists.txt.
 function(tv_add_subfolders)
@@ -27,10 +32,13 @@ function(tv_add_subfolders)
   endforeach()
 endfunction()
 
-# tv_add_library(name [SOURCES ...] [LIBS ...])
+# tv_add_library(name [SOURCES ...] [SEPARATE ...] [LIBS ...])
 # A static library of the project; without SOURCES, every .cpp of the folder.
+# With TV_UNITY_BUILD its sources are compiled sixteen to a unit, which parses
+# the shared headers once per unit, not once per file; SEPARATE names the
+# files whose file-local names clash with a neighbour's and compile alone.
 function(tv_add_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;SEPARATE" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -42,13 +50,25 @@ function(tv_add_library name)
   endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC tv_options ${A_LIBS})
+  if(TV_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    if(A_SEPARATE)
+      set_source_files_properties(${A_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
 endfunction()
 
-# tv_add_tests(LIBS ...): one test program per *_test.cpp file of the folder,
-# named after the file. Tests labelled "gui" need a display (xvfb-run) and
-# run one at a time.
+# tv_add_tests(LIBS ... [GUI] [LABELS ...] [ENV NAME=value] [FIXTURES ...]
+#              [ELSEWHERE pattern]): one test program per *_test.cpp file of the
+# folder, named after the file. Tests labelled "gui" each need an X display to
+# themselves. ENV adds one variable to the tests' environment; FIXTURES names
+# CTest fixtures the tests need set up first; ELSEWHERE names the tests (a
+# gtest filter) that are run by a test of their own, in the session they need.
 function(tv_add_tests)
-  cmake_parse_arguments(A "GUI" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "ENV;ELSEWHERE" "LIBS;LABELS;FIXTURES" ${ARGN})
+  if(NOT A_GUI AND NOT TV_UNIT_TESTS)
+    return()
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(_src IN LISTS _tests)
     get_filename_component(_name ${_src} NAME_WE)
@@ -59,33 +79,52 @@ function(tv_add_tests)
       list(APPEND _labels gui)
     endif()
     set(_props ENVIRONMENT "TV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(A_ENV)
+      string(REGEX REPLACE "^([^=]+)=" "\\1=set:" _env "${A_ENV}")
+      list(APPEND _props ENVIRONMENT_MODIFICATION "${_env}")
+    endif()
+    if(A_FIXTURES)
+      list(APPEND _props FIXTURES_REQUIRED "${A_FIXTURES}")
+    endif()
     if(_labels)
       list(APPEND _props LABELS "${_labels}")
     endif()
-    # GUI tests share one X server: one at a time, so that no window of
-    # another test covers a screen capture or lies under the real pointer.
+    # A GUI test holds an X display of its own while it runs (one of those
+    # scripts/test.sh starts, else the current one, one test at a time).
     if(A_GUI)
-      list(APPEND _props RESOURCE_LOCK x_display)
+      set(_launcher ${PROJECT_SOURCE_DIR}/tests/support/on_free_display.sh)
+      set_target_properties(${_name} PROPERTIES CROSSCOMPILING_EMULATOR ${_launcher} TEST_LAUNCHER ${_launcher})
     endif()
-    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props})
+    set(_filter)
+    if(A_ELSEWHERE)
+      set(_filter TEST_FILTER "-${A_ELSEWHERE}")
+    endif()
+    # A loaded machine can take more than the default 5 s to list a GUI
+    # program's tests (it loads the whole toolkit first).
+    gtest_discover_tests(${_name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${_filter} PROPERTIES ${_props})
   endforeach()
 endfunction()
 
 # tv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir)
 # The source defines LLVMFuzzerTestOneInput. With TV_FUZZ (clang) it is a
 # libFuzzer program; otherwise a replay program that feeds every file of the
-# seed corpus to it, run as a test.
+# seed corpus to it. Either way the corpus is replayed as a test.
 function(tv_add_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT TV_UNIT_TESTS)
+    return()
+  endif()
   if(TV_FUZZ)
     add_executable(${name} ${A_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # -runs=0: every corpus file once, no fuzzing.
+    add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${A_CORPUS})
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
     add_test(NAME ${name}_corpus COMMAND ${name} ${A_CORPUS})
-    set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz)
   endif()
+  set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz)
   target_link_libraries(${name} PRIVATE tv_options ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY TV_FUZZERS "${name}|${A_CORPUS}")
 endfunction()

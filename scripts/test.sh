@@ -1,9 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (GUI tests under Xvfb).
+# Installs what is missing, builds, and runs every test once:
+# - in build/ (clang), the programs, the benchmarks and the GUI tests, which
+#   run on the demo map (built once), each on an X server of its own, as many
+#   side by side as there are cores;
+# - in build-check/ (clang, AddressSanitizer and UndefinedBehaviorSanitizer),
+#   the tests that need no display and the replay of the fuzz corpora.
+# CI sets TV_DEBUG_INFO=0: no debug information in build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build"
-cd "$root/build"
-xvfb-run -a -s '-screen 0 1280x1024x24' \
-  ctest --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 600
+source "$root/scripts/stage.sh"
+jobs=$(nproc)
+
+gui_tests() {
+  cd "$root/build"
+  bash "$root/scripts/test-displays.sh" "$jobs" \
+    ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600
+}
+
+check_tests() {
+  cd "$root/build-check"
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900
+}
+
+stage packages bash "$root/scripts/install-deps.sh"
+stage build bash "$root/scripts/build.sh" "$root/build" -DTV_UNIT_TESTS=OFF
+stage "demo map" bash "$root/scripts/build-demo-map.sh" >/dev/null
+stage "GUI tests" gui_tests
+stage "build under the sanitizers" bash "$root/scripts/build-check.sh"
+stage "tests under the sanitizers" check_tests

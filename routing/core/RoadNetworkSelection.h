@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapengine/mapdb/RoadSegment.h"
 #include "routing/core/RouteCancel.h"
 #include "routing/core/RouteGraph.h"
 

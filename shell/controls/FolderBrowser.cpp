@@ -12,10 +12,10 @@
 
 #include "shell/controls/ControlSupport.h"
 
-int CWxMessageBox::Show(const std::string& text, MessageKind kind)
+int CWxMessageBox::Show(const std::string& text, MessageBoxKind kind)
 {
     const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
-    const long style = kind == MessageKind::Question ? (wxYES_NO | wxICON_QUESTION) : (wxOK | wxICON_EXCLAMATION);
+    const long style = kind == MessageBoxKind::Question ? (wxYES_NO | wxICON_QUESTION) : (wxOK | wxICON_EXCLAMATION);
     const int r = wxMessageBox(tvc::ToWx(text), caption, style, m_parent);
     return r == wxYES ? IDYES : r == wxNO ? IDNO : r == wxCANCEL ? IDCANCEL : IDOK;
 }

@@ -18,7 +18,7 @@ class wxGenericDirCtrl;
 class CWxMessageBox : public IMessageBoxSeam {
 public:
     explicit CWxMessageBox(wxWindow* parent = nullptr) : m_parent(parent) {}
-    int Show(const std::string& text, MessageKind kind) override;
+    int Show(const std::string& text, MessageBoxKind kind) override;
 
 private:
     wxWindow* m_parent;

@@ -12,17 +12,11 @@
 #include <pugixml.hpp>
 
 #include "tools/geoimport/JsonImport.h"
+#include "tools/geoimport/ImportFailure.h"
 
 namespace geoimport {
 
 namespace {
-
-bool Fail(std::string* error, const std::string& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 bool IsTrue(const std::string& v)
 {

@@ -1,4 +1,5 @@
 #include "tools/geoimport/JsonImport.h"
+#include "tools/geoimport/ImportFailure.h"
 
 #include <cmath>
 #include <fstream>
@@ -11,13 +12,6 @@ namespace geoimport {
 using nlohmann::json;
 
 namespace {
-
-bool Fail(std::string* error, const std::string& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 std::string PropertyText(const json& v)
 {

@@ -5,17 +5,11 @@
 #include <cstring>
 
 #include "tools/geoimport/JsonImport.h"
+#include "tools/geoimport/ImportFailure.h"
 
 namespace geoimport {
 
 namespace {
-
-bool Fail(std::string* error, const std::string& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 // Bounds-checked reads of a byte buffer.
 struct Bytes {

@@ -6,17 +6,11 @@
 
 #include "tools/geoimport/JsonImport.h"
 #include "tools/geoimport/RoadImport.h"
+#include "tools/geoimport/ImportFailure.h"
 
 namespace geoimport {
 
 namespace {
-
-bool Fail(std::string* error, const std::string& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 // The extracts snap vertices to a grid: the same vertex reads as the same
 // doubles everywhere (floats would merge neighbouring grid points).

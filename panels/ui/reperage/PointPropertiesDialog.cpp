@@ -25,7 +25,7 @@ CPointPropertiesDialog::CPointPropertiesDialog(const ContactRecord& record, int 
     names->Add(new wxStaticText(this, wxID_ANY, tvc::ToWx("Pr\xE9nom / Nom")), 0, wxALIGN_CENTER_VERTICAL);
     for (auto [id, text] : {std::pair{int(kFirstNameId), &m_texts.firstName}, {int(kLastNameId), &m_texts.lastName}}) {
         auto* edit = new wxTextCtrl(this, id, tvc::ToWx(*text));
-        edit->Bind(wxEVT_TEXT, [edit, text](wxCommandEvent&) { *text = tvc::FromWx(edit->GetValue()); });
+        edit->Bind(wxEVT_TEXT, [edit, target = text](wxCommandEvent&) { *target = tvc::FromWx(edit->GetValue()); });
         both->Add(edit, id == kLastNameId ? 2 : 1, wxEXPAND | wxRIGHT, 4);
     }
     names->Add(both, 1, wxEXPAND);

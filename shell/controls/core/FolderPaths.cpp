@@ -78,14 +78,14 @@ int CheckFolderPath(const std::string& path, bool checkOnly)
 int CheckOrCreateFolder(const std::string& path, IMessageBoxSeam& box)
 {
     auto report = [&](int result) {
-        box.Show(FolderMessage(path, result == 1 ? kInvalid : kCannotCreate), MessageKind::Exclamation);
+        box.Show(FolderMessage(path, result == 1 ? kInvalid : kCannotCreate), MessageBoxKind::Exclamation);
         return result;
     };
     if (int r = CheckFolderPath(path, true); r != 0)
         return report(r);
     if (IsDirectory(path))
         return 0;
-    if (box.Show(FolderMessage(path, kAskCreate), MessageKind::Question) != IDYES)
+    if (box.Show(FolderMessage(path, kAskCreate), MessageBoxKind::Question) != IDYES)
         return -1;
     if (int r = CheckFolderPath(path, false); r != 0)
         return report(r);

@@ -9,7 +9,7 @@
 // The user's answers and the kinds of message box, as the program's other
 // message boxes use them.
 enum MessageBoxResult { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
-enum class MessageKind { Exclamation, Question };
+enum class MessageBoxKind { Exclamation, Question };
 
 // Seam in front of the message boxes: the dialogs give the window system's
 // implementation, tests record the texts.
@@ -17,7 +17,7 @@ class IMessageBoxSeam {
 public:
     virtual ~IMessageBoxSeam() = default;
     // text in Windows-1252; a question offers Yes and No, an exclamation OK.
-    virtual int Show(const std::string& text, MessageKind kind) = 0;
+    virtual int Show(const std::string& text, MessageBoxKind kind) = 0;
 };
 
 // Longest path accepted (the file system's own limit, less its terminator).

@@ -41,10 +41,10 @@ CScaleToolBar* MakeToolBar(wxFrame* f, bool withScale)
 
 struct RecordingBox : IMessageBoxSeam {
     std::vector<std::string> texts;
-    int Show(const std::string& text, MessageKind kind) override
+    int Show(const std::string& text, MessageBoxKind kind) override
     {
         texts.push_back(text);
-        return kind == MessageKind::Question ? IDYES : IDOK;
+        return kind == MessageBoxKind::Question ? IDYES : IDOK;
     }
 };
 

@@ -25,7 +25,7 @@ TEST_F(FranceMapSmall, GeocoderFindsUnitsInsideCommunesAndMonaco)
         EXPECT_GE(std::strlen(france.GetAlias(i)), 2u) << "a one-letter alias is found inside any word";
 
     CAddressDatabase db;
-    ASSERT_TRUE(db.Open(map->dir.str()));
+    ASSERT_TRUE(db.Open(map->str()));
     CGeocoder& geo = db.Geocoder();
     ASSERT_NE(geo.FindCountry("France"), nullptr);
     EXPECT_EQ(geo.FindCountry("Finlande"), nullptr) << "a country text holding an F";

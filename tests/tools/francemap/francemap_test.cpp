@@ -288,13 +288,13 @@ TEST_F(FranceMapSmall, AreasCarryInseeCodesAndStreetsTheirTowns)
     EXPECT_GE(segment->nameCount, 1);
 
     CMapCountry monaco;
-    monaco.Open((map->dir.str() + "/Pays/Monaco/").c_str(), 1);
+    monaco.Open((map->str() + "/Pays/Monaco/").c_str(), 1);
     CMapLayer streets(205);
     EXPECT_TRUE(streets.OpenForCountry(&monaco));
 
     BmpFontTrailer trailer;
-    EXPECT_TRUE(ReadBmpFontTrailer(map->dir.str() + "/Format/Res/Arial12.bmp", trailer));
-    EXPECT_TRUE(std::filesystem::exists(map->dir.path() / "SOURCES.txt"));
+    EXPECT_TRUE(ReadBmpFontTrailer(map->str() + "/Format/Res/Arial12.bmp", trailer));
+    EXPECT_TRUE(std::filesystem::exists(map->dir / "SOURCES.txt"));
 }
 
 namespace {
@@ -606,7 +606,7 @@ TEST_F(FranceMapSmall, MonacoSegmentsHoldTheNumbersOfTheirAddresses)
     ASSERT_TRUE(ReadOsmAddresses((tvtest::SharedDataDir() / "addresses/monaco-osm-addresses.csv").string(), "Monaco",
                                  addresses, stats));
     CMapCountry monaco;
-    monaco.Open((map->dir.str() + "/Pays/Monaco/").c_str(), 1);
+    monaco.Open((map->str() + "/Pays/Monaco/").c_str(), 1);
     // The segments of street scale (the wider scales' copies carry no numbers).
     LoadedRoads roads(&monaco);
     size_t held = 0;

@@ -12,12 +12,12 @@ namespace {
 struct RecordingBox : IMessageBoxSeam {
     int answer = IDYES;
     std::vector<std::string> texts;
-    std::vector<MessageKind> kinds;
-    int Show(const std::string& text, MessageKind kind) override
+    std::vector<MessageBoxKind> kinds;
+    int Show(const std::string& text, MessageBoxKind kind) override
     {
         texts.push_back(text);
         kinds.push_back(kind);
-        return kind == MessageKind::Question ? answer : IDOK;
+        return kind == MessageBoxKind::Question ? answer : IDOK;
     }
 };
 
@@ -54,7 +54,7 @@ TEST(FolderPaths, AcceptingAPathThreeLevelsDownAsksOnceAndCreatesThem)
     RecordingBox box;
     EXPECT_EQ(CheckOrCreateFolder(path, box), 0);
     ASSERT_EQ(box.texts.size(), 1u);
-    EXPECT_EQ(box.kinds[0], MessageKind::Question);
+    EXPECT_EQ(box.kinds[0], MessageBoxKind::Question);
     EXPECT_EQ(box.texts[0], "Le r\xE9pertoire:\n\n" + path + "\n\nn'existe pas. Voulez-vous le cr\xE9" "er ?");
     EXPECT_TRUE(fs::is_directory(path));
     // Now it exists: no question.
@@ -78,7 +78,7 @@ TEST(FolderPaths, InvalidPathIsReportedAndNothingIsCreated)
     const std::string path = dir.str() + "/bon/.mauvais";
     EXPECT_EQ(CheckOrCreateFolder(path, box), 1);
     ASSERT_EQ(box.texts.size(), 1u);
-    EXPECT_EQ(box.kinds[0], MessageKind::Exclamation);
+    EXPECT_EQ(box.kinds[0], MessageBoxKind::Exclamation);
     EXPECT_EQ(box.texts[0], "Le r\xE9pertoire:\n\n" + path + "\n\nest invalide. A red\xE9" "finir SVP.");
     EXPECT_FALSE(fs::exists(dir.path() / "bon"));
     EXPECT_EQ(CheckOrCreateFolder(dir.str() + "/fin/", box), 1);
@@ -94,7 +94,7 @@ TEST(FolderPaths, LevelThatCannotBeMadeIsReported)
     const std::string path = dir.str() + "/d/fichier/e";
     EXPECT_EQ(CheckOrCreateFolder(path, box), 2);
     ASSERT_EQ(box.texts.size(), 2u); // the question, then the failure
-    EXPECT_EQ(box.kinds[1], MessageKind::Exclamation);
+    EXPECT_EQ(box.kinds[1], MessageBoxKind::Exclamation);
     EXPECT_EQ(box.texts[1], "Le r\xE9pertoire:\n\n" + path + "\n\nne peut \xEAtre cr\xE9" "e.");
     EXPECT_EQ(CheckFolderPath(dir.str() + "/d/../d", true), 1); // ".." starts with a point
 }

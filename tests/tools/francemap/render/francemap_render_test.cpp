@@ -21,7 +21,7 @@
 #include "tests/support/TestSupport.h"
 #include "shell/viewcore/hover/HoverPass.h"
 #include "shell/viewcore/hover/MapDbHoverNames.h"
-#include "tools/francemap/FranceMap.h"
+#include "tests/tools/francemap/SmallDemoMap.h"
 
 namespace {
 
@@ -113,27 +113,6 @@ std::vector<uint8_t> Render(const std::string& map, const char* format, float x,
     return view.Open(map, format) ? view.Paint(x, y, scale) : std::vector<uint8_t>();
 }
 
-// The small variant, built once for the tests below; empty when the build failed.
-const std::string& SmallMap(std::string& error)
-{
-    static tvtest::TempDir dir;
-    static std::string built, failure;
-    static bool done = false;
-    if (!done) {
-        done = true;
-        francemap::BuildOptions options;
-        options.output = dir.str();
-        options.sharedData = tvtest::SharedDataDir().string();
-        options.cache = CacheDir();
-        options.small = true;
-        francemap::BuildReport report;
-        if (francemap::BuildFranceMap(options, report, &failure))
-            built = dir.str();
-    }
-    error = failure;
-    return built;
-}
-
 bool HaveCommuneList()
 {
     return std::filesystem::exists(std::filesystem::path(CacheDir()) /
@@ -159,9 +138,9 @@ protected:
             GTEST_SKIP() << "../shared/data absent: the small demo map is not built";
         if (!CEglOffscreenSurface::IsAvailable())
             GTEST_SKIP() << "no EGL offscreen platform";
-        std::string error;
-        map = SmallMap(error);
-        ASSERT_FALSE(map.empty()) << error;
+        const francemap_test::SmallMap& built = francemap_test::Built();
+        ASSERT_TRUE(built.ok) << built.error;
+        map = built.str();
     }
     std::string map;
 };
