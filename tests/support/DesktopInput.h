@@ -48,11 +48,15 @@ public:
     }
 
     // A key pressed and released, with the modifier keys (keysyms) held.
+    // Held as a hand holds it: a window manager's key binding acts on the
+    // press, while the key is still down.
     void Press(KeySym key, std::initializer_list<KeySym> held = {})
     {
         for (KeySym k : held)
             m_key(m_display, XKeysymToKeycode(m_display, k), True, 0);
         m_key(m_display, XKeysymToKeycode(m_display, key), True, 0);
+        XFlush(m_display);
+        usleep(kHoldMicroseconds);
         m_key(m_display, XKeysymToKeycode(m_display, key), False, 0);
         for (KeySym k : held)
             m_key(m_display, XKeysymToKeycode(m_display, k), False, 0);
@@ -114,6 +118,7 @@ public:
     }
 
 private:
+    static constexpr useconds_t kHoldMicroseconds = 80 * 1000;
     using KeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
     using ButtonFn = int (*)(Display*, unsigned, Bool, unsigned long);
     using MotionFn = int (*)(Display*, int, int, int, unsigned long);
