@@ -90,6 +90,31 @@ std::string ExitDescription(int status)
     return "exit status " + std::to_string(WEXITSTATUS(status));
 }
 
+// A run that only takes a screenshot, at a first start (no settings, a map
+// folder that does not exist, the directory edition's welcome not yet
+// declined): no dialog waits for a click, and the program ends on its own.
+TEST_P(ProgramsTest, AScreenshotRunAtAFirstStartShowsNoDialogAndEnds)
+{
+    const Program& p = GetParam();
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("machine.reg"), std::string("[SOFTWARE\\Dravelin\\") + p.productKey +
+                                                        "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                                                        dir.file("nulle-part") + "\"\n");
+    const auto start = Clock::now();
+    StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/" + p.file, dir,
+                           {"--screenshot", dir.file("premier.png")});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(program.WaitEnd(std::chrono::seconds(30))) << "the run waits for something";
+    EXPECT_TRUE(WIFEXITED(program.WaitStatus()) && WEXITSTATUS(program.WaitStatus()) == 0)
+        << ExitDescription(program.WaitStatus());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    wxInitializer wx;
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(dir.file("premier.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_GT(image.GetWidth(), 400);
+}
+
 // A user's session: keys and the mouse over the map, then Alt+F4 as the
 // window manager's close. The program ends with status 0, having written its
 // settings on the way.
