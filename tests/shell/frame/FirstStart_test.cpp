@@ -16,6 +16,8 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
+#include <wx/menu.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -23,11 +25,15 @@
 #include "shell/controls/SkinStatic.h"
 #include "shell/frame/FrameGeocoding.h"
 #include "shell/frame/FrameText.h"
+#include "shell/controls/HyperlinkStatic.h"
 #include "shell/frame/GeocodeProgressDialog.h"
+#include "shell/frame/LoadContactBaseDialog.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/SidePanel.h"
 #include "shell/frame/TibravelApp.h"
+#include "shell/framecore/CommandIds.h"
 #include "shell/framecore/SidePanelPages.h"
+#include "shell/view/TibravelDoc.h"
 #include "shell/view/TibravelView.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
@@ -212,6 +218,49 @@ TEST_F(FirstStartTest, C_TheContactsTreeNamesTheAddressBookForWhatItIs)
     EXPECT_EQ(contacts->Tree()->GetItemText(contacts->OutlookNode()).utf8_string(), "Carnet d'adresses");
     EXPECT_EQ(contacts->Tree()->GetChildrenCount(contacts->OutlookNode(), true), 4u)
         << "the three groups and the contact";
+}
+
+// "Charger une base de contacts": the box of bases to buy shows its links,
+// each as wide as its text, inside the box.
+TEST_F(FirstStartTest, G_TheLoadBaseDialogShowsItsLinksInItsBox)
+{
+    CLoadContactBaseDialog dialog(frame, s_app->Edition());
+    dialog.Layout();
+    wxStaticBox* box = nullptr;
+    std::vector<CHyperlinkStatic*> links;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* b = dynamic_cast<wxStaticBox*>(child))
+            box = b;
+        if (auto* l = dynamic_cast<CHyperlinkStatic*>(child))
+            links.push_back(l);
+    }
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(links.size(), 3u);
+    for (CHyperlinkStatic* link : links) {
+        const wxRect r = link->GetRect();
+        EXPECT_GE(r.width, link->GetTextExtent(link->GetLabel()).x) << link->GetLabel();
+        EXPECT_GT(r.height, 8) << link->GetLabel();
+        EXPECT_TRUE(box->GetRect().Contains(r)) << link->GetLabel();
+    }
+}
+
+// "Fermer la base de contacts" is offered only while a base is loaded.
+TEST_F(FirstStartTest, H_CloseContactBaseIsOfferedOnlyWithABase)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(WxIdOf(cmd::kCloseContactBase));
+    ASSERT_NE(item, nullptr);
+    const auto offered = [&] {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        Pump(50);
+        return item->IsEnabled();
+    };
+    EXPECT_FALSE(offered());
+    CTibravelDoc* doc = frame->Document();
+    ASSERT_NE(doc, nullptr);
+    doc->OpenContactBase(std::string(TV_BINARY_DIR) + "/shell/Exemples/Demo QVT/demo.qvt");
+    EXPECT_TRUE(offered()) << "a base is loaded";
+    doc->OnCloseContactBase();
+    EXPECT_FALSE(offered());
 }
 
 // A real wheel turn over Paris, the pointer kept still: Paris stays under it
