@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/image.h>
@@ -199,8 +200,13 @@ void CTibravelApp::AskForMapFolder(const std::string& looked)
         CFolderBrowser browser("Dossier de la carte", "Choisissez le dossier qui contient Pays et Format :",
                                start.string(), nullptr);
         // No main window yet: the dialog goes to the middle of the screen,
-        // its path field ready for a typed or pasted folder.
-        browser.CreateBrowseWindow()->CentreOnScreen();
+        // its path field ready for a typed or pasted folder. GTK drops a
+        // position given to a window that has never been shown (it would
+        // open in the screen's corner): the window is realised first.
+        wxDialog* window = browser.CreateBrowseWindow();
+        window->Show();
+        window->Hide();
+        window->CentreOnScreen();
         browser.PathEdit()->SetFocus();
         if (browser.Browse() != 1)
             return;

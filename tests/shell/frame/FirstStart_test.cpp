@@ -15,6 +15,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/glcanvas.h>
 #include <wx/menu.h>
 #include <wx/statbox.h>
@@ -70,8 +71,11 @@ public:
         m_timer.Start(50);
     }
     bool Chose() const { return m_chose; }
+    wxRect DialogRect() const { return m_rect; }
 
 private:
+    static constexpr int kTicksToSettle = 4;
+
     void Choose()
     {
         for (wxWindow* w : wxTopLevelWindows) {
@@ -80,8 +84,10 @@ private:
                 continue;
             auto* path = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(CFolderBrowser::IDC_PATH));
             wxWindow* ok = dialog->FindWindow(wxID_OK);
-            if (!path || !ok)
+            // Where the window manager placed it, once it shows.
+            if (!path || !ok || !dialog->IsShownOnScreen() || ++m_ticksShown < kTicksToSettle)
                 return;
+            m_rect = dialog->GetScreenRect();
             m_timer.Stop();
             path->SetValue(wxString(m_folder.c_str(), *wxConvFileName));
             wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
@@ -95,6 +101,8 @@ private:
     std::string m_folder;
     wxTimer m_timer;
     bool m_chose = false;
+    int m_ticksShown = 0;
+    wxRect m_rect;
 };
 
 std::string Utf8(const char* cp1252)
@@ -170,6 +178,12 @@ TEST_F(FirstStartTest, A_WithoutAMapItSaysWhereItLookedAndTheFolderDialogSetsThe
                                     std::string("Voulez-vous choisir maintenant le dossier de la carte ?")})
         EXPECT_NE(question.find(part), std::string::npos) << part << " in\n" << question;
     EXPECT_TRUE(s_chooser->Chose());
+    // With no main window yet, the folder dialog shows in the middle of the
+    // screen, not in its corner.
+    const wxRect screen = wxGetClientDisplayRect();
+    const wxPoint middle = s_chooser->DialogRect().GetPosition() + s_chooser->DialogRect().GetSize() / 2;
+    EXPECT_NEAR(middle.x, screen.x + screen.width / 2, 40) << "dialog at " << s_chooser->DialogRect().x;
+    EXPECT_NEAR(middle.y, screen.y + screen.height / 2, 40) << "dialog at " << s_chooser->DialogRect().y;
 
     const std::string machine = tvtest::ReadFileBytes(s_dir->file("machine.reg"));
     EXPECT_NE(machine.find("\"DossierCarto\"=\"" + s_map + "\""), std::string::npos) << machine;
