@@ -15,7 +15,9 @@
 
 namespace {
 constexpr int kFrameId = 1174;
-constexpr int kPaintWaitMs = 1000;
+// The wait ends with the paint; the bound only covers a window system that
+// never paints it. A first window of a busy desktop can take over a second.
+constexpr int kPaintWaitMs = 3000;
 const tvc::Rgb kGrey(128, 128, 128);
 const tvc::Rgb kBlack(0, 0, 0);
 

@@ -21,11 +21,10 @@ public:
     CGeocodeProgressDialog(wxWindow* parent, CMessageSink& sink);
 
     void SetMode(LocatingMode mode, bool mailIsOutlook = false);
-    // Shows the window and returns once it has been painted (a second at
-    // most): the pass that follows keeps the program busy, and a window
+    // Shows the window and returns once it has been painted (three seconds
+    // at most): the pass that follows keeps the program busy, and a window
     // mapped just before would stay an empty frame until its end.
     void ShowPainted();
-    bool WasPainted() const { return m_painted; }
     void SetProgress(int index, int total);
     void SetCounts(const int (&counts)[kPrecisionLevelCount]);
 
