@@ -40,6 +40,7 @@
 #include "panels/ui/contacts/ContactsTree.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/MapFolderView.h"
+#include "tests/support/RecordingSink.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
@@ -50,15 +51,14 @@ namespace {
 using tvtest::Pump;
 
 // Says yes to the first question (choose the map folder now?) and records
-// everything said.
-struct AnsweringSink : CMessageSink {
-    void ShowMessage(const std::string& text) override { said.push_back(text); }
+// everything said and asked.
+struct AnsweringSink : tvtest::RecordingSink {
     bool AskYesNo(const std::string& text) override
     {
         asked.push_back(text);
         return asked.size() == 1;
     }
-    std::vector<std::string> said, asked;
+    std::vector<std::string> asked;
 };
 
 // Once the map folder dialog shows, types the folder into its path field
@@ -341,13 +341,13 @@ TEST_F(FirstStartTest, E_F1WithNoProgramForHtmlPagesSaysSo)
         unsetenv(name);
     const std::string folder = std::string(TV_BINARY_DIR) + "/shell";
     s_app->Services().programFolder = folder;
-    s_sink.said.clear();
+    s_sink.messages.clear();
 
     input.Press(XK_F1);
-    for (int i = 0; i < 300 && s_sink.said.empty(); ++i)
+    for (int i = 0; i < 300 && s_sink.messages.empty(); ++i)
         Pump(50);
-    ASSERT_EQ(s_sink.said.size(), 1u) << "F1 said nothing";
-    const std::string& text = s_sink.said[0];
+    ASSERT_EQ(s_sink.messages.size(), 1u) << "F1 said nothing";
+    const std::string& text = s_sink.messages[0];
     EXPECT_NE(text.find("L'aide n'a pas pu \xEAtre affich\xE9" "e"), std::string::npos) << text;
     EXPECT_NE(text.find(folder + "/aide/Trevolunde.html"), std::string::npos) << text;
 }
