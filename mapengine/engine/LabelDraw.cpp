@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,34 @@ void FlushTexts(MapDrawContext& ctx)
 {
     if (ctx.textBatch)
         ctx.textBatch->Flush();
+}
+
+// Whether a street name laid out would run under an overlay's area: its
+// runs, a band of the glyphs' height along each, walked a few pixels at a time.
+bool StreetNameOverlapsReservedArea(const MapDrawContext& ctx, const StreetNameLayout& layout,
+                                    const std::function<float(unsigned char)>& advance)
+{
+    int w = 1, h = 1;
+    ctx.gl->GetViewportSize(w, h);
+    const float originX = w / 2.0f + (layout.originX - ctx.centre[0]) * ctx.pixelsPerUnit[0];
+    const float originY = h / 2.0f + (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1];
+    constexpr float kHalfHeight = kStreetGlyphSize / 2;
+    constexpr float kStep = 4;
+    for (const StreetTextRun& run : layout.runs) {
+        float length = 0;
+        for (unsigned char c : run.text)
+            length += advance(c);
+        const float x0 = originX + run.x + run.along * run.dx, y0 = originY + run.y + run.along * run.dy;
+        for (float t = 0;; t = std::min(t + kStep, length)) {
+            const float px = x0 + t * run.dx, py = y0 + t * run.dy;
+            const float box[4] = {px - kHalfHeight, py - kHalfHeight, px + kHalfHeight, py + kHalfHeight};
+            if (ctx.labels->OverlapsReservedArea(box))
+                return true;
+            if (t >= length)
+                break;
+        }
+    }
+    return false;
 }
 
 float Width(const CGeoBox& b) { return b.xmax - b.xmin; }
@@ -170,8 +199,10 @@ void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, con
     const char* text = ctx.roadTexts[kStreetNameLabel];
     const float T = store.GetTextWidth(slot, kStreetGlyphSize, text);
     StreetNameLayout layout;
-    if (!LayoutStreetName(x, y, n, ctx.pixelsPerUnit, chainLength / ctx.scale, text, T,
-                          [&](unsigned char c) { return store.GetCharAdvance(slot, kStreetGlyphSize, c); }, layout))
+    const auto advance = [&](unsigned char c) { return store.GetCharAdvance(slot, kStreetGlyphSize, c); };
+    if (!LayoutStreetName(x, y, n, ctx.pixelsPerUnit, chainLength / ctx.scale, text, T, advance, layout))
+        return;
+    if (ctx.labels && ctx.gl && StreetNameOverlapsReservedArea(ctx, layout, advance))
         return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();

@@ -19,6 +19,23 @@ constexpr int kCreditFont = 0; // Arial 12
 
 } // namespace
 
+bool CMapEngine::CreditLineArea(float box[4]) const
+{
+    const CGLBitmapFont& font = m_fonts[kCreditFont];
+    if (m_creditLine.empty() || !font.IsCreated())
+        return false;
+    int textWidth, textHeight;
+    font.GetTextExtent(m_creditLine.c_str(), textWidth, textHeight);
+    int w, h;
+    ViewportSize(w, h);
+    // The plate of DrawCreditLine, from the window's bottom-left corner.
+    box[0] = w - kRightMargin - textWidth - 3;
+    box[1] = kBottomRow - 2;
+    box[2] = w - kRightMargin + 2;
+    box[3] = kBottomRow + textHeight;
+    return true;
+}
+
 void CMapEngine::DrawCreditLine()
 {
     const CGLBitmapFont& font = m_fonts[kCreditFont];

@@ -221,6 +221,11 @@ private:
     void DrawColourLegend(int level, CGLSurface* dc);
     void DrawStatisticTitle(CGLSurface* dc);
     void DrawStatisticText(int level, CGLSurface* dc);
+    // The window areas of the title, the scale bar and the credit line,
+    // kept free of labels (MapOverlays.cpp).
+    void ReserveOverlayAreas(CLabelPlacer& placer, const CMapFormat& format);
+    // The credit line's area (MapCreditLine.cpp); false when none is drawn.
+    bool CreditLineArea(float box[4]) const;
     // Their shared pieces.
     void LoadMapFrame() const;
     bool IsInsideBox(float x, float y) const;

@@ -119,6 +119,10 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     ctx->triangulation = m_triangulation.get();
     CLabelPlacer placer;
     ctx->labels = &placer;
+    // The overlays drawn after the labels keep their corners: the fonts that
+    // measure them are made first.
+    CreateFonts();
+    ReserveOverlayAreas(placer, *format);
     if (format->statIds[0] != 0) {
         ctx->statistics = m_statistics;
         ctx->colourScale = m_colourScale;

@@ -3,10 +3,12 @@
 // with the marker images they use.
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
+#include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/engine/MapOverlayText.h"
 #include "mapengine/engine/OverlayFrame.h"
 #include "mapengine/image/BmpImage.h"
 #include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/style/MapFormat.h"
 #include "routing/core/RoutePoint.h"
 
 #include <GL/gl.h>
@@ -21,6 +23,12 @@ using overlayframe::Rect;
 using overlayframe::ScopedOverlayFrame;
 
 namespace {
+
+// The title line of the bottom-left corner.
+std::string TitleText(const CMapCountry& country)
+{
+    return std::string(country.GetTitle()) + " - " + country.GetName() + " V." + country.GetVersion();
+}
 
 // Depth at which overlay points are projected onto the window.
 constexpr float kMarkerDepth = 50.4f;
@@ -256,8 +264,7 @@ CMapCountry* CMapEngine::DrawTitle()
     CMapCountry* country = GetCurrentCountry();
     if (!country)
         return nullptr;
-    const std::string text = std::string(country->GetTitle()) + " - " + country->GetName() +
-                             " V." + country->GetVersion();
+    const std::string text = TitleText(*country);
     int w, h;
     ViewportSize(w, h);
     ScopedOverlayFrame frame(w, h);
@@ -266,6 +273,30 @@ CMapCountry* CMapEngine::DrawTitle()
                                   m_textures.GetCurrentFont(), false, 2, 0, kBlack, kPlate);
     glDepthFunc(GL_LEQUAL);
     return country;
+}
+
+void CMapEngine::ReserveOverlayAreas(CLabelPlacer& placer, const CMapFormat& format)
+{
+    // Window pixels from the bottom-left corner, a little wider than what is
+    // drawn so that no label touches an overlay.
+    constexpr float kMargin = 3;
+    const auto reserve = [&placer](float x0, float y0, float x1, float y1) {
+        const float box[4] = {x0 - kMargin, y0 - kMargin, x1 + kMargin, y1 + kMargin};
+        placer.ReserveArea(box);
+    };
+    int w, h;
+    ViewportSize(w, h);
+    if (const CMapCountry* country = GetCurrentCountry()) {
+        const std::string text = TitleText(*country);
+        const float width = m_textures.GetTextWidth(m_textures.GetCurrentFont(), 12, text.c_str());
+        if (width > 0)
+            reserve(0, 0, 2 + width + 4, 18);
+    }
+    if (format.showScaleBar)
+        reserve(w - 120.0f, 2, w - 10.0f, 16);
+    float credit[4];
+    if (CreditLineArea(credit))
+        reserve(credit[0], credit[1], credit[2], credit[3]);
 }
 
 void CMapEngine::DrawScaleBar()

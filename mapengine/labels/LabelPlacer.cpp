@@ -55,8 +55,23 @@ void CLabelPlacer::ClearStreets()
     m_streetCount = 0;
 }
 
+void CLabelPlacer::ReserveArea(const float box[4])
+{
+    m_reserved.push_back({box[0], box[1], box[2], box[3]});
+}
+
+bool CLabelPlacer::OverlapsReservedArea(const float box[4]) const
+{
+    for (const auto& area : m_reserved)
+        if (LabelBoxesOverlap(box, area.data()))
+            return true;
+    return false;
+}
+
 bool CLabelPlacer::AddPlaceLabel(const CPlaceLabel& label, bool unique)
 {
+    if (OverlapsReservedArea(label.box))
+        return false;
     PointerListNode* cur = nullptr;
     for (void* p = m_labels.GetFirst(cur); cur; p = m_labels.GetNext(cur)) {
         const auto* kept = static_cast<const CMapLabel*>(p);
@@ -88,6 +103,9 @@ bool CLabelPlacer::AddExitLabel(const CExitLabel& label) { return AddMergedLabel
 
 bool CLabelPlacer::AddMergedLabel(const CRoadNumberLabel& label, bool exitRule)
 {
+    // Another candidate of the road, away from the overlays, may be kept.
+    if (OverlapsReservedArea(label.box))
+        return false;
     CRoadNumberLabel* chosen = nullptr;
     bool overlap = false;
     PointerListNode* cur = nullptr;

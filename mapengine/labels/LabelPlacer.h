@@ -5,6 +5,9 @@
 // of one road number or exit merged into one label, and the sections of each
 // street gathered. After the layers the kept labels are drawn in the order
 // they were kept. The placer owns every kept label and every street group.
+#include <array>
+#include <vector>
+
 #include "mapengine/foundation/HashTable.h"
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/labels/MapLabel.h"
@@ -24,6 +27,12 @@ public:
     void Clear();
     // Deletes the street groups and empties their table.
     void ClearStreets();
+
+    // A part of the window that the overlays drawn after the labels cover
+    // (the scale bar, the credit line), in the labels' window pixels (origin
+    // at the bottom left): no label is kept over it.
+    void ReserveArea(const float box[4]);
+    bool OverlapsReservedArea(const float box[4]) const;
 
     // True when kept. With unique, the object may have one label only.
     bool AddPlaceLabel(const CPlaceLabel& label, bool unique);
@@ -51,6 +60,7 @@ private:
     bool AddMergedLabel(const CRoadNumberLabel& label, bool exitRule);
 
     CPointerList m_labels;
+    std::vector<std::array<float, 4>> m_reserved;
     CHashTable m_streets;
     int m_streetCount = 0;
 };

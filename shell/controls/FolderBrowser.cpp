@@ -20,11 +20,22 @@ int CWxMessageBox::Show(const std::string& text, MessageBoxKind kind)
     return r == wxYES ? IDYES : r == wxNO ? IDNO : r == wxCANCEL ? IDCANCEL : IDOK;
 }
 
+class CFolderBrowser::Events : public wxEvtHandler {
+public:
+    explicit Events(CFolderBrowser& owner) : m_owner(owner) {}
+    void OnTree(wxTreeEvent&) { m_owner.OnSelectionChanged(); }
+    void OnEdit(wxCommandEvent&) { m_owner.OnEditChanged(); }
+    void OnOK(wxCommandEvent&) { m_owner.OnOK(); }
+
+private:
+    CFolderBrowser& m_owner;
+};
+
 CFolderBrowser::CFolderBrowser(const std::string& caption, const std::string& instruction,
                                const std::string& startFolder, wxWindow* parent)
     : m_caption(caption), m_instruction(instruction), m_startFolder(startFolder),
       m_owner(parent ? wxGetTopLevelParent(parent) : wxTheApp ? wxTheApp->GetTopWindow() : nullptr),
-      m_defaultBox(nullptr), m_box(&m_defaultBox)
+      m_defaultBox(nullptr), m_box(&m_defaultBox), m_events(std::make_unique<Events>(*this))
 {
 }
 
@@ -54,9 +65,9 @@ wxDialog* CFolderBrowser::CreateBrowseWindow()
     sizer->Add(m_window->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
     m_window->SetSizer(sizer);
 
-    m_tree->Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent&) { OnSelectionChanged(); });
-    m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnEditChanged(); });
-    m_window->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    m_tree->Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, &Events::OnTree, m_events.get());
+    m_edit->Bind(wxEVT_TEXT, &Events::OnEdit, m_events.get());
+    m_window->Bind(wxEVT_BUTTON, &Events::OnOK, m_events.get(), wxID_OK);
     m_tree->SetPath(tvc::ToWx(start));
     OnSelectionChanged();
     return m_window;

@@ -50,6 +50,10 @@ public:
     bool Accepted() const { return m_accepted; }
 
 private:
+    // The handlers the window's controls call. The window is destroyed after
+    // this object (a top-level window goes at the next idle time): bound as
+    // methods of a handler this object owns, they are unbound when it goes.
+    class Events;
     void OnSelectionChanged();
     void OnEditChanged();
     void EnableOK(bool enable);
@@ -63,4 +67,5 @@ private:
     wxGenericDirCtrl* m_tree = nullptr;
     CWxMessageBox m_defaultBox;
     IMessageBoxSeam* m_box;
+    std::unique_ptr<Events> m_events;
 };

@@ -49,6 +49,13 @@ void CHyperlinkStatic::Paint(wxDC& dc)
     dc.DrawText(tvc::ToWx(m_state.Label()), 0, 0);
 }
 
+wxSize CHyperlinkStatic::DoGetBestSize() const
+{
+    wxClientDC dc(const_cast<CHyperlinkStatic*>(this));
+    dc.SetFont((GetParent() ? GetParent()->GetFont() : GetFont()).Underlined());
+    return dc.GetTextExtent(tvc::ToWx(m_state.Label()));
+}
+
 void CHyperlinkStatic::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);

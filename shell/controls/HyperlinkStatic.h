@@ -28,6 +28,10 @@ public:
     // (no shell). Tests replace it.
     static std::function<void(const std::string& url)> s_openUrl;
 
+protected:
+    // The size of its text, so that a sizer gives the link room.
+    wxSize DoGetBestSize() const override;
+
 private:
     void OnPaint(wxPaintEvent& e);
     void OnMotion(wxMouseEvent& e);

@@ -45,7 +45,7 @@ bool CSplashWindow::Create(wxWindow* parent)
     });
     m_window->CentreOnParent();
     m_timer.SetOwner(m_window);
-    m_window->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Hide(); });
+    m_window->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnDelayOver(); });
     m_timer.StartOnce(kDelayMs);
     // The object lives as long as its window.
     m_window->Bind(wxEVT_DESTROY, [this, w = m_window](wxWindowDestroyEvent& e) {
@@ -60,6 +60,17 @@ CSplashWindow::~CSplashWindow()
 {
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void CSplashWindow::OnDelayOver()
+{
+    // The program is busy at start-up while the splash shows: a key or a
+    // button pressed then waits in the queue, maybe behind this timer. It was
+    // pressed while the splash showed, so it must close the splash (and go
+    // no further) rather than reach the window under it: the splash goes
+    // once the queue is empty, after every press waiting in it.
+    if (m_window)
+        m_window->Bind(wxEVT_IDLE, [this](wxIdleEvent&) { Hide(); });
 }
 
 void CSplashWindow::Hide()

@@ -34,6 +34,7 @@ private:
     ~CSplashWindow();
     bool Create(wxWindow* parent);
     void Hide();
+    void OnDelayOver();
 
     wxBitmap m_bitmap;
     wxFrame* m_window = nullptr;

@@ -68,7 +68,7 @@ void CFrameLocatingUi::BeginPass(LocatingMode mode)
     m_dialog->SetMode(mode);
     static constexpr int kZero[kPrecisionLevelCount] = {};
     m_dialog->SetCounts(kZero);
-    m_dialog->Show();
+    m_dialog->ShowPainted();
     m_services.busy = true;
     m_frame.Enable(false);
 }

@@ -1,6 +1,9 @@
 #include "shell/frame/GeocodeProgressDialog.h"
 
+#include <wx/evtloop.h>
 #include <wx/sizer.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -12,6 +15,9 @@
 
 namespace {
 constexpr int kFrameId = 1174;
+// The wait ends with the paint; the bound only covers a window system that
+// never paints it. A first window of a busy desktop can take over a second.
+constexpr int kPaintWaitMs = 3000;
 const tvc::Rgb kGrey(128, 128, 128);
 const tvc::Rgb kBlack(0, 0, 0);
 
@@ -75,6 +81,11 @@ CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& s
     SetSizerAndFit(top);
     SetMode(LocatingMode::Clients);
 
+    // The bar paints last among the window's parts that change.
+    m_bar->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+        m_painted = true;
+        e.Skip();
+    });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnShorten(); }, kShortenId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCancel(); }, kCancelId);
     CentreOnParent();
@@ -91,6 +102,22 @@ void CGeocodeProgressDialog::SetMode(LocatingMode mode, bool mailIsOutlook)
             icon->Show(m_model.IconColumnShown(kColumnModes[column]));
     Layout();
     Fit();
+}
+
+void CGeocodeProgressDialog::ShowPainted()
+{
+    Show();
+    // Only the window system's own events (mapping, paints) are handled
+    // meanwhile: no key or click reaches the program before the pass.
+    // At start-up the program's event loop has not run yet: one stands in.
+    wxEventLoopGuarantor loop;
+    const wxLongLong end = wxGetLocalTimeMillis() + kPaintWaitMs;
+    while (!m_painted && wxGetLocalTimeMillis() < end) {
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI);
+        if (!m_painted)
+            wxMilliSleep(5);
+    }
+    Update();
 }
 
 void CGeocodeProgressDialog::SetProgress(int index, int total)

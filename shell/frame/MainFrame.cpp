@@ -446,7 +446,17 @@ void CMainFrame::OnClose(wxCloseEvent& e)
         m_statsAroundPoint->Destroy();
         m_statsAroundPoint = nullptr;
     }
-    e.Skip(); // the document closes and the frame is destroyed
+    // The document closes now, while every window is whole: the view copies
+    // its position into the engine settings, the document writes the base's
+    // cache. Everything else the program writes at the end follows at once,
+    // before GTK starts taking the windows down.
+    if (wxDocManager* documents = GetDocumentManager(); documents && !documents->CloseDocuments(!e.CanVeto())) {
+        e.Veto();
+        return;
+    }
+    SaveClientCache();
+    TheApp().SaveBeforeExit();
+    e.Skip(); // the frame is destroyed
 }
 
 void CMainFrame::AttachMapWindow(wxWindow* window)

@@ -1,12 +1,15 @@
 #include "shell/frame/TibravelApp.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/snglinst.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -14,6 +17,7 @@
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "platform/settings/FileSettingsStore.h"
+#include "shell/controls/FolderBrowser.h"
 #include "shell/controls/SplashWindow.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
@@ -26,6 +30,17 @@
 #include "shell/framecore/StartupArgs.h"
 #include "shell/view/TibravelDoc.h"
 #include "shell/view/TibravelView.h"
+
+namespace {
+
+std::string NoHelpViewerMessage(const std::string& shownPath)
+{
+    return "L'aide n'a pas pu \xEAtre affich\xE9" "e : aucun navigateur ni aucun programme du bureau n'ouvre les "
+           "pages HTML (xdg-open a \xE9" "chou\xE9).\n\nInstallez un navigateur (par exemple Firefox), ou ouvrez "
+           "vous-m\xEAme le fichier :\n" + shownPath;
+}
+
+} // namespace
 
 void CWxMessageSink::ShowMessage(const std::string& text)
 {
@@ -44,6 +59,11 @@ MessageAnswer CWxMessageSink::AskYesNoCancel(const std::string& text)
     const int answer = wxMessageBox(FromCp1252(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
                                     wxYES_NO | wxCANCEL | wxICON_QUESTION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     return answer == wxYES ? MessageAnswer::Yes : answer == wxNO ? MessageAnswer::No : MessageAnswer::Cancel;
+}
+
+void CStderrMessageSink::ShowMessage(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", FromCp1252(text).utf8_str().data());
 }
 
 void CAppSinkRelay::ShowMessage(const std::string& text)
@@ -108,9 +128,20 @@ bool CTibravelApp::OnInit()
     m_services.CreateFontAndCursors();
     m_services.SetProgramFolderFromExecutable(CurrentExecutablePath());
 
+    // A run that only takes a screenshot shows no dialog: what the program
+    // would say goes to the error output.
+    const std::string shot = ScreenshotRequest(m_args);
+    if (!shot.empty()) {
+        CSplashWindow::Enable(false);
+        if (m_sink == &m_wxSink)
+            m_sink = &m_stderrSink;
+    }
+
     CRegistrySettings machine;
-    PrepareMachineSettings(machine, m_edition, m_services.programFolder);
+    const std::string mapFolder = PrepareMachineSettings(machine, m_edition, m_services.programFolder);
     m_engineSettings.Load(kMakerKey, m_edition.productKey, m_edition.versionText);
+    if (m_engineSettings.GetCountryCount() == 0)
+        AskForMapFolder(mapFolder);
     m_services.ReadRenderSettings(m_edition.productKey);
     m_services.ReadDebugGL(m_edition.productKey);
     m_services.ReadCompanyName(m_edition.productKey);
@@ -133,7 +164,7 @@ bool CTibravelApp::OnInit()
     if (m_beforeAddressBook)
         m_beforeAddressBook();
     LoadAddressBook();
-    if (m_edition.isDirectoryEdition)
+    if (m_edition.isDirectoryEdition && shot.empty())
         RunWelcomeStep();
     // The contact base named after "<base>" is opened now.
     // The path is taken from the arguments' own bytes (the file system's
@@ -149,10 +180,46 @@ bool CTibravelApp::OnInit()
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 
-    const std::string shot = ScreenshotRequest(m_args);
     if (!shot.empty())
         TakeScreenshotAndClose(shot);
     return true;
+}
+
+void CTibravelApp::AskForMapFolder(const std::string& looked)
+{
+    // The folder comes from the settings or the file system: its bytes are
+    // the file system's encoding, not the program's Windows-1252 text.
+    const auto shown = [](const std::string& path) { return ToCp1252(wxString(path.c_str(), *wxConvFileName)); };
+    std::string folder = looked;
+    std::error_code ec;
+    while (m_sink->AskYesNo(NoMapQuestion(shown(folder), std::filesystem::is_directory(folder, ec)))) {
+        // The browser starts at the nearest folder that exists.
+        std::filesystem::path start = std::filesystem::path(folder);
+        while (!start.empty() && start != start.root_path() && !std::filesystem::is_directory(start, ec))
+            start = start.parent_path();
+        CFolderBrowser browser("Dossier de la carte", "Choisissez le dossier qui contient Pays et Format :",
+                               start.string(), nullptr);
+        // No main window yet: the dialog goes to the middle of the screen,
+        // its path field ready for a typed or pasted folder. GTK drops a
+        // position given to a window that has never been shown (it would
+        // open in the screen's corner): the window is realised first.
+        wxDialog* window = browser.CreateBrowseWindow();
+        window->Show();
+        window->Hide();
+        window->CentreOnScreen();
+        browser.PathEdit()->SetFocus();
+        if (browser.Browse() != 1)
+            return;
+        folder = browser.GetFolder();
+        if (!FolderHoldsMap(folder)) {
+            m_sink->ShowMessage(NotAMapFolderMessage(shown(folder)));
+            continue;
+        }
+        CRegistrySettings machine;
+        SetMapFolder(machine, m_edition, folder);
+        m_engineSettings.Load(kMakerKey, m_edition.productKey, m_edition.versionText);
+        return;
+    }
 }
 
 CGeocoder& CTibravelApp::Geocoder()
@@ -197,6 +264,13 @@ int CTibravelApp::FilterEvent(wxEvent& event)
     return CSplashWindow::FilterMessage(event) ? Event_Processed : Event_Skip;
 }
 
+void CTibravelApp::SaveBeforeExit()
+{
+    m_engineSettings.Save(kMakerKey, m_edition.productKey);
+    if (m_addressBook)
+        m_addressBook->SaveChanges();
+}
+
 int CTibravelApp::OnExit()
 {
     m_engineSettings.Save(kMakerKey, m_edition.productKey);
@@ -225,8 +299,20 @@ void CTibravelApp::OpenHelp()
     const wchar_t* argvHelp[] = {L"xdg-open", wxPath.wc_str(), nullptr};
     wxExecuteEnv env;
     env.cwd = wxString(m_services.programFolder.c_str(), *wxConvFileName);
-    if (wxExecute(argvHelp, wxEXEC_ASYNC, nullptr, &env) <= 0)
+    // xdg-open says nothing when no program of the desktop shows HTML pages:
+    // it only ends with a status other than 0 (3 when it found no way).
+    auto* opener = new CHelpOpener(shown);
+    if (wxExecute(argvHelp, wxEXEC_ASYNC, opener, &env) <= 0) {
+        delete opener;
         ShowMessage("Le fichier d'aide " + shown + " n'a pas pu \xEAtre ouvert.");
+    }
+}
+
+void CHelpOpener::OnTerminate(int, int status)
+{
+    if (status != 0 && wxTheApp)
+        wxTheApp->CallAfter([text = NoHelpViewerMessage(m_shownPath)] { TheApp().ShowMessage(text); });
+    delete this;
 }
 
 // For the tests: once the window has settled, the screen area of the main

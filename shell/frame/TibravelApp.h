@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/process.h>
 
 #include "mapengine/settings/MapSettings.h"
 #include "platform/messages/MessageSink.h"
@@ -31,6 +32,24 @@ public:
     MessageAnswer AskYesNoCancel(const std::string& text) override;
 };
 
+// Where a run without a user (a screenshot run) says what it would show:
+// the error output; every question is answered No.
+class CStderrMessageSink : public CMessageSink {
+public:
+    void ShowMessage(const std::string& text) override;
+};
+
+// The desktop's opener of the help page: when it ends in failure (no
+// browser, no program for HTML pages) the user is told.
+class CHelpOpener : public wxProcess {
+public:
+    explicit CHelpOpener(std::string shownPath) : m_shownPath(std::move(shownPath)) {}
+    void OnTerminate(int pid, int status) override;
+
+private:
+    std::string m_shownPath;
+};
+
 // Passes the messages of the core services to the application's current sink.
 class CAppSinkRelay : public CMessageSink {
 public:
@@ -48,6 +67,10 @@ public:
 
     bool OnInit() override; // the start-up sequence
     int OnExit() override;  // saves the engine settings, lets go of the lock
+    // Writes the engine settings and the address book's flags and cache once
+    // the main window is closing (its document closed); the later steps of
+    // the shutdown then find nothing left to write.
+    void SaveBeforeExit();
     void OnInitCmdLine(wxCmdLineParser&) override {}
     bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
     // The splash window sees every event first.
@@ -96,6 +119,9 @@ public:
 
 private:
     bool CreateMainWindow();
+    // No map in the folder the settings name (looked): says so, and lets the
+    // user choose the map folder, which becomes DossierCarto.
+    void AskForMapFolder(const std::string& looked);
     void TakeScreenshotAndClose(const std::string& file);
     void OnActivateApp(wxActivateEvent& e);
     // The main window is going: the book no longer reaches its dialogs.
@@ -115,6 +141,7 @@ private:
     CMainFrame* m_frame = nullptr;
     std::vector<std::string> m_args;
     CWxMessageSink m_wxSink;
+    CStderrMessageSink m_stderrSink;
     CMessageSink* m_sink = &m_wxSink;
     CAppSinkRelay m_relay;
 };

@@ -85,6 +85,9 @@ CommandState GetCommandState(int id, const FrameState& s)
         case cmd::kCloseSalesFolder:
             c.enabled = c.enabled && s.salesFolderOpen;
             break;
+        case cmd::kCloseContactBase:
+            c.enabled = c.enabled && s.contactBaseLoaded;
+            break;
         case cmd::kViewToolbar:
             c.checked = s.toolbarShown;
             break;

@@ -103,7 +103,8 @@ void CMapWindow::OnSize(wxSizeEvent&)
 
 void CMapWindow::OnScroll(wxScrollEvent& e)
 {
-    m_view->OnScrollBar(e.GetOrientation(), e.GetEventType(), e.GetPosition());
+    if (m_view)
+        m_view->OnScrollBar(e.GetOrientation(), e.GetEventType(), e.GetPosition());
 }
 
 CTibravelView::CTibravelView() : m_hoverTimer(this, kHoverTimerId) {}
@@ -209,16 +210,10 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
         canvas->Bind(wxEVT_RIGHT_DOWN, &CTibravelView::OnRightDown, this);
         canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTibravelView::OnCaptureLost, this);
         canvas->Bind(wxEVT_CONTEXT_MENU, &CTibravelView::OnContextMenu, this);
-        canvas->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
-            Activate(true);
-            e.Skip();
-        });
+        canvas->Bind(wxEVT_SET_FOCUS, &CTibravelView::OnCanvasFocus, this);
     }
     // The context menu's choices come to the view's window.
-    m_window->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        if (!RunCommand(e.GetId()))
-            e.Skip();
-    });
+    m_window->Bind(wxEVT_MENU, &CTibravelView::OnWindowMenu, this);
     // The view's commands come first from the frame through the document manager.
     Bind(wxEVT_MENU, &CTibravelView::OnMenuCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_UPDATE_UI, &CTibravelView::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
@@ -229,10 +224,29 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     return true;
 }
 
+// The canvas and the view's window outlive the view: the frame destroys them
+// after the document has closed, and GTK still moves the focus and sends
+// events meanwhile. Every handler they call on the view is therefore bound as
+// a method of the view, which wx unbinds when the view is deleted; none is a
+// lambda holding the view.
+void CTibravelView::OnCanvasFocus(wxFocusEvent& e)
+{
+    Activate(true);
+    e.Skip();
+}
+
+void CTibravelView::OnWindowMenu(wxCommandEvent& e)
+{
+    if (!RunCommand(e.GetId()))
+        e.Skip();
+}
+
 bool CTibravelView::OnClose(bool deleteWindow)
 {
     if (!wxView::OnClose(deleteWindow))
         return false;
+    if (m_window)
+        m_window->ForgetView();
     m_hoverTimer.Stop();
     FreeMapImage();
     SaveView();
@@ -802,10 +816,11 @@ void CTibravelView::OnWheel(wxMouseEvent& e)
         const bool in = static_cast<int16_t>(e.GetWheelRotation()) > 0;
         {
             wxBusyCursor wait;
-            if (in)
-                m_engine.ZoomIn(kZoomStep);
-            else
-                m_engine.ZoomOut(kZoomStep);
+            // As every map program does, the wheel zooms about the point
+            // under the pointer rather than the map's centre.
+            const int h = GLCanvas() ? GLCanvas()->GetClientSize().y : 0;
+            ZoomAboutPoint(m_engine, in, kZoomStep, static_cast<float>(e.GetX()),
+                           static_cast<float>(h - e.GetY() - 1));
             HideBubble();
             RequestFullRender();
         }

@@ -49,6 +49,9 @@ public:
     void SetCanvas(wxWindow* canvas);
     wxScrollBar* ScrollBar(int orientation) const { return orientation == wxHORIZONTAL ? m_bars[0] : m_bars[1]; }
 
+    // The view has closed: the bars no longer reach it.
+    void ForgetView() { m_view = nullptr; }
+
     // Paints of the map (full or restore-only) since the window was made.
     int PaintCount() const { return m_paints; }
     void CountPaint() { ++m_paints; }
@@ -241,6 +244,9 @@ private:
     void OnRightDown(wxMouseEvent& e);
     void OnCaptureLost(wxMouseCaptureLostEvent& e);
     void OnCanvasPaint(wxPaintEvent& e);
+    void OnCanvasFocus(wxFocusEvent& e);
+    void OnWindowMenu(wxCommandEvent& e);
+    void OnPressHidesBubble(wxMouseEvent& e);
     void OnMenuCommand(wxCommandEvent& e);
     void OnUpdateCommand(wxUpdateUIEvent& e);
     void OnScaleCombo(wxCommandEvent& e);

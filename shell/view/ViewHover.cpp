@@ -24,6 +24,12 @@ constexpr int kBubbleOffsetY = -25;
 
 } // namespace
 
+void CTibravelView::OnPressHidesBubble(wxMouseEvent& e)
+{
+    HideBubble();
+    e.Skip();
+}
+
 void CTibravelView::UpdateHover(int x, int y)
 {
     wxWindow* canvas = GLCanvas();
@@ -34,12 +40,8 @@ void CTibravelView::UpdateHover(int x, int y)
         m_bubble = new CMapTooltipDialog(canvas, host->UiServices().font);
         // Any button pressed on the map hides the bubble (the left button's
         // handler does it itself); the press then goes on as before.
-        auto hide = [this](wxMouseEvent& e) {
-            HideBubble();
-            e.Skip();
-        };
-        canvas->Bind(wxEVT_RIGHT_DOWN, hide);
-        canvas->Bind(wxEVT_MIDDLE_DOWN, hide);
+        canvas->Bind(wxEVT_RIGHT_DOWN, &CTibravelView::OnPressHidesBubble, this);
+        canvas->Bind(wxEVT_MIDDLE_DOWN, &CTibravelView::OnPressHidesBubble, this);
     }
     if (!m_hoverNames) {
         EnsureAddressDatabase();

@@ -76,11 +76,18 @@ CAddressBook::CAddressBook(fs::path dataFolder, fs::path cardFolder)
 
 CAddressBook::~CAddressBook()
 {
+    SaveChanges();
+    m_contacts.clear();
+}
+
+void CAddressBook::SaveChanges()
+{
     m_flags.MergeFrom(*this);
     // A book never loaded never read the file: saving would replace it.
-    if (m_flagsChanged && m_loaded)
-        m_flags.Save();
-    m_contacts.clear();
+    if (m_flagsChanged && m_loaded && m_flags.Save())
+        m_flagsChanged = false;
+    if (m_cache.IsDirty())
+        m_cache.Save();
 }
 
 ContactRecord* CAddressBook::GetContact(int index)

@@ -24,8 +24,7 @@ public:
     // dataFolder: where "SaveCtc.dat" and "SavePoint.dat" live; cardFolder:
     // the vCard folder.
     CAddressBook(std::filesystem::path dataFolder, std::filesystem::path cardFolder);
-    // Merges the flags into the store, writes the flag file when they changed;
-    // the cache then writes its file when it changed.
+    // Writes what changed (SaveChanges).
     ~CAddressBook();
     CAddressBook(const CAddressBook&) = delete;
     CAddressBook& operator=(const CAddressBook&) = delete;
@@ -34,6 +33,11 @@ public:
     // and the window side of the locating pass.
     void SetLocator(IAddressLocator* locator) { m_locator = locator; }
     void SetLocatingUi(ILocatingUi* ui) { m_ui = ui ? ui : &NullLocatingUi(); }
+
+    // Merges the flags into the store and writes the flag file when they
+    // changed, then the cache's file when it changed. A second call with
+    // nothing changed since writes nothing.
+    void SaveChanges();
 
     // (Re)reads and locates every contact; the first load reads the flag
     // file, a later one keeps the flags set since.

@@ -197,8 +197,10 @@ void CContactsPanel::BuildTreeRoots()
     Nodes& n = *m_nodes;
     if (!n.root.IsOk())
         n.root = m_tree->Append(wxTreeItemId(), "Contacts", -1, NodeKind::Root, -1, true);
+    // The address book is the desktop's folder of vCards, not a mail
+    // client's: its node is named for what it is.
     if (!n.outlook.IsOk())
-        n.outlook = m_tree->Append(n.root, "Outlook", contacts::kOutlookImage, NodeKind::Outlook, -1, true);
+        n.outlook = m_tree->Append(n.root, "Carnet d'adresses", contacts::kOutlookImage, NodeKind::Outlook, -1, true);
     if (!n.home.IsOk())
         n.home = m_tree->Append(n.outlook, "Domicile", contacts::kGroupImage, NodeKind::Home, -1, true);
     if (!n.office.IsOk())

@@ -70,3 +70,28 @@ void SaveViewToSettings(const CMapEngine& engine, CMapSettings& settings)
             settings.SetCountryShown(i, country->IsShown());
         }
 }
+
+void ZoomAboutPoint(CMapEngine& engine, bool in, float factor, float x, float y)
+{
+    const mapview::CMapView& view = engine.GetView();
+    if (!(view.PixelsPerUnitX() > 0) || !(view.PixelsPerUnitY() > 0))
+        return;
+    // The point under the pointer, by the inverse of MapToScreen.
+    float cx = 0, cy = 0;
+    engine.MapToScreen(view.CenterX(), view.CenterY(), cx, cy);
+    const float px = view.CenterX() + (x - cx) / view.PixelsPerUnitX();
+    const float py = view.CenterY() + (y - cy) / view.PixelsPerUnitY();
+    if (in)
+        engine.ZoomIn(factor);
+    else
+        engine.ZoomOut(factor);
+    // The centre moves so that the point comes back under the pointer. In
+    // the geographic mode the pixels per degree of longitude follow the
+    // centre's latitude: a second step takes up what the first one moved.
+    for (int step = 0; step < 2; ++step) {
+        float sx = 0, sy = 0;
+        engine.MapToScreen(px, py, sx, sy);
+        engine.SetCenter(view.CenterX() + (sx - x) / view.PixelsPerUnitX(),
+                         view.CenterY() + (sy - y) / view.PixelsPerUnitY());
+    }
+}

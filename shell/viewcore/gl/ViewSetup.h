@@ -1,8 +1,8 @@
 #pragma once
 // What the map view does with the map engine when it starts and when it
 // closes: countries, home view, formats with their stored display profiles,
-// the engine's layers and the view from the engine settings; and the view
-// saved back into the settings.
+// the engine's layers and the view from the engine settings; the view
+// saved back into the settings; and the wheel's zoom about the pointer.
 
 class CMapEngine;
 class CMapSettings;
@@ -23,3 +23,7 @@ void LoadViewEngine(CMapEngine& engine, CMapSettings& settings);
 
 // Copies the engine's view and the loaded countries' flags into the settings.
 void SaveViewToSettings(const CMapEngine& engine, CMapSettings& settings);
+
+// Zooms in or out by factor keeping the map point under the window point
+// (x, y) of the viewport (y upward, as the engine's viewport) where it is.
+void ZoomAboutPoint(CMapEngine& engine, bool in, float factor, float x, float y);

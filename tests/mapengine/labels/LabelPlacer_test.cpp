@@ -43,6 +43,41 @@ std::vector<const CMapLabel*> Kept(const CLabelPlacer& placer)
     return out;
 }
 
+// The corners the overlays cover (scale bar, credit line) take no label of
+// any group, not even group 0: a place label or a road number there is
+// refused, one beside them is kept, and a road's other candidate is kept.
+TEST(LabelPlacer, NoLabelIsKeptOverAReservedArea)
+{
+    CLabelPlacer placer;
+    const float scaleBar[4] = {880, 0, 1000, 20};
+    placer.ReserveArea(scaleBar);
+    const struct {
+        const char* name;
+        float x, y;
+        bool kept;
+    } cases[] = {
+        {"inside", 900, 5, false},
+        {"straddling the edge", 850, 10, false},
+        {"touching the edge", 840, 20, false},
+        {"just clear above", 900, 21, true},
+        {"just clear left", 839, 5, true},
+    };
+    for (const auto& c : cases) {
+        for (int16_t group : {int16_t(0), int16_t(3)}) {
+            CLabelPlacer fresh;
+            fresh.ReserveArea(scaleBar);
+            EXPECT_EQ(fresh.AddPlaceLabel(Place("MEUDON", group, c.x, c.y), false), c.kept) << c.name << " " << group;
+            EXPECT_EQ(Kept(fresh).size(), c.kept ? 1u : 0u) << c.name;
+        }
+    }
+    // A road number under the bar is not kept; the road's next candidate is.
+    EXPECT_FALSE(placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 2, 950, 10)));
+    EXPECT_TRUE(Kept(placer).empty());
+    EXPECT_TRUE(placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 2, 950, 60)));
+    ASSERT_EQ(Kept(placer).size(), 1u);
+    EXPECT_FLOAT_EQ(Kept(placer)[0]->box[1], 55);
+}
+
 TEST(LabelPlacer, PlaceLabelsCollideOnlyInsideTheirGroup)
 {
     const char* a = "MELUN";

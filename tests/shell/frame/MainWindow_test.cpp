@@ -459,7 +459,7 @@ TEST_F(MainWindowTest, F5_F1OpensTheHtmlHelpWithTheDesktopsViewer)
     const std::string folder = std::string(TV_BINARY_DIR) + "/shell";
     const std::string help = tvtest::ReadFileBytes(folder + "/aide/Trevolunde.html");
     EXPECT_NE(help.find("<title>Aide de Venturalis</title>"), std::string::npos);
-    for (const char* part : {"charset=\"utf-8\"", "Se d\xC3\xA9placer sur la carte", "Formats et couches",
+    for (const char* part : {"charset=\"utf-8\"", "Se d\xC3\xA9placer sur la carte", "Options carte",
                              "Impression et export", "Sources des donn\xC3\xA9" "es et licences", "ODbL",
                              "OpenStreetMap", "Etalab", "Natural Earth"})
         EXPECT_NE(help.find(part), std::string::npos) << part;

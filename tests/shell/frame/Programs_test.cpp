@@ -3,13 +3,22 @@
 // settings under its own product key.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "tests/support/DesktopInput.h"
+#include "tests/support/MapFolderView.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowManager.h"
 
 namespace {
 
@@ -26,6 +35,135 @@ std::string Quoted(const std::string& s)
 }
 
 class ProgramsTest : public ::testing::TestWithParam<Program> {};
+
+using Clock = std::chrono::steady_clock;
+
+// The program started as a desktop starts it, on its own settings and data
+// folders; ended by the test only when it outlives its time.
+class StartedProgram {
+public:
+    StartedProgram(const std::string& exe, const tvtest::TempDir& dir, std::vector<std::string> args)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("TV_SETTINGS_DIR", dir.str().c_str(), 1);
+            setenv("TV_DATA_DIR", dir.file("donnees").c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~StartedProgram()
+    {
+        if (m_pid > 0 && !m_ended) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    pid_t Pid() const { return m_pid; }
+    // Waits for the end; false when the program still runs after `limit`.
+    bool WaitEnd(std::chrono::seconds limit)
+    {
+        const auto end = Clock::now() + limit;
+        while (!m_ended && Clock::now() < end) {
+            m_ended = waitpid(m_pid, &m_status, WNOHANG) == m_pid;
+            if (!m_ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_ended;
+    }
+    int WaitStatus() const { return m_status; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    int m_status = 0;
+};
+
+std::string ExitDescription(int status)
+{
+    if (WIFSIGNALED(status))
+        return "ended by signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+// A run that only takes a screenshot, at a first start (no settings, a map
+// folder that does not exist, the directory edition's welcome not yet
+// declined): no dialog waits for a click, and the program ends on its own.
+TEST_P(ProgramsTest, AScreenshotRunAtAFirstStartShowsNoDialogAndEnds)
+{
+    const Program& p = GetParam();
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("machine.reg"), std::string("[SOFTWARE\\Dravelin\\") + p.productKey +
+                                                        "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
+                                                        dir.file("nulle-part") + "\"\n");
+    const auto start = Clock::now();
+    StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/" + p.file, dir,
+                           {"--screenshot", dir.file("premier.png")});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(program.WaitEnd(std::chrono::seconds(30))) << "the run waits for something";
+    EXPECT_TRUE(WIFEXITED(program.WaitStatus()) && WEXITSTATUS(program.WaitStatus()) == 0)
+        << ExitDescription(program.WaitStatus());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    wxInitializer wx;
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(dir.file("premier.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_GT(image.GetWidth(), 400);
+}
+
+// A user's session: keys and the mouse over the map, then Alt+F4 as the
+// window manager's close. The program ends with status 0, having written its
+// settings on the way.
+TEST_P(ProgramsTest, ClosesWithAltF4AfterKeysAndMouse)
+{
+    const Program& p = GetParam();
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: set TV_DEMO_MAP or run scripts/build-demo-map.sh";
+    tvtest::WindowManager wm;
+    std::string why;
+    ASSERT_TRUE(wm.Start(&why)) << why;
+    tvtest::DesktopInput input;
+    ASSERT_TRUE(input.Ready(&why)) << why;
+
+    tvtest::TempDir dir;
+    const std::string product = std::string("\\Dravelin\\") + p.productKey;
+    tvtest::WriteFileBytes(dir.file("machine.reg"),
+                           "[SOFTWARE" + product + "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map + "\"\n");
+    // The directory edition's welcome is not asked for here.
+    tvtest::WriteFileBytes(dir.file("user.reg"), "[Software" + product + "\\Mirelune]\n\"IniFlag\"=\"0\"\n");
+    StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/" + p.file, dir, {"-Embedding"});
+    ASSERT_GT(program.Pid(), 0);
+
+    Window window = 0;
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < limit && (window == 0 || input.ActiveWindow() != window)) {
+        window = input.WindowOfProcess(program.Pid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(window, 0u) << "the program showed no window";
+    ASSERT_EQ(input.ActiveWindow(), window) << "the window manager did not activate the window";
+
+    input.Press(XK_Right);
+    input.Press(XK_Right);
+    int x = 0, y = 0;
+    ASSERT_TRUE(input.ScreenPoint(window, 0.75, 0.5, &x, &y));
+    input.MoveTo(x, y);
+    input.Click(1);
+    input.Click(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    input.Press(XK_F4, {XK_Alt_L});
+    ASSERT_TRUE(program.WaitEnd(std::chrono::seconds(30))) << "Alt+F4 did not end the program";
+    EXPECT_TRUE(WIFEXITED(program.WaitStatus()) && WEXITSTATUS(program.WaitStatus()) == 0)
+        << ExitDescription(program.WaitStatus());
+
+    const std::string user = tvtest::ReadFileBytes(dir.file("user.reg"));
+    EXPECT_NE(user.find("\"Position2D\"="), std::string::npos) << "the view was not saved";
+    EXPECT_NE(user.find("\"AfficheCar\"="), std::string::npos) << "the window's placement was not saved";
+}
 
 TEST_P(ProgramsTest, StartsShowsItsWindowAndSavesItsSettings)
 {

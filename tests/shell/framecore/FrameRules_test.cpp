@@ -93,7 +93,8 @@ TEST(CommandRules, EnableAndCheckTable)
         {cmd::kSendFax, &account, false, false},
         {cmd::kLoadContactBase, &full, true, false},
         {cmd::kLoadContactBase, &bases, true, false},
-        {cmd::kCloseContactBase, &bases, true, false},
+        {cmd::kCloseContactBase, &bases, false, false}, // no base loaded
+        {cmd::kCloseContactBase, &firstWithBase, true, false},
         {cmd::kCloseContactBase, &first, false, false},
         {cmd::kSave, &bases, false, false},
         {cmd::kOpenSalesFolder, &first, false, false},

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include <wx/evtloop.h>
 #include <wx/glcanvas.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -114,6 +115,31 @@ TEST_F(FirstKeysTest, B_TheFirstKeyClosesTheSplashAndGoesNoFurther)
     // The map has the keys again once the splash is gone.
     Press(WXK_LEFT);
     EXPECT_LT(X(), x);
+}
+
+// At start-up the program is busy while the splash shows: a key pressed
+// then is read only once the splash's time is over. It was pressed while the
+// splash showed: it closes the splash and does not pan the map.
+TEST_F(FirstKeysTest, C_AKeyPressedWhileTheProgramIsBusyClosesTheSplashAndGoesNoFurther)
+{
+    CSplashWindow::Enable(true);
+    CSplashWindow::Show(frame);
+    ASSERT_TRUE(CSplashWindow::IsShown());
+    Pump(300);
+    const float x = X();
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_RIGHT);
+    // Busy past the splash's delay, reading nothing meanwhile; then the
+    // timer is served first, the key after it, as a busy start-up has it.
+    wxMilliSleep(CSplashWindow::kDelayMs + 300);
+    {
+        wxEventLoopGuarantor loop;
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_TIMER);
+    }
+    Pump(300);
+    EXPECT_FALSE(CSplashWindow::IsShown());
+    EXPECT_FLOAT_EQ(X(), x) << "the key pressed over the splash went on to the map";
+    CSplashWindow::Enable(false);
 }
 
 } // namespace

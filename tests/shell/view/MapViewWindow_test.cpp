@@ -129,12 +129,23 @@ TEST_F(MapViewTest, HandToolDragsTheMapAndTheWheelZooms)
     EXPECT_FALSE(canvas->HasCapture());
     EXPECT_TRUE(view->Engine().IsRestoreOnly());
 
+    // The wheel zooms about the point under the pointer: that map point
+    // stays at (10, 10) of the window.
+    const mapview::CMapView& v = view->Engine().GetView();
+    const int h = canvas->GetClientSize().y;
+    float cx = 0, cy = 0;
+    view->Engine().MapToScreen(v.CenterX(), v.CenterY(), cx, cy);
+    const float px = v.CenterX() + (10 - cx) / v.PixelsPerUnitX();
+    const float py = v.CenterY() + (h - 1 - 10 - cy) / v.PixelsPerUnitY();
     Mouse(wxEVT_MOUSEWHEEL, 10, 10, 120);
     EXPECT_NEAR(Scale(), 1 / std::sqrt(2.0f), 1e-5);
     Mouse(wxEVT_MOUSEWHEEL, 10, 10, -120);
     Mouse(wxEVT_MOUSEWHEEL, 10, 10, -120);
     EXPECT_NEAR(Scale(), std::sqrt(2.0f), 1e-5);
-    EXPECT_NEAR(X(), -50, 1e-3); // the wheel keeps the centre
+    float sx = 0, sy = 0;
+    view->Engine().MapToScreen(px, py, sx, sy);
+    EXPECT_NEAR(sx, 10, 0.5f);
+    EXPECT_NEAR(sy, h - 1 - 10, 0.5f);
     EXPECT_EQ(frame->ScaleCombo()->GetString(0), wxString(tvc::FormatMapWidth(view->MapWidthMetres())));
 }
 

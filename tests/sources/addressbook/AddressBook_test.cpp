@@ -139,6 +139,31 @@ TEST_F(AddressBookTest, TicksAndOptionsSurviveARestart)
     EXPECT_EQ(geocoder.Calls(), 3) << "the second start is answered by SavePoint.dat";
 }
 
+// At the program's end the book writes its files while it still lives (the
+// windows are still whole); what is written then is not written again.
+TEST_F(AddressBookTest, SaveChangesWritesWhileTheBookLivesAndOnlyOnce)
+{
+    const fs::path flags = data.path() / "SaveCtc.dat";
+    const fs::path positions = data.path() / "SavePoint.dat";
+    auto book = Open();
+    book->Load(true);
+    book->SetContactOfficeShown(ByTitle(*book, "Librairie Libert\xE9"), false);
+    book->SaveChanges();
+    ASSERT_TRUE(fs::exists(flags));
+    ASSERT_TRUE(fs::exists(positions));
+    {
+        auto reader = Open();
+        reader->Load(true);
+        EXPECT_EQ(ByTitle(*reader, "Librairie Libert\xE9")->office.shown, 0);
+    }
+    fs::remove(flags);
+    fs::remove(positions);
+    book->SaveChanges();
+    book.reset();
+    EXPECT_FALSE(fs::exists(flags)) << "written a second time with nothing changed";
+    EXPECT_FALSE(fs::exists(positions)) << "written a second time with nothing changed";
+}
+
 TEST_F(AddressBookTest, AReloadKeepsTheFlagsSetSinceAndTheStoreNeverShrinks)
 {
     auto book = Open();

@@ -4,7 +4,8 @@
 //       --address-holdout keeps a stable fifth of the address points out of the
 //       house numbers and writes them to the file, to measure the geocoder on.
 //   francemap --register <product key> <map folder>
-//       names the folder as the product's map folder (DossierCarto) when none is set.
+//       names the folder as the product's map folder (DossierCarto) when none
+//       is set or the one set does not exist.
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
@@ -16,14 +17,18 @@
 
 namespace {
 
-// The machine setting DossierCarto of the product, set only when empty.
+// The machine setting DossierCarto of the product, set when empty or when it
+// names a folder that does not exist (a program started without a map
+// leaves its default folder there): a map the user chose is kept.
 int Register(const std::string& productKey, const std::string& folder)
 {
     using namespace tvsettings;
     auto store = FileSettingsStore::OpenForProduct(productKey);
     const std::string key = "SOFTWARE\\Dravelin\\" + productKey + "\\Mirelune\\Settings";
     auto current = store->GetValue(Root::LocalMachine, key, "DossierCarto");
-    if (current && current->type == ValueType::String && !current->text.empty()) {
+    std::error_code ec;
+    if (current && current->type == ValueType::String && !current->text.empty() &&
+        std::filesystem::is_directory(current->text, ec)) {
         std::printf("DossierCarto : %s\n", current->text.c_str());
         return 0;
     }

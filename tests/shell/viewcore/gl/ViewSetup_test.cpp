@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "mapengine/engine/MapEngine.h"
@@ -118,6 +119,47 @@ TEST_F(ViewSetupTest, SavingCopiesTheEngineViewAndTheCountryFlags)
     EXPECT_EQ(settings.m_currentFormat, 4);
     EXPECT_FALSE(settings.IsCountryShown(0));
     EXPECT_TRUE(settings.IsCountryCurrent(0));
+}
+
+// The wheel's zoom: the map point under the pointer stays under it, at the
+// corners of the window as at its middle, in both directions, and the scale
+// changes by the factor. Geographic views far from the equator are the hard
+// case (a degree of longitude shrinks with the centre's latitude).
+TEST_F(ViewSetupTest, ZoomAboutAPointKeepsThatPointUnderThePointer)
+{
+    const float root2 = static_cast<float>(std::sqrt(2.0));
+    const struct {
+        const char* name;
+        const char* position;
+        bool in;
+        float x, y;
+    } cases[] = {
+        {"Paris, in, lower left", "1,WGS84,2000.0000,+2.350000,+48.850000", true, 40, 30},
+        {"Paris, out, upper right", "1,WGS84,2000.0000,+2.350000,+48.850000", false, 770, 580},
+        {"far north, in, upper left", "1,WGS84,50000.0000,+10.000000,+70.000000", true, 10, 590},
+        {"street scale, out, lower right", "1,WGS84,2.0000,+2.290000,+48.860000", false, 790, 5},
+        {"window's middle", "1,WGS84,500.0000,+5.000000,+45.000000", true, 399.5f, 299.5f},
+    };
+    for (const auto& c : cases) {
+        SetUser("Position2D", c.position);
+        Load();
+        engine.SetViewport(0, 0, 799, 599);
+        engine.UpdateView();
+        const mapview::CMapView& view = engine.GetView();
+        const float scale = engine.GetScale();
+        // The map point under (x, y) before the zoom.
+        float cx = 0, cy = 0;
+        engine.MapToScreen(view.CenterX(), view.CenterY(), cx, cy);
+        const float px = view.CenterX() + (c.x - cx) / view.PixelsPerUnitX();
+        const float py = view.CenterY() + (c.y - cy) / view.PixelsPerUnitY();
+
+        ZoomAboutPoint(engine, c.in, root2, c.x, c.y);
+        EXPECT_NEAR(engine.GetScale(), c.in ? scale / root2 : scale * root2, scale * 1e-4f) << c.name;
+        float sx = 0, sy = 0;
+        engine.MapToScreen(px, py, sx, sy);
+        EXPECT_NEAR(sx, c.x, 0.5f) << c.name;
+        EXPECT_NEAR(sy, c.y, 0.5f) << c.name;
+    }
 }
 
 } // namespace

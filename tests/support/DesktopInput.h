@@ -1,0 +1,158 @@
+#pragma once
+// The keyboard and mouse of the test's X display, as a user's hands: real
+// key presses, button presses and pointer moves sent to the X server through
+// the XTest extension (reached in libXtst, which the toolkit has loaded), and
+// what the window manager says of the windows (the active one, the one of a
+// process). Link X11.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <initializer_list>
+#include <string>
+#include <sys/types.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace tvtest {
+
+class DesktopInput {
+public:
+    DesktopInput()
+    {
+        m_display = XOpenDisplay(nullptr);
+        void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+        if (xtst) {
+            m_key = reinterpret_cast<KeyFn>(dlsym(xtst, "XTestFakeKeyEvent"));
+            m_button = reinterpret_cast<ButtonFn>(dlsym(xtst, "XTestFakeButtonEvent"));
+            m_motion = reinterpret_cast<MotionFn>(dlsym(xtst, "XTestFakeMotionEvent"));
+        }
+    }
+    ~DesktopInput()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    DesktopInput(const DesktopInput&) = delete;
+    DesktopInput& operator=(const DesktopInput&) = delete;
+
+    // False with the reason when no input can be sent.
+    bool Ready(std::string* why) const
+    {
+        if (!m_display)
+            *why = "no X display (run under xvfb-run)";
+        else if (!m_key || !m_button || !m_motion)
+            *why = "no XTest (libXtst.so.6)";
+        return m_display && m_key && m_button && m_motion;
+    }
+
+    // A key pressed and released, with the modifier keys (keysyms) held.
+    // Held as a hand holds it: a window manager's key binding acts on the
+    // press, while the key is still down.
+    void Press(KeySym key, std::initializer_list<KeySym> held = {})
+    {
+        for (KeySym k : held)
+            m_key(m_display, XKeysymToKeycode(m_display, k), True, 0);
+        m_key(m_display, XKeysymToKeycode(m_display, key), True, 0);
+        XFlush(m_display);
+        usleep(kHoldMicroseconds);
+        m_key(m_display, XKeysymToKeycode(m_display, key), False, 0);
+        for (KeySym k : held)
+            m_key(m_display, XKeysymToKeycode(m_display, k), False, 0);
+        XFlush(m_display);
+    }
+    // The pointer to a point of the screen.
+    void MoveTo(int x, int y)
+    {
+        m_motion(m_display, -1, x, y, 0);
+        XFlush(m_display);
+    }
+    // A button pressed and released: 1 left, 3 right, 4 the wheel up (away
+    // from the user), 5 the wheel down.
+    void Click(unsigned button)
+    {
+        m_button(m_display, button, True, 0);
+        m_button(m_display, button, False, 0);
+        XFlush(m_display);
+    }
+
+    // The window the window manager has made active (0 when none).
+    Window ActiveWindow() const
+    {
+        unsigned long value = 0;
+        return RootProperty("_NET_ACTIVE_WINDOW", XA_WINDOW, &value) ? static_cast<Window>(value) : 0;
+    }
+    // The centre of a point of a window's area, given as fractions of its
+    // size, in screen coordinates.
+    bool ScreenPoint(Window w, double fx, double fy, int* x, int* y) const
+    {
+        Window root = 0, child = 0;
+        int wx = 0, wy = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (!XGetGeometry(m_display, w, &root, &wx, &wy, &width, &height, &border, &depth))
+            return false;
+        return XTranslateCoordinates(m_display, w, root, static_cast<int>(width * fx), static_cast<int>(height * fy),
+                                     x, y, &child);
+    }
+    // The managed window of a process (0 when it has none yet).
+    Window WindowOfProcess(pid_t pid) const
+    {
+        const Atom clients = XInternAtom(m_display, "_NET_CLIENT_LIST", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), clients, 0, 1024, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            data) {
+            const auto* windows = reinterpret_cast<const Window*>(data);
+            for (unsigned long i = 0; i < count && !found; ++i)
+                if (PidOf(windows[i]) == pid)
+                    found = windows[i];
+        }
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+private:
+    static constexpr useconds_t kHoldMicroseconds = 80 * 1000;
+    using KeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
+    using ButtonFn = int (*)(Display*, unsigned, Bool, unsigned long);
+    using MotionFn = int (*)(Display*, int, int, int, unsigned long);
+
+    bool RootProperty(const char* name, Atom wanted, unsigned long* value) const
+    {
+        return Property(DefaultRootWindow(m_display), name, wanted, value);
+    }
+    pid_t PidOf(Window w) const
+    {
+        unsigned long value = 0;
+        return Property(w, "_NET_WM_PID", XA_CARDINAL, &value) ? static_cast<pid_t>(value) : -1;
+    }
+    bool Property(Window w, const char* name, Atom wanted, unsigned long* value) const
+    {
+        const Atom atom = XInternAtom(m_display, name, False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool ok = XGetWindowProperty(m_display, w, atom, 0, 1, False, wanted, &type, &format, &count, &after,
+                                           &data) == Success &&
+                        type == wanted && count == 1 && data;
+        if (ok)
+            *value = *reinterpret_cast<const unsigned long*>(data);
+        if (data)
+            XFree(data);
+        return ok;
+    }
+
+    Display* m_display = nullptr;
+    KeyFn m_key = nullptr;
+    ButtonFn m_button = nullptr;
+    MotionFn m_motion = nullptr;
+};
+
+} // namespace tvtest
