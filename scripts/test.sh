@@ -17,6 +17,10 @@ gui_tests() {
     ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600
 }
 
+demo_map() {
+  bash "$root/scripts/build-demo-map.sh" >/dev/null
+}
+
 check_tests() {
   cd "$root/build-check"
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
@@ -25,7 +29,7 @@ check_tests() {
 
 stage packages bash "$root/scripts/install-deps.sh"
 stage build bash "$root/scripts/build.sh" "$root/build" -DTV_UNIT_TESTS=OFF
-stage "demo map" bash "$root/scripts/build-demo-map.sh" >/dev/null
+stage "demo map" demo_map
 stage "GUI tests" gui_tests
 stage "build under the sanitizers" bash "$root/scripts/build-check.sh"
 stage "tests under the sanitizers" check_tests
