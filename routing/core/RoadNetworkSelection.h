@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapengine/mapdb/ShapeArena.h"
 #include "routing/core/RouteCancel.h"
 #include "routing/core/RouteGraph.h"
 
@@ -42,5 +43,6 @@ private:
                const RouteCancel* cancel);
 
     RoadSegmentArrays segmentArrays; // one array per query, each owned
+    ShapeArena segmentData;          // the copies' point, name, turn and level arrays
     CGeocoder* database = nullptr;   // not owned
 };
