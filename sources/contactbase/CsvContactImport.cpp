@@ -1,5 +1,7 @@
 #include "sources/contactbase/CsvContactImport.h"
 
+#include <algorithm>
+
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
 #include "sources/contactbase/CsvRows.h"
@@ -121,6 +123,8 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
     const bool haveHeader = scanner.Next(fields);
     const std::vector<int> position = MapHeader(fields, columns);
     std::vector<ContactBaseRecord> read;
+    // A row per line at most: the records are made in place, never moved.
+    read.reserve(std::min<std::size_t>(maxRecords, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1));
     bool tooMany = false;
     while (haveHeader && scanner.Next(fields)) {
         if (read.size() == maxRecords) {
