@@ -95,8 +95,7 @@ void CStatisticsPanel::ExportStatistics(int level)
     bool descending = false;
     if (!(m_exportChooser ? m_exportChooser(path, descending) : ChooseExport(path, descending)))
         return;
-    if (!ExportStatisticsToFile(*stats, level, path, !descending, m_map->Namer(), nullptr))
-        wxMessageBox("Echec ouverture fichier.", wxTheApp->GetAppDisplayName(), wxOK, this);
+    ExportStatisticsToFile(*stats, level, path, !descending, m_map->Namer(), m_model.Messages());
 }
 
 bool CStatisticsPanel::ChooseExport(std::string& path, bool& descending)
