@@ -13,7 +13,7 @@
 // - RouteAfterOpen/<case>: the routes inside Paris in a map opened just
 //   before (its road cells not read yet), the leg alone timed.
 // - RouteCommand: the whole `route` command, Paris to Marseille, as a new
-//   process.
+//   process ($TV_ROUTE_PROGRAM names another build of it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -233,13 +233,20 @@ void RouteAfterOpen(benchmark::State& state, RouteCase c)
     state.counters["segments"] = static_cast<double>(stats.segments);
 }
 
+// The build's `route`, or $TV_ROUTE_PROGRAM (another build, to compare).
+std::string RouteProgram()
+{
+    const char* env = std::getenv("TV_ROUTE_PROGRAM");
+    return env ? env : TV_ROUTE_PROGRAM;
+}
+
 // The whole command as a user runs it: opening, placing, the leg, the road
 // book, the process's end.
 void RouteCommand(benchmark::State& state)
 {
     for (auto _ : state) {
         const double seconds =
-            benchstats::SecondsToRun({TV_ROUTE_PROGRAM, MapFolder(), "2.3522,48.8566", "5.3698,43.2965"});
+            benchstats::SecondsToRun({RouteProgram(), MapFolder(), "2.3522,48.8566", "5.3698,43.2965"});
         if (seconds < 0) {
             state.SkipWithError("la commande route a \xC3\xA9" "chou\xC3\xA9 (carte absente ?)");
             return;

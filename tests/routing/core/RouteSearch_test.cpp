@@ -223,3 +223,38 @@ TEST(RouteSearch, CancelIsSeenAtThe131072ndPop)
     EXPECT_TRUE(done.ok);
     EXPECT_EQ(pumps, 2);
 }
+
+// A chain of ways from west to east: an arrival a few ways from the
+// departure is settled long before the far end of the chain is reached,
+// and the search stops there with the route the whole walk would give.
+TEST(RouteSearch, SearchStopsOnceTheArrivalCannotGetCheaper)
+{
+    std::vector<mapbuilder::RoadSpec> chain;
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        chain.push_back(Way(i + 1, 5.0f + 1e-4f * static_cast<float>(i), 47.0f,
+                            5.0f + 1e-4f * static_cast<float>(i + 1), 47.0f, 10));
+    RouteNet net(chain);
+    net.Build();
+    struct Case {
+        const char* name;
+        int arrival;
+        Ids driven;
+        int64_t maxPops;
+    };
+    const Case cases[] = {
+        {"arrival three ways on", 3, {1, 2, 3}, 10},
+        {"arrival at the far end", n, {}, 2 * n},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SearchOutcome r = net.Find(net.Ends(1, true, 0.5f, c.arrival, true, 0.5f));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_FLOAT_EQ(r.cost, 10.0f * static_cast<float>(c.arrival - 1));
+        EXPECT_EQ(r.driven.size(), static_cast<size_t>(c.arrival));
+        if (!c.driven.empty()) {
+            EXPECT_EQ(r.driven, c.driven);
+        }
+        EXPECT_LE(net.graph.LastPopCount(), c.maxPops);
+    }
+}
