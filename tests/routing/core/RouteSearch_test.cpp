@@ -26,6 +26,17 @@ std::vector<mapbuilder::RoadSpec> Lone(uint8_t direction = 0x02)
     return {r};
 }
 
+// Ways 1..n end to end from west to east along y = 47, each step degrees
+// long and of that length in metres.
+std::vector<mapbuilder::RoadSpec> Chain(int n, float step, int length)
+{
+    std::vector<mapbuilder::RoadSpec> chain;
+    for (int i = 0; i < n; ++i)
+        chain.push_back(Way(i + 1, 5.0f + step * static_cast<float>(i), 47.0f, 5.0f + step * static_cast<float>(i + 1),
+                            47.0f, length));
+    return chain;
+}
+
 } // namespace
 
 TEST(RouteSearch, SameSegmentArrivalAheadIsDirect)
@@ -204,12 +215,8 @@ TEST(RouteSearch, StarNodeOverTheQueueLimit)
 
 TEST(RouteSearch, CancelIsSeenAtThe131072ndPop)
 {
-    std::vector<mapbuilder::RoadSpec> chain;
     const int n = 140000;
-    for (int i = 0; i < n; ++i)
-        chain.push_back(Way(i + 1, 5.0f + 1e-5f * static_cast<float>(i), 47.0f,
-                            5.0f + 1e-5f * static_cast<float>(i + 1), 47.0f, 1));
-    RouteNet net(chain);
+    RouteNet net(Chain(n, 1e-5f, 1));
     net.Build();
     std::atomic<bool> flag{true}; // set before the search: noticed at the first pump only
     int pumps = 0;
@@ -229,12 +236,8 @@ TEST(RouteSearch, CancelIsSeenAtThe131072ndPop)
 // and the search stops there with the route the whole walk would give.
 TEST(RouteSearch, SearchStopsOnceTheArrivalCannotGetCheaper)
 {
-    std::vector<mapbuilder::RoadSpec> chain;
     const int n = 5000;
-    for (int i = 0; i < n; ++i)
-        chain.push_back(Way(i + 1, 5.0f + 1e-4f * static_cast<float>(i), 47.0f,
-                            5.0f + 1e-4f * static_cast<float>(i + 1), 47.0f, 10));
-    RouteNet net(chain);
+    RouteNet net(Chain(n, 1e-4f, 10));
     net.Build();
     struct Case {
         const char* name;
