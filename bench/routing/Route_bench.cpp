@@ -13,7 +13,7 @@
 // - RouteAfterOpen/<case>: the routes inside Paris in a map opened just
 //   before (its road cells not read yet), the leg alone timed.
 // - RouteCommand: the whole `route` command, Paris to Marseille, as a new
-//   process ($TV_ROUTE_PROGRAM names another build of it).
+//   process, beside another build of it named by $TV_ROUTE_BASELINE.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -233,25 +233,34 @@ void RouteAfterOpen(benchmark::State& state, RouteCase c)
     state.counters["segments"] = static_cast<double>(stats.segments);
 }
 
-// The build's `route`, or $TV_ROUTE_PROGRAM (another build, to compare).
-std::string RouteProgram()
-{
-    const char* env = std::getenv("TV_ROUTE_PROGRAM");
-    return env ? env : TV_ROUTE_PROGRAM;
-}
-
 // The whole command as a user runs it: opening, placing, the leg, the road
-// book, the process's end.
+// book, the process's end. With $TV_ROUTE_BASELINE naming another build of
+// the command, each run starts that one too, just before, so that both
+// figures come from the same moments of a loaded machine.
 void RouteCommand(benchmark::State& state)
 {
+    const char* baseline = std::getenv("TV_ROUTE_BASELINE");
+    const std::vector<std::string> ends = {MapFolder(), "2.3522,48.8566", "5.3698,43.2965"};
+    auto run = [&](const std::string& program) {
+        std::vector<std::string> args = {program};
+        args.insert(args.end(), ends.begin(), ends.end());
+        return benchstats::SecondsToRun(args);
+    };
+    double baselineSeconds = 0, seconds = 0;
     for (auto _ : state) {
-        const double seconds =
-            benchstats::SecondsToRun({RouteProgram(), MapFolder(), "2.3522,48.8566", "5.3698,43.2965"});
-        if (seconds < 0) {
+        const double before = baseline ? run(baseline) : 0;
+        const double now = run(TV_ROUTE_PROGRAM);
+        if (now < 0 || before < 0) {
             state.SkipWithError("la commande route a \xC3\xA9" "chou\xC3\xA9 (carte absente ?)");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(now);
+        seconds += now;
+        baselineSeconds += before;
+    }
+    if (baseline) {
+        state.counters["baseline_s"] = baselineSeconds / static_cast<double>(state.iterations());
+        state.counters["x_baseline"] = seconds / baselineSeconds;
     }
 }
 BENCHMARK(RouteCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Apply([](auto* b) {
