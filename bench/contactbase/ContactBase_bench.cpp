@@ -3,13 +3,19 @@
 // first with an empty cache (every address geocoded), then with the cache
 // the first pass wrote (every address answered from it).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchStatistics.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/QvtFile.h"
@@ -23,6 +29,13 @@
 #include "tools/qvttool/QvtTool.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 constexpr int kCompanies = 100000;
 
@@ -41,17 +54,17 @@ const Street kStreets[] = {
     {"rue Inconnue", 9, "21000", "Dijon"},
 };
 
-std::vector<ContactBaseRecord> MakeCompanies()
+std::vector<ContactBaseRecord> MakeCompanies(int companies = kCompanies)
 {
     std::vector<ContactBaseRecord> records;
-    records.reserve(kCompanies);
-    for (int i = 0; i < kCompanies; ++i) {
+    records.reserve(static_cast<size_t>(companies));
+    for (int i = 0; i < companies; ++i) {
         const Street& s = kStreets[i % std::size(kStreets)];
         const int number = s.lastNumber ? 1 + (i / 7) % s.lastNumber : 0;
         // Addresses repeat, but the first pass still geocodes every one: new
         // entries are searched only after the cache is saved.
         std::string address = (number ? std::to_string(number) + " " : "") + s.type;
-        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i * 7919 % kCompanies), address,
+        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(int64_t{i} * 7919 % companies), address,
                                                    s.postCode, s.town, ""}));
     }
     return records;
@@ -129,31 +142,83 @@ void BM_ReadQvtFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadQvtFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Seconds of a plain read of the whole file into a new buffer.
+double PlainReadSeconds(const std::string& path)
+{
+    const auto start = Clock::now();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(info.st_size)]);
+    for (off_t done = 0; done < info.st_size;) {
+        const ssize_t n = ::pread(fd, bytes.get() + done, static_cast<size_t>(info.st_size - done), done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.get());
+    return Seconds(start);
+}
+
 // The read of a load: keys first, then every record decoded to its place in
-// name order, with the post-code visiting order.
+// name order, with the post-code visiting order; x_read against a plain
+// read of the file, each pass beside one read.
 void BM_ReadQvtFileInPassOrder(benchmark::State& state)
 {
+    double reading = 0, plain = 0;
     for (auto _ : state) {
+        plain += PlainReadSeconds(Data().qvtPath);
+        const auto start = Clock::now();
         QvtHeader header;
         std::vector<ContactBaseRecord> records;
         std::vector<uint32_t> visitOrder;
         if (!ReadQvtFileInPassOrder(Data().qvtPath, header, records, visitOrder))
             state.SkipWithError("not read");
         benchmark::DoNotOptimize(records.data());
+        reading += Seconds(start);
+        state.PauseTiming();
+        records = {};
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Data().qvtBytes.size()));
+    state.counters["x_read"] = reading / plain;
 }
-BENCHMARK(BM_ReadQvtFileInPassOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadQvtFileInPassOrder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Apply([](auto* b) {
+    benchstats::MinAndMedian(b, 5);
+});
 
+// The CSV import of the same records; x_decode against the .qvt decode of
+// them from memory, each import beside one decode.
 void BM_ImportCsv(benchmark::State& state)
 {
+    double importing = 0, decoding = 0;
     for (auto _ : state) {
+        auto start = Clock::now();
+        {
+            QvtHeader header;
+            std::vector<ContactBaseRecord> records;
+            const std::string& bytes = Data().qvtBytes;
+            if (!DecodeQvt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), header, records))
+                state.SkipWithError("not decoded");
+            benchmark::DoNotOptimize(records.data());
+            decoding += Seconds(start);
+        }
+        start = Clock::now();
         std::vector<ContactBaseRecord> records;
         if (!ImportContactCsvFile(Data().csvPath, records, nullptr) || records.size() != kCompanies)
             state.SkipWithError("not imported");
+        importing += Seconds(start);
     }
+    state.counters["x_decode"] = importing / decoding;
 }
-BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Apply([](auto* b) {
+    benchstats::MinAndMedian(b, 5);
+});
 
 // The real demo map (scripts/build-demo-map.sh; $TV_DEMO_MAP else the build
 // tree's) and 100,000 companies at real address points of Paris from
@@ -222,6 +287,62 @@ void LoadAndLocate(benchmark::State& state, const std::string& mapFolder, const 
     state.counters["cache hits"] = counts.cacheHits;
     state.counters["street or better"] = counts.levels[5] + counts.levels[6];
 }
+
+// The locator of a pass, timed: the geocoding the pass contains.
+class TimedLocator : public IAddressLocator {
+public:
+    explicit TimedLocator(IAddressLocator& inner) : m_inner(inner) {}
+    void GeocodeAddress(const std::string& street, const std::string& postCode, const std::string& town,
+                        const std::string& country, GeocodedPlace& place) override
+    {
+        const auto start = Clock::now();
+        m_inner.GeocodeAddress(street, postCode, town, country, place);
+        seconds += Seconds(start);
+    }
+    double seconds = 0;
+
+private:
+    IAddressLocator& m_inner;
+};
+
+// The first load of a base of range(0) companies of the fixture's streets,
+// with an empty cache: every address geocoded. pass_over_geocoding is the
+// whole load over the geocoding it contains.
+void BM_FirstLoad(benchmark::State& state)
+{
+    const int companies = static_cast<int>(state.range(0));
+    static std::map<int, std::string> files;
+    Fixture& data = Data();
+    if (!files.count(companies)) {
+        files[companies] = data.dir.file("base-" + std::to_string(companies) + ".qvt");
+        WriteQvtFile(files[companies], QvtHeader{}, MakeCompanies(companies));
+    }
+    CAddressDatabase database;
+    if (!database.Open(data.mapFolder)) {
+        state.SkipWithError("map not opened");
+        return;
+    }
+    CGeocoderLocator geocoder(database.Geocoder());
+    double loading = 0, geocoding = 0;
+    for (auto _ : state) {
+        tvtest::TempDir cacheFolder;
+        auto base = std::make_unique<CContactBase>(cacheFolder.path());
+        TimedLocator locator(geocoder);
+        const auto start = Clock::now();
+        if (!base->Load(files[companies].c_str(), locator, NullLocatingUi()))
+            state.SkipWithError("not loaded");
+        loading += Seconds(start);
+        geocoding += locator.seconds;
+        state.PauseTiming();
+        base.reset(); // writes the cache: not part of the load
+        state.ResumeTiming();
+    }
+    state.counters["load_s"] = loading / static_cast<double>(state.iterations());
+    state.counters["geocoding_s"] = geocoding / static_cast<double>(state.iterations());
+    state.counters["pass_over_geocoding"] = loading / geocoding;
+}
+BENCHMARK(BM_FirstLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(
+    [](auto* b) { benchstats::MinAndMedian(b, 3); });
 
 // The fixture's few streets of Dijon and its neighbours.
 void BM_LoadAndLocate(benchmark::State& state)

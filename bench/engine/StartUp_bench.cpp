@@ -5,17 +5,12 @@
 // one-time costs of a process (the GL driver, fontconfig, the first shader
 // compilations) are counted as a start-up pays them.
 #include "bench/engine/RealDemoMap.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "bench/support/SpawnTimer.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,25 +40,8 @@ void BM_StartUpInProcess(benchmark::State& state)
 // Runs maprender on the France view; its exit status.
 int RunMapRender(const std::string& out)
 {
-    std::vector<std::string> args = {TV_MAPRENDER_PATH, "--map", MapFolder(), "--format",
-                                     "Format1-Generale.txt", "--center", "2.6,46.5", "--scale", "1400",
-                                     "--size", "1280x1024", "--out", out};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return benchstats::RunQuietly({TV_MAPRENDER_PATH, "--map", MapFolder(), "--format", "Format1-Generale.txt",
+                                   "--center", "2.6,46.5", "--scale", "1400", "--size", "1280x1024", "--out", out});
 }
 
 void BM_StartUpProcess(benchmark::State& state)

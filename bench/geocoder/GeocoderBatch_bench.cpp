@@ -9,6 +9,9 @@
 // Paris export), the towns the official post code list of the registry cache
 // (scripts/fetch-demo-data.sh). Without them each benchmark is skipped with
 // a message.
+//
+// BM_OpenThenGeocode: the map opened anew, then 20,000 addresses located,
+// the share of the opening in the whole.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/BenchStatistics.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "sources/geocoder/AddressGeocoding.h"
 #include "sources/geocoder/Geocoder.h"
@@ -189,6 +193,46 @@ void BM_GeocodeTownOnly(benchmark::State& state)
     Run(state, Shared().towns, cold,
         "liste des codes postaux absente (scripts/fetch-demo-data.sh : npm codes-postaux@4.1.2)");
 }
+
+// What the `geocode` command does with 20,000 rows: the map opened, then
+// every address located once (cold). open_share is the part of the whole
+// spent opening the map.
+void BM_OpenThenGeocode(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    if (!f.open || f.addresses.empty()) {
+        state.SkipWithError(f.open ? "adresses r\xC3\xA9" "elles absentes" : f.why.c_str());
+        return;
+    }
+    const std::string map = EnvOr("TV_DEMO_MAP", TV_BUILD_DIR "/demo-map");
+    double opening = 0, locating = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto database = std::make_unique<CAddressDatabase>();
+        if (!database->Open(map)) {
+            state.SkipWithError("carte illisible");
+            return;
+        }
+        opening += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        CAddressGeocoding geocoding(database->Geocoder());
+        for (const auto& q : f.addresses) {
+            AddressLocation out;
+            benchmark::DoNotOptimize(geocoding.Geocode(q, out));
+        }
+        locating += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["open_s"] = opening / runs;
+    state.counters["geocode_s"] = locating / runs;
+    state.counters["open_share"] = opening / (opening + locating);
+}
+BENCHMARK(BM_OpenThenGeocode)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply([](auto* b) {
+    benchstats::MinAndMedian(b, 5);
+});
 
 BENCHMARK(BM_GeocodeFullAddress)->MinTime(2.0);
 BENCHMARK(BM_GeocodeTownOnly)->MinTime(2.0);

@@ -5,10 +5,16 @@
 // 1 is the limit). Warm page cache. The map folder is $TV_DEMO_MAP or
 // build/demo-map (scripts/build-demo-map.sh); without it the benchmark is
 // skipped with a message.
+//
+// BM_OpenLayerFiles: opening every layer file of France (its header, block
+// table, block headers and cell tables), against a plain read of the same
+// bytes into a new buffer ("x_read", 1 is the cost of reading them once).
 #include "mapengine/mapdb/GrpPackage.h"
 #include "mapengine/mapdb/LayerBlock.h"
 #include "mapengine/mapdb/LayerFile.h"
 #include "mapengine/mapdb/MapCountry.h"
+
+#include "bench/support/BenchStatistics.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -143,6 +149,76 @@ void BM_ViewCellLoad(benchmark::State& state)
     state.counters["read_ms"] = read * 1e3;
     state.counters["x_read"] = read > 0 ? loading / static_cast<double>(state.iterations()) / read : 0;
 }
+// The byte ranges a layer file's opening reads, from the files as opened.
+std::vector<std::pair<int64_t, int64_t>> HeaderRanges(const France& france)
+{
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const auto& f : france.files) {
+        const int64_t member = f->GetEntry()->offset;
+        out.push_back({member, CLayerFile::kHeaderSize + int64_t{8} * f->GetBlockCount()});
+        for (int b = 0; b < f->GetBlockCount(); ++b) {
+            const CLayerBlock* block = f->GetBlock(b);
+            if (block->GetPresent() && block->GetOffset())
+                out.push_back({member + block->GetOffset(),
+                               CLayerBlock::kHeaderSize + int64_t{8} * block->GetCellCount()});
+        }
+    }
+    return out;
+}
+
+void BM_OpenLayerFiles(benchmark::State& state)
+{
+    static France france;
+    if (!france.ok) {
+        state.SkipWithError(("no demo map in " + CountryFolder() + ": run scripts/build-demo-map.sh").c_str());
+        return;
+    }
+    std::vector<std::string> names;
+    for (const auto& f : france.files)
+        names.push_back(f->GetEntry()->name);
+    const auto ranges = HeaderRanges(france);
+    int64_t bytes = 0;
+    for (const auto& r : ranges)
+        bytes += r.second;
+    const int fd = ::open((CountryFolder() + "/Info.fcp").c_str(), O_RDONLY);
+    double opening = 0, reading = 0;
+    for (auto _ : state) {
+        // The read: one pread a range into a buffer made for the pass, as
+        // the opening makes its tables.
+        auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(bytes)]);
+        int64_t at = 0;
+        for (const auto& [offset, size] : ranges) {
+            benchmark::DoNotOptimize(::pread(fd, buffer.get() + at, static_cast<size_t>(size), offset));
+            at += size;
+        }
+        benchmark::ClobberMemory();
+        reading += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        buffer.reset();
+        // The opening, its closing not counted.
+        std::vector<std::unique_ptr<CLayerFile>> files;
+        start = std::chrono::steady_clock::now();
+        for (const std::string& name : names) {
+            files.push_back(std::make_unique<CLayerFile>());
+            files.back()->SetCountry(&france.country);
+            if (!files.back()->Open(name.c_str()))
+                state.SkipWithError(("not opened: " + name).c_str());
+        }
+        benchmark::DoNotOptimize(files.data());
+        opening += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (fd >= 0)
+        ::close(fd);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["open_ms"] = opening / runs * 1e3;
+    state.counters["read_ms"] = reading / runs * 1e3;
+    state.counters["x_read"] = reading > 0 ? opening / reading : 0;
+}
+BENCHMARK(BM_OpenLayerFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Apply([](auto* b) {
+    benchstats::MinAndMedian(b, 5);
+});
+
 BENCHMARK(BM_ViewCellLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -4,14 +4,21 @@
 //   Dijkstra on the same graph.
 // - MapRoute/<case>/<mode>: the routes of TV_ROUTE_CASES
 //   ("name=lon,lat>lon,lat;..."; by default Meudon to Saint-Germain-en-Laye,
-//   Paris to Lyon and Lille to Marseille) on the map folder TV_ROUTE_MAP
-//   (default: the build's demo map), fastest and shortest: selection, graph
-//   build and search times, edges settled, the reference's time on the same
-//   graph, equal costs, and the process's peak memory.
+//   Paris to Lyon, Lille to Marseille, Paris to Marseille and two routes
+//   inside Paris) on the map folder TV_ROUTE_MAP (default: the build's demo
+//   map), fastest and shortest, warm: selection, graph build and search
+//   times, the selection and build over the search (prep_over_search),
+//   edges settled, the reference's time on the same graph, equal costs, and
+//   the process's peak memory. Min and median of five repetitions.
+// - RouteAfterOpen/<case>: the routes inside Paris in a map opened just
+//   before (its road cells not read yet), the leg alone timed.
+// - RouteCommand: the whole `route` command, Paris to Marseille, as a new
+//   process, beside another build of it named by $TV_ROUTE_BASELINE.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +31,8 @@
 #include "routing/core/RouteLeg.h"
 #include "routing/reference/ReferenceDijkstra.h"
 #include "sources/geocoder/AddressDatabase.h"
+#include "bench/support/BenchStatistics.h"
+#include "bench/support/SpawnTimer.h"
 #include "tests/support/RouteTestMap.h"
 #include "tools/route/RouteEnd.h"
 
@@ -103,7 +112,10 @@ std::vector<RouteCase> Cases()
     const std::string text = env ? env
                                  : "Meudon-SaintGermain=2.2378,48.8129>2.0934,48.8981;"
                                    "Paris-Lyon=2.3522,48.8566>4.8357,45.7640;"
-                                   "Lille-Marseille=3.0573,50.6292>5.3698,43.2965";
+                                   "Lille-Marseille=3.0573,50.6292>5.3698,43.2965;"
+                                   "Paris-Marseille=2.3522,48.8566>5.3698,43.2965;"
+                                   "Paris-Bercy=2.3470,48.8530>2.3780,48.8400;"
+                                   "Paris-LaDefense=2.3690,48.8530>2.2360,48.8920";
     std::vector<RouteCase> cases;
     std::stringstream in(text);
     std::string item;
@@ -118,12 +130,17 @@ std::vector<RouteCase> Cases()
     return cases;
 }
 
+std::string MapFolder()
+{
+    const char* env = std::getenv("TV_ROUTE_MAP");
+    return env ? env : TV_BUILD_DIR "/demo-map";
+}
+
 CAddressDatabase* Map()
 {
     static std::unique_ptr<CAddressDatabase> db = [] {
-        const char* env = std::getenv("TV_ROUTE_MAP");
         auto d = std::make_unique<CAddressDatabase>();
-        if (!d->Open(env ? env : TV_BUILD_DIR "/demo-map")) d.reset();
+        if (!d->Open(MapFolder())) d.reset();
         return d;
     }();
     return db.get();
@@ -175,6 +192,7 @@ void MapRoute(benchmark::State& state, RouteCase c, int mode)
     state.counters["selection_s"] = sum.selectionSeconds / runs;
     state.counters["build_s"] = sum.buildSeconds / runs;
     state.counters["search_s"] = sum.searchSeconds / runs;
+    state.counters["prep_over_search"] = (sum.selectionSeconds + sum.buildSeconds) / sum.searchSeconds;
     state.counters["reference_s"] = referenceSeconds / runs;
     state.counters["segments"] = static_cast<double>(stats.segments);
     state.counters["edges"] = stats.edges;
@@ -183,14 +201,89 @@ void MapRoute(benchmark::State& state, RouteCase c, int mode)
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
+// A leg in a map opened just before it, as the first route after the map
+// opens: the road cells are read by the selection.
+void RouteAfterOpen(benchmark::State& state, RouteCase c)
+{
+    RouteOptions options;
+    RouteLegStats stats;
+    int error = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<CAddressDatabase>();
+        RoutePoint from, to;
+        const bool placed = db->Open(MapFolder()) && routetool::PlaceRouteEnd(db->Geocoder(), c.x1, c.y1, options, from) &&
+                            routetool::PlaceRouteEnd(db->Geocoder(), c.x2, c.y2, options, to);
+        state.ResumeTiming();
+        if (!placed) {
+            state.SkipWithError("pas de carte, ou aucune route pr\xC3\xA8s d'une extr\xC3\xA9mit\xC3\xA9");
+            return;
+        }
+        CRouteResult result;
+        std::vector<float> polyline;
+        error = ComputeRouteLeg(db->Geocoder(), from, to, options, result, polyline, nullptr, {}, &stats);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["error"] = error;
+    state.counters["selection_s"] = stats.selectionSeconds;
+    state.counters["build_s"] = stats.buildSeconds;
+    state.counters["search_s"] = stats.searchSeconds;
+    state.counters["segments"] = static_cast<double>(stats.segments);
+}
+
+// The whole command as a user runs it: opening, placing, the leg, the road
+// book, the process's end. With $TV_ROUTE_BASELINE naming another build of
+// the command, each run starts that one too, just before, so that both
+// figures come from the same moments of a loaded machine.
+void RouteCommand(benchmark::State& state)
+{
+    const char* baseline = std::getenv("TV_ROUTE_BASELINE");
+    const std::vector<std::string> ends = {MapFolder(), "2.3522,48.8566", "5.3698,43.2965"};
+    auto run = [&](const std::string& program) {
+        std::vector<std::string> args = {program};
+        args.insert(args.end(), ends.begin(), ends.end());
+        return benchstats::SecondsToRun(args);
+    };
+    double baselineSeconds = 0, seconds = 0;
+    for (auto _ : state) {
+        const double before = baseline ? run(baseline) : 0;
+        const double now = run(TV_ROUTE_PROGRAM);
+        if (now < 0 || before < 0) {
+            state.SkipWithError("la commande route a \xC3\xA9" "chou\xC3\xA9 (carte absente ?)");
+            return;
+        }
+        state.SetIterationTime(now);
+        seconds += now;
+        baselineSeconds += before;
+    }
+    if (baseline) {
+        state.counters["baseline_s"] = baselineSeconds / static_cast<double>(state.iterations());
+        state.counters["x_baseline"] = seconds / baselineSeconds;
+    }
+}
+BENCHMARK(RouteCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Apply([](auto* b) {
+    benchstats::MinAndMedian(b, 5);
+});
+
 const bool registered = [] {
-    for (const RouteCase& c : Cases())
+    for (const RouteCase& c : Cases()) {
         for (int mode : {kFastest, kShortest})
-            benchmark::RegisterBenchmark((std::string("MapRoute/") + c.name + (mode == kFastest ? "/rapide" : "/court"))
-                                             .c_str(),
-                                         MapRoute, c, mode)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3);
+            benchstats::MinAndMedian(
+                benchmark::RegisterBenchmark(
+                    (std::string("MapRoute/") + c.name + (mode == kFastest ? "/rapide" : "/court")).c_str(), MapRoute,
+                    c, mode)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(2),
+                5);
+        if (c.name.rfind("Paris-", 0) == 0 && std::hypot(c.x2 - c.x1, c.y2 - c.y1) < 0.3)
+            benchstats::MinAndMedian(
+                benchmark::RegisterBenchmark((std::string("RouteAfterOpen/") + c.name).c_str(), RouteAfterOpen, c)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1),
+                5);
+    }
     return true;
 }();
 

@@ -75,7 +75,7 @@ void CLayerBlock::DrawWindow(MapDrawContext& ctx)
         LoadAllCells(*ctx.package);
         for (int i = 0; i < m_cellCount; ++i) {
             ctx.culling = CellCulling(m_grid, i, ctx);
-            m_cells[static_cast<size_t>(i)].Draw(ctx);
+            CellAt(i)->Draw(ctx);
         }
         return;
     }

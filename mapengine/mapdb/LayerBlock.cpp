@@ -3,8 +3,8 @@
 #include "mapengine/mapdb/ByteReader.h"
 #include "mapengine/mapdb/GrpPackage.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 void CLayerBlock::SetLocation(int present, int offset)
 {
@@ -15,8 +15,10 @@ void CLayerBlock::SetLocation(int present, int offset)
 void CLayerBlock::Free()
 {
     UnloadCells();
-    m_cells.reset();
+    m_pages.reset();
+    m_table.reset();
     m_cellCount = 0;
+    m_memberSize = 0;
     m_grid.Clear();
     m_loaded = false;
 }
@@ -49,32 +51,60 @@ bool CLayerBlock::ReadHeader(CGrpPackage& package)
     if (count < 0 || int64_t{m_cols} * m_rows != count
         || tableBytes > int64_t{member->size} - m_offset - kHeaderSize)
         return false;
-    std::vector<int32_t> table(2 * static_cast<size_t>(count));
-    if (count && !package.ReadAt(int64_t{m_offset} + kHeaderSize, table.data(), tableBytes))
+    auto table = std::make_unique_for_overwrite<int32_t[]>(2 * static_cast<size_t>(count));
+    if (count && !package.ReadAt(int64_t{m_offset} + kHeaderSize, table.get(), tableBytes))
         return false;
 
-    m_cells = std::make_unique<CLayerCell[]>(static_cast<size_t>(count));
+    m_table = std::move(table);
+    m_pages = std::make_unique<std::unique_ptr<CLayerCell[]>[]>((static_cast<size_t>(count) + kCellsPerPage - 1) /
+                                                                kCellsPerPage);
     m_cellCount = count;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t size = table[static_cast<size_t>(i)];
-        int32_t offset = table[static_cast<size_t>(count + i)];
-        // A cell that does not lie in the member is an empty cell.
-        if (size < 0 || offset < 0 || int64_t{offset} + size > member->size)
-            size = offset = 0;
-        m_cells[static_cast<size_t>(i)].SetLocation(size, offset);
-    }
+    m_memberSize = member->size;
     m_grid.Set(m_cols, m_rows, m_extent[0], m_extent[1], m_extent[2], m_extent[3]);
     return true;
 }
 
+CLayerCell* CLayerBlock::CellAt(int i) const
+{
+    const size_t page = static_cast<size_t>(i) / kCellsPerPage;
+    if (!m_pages[page]) {
+        const int first = static_cast<int>(page) * kCellsPerPage;
+        const int n = std::min(kCellsPerPage, m_cellCount - first);
+        auto cells = std::make_unique<CLayerCell[]>(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            int32_t size = m_table[static_cast<size_t>(first + k)];
+            int32_t offset = m_table[static_cast<size_t>(m_cellCount + first + k)];
+            // A cell that does not lie in the member is an empty cell.
+            if (size < 0 || offset < 0 || int64_t{offset} + size > m_memberSize)
+                size = offset = 0;
+            cells[static_cast<size_t>(k)].SetLocation(size, offset);
+        }
+        m_pages[page] = std::move(cells);
+    }
+    return &m_pages[page][static_cast<size_t>(i % kCellsPerPage)];
+}
+
+template <class Visit>
+void CLayerBlock::ForEachMadeCell(Visit visit)
+{
+    const int pages = (m_cellCount + kCellsPerPage - 1) / kCellsPerPage;
+    for (int p = 0; p < pages; ++p) {
+        if (!m_pages[static_cast<size_t>(p)])
+            continue;
+        const int n = std::min(kCellsPerPage, m_cellCount - p * kCellsPerPage);
+        for (int k = 0; k < n; ++k)
+            visit(m_pages[static_cast<size_t>(p)][static_cast<size_t>(k)]);
+    }
+}
+
 CLayerCell* CLayerBlock::GetCell(int i)
 {
-    return (i >= 0 && i < m_cellCount) ? &m_cells[static_cast<size_t>(i)] : nullptr;
+    return (i >= 0 && i < m_cellCount) ? CellAt(i) : nullptr;
 }
 
 const CLayerCell* CLayerBlock::GetCell(int i) const
 {
-    return (i >= 0 && i < m_cellCount) ? &m_cells[static_cast<size_t>(i)] : nullptr;
+    return (i >= 0 && i < m_cellCount) ? CellAt(i) : nullptr;
 }
 
 bool CLayerBlock::Suits(float scale, int mode, const char* datum) const
@@ -86,7 +116,7 @@ bool CLayerBlock::Suits(float scale, int mode, const char* datum) const
 void CLayerBlock::LoadAll(CGrpPackage& package, bool light)
 {
     for (int i = 0; i < m_cellCount; ++i) {
-        CLayerCell& cell = m_cells[static_cast<size_t>(i)];
+        CLayerCell& cell = *CellAt(i);
         if (light)
             cell.LoadLight(package);
         else
@@ -110,8 +140,7 @@ void CLayerBlock::UnloadCells()
     if (!m_loaded)
         return;
     m_grid.ResetWindows();
-    for (int i = 0; i < m_cellCount; ++i)
-        m_cells[static_cast<size_t>(i)].Unload();
+    ForEachMadeCell([](CLayerCell& cell) { cell.Unload(); });
     m_loaded = false;
 }
 

@@ -2,6 +2,11 @@
 // One scale range of a layer file: an extent divided into a grid of cells
 // that are loaded on demand, all at once for a load-all block or the cells
 // under the view window, grown by the block's margin, for the others.
+//
+// Opening keeps the cell table as read; the cells themselves are made a
+// page at a time, when a cell of the page is first asked for: a block of
+// 170,000 cells of which a program reads a few hundred costs its table's
+// bytes at open, not the cells' state.
 #include "mapengine/foundation/GridIndex.h"
 #include "mapengine/mapdb/LayerCell.h"
 
@@ -14,6 +19,7 @@ struct MapDrawContext;
 class CLayerBlock {
 public:
     static constexpr int kHeaderSize = 64;
+    static constexpr int kCellsPerPage = 256;
 
     CLayerBlock() = default;
     CLayerBlock(const CLayerBlock&) = delete;
@@ -60,6 +66,8 @@ public:
     const float* GetExtent() const { return m_extent; }
     int32_t GetMargin() const { return m_margin; }
     int GetCellCount() const { return m_cellCount; }
+    // The cell (made with its page when first asked for), or null outside
+    // the grid.
     CLayerCell* GetCell(int i);
     const CLayerCell* GetCell(int i) const;
     const CGridIndex& GetGrid() const { return m_grid; }
@@ -70,6 +78,10 @@ private:
     // The view box grown by margin percent of a cell on every side, as the window.
     void SetGrownWindow(float x0, float y0, float x1, float y1);
     void UnloadCellsThatLeft();
+    // The cell i of the grid, its page made when missing.
+    CLayerCell* CellAt(int i) const;
+    template <class Visit>
+    void ForEachMadeCell(Visit visit);
 
     int32_t m_present = 0;
     int32_t m_offset = 0;
@@ -83,7 +95,12 @@ private:
     int32_t m_rows = 0;
     int32_t m_cellCount = 0;
     int32_t m_margin = 0;
-    std::unique_ptr<CLayerCell[]> m_cells;
+    int64_t m_memberSize = 0;
+    std::unique_ptr<int32_t[]> m_table; // the cell table as stored: sizes, then offsets
+    // Pages of kCellsPerPage cells, null until one of their cells is asked
+    // for. Making a page changes no cell the caller sees: const access makes
+    // them too.
+    mutable std::unique_ptr<std::unique_ptr<CLayerCell[]>[]> m_pages;
     CGridIndex m_grid;
     bool m_loaded = false;
 };

@@ -7,6 +7,7 @@
 #include "mapengine/foundation/BlockPool.h"
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/mapdb/ByteReader.h"
+#include "mapengine/mapdb/ShapeArena.h"
 
 namespace {
 
@@ -226,6 +227,37 @@ bool RoadSegment::CopyFrom(const RoadSegment& other)
     levels = Duplicate(other.levels, s.levels, ok);
     if (!ok) Clear();
     country = keep;
+    return ok;
+}
+
+bool RoadSegment::CopyInto(const RoadSegment& other, ShapeArena& arena)
+{
+    if (this == &other) return true;
+    FreeArrays();
+    CopyFixed(other);
+    pointCount = other.points ? other.pointCount : 0;
+    nameCount = other.names ? other.nameCount : 0;
+    turnCount = other.turns ? other.turnCount : 0;
+    country = other.country;
+
+    const ArraySizes s = SizesOf(pointCount, nameCount, turnCount, other.levels != nullptr);
+    bool ok = true;
+    auto take = [&](const void* src, size_t bytes) -> void* {
+        if (!ok || !src || bytes == 0) return nullptr;
+        void* p = arena.Alloc(bytes);
+        if (p) std::memcpy(p, src, bytes);
+        ok = p != nullptr;
+        return p;
+    };
+    turns = static_cast<uint8_t*>(take(other.turns, s.turns));
+    names = static_cast<RoadNameRef*>(take(other.names, s.names));
+    points = static_cast<float*>(take(other.points, s.points));
+    levels = static_cast<uint8_t*>(take(other.levels, s.levels));
+    if (!ok) {
+        const CMapCountry* keep = country;
+        Clear();
+        country = keep;
+    }
     return ok;
 }
 

@@ -10,6 +10,7 @@
 class CBlockPool;
 struct CGeoBox;
 class CMapCountry;
+class ShapeArena;
 
 // Bits of the flag word.
 namespace RoadFlag {
@@ -95,6 +96,10 @@ public:
     // Deep copies owning their arrays; false (segment cleared) when memory runs out.
     bool CopyFrom(const RoadSegment& other);
     bool CopyWithCountry(const RoadSegment& other);
+    // The same copy with its country, its arrays taken from arena, which
+    // keeps them (the segment does not own them): many copies made and
+    // dropped together cost a few allocations instead of one per array.
+    bool CopyInto(const RoadSegment& other, ShapeArena& arena);
 
     // Geometry, x and y in degrees.
     void Midpoint(float& x, float& y, bool geographic) const;

@@ -18,6 +18,7 @@ float MetresPerDegree(float latitude)
 void CRoadNetworkSelection::Clear()
 {
     segmentArrays.clear();
+    segmentData.Clear(); // after the copies that point into it
 }
 
 size_t CRoadNetworkSelection::SegmentCount() const
@@ -32,7 +33,7 @@ bool CRoadNetworkSelection::Query(float x, float y, float halfWidth, float halfH
                                   uint32_t excluded, const RouteCancel* cancel)
 {
     std::vector<RoadSegment> found;
-    database->FindRoadSegmentsNear(x, y, halfWidth, halfHeight, level, found, required, excluded);
+    database->FindRoadSegmentsNear(x, y, halfWidth, halfHeight, level, found, required, excluded, &segmentData);
     if (!found.empty()) segmentArrays.push_back(std::move(found));
     return !(cancel && cancel->PumpAndCheck(10));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/mapdb/ShapeArena.h"
 #include "routing/core/RouteCancel.h"
 #include "routing/core/RouteGraph.h"
 
@@ -43,5 +44,6 @@ private:
                const RouteCancel* cancel);
 
     RoadSegmentArrays segmentArrays; // one array per query, each owned
+    ShapeArena segmentData;          // the copies' point, name, turn and level arrays
     CGeocoder* database = nullptr;   // not owned
 };

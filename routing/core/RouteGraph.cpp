@@ -8,50 +8,34 @@ constexpr uint16_t kAfterForward = 0x1000;
 constexpr uint16_t kAfterBackward = 0x0800;
 } // namespace
 
-int NodeKeyHash(const void* key)
-{
-    const auto* n = static_cast<const RouteGraphNode*>(key);
-    return HashPositionLevel(n->x, n->y, static_cast<uint8_t>(n->level));
-}
-
-int NodeKeyEqual(const void* key, const void* node)
-{
-    const auto* a = static_cast<const RouteGraphNode*>(key);
-    const auto* b = static_cast<const RouteGraphNode*>(node);
-    return (a->x == b->x && a->y == b->y && a->level == b->level) ? 0 : 1;
-}
-
 CRouteGraph::CRouteGraph(int queueCells)
 {
-    m_table.Init(kBuckets);
     m_queue.Allocate(queueCells);
 }
 
 CRouteGraph::~CRouteGraph()
 {
     FreeNodes();
-    m_table.Free();
     m_queue.Free();
 }
 
 void CRouteGraph::FreeNodes()
 {
     m_queue.ClearCells();
-    m_table.RemoveAll();
+    m_table.Clear();
     m_edges.clear();
     m_forbidden.clear();
-    m_ids.clear();
+    m_ids.Clear();
     m_nodes.clear();
 }
 
 RouteGraphNode* CRouteGraph::NodeAt(float x, float y, uint32_t level)
 {
-    const RouteGraphNode key(x, y, level);
-    int bucket = -1;
-    if (auto* found = static_cast<RouteGraphNode*>(m_table.FindWithBucket(&key, bucket, NodeKeyEqual, NodeKeyHash)))
+    std::size_t slot = 0;
+    if (RouteGraphNode* found = m_table.Find(x, y, level, slot))
         return found;
     RouteGraphNode* node = &m_nodes.emplace_back(x, y, level);
-    m_table.InsertAtBucket(node, bucket);
+    m_table.Insert(node, slot);
     return node;
 }
 
@@ -101,7 +85,7 @@ void CRouteGraph::AddSegment(const RoadSegment& segment, const RouteCostRates& r
     // from adding its edges twice: the edges stay on the first copy. Only an
     // id met before can have an edge already, so only then are the node's
     // edges walked (a hub of many roads would make every test long).
-    const bool seen = !m_ids.insert(segment.id).second;
+    const bool seen = !m_ids.Insert(segment.id);
     if (forward && !(seen && HasEdge(start, segment.id)))
         AddEdge(segment.id, start, end, cost, ForbiddenList(segment, kAfterForward, vehicleMask), &segment);
     if (backward && !(seen && HasEdge(end, -segment.id)))
@@ -114,6 +98,16 @@ void CRouteGraph::Build(const RoadSegmentArrays& arrays, int32_t criterion, floa
 {
     const RouteCostRates rates =
         RouteCostRates::From(criterion, maxSpeed, perHour, town, road, motorway, toll, ferry, rail);
+    // At most two ends and two edges a segment: room is reserved for them
+    // once (pages of room never used are never touched), and the tables get
+    // the room of the ends that most segments share with another.
+    std::size_t segments = 0;
+    for (const std::vector<RoadSegment>& array : arrays)
+        segments += array.size();
+    m_nodes.ExpectMore(2 * segments);
+    m_edges.ExpectMore(2 * segments);
+    m_table.Reserve(m_table.Count() + segments);
+    m_ids.Reserve(segments);
     for (const std::vector<RoadSegment>& array : arrays) {
         if (array.empty()) continue;
         for (const RoadSegment& segment : array)

@@ -4,13 +4,12 @@
 // weighted under the route criterion, with the turns forbidden after it for
 // the vehicle. The segments belong to the leg's network selection.
 #include <cstdint>
-#include <deque>
-#include <unordered_set>
 #include <vector>
 
-#include "mapengine/foundation/HashTable.h"
+#include "routing/core/RouteArena.h"
 #include "routing/core/RouteCancel.h"
 #include "routing/core/RouteCosts.h"
+#include "routing/core/RouteNodeTable.h"
 #include "routing/core/RouteQueue.h"
 
 class CRouteResult;
@@ -45,14 +44,10 @@ struct RouteGraphEdge {
     const RoadSegment* segment;
     // Search state.
     RouteGraphEdge* following = nullptr; // to->edges, set before a search: one load less per settled edge
-    float best = -1.0f;
     RouteGraphEdge* predecessor = nullptr;
+    float best = -1.0f;
     int32_t cell = -1; // index in the queue, -1 when not queued
 };
-
-// The node table's callbacks; a key is a RouteGraphNode value.
-int NodeKeyHash(const void* key);
-int NodeKeyEqual(const void* key, const void* node);
 
 // The arrays of segments that a network selection read.
 using RoadSegmentArrays = std::vector<std::vector<RoadSegment>>;
@@ -73,7 +68,6 @@ struct RouteEnds {
 
 class CRouteGraph {
 public:
-    static constexpr int kBuckets = 50001;
     static constexpr int kQueueCells = 500000;
     static constexpr int kPumpEvery = 0x20000; // queue pops between two pumps
 
@@ -100,7 +94,7 @@ public:
     // The best cost of the last route found (its arrival edge), -1 without.
     float LastRouteCost() const { return m_lastCost; }
     // Every edge, in creation order (tests, the reference search).
-    const std::deque<RouteGraphEdge>& Edges() const { return m_edges; }
+    const RouteArena<RouteGraphEdge>& Edges() const { return m_edges; }
     // The edge of that signed id, or null.
     const RouteGraphEdge* FindEdge(int32_t id) const;
 
@@ -120,12 +114,12 @@ private:
     bool WalkPath(SearchState& s, std::vector<RouteGraphEdge*>& path);
     void WritePolyline(const SearchState& s, const std::vector<RouteGraphEdge*>& path, std::vector<float>& out);
 
-    CHashTable m_table;
+    RouteNodeTable m_table;
     RouteQueue m_queue;
-    std::deque<RouteGraphNode> m_nodes;
-    std::deque<RouteGraphEdge> m_edges;
-    std::deque<ForbiddenTurn> m_forbidden;
-    std::unordered_set<int32_t> m_ids; // segment ids given edges
+    RouteArena<RouteGraphNode> m_nodes;
+    RouteArena<RouteGraphEdge> m_edges;
+    RouteArena<ForbiddenTurn> m_forbidden;
+    RouteIdSet m_ids; // segment ids given edges
     int64_t m_pops = 0;
     float m_lastCost = -1.0f;
 };

@@ -73,6 +73,20 @@ void Shortcuts(State& s)
     }
 }
 
+// Costs only grow along a path and the queue pops them in order: once the
+// popped cost passes the cheaper arrival reached, no later edge can lower
+// it, make the other arrival cheaper or tie with it, nor change a
+// predecessor on its path, so the rest of the network need not be walked.
+// The loop-back case resets costs as it goes and is walked to the end.
+bool ArrivalSettled(const State& s, float popped)
+{
+    if (s.loop) return false;
+    float best = -1.0f;
+    if (s.E && s.E->best != -1.0f) best = s.E->best;
+    if (s.D && s.Ep && s.Ep->best != -1.0f && (best == -1.0f || s.Ep->best < best)) best = s.Ep->best;
+    return best != -1.0f && popped > best;
+}
+
 } // namespace
 
 int CRouteGraph::Expand(SearchState& s, RouteGraphEdge* p, float k)
@@ -114,6 +128,7 @@ int CRouteGraph::Search(SearchState& s, const RouteCancel* cancel)
         if (cancel && m_pops % kPumpEvery == 0 && cancel->PumpAndCheck(10)) return kRouteCancelled;
         RouteGraphEdge* p = m_queue.Pop(k);
         if (!p) return kRouteQueueBroken;
+        if (ArrivalSettled(s, k)) break;
         // The edges after the next one to pop are most often cold: fetch
         // them while this one is expanded.
         if (const RouteGraphEdge* next = m_queue.Top()) __builtin_prefetch(next->following);

@@ -161,6 +161,9 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     // The cache's sorted part does not change during the pass (misses are
     // appended after it), so every look-up is done at once on all cores.
     const std::vector<int32_t> hits = cache.FindAll(records);
+    // Every miss is appended to the cache: room for them all at once.
+    if (ui.IsFullMode())
+        cache.ReserveForMisses(static_cast<int>(std::count(hits.begin(), hits.end(), CGeocodeCache::kNotInCache)));
     const int total = static_cast<int>(records.size());
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
         if (i + kPrefetchAhead < total) {

@@ -1,5 +1,7 @@
 #include "sources/contactbase/CsvContactImport.h"
 
+#include <algorithm>
+
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
 #include "sources/contactbase/ContactCsvForms.h"
@@ -144,6 +146,8 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
     const HeaderMap header = MapHeader(fields, columns);
     const std::vector<int>& position = header.position;
     std::vector<ContactBaseRecord> read;
+    // A row per line at most: the records are made in place, never moved.
+    read.reserve(std::min<std::size_t>(maxRecords, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1));
     bool tooMany = false;
     while (haveHeader && scanner.Next(fields)) {
         if (read.size() == maxRecords) {

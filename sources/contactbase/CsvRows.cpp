@@ -69,43 +69,95 @@ std::string QuoteCsvText(std::string_view text)
     return out + '"';
 }
 
+namespace {
+
+// The bytes that end a run of plain characters: outside quotes the field,
+// row and quote marks, inside quotes the quote and the line breaks.
+struct RunEnds {
+    bool plain[256] = {};
+    bool quoted[256] = {};
+    RunEnds()
+    {
+        for (unsigned char c : {';', '\r', '\n', '"'})
+            plain[c] = true;
+        for (unsigned char c : {'\r', '\n', '"'})
+            quoted[c] = true;
+    }
+};
+const RunEnds kRunEnds;
+
+} // namespace
+
+// Runs of plain characters are copied whole; the marks are taken one at a
+// time. The fields' strings are kept from row to row, so that a row of
+// fields as long as the one before allocates nothing.
 bool CCsvRowScanner::Next(std::vector<std::string>& fields)
 {
-    fields.clear();
-    if (m_overlongLine || m_pos >= m_text.size())
+    std::size_t used = 0;
+    auto nextField = [&]() -> std::string& {
+        if (used == fields.size())
+            fields.emplace_back();
+        else
+            fields[used].clear();
+        return fields[used++];
+    };
+    if (m_overlongLine || m_pos >= m_text.size()) {
+        fields.clear();
         return false;
+    }
     const int startLine = m_line;
-    fields.emplace_back();
+    std::string* field = &nextField();
     bool quoted = false;
     int characters = 0;
-    while (m_pos < m_text.size()) {
-        const char c = m_text[m_pos++];
+    const std::size_t size = m_text.size();
+    const char* text = m_text.data();
+    while (m_pos < size) {
+        // A run of plain characters, counted as one by one.
+        const bool* ends = quoted ? kRunEnds.quoted : kRunEnds.plain;
+        std::size_t end = m_pos;
+        while (end < size && !ends[static_cast<unsigned char>(text[end])])
+            ++end;
+        if (end > m_pos) {
+            const std::size_t run = end - m_pos;
+            if (static_cast<std::size_t>(characters) + run >= static_cast<std::size_t>(kCsvLineLimit)) {
+                m_overlongLine = startLine;
+                fields.clear();
+                return false;
+            }
+            characters += static_cast<int>(run);
+            field->append(text + m_pos, run);
+            m_pos = end;
+            continue;
+        }
+        const char c = text[m_pos++];
         if (c == '\n') {
             ++m_line;
-            if (!quoted)
+            if (!quoted) {
+                fields.resize(used);
                 return true;
+            }
         }
         if (++characters >= kCsvLineLimit) {
             m_overlongLine = startLine;
             fields.clear();
             return false;
         }
-        std::string& field = fields.back();
         if (quoted) {
             if (c != '"')
-                field += (c == '\r' || c == '\n') ? ' ' : c;
-            else if (m_pos < m_text.size() && m_text[m_pos] == '"') {
-                field += '"';
+                *field += ' '; // a line break inside quotes
+            else if (m_pos < size && text[m_pos] == '"') {
+                *field += '"';
                 ++m_pos;
                 ++characters;
             } else
                 quoted = false;
         } else if (c == ';' || c == '\r')
-            fields.emplace_back();
-        else if (c == '"' && field.empty())
+            field = &nextField();
+        else if (c == '"' && field->empty())
             quoted = true;
         else
-            field += c;
+            *field += c;
     }
+    fields.resize(used);
     return true; // a last line without its line feed
 }

@@ -1,6 +1,8 @@
 #include "sources/geocache/GeocodeCache.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <numeric>
 
 #include "mapengine/foundation/ApplyOrder.h"
@@ -10,6 +12,15 @@
 namespace {
 
 constexpr int kGrowth = 512;
+
+// Capacity for at least n records: whole steps of 512, and at least half as
+// many again as the cache holds, so that appending n records one by one
+// copies the array a logarithmic number of times, not n / 512 times.
+int GrownCapacity(int capacity, int n)
+{
+    const int64_t wanted = std::max<int64_t>(n, int64_t{capacity} + std::max(kGrowth, capacity / 2));
+    return static_cast<int>(std::min<int64_t>((wanted + kGrowth - 1) / kGrowth * kGrowth, INT32_MAX / 2));
+}
 
 bool KeyBefore(const GeocodeCacheRecord& a, const GeocodeCacheRecord& b)
 {
@@ -89,10 +100,19 @@ int32_t CGeocodeCache::FindSorted(const GeocodeCacheRecord& key) const
                                                            : kNotInCache;
 }
 
+void CGeocodeCache::ReserveForMisses(int misses)
+{
+    if (misses <= 0 || GetCount() + misses <= m_capacity)
+        return;
+    const int64_t wanted = (int64_t{GetCount()} + misses + kGrowth - 1) / kGrowth * kGrowth;
+    m_capacity = static_cast<int>(std::min<int64_t>(wanted, INT32_MAX / 2));
+    m_records.reserve(static_cast<std::size_t>(m_capacity));
+}
+
 GeocodeCacheRecord& CGeocodeCache::Append(const GeocodeCacheRecord& key)
 {
     if (GetCount() + 1 > m_capacity) {
-        m_capacity += kGrowth;
+        m_capacity = GrownCapacity(m_capacity, GetCount() + 1);
         m_records.reserve(static_cast<std::size_t>(m_capacity));
     }
     m_records.push_back(key);

@@ -31,6 +31,10 @@ public:
     // and leaves the file as it was.
     bool Save();
 
+    // Room for that many more appended records at once (a pass that knows
+    // its misses), in whole steps of 512.
+    void ReserveForMisses(int misses);
+
     int GetCount() const { return static_cast<int>(m_records.size()); }
     int GetCapacity() const { return m_capacity; }
     int GetSortedCount() const { return m_sortedCount; }
@@ -72,7 +76,7 @@ private:
     std::string m_fileName;
     const GeocodeCacheLayout& m_layout;
     std::vector<GeocodeCacheRecord> m_records; // count = size
-    int m_capacity = 0;                        // grows by 512 records
+    int m_capacity = 0;                        // whole steps of 512 records
     int m_sortedCount = 0;
     bool m_dirty = false;
 };

@@ -20,6 +20,7 @@
 #include "mapengine/mapdb/RoadSegment.h"
 
 class CMapCountry;
+class ShapeArena;
 class CLayerCell;
 class CLayerFile;
 class CMapLayer;
@@ -195,9 +196,10 @@ public:
     int FindAddress(AddressSearch& search, std::vector<RoadSegment>& results);
     // The segments of road layer 201 + layerIndex lying within dx, dy of
     // (x, y) (nearest point of their line), with every required flag bit and
-    // no excluded one.
+    // no excluded one. With arrays, the copies' arrays are taken from it and
+    // live as long as it does.
     int FindRoadSegmentsNear(float x, float y, float dx, float dy, int layerIndex, std::vector<RoadSegment>& results,
-                             uint32_t required, uint32_t excluded);
+                             uint32_t required, uint32_t excluded, ShapeArena* arrays = nullptr);
 
     // Names.
     bool GetStreetName(CMapCountry* country, const RoadNameRef& ref, std::string& text);

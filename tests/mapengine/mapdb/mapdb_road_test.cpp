@@ -1,4 +1,5 @@
 #include "mapengine/mapdb/RoadSegment.h"
+#include "mapengine/mapdb/ShapeArena.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,37 @@ TEST(RoadSegmentCopy, CopiesOwnTheirArraysAndOutliveThePool)
     RoadSegment moved(std::move(pointsOnly));
     ExpectSame(moved, road);
     EXPECT_EQ(pointsOnly.points, nullptr);
+}
+
+TEST(RoadSegmentCopy, ArenaCopiesKeepTheirArraysInTheArena)
+{
+    ShapeArena arena;
+    RoadSegment copy, pointsOnly;
+    RoadSpec road = FullRoad();
+    RoadSpec bare = FullRoad();
+    bare.names.clear();
+    bare.levels.clear();
+    bare.turnValues.clear();
+    bare.turnWords.clear();
+    {
+        PoolRoad r(road), b(bare);
+        r.seg.SetCountry(reinterpret_cast<const CMapCountry*>(&r));
+        ASSERT_TRUE(copy.CopyInto(r.seg, arena));
+        ASSERT_TRUE(pointsOnly.CopyInto(b.seg, arena));
+        EXPECT_EQ(copy.Country(), r.seg.Country());
+    } // the pool is gone: the copies read the arena
+    EXPECT_FALSE(copy.OwnsArrays());
+    ExpectSame(copy, road);
+    ExpectSame(pointsOnly, bare);
+    EXPECT_EQ(pointsOnly.names, nullptr);
+    EXPECT_EQ(pointsOnly.levels, nullptr);
+    EXPECT_EQ(pointsOnly.turns, nullptr);
+    // A deep copy of an arena copy owns its arrays and outlives the arena.
+    RoadSegment owned(copy);
+    arena.Clear();
+    copy.Clear();
+    EXPECT_TRUE(owned.OwnsArrays());
+    ExpectSame(owned, road);
 }
 
 TEST(RoadSegmentFlags, TestsReadTheirBits)

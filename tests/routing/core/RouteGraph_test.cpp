@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/routing/core/RouteNet.h"
 
 using namespace routetest;
@@ -139,4 +142,62 @@ TEST(RouteGraphBuild, CancelStopsAfterTheCurrentArray)
     EXPECT_EQ(pumps, 1);
     EXPECT_NE(net.graph.FindEdge(1), nullptr);
     EXPECT_EQ(net.graph.FindEdge(2), nullptr);
+}
+
+// Ends meet only at the very same float position: 0 and -0 are one place,
+// a position that is not a number meets nothing, not even itself.
+TEST(RouteGraphBuild, EndsMeetAtEqualPositionsOnly)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float firstEndX, secondStartX;
+        bool joined;
+    } cases[] = {
+        {"same position", 0.5f, 0.5f, true},
+        {"0 and -0", 0.0f, -0.0f, true},
+        {"-0 and 0", -0.0f, 0.0f, true},
+        {"one float apart", 0.5f, std::nextafter(0.5f, 1.0f), false},
+        {"not a number", nan, nan, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = Way(1, -0.5f, 47.0f, c.firstEndX, 47.0f, 800);
+        auto second = Way(2, c.secondStartX, 47.0f, 1.0f, 47.0f, 800);
+        RouteNet net({first, second});
+        net.Build();
+        EXPECT_EQ(net.graph.FindEdge(1)->to == net.graph.FindEdge(2)->from, c.joined);
+        EXPECT_EQ(net.graph.NodeCount(), c.joined ? 3 : 4);
+    }
+}
+
+// A build far beyond the tables' first room, and a second build into the
+// same graph: every end found again, every edge kept in creation order.
+TEST(RouteGraphBuild, LargeBuildsKeepEveryNodeAndTheEdgeOrder)
+{
+    constexpr int kSide = 150;
+    std::vector<mapbuilder::RoadSpec> rows, columns;
+    int32_t id = 1;
+    auto x = [](int i) { return 2.0f + 0.001f * static_cast<float>(i); };
+    auto y = [](int j) { return 46.0f + 0.001f * static_cast<float>(j); };
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i + 1 < kSide; ++i)
+            rows.push_back(Way(id++, x(i), y(j), x(i + 1), y(j), 100, true, false));
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j + 1 < kSide; ++j)
+            columns.push_back(Way(id++, x(i), y(j), x(i), y(j + 1), 100, true, false));
+    RouteNet net(rows);
+    net.arrays = {MakeSegments(rows)};
+    net.graph.Build(net.arrays, kShortest, 130, 18, 0.8f, 0.5f, 0.65f, 10, 90, 40, RoadFlag::Cars, nullptr);
+    EXPECT_EQ(net.graph.NodeCount(), kSide * kSide);
+    RoadSegmentArrays more{MakeSegments(columns)};
+    net.graph.Build(more, kShortest, 130, 18, 0.8f, 0.5f, 0.65f, 10, 90, 40, RoadFlag::Cars, nullptr);
+    EXPECT_EQ(net.graph.NodeCount(), kSide * kSide); // the columns end where the rows do
+    ASSERT_EQ(net.graph.EdgeCount(), id - 1);
+    int32_t expected = 1;
+    for (const RouteGraphEdge& e : net.graph.Edges())
+        ASSERT_EQ(e.id, expected++);
+    // The column leaving (i, j) starts at the node of the row edge leaving it.
+    const int32_t row = 7 * (kSide - 1) + 3 + 1, column = static_cast<int32_t>(rows.size()) + 3 * (kSide - 1) + 7 + 1;
+    EXPECT_EQ(net.graph.FindEdge(row)->from, net.graph.FindEdge(column)->from);
 }

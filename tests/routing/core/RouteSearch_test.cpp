@@ -26,6 +26,17 @@ std::vector<mapbuilder::RoadSpec> Lone(uint8_t direction = 0x02)
     return {r};
 }
 
+// Ways 1..n end to end from west to east along y = 47, each step degrees
+// long and of that length in metres.
+std::vector<mapbuilder::RoadSpec> Chain(int n, float step, int length)
+{
+    std::vector<mapbuilder::RoadSpec> chain;
+    for (int i = 0; i < n; ++i)
+        chain.push_back(Way(i + 1, 5.0f + step * static_cast<float>(i), 47.0f, 5.0f + step * static_cast<float>(i + 1),
+                            47.0f, length));
+    return chain;
+}
+
 } // namespace
 
 TEST(RouteSearch, SameSegmentArrivalAheadIsDirect)
@@ -204,12 +215,8 @@ TEST(RouteSearch, StarNodeOverTheQueueLimit)
 
 TEST(RouteSearch, CancelIsSeenAtThe131072ndPop)
 {
-    std::vector<mapbuilder::RoadSpec> chain;
     const int n = 140000;
-    for (int i = 0; i < n; ++i)
-        chain.push_back(Way(i + 1, 5.0f + 1e-5f * static_cast<float>(i), 47.0f,
-                            5.0f + 1e-5f * static_cast<float>(i + 1), 47.0f, 1));
-    RouteNet net(chain);
+    RouteNet net(Chain(n, 1e-5f, 1));
     net.Build();
     std::atomic<bool> flag{true}; // set before the search: noticed at the first pump only
     int pumps = 0;
@@ -222,4 +229,35 @@ TEST(RouteSearch, CancelIsSeenAtThe131072ndPop)
     const SearchOutcome done = net.Find(net.Ends(1, true, 0.5f, n, true, 0.5f), &cancel);
     EXPECT_TRUE(done.ok);
     EXPECT_EQ(pumps, 2);
+}
+
+// A chain of ways from west to east: an arrival a few ways from the
+// departure is settled long before the far end of the chain is reached,
+// and the search stops there with the route the whole walk would give.
+TEST(RouteSearch, SearchStopsOnceTheArrivalCannotGetCheaper)
+{
+    const int n = 5000;
+    RouteNet net(Chain(n, 1e-4f, 10));
+    net.Build();
+    struct Case {
+        const char* name;
+        int arrival;
+        Ids driven;
+        int64_t maxPops;
+    };
+    const Case cases[] = {
+        {"arrival three ways on", 3, {1, 2, 3}, 10},
+        {"arrival at the far end", n, {}, 2 * n},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SearchOutcome r = net.Find(net.Ends(1, true, 0.5f, c.arrival, true, 0.5f));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_FLOAT_EQ(r.cost, 10.0f * static_cast<float>(c.arrival - 1));
+        EXPECT_EQ(r.driven.size(), static_cast<size_t>(c.arrival));
+        if (!c.driven.empty()) {
+            EXPECT_EQ(r.driven, c.driven);
+        }
+        EXPECT_LE(net.graph.LastPopCount(), c.maxPops);
+    }
 }

@@ -86,6 +86,7 @@ TEST(ContactPassOrder, BaseReadInPassOrderIsVisitedAndLeftAsThePassOverTheFileOr
     ASSERT_TRUE(base.Load(work.file("base.qvt").c_str(), ordered, NullLocatingUi()));
 
     ASSERT_EQ(Asked(plain), visited); // every address is a miss: asked in visiting order
+    EXPECT_EQ(cache.GetCapacity(), 20480); // room for the misses made once, in steps of 512
     EXPECT_EQ(Asked(ordered), visited);
     ASSERT_EQ(base.GetCount(), kRecords);
     ASSERT_EQ(records.size(), static_cast<std::size_t>(kRecords));

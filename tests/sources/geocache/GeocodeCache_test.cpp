@@ -2,8 +2,10 @@
 // geocoder on the geocoder's small map locating the misses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "sources/geocache/BaseGeocodeCache.h"
 #include "sources/geocache/ClientGeocodeCache.h"
@@ -74,6 +76,35 @@ TEST_F(GeocodeCacheTest, MissIsGeocodedAppendedAndFoundAfterTheSave)
     EXPECT_EQ(b.x, a.x);
     EXPECT_EQ(b.y, a.y);
     EXPECT_EQ(b.level, 6);
+}
+
+// Misses appended one by one: the array grows in whole steps of 512 records
+// but by half its size at least, so that a first pass over a large base
+// copies it a few times, not once every 512 records.
+TEST_F(GeocodeCacheTest, CapacityGrowsInStepsOf512ByHalfItsSizeAtLeast)
+{
+    CBaseGeocodeCache cache(data.path());
+    std::vector<int> capacities;
+    for (int i = 0; i < 10000; ++i) {
+        ContactBaseRecord r = Company("rue Inconnue", "21000", "Dijon");
+        int level = -1;
+        cache.Locate(r, level, true, geocoder);
+        ASSERT_GE(cache.GetCapacity(), cache.GetCount());
+        ASSERT_EQ(cache.GetCapacity() % 512, 0);
+        if (capacities.empty() || capacities.back() != cache.GetCapacity())
+            capacities.push_back(cache.GetCapacity());
+    }
+    EXPECT_EQ(capacities.front(), 512);
+    for (size_t i = 1; i < capacities.size(); ++i)
+        EXPECT_GE(capacities[i], capacities[i - 1] + std::max(512, capacities[i - 1] / 2)) << i;
+    EXPECT_LE(capacities.size(), 10u); // 20 with steps of 512
+
+    // Room asked for known misses: one step to the next multiple of 512.
+    ASSERT_EQ(cache.GetCapacity(), 13824);
+    cache.ReserveForMisses(5000);
+    EXPECT_EQ(cache.GetCapacity(), 15360); // 10000 + 5000, rounded up
+    cache.ReserveForMisses(100);           // room enough already
+    EXPECT_EQ(cache.GetCapacity(), 15360);
 }
 
 TEST_F(GeocodeCacheTest, FileHoldsRecordsInDescendingKeyOrderWithMaskedCoordinates)

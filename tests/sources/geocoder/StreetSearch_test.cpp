@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/mapdb/LayerBlock.h"
 #include "mapengine/mapdb/LayerFile.h"
 #include "mapengine/mapdb/MapLayer.h"
@@ -407,6 +410,46 @@ TEST_F(SegmentsNear, KeepsOnlySegmentsWhoseLineLiesInTheBox)
         for (const RoadSegment& s : found)
             EXPECT_NE(s.Country(), nullptr) << c.name;
     }
+}
+
+// Boxes of every size around the fixture's streets, many with a side
+// through a line: a segment is found exactly when the nearest point of its
+// line lies in the box, measured here on every segment of the layer.
+TEST_F(SegmentsNear, FindsExactlyTheLinesWhoseNearestPointLiesInTheBox)
+{
+    std::vector<RoadSegment> all;
+    Geo().FindRoadSegmentsNear(5.0f, 47.0f, 2.0f, 2.0f, 4, all, 0, 0);
+    ASSERT_GE(all.size(), 8u);
+    std::mt19937 random(38);
+    std::uniform_real_distribution<float> along(-0.002f, 1.002f), size(0.0001f, 0.02f);
+    int found = 0, missed = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        // A point near one of the segments, the box reaching about as far as
+        // its line, or just short of or past it.
+        const RoadSegment& near = all[static_cast<size_t>(trial) % all.size()];
+        float x = 0, y = 0;
+        near.PointAtFraction(x, y, along(random));
+        x += size(random) * (trial % 2 ? 1 : -1);
+        y += size(random) * (trial % 3 ? 1 : -1);
+        const float dx = size(random), dy = trial % 5 ? dx : size(random);
+        std::set<int32_t> expected;
+        for (const RoadSegment& s : all) {
+            float nx = 0, ny = 0, fraction = 0, length = 0;
+            bool atVertex = false, right = false;
+            NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, fraction, atVertex, length, right);
+            if (std::fabs(nx - x) <= dx && std::fabs(ny - y) <= dy)
+                expected.insert(s.id);
+        }
+        std::vector<RoadSegment> result;
+        Geo().FindRoadSegmentsNear(x, y, dx, dy, 4, result, 0, 0);
+        std::set<int32_t> ids;
+        for (const RoadSegment& s : result)
+            ids.insert(s.id);
+        EXPECT_EQ(ids, expected) << "box " << x << ", " << y << " +- " << dx << ", " << dy;
+        (expected.empty() ? missed : found) += 1;
+    }
+    EXPECT_GT(found, 50); // both answers are well represented
+    EXPECT_GT(missed, 50);
 }
 
 TEST_F(SegmentsNear, AbortFlagStopsTheQuery)

@@ -1,0 +1,22 @@
+#pragma once
+// What the figures of a run are given as: the fastest and the median of the
+// repetitions, besides Google Benchmark's own mean.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace benchstats {
+
+inline double Min(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+// Repetitions with their minimum, reported as aggregates only.
+inline benchmark::internal::Benchmark* MinAndMedian(benchmark::internal::Benchmark* b, int repetitions)
+{
+    return b->Repetitions(repetitions)->ComputeStatistics("min", Min)->ReportAggregatesOnly(true);
+}
+
+} // namespace benchstats
