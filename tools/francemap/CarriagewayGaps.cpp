@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/francemap/TileNetwork.h"
+#include "tools/geoimport/Simplify.h"
 
 namespace francemap {
 
@@ -19,7 +20,7 @@ using geoimport::RoadEdge;
 
 namespace {
 
-constexpr double kMetresPerDegree = 111320.0;
+using geoimport::kMetresPerDegree;
 // A heading is taken over the last (first) metres of a piece, not over its
 // last few grid steps.
 constexpr double kHeadingMetres = 50;

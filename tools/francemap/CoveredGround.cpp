@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tools/francemap/RoadLayers.h"
+#include "tools/geoimport/Simplify.h"
 
 namespace francemap {
 
@@ -15,7 +16,7 @@ using geoimport::RoadNetwork;
 
 namespace {
 
-constexpr double kMetresPerDegree = 111320.0;
+using geoimport::kMetresPerDegree;
 
 // The points of a line with extra points so that none is more than step
 // metres from the next; extra points are marked.

@@ -10,12 +10,13 @@
 #include "mapengine/mapdb/RoadSegment.h"
 #include "tools/geoimport/TextEncoding.h"
 #include "tools/mapbuilder/RoadWriter.h"
+#include "tools/geoimport/Simplify.h"
 
 namespace francemap {
 
 namespace {
 
-constexpr double kMetresPerDegree = 111320.0;
+using geoimport::kMetresPerDegree;
 
 // Abbreviations of the street-type word that opens a name.
 const std::map<std::string, std::string>& TypeAbbreviations()

@@ -1,4 +1,5 @@
 #include "tools/francemap/RoadSides.h"
+#include "tools/geoimport/Simplify.h"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@ using geoimport::Point;
 
 namespace {
 
-constexpr double kMetresPerDegree = 111320.0;
+using geoimport::kMetresPerDegree;
 // Far enough off the centre line to leave a boundary drawn along it, near
 // enough to stay on the street's own block.
 constexpr double kSideMetres = 6.0;
