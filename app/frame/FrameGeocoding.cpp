@@ -1,7 +1,7 @@
 #include "app/frame/FrameGeocoding.h"
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/appcore/MessagePump.h"
 #include "app/frame/GeocodeProgressDialog.h"

@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "shell/controls/SkinStatic.h"
 #include "app/frame/FrameGeocoding.h"
 #include "app/frame/MainFrame.h"
