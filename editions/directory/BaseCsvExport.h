@@ -1,8 +1,8 @@
 #pragma once
-// A contact base written as a ";"-separated file for spreadsheets. The layout
-// is fixed: nothing is quoted, and the numeric-looking columns start with "_"
-// so that a spreadsheet keeps them as text (leading zeros of post codes and
-// phone numbers). A ";" inside a field therefore shifts the columns after it.
+// A contact base written as a ";"-separated file for spreadsheets, in the
+// fixed layout of ContactCsvForms.h: unquoted fields, "_" before the
+// numeric-looking columns, formula starts neutralised, no ";" or line break
+// inside a field. The CSV import reads it back.
 #include <filesystem>
 #include <string>
 

@@ -3,6 +3,10 @@
 #include <cctype>
 #include <charconv>
 
+#include "shell/controls/core/FolderPaths.h"
+#include "sources/addressbook/VCardCharset.h"
+#include "sources/contactbase/CsvRows.h"
+
 namespace {
 
 constexpr std::size_t kFoldWidth = 75;
@@ -233,9 +237,18 @@ std::vector<VCard> ParseVCards(std::string_view text)
     std::vector<VCard> cards;
     VCard current;
     bool open = false;
-    for (const std::string& line : LogicalLines(text)) {
+    for (std::string& line : LogicalLines(text)) {
         VCardProperty property;
-        const bool parsed = ParseProperty(line, property);
+        bool parsed = ParseProperty(line, property);
+        // A line naming no CHARSET that is not UTF-8 was written by an older
+        // program in Windows-1252: it is kept as UTF-8 from now on, so that a
+        // rewritten file is UTF-8 but for the values whose CHARSET says
+        // otherwise (those keep their bytes and their parameter).
+        if (property.Param("CHARSET").empty() && !IsValidUtf8(line)) {
+            line = tvc::Cp1252ToUtf8(line);
+            property = VCardProperty{};
+            parsed = ParseProperty(line, property);
+        }
         const std::string value = Upper(property.value);
         if (parsed && property.name == "BEGIN" && value == "VCARD") {
             current = VCard{}; // an unterminated card before it is dropped
@@ -335,7 +348,8 @@ bool IsQuotedPrintable(const VCardProperty& property)
 
 std::string VCardPropertyValue(const VCardProperty& property)
 {
-    return IsQuotedPrintable(property) ? DecodeQuotedPrintable(property.value) : property.value;
+    const std::string bytes = IsQuotedPrintable(property) ? DecodeQuotedPrintable(property.value) : property.value;
+    return CardCharsetToUtf8(bytes, property.Param("CHARSET"));
 }
 
 std::string VCardPropertyText(const VCardProperty& property)

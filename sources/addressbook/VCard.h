@@ -3,7 +3,9 @@
 // quoted-printable values. Cards are read as lists of properties; a property
 // the program does not touch is written back exactly as it was read (its
 // line refolded), so rewriting a card keeps what other programs stored.
-// Texts here are UTF-8.
+// Values come out as UTF-8: a value whose CHARSET parameter names another
+// set keeps its bytes in the card and is decoded when read; a line without
+// CHARSET that is not UTF-8 is taken as Windows-1252 and kept as UTF-8.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -54,8 +56,10 @@ std::vector<std::string> SplitVCardComponents(std::string_view value);
 // ENCODING=QUOTED-PRINTABLE, or the bare 2.1 form.
 bool IsQuotedPrintableParam(const VCardParam& param);
 bool IsQuotedPrintable(const VCardProperty& property);
-// The value with a quoted-printable encoding undone (escapes kept).
+// The value with a quoted-printable encoding undone and its CHARSET decoded
+// into UTF-8 (escapes kept).
 std::string VCardPropertyValue(const VCardProperty& property);
-// The text of a property's value: quoted-printable decoded, escapes undone;
+// The text of a property's value: quoted-printable and CHARSET decoded,
+// escapes undone;
 // a "tel:" or "mailto:" URI prefix dropped.
 std::string VCardPropertyText(const VCardProperty& property);

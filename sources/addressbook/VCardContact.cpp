@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "shell/controls/core/FolderPaths.h"
-#include "sources/contactbase/CsvRows.h"
 
 namespace {
 
@@ -179,8 +178,6 @@ void WriteText(CardEditor& editor, int slot, const char* now, const char* before
 
 std::string VCardFileText(std::string bytes)
 {
-    if (!IsValidUtf8(bytes))
-        bytes = tvc::Cp1252ToUtf8(bytes);
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
         bytes.erase(0, 3);
     return bytes;

@@ -8,8 +8,8 @@
 #include "sources/addressbook/ContactRecord.h"
 #include "sources/addressbook/VCard.h"
 
-// A card file's bytes as UTF-8 text: a byte order mark dropped, a file that
-// is not valid UTF-8 taken as Windows-1252 (older programs wrote them so).
+// A card file's bytes as the card reader takes them: a byte order mark
+// dropped. The reader decodes each line by its CHARSET (ParseVCards).
 std::string VCardFileText(std::string bytes);
 
 // Which property of a card fills each field (-1: none).

@@ -2,6 +2,7 @@
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
+#include "sources/contactbase/ContactCsvForms.h"
 #include "sources/contactbase/CsvRows.h"
 
 namespace {
@@ -35,17 +36,38 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-// The field position of each record field named by the header, -1 when not
-// named; when several header fields name one column, the last one wins.
-std::vector<int> MapHeader(const std::vector<std::string>& header, const std::vector<CsvColumnSpec>& columns)
+// A header name without the blanks around it (a spreadsheet keeps them).
+std::string TrimmedName(const std::string& name)
 {
-    std::vector<int> position(kContactFieldCount, -1);
-    for (std::size_t f = 0; f < header.size(); ++f)
+    const std::size_t start = name.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return {};
+    return name.substr(start, name.find_last_not_of(" \t") - start + 1);
+}
+
+struct HeaderMap {
+    std::vector<int> position;     // per record field: its field position, -1 when not named
+    std::vector<bool> exportForm;  // per record field: named by its export header
+};
+
+// The field position of each record field named by the header; when several
+// header fields name one column, the last one wins. A column titled exactly
+// as the contact base's CSV export titles it is read back in that export's
+// form ("_" before a post code...).
+HeaderMap MapHeader(const std::vector<std::string>& header, const std::vector<CsvColumnSpec>& columns)
+{
+    HeaderMap map{std::vector<int>(kContactFieldCount, -1), std::vector<bool>(kContactFieldCount, false)};
+    for (std::size_t f = 0; f < header.size(); ++f) {
+        const std::string name = TrimmedName(header[f]);
         for (const CsvColumnSpec& column : columns)
-            for (const std::string& name : column.names)
-                if (SameName(header[f], name))
-                    position[static_cast<std::size_t>(column.field)] = static_cast<int>(f);
-    return position;
+            for (const std::string& known : column.names)
+                if (SameName(name, known)) {
+                    const auto at = static_cast<std::size_t>(column.field);
+                    map.position[at] = static_cast<int>(f);
+                    map.exportForm[at] = name == ContactFieldAt(column.field).exportHeader;
+                }
+    }
+    return map;
 }
 
 void Say(CMessageSink* sink, const std::string& text)
@@ -119,7 +141,8 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
     CCsvRowScanner scanner(text);
     std::vector<std::string> fields;
     const bool haveHeader = scanner.Next(fields);
-    const std::vector<int> position = MapHeader(fields, columns);
+    const HeaderMap header = MapHeader(fields, columns);
+    const std::vector<int>& position = header.position;
     std::vector<ContactBaseRecord> read;
     bool tooMany = false;
     while (haveHeader && scanner.Next(fields)) {
@@ -130,9 +153,15 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
         ContactBaseRecord& record = read.emplace_back();
         for (int f = 0; f < kContactFieldCount; ++f) {
             const int at = position[static_cast<std::size_t>(f)];
-            if (at >= 0 && static_cast<std::size_t>(at) < fields.size())
-                SetContactField(record, f, fields[static_cast<std::size_t>(at)].data(),
-                                fields[static_cast<std::size_t>(at)].size());
+            if (at < 0 || static_cast<std::size_t>(at) >= fields.size())
+                continue;
+            const std::string& value = fields[static_cast<std::size_t>(at)];
+            if (header.exportForm[static_cast<std::size_t>(f)]) {
+                const std::string text = ReadExportCsvField(f, value);
+                SetContactField(record, f, text.data(), text.size());
+            } else {
+                SetContactField(record, f, value.data(), value.size());
+            }
         }
     }
     if (scanner.OverlongLine())

@@ -1,7 +1,9 @@
 #pragma once
 // The CSV contact import: a header line naming the columns (each known by a
-// list of names, compared without regard to the case of ASCII letters), then
-// one record per line. The name, street line, post code and town columns are
+// list of names, compared without the blanks around them and without regard
+// to the case of ASCII letters), then one record per line. A column titled
+// as the contact base's CSV export titles it is read in that export's form
+// (ContactCsvForms.h), so that an exported base comes back whole. The name, street line, post code and town columns are
 // required. Lines are read by CCsvRowScanner (encodings, quotes, the
 // 1200-character limit).
 #include <string>

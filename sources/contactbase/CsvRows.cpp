@@ -58,6 +58,17 @@ std::string CsvTextToCp1252(std::string_view bytes)
     return std::string(bytes);
 }
 
+std::string QuoteCsvText(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
 bool CCsvRowScanner::Next(std::vector<std::string>& fields)
 {
     fields.clear();

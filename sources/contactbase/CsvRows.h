@@ -19,6 +19,11 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1252 already. Characters Windows-1252 cannot hold become "?".
 std::string CsvTextToCp1252(std::string_view bytes);
 
+// A field as a spreadsheet writes one that holds a separator, a quote or a
+// line break: between double quotes, each quote doubled. The scanner below
+// reads it back as it was.
+std::string QuoteCsvText(std::string_view text);
+
 class CCsvRowScanner {
 public:
     explicit CCsvRowScanner(std::string_view text) : m_text(text) {}

@@ -19,9 +19,19 @@ struct Abbreviation {
     const char* replacedBy;
 };
 
+// The street types' short forms, then the same with the full stop people
+// put after them and the short forms without it of "pl." and "sq.".
 const Abbreviation kAbbreviations[] = {
-    {"bd", "boulevard"}, {"bl", "boulevard"}, {"bld", "boulevard"}, {"av", "avenue"}, {"ave", "avenue"},
-    {"sq.", "square"},   {"pl.", "place"},    {"pl.", "place"},     {"r", "rue"},     {"r.", "rue"},
+    {"bd", "boulevard"}, {"bl", "boulevard"},  {"bld", "boulevard"},  {"av", "avenue"},  {"ave", "avenue"},
+    {"sq.", "square"},   {"pl.", "place"},     {"pl.", "place"},      {"r", "rue"},      {"r.", "rue"},
+    {"bd.", "boulevard"}, {"bl.", "boulevard"}, {"bld.", "boulevard"}, {"av.", "avenue"}, {"ave.", "avenue"},
+    {"sq", "square"},    {"pl", "place"},
+};
+
+// Short forms of words that street names spell out in full, the form with
+// its full stop first.
+const Abbreviation kNameWords[] = {
+    {"sgt.", "Sergent"}, {"sgt", "Sergent"}, {"ste.", "Sainte"}, {"ste", "Sainte"}, {"st.", "Saint"}, {"st", "Saint"},
 };
 
 bool IsWordBreak(char c)
@@ -29,23 +39,27 @@ bool IsWordBreak(char c)
     return c == ' ' || c == '\'' || c == '-';
 }
 
-// The first occurrence of word that stands as a word, replaced.
-void ReplaceFirstWholeWord(std::string& text, const char* word, const char* replacedBy)
+// The first occurrence of word that stands as a word, replaced; true when
+// one was. A word written with its full stop ends there, and a blank is put
+// between it and a letter glued to it ("av.Foch").
+bool ReplaceFirstWholeWord(std::string& text, const char* word, const char* replacedBy)
 {
     const size_t span = std::strlen(word);
     for (const char* at = FindTextFolded(text.c_str(), word); at; at = FindTextFolded(at + 1, word)) {
         const size_t pos = static_cast<size_t>(at - text.c_str());
         if (pos + span > text.size())
-            return;
+            return false;
         const bool startsWord = pos == 0 || IsWordBreak(text[pos - 1]);
-        const bool endsWord = pos + span == text.size() || IsWordBreak(text[pos + span]);
-        if (startsWord && endsWord) {
-            text.replace(pos, span, replacedBy);
+        const bool atEnd = pos + span == text.size() || IsWordBreak(text[pos + span]);
+        const bool dotted = word[span - 1] == '.' && text[pos + span - 1] == '.';
+        if (startsWord && (atEnd || dotted)) {
+            text.replace(pos, span, atEnd ? std::string(replacedBy) : std::string(replacedBy) + ' ');
             if (text.size() > kWorkTextMax)
                 text.resize(kWorkTextMax);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 const char* TownStatusMessage(int status)
@@ -78,6 +92,21 @@ void ExpandStreetAbbreviations(std::string& street)
 {
     for (const Abbreviation& a : kAbbreviations)
         ReplaceFirstWholeWord(street, a.word, a.replacedBy);
+}
+
+bool NormalizeStreetText(std::string& street)
+{
+    const std::string before = street;
+    // "Rue de l' Amiral Hamelin", as the national address base writes many
+    // names: no blank after an apostrophe (typed or typographic).
+    for (size_t i = 0; i < street.size(); ++i)
+        if (street[i] == '\'' || street[i] == '\x92')
+            while (i + 1 < street.size() && street[i + 1] == ' ')
+                street.erase(i + 1, 1);
+    for (const Abbreviation& w : kNameWords)
+        for (int guard = 0; guard < 64 && ReplaceFirstWholeWord(street, w.word, w.replacedBy); ++guard) {
+        }
+    return street != before;
 }
 
 int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
@@ -149,8 +178,15 @@ int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
     s.townId = townId;
     s.streetSearched = true;
     ExpandStreetAbbreviations(work);
-    if (FindStreet(country, townId, s.postCode.c_str(), results, s.houseNumber, s.hasStreet ? work.c_str() : nullptr,
-                   s.loose, s.pump, ui) == 0)
+    const char* street = s.hasStreet ? work.c_str() : nullptr;
+    int streets = FindStreet(country, townId, s.postCode.c_str(), results, s.houseNumber, street, s.loose, s.pump, ui);
+    // Nothing under the name as typed: once more with its short forms spelt
+    // out as the map's names spell them. The typed form goes first, so a
+    // name the map itself writes short ("Place St Gervais") is still found.
+    if (streets == 0 && street && !(s.pump && AbortRequested()) && NormalizeStreetText(work))
+        streets = FindStreet(country, townId, s.postCode.c_str(), results, s.houseNumber, work.c_str(), s.loose, s.pump,
+                            ui);
+    if (streets == 0)
         return 0;
 
     std::stable_sort(results.begin(), results.end(),

@@ -124,8 +124,14 @@ struct AddressSearch {
 };
 
 // Expands the street-type abbreviations of a typed street ("av" -> "avenue",
-// "r" -> "rue"...), each at its first occurrence that stands as a word.
+// "r" -> "rue", "bd." -> "boulevard"...), each at its first occurrence that
+// stands as a word.
 void ExpandStreetAbbreviations(std::string& street);
+// The forms people type that the map's names spell otherwise: no blank after
+// an apostrophe ("l' Amiral" -> "l'Amiral"), and "St", "Ste", "Sgt" (with or
+// without a full stop) as "Saint", "Sainte", "Sergent" wherever they stand
+// as words. True when the text changed.
+bool NormalizeStreetText(std::string& street);
 
 class CGeocoder {
 public:

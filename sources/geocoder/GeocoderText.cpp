@@ -192,12 +192,13 @@ bool IsSeparator(char c)
 }
 
 // Whether word occurs at text: letters compared folded, blanks exactly (a
-// comma, which folds to a blank, is no blank here).
+// comma, which folds to a blank, is no blank here), except that the blank
+// ending a suffix may be a comma ("12 bis, rue").
 bool FoldedAt(const char* text, const char* word)
 {
     for (; *word; ++word, ++text) {
         if (*word == ' ') {
-            if (*text != ' ')
+            if (*text != ' ' && !(word[1] == '\0' && *text == ','))
                 return false;
             continue;
         }
@@ -211,14 +212,14 @@ bool FoldedAt(const char* text, const char* word)
 }
 
 // The address base writes other suffixes as one letter ("12 A", "3 c"): a
-// lone letter after the number, followed by a blank, is skipped, unless the
-// letter is itself a street-type abbreviation ("12 r de la Paix").
+// lone letter after the number, followed by a blank or a comma, is skipped,
+// unless the letter is itself a street-type abbreviation ("12 r de la Paix").
 const char* SkipLetterSuffix(const char* p)
 {
     const char* letter = *p == ' ' ? p + 1 : p;
     char folded = 0;
     FoldCharToAscii(*letter, &folded, nullptr);
-    if (folded < 'A' || folded > 'Z' || letter[1] != ' ')
+    if (folded < 'A' || folded > 'Z' || (letter[1] != ' ' && letter[1] != ','))
         return p;
     if (IsStreetAbbreviation(std::string_view(letter, 1)))
         return p;

@@ -24,8 +24,9 @@ void FormatPostCode(const CMapCountry* country, std::string& postCode);
 // written "SAINT"/"SAINTE", doubled blanks and " - " tidied.
 void NormalizeTownName(const CMapCountry* country, std::string& town);
 // "12 bis rue de la Paix" -> 12 and "rue de la Paix"; 0 without a number
-// among the first four characters. Suffixes skipped: b, bis, t, ter, quater,
-// quinquies and any lone letter that is not a street-type abbreviation.
+// among the first four characters. Suffixes skipped, each before a blank or
+// a comma: b, bis, t, ter, quater, quinquies and any lone letter that is not
+// a street-type abbreviation.
 void SplitHouseNumber(const std::string& streetLine, int& houseNumber, std::string& streetText);
 // Whether word (case ignored, without its dot) is a street-type abbreviation
 // that the street search expands ("r", "av", "bd"...).

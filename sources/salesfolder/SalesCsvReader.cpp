@@ -120,6 +120,11 @@ float ToFloat(double value)
 const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre 1971 et "
                                  "2038 sont prises en compte.";
 
+// A sum the reader cannot take would count as 0 in every total: it is an
+// error like a bad date.
+const char* const kAmountMessage = "le montant est dans un format non reconnu (exemple : 1 234,50).";
+const char* const kRateMessage = "le taux de change est dans un format non reconnu (exemple : 1,0850).";
+
 // The data lines of a set file (from line 2) whose key column is not empty.
 template <class Visit>
 void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Visit visit)
@@ -325,8 +330,16 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
         SaleRecord s;
         failed = !CheckDateAndClient(file, "vente", line, f, date, client, s.date, s.clientCode);
-        s.amount = ToFloat(ParseDecimal(CsvField(f, amount)));
-        const double r = rate >= 0 ? ParseDecimal(CsvField(f, rate)) : 0.0;
+        double value = 0, r = 0;
+        if (!ParseAmount(CsvField(f, amount), value)) {
+            Say(ValueMessage(file, line, amount, kAmountMessage));
+            failed = true;
+        }
+        s.amount = ToFloat(value);
+        if (rate >= 0 && !ParseAmount(CsvField(f, rate), r)) {
+            Say(ValueMessage(file, line, rate, kRateMessage));
+            failed = true;
+        }
         s.exchangeRate = r > 0 ? ToFloat(r) : 1.f;
         if (currency >= 0)
             SetSlotText(s.currency, std::string(CsvField(f, currency)));

@@ -149,19 +149,115 @@ bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons)
     return true;
 }
 
-double ParseDecimal(std::string_view text)
+namespace {
+
+bool IsAmountBlank(char c)
 {
-    std::string number(text);
-    for (char& c : number)
-        if (c == ',')
-            c = '.';
-    std::size_t start = 0;
-    while (start < number.size() && std::isspace(static_cast<unsigned char>(number[start])))
-        ++start;
-    if (start < number.size() && number[start] == '+')
-        ++start;
-    double value = 0;
-    const char* first = number.data() + start;
-    const auto result = std::from_chars(first, number.data() + number.size(), value);
-    return result.ec == std::errc() ? value : 0.0;
+    return c == ' ' || c == '\t' || c == '\xA0'; // the no-break space of Windows-1252
+}
+
+void TrimAmountBlanks(std::string_view& text)
+{
+    while (!text.empty() && IsAmountBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsAmountBlank(text.back()))
+        text.remove_suffix(1);
+}
+
+// Drops a currency written after the number: the euro sign or "EUR".
+void DropCurrency(std::string_view& text)
+{
+    if (!text.empty() && text.back() == '\x80')
+        text.remove_suffix(1);
+    else if (text.size() >= 3) {
+        const std::string_view last = text.substr(text.size() - 3);
+        bool eur = true;
+        for (std::size_t i = 0; i < 3; ++i)
+            eur = eur && std::toupper(static_cast<unsigned char>(last[i])) == "EUR"[i];
+        if (eur)
+            text.remove_suffix(3);
+    }
+    TrimAmountBlanks(text);
+}
+
+bool IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The digits of an integer part written with thousands separators (each
+// group after the first exactly three digits), appended to out.
+bool TakeGroupedDigits(std::string_view part, bool pointGroups, std::string& out)
+{
+    std::size_t group = 0, groups = 0;
+    for (char c : part) {
+        if (IsDigitChar(c)) {
+            out += c;
+            ++group;
+            continue;
+        }
+        if (!(IsAmountBlank(c) || (pointGroups && c == '.')))
+            return false;
+        if (group == 0 || (groups > 0 && group != 3) || (groups == 0 && group > 3))
+            return false;
+        ++groups;
+        group = 0;
+    }
+    return groups == 0 || group == 3;
+}
+
+} // namespace
+
+bool ParseAmount(std::string_view text, double& value)
+{
+    TrimAmountBlanks(text);
+    DropCurrency(text);
+    if (text.empty()) {
+        value = 0;
+        return true;
+    }
+    std::string number;
+    if (text.front() == '+' || text.front() == '-') {
+        if (text.front() == '-')
+            number += '-';
+        text.remove_prefix(1);
+    }
+    // The exponent of a scientific cell ("1,5E+03") stays as it is.
+    std::string_view exponent;
+    const std::size_t e = text.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        exponent = text.substr(e);
+        text = text.substr(0, e);
+    }
+    // The decimal point: the one ",", else a lone "." (several are groups).
+    std::size_t point = text.find(',');
+    if (point != std::string_view::npos && text.find_first_of(",.", point + 1) != std::string_view::npos)
+        return false;
+    const std::size_t firstDot = text.find('.');
+    const bool lonePoint = firstDot != std::string_view::npos && text.find('.', firstDot + 1) == std::string_view::npos;
+    if (point == std::string_view::npos && lonePoint)
+        point = firstDot;
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (!TakeGroupedDigits(whole, point == std::string_view::npos || text[point] == ',', number))
+        return false;
+    if (whole.empty())
+        number += '0';
+    if (!fraction.empty())
+        number += '.';
+    for (char c : fraction) {
+        if (!IsDigitChar(c))
+            return false;
+        number += c;
+    }
+    if (whole.empty() && fraction.empty())
+        return false;
+    number += exponent;
+    double parsed = 0;
+    const char* end = number.data() + number.size();
+    const auto result = std::from_chars(number.data(), end, parsed);
+    if (result.ptr != end || result.ec != std::errc())
+        return false; // out of range too: no sum is written so
+    value = parsed;
+    return true;
 }

@@ -48,6 +48,10 @@ bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons = nu
 // month's end); -1 when the C library cannot give it.
 int64_t SalesNoonOf(int year, int month, int day);
 
-// A decimal number with "," or "." as its point, read as far as it goes
-// (leading blanks skipped); 0 when nothing is a number.
-double ParseDecimal(std::string_view text);
+// A sum as spreadsheets save formatted cells: "," or "." as the decimal
+// point; blanks and no-break spaces between groups of three digits, and "."
+// before a "," ("1.234,50"), as thousands separators; a euro sign or "EUR" after
+// it dropped; a sign and an exponent ("1,5E+03") allowed. Blanks around it
+// are ignored and a blank text is 0. False, value untouched, when the text is
+// no such number.
+bool ParseAmount(std::string_view text, double& value);

@@ -6,6 +6,7 @@
 #include "platform/settings/FileSettingsStore.h"
 #include "shell/controls/core/FolderPaths.h"
 #include "sources/contactbase/CsvContactImport.h"
+#include "sources/contactbase/CsvRows.h"
 #include "sources/contactbase/QvtFile.h"
 #include "sources/contactbase/QvtScrambler.h"
 
@@ -26,17 +27,7 @@ private:
 
 void AppendCsvValue(std::string& line, const char* text)
 {
-    if (!std::strpbrk(text, ";\"\r\n")) {
-        line += text;
-        return;
-    }
-    line += '"';
-    for (const char* p = text; *p; ++p) {
-        if (*p == '"')
-            line += '"';
-        line += *p;
-    }
-    line += '"';
+    line += std::strpbrk(text, ";\"\r\n") ? QuoteCsvText(text) : std::string(text);
 }
 
 // Reads the options after the two paths of csv2qvt into header.

@@ -40,6 +40,8 @@ int ParsePlacement(const std::string& text, long& x, long& y, long& width, long&
 
 namespace tvc {
 std::string Cp1252ToUtf8(const std::string& text);
-// Characters that Windows-1252 cannot hold become '?'.
+// Characters that Windows-1252 cannot hold become '?', except the narrow
+// and the figure no-break spaces (thousands separators of French numbers),
+// which become its no-break space.
 std::string Utf8ToCp1252(const std::string& text);
 } // namespace tvc

@@ -1,13 +1,16 @@
 // The contact base's CSV export: the fixed header, one unquoted line per
-// record in the base's order, "_" before the numeric-looking columns, and the
-// file created anew or not at all.
+// record in the base's order, "_" before the numeric-looking columns,
+// formula starts neutralised, no column shifted by a field, the file created
+// anew or not at all, and the import reading it back whole.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "editions/directory/BaseCsvExport.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/contactbase/CsvContactImport.h"
 #include "tests/support/ContactFixtures.h"
+#include "tests/support/RecordingSink.h"
 #include "tests/support/TestSupport.h"
 #include "tools/qvttool/QvtTool.h"
 
@@ -52,12 +55,83 @@ TEST(BaseCsvExport, LinesOfNamedRecords)
          "_250000;\r\n"},
         {"no e-mail: its column reads _ alone", Record({{kFieldName, "Seul"}, {kFieldPhone, "01"}}),
          "_;Seul;;;;_ ;;;;_;_;;;_01;_;_;_;;;_;_;\r\n"},
-        // The layout is fixed: a ";" in a field is written as it stands.
-        {"a semicolon is not quoted", Record({{kFieldName, "A;B"}, {kFieldTown, "\"Lyon\""}}),
-         "_;A;B;;;;_ ;;;;_;_;\"Lyon\";;_;_;_;_;;;_;_;\r\n"},
+        // Nothing a field holds moves the columns after it.
+        {"a semicolon and line breaks become blanks",
+         Record({{kFieldName, "A;B"}, {kFieldAddress, "1 rue\r\nB\xE2t A"}, {kFieldEmail, "a;b@c.fr"}}),
+         "_;A B;;;;_ ;;;1 rue  B\xE2t A;_;_;;;_;_;_;_a b@c.fr;;;_;_;\r\n"},
+        {"a field opening with a quote is quoted", Record({{kFieldName, "\"Lyon\" SA"}, {kFieldTown, "L'\"Isle\""}}),
+         "_;\"\"\"Lyon\"\" SA\";;;;_ ;;;;_;_;L'\"Isle\";;_;_;_;_;;;_;_;\r\n"},
+        // A spreadsheet takes these for formulas: a "'" makes them text; the
+        // "_" columns are text already.
+        {"formula starts neutralised",
+         Record({{kFieldName, "=1+1"}, {kFieldTradeName, "+33 Conseil"}, {kFieldLegalForm, "-"},
+                 {kFieldManager, "@home"}, {kFieldAddress, "'=A1"}, {kFieldTown, "'Ville"},
+                 {kFieldPhone, "+33 1 00"}, {kFieldCountry, "France=1"}, {kFieldNafLabel, "\t=A1"}}),
+         "_;'=1+1;'+33 Conseil;'-;;_ ;'@home;;''=A1;_;_;'Ville;France=1;_+33 1 00;_;_;_;;'\t=A1;_;_;\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContactBaseCsvLine(c.record), c.line) << c.name;
+}
+
+// Every field of records exported and read back by the CSV import (with the
+// export's columns, as qvttool reads them) comes back equal: accents, formula
+// starts, quotes, blanks at the ends, the "_" and "'" of the texts' own.
+TEST(BaseCsvExport, TheImportReadsTheExportBackWithEveryFieldEqual)
+{
+    std::vector<ContactBaseRecord> records = {
+        Record({{kFieldSiret, "12345678900012"}, {kFieldName, "Caf\xE9 du Port"}, {kFieldTradeName, "=1+1"},
+                {kFieldLegalForm, "SARL"}, {kFieldCapital, "-7500"}, {kFieldCreationDate, "01/02/2003"},
+                {kFieldManager, "@Durand"}, {kFieldAddressComplement, "B\xE2timent A "},
+                {kFieldAddress, "3 quai Est"}, {kFieldPostBox, "_12"}, {kFieldPostCode, "06300"},
+                {kFieldTown, "Nice"}, {kFieldCountry, "France"}, {kFieldPhone, "+33 4 93 00 00 01"},
+                {kFieldFax, "04 93 00 00 02"}, {kFieldMobile, "06 00 00 00 03"}, {kFieldEmail, "a@b.fr"},
+                {kFieldNafCode, "\t5610A"}, {kFieldNafLabel, "Restauration \"traditionnelle\""},
+                {kFieldStaff, "3"}, {kFieldTurnover, "250 000 \x80"}}),
+        Record({{kFieldName, "\"Chez Paul\""}, {kFieldTradeName, "'=quote"}, {kFieldAddress, "'12 rue Y"},
+                {kFieldPostCode, "75001"}, {kFieldTown, "Paris"}, {kFieldCreationDate, "2003 "}}),
+        ContactBaseRecord{},
+    };
+    std::string text = ContactBaseCsvHeader();
+    for (const ContactBaseRecord& r : records)
+        text += ContactBaseCsvLine(r);
+    tvtest::RecordingSink sink;
+    std::vector<ContactBaseRecord> back;
+    ASSERT_TRUE(ImportContactCsv(text, back, &sink, ContactCsvColumnsWithExportHeaders()));
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_EQ(back.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        for (int f = 0; f < kContactFieldCount; ++f)
+            EXPECT_STREQ(ContactFieldText(back[i], f), ContactFieldText(records[i], f))
+                << "record " << i << ", " << ContactFieldAt(f).exportHeader;
+
+    // The program's own import (its column names only) finds the four
+    // required columns and the others it knows.
+    ASSERT_TRUE(ImportContactCsv(text, back, &sink));
+    ASSERT_EQ(back.size(), records.size());
+    for (int f : {kFieldName, kFieldAddress, kFieldPostBox, kFieldPostCode, kFieldTown, kFieldCountry, kFieldPhone,
+                  kFieldMobile, kFieldEmail})
+        EXPECT_STREQ(ContactFieldText(back[0], f), ContactFieldText(records[0], f)) << ContactFieldAt(f).exportHeader;
+    EXPECT_STREQ(back[0].siret, "") << "not one of its columns";
+}
+
+// The file the command writes goes through qvttool csv2qvt and back.
+TEST(BaseCsvExport, QvttoolConvertsTheExportedFile)
+{
+    tvtest::TempDir dir;
+    CContactBase base(dir.path() / "cache");
+    base.AdoptRecords({Record({{kFieldName, "=HYPERLINK(\"x\")"}, {kFieldAddress, "2 rue Sud"},
+                               {kFieldPostCode, "59000"}, {kFieldTown, "Lille"}, {kFieldSiret, "0012"}})});
+    ASSERT_TRUE(ExportBaseToCsv(base, dir.file("base.csv")));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunQvtTool({"csv2qvt", dir.file("base.csv"), dir.file("base.qvt"), "--tag", "QOZ"}, out, err), 0)
+        << err.str();
+    CContactBase again(dir.path() / "cache", true);
+    ASSERT_TRUE(again.LoadBaseFile(dir.file("base.qvt").c_str()));
+    ASSERT_EQ(again.GetCount(), 1);
+    EXPECT_STREQ(again.GetRecord(0)->name, "=HYPERLINK(\"x\")");
+    EXPECT_STREQ(again.GetRecord(0)->siret, "0012");
+    EXPECT_STREQ(again.GetRecord(0)->postCode, "59000");
+    EXPECT_EQ(ContactBaseCsvText(again), tvtest::ReadFileBytes(dir.file("base.csv")));
 }
 
 TEST(BaseCsvExport, AFullSlotWithoutNulStopsAtItsWidth)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "sources/addressbook/VCardContact.h"
 
 namespace {
@@ -118,6 +120,146 @@ TEST(VCard, BrokenCardsGiveWhatTheyHoldAndNeverMore)
 
     const ContactRecord odd = ContactOf("BEGIN:VCARD\nFN:\xC3\xA9" "a\xF0\x9F\x94\x91\nEND:VCARD\n");
     EXPECT_STREQ(odd.title, "\xE9" "a?") << "UTF-8 the record cannot hold becomes ?";
+}
+
+// Quoted-printable as the older writers put it: every 8-bit byte "=XX".
+std::string QuotedPrintable(const std::string& bytes)
+{
+    std::string out;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80 && c != '=') {
+            out += c;
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "=%02X", b);
+        out += hex;
+    }
+    return out;
+}
+
+// A name and a street in each character set a card may name, written as
+// that set's bytes, in cards of the three versions, quoted-printable and
+// 8-bit: the record gets the same Windows-1252 text from every form.
+TEST(VCard, EachPropertyIsDecodedByItsCharset)
+{
+    struct Case {
+        const char* charset;
+        std::string name;   // in the charset's bytes
+        std::string street; // in the charset's bytes
+        const char* recordName;
+        const char* recordStreet;
+    } cases[] = {
+        {"UTF-8", "B\xC3\xA9rard \xC5\x92uvres \xE2\x82\xAC", "12 rue de l'\xC3\x89glise",
+         "B\xE9rard \x8Cuvres \x80", "12 rue de l'\xC9glise"},
+        {"ISO-8859-1", "Zo\xE9 L\xE6titia \xDF", "3 all\xE9" "e des Ch\xEAnes", "Zo\xE9 L\xE6titia \xDF",
+         "3 all\xE9" "e des Ch\xEAnes"},
+        // Its eight places that differ from ISO-8859-1: euro sign, OE, S and Z caron.
+        {"ISO-8859-15", "\xBCuvres \xBD \xA4 \xA6\xA8 \xB4\xB8 \xBE", "5 place d'\xC9vry",
+         "\x8Cuvres \x9C \x80 \x8A\x9A \x8E\x9E \x9F", "5 place d'\xC9vry"},
+        {"WINDOWS-1252", "\x8Cuvres d'Art \x96 Caf\xE9 \x80", "8 rue Fran\xE7ois \x93Mitterrand\x94",
+         "\x8Cuvres d'Art \x96 Caf\xE9 \x80", "8 rue Fran\xE7ois \x93Mitterrand\x94"},
+        {"US-ASCII", "Dupont-Aignan", "1 rue de Rivoli", "Dupont-Aignan", "1 rue de Rivoli"},
+        // Other spellings of the names.
+        {"latin1", "Zo\xE9", "r\xE9", "Zo\xE9", "r\xE9"},
+        {"utf8", "Zo\xC3\xA9", "r\xC3\xA9", "Zo\xE9", "r\xE9"},
+        {"cp1252", "\x9C" "il", "\x80", "\x9C" "il", "\x80"},
+        {"iso_8859-15", "\xA4", "\xBD", "\x80", "\x9C"},
+        // A set the reader does not know, or bytes the named one cannot
+        // hold: UTF-8 when they are UTF-8, else Windows-1252.
+        {"KOI8-R", "Zo\xC3\xA9", "r\xE9", "Zo\xE9", "r\xE9"},
+        {"US-ASCII", "Zo\xE9", "r\xC3\xA9", "Zo\xE9", "r\xE9"},
+        {"UTF-8", "Zo\xE9", "\x8Cuvres", "Zo\xE9", "\x8Cuvres"},
+    };
+    for (const Case& c : cases)
+        for (const char* version : {"2.1", "3.0", "4.0"})
+            for (const bool quoted : {false, true}) {
+                const std::string params =
+                    std::string(";CHARSET=") + c.charset + (quoted ? ";ENCODING=QUOTED-PRINTABLE" : "");
+                const std::string value = quoted ? QuotedPrintable(c.name) : c.name;
+                const std::string street = quoted ? QuotedPrintable(c.street) : c.street;
+                const std::string text = std::string("BEGIN:VCARD\r\nVERSION:") + version + "\r\nN" + params + ":" +
+                                         value + ";Rene\r\nADR;TYPE=WORK" + params + ":;;" + street +
+                                         ";Paris;;75001;\r\nEND:VCARD\r\n";
+                const ContactRecord r = ContactOf(text.c_str());
+                const std::string what = std::string(c.charset) + " " + version + (quoted ? " quoted" : " 8-bit");
+                EXPECT_STREQ(r.lastName, c.recordName) << what;
+                EXPECT_STREQ(r.office.street, c.recordStreet) << what;
+                EXPECT_STREQ(r.office.town, "Paris") << what;
+            }
+}
+
+// Cards as phones and mail programs export them.
+TEST(VCard, CardsOfOlderWritersKeepTheirAccents)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* lastName;
+        const char* firstName;
+        const char* street;
+    } cases[] = {
+        {"2.1, Latin-1 quoted-printable on two lines",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Zo=E9;Ren=E9\r\n"
+         "ADR;WORK;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:;;12 rue de l'=C9glise, =\r\n"
+         "b=E2timent =C9;Cr=E9teil;;94000;France\r\nEND:VCARD\r\n",
+         "Zo\xE9", "Ren\xE9", "12 rue de l'\xC9glise, b\xE2timent \xC9"},
+        {"2.1, UTF-8 quoted-printable, bare QUOTED-PRINTABLE",
+         "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;QUOTED-PRINTABLE:M=C3=BCller;J=C3=A9r=C3=B4me;;;\n"
+         "ADR;WORK;CHARSET=UTF-8;QUOTED-PRINTABLE:;;1 rue de l'=C5=92uf;Paris;;75001;\nEND:VCARD\n",
+         "M\xFCller", "J\xE9r\xF4me", "1 rue de l'\x8Cuf"},
+        {"2.1, Windows-1252 8-bit, ENCODING=8BIT",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=WINDOWS-1252;ENCODING=8BIT:C\x9Cur;Ma\xEBl\r\n"
+         "ADR;WORK;CHARSET=WINDOWS-1252;ENCODING=8BIT:;;2 quai d\x92Orsay;Paris;;75007;\r\nEND:VCARD\r\n",
+         "C\x9Cur", "Ma\xEBl", "2 quai d\x92Orsay"},
+        {"3.0, Latin-1 8-bit beside UTF-8 lines",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ren\xC3\xA9 Zo\xC3\xA9\r\nN;CHARSET=ISO-8859-1:Zo\xE9;Ren\xE9;;;\r\n"
+         "ADR;TYPE=WORK:;;3 rue d'Al\xC3\xA9sia;Paris;;75014;\r\nEND:VCARD\r\n",
+         "Zo\xE9", "Ren\xE9", "3 rue d'Al\xE9sia"},
+        {"no CHARSET: Windows-1252 line beside a UTF-8 one",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:B\xE9rard;Zo\xE9\r\nADR;WORK:;;4 all\xC3\xA9" "e Verte;Paris;;75011;\r\n"
+         "END:VCARD\r\n",
+         "B\xE9rard", "Zo\xE9", "4 all\xE9" "e Verte"},
+    };
+    for (const Case& c : cases) {
+        const ContactRecord r = ContactOf(c.text);
+        EXPECT_STREQ(r.lastName, c.lastName) << c.name;
+        EXPECT_STREQ(r.firstName, c.firstName) << c.name;
+        EXPECT_STREQ(r.office.street, c.street) << c.name;
+    }
+}
+
+// An edit rewrites the edited value in UTF-8 without its CHARSET; the values
+// left alone keep their bytes and their CHARSET, and the address's other
+// parts are carried over decoded, not as Latin-1 bytes called UTF-8.
+TEST(VCard, RewritingACardOfAnotherCharsetKeepsEveryCharacter)
+{
+    const char* const text = "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                             "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Zo=E9;Ren=E9\r\n"
+                             "ADR;WORK;CHARSET=ISO-8859-1:;;1 rue Neuve;Cr\xE9teil;;94000;\r\n"
+                             "NOTE;CHARSET=ISO-8859-15:\xA4 \xBC\r\nEND:VCARD\r\n";
+    std::vector<VCard> cards = ParseVCards(text);
+    ASSERT_EQ(cards.size(), 1u);
+    ContactRecord c;
+    VCardToContact(cards[0], c);
+    SetContactField(c.office.street, "2 rue de l'\xC9glise");
+    ContactToVCard(c, cards[0]);
+    const std::string written = WriteVCards(cards);
+    EXPECT_NE(written.find("N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Zo=E9;Ren=E9\r\n"), std::string::npos)
+        << written;
+    EXPECT_NE(written.find("NOTE;CHARSET=ISO-8859-15:\xA4 \xBC\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("ADR;WORK:;;2 rue de l'\xC3\x89glise;Cr\xC3\xA9teil;;94000;\r\n"), std::string::npos)
+        << written;
+
+    const std::vector<VCard> again = ParseVCards(written);
+    ASSERT_EQ(again.size(), 1u);
+    ContactRecord r;
+    VCardToContact(again[0], r);
+    EXPECT_STREQ(r.lastName, "Zo\xE9");
+    EXPECT_STREQ(r.office.street, "2 rue de l'\xC9glise");
+    EXPECT_STREQ(r.office.town, "Cr\xE9teil");
+    EXPECT_EQ(WriteVCards(again), written) << "a second pass changes nothing";
 }
 
 TEST(VCard, LongFieldsAreCutToTheirWidth)

@@ -89,6 +89,47 @@ TEST(CsvContactImport, EachMissingRequiredColumnIsNamedInOrder)
     }
 }
 
+// A spreadsheet keeps the blanks around a title (" Adresse" of older
+// exports of the contact base): the names are found without them.
+TEST(CsvContactImport, HeaderNamesAreMatchedWithoutTheBlanksAroundThem)
+{
+    const Import r = ImportText("Nom ; Adresse;\tCP\t;  Ville  ;Pays\r\nACME;3 rue de la Paix;75002;Paris;France\r\n");
+    ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0]);
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_STREQ(r.records[0].name, "ACME");
+    EXPECT_STREQ(r.records[0].address, "3 rue de la Paix");
+    EXPECT_STREQ(r.records[0].postCode, "75002");
+    EXPECT_STREQ(r.records[0].town, "Paris");
+    EXPECT_STREQ(r.records[0].country, "France");
+    EXPECT_FALSE(ImportText("N om;Adresse;CP;Ville\nA;B;C;D\n").ok) << "a blank inside a name still counts";
+}
+
+// Columns titled as the contact base's export titles them lose the marks
+// that export adds; columns of other files keep their values as they stand.
+TEST(CsvContactImport, ColumnsOfTheBaseExportAreReadBackWithoutItsMarks)
+{
+    const Import r = ImportText("Nom;Adresse;CP;Ville;Tel;E-mail\r\n"
+                                "'=1+1;'-3 rue X;_75002;'@Paris;_01 02;__a@b.fr\r\n"
+                                "''=2;'rue Y;_;Lyon;;_\r\n");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_STREQ(r.records[0].name, "=1+1");
+    EXPECT_STREQ(r.records[0].address, "-3 rue X");
+    EXPECT_STREQ(r.records[0].postCode, "75002");
+    EXPECT_STREQ(r.records[0].town, "@Paris");
+    EXPECT_STREQ(r.records[0].phone, "01 02");
+    EXPECT_STREQ(r.records[0].email, "_a@b.fr") << "one mark only";
+    EXPECT_STREQ(r.records[1].name, "'=2") << "a quote of the text's own, before a formula start";
+    EXPECT_STREQ(r.records[1].address, "'rue Y") << "no formula start: the quote is the text's";
+    EXPECT_STREQ(r.records[1].postCode, "");
+    EXPECT_STREQ(r.records[1].email, "");
+
+    const Import other = ImportText("Nom;Adresse;Code postal;Ville;TEL\r\nA;1 rue;_75003;Paris;_01\r\n");
+    ASSERT_EQ(other.records.size(), 1u);
+    EXPECT_STREQ(other.records[0].postCode, "_75003") << "not the export's title";
+    EXPECT_STREQ(other.records[0].phone, "_01") << "the export writes Tel";
+}
+
 TEST(CsvContactImport, HeaderOnlyEmptyLinesAndLongValues)
 {
     const Import headerOnly = ImportText(kHeader + "\r\n");

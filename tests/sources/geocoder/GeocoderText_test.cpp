@@ -140,7 +140,9 @@ TEST(SplitHouseNumber, SplitsNumberSuffixAndStreet)
         {"bis", "12 bis rue de la Paix", 12, "rue de la Paix"},
         {"number after the street", "rue 12", 0, "rue 12"},
         {"five digits", "12345 route", 12345, "route"},
-        {"suffix needs a blank", "12 bis, rue de la Paix", 12, "bis, rue de la Paix"},
+        {"suffix before a comma", "12 bis, rue de la Paix", 12, "rue de la Paix"},
+        {"suffix glued before a comma", "12b,rue de la Paix", 12, "rue de la Paix"},
+        {"suffix needs a blank or a comma", "12 bisrue", 12, "bisrue"},
         {"ter", "3 ter avenue Foch", 3, "avenue Foch"},
         {"b glued", "7b rue Monge", 7, "rue Monge"},
         {"comma", "8, rue Rameau", 8, "rue Rameau"},
@@ -154,7 +156,8 @@ TEST(SplitHouseNumber, SplitsNumberSuffixAndStreet)
         {"letter glued", "2S RUE RADZIWILL", 2, "RUE RADZIWILL"},
         {"abbreviation letter kept", "12 r de la Paix", 12, "r de la Paix"},
         {"abbreviation letter glued kept", "12r de la Paix", 12, "r de la Paix"},
-        {"letter needs a blank", "12 a, rue X", 12, "a, rue X"},
+        {"letter before a comma", "12 a, rue X", 12, "rue X"},
+        {"letter needs a blank or a comma", "12 a.rue X", 12, "a.rue X"},
         {"word of one letter is the street", "4 y", 4, "y"},
         {"quater", "5 quater rue X", 5, "rue X"},
         {"quinquies", "5 QUINQUIES rue X", 5, "rue X"},
@@ -239,11 +242,46 @@ TEST(StreetAbbreviations, ExpandFirstWholeWordOccurrence)
         {"sq.", "sq. Monge", "square Monge"},
         {"case ignored", "AV Foch", "avenue Foch"},
         {"nothing to expand", "Rue de la Libert\xE9", "Rue de la Libert\xE9"},
+        {"av. with its point", "av. de Versailles", "avenue de Versailles"},
+        {"AVE. in capitals", "AVE. Foch", "avenue Foch"},
+        {"bd. with its point", "bd. Saint-Michel", "boulevard Saint-Michel"},
+        {"bld.", "bld. Carnot", "boulevard Carnot"},
+        {"a point glued to the name", "av.Foch", "avenue Foch"},
+        {"pl without its point", "pl des Victoires", "place des Victoires"},
+        {"sq without its point", "sq Monge", "square Monge"},
+        {"a point inside a word", "Lav.Foch", "Lav.Foch"},
+        {"a blank is not the point of av.", "x av Foch av Paix", "x avenue Foch av Paix"},
     };
     for (const TextCase& c : cases) {
         std::string street = c.in;
         ExpandStreetAbbreviations(street);
         EXPECT_EQ(street, c.out) << c.name;
+    }
+}
+
+// Short forms that the map's names spell out, and the blank after an
+// apostrophe; everything else is left as typed.
+TEST(StreetAbbreviations, NormalizeSpellsOutShortNameWords)
+{
+    const TextCase cases[] = {
+        {"blank after an apostrophe", "Rue de l' Amiral Hamelin", "Rue de l'Amiral Hamelin"},
+        {"blanks after a typographic apostrophe", "rue de l\x92  Arcade", "rue de l\x92" "Arcade"},
+        {"St before a hyphen", "boulevard St-Michel", "boulevard Saint-Michel"},
+        {"St. with its point", "rue St. Honor\xE9", "rue Saint Honor\xE9"},
+        {"ST in capitals", "RUE ST-HONORE", "RUE Saint-HONORE"},
+        {"Ste", "rue Ste-Anne", "rue Sainte-Anne"},
+        {"Sgt", "rue du Sgt Bauchat", "rue du Sergent Bauchat"},
+        {"Sgt.", "rue du Sgt. Bauchat", "rue du Sergent Bauchat"},
+        {"every occurrence", "rue St Jean St Pierre", "rue Saint Jean Saint Pierre"},
+        {"St inside a word", "rue St\xE9phane Hessel", "rue St\xE9phane Hessel"},
+        {"Ste inside a word", "rue Steinlen", "rue Steinlen"},
+        {"apostrophe without a blank", "rue de l'Arcade", "rue de l'Arcade"},
+    };
+    for (const TextCase& c : cases) {
+        std::string street = c.in;
+        const bool changed = NormalizeStreetText(street);
+        EXPECT_EQ(street, c.out) << c.name;
+        EXPECT_EQ(changed, std::string(c.in) != c.out) << c.name;
     }
 }
 

@@ -105,13 +105,61 @@ TEST(SalesCsvText, DatesAreLocalNoonOfTheDay)
     EXPECT_EQ(local.tm_hour, 12);
 }
 
-TEST(SalesCsvText, DecimalsTakeCommaOrPoint)
+// Sums as spreadsheets save formatted cells (the text as the reader has it,
+// Windows-1252: the euro sign is 0x80, the no-break space 0xA0).
+TEST(SalesCsvText, AmountsInTheFormsSpreadsheetsWrite)
 {
-    EXPECT_DOUBLE_EQ(ParseDecimal("1234,50"), 1234.5);
-    EXPECT_DOUBLE_EQ(ParseDecimal(" 12.25 EUR"), 12.25);
-    EXPECT_DOUBLE_EQ(ParseDecimal("-3,5"), -3.5);
-    EXPECT_DOUBLE_EQ(ParseDecimal("abc"), 0.0);
-    EXPECT_DOUBLE_EQ(ParseDecimal(""), 0.0);
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"1234,50", true, 1234.5},
+        {"1234.50", true, 1234.5},
+        {"-3,5", true, -3.5},
+        {"+7", true, 7},
+        {"1 234,50", true, 1234.5},
+        {"1\xA0" "234,50", true, 1234.5},      // no-break space
+        {"12 000", true, 12000},
+        {"1 234 567,89", true, 1234567.89},
+        {"1.234,50", true, 1234.5},
+        {"1.234.567,5", true, 1234567.5},
+        {"1.234.567", true, 1234567},          // several points: only groups
+        {"1 234.50", true, 1234.5},
+        {"1 234,50 \x80", true, 1234.5},       // euro sign
+        {"1234,50\x80", true, 1234.5},
+        {" 12.25 EUR", true, 12.25},
+        {"-1\xA0" "234,50\xA0\x80", true, -1234.5},
+        {"99 eur", true, 99},
+        {",5", true, 0.5},
+        {"12,", true, 12},
+        {"1,5E+03", true, 1500},
+        {"", true, 0},
+        {"   ", true, 0},
+        {"\x80", true, 0},
+        {"1,234.50", false, 0},                // a comma before a point
+        {"1,2,3", false, 0},
+        {"1.234,5.0", false, 0},
+        {"1 2", false, 0},                     // groups of three only
+        {"1234 567", false, 0},
+        {"1  234", false, 0},
+        {"12 34,5", false, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"12 Euros", false, 0},
+        {"$12", false, 0},
+        {"- 12", false, 0},
+        {",", false, 0},
+        {"-", false, 0},
+        {"1e", false, 0},
+        {"1e999", false, 0},
+        {"\"1 234,50\"", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -42;
+        EXPECT_EQ(ParseAmount(c.text, value), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.number ? c.value : -42) << c.text;
+    }
 }
 
 TEST(SalesCsv, TitleMessages)
@@ -286,6 +334,40 @@ TEST(SalesCsv, SalesValuesAndDefaults)
     ASSERT_EQ(noCurrency.folder.GetSaleCount(), 1);
     EXPECT_STREQ(noCurrency.folder.Sales()[0].currency, "EUR");
     EXPECT_TRUE(noCurrency.folder.Sales()[0].salesRepCode.IsZero());
+}
+
+// Formatted sums, UTF-8 (no-break and narrow no-break spaces, the euro
+// sign) or Windows-1252, are read right; a sum or a rate that is still no
+// number stops the reading with its line and column.
+TEST(SalesCsv, FormattedAmountsAndTheMessagesForBadOnes)
+{
+    const char* const header = "DATE;CODECLIENT;MONTANT;CHANGE\r\n";
+    CsvSet utf8(kClients, std::string(header) + "01/01/2009;A1;1\xC2\xA0" "234,50 \xE2\x82\xAC;\r\n"
+                                                "02/01/2009;A1;12\xE2\x80\xAF" "000;1,5\r\n"
+                                                "03/01/2009;B2;1.234,50 EUR;\r\n");
+    EXPECT_TRUE(utf8.said().empty());
+    ASSERT_EQ(utf8.folder.GetSaleCount(), 3);
+    EXPECT_FLOAT_EQ(utf8.folder.Sales()[0].amount, 1234.5f);
+    EXPECT_FLOAT_EQ(utf8.folder.Sales()[1].amount, 12000.f);
+    EXPECT_FLOAT_EQ(utf8.folder.Sales()[1].exchangeRate, 1.5f);
+    EXPECT_FLOAT_EQ(utf8.folder.Sales()[2].amount, 1234.5f);
+
+    CsvSet cp1252(kClients, std::string(header) + "01/01/2009;A1;1\xA0" "234,50\xA0\x80;\r\n");
+    EXPECT_TRUE(cp1252.said().empty());
+    ASSERT_EQ(cp1252.folder.GetSaleCount(), 1);
+    EXPECT_FLOAT_EQ(cp1252.folder.Sales()[0].amount, 1234.5f);
+
+    CsvSet bad(kClients, std::string(header) + "01/01/2009;A1;12;\r\n"
+                                               "02/01/2009;B2;1,234.50;douze\r\n"
+                                               "03/01/2009;A1;5;\r\n");
+    EXPECT_TRUE(bad.opened);
+    EXPECT_EQ(bad.said(),
+              (Messages{"Fichier Vente.csv (ligne 3, colonne C): le montant est dans un format non reconnu "
+                        "(exemple : 1 234,50).",
+                        "Fichier Vente.csv (ligne 3, colonne D): le taux de change est dans un format non reconnu "
+                        "(exemple : 1,0850)."}));
+    ASSERT_EQ(bad.folder.GetSaleCount(), 1) << "the lines before the error only";
+    EXPECT_FLOAT_EQ(bad.folder.Sales()[0].amount, 12.f);
 }
 
 TEST(SalesCsv, SaleErrorsKeepOnlyTheSoundLinesBefore)

@@ -1,0 +1,81 @@
+// Street names as people type them, on the demo maps: each form reaches the
+// street, at the very point its spelled-out form gives; names that the map
+// itself writes short are still found as typed.
+#include <gtest/gtest.h>
+
+#include "sources/geocoder/AddressDatabase.h"
+#include "sources/geocoder/AddressGeocoding.h"
+#include "tests/support/DemoMapFolder.h"
+#include "tests/tools/francemap/SmallDemoMap.h"
+
+namespace {
+
+using francemap_test::FranceMapSmall;
+
+AddressLocation Geocode(CGeocoder& geo, const char* street, const char* code, const char* town)
+{
+    CAddressGeocoding geocoding(geo, nullptr);
+    AddressLocation out;
+    geocoding.Geocode({street, code, town, "France"}, out, false, false);
+    return out;
+}
+
+TEST_F(FranceMapSmall, StreetNamesAsPeopleTypeThem)
+{
+    CAddressDatabase db;
+    ASSERT_TRUE(db.Open(map->dir.str()));
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* spelled; // as the map writes the street
+        const char* code;
+    } cases[] = {
+        {"blank after the apostrophe", "2 Rue de l' Amiral Hamelin", "2 Rue de l'Amiral Hamelin", "75016"},
+        {"typographic apostrophe and a blank", "3 rue de l\x92 Arcade", "3 Rue de l'Arcade", "75008"},
+        {"av. with its point", "12 av. de Versailles", "12 Avenue de Versailles", "75016"},
+        {"bd and St", "20 bd St-Michel", "20 Boulevard Saint-Michel", "75006"},
+        {"bd. with its point", "20 bd. Saint-Michel", "20 Boulevard Saint-Michel", "75006"},
+        {"r and Sgt", "3 r du Sgt Maginot", "3 Rue du Sergent Maginot", "75016"},
+        {"r. and Sgt.", "3 r. du Sgt. Maginot", "3 Rue du Sergent Maginot", "75016"},
+        {"Ste", "10 r Ste-Anne", "10 Rue Sainte-Anne", "75001"},
+        {"St. with its point", "150 rue St. Honor\xE9", "150 Rue Saint-Honor\xE9", "75001"},
+        {"pl without its point", "2 pl des Victoires", "2 Place des Victoires", "75002"},
+        {"number and comma", "12, rue de Rivoli", "12 rue de Rivoli", "75004"},
+        {"bis and comma", "12 bis, rue de Rivoli", "12 rue de Rivoli", "75004"},
+        {"letter and comma", "12 a, rue de Rivoli", "12 rue de Rivoli", "75004"},
+    };
+    for (const Case& c : cases) {
+        const AddressLocation spelled = Geocode(db.Geocoder(), c.spelled, c.code, "PARIS");
+        ASSERT_EQ(spelled.level, kLevelHouseNumber) << c.name << ": the spelled-out form";
+        const AddressLocation typed = Geocode(db.Geocoder(), c.typed, c.code, "PARIS");
+        EXPECT_EQ(typed.level, kLevelHouseNumber) << c.name;
+        EXPECT_EQ(typed.status, kTownFound) << c.name;
+        EXPECT_FLOAT_EQ(typed.x, spelled.x) << c.name;
+        EXPECT_FLOAT_EQ(typed.y, spelled.y) << c.name;
+    }
+}
+
+// Names the national road network writes short or with the blank: the form
+// as typed is searched first and still finds them.
+TEST(DemoMapStreetForms, NamesTheMapWritesShortAreStillFound)
+{
+    const std::string folder = tvtest::DemoMapFolder();
+    ASSERT_FALSE(folder.empty()) << "no demo map: run scripts/build-demo-map.sh or set TV_DEMO_MAP";
+    CAddressDatabase db;
+    ASSERT_TRUE(db.Open(folder));
+    struct Case {
+        const char* street;
+        const char* code;
+        const char* town;
+    } cases[] = {
+        {"Avenue Ste Th\xE9r\xE8se", "14100", "Lisieux"},
+        {"Rue Ste Anne", "02210", "Chouy"},
+        {"Place St Hermeland", "44150", "Vair-sur-Loire"},
+        {"Chemin Ste Catherine", "74580", "Viry"},
+        {"La Grand' Rue", "41800", "Lavardin"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Geocode(db.Geocoder(), c.street, c.code, c.town).level, kLevelStreet) << c.street;
+}
+
+} // namespace
