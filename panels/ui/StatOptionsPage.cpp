@@ -8,7 +8,7 @@
 #include "mapengine/foundation/TextHelpers.h"
 #include "panels/statistics/StatisticsPanelModel.h"
 #include "panels/ui/StatPages.h"
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "shell/controls/FramedPanelPaint.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/SkinStatic.h"

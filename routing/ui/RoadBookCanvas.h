@@ -3,7 +3,7 @@
 // twip canvas, with Arial in the road book's four sizes.
 #include <wx/dc.h>
 
-#include "panels/ui/reperage/ReperagePrintClient.h"
+#include "shell/view/DcPrintCanvas.h"
 #include "routing/panel/RoadBookPrint.h"
 
 class CRoadBookCanvas : public IRoadBookCanvas {

@@ -7,8 +7,8 @@
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
-#include "panels/ui/addresssearch/PageLook.h"
+#include "shell/controls/FramedPanelPaint.h"
+#include "shell/controls/PageLook.h"
 #include "routing/panel/RoutePictures.h"
 #include "routing/ui/RoadBookCanvas.h"
 #include "routing/ui/RoutePictureBitmaps.h"

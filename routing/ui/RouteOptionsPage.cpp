@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "shell/controls/FramedPanelPaint.h"
 #include "routing/ui/RoutePageLook.h"
 #include "shell/controls/SkinStatic.h"
 

@@ -6,9 +6,9 @@
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
-#include "panels/ui/addresssearch/PageLook.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/controls/FramedPanelPaint.h"
+#include "shell/controls/PageLook.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "routing/panel/RoutePanelLayout.h"
 #include "routing/panel/RoutePictures.h"
 #include "routing/panel/TownStep.h"

@@ -6,9 +6,9 @@
 
 #include <wx/dcclient.h>
 
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "shell/controls/FramedPanelPaint.h"
 #include "panels/ui/addresssearch/PlaceSearchPage.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 

@@ -7,7 +7,7 @@
 #include <wx/utils.h>
 
 #include "panels/contacts/MapFlags.h"
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "shell/controls/FramedPanelPaint.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"

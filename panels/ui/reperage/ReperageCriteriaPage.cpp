@@ -9,8 +9,8 @@
 #include <wx/utils.h>
 
 #include "mapengine/engine/MapEngine.h"
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
-#include "panels/ui/addresssearch/PageLook.h"
+#include "shell/controls/FramedPanelPaint.h"
+#include "shell/controls/PageLook.h"
 #include "platform/messages/MessageSink.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"

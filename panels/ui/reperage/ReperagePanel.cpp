@@ -5,7 +5,7 @@
 #include <wx/dcclient.h>
 
 #include "panels/reperagecore/ReperagePageSettings.h"
-#include "panels/ui/addresssearch/FramedPanelPaint.h"
+#include "shell/controls/FramedPanelPaint.h"
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
 #include "panels/ui/reperage/ReperageResultsPage.h"
 #include "shell/controls/ControlSupport.h"

@@ -2,6 +2,7 @@
 // The printed result list as the map view's print client: while the view's
 // result-list flag is set, every print step comes here.
 #include "panels/reperagecore/ReperagePrintLayout.h"
+#include "shell/view/DcPrintCanvas.h"
 #include "shell/view/ViewPrintClient.h"
 
 class ReperageResultSet;
@@ -36,25 +37,4 @@ private:
     const CSalesFolder* m_folder = nullptr;
     CTibravelView* m_view = nullptr;
     ReperagePrintState m_state;
-};
-
-// The print canvas over a device context: twips in, device pixels out.
-class CDcPrintCanvas : public IReperagePrintCanvas {
-public:
-    CDcPrintCanvas(wxDC& dc, int ppiX, int ppiY);
-    ~CDcPrintCanvas() override;
-    void SelectFont(ReperagePrintFont font) override;
-    void MeasureText(const std::string& text, int& width, int& height) override;
-    void SetColours(uint32_t text, uint32_t background) override;
-    void FillRect(int left, int top, int right, int bottom, uint32_t colour) override;
-    void DrawText(int left, int top, int right, int bottom, const std::string& text) override;
-
-private:
-    int X(int twips) const;
-    int Y(int twips) const;
-
-    wxDC& m_dc;
-    double m_sx;
-    double m_sy;
-    uint32_t m_background = 0xFFFFFF;
 };

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/SidePanel.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/SidePanel.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/RunningApp.h"

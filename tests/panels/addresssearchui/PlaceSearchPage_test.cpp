@@ -15,9 +15,9 @@
 #include "mapengine/foundation/TextHelpers.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "panels/ui/addresssearch/PlaceSearchPage.h"
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/SidePanel.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/SidePanel.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/panels/addresssearchui/DemoMapApp.h"
 

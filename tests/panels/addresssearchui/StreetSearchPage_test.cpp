@@ -12,12 +12,12 @@
 #include <wx/textctrl.h>
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "shell/controls/SkinStatic.h"
-#include "shell/frame/FrameGeocoding.h"
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/SidePanel.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/FrameGeocoding.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/SidePanel.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/panels/addresssearchui/DemoMapApp.h"
 

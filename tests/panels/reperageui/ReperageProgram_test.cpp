@@ -19,8 +19,8 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/controls/SkinStatic.h"
-#include "shell/frame/SidePanel.h"
-#include "tests/shell/contactbase/ProgramWithBase.h"
+#include "app/frame/SidePanel.h"
+#include "tests/app/contactbase/ProgramWithBase.h"
 #include "tests/support/BackBufferPixel.h"
 #include "tests/support/NativeDialogCanceller.h"
 

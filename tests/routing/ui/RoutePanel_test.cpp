@@ -19,7 +19,7 @@
 #include <wx/textctrl.h>
 
 #include "editions/EditionSettings.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "routing/panel/RoutePanelLayout.h"
 #include "routing/panel/RoutePictures.h"
 #include "shell/viewcore/MapContextMenu.h"

@@ -12,8 +12,8 @@
 #include <wx/utils.h>
 
 #include "shell/controls/SplashWindow.h"
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"

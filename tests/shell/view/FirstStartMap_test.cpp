@@ -12,8 +12,8 @@
 #include <wx/glcanvas.h>
 
 #include "mapengine/style/MapFormat.h"
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/RunningApp.h"

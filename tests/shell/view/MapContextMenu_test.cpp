@@ -6,9 +6,9 @@
 #include <wx/glcanvas.h>
 
 #include "shell/controls/OwnerDrawPopup.h"
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/SidePanel.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/SidePanel.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/shell/viewmap/StreetMap.h"
 #include "tests/support/RunningApp.h"

@@ -6,8 +6,8 @@
 
 #include <wx/image.h>
 
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapPicture.h"
 #include "tests/support/RunningApp.h"

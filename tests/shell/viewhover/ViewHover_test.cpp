@@ -8,8 +8,8 @@
 
 #include <wx/glcanvas.h>
 
-#include "shell/frame/MainFrame.h"
-#include "shell/frame/TibravelApp.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/TibravelApp.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "tests/shell/viewmap/StreetMap.h"

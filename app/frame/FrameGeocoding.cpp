@@ -1,0 +1,117 @@
+#include "app/frame/FrameGeocoding.h"
+
+#include "panels/ui/addresssearch/AddressSearchPanel.h"
+#include "shell/pages/StreetSearchPage.h"
+#include "shell/app/AppUiServices.h"
+#include "shell/appcore/MessagePump.h"
+#include "app/frame/GeocodeProgressDialog.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/SidePanel.h"
+#include "app/frame/TownChoiceDialog.h"
+#include "shell/view/TibravelView.h"
+
+int CFrameGeocodeUi::ChooseTown(CMapCountry* country, const std::vector<int32_t>& candidates)
+{
+    if (m_chooser)
+        return m_chooser(country, candidates);
+    CTownChoiceDialog dialog(&m_frame, m_geocoder);
+    dialog.SetCandidates(candidates, country);
+    return dialog.ShowModal() == wxID_OK ? dialog.Selection() : -1;
+}
+
+void CFrameGeocodeUi::ShowMessage(const std::string& text)
+{
+    m_frame.ShowMessage(text);
+}
+
+void CFrameGeocodeUi::SetTargetMarker(float x, float y, int kind)
+{
+    if (CTibravelView* view = m_frame.ActiveView())
+        view->SetTargetMarker(x, y, kind);
+}
+
+void CFrameGeocodeUi::CenterOn(float x, float y)
+{
+    if (CTibravelView* view = m_frame.ActiveView())
+        view->CenterOn(x, y);
+}
+
+void CFrameGeocodeUi::FillAddressPage(const std::string& country, const std::string& town,
+                                      const std::string& postCode, int houseNumber, const std::string& street)
+{
+    if (CSidePanel* panel = m_frame.SidePanel())
+        if (CAddressSearchPanel* search = panel->AddressSearch())
+            search->StreetPage()->SetAddress(country, town, postCode, houseNumber, street);
+}
+
+void CFrameGeocodeUi::PumpKeys(int ms)
+{
+    // The key presses that are waiting, and no more: the street search calls
+    // this before every cell it reads, and idling out the whole slice each
+    // time made a search on a finely cut map take seconds. Esc is still seen
+    // at the next cell.
+    (void)ms;
+    CAppUiServices::PumpMessages(0, winmsg::WM_KEYFIRST, winmsg::WM_KEYLAST);
+}
+
+CFrameLocatingUi::~CFrameLocatingUi()
+{
+    if (m_dialog)
+        m_dialog->Destroy();
+}
+
+void CFrameLocatingUi::BeginPass(LocatingMode mode)
+{
+    if (m_dialog)
+        m_dialog->Destroy();
+    m_dialog = new CGeocodeProgressDialog(&m_frame, m_messages);
+    m_dialog->SetMode(mode);
+    static constexpr int kZero[kPrecisionLevelCount] = {};
+    m_dialog->SetCounts(kZero);
+    m_dialog->ShowPainted();
+    m_services.busy = true;
+    m_frame.Enable(false);
+}
+
+void CFrameLocatingUi::EndPass()
+{
+    if (m_dialog) {
+        m_dialog->Destroy();
+        m_dialog = nullptr;
+    }
+    m_services.busy = false;
+    m_frame.Enable(true);
+    m_frame.Show();
+    m_frame.Raise();
+}
+
+void CFrameLocatingUi::SetProgress(int index, int total)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->SetProgress(index, total);
+}
+
+void CFrameLocatingUi::SetCounts(const int (&counts)[kPrecisionLevelCount])
+{
+    if (!m_dialog)
+        return;
+    m_dialog->SetCounts(counts);
+    if (m_watcher)
+        m_watcher(*m_dialog);
+}
+
+void CFrameLocatingUi::PumpMessages(int milliseconds)
+{
+    CAppUiServices::PumpMessages(static_cast<uint32_t>(milliseconds > 0 ? milliseconds : 0));
+}
+
+bool CFrameLocatingUi::IsCancelled() const
+{
+    return m_dialog && m_dialog->Model().IsCancelled();
+}
+
+bool CFrameLocatingUi::IsFullMode() const
+{
+    return !m_dialog || m_dialog->Model().IsFullMode();
+}

@@ -1,0 +1,89 @@
+// The main window's sales-folder side: the open-folder dialog and the CSV
+// file dialog for the document's commands, the locating pass's services, and
+// the clients' geocoding cache loaded at creation and written at the end.
+#include <wx/filedlg.h>
+
+#include "editions/EditionSettings.h"
+#include "app/frame/FrameGeocoding.h"
+#include "app/frame/FrameText.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/OpenSalesFolderDialog.h"
+#include "app/frame/SidePanel.h"
+#include "app/frame/TibravelApp.h"
+#include "panels/ui/StatisticsPanel.h"
+#include "panels/ui/reperage/ReperagePanel.h"
+#include "sources/geocache/ClientGeocodeCache.h"
+
+void CMainFrame::LoadClientCache()
+{
+    m_clientCache = std::make_unique<CClientGeocodeCache>(CacheFolder());
+    m_clientCache->Load();
+}
+
+void CMainFrame::SaveClientCache()
+{
+    if (m_clientCache && m_clientCache->IsDirty())
+        m_clientCache->Save();
+}
+
+std::string CMainFrame::ProgramFolder() const
+{
+    return TheApp().Services().programFolder;
+}
+
+std::string CMainFrame::ProductKey() const
+{
+    return m_edition.productKey;
+}
+
+int CMainFrame::CurrentSidePage() const
+{
+    return m_sidePanel ? m_sidePanel->Current() : -1;
+}
+
+// The statistics pages rebuild their statistics for the folder (or empty
+// themselves when it closes); the Repérage page offers its clients.
+void CMainFrame::SetSalesFolder(CSalesFolder* folder)
+{
+    m_salesFolder = folder;
+    if (CStatisticsPanel* stats = m_sidePanel ? m_sidePanel->Statistics() : nullptr)
+        stats->SetSalesFolder(folder);
+    if (CReperagePanel* reperage = m_sidePanel ? m_sidePanel->Reperage() : nullptr)
+        reperage->SetSalesFolder(folder);
+}
+
+SalesFolderServices CMainFrame::SalesServices()
+{
+    SalesFolderServices services;
+    services.geocoder = Geocoder();
+    services.cache = m_clientCache.get();
+    services.locator = &AddressLocator();
+    services.ui = &LocatingUi();
+    services.productKey = m_edition.productKey;
+    return services;
+}
+
+bool CMainFrame::ChooseSalesFolder(std::string& path, std::string& name)
+{
+    if (m_folderChooser)
+        return m_folderChooser(path, name);
+    COpenSalesFolderDialog dialog(this, m_edition.productKey, ProgramFolder());
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.PathToOpen();
+    name = dialog.NameToOpen();
+    return !path.empty();
+}
+
+bool CMainFrame::ChooseSalesCsvFile(const std::string& startFolder, std::string& path)
+{
+    if (m_csvChooser)
+        return m_csvChooser(startFolder, path);
+    wxFileDialog files(this, FromCp1252("Fichiers d'importation csv (s\xE9parateur : point-virgule)"),
+                       wxString(startFolder.c_str(), *wxConvFileName), wxString(),
+                       "Fichiers d'importation CSV(*.csv)|*.csv", wxFD_OPEN);
+    if (files.ShowModal() != wxID_OK)
+        return false;
+    path = std::string(files.GetPath().fn_str());
+    return !path.empty();
+}

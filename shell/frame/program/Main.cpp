@@ -1,5 +1,0 @@
-// The program's entry: the application object of the edition this program
-// is built for.
-#include "shell/frame/TibravelApp.h"
-
-wxIMPLEMENT_APP(CTibravelApp);

@@ -1,0 +1,113 @@
+// The placements of the main window and of the "Outils" pane under a real
+// window manager (openbox, which decorates the windows): the program started
+// three times from a saved placement gives back every saved field as it was.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "mapengine/foundation/RegistrySettings.h"
+#include "app/framecore/Placement.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/WindowManager.h"
+
+namespace {
+
+struct SavedPlacements {
+    const char* name;
+    const char* frame; // AfficheCar
+    const char* pane;  // AfficheApp
+};
+
+void PrintTo(const SavedPlacements& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+std::string Quoted(const std::string& s)
+{
+    return "'" + s + "'";
+}
+
+// The value of a line "name"="value" of a settings file.
+std::string SettingsValue(const std::string& file, const std::string& name)
+{
+    const std::string key = "\"" + name + "\"=\"";
+    const size_t at = file.find(key);
+    if (at == std::string::npos)
+        return "absent";
+    const size_t start = at + key.size();
+    return file.substr(start, file.find('"', start) - start);
+}
+
+class WindowPlacementTest : public ::testing::TestWithParam<SavedPlacements> {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!m_wm.Start(&why))
+            GTEST_SKIP() << "no window manager: " << why;
+    }
+
+    // One start of the program as built, closed as the user would once its
+    // window has settled; what it wrote to stderr.
+    std::string StartAndClose(const tvtest::TempDir& dir)
+    {
+        const std::string exe = std::string(TV_BINARY_DIR) + "/shell/trevolunde";
+        const std::string command = "TV_SETTINGS_DIR=" + Quoted(dir.str()) + " timeout 60 " + Quoted(exe) +
+                                    " -Embedding --screenshot " + Quoted(dir.file("window.png")) + " 2>" +
+                                    Quoted(dir.file("stderr.txt"));
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return tvtest::ReadFileBytes(dir.file("stderr.txt"));
+    }
+
+    tvtest::WindowManager m_wm;
+};
+
+TEST_P(WindowPlacementTest, ThreeStartsGiveBackEverySavedField)
+{
+    const SavedPlacements& saved = GetParam();
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("user.reg"), std::string("[Software\\Dravelin\\Trevolunde\\Settings]\n") +
+                                                     "\"AfficheCar\"=\"" + saved.frame + "\"\n" +
+                                                     "\"AfficheApp\"=\"" + saved.pane + "\"\n");
+    const PanePlacement seededPane = ParsePanePlacement(saved.pane);
+    PanePlacement first;
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const std::string errors = StartAndClose(dir);
+        EXPECT_EQ(errors.find("Gtk-CRITICAL"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Gtk-WARNING"), std::string::npos) << errors;
+        const std::string file = tvtest::ReadFileBytes(dir.file("user.reg"));
+        EXPECT_EQ(SettingsValue(file, "AfficheCar"), saved.frame);
+
+        const PanePlacement pane = ParsePanePlacement(SettingsValue(file, "AfficheApp"));
+        EXPECT_EQ(pane.visible, seededPane.visible);
+        EXPECT_EQ(pane.dock, seededPane.dock);
+        EXPECT_EQ(pane.horzWidth, seededPane.horzWidth);
+        EXPECT_EQ(pane.horzHeight, seededPane.horzHeight);
+        EXPECT_EQ(pane.floatWidth, seededPane.floatWidth);
+        EXPECT_EQ(pane.floatHeight, seededPane.floatHeight);
+        if (seededPane.dock == kDockFloating) {
+            EXPECT_EQ(pane.x, seededPane.x);
+            EXPECT_EQ(pane.y, seededPane.y);
+        } else {
+            // Docked: the width is the user's, the place and height follow the window's.
+            EXPECT_EQ(pane.vertWidth, seededPane.vertWidth);
+            if (start == 1)
+                first = pane;
+            EXPECT_EQ(pane.x, first.x);
+            EXPECT_EQ(pane.y, first.y);
+            EXPECT_EQ(pane.vertHeight, first.vertHeight);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderOpenbox, WindowPlacementTest,
+    ::testing::Values(SavedPlacements{"Restored", "100,80,800,600,10CF0000,00000000", "1,0,0,1,330,445,320,500,330,445"},
+                      SavedPlacements{"Maximised", "120,90,760,560,11CF0000,00000000", "1,0,0,2,330,445,300,500,330,445"},
+                      SavedPlacements{"FloatingPane", "60,40,900,640,10CF0000,00000000", "1,700,300,0,330,445,310,480,340,450"}),
+    [](const ::testing::TestParamInfo<SavedPlacements>& info) { return std::string(info.param.name); });
+
+} // namespace

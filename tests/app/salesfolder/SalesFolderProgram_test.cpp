@@ -1,0 +1,385 @@
+// Sales folders in the running program: folders written by salesfoldertool in
+// each table version under a partner tree and a CSV set, opened through the
+// open-folder dialog and the document's commands on the geocoder's small map,
+// their clients located, drawn on the map and named in the hover bubble;
+// then a Repérage search over the open folder drawn with its disc and named.
+#include <filesystem>
+
+#include <wx/choice.h>
+
+#include "mapengine/foundation/PointerList.h"
+#include "mapengine/foundation/RegistrySettings.h"
+#include "panels/reperage/ReperageSearch.h"
+#include "app/frame/OpenSalesFolderDialog.h"
+#include "shell/view/TibravelDoc.h"
+#include "sources/geocache/ClientGeocodeCache.h"
+#include "sources/salesfolder/SalesFolder.h"
+#include "tests/app/contactbase/ProgramWithBase.h"
+#include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/BackBufferPixel.h"
+#include "tests/support/GeoTestMap.h"
+#include "tools/mapres/Markers.h"
+#include "tools/salesfolder/SalesFolderWriter.h"
+
+namespace {
+
+using tvtest::Pump;
+
+const char kBaseCsv[] = "Nom;Adresse;Code postal;Ville;Pays;T\xE9l\xE9phone\r\n"
+                        "Atelier Rameau;8 rue Rameau;21000;Dijon;France;03 80 30 00 08\r\n";
+
+struct ClientCase {
+    const char* code;
+    const char* name;
+    const char* address;
+    const char* postCode;
+    const char* town;
+    int level; // reached on the test map
+};
+
+const ClientCase kClients[] = {
+    {"C001", "Librairie Libert\xE9", "12 rue de la Libert\xE9", "21000", "Dijon", 6},
+    {"C002", "Garage Carnot", "boulevard Carnot", "21000", "Dijon", 5},
+    {"M003", "Mairie de Saint-Apollinaire", "", "21850", "Saint-Apollinaire", 4},
+};
+
+SalesFolderData FolderData()
+{
+    SalesFolderData d = salestest::MakeFolderData();
+    d.clients.clear();
+    for (const ClientCase& c : kClients) {
+        SalesClientRecord r;
+        r.clientCode = salestest::Code(c.code);
+        r.classificationCode = salestest::Code("COM");
+        SetSlotText(r.name, std::string(c.name));
+        SetSlotText(r.address, std::string(c.address));
+        SetSlotText(r.postCode, std::string(c.postCode));
+        SetSlotText(r.town, std::string(c.town));
+        SetSlotText(r.country, std::string("France"));
+        d.clients.push_back(r);
+    }
+    d.sales.resize(2); // C002 and C001
+    d.actions.resize(2);
+    d.actions[0].clientCode = salestest::Code("C002");
+    return d;
+}
+
+// The partner's tree: a company folder per table version, marked by a
+// ".egc" file, its tables in the product-key folder; a folder without the
+// mark; and a CSV set elsewhere.
+bool WritePartnerTree(const std::string& root, const std::string& csv)
+{
+    const SalesFolderData data = FolderData();
+    for (int version = 1; version <= 4; ++version) {
+        const std::string company = root + "/Societe V" + std::to_string(version);
+        if (!WriteSalesTables(company + "/Trevolunde", data, version))
+            return false;
+        tvtest::WriteFileBytes(company + "/dossier.egc", "");
+    }
+    std::filesystem::create_directories(root + "/Sans marque/Trevolunde");
+    return WriteSalesCsvSet(csv, data);
+}
+
+std::string UserSetting(const char* name)
+{
+    CRegistrySettings reg;
+    reg.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+    return reg.GetString("Settings", name, "");
+}
+
+class SalesFolderProgramTest : public basetest::ProgramWithBase {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new tvtest::TempDir;
+        const bool folders = WritePartnerTree(s_dir->file("partenaire"), s_dir->file("csv"));
+        s_written = StartOnTestMap(kBaseCsv) && folders;
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_written) << "the fixture's map or folders could not be written";
+        ProgramWithBase::SetUp();
+        // The partner application's root, a machine value.
+        CRegistrySettings partner;
+        partner.SetKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Brumoz\\Common\\Settings");
+        partner.SetString(nullptr, "FoldersBase", s_dir->file("partenaire").c_str());
+        doc = frame->Document();
+        ASSERT_NE(doc, nullptr);
+    }
+    void TearDown() override
+    {
+        if (doc && doc->IsFolderOpen())
+            Command(cmd::kCloseSalesFolder);
+        frame->SetSalesFolderChooser({});
+        frame->SetSalesCsvChooser({});
+    }
+
+    // The open-folder command answered by the dialog itself: the listed
+    // names recorded, then company chosen in the list and "OK" pressed.
+    void OpenThroughDialog(const std::string& company)
+    {
+        frame->SetSalesFolderChooser([this, company](std::string& path, std::string& name) {
+            COpenSalesFolderDialog dialog(frame, "Trevolunde", s_dir->str());
+            listed.clear();
+            for (unsigned i = 0; i < dialog.FolderList()->GetCount(); ++i)
+                listed.push_back(dialog.FolderList()->GetString(i).ToStdString());
+            const int index = dialog.FolderList()->FindString(company);
+            if (index < 0)
+                return false;
+            dialog.FolderList()->SetSelection(index);
+            wxCommandEvent choice(wxEVT_CHOICE, COpenSalesFolderDialog::kFolderListId);
+            choice.SetInt(index);
+            dialog.FolderList()->GetEventHandler()->ProcessEvent(choice);
+            if (!dialog.AcceptSelection())
+                return false;
+            path = dialog.PathToOpen();
+            name = dialog.NameToOpen();
+            return true;
+        });
+        Command(cmd::kOpenSalesFolder);
+    }
+
+    const SalesClientRecord* Client(const char* code)
+    {
+        CSalesFolder* folder = doc->SalesFolder();
+        return folder ? folder->FindClientByCode(salestest::Code(code)) : nullptr;
+    }
+
+    // Each client at its level, drawn in its level's colour (town below
+    // town) and named in the bubble, which remembers it as a folder client.
+    void ExpectClientsDrawnAndNamed()
+    {
+        CSalesFolder* folder = doc->SalesFolder();
+        ASSERT_NE(folder, nullptr);
+        for (const ClientCase& c : kClients) {
+            const SalesClientRecord* client = Client(c.code);
+            ASSERT_NE(client, nullptr) << c.code;
+            int status = 0;
+            float x = 0, y = 0;
+            EXPECT_EQ(folder->GetClientLocationOf(client, status, x, y), c.level) << c.name;
+            view->CenterOn(x, y);
+            Pump(100);
+            const wxPoint at = PixelOf(x, y);
+            EXPECT_TRUE(ColourNear(at, mapres::LevelColour(c.level))) << c.name;
+            Hover(at);
+            ASSERT_NE(view->Bubble(), nullptr);
+            EXPECT_TRUE(view->Bubble()->IsShown()) << c.name;
+            EXPECT_EQ(view->Bubble()->GetLines().Lines(), (std::vector<std::string>{c.name}));
+            EXPECT_EQ(view->LastHover().folderClient, client);
+            EXPECT_EQ(view->LastHover().colour, 0xF0FFF0u) << "a folder client's green";
+            view->HideBubble();
+        }
+    }
+
+    static inline bool s_written = false;
+    CTibravelDoc* doc = nullptr;
+    std::vector<std::string> listed;
+};
+
+TEST_F(SalesFolderProgramTest, EachTableVersionOpenedThroughTheDialogLocatedDrawnNamedAndClosed)
+{
+    for (int version = 1; version <= 4; ++version) {
+        SCOPED_TRACE(version);
+        const std::string company = "Societe V" + std::to_string(version);
+        OpenThroughDialog(company);
+        // Only the marked company folders, sorted.
+        EXPECT_EQ(listed, (std::vector<std::string>{"Societe V1", "Societe V2", "Societe V3", "Societe V4"}));
+        ASSERT_TRUE(doc->IsFolderOpen());
+        ASSERT_EQ(frame->SalesFolder(), doc->SalesFolder());
+        EXPECT_EQ(frame->GetTitle(), "Venturalis - " + company);
+        const std::string opened = s_dir->file("partenaire") + "/" + company + "/Trevolunde";
+        EXPECT_EQ(std::filesystem::path(UserSetting("DernierDossier")).lexically_normal(),
+                  std::filesystem::path(opened).lexically_normal());
+        EXPECT_EQ(UserSetting("DernierNom"), company);
+        // The locating pass ran with the progress dialog over a disabled window.
+        EXPECT_FALSE(frameEnabledDuringPass);
+        EXPECT_TRUE(busyDuringPass);
+        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_FALSE(s_app->Services().busy);
+
+        // The queries.
+        CSalesFolder* folder = doc->SalesFolder();
+        EXPECT_EQ(folder->GetClientCount(), 3);
+        EXPECT_EQ(folder->GetSaleCount(), 2);
+        EXPECT_EQ(folder->GetActionCount(), 2);
+        EXPECT_EQ(folder->FindClientByCode(salestest::Code("ZZZZ")), nullptr);
+        EXPECT_EQ(folder->FindClientByCode(salestest::Code("A000")), nullptr);
+        ExpectClientsDrawnAndNamed();
+
+        // "Fermer": nothing drawn or named any more, the settings emptied.
+        const SalesClientRecord* liberte = Client("C001");
+        int status = 0;
+        float x = 0, y = 0;
+        folder->GetClientLocationOf(liberte, status, x, y);
+        EXPECT_TRUE(GetCommandState(cmd::kCloseSalesFolder, frame->CommandContext()).enabled);
+        Command(cmd::kCloseSalesFolder);
+        EXPECT_FALSE(doc->IsFolderOpen());
+        EXPECT_EQ(frame->SalesFolder(), nullptr);
+        EXPECT_FALSE(GetCommandState(cmd::kCloseSalesFolder, frame->CommandContext()).enabled);
+        EXPECT_EQ(frame->GetTitle(), "Venturalis - Vide");
+        EXPECT_EQ(UserSetting("DernierDossier"), "");
+        EXPECT_EQ(UserSetting("DernierNom"), "");
+        view->CenterOn(x, y);
+        Pump(100);
+        EXPECT_FALSE(ColourNear(PixelOf(x, y), mapres::LevelColour(6)));
+        Hover(PixelOf(x, y));
+        EXPECT_EQ(view->LastHover().folderClient, nullptr);
+    }
+    // Every address located once: the clients' cache holds them for the
+    // next start.
+    ASSERT_NE(frame->ClientCache(), nullptr);
+    EXPECT_GE(frame->ClientCache()->GetCount(), 2);
+}
+
+TEST_F(SalesFolderProgramTest, BrowsedProductKeyFolderIsNamedAfterItsCompany)
+{
+    frame->SetSalesFolderChooser([this](std::string& path, std::string& name) {
+        COpenSalesFolderDialog dialog(frame, "Trevolunde", s_dir->str());
+        dialog.AcceptBrowsed(s_dir->file("partenaire") + "/Societe V4/Trevolunde");
+        path = dialog.PathToOpen();
+        name = dialog.NameToOpen();
+        return true;
+    });
+    Command(cmd::kOpenSalesFolder);
+    ASSERT_TRUE(doc->IsFolderOpen());
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - Societe V4");
+    EXPECT_EQ(doc->SalesFolder()->GetClientCount(), 3);
+}
+
+TEST_F(SalesFolderProgramTest, CsvSetImportedFromItsFolder)
+{
+    std::string askedStart;
+    frame->SetSalesCsvChooser([&](const std::string& start, std::string& path) {
+        askedStart = start;
+        path = s_dir->file("csv") + "/Client.csv";
+        return true;
+    });
+    Command(cmd::kImportSalesCsv);
+    ASSERT_TRUE(doc->IsFolderOpen());
+    EXPECT_EQ(askedStart.find(s_dir->str()), std::string::npos) << "no DossierCSV yet: the program's Exemples";
+    EXPECT_NE(askedStart.find("Exemples"), std::string::npos);
+    // A CSV set is named by its "Titre.csv" (Windows-1252).
+    EXPECT_EQ(frame->GetTitle(), wxString("Venturalis - ") + wxString(FolderData().title.c_str(), wxCSConv("CP1252")));
+    EXPECT_EQ(std::filesystem::path(UserSetting("DossierCSV")).lexically_normal(),
+              std::filesystem::path(s_dir->file("csv") + "/").lexically_normal());
+    EXPECT_EQ(doc->SalesFolder()->GetSaleCount(), 2);
+    ExpectClientsDrawnAndNamed();
+
+    // The second import starts where the first was.
+    Command(cmd::kImportSalesCsv);
+    EXPECT_EQ(std::filesystem::path(askedStart).lexically_normal(),
+              std::filesystem::path(s_dir->file("csv") + "/").lexically_normal());
+}
+
+TEST_F(SalesFolderProgramTest, MissingTablesReportedAndNothingOpen)
+{
+    std::vector<std::string> messages;
+    struct Recorder : CMessageSink {
+        std::vector<std::string>* out;
+        void ShowMessage(const std::string& text) override { out->push_back(text); }
+        bool AskYesNo(const std::string&) override { return false; }
+    } recorder;
+    recorder.out = &messages;
+    s_app->SetMessageSink(&recorder);
+    frame->SetSalesFolderChooser([this](std::string& path, std::string& name) {
+        path = s_dir->file("partenaire") + "/Sans marque/Trevolunde";
+        name = "Sans marque";
+        return true;
+    });
+    Command(cmd::kOpenSalesFolder);
+    s_app->SetMessageSink(&s_sink);
+    EXPECT_FALSE(doc->IsFolderOpen());
+    EXPECT_EQ(frame->SalesFolder(), nullptr);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Les fichiers d'\xE9" "changes ne sont pas disponibles."}));
+}
+
+TEST_F(SalesFolderProgramTest, ReperageResultDrawnWithItsDiscAndNamedInTheBubble)
+{
+    OpenThroughDialog("Societe V4");
+    ASSERT_TRUE(doc->IsFolderOpen());
+    CSalesFolder* folder = doc->SalesFolder();
+    const SalesClientRecord* liberte = Client("C001");
+    ASSERT_NE(liberte, nullptr);
+    int status = 0;
+    float cx = 0, cy = 0;
+    ASSERT_EQ(folder->GetClientLocationOf(liberte, status, cx, cy), 6);
+
+    // Around the bookshop within 2 km: the two Dijon clients.
+    CReperageSearch search;
+    search.SetGeocoder(&s_app->Geocoder());
+    search.SetSalesFolder(folder);
+    ReperageCriteria criteria;
+    criteria.source = kReperageClients;
+    criteria.centreDefined = true;
+    criteria.pointCentre = true;
+    criteria.centreX = cx;
+    criteria.centreY = cy;
+    criteria.radiusText = "2.000";
+    ASSERT_EQ(search.Calculate(criteria), CReperageSearch::kDone);
+    const ReperageResultSet& set = search.Results();
+    ASSERT_GE(set.GetCount(), 2);
+
+    // Only the result's markers: the folder's own clients hidden by an empty
+    // selection.
+    CPointerList none;
+    view->SetClientSelection(&none, folder, false);
+    view->CenterOn(cx, cy);
+    Pump(100);
+    const wxPoint centre = PixelOf(cx, cy);
+    const wxPoint inDisc(centre.x + 40, centre.y + 40);
+    auto pixelAt = [&](wxPoint p) { return tvtest::BackBufferPixel(*view, p); };
+    const mapres::Rgb bare = pixelAt(inDisc);
+
+    constexpr int kMagenta = 0x00FF00FF; // 0x00BBGGRR
+    view->ShowReperageResult(&set, false, kMagenta);
+    Pump(100);
+    const mapres::Rgb tinted = pixelAt(inDisc);
+    EXPECT_FALSE(tinted.r == bare.r && tinted.g == bare.g && tinted.b == bare.b) << "the disc tints the map";
+    EXPECT_TRUE(ColourNear(centre, mapres::Rgb{200, 0, 0})) << "the centre marker";
+    for (int i = 0; i < set.GetCount(); ++i) {
+        const ReperageResult& r = *set.GetAt(i);
+        view->CenterOn(r.x, r.y);
+        Pump(100);
+        const wxPoint at = PixelOf(r.x, r.y);
+        EXPECT_TRUE(ColourNear(at, mapres::LevelColour(r.level))) << r.GetName();
+        Hover(at);
+        ASSERT_NE(view->Bubble(), nullptr);
+        EXPECT_TRUE(view->Bubble()->IsShown());
+        EXPECT_EQ(view->Bubble()->GetLines().Lines().front(), r.GetName());
+        EXPECT_EQ(view->LastHover().reperageClient, r.client);
+        EXPECT_EQ(view->LastHover().colour, 0xFFFFDCu) << "a Repérage client's yellow";
+        EXPECT_EQ(view->LastHover().folderClient, nullptr) << "a Repérage client is found first";
+        view->HideBubble();
+    }
+
+    // With the zoom: centred on the set's centre, its radius in view.
+    view->CenterOn(cx + 0.05f, cy);
+    view->ShowReperageResult(&set, true, kMagenta);
+    EXPECT_NEAR(view->Engine().GetView().CenterX(), set.centreX, 1e-6);
+    EXPECT_NEAR(view->Engine().GetView().CenterY(), set.centreY, 1e-6);
+    // 1.5 radius over the mean half side of the map.
+    int x0, y0, x1, y1;
+    view->Engine().GetViewportRect(x0, y0, x1, y1);
+    EXPECT_NEAR(view->Engine().GetScale(), set.radius * 1.5f / ((x1 - x0 + y1 - y0 + 2) / 4), 1e-3);
+
+    // An unchecked entry is no longer drawn.
+    ReperageResult* first = search.Results().GetAt(0);
+    first->checked = 0;
+    view->ShowReperageResult(&search.Results(), false, kMagenta);
+    view->CenterOn(first->x, first->y);
+    Pump(100);
+    EXPECT_FALSE(ColourNear(PixelOf(first->x, first->y), mapres::LevelColour(first->level)));
+
+    // Closing the folder takes the result off the map before its clients go.
+    view->ShowReperageResult(&search.Results(), false, kMagenta);
+    Command(cmd::kCloseSalesFolder);
+    view->CenterOn(cx, cy);
+    Pump(100);
+    Hover(PixelOf(cx, cy));
+    EXPECT_EQ(view->LastHover().reperageClient, nullptr);
+    view->ShowReperageResult(nullptr, false, 0);
+}
+
+} // namespace
