@@ -390,8 +390,9 @@ TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
     for (const char* name : {"clients.csv", "clients.txt", "clients.htm"}) {
         SCOPED_TRACE(name);
         const std::string file = s_dir->file(name);
-        stats->SetExportChooser([&](std::string& path, bool& descending) {
+        stats->SetExportChooser([&](std::string& path, int& filter, bool& descending) {
             path = file;
+            filter = 0;
             descending = true;
             return true;
         });
