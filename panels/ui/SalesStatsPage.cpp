@@ -62,13 +62,16 @@ CSalesStatsPage::CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model,
     grid->Add(m_end, 1, wxEXPAND);
     for (CDateField* p : {m_start, m_end})
         p->SetRange({2, 1, 1970}, {2, 1, 2037});
+    // The object and the salesman on a row of their own: in the labels'
+    // column the object list would narrow the dates.
+    auto* choices = new wxBoxSizer(wxHORIZONTAL);
     m_object = new wxChoice(this, kObject);
     m_object->Append("Ventes totales");
     m_object->Append("Ventes par commercial");
     m_object->SetSelection(object);
-    grid->Add(m_object, 0);
+    choices->Add(m_object, 0, wxRIGHT, 4);
     m_salesman = new wxChoice(this, kSalesman, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_SORT);
-    grid->Add(m_salesman, 1, wxEXPAND);
+    choices->Add(m_salesman, 1);
     m_list = new CStatListCtrl(this, kList, 0);
     m_list->SetBackgroundColour(wxColour(245, 245, 255));
     SetupStatList(*m_list, m_model, kSaleColumns, m_order, [this](long r, long c) { return Cell(r, c); },
@@ -76,6 +79,7 @@ CSalesStatsPage::CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model,
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CSalesStatsPage::OnSelected, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(choices, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
 

@@ -79,8 +79,8 @@ CDateField::CDateField(wxWindow* parent, wxWindowID id, const DayMonthYear& valu
 {
     SetPopupControl(new CDatePopup);
     // Wide enough for a whole date and the drop-down button.
-    const int text = GetTextExtent("00/00/00000").x;
-    SetMinSize(wxSize(text + GetButtonSize().x + 16, -1));
+    const int text = (GetTextCtrl() ? GetTextCtrl()->GetTextExtent("00/00/0000") : GetTextExtent("00/00/0000")).x;
+    SetMinSize(wxSize(text + GetButtonSize().x + 40, -1));
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CommitText(); });
     if (wxTextCtrl* edit = GetTextCtrl())
         edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {

@@ -5,8 +5,9 @@
 // "Print". The PDF's text is read back with pdftotext (poppler-utils).
 // GTK is reached through the symbols the wx library has already loaded.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,7 +16,7 @@
 #include <wx/gtk/print.h>
 #include <wx/timer.h>
 
-#include "tests/support/WxPump.h"
+#include "tests/support/TestSupport.h"
 
 namespace tvtest {
 
@@ -84,18 +85,21 @@ private:
     int m_accepted = 0;
 };
 
-// The text of a PDF as pdftotext lays it out; empty when it cannot be read.
+// The text of a PDF as pdftotext lays it out (UTF-8); empty when it cannot
+// be read.
 inline std::string PdfText(const std::string& pdf)
 {
-    std::string text;
-    const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf + "' - 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
+    const std::string text = pdf + ".txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("pdftotext", "pdftotext", "-layout", "-enc", "UTF-8", pdf.c_str(), text.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
     }
-    return text;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return ReadFileBytes(text);
 }
 
 } // namespace tvtest

@@ -43,6 +43,7 @@
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapContextMenu.h"
 #include "sources/salesfolder/SalesFolder.h"
+#include "tests/panels/sidepanelprogram/DemoMapClients.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
 #include "tests/support/BackBufferPixel.h"
 #include "tests/support/FakeProgram.h"
@@ -63,39 +64,8 @@ constexpr int kMessageToClientItem = 6;
 constexpr int kStatisticsAroundPointItem = 8;
 constexpr int kExportStatisticsItem = 9;
 
-// Three clients in Côte-d'Or, one in the Rhône.
-const salestest::ClientSpec kClients[] = {
-    {"D001", "Boulangerie Darcy", "1 place Darcy", "21000", "Dijon", "France", "COM"},
-    {"D002", "Garage Carnot", "40 boulevard Carnot", "21000", "Dijon", "France", "COM"},
-    {"D003", "Cave de Beaune", "2 rue Monge", "21200", "Beaune", "France", "COM"},
-    {"L001", "Soierie Croix-Rousse", "3 rue d'Austerlitz", "69004", "Lyon", "France", "COM"},
-};
-
-SalesFolderData FolderData()
-{
-    SalesFolderData d = salestest::MakeFolderData();
-    d.clients.clear();
-    for (const salestest::ClientSpec& c : kClients) {
-        d.clients.push_back(salestest::ClientRecord(c));
-        SetSlotText(d.clients.back().email, std::string(c.code) + "@exemple.invalid");
-    }
-    d.sales.clear();
-    auto sale = [&](int32_t date, const char* client, float amount, float rate) {
-        SaleRecord s;
-        s.date = date;
-        s.clientCode = salestest::Code(client);
-        s.salesRepCode = salestest::Code("AP");
-        SetSlotText(s.currency, "EUR", 3);
-        s.amount = amount;
-        s.exchangeRate = rate;
-        d.sales.push_back(s);
-    };
-    sale(salestest::Noon(2020, 3, 5), "D001", 1000.f, 1.f);
-    sale(salestest::Noon(2020, 6, 1), "L001", 3000.f, 1.f);
-    sale(salestest::Noon(2021, 1, 10), "D002", 500.f, 2.f); // 250 euros
-    d.actions.clear();
-    return d;
-}
+using democlients::FolderData;
+using democlients::kClients;
 
 struct Rgb {
     int r, g, b;
