@@ -4,13 +4,15 @@
 // toolbar's format list and from its own button, the Repérage page from the
 // map's context menu in the normal format; the sales period takes a French
 // date typed on the keyboard; a statistics export named without extension
-// takes the one of the chosen filter.
+// takes the one of the chosen filter; the icon buttons show their pictures
+// on the screen.
 #include <filesystem>
 #include <vector>
 
 #include <wx/textctrl.h>
 
 #include "panels/ui/StatPages.h"
+#include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
 #include "routing/ui/RouteOptionsPage.h"
@@ -23,7 +25,12 @@
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/DateField.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/controls/core/ActionPictures.h"
 #include "tests/panels/sidepanelprogram/SidePanelProgram.h"
+
+// Last: the X headers' macros would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -34,6 +41,51 @@ constexpr int kReperageHereItem = 1; // of the map's context menu
 constexpr int kExportStatisticsItem = 9;
 
 class SidePanelPagesTest : public SidePanelProgram {};
+
+// What the X server shows of a window, read from the screen itself.
+wxImage OnScreen(wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    wxImage shot(size.x, size.y);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return shot;
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y,
+                                  AllPlanes, ZPixmap)) {
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                shot.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return shot;
+}
+
+// The share of the picture's drawn pixels the image shows as drawn, at the
+// place where most of them are found.
+double PictureShown(const wxImage& image, const tvc::Pixmap& picture)
+{
+    int drawn = 0, best = 0;
+    for (const tvc::Rgb& c : picture.Pixels())
+        drawn += !(c == tvc::kPictureKey);
+    for (int dy = -picture.Height() / 2; dy < image.GetHeight(); ++dy)
+        for (int dx = -picture.Width() / 2; dx < image.GetWidth(); ++dx) {
+            int found = 0;
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x) {
+                    const tvc::Rgb c = picture.Get(x, y);
+                    const int ix = dx + x, iy = dy + y;
+                    found += !(c == tvc::kPictureKey) && ix >= 0 && iy >= 0 && ix < image.GetWidth() &&
+                             iy < image.GetHeight() && image.GetRed(ix, iy) == c.r && image.GetGreen(ix, iy) == c.g &&
+                             image.GetBlue(ix, iy) == c.b;
+                }
+            best = std::max(best, found);
+        }
+    return drawn ? static_cast<double>(best) / drawn : 0;
+}
 
 TEST_F(SidePanelPagesTest, EveryTabOfEveryPageSwitchesOnARealClickEachTime)
 {
@@ -234,6 +286,59 @@ TEST_F(SidePanelPagesTest, AStatisticsExportNamedWithoutExtensionTakesTheFilters
         EXPECT_FALSE(std::filesystem::exists(s_dir->file(c.name))) << "no file without extension";
     }
     stats->SetExportChooser({});
+}
+
+TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
+{
+    struct Button {
+        const char* name;
+        int page;
+        std::function<wxWindow*()> parent;
+        int id;
+        unsigned picture;
+    };
+    CReperagePanel* reperage = side->Reperage();
+    const Button buttons[] = {
+        {"couleur du cercle", kReperagePanelPage, [&] { return reperage->Results(); }, 1127,
+         actionpictures::kCircleColour},
+        {"imprimer", kReperagePanelPage, [&] { return reperage->Results(); }, 1233, actionpictures::kPrint},
+        {"exporter", kReperagePanelPage, [&] { return reperage->Results(); }, 1124, actionpictures::kExport},
+        {"supprimer", kReperagePanelPage, [&] { return reperage->Results(); }, 1126, actionpictures::kClearResults},
+        {"nouveau contact", kReperagePanelPage, [&] { return reperage->Results(); }, 1119,
+         actionpictures::kNewContact},
+        {"message au client", kStatisticsPage, [&] { return stats->ClientsPage(); }, CClientStatsPage::kMailClient,
+         actionpictures::kMailClient},
+        {"message aux voisins", kStatisticsPage, [&] { return stats->ClientsPage(); },
+         CClientStatsPage::kMailNeighbours, actionpictures::kMailNeighbours},
+        {"carnet d'adresses", kContactsPanelPage, [&] { return side->Contacts(); }, CContactsPanel::kReloadButton,
+         actionpictures::kReloadContacts},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name);
+        frame->ShowPage(b.page);
+        if (b.page == kReperagePanelPage)
+            reperage->SelectPage(1);
+        if (b.page == kStatisticsPage)
+            stats->SelectPage(0);
+        wxWindow* parent = b.parent();
+        auto* button = dynamic_cast<CSkinStatic*>(parent->FindWindow(b.id));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return button->IsShownOnScreen(); }));
+        EXPECT_FALSE(button->GetToolTipText().IsEmpty());
+        Pump(100);
+        EXPECT_GE(PictureShown(OnScreen(button), actionpictures::DrawActionPicture(b.picture, 16)), 0.8);
+
+        // Beside it, the same button with a letter for its picture: the
+        // probe tells the two apart.
+        auto* letter = new CSkinStatic(parent, wxID_ANY, "o", button->GetPosition() + wxPoint(0, 40),
+                                       button->GetSize());
+        letter->SetPushButtonStyle(0);
+        letter->SetNormalLook(button->State().Look(SkinState::Normal).face, tvc::kBlack);
+        letter->Raise();
+        Pump(100);
+        EXPECT_LT(PictureShown(OnScreen(letter), actionpictures::DrawActionPicture(b.picture, 16)), 0.3);
+        letter->Destroy();
+    }
 }
 
 } // namespace
