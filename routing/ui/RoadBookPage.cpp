@@ -9,7 +9,9 @@
 #include "routing/ui/RoadBookCanvas.h"
 #include "routing/ui/RoutePictureBitmaps.h"
 #include "routing/ui/RoutePageLook.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/controls/core/ActionPictures.h"
 #include "shell/view/TibravelView.h"
 
 using namespace routepage;
@@ -48,11 +50,13 @@ CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     m_totals->SetFilledStyle();
     m_totals->SetNormalLook(kFaceRgb, kText);
     m_totals->SetDisabledLook(kFaceRgb, kDisabledText);
-    m_print = new CSkinStatic(this, kPrintId, tvc::ToWx("Imprimer"), wxPoint(262, 226), wxSize(32, 24));
+    // Too narrow for its word: the printer's picture, beside a blank text.
+    tvc::RegisterActionPictures();
+    m_print = new CSkinStatic(this, kPrintId, " ", wxPoint(262, 226), wxSize(32, 24));
     m_print->SetPushButtonStyle(kPrintId);
-    m_print->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack);
-    m_print->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
-    m_print->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0));
+    m_print->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack, 0, actionpictures::kPrint);
+    m_print->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, actionpictures::kPrint);
+    m_print->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0), 0, actionpictures::kPrint);
     m_print->SetToolTip(tvc::ToWx("Imprimer la feuille de route"));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Print(); }, kPrintId);
 

@@ -60,8 +60,9 @@ void CReperageResultsList::FitColumnsToContent()
     wxClientDC dc(this);
     dc.SetFont(GetFont());
     const int padding = FromDIP(16);
-    // The first column also holds the check box and the precision icon.
-    const int lead = wxRendererNative::Get().GetCheckBoxSize(this).x + m_images.GetSize().x + FromDIP(8);
+    // The first column also holds the check box and the precision icon,
+    // each with the margins the list draws around them.
+    const int lead = wxRendererNative::Get().GetCheckBoxSize(this).x + m_images.GetSize().x + FromDIP(24);
     const long rows = std::min<long>(GetItemCount(), kMeasuredRows);
     for (int c = 0; c < GetColumnCount(); ++c) {
         wxListItem column;

@@ -312,6 +312,8 @@ TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
          CClientStatsPage::kMailNeighbours, actionpictures::kMailNeighbours},
         {"carnet d'adresses", kContactsPanelPage, [&] { return side->Contacts(); }, CContactsPanel::kReloadButton,
          actionpictures::kReloadContacts},
+        {"feuille de route", kRoutePage, [&] { return side->Route()->RoadBook(); }, CRoadBookPage::kPrintId,
+         actionpictures::kPrint},
     };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -320,6 +322,8 @@ TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
             reperage->SelectPage(1);
         if (b.page == kStatisticsPage)
             stats->SelectPage(0);
+        if (b.page == kRoutePage)
+            side->Route()->ShowSubPage(1);
         wxWindow* parent = b.parent();
         auto* button = dynamic_cast<CSkinStatic*>(parent->FindWindow(b.id));
         ASSERT_NE(button, nullptr);
