@@ -56,6 +56,9 @@ wxDialog* CFolderBrowser::CreateBrowseWindow()
                                   wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
     sizer->Add(m_tree, 1, wxALL | wxEXPAND, 8);
     sizer->Add(m_window->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
+    // The stock labels follow the desktop's language; the program speaks French.
+    if (wxWindow* cancel = m_window->FindWindow(wxID_CANCEL))
+        cancel->SetLabel("Annuler");
     m_window->SetSizer(sizer);
 
     m_tree->Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent&) { OnSelectionChanged(); });

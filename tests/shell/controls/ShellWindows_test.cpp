@@ -185,6 +185,9 @@ TEST(FolderBrowser, TheWholeInstructionIsShownWithinTheWindow)
     for (const wxString& line : wxSplit(instruction->GetLabel(), '\n'))
         EXPECT_LE(instruction->GetPosition().x + dc.GetTextExtent(line).x, w->GetClientSize().x) << line;
     EXPECT_GT(wxSplit(instruction->GetLabel(), '\n').size(), 1u);
+    // In French whatever the desktop's language.
+    ASSERT_NE(w->FindWindow(wxID_CANCEL), nullptr);
+    EXPECT_EQ(w->FindWindow(wxID_CANCEL)->GetLabel(), "Annuler");
 }
 
 } // namespace
