@@ -1,8 +1,8 @@
 #include "editions/directory/BaseCsvExport.h"
 
 #include <cstring>
-#include <fstream>
 
+#include "platform/settings/AtomicFile.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 
@@ -81,19 +81,7 @@ std::string ContactBaseCsvText(const CContactBase& base)
     return text;
 }
 
-bool ExportBaseToCsv(const CContactBase& base, const std::filesystem::path& path)
+bool ExportBaseToCsv(const CContactBase& base, const std::filesystem::path& path, tvsettings::WriteFailure* failure)
 {
-    const std::string text = ContactBaseCsvText(base);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (out)
-            return true;
-    }
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return false;
+    return tvsettings::WriteUserFile(path, ContactBaseCsvText(base), failure);
 }

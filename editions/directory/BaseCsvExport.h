@@ -8,6 +8,9 @@
 
 struct ContactBaseRecord;
 class CContactBase;
+namespace tvsettings {
+struct WriteFailure;
+}
 
 // The header line, CR LF included.
 const std::string& ContactBaseCsvHeader();
@@ -15,7 +18,7 @@ const std::string& ContactBaseCsvHeader();
 std::string ContactBaseCsvLine(const ContactBaseRecord& record);
 // The file's whole text for the records of base, in the base's order.
 std::string ContactBaseCsvText(const CContactBase& base);
-// Creates path anew (an existing file is truncated) and writes the base;
-// false when the file cannot be created or written (a partial file is
-// removed, so nothing half-written is left behind).
-bool ExportBaseToCsv(const CContactBase& base, const std::filesystem::path& path);
+// Writes the base in path's place; false, told in *failure, when the file
+// cannot be created or written: an old file there is then left whole.
+bool ExportBaseToCsv(const CContactBase& base, const std::filesystem::path& path,
+                     tvsettings::WriteFailure* failure = nullptr);

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/settings/FileBytes.h"
 
 namespace {
 
@@ -141,11 +141,11 @@ void Decode(const uint8_t* data, const BmpLayout& l, int outChannels, bool alpha
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!tvsettings::ReadRegularFile(path, text))
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mapengine/mapdb/GrpPackage.h"
 
 #include "mapengine/mapdb/ByteReader.h"
+#include "platform/settings/FileBytes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -62,7 +63,7 @@ bool CGrpPackage::Open(const char* path)
     m_current = nullptr;
     if (!path)
         return false;
-    m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    m_fd = tvsettings::OpenRegularFile(path);
     if (m_fd < 0)
         return false;
     struct stat st {};

@@ -75,7 +75,11 @@ int CLayerCell::ParseWith(const uint8_t* data, size_t size, bool light)
         CCellColumn& column = m_columns[static_cast<size_t>(i)];
         int used = light ? column.ParseLight(in.Here(), in.Remaining())
                          : column.Parse(in.Here(), in.Remaining(), m_pool);
-        if (used <= 0) {
+        // Every pass over the rows (drawing, hit tests) runs to a column's
+        // count. An object takes at least one byte of its cell, so a count
+        // beyond the cell's bytes is damage, even on a column whose values
+        // are absent and so checked against nothing else.
+        if (used <= 0 || static_cast<int64_t>(column.Data().Count()) > static_cast<int64_t>(size)) {
             Unload();
             return 0;
         }

@@ -1,10 +1,9 @@
 #include "mapengine/mapdb/MapCountry.h"
 
 #include "mapengine/mapdb/ByteReader.h"
+#include "platform/settings/FileBytes.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -13,15 +12,11 @@ namespace {
 // the aliases is used).
 bool ReadSmallFile(const std::string& path, std::vector<uint8_t>& out)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    constexpr size_t kMax = 16 * 1024 * 1024;
+    std::string bytes;
+    if (!tvsettings::ReadRegularFile(path, bytes, kMax))
         return false;
-    constexpr std::streamoff kMax = 16 * 1024 * 1024;
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    out.resize(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, kMax)));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<size_t>(in.gcount()));
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

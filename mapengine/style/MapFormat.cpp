@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "mapengine/style/StyleSheetReader.h"
+#include "platform/settings/FileBytes.h"
 
 using namespace stylevalue;
 
@@ -61,11 +60,8 @@ bool CMapFormat::Load(const std::string& path)
 {
     RemoveAllStyles();
     filePath = CutText(path, kPathMax);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string text;
+    if (!tvsettings::ReadRegularFile(path, text))
         return false;
     return LoadText(path, text);
 }

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "messaging/core/GatewayRequests.h"
@@ -11,6 +12,7 @@
 #include "messaging/core/PhoneNumbers.h"
 #include "messaging/core/PostalAddresses.h"
 #include "messaging/core/Sending.h"
+#include "platform/settings/FileBytes.h"
 
 const char* const kA4AttachmentFilter =
     "Fichiers A4 (*.doc;*.docx;*.htm;*.jpg;*.pdf;*.png;*.ppt;*.pptx;*.rtf;*.tif;*.txt;*.xls;*.xlsx)|"
@@ -46,12 +48,13 @@ std::string AttachmentSizeText(const std::string& fileName, int64_t size)
 
 int64_t ReadableFileSize(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(path, ec))
+    const int fd = tvsettings::OpenRegularFile(path);
+    if (fd < 0)
         return -1;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? -1 : static_cast<int64_t>(size);
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    return known ? static_cast<int64_t>(info.st_size) : -1;
 }
 
 std::string SendCountText(const char* form, int sent, int refused, int sendTime)
@@ -62,54 +65,74 @@ std::string SendCountText(const char* form, int sent, int refused, int sendTime)
     return text;
 }
 
-void SendMessageJob(int mode, const std::string& list, const std::string& text, const std::string& document,
+bool SendMessageJob(int mode, const std::string& list, const std::string& text, const std::string& document,
                     int& credits, const JobCountForms& forms)
 {
     const MessagingEnvironment& env = MessagingEnvironment::Get();
     int sent = 0, refused = 0, sendTime = 0;
     if (mode == kMessageSms) {
         SendSms(list, text, credits, sent, refused);
+        if (sent + refused == 0)
+            return false;
         env.Tell(SendCountText(kSmsCountForm, sent, refused));
     } else if (mode == kMessageFax) {
         std::string numbers = list;
-        if (SendFax(numbers, document, credits, sent, refused, sendTime) > 0)
-            env.Tell(SendCountText(forms.fax, sent, refused, sendTime));
+        SendFax(numbers, document, credits, sent, refused, sendTime);
+        if (sent + refused == 0)
+            return false;
+        env.Tell(SendCountText(forms.fax, sent, refused, sendTime)); // all refused is said too
     } else if (mode == kMessageLetter) {
-        if (SendLetters(list, document, credits, sent, refused, sendTime) > 0)
-            env.Tell(SendCountText(forms.letter, sent, refused, sendTime));
+        if (SendLetters(list, document, credits, sent, refused, sendTime) == 0)
+            return false;
+        env.Tell(SendCountText(forms.letter, sent, refused, sendTime));
+    } else {
+        return false;
     }
+    return true;
 }
 
-bool AccountDialogNeeded(int mode)
+bool AccountDialogNeeded(int mode, std::optional<CreditQuery>* queried)
 {
     const MessagingEnvironment& env = MessagingEnvironment::Get();
     if (!IsSubscribed()) {
-        env.Tell("Vous n'\xEAtes pas inscrit au sevice sms / fax / courrier. Veuillez vous inscrire en ligne...");
+        env.Tell("Vous n'\xEAtes pas inscrit au service sms / fax / courrier. Veuillez vous inscrire en ligne...");
         return true;
     }
-    int sms = 0, fax = 0, letters = 0;
-    if (!QueryCredits(sms, fax, letters))
-        return false;
+    const CreditQuery query = QueryCreditCounts();
+    if (queried)
+        *queried = query;
     static const char* const kNoCredit[] = {
         "Le nombre de cr\xE9" "dits disponibles en sms est \xE0 z\xE9ro.\nVeuillez recr\xE9" "diter votre compte.",
         "Le nombre de cr\xE9" "dits disponibles en fax est \xE0 z\xE9ro.\nVeuillez recr\xE9" "diter votre compte.",
         "Le nombre de cr\xE9" "dits disponibles en courrier est \xE0 z\xE9ro.\nVeuillez recr\xE9" "diter votre compte.",
     };
-    const int counts[] = {sms, fax, letters};
-    if (mode < kMessageSms || mode > kMessageLetter || counts[mode - 1] != 0)
+    if (query.ForMode(mode) != 0)
         return false;
     env.Tell(kNoCredit[mode - 1]);
     return true;
 }
 
+void ShowModeCredits(int mode, const CreditQuery& query, int& credits, std::string& text)
+{
+    if (!query.read || mode < kMessageSms || mode > kMessageLetter)
+        return;
+    credits = query.ForMode(mode);
+    text = std::to_string(credits);
+}
+
 void ReadModeCredits(int mode, int& credits, std::string& text)
 {
-    int sms = 0, fax = 0, letters = 0;
-    if (mode < kMessageSms || mode > kMessageLetter || !QueryCredits(sms, fax, letters))
-        return;
-    const int counts[] = {sms, fax, letters};
-    credits = counts[mode - 1];
-    text = std::to_string(credits);
+    if (mode >= kMessageSms && mode <= kMessageLetter)
+        ShowModeCredits(mode, QueryCreditCounts(), credits, text);
+}
+
+bool EnsureModeCredits(int mode, int& credits, std::string& text)
+{
+    if (credits != -1 || mode < kMessageSms || mode > kMessageLetter)
+        return true;
+    const CreditQuery query = QueryCreditCounts();
+    ShowModeCredits(mode, query, credits, text);
+    return query.outcome == GatewayOutcome::Answered;
 }
 
 CComposeModel::CComposeModel(int mode_, const char* numbers_, const char* name_, const char* company_,
@@ -123,9 +146,12 @@ CComposeModel::CComposeModel(int mode_, const char* numbers_, const char* name_,
         smsCounter = " 0 car. / 0 sms";
 }
 
-void CComposeModel::Init()
+void CComposeModel::Init(const std::optional<CreditQuery>& queried)
 {
-    ReadModeCredits(mode, credits, creditsText);
+    if (queried)
+        ShowModeCredits(mode, *queried, credits, creditsText);
+    else
+        ReadModeCredits(mode, credits, creditsText);
     UpdateButtons();
 }
 
@@ -190,7 +216,7 @@ void CComposeModel::ClearAttachment()
     UpdateButtons();
 }
 
-void CComposeModel::Send()
+bool CComposeModel::Send()
 {
     static const JobCountForms kForms = {
         "Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "es : %ld\n\nN\xB0 de suivi : FAX_%08X",
@@ -201,5 +227,9 @@ void CComposeModel::Send()
         list.clear();
         AppendPostalAddress(list, {name, company, address, complement, "", postCode, town});
     }
-    SendMessageJob(mode, list, smsText, attachmentPath, credits, kForms);
+    if (!EnsureModeCredits(mode, credits, creditsText))
+        return false;
+    const bool done = SendMessageJob(mode, list, smsText, attachmentPath, credits, kForms);
+    UpdateButtons();
+    return done;
 }

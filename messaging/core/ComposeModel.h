@@ -4,8 +4,10 @@
 // attached document and the sending. The window shows the members and
 // forwards its events.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "messaging/core/GatewayRequests.h"
 #include "messaging/core/SendLog.h" // MessageKind
 
 // The open-file filter of an A4 document, in the "text|patterns|...||" form.
@@ -32,34 +34,45 @@ struct JobCountForms {
     const char* letter;
 };
 // Sends an SMS (text), fax or letter (document) job to the list and shows
-// its counts: always for SMS, for a fax or letter job that sent something.
-void SendMessageJob(int mode, const std::string& list, const std::string& text, const std::string& document,
+// its counts once the gateway has taken part of it: SMS and fax requests
+// accepted or refused, letters mailed. False when nothing went through (a
+// refusal already told, a gateway that did not answer, "Annuler"): the
+// dialog then stays open with what was typed.
+bool SendMessageJob(int mode, const std::string& list, const std::string& text, const std::string& document,
                     int& credits, const JobCountForms& forms);
 
 // The account and credit check made when a compose or mailing dialog is
 // built for an SMS, a fax or a letter: without an account, or with no credit
 // left for the mode, the user is told why. True when the account dialog
-// should then run.
-bool AccountDialogNeeded(int mode);
-// "%ld" of the mode's count after a credit query; credits stay -1 and the
-// text empty when the query fails.
+// should then run. The credit query made, if one was, goes to *queried so
+// that the dialog opens on it instead of asking again.
+bool AccountDialogNeeded(int mode, std::optional<CreditQuery>* queried = nullptr);
+// "%ld" of the mode's count from a credit query; credits stay -1 and the
+// text empty when it was not read.
+void ShowModeCredits(int mode, const CreditQuery& query, int& credits, std::string& text);
+// The same after a query of its own.
 void ReadModeCredits(int mode, int& credits, std::string& text);
+// Before a job whose credits were not read: asks them again. False when the
+// gateway did not answer (told) or the wait was cancelled: nothing is sent.
+bool EnsureModeCredits(int mode, int& credits, std::string& text);
 
 class CComposeModel {
 public:
     CComposeModel(int mode, const char* numbers, const char* name, const char* company, const char* address,
                   const char* complement, const char* postCode, const char* town);
 
-    // The dialog opens: the credits of the mode, then the buttons.
-    void Init();
+    // The dialog opens: the credits of the mode (from the query made by the
+    // account check when there was one), then the buttons.
+    void Init(const std::optional<CreditQuery>& queried = std::nullopt);
     void UpdateButtons();
     // The SMS text changed.
     void OnTextChange();
     // A file was chosen in the open-file dialog.
     void Attach(const std::string& path);
     void ClearAttachment();
-    // "Continuer": the sending and its counts.
-    void Send();
+    // "Continuer": the sending and its counts. False when nothing went
+    // through (SendMessageJob): the dialog stays open.
+    bool Send();
 
     // Captions and labels of the mode.
     const char* Caption() const;

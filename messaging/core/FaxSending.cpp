@@ -3,7 +3,7 @@
 #include "mapengine/foundation/TextHelpers.h"
 #include "messaging/core/GatewayEndpoints.h"
 #include "messaging/core/GatewayRequests.h"
-#include "messaging/core/GatewaySession.h"
+#include "messaging/core/JobRequests.h"
 #include "messaging/core/MessagingEnvironment.h"
 #include "messaging/core/PhoneNumbers.h"
 #include "messaging/core/QueryText.h"
@@ -32,39 +32,34 @@ bool MailFax(const std::string& documentPath, const std::string& email, int& sen
     return mail.Send();
 }
 
+bool BatchAccepted(const std::string& reply)
+{
+    return ReadDecimal(reply) == 113;
+}
+
 // The requests of the job, batches of up to 101 numbers; a batch also ends
 // before a number that would take its request past the limit, and a number
 // too long for any request is refused alone.
-void SendBatches(const std::vector<std::string>& numbers, int n, const std::string& head, int& credits, int& sent, int& refused)
+void SendBatches(const std::vector<std::string>& numbers, int n, const std::string& head, int& credits, int& sent,
+                 int& refused)
 {
-    CGatewaySession session(kGatewayAgent, GetEndpoint(Endpoint::FaxGatewayHost));
+    CJobRequests requests;
     int k = 0;
     while (k < n) {
         std::string name = head;
         int batch = 0;
-        while (k < n && batch < kBatchSize) {
-            if (!AppendWithin(name, EncodeQueryValue(numbers[k]) + "-", kFaxNameLimit))
-                break;
+        while (k < n && batch < kBatchSize && AppendWithin(name, EncodeQueryValue(numbers[k]) + "-", kFaxNameLimit)) {
             ++batch;
             ++k;
         }
         if (batch == 0) {
-            ++refused;
+            requests.Add({}, 1);
             ++k;
-            continue;
-        }
-        const GatewayReply reply = session.Request(name, 10);
-        if (!reply.transferred)
-            return;
-        if (reply.status != 200)
-            continue;
-        if (ReadDecimal(reply.Text()) == 113) {
-            sent += batch;
-            credits -= batch;
         } else {
-            refused += batch;
+            requests.Add(std::move(name), batch);
         }
     }
+    requests.Run(kGatewayAgent, Endpoint::FaxGatewayHost, BatchAccepted, credits, sent, refused);
 }
 
 } // namespace

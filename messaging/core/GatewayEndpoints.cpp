@@ -1,5 +1,6 @@
 #include "messaging/core/GatewayEndpoints.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -68,7 +69,8 @@ const char* EndpointSettingName(Endpoint endpoint)
 GatewayTimeouts GetGatewayTimeouts()
 {
     GatewayTimeouts t;
-    t.connectSeconds = ReadSeconds("DelaiConnexion", t.connectSeconds);
+    // A host that cannot be reached is told within ten seconds, whatever the setting.
+    t.connectSeconds = std::min(ReadSeconds("DelaiConnexion", t.connectSeconds), kMaxConnectSeconds);
     t.totalSeconds = ReadSeconds("DelaiTotal", t.totalSeconds);
     return t;
 }

@@ -22,7 +22,9 @@ std::string GetEndpoint(Endpoint endpoint);
 const char* EndpointSettingName(Endpoint endpoint);
 
 // How long a request waits: to connect, and in all (seconds). The settings
-// "DelaiConnexion" and "DelaiTotal" of the same key replace the defaults.
+// "DelaiConnexion" (at most kMaxConnectSeconds) and "DelaiTotal" of the same
+// key replace the defaults.
+inline constexpr long kMaxConnectSeconds = 10;
 struct GatewayTimeouts {
     long connectSeconds = 10;
     long totalSeconds = 30;

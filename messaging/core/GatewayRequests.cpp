@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "messaging/core/GatewayEndpoints.h"
-#include "messaging/core/GatewaySession.h"
 #include "messaging/core/MessagingEnvironment.h"
 #include "messaging/core/QueryText.h"
+#include "messaging/core/SendLog.h"
 
 namespace {
 
@@ -71,10 +71,12 @@ CreationResult RequestAccountCreation(const MessagingAccount& fields, std::strin
     std::string name = kCreationScript;
     if (part.size() > kCreationFieldsLimit || !AppendWithin(name, part, kCreationNameLimit))
         return CreationResult::TooLong;
-    CGatewaySession session(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost));
-    const GatewayReply reply = session.Request(name, 10);
-    if (!reply.transferred || reply.status != 200)
-        return CreationResult::NoAnswer;
+    GatewayReply reply;
+    switch (RunGatewayRequest(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost), {name, 10}, reply)) {
+    case GatewayOutcome::Cancelled: return CreationResult::Cancelled;
+    case GatewayOutcome::Unreachable: return CreationResult::NoAnswer;
+    case GatewayOutcome::Answered: break;
+    }
     if (reply.bytes.size() == 2) {
         if (reply.bytes == "KO")
             return CreationResult::Invalid;
@@ -82,6 +84,10 @@ CreationResult RequestAccountCreation(const MessagingAccount& fields, std::strin
             return CreationResult::Exists;
         return CreationResult::Ignored;
     }
+    // An empty answer names no account: storing it would leave the user
+    // subscribed to nothing.
+    if (reply.Text().empty())
+        return CreationResult::NoIdentifier;
     identifier = reply.Text();
     return CreationResult::Created;
 }
@@ -96,8 +102,9 @@ bool NotifyAccountCreation(const MessagingAccount& fields)
     name += "&logiciel=" + EncodeQueryValue(env.productKey);
     if (name.size() > kCreationNameLimit)
         return false;
-    CGatewaySession session(kRegistrationAgent, GetEndpoint(Endpoint::RegistrationHost));
-    session.Request(name, 10);
+    GatewayReply ignored;
+    RunGatewayRequest(kRegistrationAgent, GetEndpoint(Endpoint::RegistrationHost), {name, 10}, ignored,
+                      UnreachableReport::Silent);
     return true;
 }
 
@@ -116,23 +123,45 @@ void ParseCredits(const std::string& text, int& sms, int& fax, int& letters)
     letters = values[2] / 2;
 }
 
-bool QueryCredits(int& sms, int& fax, int& letters)
+int CreditQuery::ForMode(int mode) const
 {
-    sms = fax = letters = 0;
+    if (!read)
+        return -1;
+    switch (mode) {
+    case kMessageSms: return sms;
+    case kMessageFax: return fax;
+    case kMessageLetter: return letters;
+    default: return -1;
+    }
+}
+
+CreditQuery QueryCreditCounts()
+{
+    CreditQuery query;
     std::string email, password;
     ReadGatewayLogin(email, password);
     if (email.empty() || password.empty())
-        return false;
+        return query;
     std::string name = std::string(kCreationScript) + "solde=o&email=" + EncodeQueryValue(email) +
                        "&pass=" + EncodeQueryValue(password);
     if (name.size() > kCreditNameLimit)
-        return false;
-    CGatewaySession session(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost));
-    const GatewayReply reply = session.Request(name, 64);
-    if (!reply.transferred || reply.status != 200 || reply.bytes.size() <= 5)
-        return false;
-    ParseCredits(reply.Text(), sms, fax, letters);
-    return true;
+        return query;
+    GatewayReply reply;
+    query.outcome = RunGatewayRequest(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost), {name, 64}, reply);
+    if (query.outcome != GatewayOutcome::Answered || reply.bytes.size() <= 5)
+        return query;
+    ParseCredits(reply.Text(), query.sms, query.fax, query.letters);
+    query.read = true;
+    return query;
+}
+
+bool QueryCredits(int& sms, int& fax, int& letters)
+{
+    const CreditQuery query = QueryCreditCounts();
+    sms = query.sms;
+    fax = query.fax;
+    letters = query.letters;
+    return query.read;
 }
 
 std::string TopUpAddress(int kind, const std::string& email, const std::string& password)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "messaging/core/GatewayExchange.h"
 #include "messaging/core/MessagingAccount.h"
 
 // The limits of the object names (characters).
@@ -25,21 +26,35 @@ inline constexpr const char* kRegistrationAgent = "Dravelin2";
 std::string AccountFieldPart(const MessagingAccount& fields);
 
 enum class CreationResult {
-    NoAnswer, // HTTP failure or a status other than 200: nothing happens
-    Invalid,  // "KO"
-    Exists,   // "OK"
-    Ignored,  // two other bytes
-    Created,  // identifier holds the new account's identifier
-    TooLong,  // the fields do not fit the request: nothing is sent
+    NoAnswer,     // HTTP failure or a status other than 200: the user has been told, nothing happens
+    Cancelled,    // stopped in the wait window: nothing happens
+    Invalid,      // "KO"
+    Exists,       // "OK"
+    Ignored,      // two other bytes
+    NoIdentifier, // an answer without an identifier: no account was created
+    Created,      // identifier holds the new account's identifier
+    TooLong,      // the fields do not fit the request: nothing is sent
 };
 CreationResult RequestAccountCreation(const MessagingAccount& fields, std::string& identifier);
 // The notification of the maker's web server after a creation; its answer
-// is never looked at. False when it was not sent (too long).
+// is never looked at, nor its failure told. False when it was not sent (too
+// long).
 bool NotifyAccountCreation(const MessagingAccount& fields);
 
 // Reads a credit reply: three numbers, one character skipped after each of
 // the first two; the third halved is the letter count.
 void ParseCredits(const std::string& text, int& sms, int& fax, int& letters);
+// A credit query and how it went. Without a login no request is made: the
+// outcome is then Answered and nothing is read.
+struct CreditQuery {
+    GatewayOutcome outcome = GatewayOutcome::Answered;
+    bool read = false; // the reply was read: the counts are the gateway's, else 0
+    int sms = 0, fax = 0, letters = 0;
+    // The count of a channel (MessageKind 1 to 3); -1 when not read.
+    int ForMode(int mode) const;
+};
+// A gateway that does not answer is told (kGatewayUnreachable).
+CreditQuery QueryCreditCounts();
 // True when the credit reply was read; the counts are 0 otherwise.
 bool QueryCredits(int& sms, int& fax, int& letters);
 

@@ -30,6 +30,42 @@ void EnsureCurl()
     (void)done;
 }
 
+// How often a running request looks at its cancel flag: "Annuler" ends it
+// well within a second.
+constexpr int kCancelCheckMs = 100;
+
+// Drives one transfer on the multi handle, waking at least every
+// kCancelCheckMs to look at the cancel flag; the time-outs are libcurl's.
+CURLcode Perform(CURLM* multi, CURL* curl, const std::atomic<bool>* cancel, bool& cancelled)
+{
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        if (cancel && cancel->load()) {
+            cancelled = true;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            code = CURLE_COULDNT_CONNECT; // no message: treated as a failed transfer
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                    code = message->data.result;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    return code;
+}
+
 } // namespace
 
 std::string GatewayReply::Text() const
@@ -50,6 +86,7 @@ CGatewaySession::CGatewaySession(const char* agent, std::string host) : m_host(s
     EnsureCurl();
     CURL* curl = curl_easy_init();
     m_curl = curl;
+    m_multi = curl_multi_init();
     if (!curl)
         return;
     const GatewayTimeouts timeouts = GetGatewayTimeouts();
@@ -70,24 +107,30 @@ CGatewaySession::CGatewaySession(const char* agent, std::string host) : m_host(s
 
 CGatewaySession::~CGatewaySession()
 {
+    if (m_multi)
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     if (m_curl)
         curl_easy_cleanup(static_cast<CURL*>(m_curl));
     if (m_headers)
         curl_slist_free_all(static_cast<curl_slist*>(m_headers));
 }
 
-GatewayReply CGatewaySession::Request(const std::string& objectName, std::size_t maxReply)
+GatewayReply CGatewaySession::Request(const std::string& objectName, std::size_t maxReply,
+                                      const std::atomic<bool>* cancel)
 {
     GatewayReply reply;
     CURL* curl = static_cast<CURL*>(m_curl);
-    if (!curl)
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    if (!curl || !multi)
         return reply;
     const std::string address = GatewayAddress(m_host, objectName);
     std::string bytes;
     Sink sink{&bytes, maxReply};
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Perform(multi, curl, cancel, reply.cancelled);
+    if (reply.cancelled)
+        return reply;
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     // A reply cut at its maximum size stops the transfer on purpose.

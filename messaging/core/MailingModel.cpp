@@ -108,10 +108,12 @@ bool CMailingModel::IsClientSource() const
     return resultSet && resultSet->source == kReperageClients;
 }
 
-void CMailingModel::Init()
+void CMailingModel::Init(const std::optional<CreditQuery>& queried)
 {
     CountValidRecipients();
-    if (!IsEmail())
+    if (!IsEmail() && queried)
+        ShowModeCredits(mode, *queried, credits, creditsText);
+    else if (!IsEmail())
         ReadModeCredits(mode, credits, creditsText);
     UpdateControls();
 }
@@ -292,18 +294,21 @@ CMailingModel::OkResult CMailingModel::OnOK()
     }
     if (leftOut)
         env.Tell(messages.leftOut[wording]);
-    SendToList(list);
-    return OkResult::Ok;
+    return SendToList(list) ? OkResult::Ok : OkResult::StayOpen;
 }
 
-void CMailingModel::SendToList(const std::string& list)
+bool CMailingModel::SendToList(const std::string& list)
 {
     static const JobCountForms kForms = {
         "Demandes de fax envoy\xE9" "e(s) : %ld\nDemandes de fax refus\xE9" "e(s) : %ld\n\nN\xB0 de suivi : FAX_%08X",
         "Demandes de courrier envoy\xE9" "es : %ld\nDemandes de courrier refus\xE9" "es : %ld\n\n"
         "N\xB0 de suivi : COURRIER_%08X"};
     const std::string document = attachments.empty() ? std::string() : attachments.front().path;
-    SendMessageJob(mode, list, text, document, credits, kForms);
+    if (!EnsureModeCredits(mode, credits, creditsText))
+        return false;
+    const bool done = SendMessageJob(mode, list, text, document, credits, kForms);
+    UpdateControls();
+    return done;
 }
 
 std::vector<MailingEmailBatch> BuildMailingEmailBatches(const CMailingModel& mailing,

@@ -34,8 +34,9 @@ public:
 
     CMailingModel(int selectedIndex, int mode, const ReperageResultSet* resultSet);
 
-    // The dialog opens: the counter, then the credits of modes 1 to 3.
-    void Init();
+    // The dialog opens: the counter, then the credits of modes 1 to 3 (from
+    // the query made by the account check when there was one).
+    void Init(const std::optional<CreditQuery>& queried = std::nullopt);
 
     bool IsIncluded(int i) const;
     bool HasUsableAddress(const ReperageResult& result) const;
@@ -50,7 +51,8 @@ public:
 
     enum class OkResult { StayOpen, Ok, Cancel };
     // "Continuer": the question of a large e-mail, or the sending of the
-    // SMS, faxes or letters.
+    // SMS, faxes or letters; a job of which nothing went through keeps the
+    // dialog open.
     OkResult OnOK();
 
     // The number or address list of the included results for modes 1 to 3;
@@ -86,7 +88,7 @@ public:
     bool selectedBoxEnabled = false;
 
 private:
-    void SendToList(const std::string& list);
+    bool SendToList(const std::string& list);
     const ReperageResult* At(int i) const;
 };
 

@@ -5,7 +5,8 @@
 
 #include "messaging/core/MessagingEnvironment.h"
 #include "platform/settings/FileBytes.h"
-#include "platform/settings/FileSettingsStore.h"
+#include "platform/settings/AtomicFile.h"
+#include "shell/controls/core/FileMessages.h"
 
 namespace {
 
@@ -110,15 +111,20 @@ SendLogState ReadSendLog(std::vector<SendLogRecord>& records)
 
 bool WriteSendLog(const std::vector<SendLogRecord>& records)
 {
-    return tvsettings::WriteFileAtomically(SendLogPath(), FormatSendLog(records));
+    const std::filesystem::path path = SendLogPath();
+    tvsettings::WriteFailure failure;
+    if (tvsettings::WriteFileAtomically(path, FormatSendLog(records), tvsettings::FileAccess::Private, &failure))
+        return true;
+    MessagingEnvironment::Get().Tell(std::string(kSendLogNotSaved) + "\n" + FileWriteFailedText(path.string(), failure));
+    return false;
 }
 
-void AppendSendLog(int sendTime, int count, int kind, const char* documentPath)
+bool AppendSendLog(int sendTime, int count, int kind, const char* documentPath)
 {
     std::vector<SendLogRecord> records;
     const SendLogState state = ReadSendLog(records);
     if (state == SendLogState::Foreign || state == SendLogState::Unreadable)
-        return; // rewriting it would lose what it holds
+        return false; // rewriting it would lose what it holds
     for (SendLogRecord& r : records)
         r.checked = 0; // the mark lives only in the dialog
     SendLogRecord entry;
@@ -128,5 +134,5 @@ void AppendSendLog(int sendTime, int count, int kind, const char* documentPath)
     if (documentPath)
         entry.SetDocumentPath(documentPath);
     records.push_back(entry);
-    WriteSendLog(records);
+    return WriteSendLog(records);
 }

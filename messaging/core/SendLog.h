@@ -45,8 +45,13 @@ std::string FormatSendLog(const std::vector<SendLogRecord>& records);
 
 std::filesystem::path SendLogPath();
 SendLogState ReadSendLog(std::vector<SendLogRecord>& records);
-// Writes the entries whose checked flag is 0; false when it could not.
+// The first line of the message when the log cannot be written.
+inline constexpr const char* kSendLogNotSaved = "Le journal des envois n'a pas pu \xEAtre mis \xE0 jour.";
+
+// Writes the entries whose checked flag is 0; when it cannot, says so to the
+// user (the old log stays as it was) and returns false.
 bool WriteSendLog(const std::vector<SendLogRecord>& records);
 
-// Appends one job to the log, unless the file there is not a send log.
-void AppendSendLog(int sendTime, int count, int kind, const char* documentPath);
+// Appends one job to the log, unless the file there is not a send log; false
+// when nothing was appended.
+bool AppendSendLog(int sendTime, int count, int kind, const char* documentPath);

@@ -2,7 +2,7 @@
 
 #include "messaging/core/GatewayEndpoints.h"
 #include "messaging/core/GatewayRequests.h"
-#include "messaging/core/GatewaySession.h"
+#include "messaging/core/JobRequests.h"
 #include "messaging/core/MessagingEnvironment.h"
 #include "messaging/core/PhoneNumbers.h"
 #include "messaging/core/QueryText.h"
@@ -15,6 +15,12 @@ constexpr const char* kNoCredit = "Le cr\xE9" "dit en sms est insuffisant ou non
 constexpr const char* kFewCredits =
     "Le nombre de cr\xE9" "dits sms est insuffisant. Ce message sera envoy\xE9 au(x) %d premier(s) "
     "num\xE9ro(s) de la liste.\nSouhaitez-vous continuer ?";
+
+bool SmsAccepted(const std::string& reply)
+{
+    const long answer = ReadDecimal(reply);
+    return answer == 80 || answer == 81;
+}
 
 } // namespace
 
@@ -47,30 +53,15 @@ void SendSms(const std::string& numbers, const std::string& text, int& credits, 
     if (email.empty() || password.empty())
         return;
     const std::string head = "http.php?&email=" + EncodeQueryValue(email) + "&pass=" + EncodeQueryValue(password);
-    CGatewaySession session(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost));
     const std::vector<std::string> list = ReadPhoneNumbers(numbers);
+    CJobRequests requests;
     std::string part;
     for (int k = 0; k < q && k < n; ++k) {
-        const std::string& number = list[k];
         for (int p = 0; p < parts; ++p) {
             GetSmsPart(text, part, p);
-            const std::string name = head + "&numero=" + EncodeQueryValue(number) + "&message=" + EncodeQueryValue(part);
-            if (name.size() > kSmsNameLimit) {
-                ++refused; // never cut: not sent
-                continue;
-            }
-            const GatewayReply reply = session.Request(name, 10);
-            if (!reply.transferred)
-                return; // the job stops with the counts reached
-            if (reply.status != 200)
-                continue;
-            const long answer = ReadDecimal(reply.Text());
-            if (answer == 80 || answer == 81) {
-                ++sent;
-                --credits;
-            } else {
-                ++refused;
-            }
+            std::string name = head + "&numero=" + EncodeQueryValue(list[k]) + "&message=" + EncodeQueryValue(part);
+            requests.Add(name.size() <= kSmsNameLimit ? std::move(name) : std::string(), 1); // never cut
         }
     }
+    requests.Run(kGatewayAgent, Endpoint::SmsGatewayHost, SmsAccepted, credits, sent, refused);
 }

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr const char* kInvalidField = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Un champ n'est pas valide.";
+constexpr const char* kNoIdentifier =
+    "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service n'a pas fourni d'identifiant.";
 constexpr const char* kTooLong = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Les champs sont trop longs.";
 constexpr const char* kAlreadyThere =
     "Votre compte est d\xE9j\xE0 cr\xE9\xE9 avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
@@ -82,7 +84,11 @@ void CSubscriptionModel::OnCreateAccount()
     case CreationResult::TooLong:
         env.Tell(kTooLong);
         return;
-    case CreationResult::NoAnswer:
+    case CreationResult::NoIdentifier:
+        env.Tell(kNoIdentifier);
+        return;
+    case CreationResult::NoAnswer:  // told by the request
+    case CreationResult::Cancelled: // as before the button
     case CreationResult::Ignored:
         return;
     case CreationResult::Created:
@@ -102,11 +108,13 @@ void CSubscriptionModel::OnCreateAccount()
 
 void CSubscriptionModel::OnRefresh()
 {
-    int sms = 0, fax = 0, letters = 0;
-    if (QueryCredits(sms, fax, letters)) {
-        smsCounter = Counted(sms, "sms");
-        faxCounter = Counted(fax, "fax");
-        letterCounter = Counted(letters, letters >= 2 ? "courriers" : "courrier");
+    const CreditQuery query = QueryCreditCounts();
+    if (query.outcome == GatewayOutcome::Cancelled)
+        return; // the counters stay as they were
+    if (query.read) {
+        smsCounter = Counted(query.sms, "sms");
+        faxCounter = Counted(query.fax, "fax");
+        letterCounter = Counted(query.letters, query.letters >= 2 ? "courriers" : "courrier");
     } else {
         letterCounter = "(?) courrier";
         faxCounter = "(?) fax";

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "messaging/ui/GatewayWaitWindow.h"
 #include "messaging/ui/MessageDialogParts.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
@@ -42,7 +43,8 @@ CComposeDialog::CComposeDialog(int mode, const char* numbers, const char* name, 
                                wxWindow* parent)
     : m_model(mode, numbers, name, company, address, complement, postCode, town)
 {
-    CheckAccountBeforeDialog(mode, parent);
+    CGatewayWaitScope wait(parent);
+    const std::optional<CreditQuery> queried = CheckAccountBeforeDialog(mode, parent);
     Create(parent, 445, tvc::ToWx(m_model.Caption()));
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(BuildRecipient(), 0, wxEXPAND | wxALL, 8);
@@ -58,7 +60,7 @@ CComposeDialog::CComposeDialog(int mode, const char* numbers, const char* name, 
     tvc::BindDialogKeys(this, [this] { EndModal(wxID_CANCEL); }, nullptr);
 
     ApplyMode();
-    m_model.Init();
+    m_model.Init(queried);
     ShowModel();
     SetInitialFocus();
 }
@@ -201,11 +203,16 @@ void CComposeDialog::OnButton(wxCommandEvent& e)
         if (!m_model.continueEnabled)
             return;
         ReadControls();
+        bool done = false;
         {
-            wxBusyCursor wait;
-            m_model.Send();
+            wxBusyCursor busy;
+            CGatewayWaitScope wait(this);
+            done = m_model.Send();
         }
-        EndModal(wxID_OK);
+        if (done)
+            EndModal(wxID_OK);
+        else
+            ShowModel(); // nothing went through: what was typed stays, to try again
         break;
     }
     case kCancel:

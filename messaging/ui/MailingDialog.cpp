@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "messaging/ui/GatewayWaitWindow.h"
 #include "messaging/ui/MessageDialogParts.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
@@ -16,8 +17,10 @@
 CMailingDialog::CMailingDialog(int selectedIndex, int mode, const ReperageResultSet* resultSet, wxWindow* parent)
     : m_model(selectedIndex, mode, resultSet)
 {
+    CGatewayWaitScope wait(parent);
+    std::optional<CreditQuery> queried;
     if (!m_model.IsEmail())
-        CheckAccountBeforeDialog(mode, parent);
+        queried = CheckAccountBeforeDialog(mode, parent);
     Create(parent, 444, tvc::ToWx(m_model.Caption()));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(BuildRecipients(), 1, wxEXPAND | wxRIGHT, 8);
@@ -47,7 +50,7 @@ CMailingDialog::CMailingDialog(int selectedIndex, int mode, const ReperageResult
     tvc::BindDialogKeys(this, [this] { EndModal(wxID_CANCEL); }, nullptr);
 
     ApplyMode();
-    m_model.Init();
+    m_model.Init(queried);
     ShowModel();
 }
 
@@ -203,11 +206,14 @@ void CMailingDialog::OnButton(wxCommandEvent& e)
         ReadControls();
         CMailingModel::OkResult result;
         {
-            wxBusyCursor wait;
+            wxBusyCursor busy;
+            CGatewayWaitScope wait(this);
             result = m_model.OnOK();
         }
         if (result != CMailingModel::OkResult::StayOpen)
             EndModal(result == CMailingModel::OkResult::Ok ? wxID_OK : wxID_CANCEL);
+        else
+            ShowModel();
         break;
     }
     case kCancel:

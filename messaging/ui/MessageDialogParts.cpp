@@ -34,9 +34,9 @@ std::vector<std::string> RunFileDialog(wxWindow* parent, const AttachmentPrompt&
     return chosen;
 }
 
-// A push button of the messaging dialogs: "Annuler" in its own look, the
-// others in the main one.
-CSkinStatic* AddMessageButton(wxWindow* parent, int id, const char* text, const char* tip = nullptr)
+} // namespace
+
+CSkinStatic* AddMessageButton(wxWindow* parent, int id, const char* text, const char* tip)
 {
     auto* button = new CSkinStatic(parent, id, tvc::ToWx(text), wxDefaultPosition, wxSize(90, 22));
     button->SetPushButtonStyle(id);
@@ -48,8 +48,6 @@ CSkinStatic* AddMessageButton(wxWindow* parent, int id, const char* text, const 
         button->SetToolTip(tvc::ToWx(tip));
     return button;
 }
-
-} // namespace
 
 void SetAttachmentChooser(AttachmentChooser chooser)
 {
@@ -80,10 +78,12 @@ void AddAttachButtons(wxWindow* parent, wxSizer* row, std::map<int, CSkinStatic*
     row->Add(buttons[kMessageClear]);
 }
 
-void CheckAccountBeforeDialog(int mode, wxWindow* parent)
+std::optional<CreditQuery> CheckAccountBeforeDialog(int mode, wxWindow* parent)
 {
-    if (!AccountDialogNeeded(mode))
-        return;
+    std::optional<CreditQuery> queried;
+    if (!AccountDialogNeeded(mode, &queried))
+        return queried;
     CSubscriptionDialog account(parent);
     account.ShowModal();
+    return std::nullopt; // the account may have changed: the dialog asks again
 }

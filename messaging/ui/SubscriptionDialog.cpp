@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "messaging/ui/GatewayWaitWindow.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 
@@ -159,12 +160,14 @@ void CSubscriptionDialog::OnButton(wxCommandEvent& e)
 {
     switch (e.GetId()) {
     case kCreate: {
-        wxBusyCursor wait;
+        wxBusyCursor busy;
+        CGatewayWaitScope wait(this);
         m_model.OnCreateAccount();
         break;
     }
     case kRefresh: {
-        wxBusyCursor wait;
+        wxBusyCursor busy;
+        CGatewayWaitScope wait(this);
         m_model.OnRefresh();
         break;
     }

@@ -114,7 +114,11 @@ int CStreetSearch::RunClick(int mode, IStreetSearchQuestions& questions)
 {
     StreetSearchState state;
     const int count = Search(mode, state, questions);
-    if ((state.postCodeReplaced || state.townMatched) && !state.postCode.empty())
+    // The look-up narrows to the département of the typed post code: written
+    // back only where it adds to the field, never cutting a post code the
+    // user typed ("75001" stays, it does not become "75").
+    if ((state.postCodeReplaced || state.townMatched) && !state.postCode.empty() &&
+        m_fields.postCode.compare(0, state.postCode.size(), state.postCode) != 0)
         m_fields.postCode = state.postCode;
     return count;
 }

@@ -1,9 +1,10 @@
 #include "panels/reperagecore/ReperageExport.h"
-#include <fstream>
 #include "mapengine/stats/NumberText.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/statistics/CsvField.h"
 #include "platform/messages/MessageSink.h"
+#include "platform/settings/AtomicFile.h"
+#include "shell/controls/core/FileMessages.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "sources/salesfolder/SalesRecords.h"
 
@@ -96,13 +97,11 @@ std::string FormatReperageExport(const ReperageResultSet& set, const CSalesFolde
 bool ExportReperageToFile(const ReperageResultSet& set, const CSalesFolder* folder, const std::string& path,
                           CMessageSink* sink)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        if (sink)
-            sink->ShowMessage("Echec ouverture fichier cible.");
-        return false;
-    }
-    const std::string bytes = FormatReperageExport(set, folder);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    tvsettings::WriteFailure failure;
+    if (tvsettings::WriteUserFile(path, FormatReperageExport(set, folder), &failure))
+        return true;
+    if (sink)
+        sink->ShowMessage(failure.stage == tvsettings::WriteFailure::Open ? "Echec ouverture fichier cible."
+                                                                          : FileWriteFailedText(path, failure));
+    return false;
 }

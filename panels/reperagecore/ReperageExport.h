@@ -12,8 +12,10 @@ class CMessageSink;
 std::string ReperageExportHeader(int source, const CSalesFolder* folder);
 // The file's bytes.
 std::string FormatReperageExport(const ReperageResultSet& set, const CSalesFolder* folder);
-// Creates or empties path; "Echec ouverture fichier cible." to sink when it
-// cannot be opened (nothing written), false then.
+// Writes the file whole in path's place, or leaves the old file as it was and
+// returns false: "Echec ouverture fichier cible." to sink when the file cannot
+// be created there, the write-failure message naming it when the writing
+// fails (a full disk).
 bool ExportReperageToFile(const ReperageResultSet& set, const CSalesFolder* folder, const std::string& path,
                           CMessageSink* sink);
 

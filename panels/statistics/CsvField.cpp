@@ -4,7 +4,8 @@
 std::string CsvField(const std::string& text)
 {
     std::string s = text;
-    if (!s.empty() && std::strchr("=+-@", s[0]))
+    // A spreadsheet takes a leading tab or carriage return as a formula start too.
+    if (!s.empty() && std::strchr("=+-@\t\r", s[0]))
         s.insert(0, 1, '\'');
     if (s.find_first_of(";\"\r\n") == std::string::npos)
         return s;

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/stats/NumberText.h"
 #include "platform/messages/MessageSink.h"
+#include "platform/settings/AtomicFile.h"
+#include "shell/controls/core/FileMessages.h"
 #include "sources/geocoder/Geocoder.h"
 
 const char* const kStatExportOrderQuestion =
@@ -402,17 +403,13 @@ bool ExportStatisticsToFile(const CAreaStatistics& stats, int level, const std::
     if (!ValidLevel(level))
         return false;
     const std::string bytes = FormatStatisticsExport(stats, level, byName, StatExportFormatOf(path), namer);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file)
-        file.close();
-    if (!file) {
-        if (sink)
-            sink->ShowMessage("Echec ouverture fichier.");
-        return false;
-    }
-    return true;
+    tvsettings::WriteFailure failure;
+    if (tvsettings::WriteUserFile(path, bytes, &failure))
+        return true;
+    if (sink)
+        sink->ShowMessage(failure.stage == tvsettings::WriteFailure::Open ? "Echec ouverture fichier."
+                                                                          : FileWriteFailedText(path, failure));
+    return false;
 }
 
 // ---- The statistics sheet

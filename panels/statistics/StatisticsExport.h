@@ -54,8 +54,10 @@ StatExportFormat StatExportFormatOf(const std::string& path);
 std::string FormatStatisticsExport(const CAreaStatistics& stats, int level, bool byName, StatExportFormat format,
                                    IAreaNamer& namer);
 
-// Writes the file (created or emptied); "Echec ouverture fichier." to sink
-// when it cannot be written. Does nothing for a level outside 0 to 2.
+// Writes the file in path's place; "Echec ouverture fichier." to sink when it
+// cannot be created there, the write-failure message naming it when the
+// writing fails (an old file is then left whole). Does nothing for a level
+// outside 0 to 2.
 bool ExportStatisticsToFile(const CAreaStatistics& stats, int level, const std::string& path, bool byName,
                             IAreaNamer& namer, CMessageSink* sink);
 

@@ -105,8 +105,7 @@ void CStatisticsPanel::ExportStatistics(int level)
     const std::string shown = tvc::FromWx(wxString(path.c_str(), *wxConvFileName));
     if (!MayWriteCompletedName(chosen, path, shown, *m_model.Messages()))
         return;
-    if (!ExportStatisticsToFile(*stats, level, path, !descending, m_map->Namer(), nullptr))
-        wxMessageBox("Echec ouverture fichier.", wxTheApp->GetAppDisplayName(), wxOK, this);
+    ExportStatisticsToFile(*stats, level, path, !descending, m_map->Namer(), m_model.Messages());
 }
 
 bool CStatisticsPanel::ChooseExport(std::string& path, int& filterIndex, bool& descending)

@@ -1,12 +1,11 @@
 #include "platform/mail/MimeMessage.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 
 #include "platform/mail/MailAddress.h"
+#include "platform/settings/FileBytes.h"
 
 namespace tvmail {
 
@@ -103,15 +102,6 @@ std::string DateHeader(std::time_t date)
     return text;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 std::string TextPart(const std::string& body)
 {
     std::string crlf;
@@ -200,7 +190,7 @@ bool BuildMimeMessage(const MimeMail& mail, std::time_t date, std::string& messa
     out << "--" << boundary << "\r\n" << TextPart(mail.body);
     for (const MimeAttachment& attachment : mail.attachments) {
         std::string bytes;
-        if (!ReadFile(attachment.path, bytes)) {
+        if (!tvsettings::ReadRegularFile(attachment.path, bytes)) {
             failedPath = attachment.path;
             return false;
         }

@@ -1,42 +1,13 @@
 #include "platform/settings/FileSettingsStore.h"
+#include "platform/settings/FileBytes.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 
 namespace tvsettings {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable.
-void SyncFolder(const fs::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 const char* EnvOrNull(const char* name)
 {
@@ -45,26 +16,6 @@ const char* EnvOrNull(const char* name)
 }
 
 } // namespace
-
-bool WriteFileAtomically(const fs::path& path, const std::string& bytes)
-{
-    fs::path folder = path.parent_path();
-    std::error_code ec;
-    if (!folder.empty())
-        fs::create_directories(folder, ec);
-    std::string temp = path.string() + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
-        SyncFolder(folder.empty() ? fs::path(".") : folder);
-        return true;
-    }
-    ::unlink(temp.c_str());
-    return false;
-}
 
 FileSettingsStore::FileSettingsStore(fs::path folder) : m_folder(std::move(folder))
 {
@@ -104,9 +55,8 @@ void FileSettingsStore::LoadFile(Root root)
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec))
         return;
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    std::string text;
+    if (!ReadRegularFile(path, text)) {
         m_unreadable[Index(root)] = true;
         return;
     }

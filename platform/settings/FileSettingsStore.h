@@ -2,6 +2,7 @@
 // The settings store kept in two text files of one folder: user.reg for the
 // user's root, machine.reg for the machine's. Each change rewrites its file
 // atomically (temporary file in the same folder, fsync, rename).
+#include "platform/settings/AtomicFile.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -37,10 +38,5 @@ private:
     // A file that exists but could not be read is never overwritten.
     bool m_unreadable[kRootCount] = {false, false};
 };
-
-// Writes bytes to path through a temporary file of the same folder, synced and
-// renamed into place; creates the folder when missing. False on any failure,
-// leaving the old file and no temporary file behind.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace tvsettings

@@ -1,7 +1,6 @@
 #include "routing/core/RouteLeg.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "routing/core/RoadNetworkSelection.h"
 #include "routing/core/RouteGraph.h"
@@ -34,14 +33,22 @@ std::string LabelOf(CGeocoder& database, const RoutePoint& point, const RouteLeg
 std::string FormatRouteLabel(int32_t houseNumber, const std::string& before, const std::string& name,
                              const std::string& after, const std::string& locality)
 {
-    char text[512];
-    if (houseNumber > 0)
-        std::snprintf(text, sizeof text, "%ld %s %s %s (%s)", static_cast<long>(houseNumber), before.c_str(),
-                      name.c_str(), after.c_str(), locality.c_str());
-    else
-        std::snprintf(text, sizeof text, "%s %s %s (%s)", before.c_str(), name.c_str(), after.c_str(),
-                      locality.c_str());
-    return text;
+    // The street-type words carry their own blank ("Rue ", "Avenue d'"), so
+    // the street is their plain concatenation; blanks are then single, and a
+    // label without a locality has no empty brackets.
+    std::string text = houseNumber > 0 ? std::to_string(houseNumber) + " " : std::string();
+    text += before + name + after;
+    if (locality.find_first_not_of(' ') != std::string::npos)
+        text += " (" + locality + ")";
+    std::string label;
+    for (const char c : text)
+        if (c != ' ' || (!label.empty() && label.back() != ' ' && label.back() != '('))
+            label += c;
+    while (!label.empty() && label.back() == ' ')
+        label.pop_back();
+    for (size_t blank; (blank = label.find(" )")) != std::string::npos;)
+        label.erase(blank, 1);
+    return label;
 }
 
 int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const RoutePoint& arrival,

@@ -41,7 +41,8 @@ int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const Rout
                     const RouteOptions& options, CRouteResult& result, std::vector<float>& polyline,
                     const RouteCancel* cancel, const RouteLegHooks& hooks = {}, RouteLegStats* stats = nullptr);
 
-// The label of a route end: "%ld %s %s %s (%s)" with a house number above
-// 0, else "%s %s %s (%s)".
+// The label of a route end: the house number when above 0, the street (type
+// word before, name, type word after) and the locality in brackets, with
+// single blanks: "29 Rue de Rivoli (Paris)"; no brackets without a locality.
 std::string FormatRouteLabel(int32_t houseNumber, const std::string& before, const std::string& name,
                              const std::string& after, const std::string& locality);

@@ -1,5 +1,6 @@
 #include "routing/panel/RoadBook.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,68 @@ std::string Format(const char* format, long a, long b = 0, long c = 0)
     char text[64];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
+}
+
+// The road name's column is never narrower (a list too narrow for it
+// scrolls).
+constexpr int kNarrowestName = 40;
+
+// Shorter than this a distance reads "0 m".
+constexpr float kNoLength = 2;
+
+bool HasNoLength(const RouteInstruction& line)
+{
+    return line.code != kArrival && line.distance >= 0 && line.distance < kNoLength;
+}
+
+bool HasNames(const RouteInstruction& line)
+{
+    return line.roadNumber[0] || line.text[0];
+}
+
+// Turns of the plain junction codes (1 straight on, 2-9 right, 10-17 left);
+// false for the other manoeuvres.
+bool TurnOf(int code, int& turn)
+{
+    if (code == kStraightOn)
+        turn = 0;
+    else if (code >= 2 && code <= 9)
+        turn = code - 1;
+    else if (code >= 10 && code <= 17)
+        turn = 9 - code;
+    else
+        return false;
+    return true;
+}
+
+int MergedCode(int first, int second)
+{
+    int a = 0, b = 0;
+    if (!TurnOf(first, a))
+        return first;
+    if (!TurnOf(second, b))
+        return second;
+    int turn = a + b;
+    if (turn > 8)
+        turn -= 16;
+    else if (turn < -8)
+        turn += 16;
+    return turn > 0 ? 1 + turn : turn < 0 ? 9 - turn : kStraightOn;
+}
+
+// `empty` (no length) and `other` become one line in `empty`'s place; the
+// running totals before it are its own.
+void MergeInto(const RouteInstruction& empty, RouteInstruction& other, bool emptyFirst)
+{
+    RouteInstruction merged = emptyFirst ? empty : other;
+    const RouteInstruction& named = HasNames(other) || !HasNames(empty) ? other : empty;
+    std::memcpy(merged.roadNumber, named.roadNumber, sizeof merged.roadNumber);
+    std::memcpy(merged.text, named.text, sizeof merged.text);
+    merged.code = emptyFirst ? MergedCode(empty.code, other.code) : other.code;
+    merged.distance = empty.distance + other.distance;
+    merged.time = empty.time + other.time;
+    merged.cost = empty.cost + other.cost;
+    other = merged;
 }
 
 } // namespace
@@ -40,6 +103,23 @@ const RouteInstruction* RoadBookLegs::Row(int row, int* leg, int* line) const
         row -= count;
     }
     return nullptr;
+}
+
+void MergeEmptyLines(std::vector<RouteInstruction>& lines)
+{
+    for (size_t i = 0; i < lines.size();) {
+        const bool lastBeforeArrival = i + 1 >= lines.size() || lines[i + 1].code == kArrival;
+        if (!HasNoLength(lines[i]) || (lastBeforeArrival && i == 0)) {
+            ++i;
+            continue;
+        }
+        if (lastBeforeArrival) {
+            MergeInto(lines[i], lines[i - 1], false);
+        } else {
+            MergeInto(lines[i], lines[i + 1], true);
+        }
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 std::string RoadBookDistanceText(float metres)
@@ -80,6 +160,23 @@ std::string RoadBookCellText(const RouteInstruction& line, int column)
     case 5: return line.totalTime == -1 ? std::string() : RoadBookTimeText(line.totalTime);
     default: return {};
     }
+}
+
+std::array<int, 6> RoadBookColumnWidths(int width, const std::array<int, 6>& needed, int minName)
+{
+    std::array<int, 6> widths = needed;
+    // The distance and the time always stay in view with the name, which
+    // then takes what is left, down to a sliver of a narrow list.
+    for (int figures = 4; figures >= 2; --figures) {
+        int used = needed[0];
+        for (int k = 2; k < 2 + figures; ++k)
+            used += needed[static_cast<size_t>(k)];
+        if (width - used >= minName || figures == 2) {
+            widths[1] = std::max(width - used, kNarrowestName);
+            break;
+        }
+    }
+    return widths;
 }
 
 RoadBookTotals GetRoadBookTotals(const RoadBookLegs& legs)

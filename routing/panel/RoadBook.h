@@ -2,7 +2,9 @@
 // The road book of the computed legs as the list and the printout show it:
 // the rows of all legs in order, the distance and time texts, the totals
 // line and the options line.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "routing/core/RouteResult.h"
 
@@ -23,11 +25,28 @@ struct RoadBookLegs {
 std::string RoadBookDistanceText(float metres);
 // "%02ld:%02ld:%02ld" from one hour on, else "%02ld:%02ld".
 std::string RoadBookTimeText(float seconds);
+// A line of no length (its distance reads "0 m": a departure or an arrival
+// on a junction, a link of no length) is merged into the next line of the
+// leg, or into the one before when only the arrival follows: the merged line
+// starts where the empty one did, sums their distances, times and costs,
+// keeps the manoeuvre that is not straight on (two turns add up) and the
+// names of the line that has a length. A leg of a single such line keeps it.
+void MergeEmptyLines(std::vector<RouteInstruction>& lines);
+
 // "%s - %s" of the road number and the text, or the one that is set.
 std::string RoadBookRoadName(const RouteInstruction& line);
 // The list's columns 1 (road name) to 5 (chrono); empty for column 0 and
 // for the distance and time of the "Arrivée" line (-1).
 std::string RoadBookCellText(const RouteInstruction& line, int column);
+
+// Widths of the list's six columns (icon, road name, distance, time,
+// counter, chrono) in a list `width` pixels wide. The icon and the four
+// figures are as wide as their widest text (`needed`, title included); the
+// road name takes the rest. Where the name would fall below `minName`, the
+// chrono, then the counter, are left past the right edge (reached by
+// scrolling), so that the edge falls between two columns and cuts none;
+// the distance and the time stay in view, the name narrower if need be.
+std::array<int, 6> RoadBookColumnWidths(int width, const std::array<int, 6>& needed, int minName);
 
 struct RoadBookTotals {
     long time = 0; // whole seconds

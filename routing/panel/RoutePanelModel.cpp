@@ -6,6 +6,7 @@
 #include "mapengine/foundation/GeoGeometry.h"
 #include "panels/addresssearch/StreetSearch.h"
 #include "routing/panel/RouteOptionsValues.h"
+#include "routing/panel/TownStep.h"
 
 namespace {
 
@@ -72,6 +73,18 @@ AddPointResult CRoutePanelModel::AddRoutePoint(const RoadSegment* segment, int h
     return AddPointResult::Added;
 }
 
+AddPointResult CRoutePanelModel::AddTownStep(const StreetAddressFields& fields, const RouteOptionsValues& values,
+                                             std::string& message)
+{
+    message.clear();
+    if (m_pointCount >= kMaxPoints)
+        return AddPointResult::Full;
+    RoutePoint step;
+    if (!m_database || !PlaceTownStep(*m_database, fields, ToRouteOptions(values), step, message))
+        return AddPointResult::TownNotPlaced;
+    return AddRoutePoint(&step.segment, 0, step.fraction, step.side, 0, 0);
+}
+
 int CRoutePanelModel::DeletePoint(int selected)
 {
     ClearResults();
@@ -127,7 +140,8 @@ void CRoutePanelModel::ClearRoutes()
     }
 }
 
-RoutePanelButtons CRoutePanelModel::Buttons(int sel, bool searchResultsCurrent, bool searchResultSelected) const
+RoutePanelButtons CRoutePanelModel::Buttons(int sel, bool searchResultsCurrent, bool searchResultSelected,
+                                            bool townStep) const
 {
     const bool idle = !m_computing;
     const bool selected = sel >= 0 && sel < m_pointCount;
@@ -135,7 +149,14 @@ RoutePanelButtons CRoutePanelModel::Buttons(int sel, bool searchResultsCurrent, 
     b.reverse = m_pointCount >= 2 && idle;
     b.compute = m_pointCount >= 2 && idle;
     b.clear = (m_routeComputed || m_pointCount >= 1) && idle;
-    b.add = searchResultsCurrent && searchResultSelected && m_pointCount < kMaxPoints && idle;
+    const bool streetChosen = searchResultsCurrent && searchResultSelected;
+    b.add = (streetChosen || townStep) && m_pointCount < kMaxPoints && idle;
+    if (!idle)
+        b.addTip.clear();
+    else if (b.add)
+        b.addTip = streetChosen ? kAddStreetTip : kAddTownTip;
+    else
+        b.addTip = m_pointCount >= kMaxPoints ? kFullTip : searchResultsCurrent ? kChooseStreetTip : kNoSearchTip;
     b.remove = selected && idle;
     b.up = m_pointCount >= 2 && selected && sel >= 1 && idle;
     b.down = m_pointCount >= 2 && selected && sel < m_pointCount - 1 && idle;
@@ -220,6 +241,7 @@ int CRoutePanelModel::ComputeLeg(const RouteOptions& options, IRouteComputeHost&
         error = ComputeRouteLeg(*m_database, m_points[0], m_points[1], options, m_results[0], m_polyline, &cancel,
                                 hooks);
     if (error == kRouteOk) {
+        MergeEmptyLines(m_results[0].instructions);
         if (m_view)
             m_view->SetRoute(static_cast<int>(m_polyline.size() / 2), m_polyline.data());
         m_routeComputed = true;

@@ -15,6 +15,7 @@
 
 class CGeocoder;
 struct RouteOptionsValues;
+struct StreetAddressFields;
 
 // What the panel asks of the map view (the view keeps pointers to the steps
 // and the polyline; it is told to forget them before they change).
@@ -55,15 +56,29 @@ using RouteLegComputer =
 
 struct RoutePanelButtons {
     bool reverse = false, compute = false, clear = false, add = false, remove = false, up = false, down = false;
+    // "Ajouter"'s tool tip: what it adds, or why it is greyed; "" while a
+    // computation runs.
+    std::string addTip;
 };
 
-enum class AddPointResult { Added, Full, NoSegment, Duplicate };
+// TownNotPlaced: a town step whose town or road was not found (its message
+// says what is missing).
+enum class AddPointResult { Added, Full, NoSegment, Duplicate, TownNotPlaced };
 
 class CRoutePanelModel {
 public:
     static constexpr int kMaxPoints = 2;
     static constexpr const char* kFullMessage = "Le nombre maximum d'\xE9tapes est atteint. Ajout refus\xE9.";
     static constexpr const char* kDuplicateMessage = "Cette \xE9tape est d\xE9j\xE0 d\xE9" "finie dans la liste.";
+    static constexpr const char* kAddStreetTip = "Ajouter la rue choisie comme \xE9tape";
+    static constexpr const char* kAddTownTip = "Ajouter la commune comme \xE9tape (son centre, sur la route la plus proche)";
+    static constexpr const char* kFullTip =
+        "Les deux \xE9tapes sont d\xE9j\xE0 d\xE9" "finies : supprimez-en une pour en ajouter une autre.";
+    static constexpr const char* kChooseStreetTip =
+        "Choisissez une rue dans la liste, ou videz le champ de la rue pour ajouter la commune.";
+    static constexpr const char* kNoSearchTip =
+        "Recherchez l'adresse (Exacte) puis choisissez la rue dans la liste, ou indiquez une commune seule "
+        "(code postal et nom, sans rue).";
 
     explicit CRoutePanelModel(CGeocoder* database) : m_database(database) {}
     ~CRoutePanelModel();
@@ -78,6 +93,10 @@ public:
     // Appends a step; the result says which message, if any, to show.
     AddPointResult AddRoutePoint(const RoadSegment* segment, int houseNumber, float fraction, uint8_t side,
                                  float offsetX, float offsetY);
+    // "Ajouter" with a town and no street: the town's point on the nearest
+    // road the options admit; message is set for TownNotPlaced.
+    AddPointResult AddTownStep(const StreetAddressFields& fields, const RouteOptionsValues& values,
+                               std::string& message);
     // Each returns the selected row afterwards (-1 when none).
     int DeletePoint(int selected);
     int MoveUp(int selected);
@@ -86,7 +105,10 @@ public:
     void ClearRoutes();
     void ClearResults();
 
-    RoutePanelButtons Buttons(int selectedPoint, bool searchResultsCurrent, bool searchResultSelected) const;
+    // townStep: the address fields hold a town and no street, which
+    // "Ajouter" takes as a step when no street of the list is selected.
+    RoutePanelButtons Buttons(int selectedPoint, bool searchResultsCurrent, bool searchResultSelected,
+                              bool townStep = false) const;
 
     // Point list columns: 0 house number, 1-3 the street's name parts, 4-8
     // agglomération, commune, département, région, pays.

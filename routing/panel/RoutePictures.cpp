@@ -172,6 +172,14 @@ void DrawButtonGlyph(Sketch& s, unsigned id)
         s.Arrow({{0.3f, 0.92f}, {0.3f, 0.08f}}, 0.13f, kGlyph);
         s.Arrow({{0.7f, 0.08f}, {0.7f, 0.92f}}, 0.13f, kGlyph);
         break;
+    case kPrintIcon: // a printer with its sheet
+        s.Box(0.28f, 0.06f, 0.72f, 0.4f, kGlyph);
+        s.Box(0.06f, 0.38f, 0.94f, 0.74f, kGlyph);
+        s.Box(0.14f, 0.46f, 0.86f, 0.5f, kDark);
+        s.Box(0.24f, 0.62f, 0.76f, 0.96f, kGlyph);
+        s.Box(0.32f, 0.74f, 0.68f, 0.78f, kDark);
+        s.Box(0.32f, 0.84f, 0.6f, 0.88f, kDark);
+        break;
     default: // kClearIcon: a route struck out
         s.Path({{0.06f, 0.9f}, {0.35f, 0.45f}, {0.6f, 0.6f}, {0.94f, 0.1f}}, 0.1f, kGlyph);
         s.Line({0.5f, 0.12f}, {0.9f, 0.52f}, 0.12f, kGlyph);
@@ -252,6 +260,7 @@ tvc::Pixmap DrawRoutePicture(unsigned id, int size)
     case kDeleteIcon:
     case kDownIcon:
     case kUpIcon:
+    case kPrintIcon:
         DrawButtonGlyph(s, id);
         return s.Done();
     default:

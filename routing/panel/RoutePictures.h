@@ -21,6 +21,8 @@ inline constexpr unsigned kReverseIcon = 1158;
 inline constexpr unsigned kDeleteIcon = 1162;
 inline constexpr unsigned kDownIcon = 1155;
 inline constexpr unsigned kUpIcon = 1153;
+// The road book's print button.
+inline constexpr unsigned kPrintIcon = 1171;
 
 // Icon resource of a manoeuvre code (238 ... 301); 0 outside 0 ... 61.
 unsigned InstructionIconId(int code);

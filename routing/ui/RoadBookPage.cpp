@@ -1,17 +1,19 @@
 #include "routing/ui/RoadBookPage.h"
 
+#include <algorithm>
+#include <array>
+
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
 #include "panels/ui/addresssearch/FramedPanelPaint.h"
 #include "panels/ui/addresssearch/PageLook.h"
+#include "routing/panel/RoutePictures.h"
 #include "routing/ui/RoadBookCanvas.h"
 #include "routing/ui/RoutePictureBitmaps.h"
 #include "routing/ui/RoutePageLook.h"
-#include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
-#include "shell/controls/core/ActionPictures.h"
 #include "shell/view/TibravelView.h"
 
 using namespace routepage;
@@ -27,11 +29,19 @@ const Column kColumns[6] = {{"", 20, wxLIST_FORMAT_LEFT},          {"Nom de rout
                             {"Dist.", 60, wxLIST_FORMAT_RIGHT},    {"Temps", 60, wxLIST_FORMAT_RIGHT},
                             {"Compteur", 60, wxLIST_FORMAT_RIGHT}, {"Chrono", 60, wxLIST_FORMAT_RIGHT}};
 
+// Room around a cell's text (the list's margins), and around a title (its
+// button's frame and margins are wider).
+constexpr int kColumnPadding = 18;
+constexpr int kTitlePadding = 30;
+// Below this the road name would show too little of itself.
+constexpr int kMinNameWidth = 120;
+
 } // namespace
 
 CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     : CAnchoredPanel(parent, wxID_ANY, wxSize(300, 260)), m_busy(busy)
 {
+    RegisterRoutePictures();
     auto* list = new addresspage::CTextList(this, kListId, wxPoint(6, 6), wxSize(288, 214),
                                             [this](int row, int column) { return CellText(row, column); });
     list->SetRowImage([this](int row) {
@@ -42,6 +52,10 @@ CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     for (int k = 0; k < 6; ++k)
         m_list->InsertColumn(k, tvc::ToWx(kColumns[k].title), kColumns[k].align, kColumns[k].width);
     m_list->AssignImageList(MakeInstructionImageList(), wxIMAGE_LIST_SMALL);
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        FitColumns();
+    });
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnRowChanged(static_cast<int>(e.GetIndex())); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                  [this](wxListEvent& e) { OnRowActivated(static_cast<int>(e.GetIndex())); });
@@ -50,13 +64,13 @@ CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
     m_totals->SetFilledStyle();
     m_totals->SetNormalLook(kFaceRgb, kText);
     m_totals->SetDisabledLook(kFaceRgb, kDisabledText);
-    // Too narrow for its word: the printer's picture, beside a blank text.
-    tvc::RegisterActionPictures();
-    m_print = new CSkinStatic(this, kPrintId, " ", wxPoint(262, 226), wxSize(32, 24));
+    // A 32-pixel button holds no word: it shows a printer, its tool tip says
+    // what it does (the skinned control paints an icon only with a text).
+    m_print = new CSkinStatic(this, kPrintId, wxT(" "), wxPoint(262, 226), wxSize(32, 24));
     m_print->SetPushButtonStyle(kPrintId);
-    m_print->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack, 0, actionpictures::kPrint);
-    m_print->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, actionpictures::kPrint);
-    m_print->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0), 0, actionpictures::kPrint);
+    m_print->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack, 0, routepictures::kPrintIcon);
+    m_print->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, routepictures::kPrintIcon);
+    m_print->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0), 0, routepictures::kPrintIcon);
     m_print->SetToolTip(tvc::ToWx("Imprimer la feuille de route"));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Print(); }, kPrintId);
 
@@ -72,10 +86,31 @@ void CRoadBookPage::SetResults(const RoadBookLegs& legs)
 {
     m_legs = legs;
     m_list->SetItemCount(m_legs.RowCount());
+    FitColumns();
     m_list->Refresh();
-    m_totals->SetLabel(tvc::ToWx(TotalsText()));
-    m_totals->Refresh();
+    // The skinned control paints its own text: a window label set after its
+    // first paint would never show (the old totals stayed).
+    m_totals->SetText(TotalsText());
     UpdateControls();
+}
+
+// Each figure column as wide as its widest text, the road name in the rest
+// of the list's width.
+void CRoadBookPage::FitColumns()
+{
+    std::array<int, 6> needed{};
+    for (size_t k = 0; k < needed.size(); ++k)
+        needed[k] = k == 0 ? kColumns[0].width : m_list->GetTextExtent(tvc::ToWx(kColumns[k].title)).x + kTitlePadding;
+    for (int row = 0; row < m_legs.RowCount(); ++row)
+        for (size_t k = 2; k < needed.size(); ++k)
+            needed[k] = std::max(needed[k], m_list->GetTextExtent(tvc::ToWx(CellText(row, static_cast<int>(k)))).x +
+                                                kColumnPadding);
+    // The list's client width leaves out a scroll bar that takes room (GTK's
+    // overlay scroll bars take none).
+    const std::array<int, 6> widths = RoadBookColumnWidths(m_list->GetClientSize().x, needed, kMinNameWidth);
+    for (size_t k = 0; k < widths.size(); ++k)
+        if (m_list->GetColumnWidth(static_cast<long>(k)) != widths[k])
+            m_list->SetColumnWidth(static_cast<int>(k), widths[k]);
 }
 
 std::string CRoadBookPage::TotalsText() const

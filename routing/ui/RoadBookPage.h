@@ -37,6 +37,7 @@ public:
 
     wxListCtrl* List() const { return m_list; }
     CSkinStatic* PrintButton() const { return m_print; }
+    CSkinStatic* TotalsLine() const { return m_totals; }
     const RoadBookPrintState& PrintState() const { return m_state; }
 
     void ResetPagination() override { m_state.rowsPerPage = 0; }
@@ -48,6 +49,7 @@ public:
     void EndPrintPreview() override;
 
 private:
+    void FitColumns();
     void StartPrint(bool preview);
     void ClearPrintFlag();
     void OnPaint(wxPaintEvent& e);

@@ -11,6 +11,7 @@
 #include "panels/ui/addresssearch/StreetSearchPage.h"
 #include "routing/panel/RoutePanelLayout.h"
 #include "routing/panel/RoutePictures.h"
+#include "routing/panel/TownStep.h"
 #include "routing/ui/RoadBookPage.h"
 #include "routing/ui/RouteOptionsPage.h"
 #include "routing/ui/RoutePictureBitmaps.h"
@@ -164,7 +165,11 @@ void CRoutePanel::CreateButtons()
     InitAnchors();
     for (const ButtonSpec& spec : kButtonSpecs)
         AddAnchor(spec.id, ANCHOR_FIXED, ANCHOR_MOVE);
-    AddAnchor(kPointListId, ANCHOR_STRETCH, ANCHOR_MOVE);
+    // The point list has no anchor: PlaceButtonRow places it at every size.
+    // An anchor finds its control by id through the sub-pages too, and the
+    // street search's result list, created first, shares the id 1012: the
+    // anchor moved that list out of its page, and the streets found were
+    // never seen.
     AddAnchor(kTitleId, ANCHOR_MOVE, ANCHOR_FIXED);
 }
 
@@ -204,9 +209,16 @@ void CRoutePanel::SetGeocodeUi(IGeocodeUi* ui)
 bool CRoutePanel::AddRoutePoint(const RoadSegment* segment, long houseNumber, float fraction, bool side,
                                 float offsetX, float offsetY)
 {
-    switch (m_model.AddRoutePoint(segment, static_cast<int>(houseNumber), fraction, side ? 1 : 0, offsetX, offsetY)) {
+    return StepAdded(
+        m_model.AddRoutePoint(segment, static_cast<int>(houseNumber), fraction, side ? 1 : 0, offsetX, offsetY));
+}
+
+bool CRoutePanel::StepAdded(AddPointResult result, const std::string& message)
+{
+    switch (result) {
     case AddPointResult::Full: ShowMessage(CRoutePanelModel::kFullMessage); return false;
     case AddPointResult::Duplicate: ShowMessage(CRoutePanelModel::kDuplicateMessage); return false;
+    case AddPointResult::TownNotPlaced: ShowMessage(message); return false;
     case AddPointResult::NoSegment: return false;
     case AddPointResult::Added: break;
     }
@@ -220,8 +232,20 @@ void CRoutePanel::OnAdd()
     RoadSegment segment;
     float fraction = 0.5f;
     uint8_t side = 1;
-    if (!m_streetPage->GetSelectedRoutePoint(houseNumber, segment, fraction, side))
+    if (!m_streetPage->GetSelectedRoutePoint(houseNumber, segment, fraction, side)) {
+        // No street chosen: a town typed alone is the step.
+        const StreetAddressFields& fields = m_streetPage->Search().Fields();
+        if (!IsTownStep(fields))
+            return;
+        std::string message;
+        AddPointResult result = AddPointResult::NoSegment;
+        {
+            wxBusyCursor wait;
+            result = m_model.AddTownStep(fields, m_options->Values(), message);
+        }
+        StepAdded(result, message);
         return;
+    }
     m_streetPage->ClearSelection();
     float offsetX = 0, offsetY = 0;
     SearchedStepOffsets(segment, fraction, houseNumber, offsetX, offsetY);
@@ -279,12 +303,19 @@ void CRoutePanel::UpdateButtons()
     m_streetPage->UpdateControls();
     m_options->UpdateControls(m_busy);
     m_roadBook->UpdateControls();
-    const RoutePanelButtons b =
-        m_model.Buttons(SelectedPoint(), m_streetPage->ResultsCurrent(), m_streetPage->HasSelection());
+    const RoutePanelButtons b = m_model.Buttons(SelectedPoint(), m_streetPage->ResultsCurrent(),
+                                                m_streetPage->HasSelection(), IsTownStep(m_streetPage->Search().Fields()));
     const bool states[7] = {b.clear, b.add, b.reverse, b.remove, b.down, b.up, b.compute};
     for (int i = 0; i < 7; ++i)
         if (m_buttons[i]->IsEnabled() != states[i])
             m_buttons[i]->Enable(states[i]);
+    CSkinStatic* add = Button(kAddId);
+    if (tvc::FromWx(add->GetToolTipText()) != b.addTip) {
+        if (b.addTip.empty())
+            add->UnsetToolTip();
+        else
+            add->SetToolTip(tvc::ToWx(b.addTip));
+    }
 }
 
 void CRoutePanel::ShowSubPage(int index)

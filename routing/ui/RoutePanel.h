@@ -47,7 +47,8 @@ public:
     void SetGeocodeUi(IGeocodeUi* ui);
 
     // The map's "Ajouter une étape" and "Ajouter": false, with its message
-    // when there is one, when the step is refused.
+    // when there is one, when the step is refused. "Ajouter" without a
+    // street chosen in the list takes a town typed alone.
     bool AddRoutePoint(const RoadSegment* segment, long houseNumber, float fraction, bool side, float offsetX,
                        float offsetY);
     void OnAdd();
@@ -78,6 +79,8 @@ public:
 
 private:
     void CreateButtons();
+    // Shows the refusal's message; true when the step was added.
+    bool StepAdded(AddPointResult result, const std::string& message = {});
     void PointsChanged(int selected);
     void PlaceSubPages();
     void PlaceButtonRow();

@@ -31,6 +31,6 @@ void RegisterRoutePictures()
         return;
     done = true;
     for (unsigned id : {kStepsTabIcon, kRoadBookTabIcon, kOptionsTabIcon, kClearIcon, kReverseIcon, kDeleteIcon,
-                        kDownIcon, kUpIcon})
+                        kDownIcon, kUpIcon, kPrintIcon})
         tvc::RegisterBitmap(id, RoutePictureBitmap(id, 16));
 }

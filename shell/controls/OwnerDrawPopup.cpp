@@ -226,11 +226,35 @@ void COwnerDrawPopup::OnPaint(wxPaintEvent&)
 
 void COwnerDrawPopup::OnMotion(wxMouseEvent& e)
 {
-    const int index = ItemAt(e.GetY());
-    if (index != m_selected) {
-        m_selected = index;
-        Refresh(false);
+    HoverAt(e.GetY());
+}
+
+void COwnerDrawPopup::SetGreyedTip(unsigned command, const std::string& tip)
+{
+    if (tip.empty())
+        m_greyedTips.erase(command);
+    else
+        m_greyedTips[command] = tip;
+}
+
+void COwnerDrawPopup::HoverAt(int y)
+{
+    const int index = ItemAt(y);
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    Refresh(false);
+    std::string tip;
+    if (index >= 0 && index < static_cast<int>(m_menu.Items().size())) {
+        const MenuItemData& item = *m_menu.Items()[index];
+        const auto found = m_greyedTips.find(item.commandId);
+        if ((item.flags & (MF_GRAYED | MF_DISABLED)) && found != m_greyedTips.end())
+            tip = found->second;
     }
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(tvc::ToWx(tip));
 }
 
 void COwnerDrawPopup::OnLeftUp(wxMouseEvent& e)
@@ -258,6 +282,10 @@ bool COwnerDrawPopup::Choose(int index)
 
 void COwnerDrawPopup::PopupAt(const wxPoint& screen)
 {
+    // A menu opens with nothing selected; the pointer's first move selects
+    // its item and sets that item's tip.
+    m_selected = -1;
+    UnsetToolTip();
     Position(screen, wxSize(0, 0));
     Popup();
 }

@@ -5,6 +5,8 @@
 // itself (context menus) are windows of our own, measured and drawn by the
 // owner-drawn menu in the flat look (classic on palette displays).
 #include <functional>
+#include <map>
+#include <string>
 
 #include <wx/menu.h>
 #include <wx/popupwin.h>
@@ -47,6 +49,11 @@ public:
     // Runs the item's command like a click on it; false for a separator,
     // a grayed item or a sub-menu.
     bool Choose(int index);
+    // The tool tip of a command's item while it is greyed (why it is); an
+    // empty text removes it.
+    void SetGreyedTip(unsigned command, const std::string& tip);
+    // Moves the selection to the item under y, with its tool tip.
+    void HoverAt(int y);
 
     static MenuColours SystemColours();
     static MenuLook Look();
@@ -60,6 +67,7 @@ private:
     const COwnerDrawMenu& m_menu;
     wxWindow* m_target;
     std::vector<int> m_tops;
+    std::map<unsigned, std::string> m_greyedTips;
     int m_width = 0, m_height = 0;
     int m_selected = -1;
 };

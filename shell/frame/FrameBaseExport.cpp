@@ -5,6 +5,8 @@
 
 #include "editions/EditionSettings.h"
 #include "editions/directory/BaseCsvExport.h"
+#include "platform/settings/AtomicFile.h"
+#include "shell/controls/core/FileMessages.h"
 #include "shell/frame/FrameGeocoding.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/MainFrame.h"
@@ -33,10 +35,9 @@ bool CMainFrame::ChooseCsvExportFile(std::string& path)
                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path);
 }
 
-void CMainFrame::ReportExportFailure(const std::string& path)
+void CMainFrame::ReportExportFailure(const std::string& path, int error)
 {
-    const wxString name(path.c_str(), *wxConvFileName);
-    ShowMessage("Le fichier " + ToCp1252(name) + " n'a pas pu \xEAtre \xE9" "crit.");
+    ShowMessage(FileWriteFailedText(path, error));
 }
 
 void CMainFrame::ConvertBaseForExcel()
@@ -53,6 +54,7 @@ void CMainFrame::ConvertBaseForExcel()
     if (!base.Load(source.c_str(), AddressLocator(), LocatingUi()))
         return;
     std::string target;
-    if (ChooseCsvExportFile(target) && !ExportBaseToCsv(base, target))
-        ReportExportFailure(target);
+    tvsettings::WriteFailure failure;
+    if (ChooseCsvExportFile(target) && !ExportBaseToCsv(base, target, &failure))
+        ReportExportFailure(target, failure.error);
 }

@@ -99,7 +99,7 @@ public:
     // IDocumentHost: the save dialog of the export (a question before an
     // existing file is replaced).
     bool ChooseCsvExportFile(std::string& path) override;
-    void ReportExportFailure(const std::string& path) override;
+    void ReportExportFailure(const std::string& path, int error) override;
     // "Convertir pour Excel" of the load dialog: a chosen .qvt read and
     // located into a base of its own, written as CSV; the document's base is
     // left as it is.

@@ -17,8 +17,9 @@ public:
     virtual bool ChooseContactBaseFile(std::string& path) = 0;
     // The save dialog of the CSV export: false when cancelled.
     virtual bool ChooseCsvExportFile(std::string& path) = 0;
-    // Tells the user that the export file could not be written.
-    virtual void ReportExportFailure(const std::string& path) = 0;
+    // Tells the user that the export file could not be written (error: the
+    // errno of the failure).
+    virtual void ReportExportFailure(const std::string& path, int error) = 0;
     virtual ILocatingUi& LocatingUi() = 0;
     virtual IAddressLocator& AddressLocator() = 0;
     // The base handed to the frame and its pages (null: none loaded).

@@ -1,5 +1,6 @@
 // The directory edition's export of the loaded contact base as CSV.
 #include "editions/directory/BaseCsvExport.h"
+#include "platform/settings/AtomicFile.h"
 #include "shell/view/DocumentHost.h"
 #include "shell/view/TibravelDoc.h"
 #include "sources/contactbase/ContactBase.h"
@@ -10,6 +11,7 @@ void CTibravelDoc::OnExportBaseToCsv()
     std::string path;
     if (!host || !m_base || !m_baseLoaded || !host->ChooseCsvExportFile(path))
         return;
-    if (!ExportBaseToCsv(*m_base, path))
-        host->ReportExportFailure(path);
+    tvsettings::WriteFailure failure;
+    if (!ExportBaseToCsv(*m_base, path, &failure))
+        host->ReportExportFailure(path, failure.error);
 }

@@ -56,6 +56,7 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
     items->EnableMenuItem(mapmenu::kReperageAroundClient, clientHovered);
     if (!m_popup)
         m_popup = new COwnerDrawPopup(canvas, *items, m_window);
+    m_popup->SetGreyedTip(mapmenu::kAddRouteStep, state.routeStepTip);
     m_popup->PopupAt(canvas->ClientToScreen(client));
 }
 

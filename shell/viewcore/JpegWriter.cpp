@@ -1,10 +1,12 @@
 #include "shell/viewcore/JpegWriter.h"
 
 #include "platform/messages/MessageSink.h"
+#include "platform/settings/AtomicFile.h"
 #include "shell/viewcore/MapPicture.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
 #include <vector>
@@ -33,9 +35,10 @@ struct JpegErrorManager {
 }
 
 // The libjpeg part alone, so that the jump crosses no C++ object with a
-// destructor. Returns false on a fatal error.
-bool Compress(FILE* file, const uint8_t* rows, int width, int height, int bits, int quality,
-              CMessageSink* sink)
+// destructor. Returns false on a fatal error. The output buffer belongs to
+// the caller (freed with free), whose variables the jump cannot spoil.
+bool Compress(unsigned char** buffer, unsigned long* size, const uint8_t* rows, int width, int height, int bits,
+              int quality, CMessageSink* sink)
 {
     jpeg_compress_struct cinfo;
     JpegErrorManager err;
@@ -48,7 +51,7 @@ bool Compress(FILE* file, const uint8_t* rows, int width, int height, int bits, 
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
+    jpeg_mem_dest(&cinfo, buffer, size);
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = bits == 24 ? 3 : 1;
@@ -68,18 +71,27 @@ bool Compress(FILE* file, const uint8_t* rows, int width, int height, int bits, 
 
 } // namespace
 
+bool EncodeJpeg(const uint8_t* rows, int width, int height, int bits, int quality, CMessageSink* sink,
+                std::string& out)
+{
+    out.clear();
+    if (!rows || width <= 0 || height < 0 || (bits != 8 && bits != 24))
+        return false;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = Compress(&buffer, &size, rows, width, height, bits, quality, sink);
+    if (ok && buffer)
+        out.assign(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return ok;
+}
+
 bool WriteJpegFile(const char* path, const uint8_t* rows, int width, int height, int bits,
                    int quality, CMessageSink* sink)
 {
-    if (!rows || !path || width <= 0 || height < 0 || (bits != 8 && bits != 24))
-        return false;
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    const bool ok = Compress(file, rows, width, height, bits, quality, sink);
-    // A full disk shows only when the buffered bytes are flushed.
-    const bool closed = std::fclose(file) == 0;
-    return ok && closed;
+    std::string bytes;
+    return path && EncodeJpeg(rows, width, height, bits, quality, sink, bytes)
+           && tvsettings::WriteUserFile(path, bytes);
 }
 
 std::unique_ptr<uint8_t[]> DibToRgbRows(const uint8_t* rows, int width, int height)

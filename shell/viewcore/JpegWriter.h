@@ -2,17 +2,21 @@
 // JPEG files of the map picture through libjpeg.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CMessageSink;
 
 // Caption of the message that reports a libjpeg fatal error.
 inline constexpr const char* kJpegErrorCaption = "JPEG Fatal Error";
 
-// Writes height rows of width pixels (24 bits: packed RGB; 8 bits: grey),
-// top row first, at the given quality. False when the arguments are unusable,
-// the file cannot be opened (no message) or libjpeg fails; a libjpeg failure
-// is reported to the sink (when there is one) with the library's text, and
-// the file is left as far as it was written.
+// Encodes height rows of width pixels (24 bits: packed RGB; 8 bits: grey),
+// top row first, at the given quality, into out. False when the arguments are
+// unusable or libjpeg fails; a libjpeg failure is reported to the sink (when
+// there is one) with the library's text.
+bool EncodeJpeg(const uint8_t* rows, int width, int height, int bits, int quality, CMessageSink* sink,
+                std::string& out);
+// The same written in path's place; a file that cannot be written gives false
+// without a message and leaves an old file there whole.
 bool WriteJpegFile(const char* path, const uint8_t* rows, int width, int height, int bits,
                    int quality, CMessageSink* sink);
 

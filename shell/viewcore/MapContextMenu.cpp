@@ -5,5 +5,7 @@ MapContextMenuState MapContextMenuRules(bool contactUnderCursor, int formatId, b
     MapContextMenuState s;
     s.contactProperties = contactUnderCursor;
     s.routeStep = formatId <= 1 && !directoryEdition;
+    if (formatId > 1 && !directoryEdition)
+        s.routeStepTip = kRouteStepOnStatisticsTip;
     return s;
 }

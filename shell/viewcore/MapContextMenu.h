@@ -16,7 +16,12 @@ struct MapContextMenuState {
     bool contactProperties = false;
     bool reperage = true;
     bool routeStep = false;
+    // Why "Ajouter une étape" is greyed on a statistics map ("" otherwise).
+    const char* routeStepTip = "";
 };
+inline constexpr const char* kRouteStepOnStatisticsTip =
+    "Pas d'\xE9tape sur une carte de statistiques : choisissez une carte routi\xE8re dans la liste des formats "
+    "de la barre d'outils.";
 // The contact properties need a contact under the cursor at the last mouse
 // move; a route step needs a format other than the statistics ones (ids
 // above 1) and an edition that plans routes.

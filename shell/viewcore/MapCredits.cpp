@@ -1,8 +1,8 @@
 #include "shell/viewcore/MapCredits.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
+
+#include "platform/settings/FileBytes.h"
 
 namespace {
 
@@ -54,12 +54,9 @@ std::string MapCreditLine(const std::string& sourcesText)
 
 std::string MapCreditLineForFolder(const std::string& mapFolder)
 {
-    std::ifstream in(mapFolder + "/" + kMapSourcesFile, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!tvsettings::ReadRegularFile(mapFolder + "/" + kMapSourcesFile, text, static_cast<size_t>(kMaxSourcesBytes)))
         return std::string();
-    std::string text(static_cast<size_t>(kMaxSourcesBytes), '\0');
-    in.read(text.data(), kMaxSourcesBytes);
-    text.resize(static_cast<size_t>(in.gcount()));
     return MapCreditLine(text);
 }
 

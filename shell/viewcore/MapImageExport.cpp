@@ -2,6 +2,8 @@
 
 #include "mapengine/foundation/FileList.h"
 #include "platform/messages/MessageSink.h"
+#include "platform/settings/AtomicFile.h"
+#include "shell/controls/core/FileMessages.h"
 #include "shell/viewcore/JpegWriter.h"
 
 #include <cstdio>
@@ -51,17 +53,22 @@ bool MayWriteCompletedName(const std::string& chosen, const std::string& path, c
     return sink.AskYesNo(text.data());
 }
 
-ExportResult WriteBmpFile(const std::string& path, const CMapPicture& picture)
+ExportResult SaveImageFile(const std::string& path, const std::string& bytes, CMessageSink* sink)
+{
+    tvsettings::WriteFailure failure;
+    if (tvsettings::WriteUserFile(path, bytes, &failure))
+        return ExportResult::Written;
+    const bool opened = failure.stage != tvsettings::WriteFailure::Open;
+    if (sink)
+        sink->ShowMessage(opened ? FileWriteFailedText(path, failure) : kOpenFailedMessage);
+    return opened ? ExportResult::WriteFailed : ExportResult::OpenFailed;
+}
+
+ExportResult WriteBmpFile(const std::string& path, const CMapPicture& picture, CMessageSink* sink)
 {
     if (picture.IsEmpty())
         return ExportResult::Empty;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return ExportResult::OpenFailed;
-    const std::string bytes = BuildBmpFile(picture);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? ExportResult::Written : ExportResult::WriteFailed;
+    return SaveImageFile(path, BuildBmpFile(picture), sink);
 }
 
 ExportResult WriteMapJpeg(const std::string& path, const PictureBounds& bounds,
@@ -74,9 +81,10 @@ ExportResult WriteMapJpeg(const std::string& path, const PictureBounds& bounds,
     std::unique_ptr<uint8_t[]> packed = DibToRgbRows(rows.data(), w, h);
     if (!packed || !FlipRowsVertically(packed.get(), static_cast<uint32_t>(w) * 3, h))
         return ExportResult::Empty;
-    return WriteJpegFile(path.c_str(), packed.get(), w, h, 24, kJpegQuality, sink)
-               ? ExportResult::Written
-               : ExportResult::WriteFailed;
+    std::string bytes;
+    if (!EncodeJpeg(packed.get(), w, h, 24, kJpegQuality, sink, bytes))
+        return ExportResult::WriteFailed; // libjpeg has said why
+    return SaveImageFile(path, bytes, sink);
 }
 
 ExportResult ExportMapImage(const std::string& path, const PictureBounds& bounds,
@@ -88,14 +96,8 @@ ExportResult ExportMapImage(const std::string& path, const PictureBounds& bounds
         return ExportResult::Empty;
     }
     switch (ImageFileKindOf(path)) {
-    case ImageFileKind::Bmp: {
-        const ExportResult r = WriteBmpFile(path, CaptureMapPicture(bounds, read));
-        if (sink && r == ExportResult::OpenFailed)
-            sink->ShowMessage(kOpenFailedMessage);
-        else if (sink && r == ExportResult::WriteFailed)
-            sink->ShowMessage(kWriteFailedMessage);
-        return r;
-    }
+    case ImageFileKind::Bmp:
+        return WriteBmpFile(path, CaptureMapPicture(bounds, read), sink);
     case ImageFileKind::Jpeg:
         return WriteMapJpeg(path, bounds, read, sink);
     case ImageFileKind::None:

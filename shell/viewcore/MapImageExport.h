@@ -20,7 +20,6 @@ inline constexpr const char* kSmallMapCopyQuestion =
 inline constexpr const char* kEmptyImageMessage =
     "L'image \xE0 enregistrer est inexistante. Veuillez \xE9largir la fen\xEAtre.";
 inline constexpr const char* kOpenFailedMessage = "Echec ouverture fichier.";
-inline constexpr const char* kWriteFailedMessage = "Echec \xE9" "criture fichier.";
 inline constexpr const char* kExportFilter =
     "Fichiers image jpeg (*.jpg)|*.jpg|Fichiers image bitmap (*.bmp)|*.bmp";
 inline constexpr const char* kExportTitle = "Fichier image de la carte";
@@ -52,8 +51,13 @@ bool MayWriteCompletedName(const std::string& chosen, const std::string& path, c
 
 enum class ExportResult { Written, Empty, NotAnImageName, OpenFailed, WriteFailed };
 
-// The picture written as a BMP file (created or truncated).
-ExportResult WriteBmpFile(const std::string& path, const CMapPicture& picture);
+// An image file's bytes written in path's place: a file that cannot be
+// created there gives "Echec ouverture fichier.", a failed write the message
+// naming the file; an old file there is then left whole.
+ExportResult SaveImageFile(const std::string& path, const std::string& bytes, CMessageSink* sink);
+
+// The picture written as a BMP file.
+ExportResult WriteBmpFile(const std::string& path, const CMapPicture& picture, CMessageSink* sink);
 
 // The back buffer's rows over the bounds as a JPEG file, top row first, at
 // quality 100.
@@ -61,7 +65,7 @@ ExportResult WriteMapJpeg(const std::string& path, const PictureBounds& bounds,
                           const BackBufferReader& read, CMessageSink* sink);
 
 // The export command once the file is chosen: the empty-picture message, the
-// format by the name (a name that is neither says so), the open-failure
-// message for a BMP.
+// format by the name (a name that is neither says so), then the file's own
+// messages.
 ExportResult ExportMapImage(const std::string& path, const PictureBounds& bounds,
                             const BackBufferReader& read, CMessageSink* sink);

@@ -9,10 +9,13 @@
 #include "platform/launch/RunProgram.h"
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
+#include "shell/controls/core/FileMessages.h"
 #include "sources/addressbook/VCardContact.h"
 #include "sources/mail/MailGateway.h"
 
 namespace fs = std::filesystem;
+
+const char* const kContactNotSaved = "Le contact n'a pas pu \xEAtre enregistr\xE9.";
 
 namespace {
 
@@ -281,17 +284,22 @@ bool CAddressBook::UpdateContact(const ContactRecord& contact)
     return true;
 }
 
-bool CAddressBook::CreateContact(const ContactRecord& contact)
+bool CAddressBook::CreateContact(const ContactRecord& contact, std::string* failure)
 {
     std::error_code ec;
-    if (m_cardFolder.empty())
-        return false;
-    fs::create_directories(m_cardFolder, ec);
     const std::string uid = NewUuid();
     const fs::path path = m_cardFolder / (uid + ".vcf");
-    if (fs::exists(path, ec) ||
-        !tvsettings::WriteFileAtomically(path, WriteVCards({NewVCard(contact, "urn:uuid:" + uid)})))
+    tvsettings::WriteFailure written;
+    if (m_cardFolder.empty() || fs::exists(path, ec)
+        || !tvsettings::WriteFileAtomically(path, WriteVCards({NewVCard(contact, "urn:uuid:" + uid)}),
+                                            tvsettings::FileAccess::Private, &written)) {
+        if (failure) {
+            *failure = kContactNotSaved;
+            if (written.stage != tvsettings::WriteFailure::None)
+                *failure += "\n" + FileWriteFailedText(path.string(), written);
+        }
         return false;
+    }
     Load(false);
     return true;
 }

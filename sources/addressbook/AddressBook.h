@@ -16,6 +16,9 @@
 #include "sources/geocache/LocatingUi.h"
 #include "sources/geocache/SourceGeneration.h"
 
+// The first line of the message when a new contact's card cannot be written.
+extern const char* const kContactNotSaved;
+
 class CAddressBook {
 public:
     // dataFolder: where "SaveCtc.dat" and "SavePoint.dat" live; cardFolder:
@@ -54,8 +57,10 @@ public:
     // Opens the contact's card with the desktop's handler; the book reloads
     // when the program is active again (OnProgramActivated).
     bool ShowContact(const ContactRecord& contact);
-    // Writes a new card "<uuid>.vcf" into the folder, then reloads.
-    bool CreateContact(const ContactRecord& contact);
+    // Writes a new card "<uuid>.vcf" into the folder, then reloads. False
+    // when the card cannot be written, with the message that tells the user
+    // why in *failure (Windows-1252).
+    bool CreateContact(const ContactRecord& contact, std::string* failure = nullptr);
     // The program became active again: reloads after a ShowContact.
     void OnProgramActivated();
     // Whether OnProgramActivated will reload (a card was opened elsewhere).

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "mapengine/foundation/LittleEndian.h"
+#include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "sources/contactbase/ContactBaseCodec.h"
 #include "sources/contactbase/ContactLocatingPass.h"
@@ -198,7 +199,7 @@ bool ReadQvtWith(const std::string& path, QvtHeader& header, QvtVariants accepte
                  std::vector<ContactBaseRecord>& records, Read read)
 {
     records.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = tvsettings::OpenRegularFile(path);
     if (fd < 0)
         return false;
     bool ok = ReadOpenQvtHeader(fd, header, accepted);

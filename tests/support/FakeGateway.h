@@ -2,7 +2,12 @@
 // A real HTTP server on 127.0.0.1 standing in for the messaging gateways:
 // tests/support/fake_gateway.py, started on a free port by the constructor
 // and stopped by the destructor. It records every request and answers by
-// the rules the test gives.
+// the rules the test gives. RefusedGateway is an address where a connection
+// is refused at once.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +19,7 @@ namespace tvtest {
 
 struct GatewayRule {
     std::string needle; // a part of the path; empty matches every path
-    std::string status; // "200", "500", "drop"
+    std::string status; // "200", "500", "drop" (closed unanswered), "silent" (never answered)
     std::string body;   // Python escapes allowed (\x00)
     int delayMs = 0;
 };
@@ -67,6 +72,37 @@ public:
 private:
     TempDir m_dir;
     PortServerProcess m_server; // declared after m_dir: stopped before the folder goes
+};
+
+// A port of 127.0.0.1 held by a socket that never listens: every connection
+// to it is refused, and no other program can take it meanwhile.
+class RefusedGateway {
+public:
+    RefusedGateway()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~RefusedGateway()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    RefusedGateway(const RefusedGateway&) = delete;
+    RefusedGateway& operator=(const RefusedGateway&) = delete;
+
+    bool Ready() const { return m_port > 0; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
 };
 
 } // namespace tvtest

@@ -94,6 +94,8 @@ void AddRoads(const std::vector<StreetSpec>& streets, const Box& extent, std::ve
         r.id = nextId++;
         r.classByte = 0x30;
         r.direction = 0x32;
+        // Open both ways, as a route end may be placed on them (heading sectors 0).
+        r.startByte = r.endByte = 1;
         r.flags = kCarFlags | (s.layer == 201 ? RoadFlag::Motorway : 0);
         r.firstRangeStart = s.r1a;
         r.firstRangeEnd = s.r1b;

@@ -7,13 +7,17 @@ its query, the User-Agent and the Accept header, separated by tabs. The reply
 comes from FOLDER/rules.txt, read at every request: one rule a line,
 "needle<TAB>status<TAB>delay_ms<TAB>body"; the first rule whose needle is in
 the path (an empty needle matches every path) answers, after its delay.
-Status "drop" closes the connection without a reply. The body takes Python
+Status "drop" closes the connection without a reply; status "silent" keeps
+it open without a word until the client gives up. The body takes Python
 escapes (\\x00, \\n). Without a rule the reply is 404. The port is printed on
-the first line of standard output; the server runs until stopped.
+the first line of standard output; the server runs until stopped, or until
+the test that started it has gone (a crashed test must not leave it holding
+the test runner's output open).
 """
 import codecs
 import os
 import sys
+import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -53,6 +57,14 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             self.connection.shutdown(2)
             return
+        if status == "silent":
+            self.close_connection = True
+            try:
+                while self.connection.recv(1024):
+                    pass
+            except OSError:
+                pass
+            return
         payload = codecs.escape_decode(body.encode("latin-1"))[0]
         self.send_response(int(status))
         self.send_header("Content-Type", "text/plain")
@@ -61,7 +73,14 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(payload)
 
 
+def exit_with_parent(parent):
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
 def main():
+    threading.Thread(target=exit_with_parent, args=(os.getppid(),), daemon=True).start()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     print(server.server_address[1], flush=True)

@@ -8,6 +8,8 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "platform/settings/AtomicFile.h"
+
 #include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AdminLayers.h"
 #include "tools/francemap/CommuneNames.h"
@@ -500,9 +502,7 @@ void AddMonacoTownTables(CountryBuild& country, BuildReport& report, const std::
 
 bool WriteFile(const fs::path& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return tvsettings::WriteUserFile(path, bytes);
 }
 
 const char* const kSourcesText =

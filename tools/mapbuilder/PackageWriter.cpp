@@ -1,13 +1,13 @@
 #include "tools/mapbuilder/PackageWriter.h"
 
 #include "mapengine/mapdb/GrpPackage.h"
+#include "platform/settings/AtomicFile.h"
 #include "tools/mapbuilder/ByteWriter.h"
 #include "tools/mapbuilder/CountryWriter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace mapbuilder {
 
@@ -75,22 +75,18 @@ PackageFileWriter::~PackageFileWriter()
 // An unfinished package is removed: the path keeps what it held.
 void PackageFileWriter::Abandon()
 {
-    if (!m_file)
-        return;
-    std::fclose(m_file);
-    m_file = nullptr;
-    std::remove((m_path + ".tmp").c_str());
+    m_file.reset();
+    m_ok = false;
 }
 
 bool PackageFileWriter::Create(const std::string& path, int capacity)
 {
     Abandon();
     m_entries.clear();
-    m_path = path;
     m_capacity = std::max(capacity, 0);
-    m_file = std::fopen((path + ".tmp").c_str(), "wb");
+    m_file = std::make_unique<tvsettings::AtomicFile>(path, tvsettings::FileAccess::Shared);
     m_end = kHeader + static_cast<int64_t>(m_capacity) * kEntry;
-    m_ok = m_file && std::fseek(m_file, static_cast<long>(m_end), SEEK_SET) == 0;
+    m_ok = !m_file->Failed();
     return m_ok;
 }
 
@@ -99,31 +95,37 @@ bool PackageFileWriter::AddMember(const std::string& name, const std::string& by
     if (!m_ok || static_cast<int>(m_entries.size()) >= m_capacity
         || m_end + static_cast<int64_t>(bytes.size()) > INT32_MAX)
         return m_ok = false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+    if (!m_file->WriteAt(static_cast<uint64_t>(m_end), bytes.data(), bytes.size()))
         return m_ok = false;
     m_entries.push_back({name, static_cast<int64_t>(bytes.size()), m_end});
     m_end += static_cast<int64_t>(bytes.size());
     return true;
 }
 
+bool PackageFileWriter::Close()
+{
+    if (m_ok) {
+        std::vector<DirEntry> entries;
+        for (const Entry& e : m_entries)
+            entries.push_back({e.name, e.size, e.offset});
+        const std::string head = EncodeHeaderAndDirectory(std::move(entries));
+        m_ok = m_file->WriteAt(0, head.data(), head.size()) && m_file->Finish();
+    }
+    if (!m_ok)
+        Abandon();
+    return m_ok;
+}
+
+bool PackageFileWriter::Commit()
+{
+    const bool ok = m_ok && m_file->Commit();
+    Abandon();
+    return ok;
+}
+
 bool PackageFileWriter::Finish()
 {
-    if (!m_file)
-        return false;
-    std::vector<DirEntry> entries;
-    for (const Entry& e : m_entries)
-        entries.push_back({e.name, e.size, e.offset});
-    std::string head = EncodeHeaderAndDirectory(std::move(entries));
-    bool ok = m_ok && std::fseek(m_file, 0, SEEK_SET) == 0
-        && std::fwrite(head.data(), 1, head.size(), m_file) == head.size();
-    ok = (std::fclose(m_file) == 0) && ok;
-    m_file = nullptr;
-    m_ok = false;
-    const std::string temp = m_path + ".tmp";
-    ok = ok && std::rename(temp.c_str(), m_path.c_str()) == 0;
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    return Close() && Commit();
 }
 
 bool WriteCountry(const std::string& folder, const CountryInfo& info,
@@ -134,11 +136,8 @@ bool WriteCountry(const std::string& folder, const CountryInfo& info,
     std::string base = folder;
     if (!base.empty() && base.back() != '/')
         base += '/';
-    std::ofstream infoFile(base + "Info.mln", std::ios::binary | std::ios::trunc);
-    std::string infoBytes = EncodeCountryInfo(info);
-    infoFile.write(infoBytes.data(), static_cast<std::streamsize>(infoBytes.size()));
-    infoFile.close();
-    if (!infoFile)
+    tvsettings::AtomicFile infoFile(base + "Info.mln", tvsettings::FileAccess::Shared);
+    if (!infoFile.Write(EncodeCountryInfo(info)) || !infoFile.Finish())
         return false;
     PackageFileWriter package;
     if (!package.Create(base + "Info.fcp", static_cast<int>(members.size())))
@@ -146,7 +145,7 @@ bool WriteCountry(const std::string& folder, const CountryInfo& info,
     for (const PackageMember& m : members)
         if (!package.AddMember(m.name, m.bytes))
             return false;
-    return package.Finish();
+    return package.Finish() && infoFile.Commit();
 }
 
 } // namespace mapbuilder

@@ -1,8 +1,11 @@
 #pragma once
 // Writes "GRP" packages: a 1040-byte header, a directory of 108-byte entries
 // sorted by the lower-case fold of the member names, then the members.
+#include "platform/settings/AtomicFile.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,16 @@ public:
     PackageFileWriter(const PackageFileWriter&) = delete;
     PackageFileWriter& operator=(const PackageFileWriter&) = delete;
 
-    // The package is written under path + ".tmp" and takes path's place
-    // only once finished: a program reading the old package keeps it whole.
+    // The package is written to a temporary file beside path and takes
+    // path's place only once finished: a program reading the old package
+    // keeps it whole, and a failed build leaves it there.
     bool Create(const std::string& path, int capacity);
     bool AddMember(const std::string& name, const std::string& bytes);
-    // Writes the header and the sorted directory, closes the file and
-    // renames it to the path given to Create.
+    // Writes the header and the sorted directory and closes the file.
+    bool Close();
+    // Puts the closed package in the place of the path given to Create.
+    bool Commit();
+    // Close, then Commit.
     bool Finish();
 
 private:
@@ -42,15 +49,16 @@ private:
     };
     void Abandon();
 
-    std::FILE* m_file = nullptr;
-    std::string m_path;
+    std::unique_ptr<tvsettings::AtomicFile> m_file;
     int m_capacity = 0;
     int64_t m_end = 0;
     bool m_ok = false;
     std::vector<Entry> m_entries;
 };
 
-// Info.mln and Info.fcp of a country in folder (created when missing).
+// Info.mln and Info.fcp of a country in folder (created when missing). Both
+// are written whole before either takes its place, the description last: a
+// build that fails leaves the old pair as it was.
 struct CountryInfo;
 bool WriteCountry(const std::string& folder, const CountryInfo& info,
                   const std::vector<PackageMember>& members);

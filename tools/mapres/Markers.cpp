@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/settings/AtomicFile.h"
 #include "tools/mapres/FontTexture.h"
 
 namespace mapres {
@@ -133,9 +133,7 @@ bool WriteResFolder(const std::string& folder, std::string* error)
         return false;
     files.emplace_back("Arial12.bmp", std::move(font));
     for (const auto& [name, bytes] : files) {
-        std::ofstream out(std::filesystem::path(folder) / name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
+        if (!tvsettings::WriteUserFile(std::filesystem::path(folder) / name, bytes)) {
             if (error)
                 *error = "Impossible d'écrire " + name + " dans " + folder + ".";
             return false;

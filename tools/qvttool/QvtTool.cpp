@@ -102,7 +102,7 @@ int QvtToCsv(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::vector<ContactBaseRecord> records;
     if (!ReadQvtOrSay(args[1], header, records, err))
         return 1;
-    if (!tvsettings::WriteFileAtomically(args[2], FormatContactCsv(records))) {
+    if (!tvsettings::WriteFileAtomically(args[2], FormatContactCsv(records), tvsettings::FileAccess::Shared)) {
         err << "qvttool: cannot write " << args[2] << '\n';
         return 1;
     }

@@ -1,18 +1,15 @@
 #pragma once
-// A route end placed on the road network: the segment nearest a position
-// that the options let the vehicle drive, the fraction and side there, as
-// a click on the map places a route step.
+// A route end of the `route` command: an address located by the geocoder,
+// placed on the road network as the route panel places a town step.
 #include <string>
 
-#include "routing/core/RoutePoint.h"
-#include "routing/core/RouteTypes.h"
+#include "routing/panel/RouteEnd.h"
 
 class CGeocoder;
 
 namespace routetool {
 
-// False when no drivable road lies within 20 km.
-bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& options, RoutePoint& out);
+using ::PlaceRouteEnd;
 
 // "street;post code;town" located by the geocoder; false with a French
 // message when the address is not found at street precision or better.

@@ -67,8 +67,9 @@ void CStreetSearchPage::CreateControls()
         label->SetNormalLook(kLabelFace, kLabelText);
         label->SetDisabledLook(kLabelFace, kLabelDisabled);
     }
-    // Number and street, post code and town, country.
-    const wxRect places[5] = {{86, 6, 40, 22}, {130, 6, 158, 22}, {86, 31, 50, 22}, {140, 31, 148, 22},
+    // Number and street, post code and town, country. The post code shows
+    // its five digits whole (GTK pads its entries).
+    const wxRect places[5] = {{86, 6, 40, 22}, {130, 6, 158, 22}, {86, 31, 64, 22}, {154, 31, 134, 22},
                               {86, 56, 202, 22}};
     for (int i = 0; i < 5; ++i) {
         m_edits[i] = new wxTextCtrl(this, kEditIds[i], wxEmptyString, places[i].GetPosition(), places[i].GetSize(),

@@ -289,19 +289,24 @@ bool CContactsPanel::EditRecord(ContactRecord& record)
     return true;
 }
 
+// A card that cannot be written is said so, and the dialog comes back with
+// what was typed until it is saved or the user gives up.
 void CContactsPanel::CreateContact(ContactRecord record)
 {
-    if (!m_book || !EditRecord(record))
-        return;
-    if (!contacts::ApplyTitleRule(record)) {
-        Tell(m_messages, "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s.");
-        return;
+    while (m_book && EditRecord(record)) {
+        if (!contacts::ApplyTitleRule(record)) {
+            Tell(m_messages, "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s.");
+            return;
+        }
+        wxMilliSleep(150);
+        std::string failure;
+        if (m_book->CreateContact(record, &failure)) {
+            OnReloadContacts();
+            RedrawMap();
+            return;
+        }
+        Tell(m_messages, failure);
     }
-    wxMilliSleep(150);
-    if (!m_book->CreateContact(record))
-        return;
-    OnReloadContacts();
-    RedrawMap();
 }
 
 void CContactsPanel::OnReloadContacts()

@@ -534,19 +534,31 @@ void CReperageResultsPage::OnSaveAsAddressBookContact()
     if (!ContactFromResult(*entry, m_set->source, record))
         return;
     const int mode = CMailGateway().UsesOutlook() ? 1 : 2;
-    CPointPropertiesDialog dialog(record, mode, this, m_messages);
-    const int answer = m_contactRunner ? m_contactRunner(dialog) : dialog.ShowModal();
-    if (answer != wxID_OK)
-        return;
-    record = dialog.Record();
-    CompleteContactTitle(record);
-    if (!IsSavableContact(record)) {
+    // A card that cannot be written is said so, and the dialog comes back
+    // with what was typed until it is saved or the user gives up.
+    for (;;) {
+        CPointPropertiesDialog dialog(record, mode, this, m_messages);
+        const int answer = m_contactRunner ? m_contactRunner(dialog) : dialog.ShowModal();
+        if (answer != wxID_OK)
+            return;
+        record = dialog.Record();
+        CompleteContactTitle(record);
+        if (!IsSavableContact(record)) {
+            if (m_messages)
+                m_messages->ShowMessage(kContactIncomplete);
+            return;
+        }
+        wxMilliSleep(150);
+        CAddressBook* book = m_addressBook ? m_addressBook() : nullptr;
+        if (!book)
+            return;
+        std::string failure;
+        if (book->CreateContact(record, &failure)) {
+            if (m_contactCreated)
+                m_contactCreated();
+            return;
+        }
         if (m_messages)
-            m_messages->ShowMessage(kContactIncomplete);
-        return;
+            m_messages->ShowMessage(failure);
     }
-    wxMilliSleep(150);
-    CAddressBook* book = m_addressBook ? m_addressBook() : nullptr;
-    if (book && book->CreateContact(record) && m_contactCreated)
-        m_contactCreated();
 }

@@ -2,8 +2,19 @@
 // value back through the column references and the hit tests.
 #include "mapengine/mapdb/LayerCell.h"
 
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
+
+// Every pass over a cell's rows (drawing, the hit tests) runs to a column's
+// count: no column may count more rows than the cell has bytes.
+void CheckRowsBounded(const CLayerCell& cell, size_t size)
+{
+    for (int c = 0; c < cell.GetColumnCount(); ++c)
+        if (static_cast<int64_t>(cell.GetColumnPtr(c)->Data().Count()) > static_cast<int64_t>(size))
+            std::abort();
+}
 
 void Exercise(const CLayerCell& cell)
 {
@@ -35,9 +46,13 @@ void Exercise(const CLayerCell& cell)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CLayerCell cell;
-    if (cell.Parse(data, size) > 0)
+    if (cell.Parse(data, size) > 0) {
+        CheckRowsBounded(cell, size);
         Exercise(cell);
-    if (cell.ParseLight(data, size) > 0)
+    }
+    if (cell.ParseLight(data, size) > 0) {
+        CheckRowsBounded(cell, size);
         Exercise(cell);
+    }
     return 0;
 }

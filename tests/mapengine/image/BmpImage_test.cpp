@@ -1,5 +1,6 @@
 #include "mapengine/image/BmpImage.h"
 #include "tests/support/BmpFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +236,18 @@ TEST(BmpImage, FontTrailerIsReadFromTheEndOfTheFile)
     EXPECT_FALSE(ParseBmpFontTrailer(reinterpret_cast<const uint8_t*>(shortFile.data()),
                                      shortFile.size(), t));
     EXPECT_EQ(t.reference, 0);
+}
+
+// A named pipe named like a texture is refused without waiting for a writer.
+TEST(BmpImage, ANamedPipeIsNotWaitedOn)
+{
+    tvtest::TempDir dir;
+    tvtest::MakeFifo(dir.file("Arial12.bmp"));
+    bool loaded = true;
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("Arial12.bmp"), [&] {
+        CBmpImage image;
+        std::vector<uint8_t> pixels;
+        loaded = image.LoadBmp(dir.file("Arial12.bmp"), false, false, &pixels);
+    }));
+    EXPECT_FALSE(loaded);
 }

@@ -208,6 +208,43 @@ TEST(CellDamage, ImpossibleCountsAreRefused)
     EXPECT_EQ(cell.Parse(Bytes(manyLinks), manyLinks.size()), 0);
 }
 
+// A column whose values are absent still counts its rows, and every pass over
+// a cell's rows (drawing, the hit tests) runs to that count: a count beyond
+// the cell's bytes refuses the cell, so no pass runs longer than the cell is.
+TEST(CellDamage, AnAbsentColumnCountsNoMoreRowsThanTheCellHasBytes)
+{
+    const struct {
+        const char* name;
+        int32_t type;
+        bool shapes;
+    } roles[] = {{"shape sets", kColumnShapes, true}, {"road segments", kColumnRoads, false}};
+    for (const auto& role : roles) {
+        SCOPED_TRACE(role.name);
+        CellSpec spec;
+        spec.columns = {AbsentColumn(role.type, 0), I32Column({7, 8, 9}), U16Column({0, 1, 2}, 4)};
+        (role.shapes ? spec.shapeColumn : spec.roadColumn) = 0;
+        const size_t size = EncodeCell(spec).size();
+        for (int64_t count : {int64_t{0x7fffffff}, static_cast<int64_t>(size) + 1, static_cast<int64_t>(size)}) {
+            spec.columns[0].count = static_cast<int32_t>(count);
+            const std::string bytes = EncodeCell(spec);
+            for (bool light : {false, true}) {
+                CLayerCell cell;
+                const int used = light ? cell.ParseLight(Bytes(bytes), bytes.size())
+                                       : cell.Parse(Bytes(bytes), bytes.size());
+                EXPECT_EQ(used > 0, count <= static_cast<int64_t>(size)) << count;
+                for (int c = 0; c < cell.GetColumnCount(); ++c)
+                    EXPECT_LE(cell.GetColumnPtr(c)->Data().Count(), static_cast<int>(bytes.size()));
+                int value = 0, offset = 0;
+                float radius = 1e6f, distance = 1e6f;
+                const RoadSegment* segment = nullptr;
+                EXPECT_FALSE(cell.HitShape(0.5f, 0.5f, 1, value));
+                EXPECT_FALSE(cell.NearestRoad(0.5f, 0.5f, segment, distance));
+                EXPECT_FALSE(cell.HitLabelledObject(0.5f, 0.5f, 1, 2, value, offset, "\0Paris", 7, radius));
+            }
+        }
+    }
+}
+
 TEST(CellDamage, RoleIndexesOutsideTheColumnsGiveNoRole)
 {
     CellSpec spec = PlainCell();

@@ -1,12 +1,14 @@
 // Countries and packages: round trips through the builder, and damaged files.
 #include "mapengine/mapdb/GrpPackage.h"
 #include "mapengine/mapdb/MapCountry.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 #include "tools/mapbuilder/CountryWriter.h"
 #include "tools/mapbuilder/PackageWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -18,6 +20,15 @@ std::vector<PackageMember> SampleMembers()
 {
     // Given out of order: the writer sorts the directory.
     return {{"00201.mln", "road bytes"}, {"00005.mln", "ABCDEFGH"}, {"Zeta.DAT", "z"}, {"alpha.txt", ""}};
+}
+
+std::vector<std::string> FileNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class PackageTest : public ::testing::Test {
@@ -110,7 +121,7 @@ TEST_F(PackageTest, RebuiltPackageLeavesAnOpenOneIntact)
     CGrpPackage rebuilt;
     ASSERT_TRUE(rebuilt.Open(path.c_str()));
     EXPECT_EQ(rebuilt.GetEntrySize("00005.mln"), 1);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(FileNames(dir.str()), (std::vector<std::string>{"Info.fcp", "Info.mln"})) << "no temporary file left";
 }
 
 TEST(PackageDamage, BadOrTruncatedPackagesHaveNoMembers)
@@ -260,6 +271,26 @@ TEST(MapCountry, MissingOrShortDescription)
     EXPECT_EQ(zero.GetFolder(), folder + "/");
 }
 
+// Named pipes in place of a country's files: the country opens as far as
+// its real files allow, without waiting for a writer.
+TEST(MapCountry, NamedPipesInPlaceOfItsFilesAreNotWaitedOn)
+{
+    tvtest::TempDir dir;
+    const std::string folder = dir.str() + "/";
+    tvtest::MakeFifo(dir.file("Info.mln"));
+    CMapCountry described;
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("Info.mln"), [&] { described.Open(folder.c_str(), 0); }));
+    EXPECT_EQ(described.GetAliasCount(), 0);
+
+    std::filesystem::remove(dir.file("Info.mln"));
+    tvtest::WriteFileBytes(dir.file("Info.mln"), EncodeCountryInfo(SampleInfo()));
+    tvtest::MakeFifo(dir.file("Info.fcp"));
+    CMapCountry packaged;
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("Info.fcp"), [&] { packaged.Open(folder.c_str(), 0); }));
+    EXPECT_EQ(packaged.GetAliasCount(), 3);
+    EXPECT_EQ(packaged.GetPackage().GetEntryCount(), 0);
+}
+
 // A package that fails to be written leaves the one it was to replace.
 TEST(PackageFileWriter, RefusesMoreMembersThanReservedAndKeepsTheOldPackage)
 {
@@ -272,7 +303,33 @@ TEST(PackageFileWriter, RefusesMoreMembersThanReservedAndKeepsTheOldPackage)
     EXPECT_FALSE(w.AddMember("b", "2"));
     EXPECT_FALSE(w.Finish());
     EXPECT_EQ(tvtest::ReadFileBytes(dir.file("p.fcp")), old);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("p.fcp.tmp")));
+    EXPECT_EQ(FileNames(dir.str()), std::vector<std::string>{"p.fcp"}) << "no temporary file left";
+}
+
+// A build that fails (a full disk) leaves the old description and package as
+// they were: neither takes its place before both are written whole, whether
+// the room runs out in the description or in the package.
+TEST(WriteCountry, AFailedBuildLeavesTheOldPair)
+{
+    tvtest::TempDir dir;
+    ASSERT_TRUE(WriteCountry(dir.str(), SampleInfo(), SampleMembers()));
+    const std::string info = tvtest::ReadFileBytes(dir.file("Info.mln"));
+    const std::string package = tvtest::ReadFileBytes(dir.file("Info.fcp"));
+    CountryInfo newer = SampleInfo();
+    newer.version = "2027.1";
+    const std::vector<PackageMember> members = {{"00201.mln", std::string(50000, 'r')}};
+    for (int64_t room : {int64_t{10}, static_cast<int64_t>(EncodeCountryInfo(newer).size()) + 100}) {
+        SCOPED_TRACE(room);
+        {
+            tvtest::FullDisk full(room);
+            EXPECT_FALSE(WriteCountry(dir.str(), newer, members));
+        }
+        EXPECT_EQ(tvtest::ReadFileBytes(dir.file("Info.mln")), info);
+        EXPECT_EQ(tvtest::ReadFileBytes(dir.file("Info.fcp")), package);
+        EXPECT_EQ(FileNames(dir.str()), (std::vector<std::string>{"Info.fcp", "Info.mln"}));
+    }
+    ASSERT_TRUE(WriteCountry(dir.str(), newer, members));
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("Info.mln")), EncodeCountryInfo(newer));
 }
 
 } // namespace

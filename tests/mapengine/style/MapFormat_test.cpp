@@ -7,6 +7,7 @@
 #include "mapengine/foundation/RegistrySettings.h"
 #include "mapengine/settings/MapSettings.h"
 #include "mapengine/style/MapFormatFolder.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -284,4 +285,9 @@ TEST(MapFormat, LoadsEverySheetOfTheFormatFolderInNameOrder)
     EXPECT_TRUE(LoadFormats(std::vector<std::string>{dir.file("absent.txt")}).empty());
     CMapFormat missing;
     EXPECT_FALSE(missing.Load(dir.file("absent.txt")));
+    // A named pipe named like a style sheet: refused without waiting for a writer.
+    tvtest::MakeFifo(dir.file("tube.txt"));
+    bool loaded = true;
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("tube.txt"), [&] { loaded = CMapFormat().Load(dir.file("tube.txt")); }));
+    EXPECT_FALSE(loaded);
 }

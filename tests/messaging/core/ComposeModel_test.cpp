@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "messaging/core/ComposeModel.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/MessagingFixture.h"
 #include "tests/support/MimeParse.h"
 
@@ -31,6 +33,20 @@ TEST(AttachmentSizeText, OctetsKoAndMoAtTheirThresholds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(AttachmentSizeText("Plan.pdf", c.size), c.text) << c.size;
+}
+
+// Only a regular file has a size to show; a named pipe is never waited on.
+TEST(ReadableFileSize, RegularFilesOnly)
+{
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("plan.pdf"), std::string(1234, 'p'));
+    tvtest::MakeFifo(dir.file("tube.pdf"));
+    EXPECT_EQ(ReadableFileSize(dir.file("plan.pdf")), 1234);
+    EXPECT_EQ(ReadableFileSize(dir.file("absent.pdf")), -1);
+    EXPECT_EQ(ReadableFileSize(dir.str()), -1);
+    int64_t piped = 0;
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("tube.pdf"), [&] { piped = ReadableFileSize(dir.file("tube.pdf")); }));
+    EXPECT_EQ(piped, -1);
 }
 
 TEST_F(ComposeModelTest, ContinueFollowsTheReadinessOfEachMode)
@@ -102,7 +118,7 @@ TEST_F(ComposeModelTest, TheAccountCheckSendsTheUserToTheAccountDialog)
     EXPECT_TRUE(AccountDialogNeeded(kMessageSms));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0],
-              "Vous n'\xEAtes pas inscrit au sevice sms / fax / courrier. Veuillez vous inscrire en ligne...");
+              "Vous n'\xEAtes pas inscrit au service sms / fax / courrier. Veuillez vous inscrire en ligne...");
     if (!NeedGateway())
         return;
     Subscribe();
@@ -114,15 +130,21 @@ TEST_F(ComposeModelTest, TheAccountCheckSendsTheUserToTheAccountDialog)
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], "Le nombre de cr\xE9" "dits disponibles en sms est \xE0 z\xE9ro.\n"
                                 "Veuillez recr\xE9" "diter votre compte.");
-    gateway.SetRules({{"solde=o", "500", ""}}); // a failed query says nothing
+    // A gateway that does not answer is told, and the dialog opens on that
+    // query without asking again.
+    gateway.SetRules({{"solde=o", "500", ""}});
     sink.messages.clear();
-    EXPECT_FALSE(AccountDialogNeeded(kMessageSms));
-    EXPECT_TRUE(sink.messages.empty());
-
+    gateway.ClearRequests();
+    std::optional<CreditQuery> queried;
+    EXPECT_FALSE(AccountDialogNeeded(kMessageSms, &queried));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kGatewayUnreachable});
+    ASSERT_TRUE(queried.has_value());
     CComposeModel m = Empty(kMessageSms);
-    m.Init();
+    m.Init(queried);
     EXPECT_EQ(m.credits, -1);
     EXPECT_EQ(m.creditsText, "");
+    EXPECT_EQ(gateway.Requests().size(), 1u);
+    EXPECT_EQ(sink.messages.size(), 1u);
     gateway.SetRules({{"solde=o", "200", "0;15;8;"}});
     CComposeModel letter = Empty(kMessageLetter);
     letter.Init();
@@ -139,10 +161,78 @@ TEST_F(ComposeModelTest, AnSmsIsSentAndItsCountsShown)
     CComposeModel m(kMessageSms, "0611111111;0622222222", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     m.smsText = "Bonjour";
     m.credits = 10;
-    m.Send();
+    EXPECT_TRUE(m.Send());
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_EQ(sink.messages.back(), "sms envoy\xE9(s) : 1\nsms refus\xE9(s) : 1");
     EXPECT_EQ(gateway.Requests().size(), 2u);
+}
+
+// The path of a user whose gateway never answers: one time-out when the
+// dialog opens, one more at "Continuer" (the credits asked again, not the
+// SMS sent), no count report, the dialog kept; once the gateway is back the
+// same "Continuer" sends.
+TEST_F(ComposeModelTest, ASilentGatewayCostsOneTimeOutPerActionAndKeepsTheDialog)
+{
+    if (!NeedGateway())
+        return;
+    Subscribe();
+    SetGatewaySetting("DelaiTotal", "1");
+    gateway.SetRules({{"", "silent", ""}});
+    std::optional<CreditQuery> queried;
+    EXPECT_FALSE(AccountDialogNeeded(kMessageSms, &queried));
+    CComposeModel m(kMessageSms, "0611111111", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    m.Init(queried);
+    EXPECT_EQ(gateway.Requests().size(), 1u) << "the credits are asked once when the dialog opens";
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kGatewayUnreachable});
+    m.smsText = "Bonjour";
+    m.OnTextChange();
+    EXPECT_TRUE(m.continueEnabled) << "credits not read";
+
+    EXPECT_FALSE(m.Send());
+    const auto requests = gateway.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[1].path.find("solde=o"), std::string::npos) << "no SMS after a gateway that did not answer";
+    EXPECT_EQ(sink.messages, (std::vector<std::string>{kGatewayUnreachable, kGatewayUnreachable}));
+    EXPECT_EQ(m.smsText, "Bonjour");
+    EXPECT_EQ(m.numbers, "0611111111");
+
+    gateway.SetRules({{"solde=o", "200", "5;1;1;"}, {"numero=", "200", "80"}});
+    EXPECT_TRUE(m.Send());
+    EXPECT_EQ(m.creditsText, "5");
+    EXPECT_EQ(m.credits, 4);
+    EXPECT_EQ(sink.messages.back(), "sms envoy\xE9(s) : 1\nsms refus\xE9(s) : 0");
+}
+
+// Nothing reached the gateway: the job's own refusal is the only word, and
+// the dialog stays open (no "0 / 0" report).
+TEST_F(ComposeModelTest, AJobRefusedBeforeAnyRequestReportsNoCounts)
+{
+    if (!NeedGateway())
+        return;
+    Subscribe();
+    gateway.SetRules({{"", "200", "80"}});
+    struct Case {
+        const char* name;
+        int credits;
+        bool answerYes;
+        const char* numbers;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"no credit left", 0, true, "0611111111", {"Le cr\xE9" "dit en sms est insuffisant ou non connu. "
+                                                    "Op\xE9ration annul\xE9" "e."}},
+        {"the question answered No", 1, false, "0611111111;0622222222", {}},
+    };
+    for (const Case& c : cases) {
+        sink.messages.clear();
+        sink.questions.clear();
+        sink.answerYes = c.answerYes;
+        CComposeModel m(kMessageSms, c.numbers, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        m.smsText = "Bonjour";
+        m.credits = c.credits;
+        EXPECT_FALSE(m.Send()) << c.name;
+        EXPECT_EQ(sink.messages, c.messages) << c.name;
+    }
+    EXPECT_TRUE(gateway.Requests().empty());
 }
 
 TEST_F(ComposeModelTest, ALetterToACompanyHasItAsAddresseeAndAnEmptyAttentionLine)
@@ -154,7 +244,7 @@ TEST_F(ComposeModelTest, ALetterToACompanyHasItAsAddresseeAndAnEmptyAttentionLin
     CComposeModel m(kMessageLetter, nullptr, nullptr, "Dupont|SA", "1 rue A", "B\xE2t C", "21000", "Dijon");
     m.Attach(FileOf("Lettre.odt", 3));
     m.credits = 5;
-    m.Send();
+    EXPECT_TRUE(m.Send());
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_EQ(sink.messages.back(), "Demandes d'envoi courrier envoy\xE9" "e(s) : 1\nDemandes d'envoi courrier "
                                     "refus\xE9" "es : 0\n\nN\xB0 de suivi : COURRIER_6553F100");
@@ -181,7 +271,7 @@ TEST_F(ComposeModelTest, AFaxIsMailedNamedAndItsReferenceShown)
     CComposeModel m(kMessageFax, "03 80 00 00 00", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     m.Attach(FileOf("Plan.pdf", 100));
     m.credits = 10;
-    m.Send();
+    EXPECT_TRUE(m.Send());
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_EQ(sink.messages.back(), "Demandes de fax envoy\xE9" "e(s) : 1\nDemandes de fax refus\xE9" "es : 0\n\n"
                                     "N\xB0 de suivi : FAX_6553F100");

@@ -2,6 +2,9 @@
 // against the fake gateway on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "editions/EditionSettings.h"
 #include "messaging/core/GatewayRequests.h"
 #include "messaging/core/SubscriptionModel.h"
@@ -10,6 +13,8 @@
 namespace {
 
 constexpr const char* kCreation = "/rvd/revendeurs/dravelin/inscription.php?";
+constexpr const char* kNoIdentifier =
+    "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service n'a pas fourni d'identifiant.";
 
 class GatewayRequestsTest : public tvtest::MessagingFixture {
 protected:
@@ -117,10 +122,14 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         {"one byte", "200", "Q", "", "Q"},
         {"more than ten bytes", "200", "ABCDEFGHIJKLMNOP", "", "ABCDEFGHIJ"},
         {"zero byte inside", "200", "AB\\x00CDE", "", "AB"},
-        {"status 500", "500", "Xy12", nullptr, nullptr},
-        {"dropped", "drop", "", nullptr, nullptr},
+        {"empty reply", "200", "", kNoIdentifier, nullptr},
+        {"zero byte first", "200", "\\x00AB", kNoIdentifier, nullptr},
+        {"status 500", "500", "Xy12", kGatewayUnreachable, nullptr},
+        {"dropped", "drop", "", kGatewayUnreachable, nullptr},
+        {"silent", "silent", "", kGatewayUnreachable, nullptr},
     };
     for (const Case& c : cases) {
+        SetAccountValue("ID", "");
         SetAccountValue("Psw", "");
         sink.messages.clear();
         gateway.ClearRequests();
@@ -135,6 +144,8 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         std::string email, identifier;
         ReadGatewayLogin(email, identifier);
         EXPECT_EQ(identifier, c.identifier ? c.identifier : "") << c.name;
+        EXPECT_EQ(email, c.identifier ? "jean.dupont@exemple.fr" : "") << c.name;
+        EXPECT_EQ(model.fields.password, c.identifier ? c.identifier : "") << c.name;
         EXPECT_EQ(gateway.Requests().size(), c.identifier ? 2u : 1u) << c.name << ": notified only after a creation";
     }
 }
@@ -204,11 +215,50 @@ TEST_F(GatewayRequestsTest, RefreshShowsTheCountersAndQuestionMarksOnFailure)
     gateway.SetRules({{"solde=o", "200", "120;1;4;"}});
     model.OnRefresh();
     EXPECT_EQ(model.letterCounter, "2 courriers");
+    EXPECT_TRUE(sink.messages.empty());
     gateway.SetRules({{"solde=o", "500", ""}});
     model.OnRefresh();
     EXPECT_EQ(model.smsCounter, "(?) sms");
     EXPECT_EQ(model.letterCounter, "(?) courrier");
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kGatewayUnreachable}) << "the counters are not left unexplained";
+}
+
+// "Annuler" in the wait window while the gateway is silent: no account, no
+// notification, the counters as they were, and nothing to read.
+TEST_F(GatewayRequestsTest, ACancelledWaitLeavesTheAccountAndTheCountersAsTheyWere)
+{
+    if (!NeedGateway())
+        return;
+    Subscribe();
+    CSubscriptionModel refreshed;
+    refreshed.Load();
+    gateway.SetRules({{"solde=o", "200", "120;1;3;"}});
+    refreshed.OnRefresh();
+    SetAccountValue("Psw", "");
+    SetGatewaySetting("DelaiTotal", "60");
+    gateway.SetRules({{"", "silent", ""}});
+    gateway.ClearRequests();
+    // Cancels once the request has reached the gateway (each one it sees).
+    std::size_t seen = 0;
+    const GatewayWaiter previous = SetGatewayWaiter([this, &seen](CGatewayExchange& exchange) {
+        ++seen;
+        for (int i = 0; i < 500 && gateway.Requests().size() < seen; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        exchange.Cancel();
+    });
+    CSubscriptionModel created = FilledModel();
+    created.OnCreateAccount();
+    EXPECT_EQ(created.fields.password, "");
+    EXPECT_FALSE(created.topUpEnabled);
+    EXPECT_FALSE(IsSubscribed());
+    Subscribe();
+    refreshed.OnRefresh();
+    SetGatewayWaiter(previous);
+
+    EXPECT_EQ(refreshed.smsCounter, "120 sms");
+    EXPECT_EQ(refreshed.letterCounter, "1 courrier");
     EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(gateway.Requests().size(), 2u) << "the creation and the credits, never the notification";
 }
 
 TEST_F(GatewayRequestsTest, NoRequestWithoutALogin)

@@ -233,6 +233,29 @@ TEST_F(MailingModelTest, SmsToTheCheckedResultsTellsWhoWasLeftOut)
     EXPECT_NE(requests[1].path.find("numero=0633333333&message=Promo"), std::string::npos);
 }
 
+// A gateway that refuses the connection: the credits not read are asked at
+// "Continuer", the user is told, no count follows and the dialog stays open.
+TEST_F(MailingModelTest, AnUnreachableGatewayKeepsTheDialogOpenWithoutCounts)
+{
+    tvtest::RefusedGateway refusing;
+    ASSERT_TRUE(refusing.Ready());
+    SetGatewaySetting("HoteSms", refusing.Url());
+    Subscribe();
+    std::vector<MailingRow> rows(2);
+    rows[0].mobile = "0611111111";
+    rows[1].mobile = "0622222222";
+    MailingResults results(rows, kReperageCompanies);
+    CMailingModel sms(-1, kMessageSms, &results.set);
+    sms.Init();
+    EXPECT_EQ(sms.credits, -1);
+    sms.text = "Promo";
+    sms.OnTextChange();
+    ASSERT_TRUE(sms.continueEnabled);
+    EXPECT_EQ(sms.OnOK(), CMailingModel::OkResult::StayOpen);
+    EXPECT_EQ(sink.messages, (std::vector<std::string>{kGatewayUnreachable, kGatewayUnreachable}));
+    EXPECT_EQ(sms.text, "Promo");
+}
+
 TEST_F(MailingModelTest, EmailBatchesFollowTheSplitAndSkipBadAddresses)
 {
     auto rows = tvtest::CheckedCompanies(13, {4});

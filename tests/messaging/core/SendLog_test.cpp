@@ -1,11 +1,14 @@
 // The send log file and the tracking dialog's model over it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "messaging/core/SendLog.h"
 #include "messaging/core/SendTrackingModel.h"
+#include "shell/controls/core/FileMessages.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/MessagingFixture.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +84,38 @@ TEST_F(SendLogTest, SomethingUnreadableInTheLogsPlaceIsLeftAlone)
     EXPECT_EQ(model.Count(), 0);
     model.OnClose(); // the rename fails: nothing changes
     EXPECT_TRUE(fs::is_directory(SendLogPath() / "inside"));
+}
+
+// A log that cannot be written (a full disk): the user is told, naming the
+// file, and the log there stays byte for byte.
+TEST_F(SendLogTest, AFullDiskKeepsTheLogAndSaysSo)
+{
+    AppendSendLog(100, 1, kMessageFax, "/a.pdf");
+    const std::string before = LogBytes();
+    ASSERT_TRUE(sink.messages.empty());
+    {
+        tvtest::FullDisk full;
+        EXPECT_FALSE(AppendSendLog(200, 2, kMessageLetter, "/b.pdf"));
+    }
+    EXPECT_EQ(LogBytes(), before);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{std::string(kSendLogNotSaved) + "\n" +
+                                                      FileWriteFailedText(SendLogPath().string(), ENOSPC)});
+}
+
+// A named pipe in the log's place: read as unreadable, never waited on, never replaced.
+TEST_F(SendLogTest, APipeInTheLogsPlaceIsNeverWaitedOn)
+{
+    tvtest::MakeFifo(SendLogPath().string());
+    std::vector<SendLogRecord> records;
+    SendLogState state = SendLogState::Valid;
+    bool appended = true;
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(SendLogPath().string(), [&] {
+        appended = AppendSendLog(100, 1, kMessageFax, "/a.pdf");
+        state = ReadSendLog(records);
+    }));
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(state, SendLogState::Unreadable);
+    EXPECT_TRUE(fs::is_fifo(SendLogPath()));
 }
 
 TEST_F(SendLogTest, DamagedLogsGiveTheEntriesTheyHold)

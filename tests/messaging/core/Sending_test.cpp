@@ -85,16 +85,22 @@ TEST_F(SendingTest, SmsJobsCountAcceptedRefusedAndUnansweredRequests)
         bool answer;
         int sent, refused, requests, creditsAfter;
         std::size_t messages;
+        bool unreachable; // the last message says the gateway did not answer
     } cases[] = {
-        {"all refused", {{"", "200", "79"}}, 2, 400, 100, true, 0, 6, 6, 100, 0},
-        {"status 500 counts neither", {{"", "500", "80"}}, 2, 10, 100, true, 0, 0, 2, 100, 0},
-        {"credits for less than one message", {{"", "200", "80"}}, 2, 200, 1, true, 0, 0, 0, 1, 1},
-        {"no credit count", {{"", "200", "80"}}, 2, 10, -1, true, 0, 0, 0, -1, 1},
-        {"question answered No", {{"", "200", "80"}}, 3, 10, 2, false, 0, 0, 0, 2, 0},
-        {"empty text", {{"", "200", "80"}}, 2, 0, 10, true, 0, 0, 0, 10, 0},
+        {"all refused", {{"", "200", "79"}}, 2, 400, 100, true, 0, 6, 6, 100, 0, false},
+        {"status 500 counts neither", {{"", "500", "80"}}, 2, 10, 100, true, 0, 0, 2, 100, 1, true},
+        {"one answered among status 500", {{"numero=600000001", "200", "80"}, {"", "500", "80"}}, 2, 10, 100, true,
+         1, 0, 2, 99, 0, false},
+        {"credits for less than one message", {{"", "200", "80"}}, 2, 200, 1, true, 0, 0, 0, 1, 1, false},
+        {"no credit count", {{"", "200", "80"}}, 2, 10, -1, true, 0, 0, 0, -1, 1, false},
+        {"question answered No", {{"", "200", "80"}}, 3, 10, 2, false, 0, 0, 0, 2, 0, false},
+        {"empty text", {{"", "200", "80"}}, 2, 0, 10, true, 0, 0, 0, 10, 0, false},
         {"connection dropped: the job stops",
-         {{"numero=600000001", "drop", ""}, {"", "200", "80"}}, 3, 10, 10, true, 1, 0, 2, 9, 0},
-        {"gateway too slow: the job stops", {{"", "200", "80", 3500}}, 3, 10, 10, true, 0, 0, 1, 10, 0},
+         {{"numero=600000001", "drop", ""}, {"", "200", "80"}}, 3, 10, 10, true, 1, 0, 2, 9, 1, true},
+        {"gateway too slow: the job stops after one time-out", {{"", "200", "80", 3500}}, 3, 10, 10, true, 0, 0, 1,
+         10, 1, true},
+        {"gateway silent: the job stops after one time-out", {{"", "silent", ""}}, 3, 10, 10, true, 0, 0, 1, 10, 1,
+         true},
     };
     for (const Case& c : cases) {
         gateway.ClearRequests();
@@ -107,7 +113,10 @@ TEST_F(SendingTest, SmsJobsCountAcceptedRefusedAndUnansweredRequests)
         EXPECT_EQ(refused, c.refused) << c.name;
         EXPECT_EQ(credits, c.creditsAfter) << c.name;
         EXPECT_EQ(static_cast<int>(gateway.Requests().size()), c.requests) << c.name;
-        EXPECT_EQ(sink.messages.size(), c.messages) << c.name;
+        ASSERT_EQ(sink.messages.size(), c.messages) << c.name;
+        if (c.unreachable) {
+            EXPECT_EQ(sink.messages.back(), kGatewayUnreachable) << c.name;
+        }
     }
     EXPECT_TRUE(Log().empty()) << "SMS are never logged";
 }
@@ -208,6 +217,22 @@ TEST_F(SendingTest, AFaxWhoseMailFailedIsNeitherDialledNorChargedNorLogged)
     EXPECT_TRUE(gateway.Requests().empty());
     EXPECT_TRUE(Log().empty());
     EXPECT_FALSE(sink.messages.empty()) << "the mail layer says why";
+}
+
+TEST_F(SendingTest, AFaxWhoseGatewayRefusesTheConnectionIsToldAndNotLogged)
+{
+    if (!StartSmtp("open"))
+        GTEST_SKIP() << kNoSmtp;
+    tvtest::RefusedGateway refusing;
+    ASSERT_TRUE(refusing.Ready());
+    SetGatewaySetting("HoteFax", refusing.Url());
+    std::string numbers = "0611111111;0622222222";
+    int credits = 5, sent = 9, refused = 9, sendTime = 0;
+    EXPECT_EQ(SendFax(numbers, document, credits, sent, refused, sendTime), 0);
+    EXPECT_EQ(sent + refused, 0);
+    EXPECT_EQ(credits, 5);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kGatewayUnreachable});
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(SendingTest, FaxJobsAreNeverCutToFitTheCredits)

@@ -193,7 +193,7 @@ TEST_F(MessageDialogsTest, WithoutAnAccountTheAccountDialogRunsBeforeTheComposeD
     EXPECT_EQ(closer.Titles()[0], "Inscription au service sms, fax et courrier");
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0],
-              "Vous n'\xEAtes pas inscrit au sevice sms / fax / courrier. Veuillez vous inscrire en ligne...");
+              "Vous n'\xEAtes pas inscrit au service sms / fax / courrier. Veuillez vous inscrire en ligne...");
 }
 
 TEST_F(MessageDialogsTest, TheMailingDialogOpensOnTheSelectionOrTheCheckedResults)

@@ -131,6 +131,23 @@ TEST_F(StreetSearchTest, SetAddressLeavesANumberOfZeroOrLessEmpty)
     EXPECT_EQ(search.Fields().number, "12");
 }
 
+// 21300 is shared by three communes: the look-up narrows by the name to the
+// département, which must not replace the code the user typed.
+TEST_F(StreetSearchTest, ATypedPostCodeIsNeverCut)
+{
+    const struct {
+        const char* postCode;
+        const char* town;
+        const char* street;
+    } cases[] = {{"21300", "Chenove", "rue de la Gare"}, {"21300", "Chenove", ""}, {"21000", "Dijon", ""}};
+    for (const auto& c : cases) {
+        search.SetAddress("France", c.town, c.postCode, 0, c.street);
+        ScriptedAnswers answers({});
+        EXPECT_GE(search.RunClick(kExactSearch, answers), 1) << c.postCode << " " << c.town;
+        EXPECT_EQ(search.Fields().postCode, c.postCode) << c.town << " " << c.street;
+    }
+}
+
 struct EnabledCase {
     const char* name;
     StreetAddressFields fields;

@@ -19,6 +19,7 @@
 #include "sources/addressbook/AddressBook.h"
 #include "tests/shell/contactbase/ProgramWithBase.h"
 #include "tests/support/FakeProgram.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/ModalCloser.h"
 
 namespace {
@@ -413,6 +414,34 @@ TEST_F(ContactsPageTest, ACompanyBecomesAContactOnlyWithAnEmailAndATitle)
         if (tvtest::ReadFileBytes(entry.path().string()).find("garage@carnot.fr") != std::string::npos)
             fs::remove(entry.path());
     Press(CContactsPanel::kReloadButton);
+    EXPECT_EQ(book->GetCount(), before);
+}
+
+// A card that cannot be written (a full disk) is said so, and the dialog
+// comes back with what was typed until the user gives up.
+TEST_F(ContactsPageTest, ANewContactThatCannotBeWrittenComesBackToTheDialog)
+{
+    const int before = book->GetCount();
+    std::vector<ContactRecord> offered;
+    page->SetContactEditor([&offered](ContactRecord& record, int) {
+        offered.push_back(record);
+        if (offered.size() > 1)
+            return false;
+        SetContactField(record.title, "Mme Durand");
+        SetContactField(record.email, "durand@exemple.fr");
+        return true;
+    });
+    {
+        tvtest::FullDisk full;
+        page->RunCommand(contacts::kNewContact);
+    }
+    page->SetContactEditor({});
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_STREQ(offered[1].title, "Mme Durand");
+    EXPECT_STREQ(offered[1].email, "durand@exemple.fr");
+    ASSERT_EQ(sink.said.size(), 1u);
+    EXPECT_EQ(sink.said[0].rfind(std::string(kContactNotSaved) + "\nLe fichier " + s_cards, 0), 0u) << sink.said[0];
+    EXPECT_NE(sink.said[0].find("le disque est plein"), std::string::npos);
     EXPECT_EQ(book->GetCount(), before);
 }
 

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
+#include "shell/controls/core/FileMessages.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TestSupport.h"
 
@@ -54,6 +59,30 @@ TEST(ReperageExport, UnwritablePathIsReported)
     EXPECT_FALSE(ExportReperageToFile(f.set, nullptr, dir.file("absent/export.csv"), &sink));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], "Echec ouverture fichier cible.");
+}
+
+// On a full disk neither a new export nor an old one is left cut short:
+// the user is told, and what was there stays byte for byte.
+TEST(ReperageExport, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    ReperageSetFixture f;
+    f.CheckedContacts(200);
+    ASSERT_GT(FormatReperageExport(f.set, nullptr).size(), 4096u);
+    const std::string old = "KM;NOM;\r\n1.00;Ancien;\r\n";
+    tvtest::TempDir dir;
+    const std::string replaced = dir.file("export.csv"), created = dir.file("nouveau.csv");
+    tvtest::WriteFileBytes(replaced, old);
+    tvtest::RecordingSink sink;
+    {
+        tvtest::FullDisk full(4096);
+        EXPECT_FALSE(ExportReperageToFile(f.set, nullptr, replaced, &sink));
+        EXPECT_FALSE(ExportReperageToFile(f.set, nullptr, created, &sink));
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(replaced), old);
+    EXPECT_FALSE(std::filesystem::exists(created));
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[0], "Le fichier " + replaced + " n'a pas pu \xEAtre \xE9" "crit : le disque est plein.");
+    EXPECT_EQ(sink.messages[1], FileWriteFailedText(created, ENOSPC));
 }
 
 } // namespace

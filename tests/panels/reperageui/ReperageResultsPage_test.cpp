@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include <wx/bitmap.h>
@@ -25,7 +26,9 @@
 #include "shell/controls/OwnerDrawPopup.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/shell/controls/GuiTestApp.h"
+#include "shell/controls/core/FileMessages.h"
 #include "tests/support/FakeProgram.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TestSupport.h"
 
@@ -119,12 +122,23 @@ TEST_F(ReperageResultsPageTest, ExportReadBack)
     page->ShowResults(&f.set, false);
     tvtest::TempDir dir;
     ASSERT_TRUE(page->ExportTo(dir.file("sortie.txt")));
-    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("sortie.txt")),
+    const std::string written = tvtest::ReadFileBytes(dir.file("sortie.txt"));
+    EXPECT_EQ(written,
               "KM;NOM;SOCIETE;TELEPHONE;FAX;MOBILE;MESSAGERIE;ADRESSE;CP;VILLE;PAYS;\r\n"
               "2.00;B\xE9rard;;;;;b@example.fr;1 rue Haute;21000;Dijon;FRANCE;\r\n");
     EXPECT_FALSE(page->ExportTo(dir.file("absent/sortie.txt")));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], "Echec ouverture fichier cible.");
+
+    // A full disk: the page says so and the export there stays whole.
+    f.set.GetAt(1)->checked = 1;
+    {
+        tvtest::FullDisk full;
+        EXPECT_FALSE(page->ExportTo(dir.file("sortie.txt")));
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("sortie.txt")), written);
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[1], FileWriteFailedText(dir.file("sortie.txt"), ENOSPC));
 }
 
 TEST_F(ReperageResultsPageTest, PrintoutOfTwoPagesToFiles)
@@ -275,6 +289,33 @@ TEST_F(ReperageResultsPageTest, ACompanySavedAsAnAddressBookContact)
     EXPECT_STREQ(book.GetContact(0)->email, "g@example.fr");
     EXPECT_STREQ(book.GetContact(0)->home.town, "Beaune");
     EXPECT_STREQ(book.GetContact(0)->office.town, "Dijon");
+
+    // A card that cannot be written (a full disk): the user is told, and the
+    // dialog comes back with what was typed until the user gives up.
+    runs = 0;
+    std::string townSeen;
+    page->SetContactDialogRunner([&](CPointPropertiesDialog& dialog) {
+        dialog.Tabs()->SetSelection(CPointPropertiesDialog::kHomeTab);
+        auto* town = dialog.Field(CPointPropertiesDialog::kHomeTab, CPointPropertiesDialog::kTownId);
+        if (++runs == 1) {
+            town->SetValue("Chablis");
+            return dialog.Accept() ? wxID_OK : wxID_CANCEL;
+        }
+        townSeen = tvc::FromWx(town->GetValue());
+        return wxID_CANCEL;
+    });
+    {
+        tvtest::FullDisk full;
+        page->GetEventHandler()->ProcessEvent(save);
+    }
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(townSeen, "Chablis");
+    ASSERT_EQ(sink.messages.size(), 3u);
+    EXPECT_EQ(sink.messages.back().rfind(std::string(kContactNotSaved) + "\nLe fichier " + cards.str(), 0), 0u)
+        << sink.messages.back();
+    EXPECT_NE(sink.messages.back().find("le disque est plein"), std::string::npos);
+    EXPECT_EQ(book.GetCount(), 1);
+    EXPECT_EQ(created, 1);
 }
 
 TEST_F(ReperageResultsPageTest, EmailBatchesReachTheMailClient)

@@ -15,6 +15,7 @@
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
+#include "routing/panel/RoutePictures.h"
 #include "routing/ui/RouteOptionsPage.h"
 #include "routing/ui/RoutePanel.h"
 #include "routing/ui/RoadBookPage.h"
@@ -295,25 +296,29 @@ TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
         int page;
         std::function<wxWindow*()> parent;
         int id;
-        unsigned picture;
+        tvc::Pixmap picture;
     };
+    using actionpictures::DrawActionPicture;
     CReperagePanel* reperage = side->Reperage();
     const Button buttons[] = {
         {"couleur du cercle", kReperagePanelPage, [&] { return reperage->Results(); }, 1127,
-         actionpictures::kCircleColour},
-        {"imprimer", kReperagePanelPage, [&] { return reperage->Results(); }, 1233, actionpictures::kPrint},
-        {"exporter", kReperagePanelPage, [&] { return reperage->Results(); }, 1124, actionpictures::kExport},
-        {"supprimer", kReperagePanelPage, [&] { return reperage->Results(); }, 1126, actionpictures::kClearResults},
+         DrawActionPicture(actionpictures::kCircleColour, 16)},
+        {"imprimer", kReperagePanelPage, [&] { return reperage->Results(); }, 1233,
+         DrawActionPicture(actionpictures::kPrint, 16)},
+        {"exporter", kReperagePanelPage, [&] { return reperage->Results(); }, 1124,
+         DrawActionPicture(actionpictures::kExport, 16)},
+        {"supprimer", kReperagePanelPage, [&] { return reperage->Results(); }, 1126,
+         DrawActionPicture(actionpictures::kClearResults, 16)},
         {"nouveau contact", kReperagePanelPage, [&] { return reperage->Results(); }, 1119,
-         actionpictures::kNewContact},
+         DrawActionPicture(actionpictures::kNewContact, 16)},
         {"message au client", kStatisticsPage, [&] { return stats->ClientsPage(); }, CClientStatsPage::kMailClient,
-         actionpictures::kMailClient},
+         DrawActionPicture(actionpictures::kMailClient, 16)},
         {"message aux voisins", kStatisticsPage, [&] { return stats->ClientsPage(); },
-         CClientStatsPage::kMailNeighbours, actionpictures::kMailNeighbours},
+         CClientStatsPage::kMailNeighbours, DrawActionPicture(actionpictures::kMailNeighbours, 16)},
         {"carnet d'adresses", kContactsPanelPage, [&] { return side->Contacts(); }, CContactsPanel::kReloadButton,
-         actionpictures::kReloadContacts},
+         DrawActionPicture(actionpictures::kReloadContacts, 16)},
         {"feuille de route", kRoutePage, [&] { return side->Route()->RoadBook(); }, CRoadBookPage::kPrintId,
-         actionpictures::kPrint},
+         routepictures::DrawRoutePicture(routepictures::kPrintIcon, 16)},
     };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -330,7 +335,7 @@ TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
         ASSERT_TRUE(WaitFor([&] { return button->IsShownOnScreen(); }));
         EXPECT_FALSE(button->GetToolTipText().IsEmpty());
         Pump(100);
-        EXPECT_GE(PictureShown(OnScreen(button), actionpictures::DrawActionPicture(b.picture, 16)), 0.8);
+        EXPECT_GE(PictureShown(OnScreen(button), b.picture), 0.8);
 
         // Beside it, the same button with a letter for its picture: the
         // probe tells the two apart.
@@ -340,7 +345,7 @@ TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
         letter->SetNormalLook(button->State().Look(SkinState::Normal).face, tvc::kBlack);
         letter->Raise();
         Pump(100);
-        EXPECT_LT(PictureShown(OnScreen(letter), actionpictures::DrawActionPicture(b.picture, 16)), 0.3);
+        EXPECT_LT(PictureShown(OnScreen(letter), b.picture), 0.3);
         letter->Destroy();
     }
 }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/stats/AreaStatistics.h"
+#include "shell/controls/core/FileMessages.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/GeoTestMapFolder.h"
 #include "tests/support/LocatingFixtures.h"
 #include "tests/support/RecordingSink.h"
@@ -222,6 +225,23 @@ TEST_F(StatisticsExport, DisplayLinesNameTheCountryTheTownsAndTheOutsideTotals)
     EXPECT_EQ(lines.GetLine(7), nullptr);
     lines.BuildDisplayLines(stats, 5, namer);
     EXPECT_EQ(lines.GetCount(), 0) << "a new build frees the old lines";
+}
+
+// On a full disk the file there stays whole, and the message says it could
+// not be written (naming it), not that it could not be opened.
+TEST_F(StatisticsExport, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    Add(geotest::kDijon, 3);
+    tvtest::TempDir dir;
+    const std::string path = dir.file("s.csv");
+    tvtest::WriteFileBytes(path, "ancien");
+    tvtest::RecordingSink sink;
+    {
+        tvtest::FullDisk full;
+        EXPECT_FALSE(ExportStatisticsToFile(stats, 2, path, false, namer, &sink));
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(path), "ancien");
+    EXPECT_EQ(sink.messages, std::vector<std::string>{FileWriteFailedText(path, ENOSPC)});
 }
 
 } // namespace

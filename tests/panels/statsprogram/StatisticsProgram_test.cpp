@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,7 @@
 #include "shell/frame/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/controls/OwnerDrawPopup.h"
+#include "shell/controls/core/FileMessages.h"
 #include "shell/controls/core/OwnerDrawMenu.h"
 #include "shell/view/MapPrintout.h"
 #include "shell/view/MapTooltipDialog.h"
@@ -47,7 +49,9 @@
 #include "tests/sources/salesfolder/SalesFixtures.h"
 #include "tests/support/BackBufferPixel.h"
 #include "tests/support/FakeProgram.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/MapFolderView.h"
+#include "tests/support/RecordingSink.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
@@ -375,6 +379,24 @@ TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
         EXPECT_LT(coteDor, rhone);
         EXPECT_NE(text.find("C\xF4te-d'Or"), std::string::npos) << "Windows-1252 names";
     }
+    // On a full disk the export there stays whole and the panel names it.
+    const std::string kept = tvtest::ReadFileBytes(s_dir->file("clients.txt"));
+    stats->SetExportChooser([&](std::string& path, int& filter, bool& descending) {
+        path = s_dir->file("clients.txt");
+        filter = 0;
+        descending = true;
+        return true;
+    });
+    tvtest::RecordingSink said;
+    stats->SetMessageSink(&said);
+    {
+        tvtest::FullDisk full;
+        RightClick(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+        ASSERT_TRUE(view->ContextPopup()->Choose(kExportStatisticsItem));
+    }
+    stats->SetMessageSink(nullptr);
+    EXPECT_EQ(tvtest::ReadFileBytes(s_dir->file("clients.txt")), kept);
+    EXPECT_EQ(said.messages, std::vector<std::string>{FileWriteFailedText(s_dir->file("clients.txt"), ENOSPC)});
     stats->SetExportChooser({});
     EXPECT_NE(tvtest::ReadFileBytes(s_dir->file("clients.csv")).find(";3;75.00%;\r\n"), std::string::npos);
 

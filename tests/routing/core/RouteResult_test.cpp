@@ -73,8 +73,8 @@ TEST(RouteLeg, ComputesALegAndForgetsTheSelectionsSegmentsAfterIt)
         EXPECT_EQ(s, nullptr); // the selection that held them is gone
     ASSERT_EQ(result.GetInstructionCount(), 3);
     EXPECT_FLOAT_EQ(result.GetInstruction(2)->totalDistance, 760);
-    EXPECT_STREQ(result.startLabel, "12 Rue  Haute  (Dijon)");
-    EXPECT_STREQ(result.endLabel, "Rue  Basse  (Dijon)");
+    EXPECT_STREQ(result.startLabel, "12 Rue Haute (Dijon)");
+    EXPECT_STREQ(result.endLabel, "Rue Basse (Dijon)");
     EXPECT_EQ(steps.back(), "D\xE9" "chargement du r\xE9seau routier...");
     EXPECT_EQ(polyline.size(), 6u);
 
@@ -85,6 +85,33 @@ TEST(RouteLeg, ComputesALegAndForgetsTheSelectionsSegmentsAfterIt)
     EXPECT_EQ(ComputeRouteLeg(net.Geocoder(), from, to, emergency, refused, polyline, nullptr), kRouteNoDeparture);
     EXPECT_EQ(refused.GetInstructionCount(), 0);
     EXPECT_TRUE(polyline.empty());
+}
+
+// The street-type words carry their own blank: the label keeps single blanks
+// and glues a word that ends in an apostrophe to the name.
+TEST(RouteLabel, SingleBlanksAndNoEmptyBrackets)
+{
+    const struct {
+        const char* name;
+        int32_t number;
+        const char* before;
+        const char* street;
+        const char* after;
+        const char* locality;
+        const char* label;
+    } cases[] = {
+        {"numbered street", 29, "Rue ", "de Rivoli", "", "Paris", "29 Rue de Rivoli (Paris)"},
+        {"no number", 0, "Rue ", "de Rivoli", "", "Paris", "Rue de Rivoli (Paris)"},
+        {"type word after", 0, "", "Grande", " Rue", "Villeneuve", "Grande Rue (Villeneuve)"},
+        {"apostrophe", 3, "Avenue d'", "Italie", "", "Paris", "3 Avenue d'Italie (Paris)"},
+        {"road number only", 0, "", "D 86", "", "Mende", "D 86 (Mende)"},
+        {"no locality", 12, "Rue ", "Haute", "", "", "12 Rue Haute"},
+        {"blank locality", 0, "Rue ", "Haute", "", "  ", "Rue Haute"},
+        {"blanks inside", 0, "Rue  ", " du  Bac ", "", " Paris ", "Rue du Bac (Paris)"},
+        {"nothing", 0, "", "", "", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatRouteLabel(c.number, c.before, c.street, c.after, c.locality), c.label) << c.name;
 }
 
 TEST(RouteOptions, MasksAndCosts)

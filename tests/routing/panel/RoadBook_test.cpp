@@ -136,6 +136,118 @@ TEST(RoadBookText, RowsTotalsAndOptionsOverTheLegs)
     EXPECT_EQ(RoadBookOptionsLine(legs[0]).rfind("Options :  V\xE9hicule :  Vit.Maxi", 0), 0u) << "no word out of range";
 }
 
+// A line of no length is merged into its neighbour: no "0 m" line is left
+// but that of a route of no length, and the totals stay whole.
+TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
+{
+    struct Expected {
+        int code;
+        const char* name; // column 1
+        float distance, time, totalDistance;
+    };
+    const RouteInstruction kArrive = Line("", "Arriv\xE9" "e", -1, -1, 0, 0, kArrival);
+    const struct {
+        const char* name;
+        std::vector<RouteInstruction> lines; // without the arrival
+        std::vector<Expected> merged;        // likewise
+    } cases[] = {
+        {"departure on a junction",
+         {Line("", "Route vers la D 86", 0, 0, 0, 0, 1), Line("D 86", "", 5000, 300, 0, 0, 3)},
+         {{3, "D 86", 5000, 300, 0}}},
+        {"link of no length between two roads",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("", "Route vers la D 86", 1.5f, 0.2f, 1000, 60, 2),
+          Line("D 86", "", 2000, 120, 1001.5f, 60.2f, 3)},
+         {{1, "D 1", 1000, 60, 0}, {4, "D 86", 2001.5f, 120.2f, 1000}}},
+        {"arrival on a junction",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("D 2", "", 1, 0.1f, 1000, 60, 10)},
+         {{1, "D 1", 1001, 60.1f, 0}}},
+        {"two in a row", {Line("", "Route vers : Rue Haute", 0, 0, 0, 0, 1), Line("", "Route vers : Rue Haute", 1, 0, 0, 0, 2),
+                          Line("", "Rue Haute", 700, 50, 1, 0, 3)},
+         {{4, "Rue Haute", 701, 50, 0}}},
+        {"two turns add up past a half turn",
+         {Line("D 1", "", 800, 40, 0, 0, 1), Line("", "Route vers la D 2", 0, 0, 800, 40, 9),
+          Line("D 2", "", 900, 45, 800, 40, 3)},
+         {{1, "D 1", 800, 40, 0}, {15, "D 2", 900, 45, 800}}},
+        {"entering the motorway is the manoeuvre",
+         {Line("D 1", "", 800, 40, 0, 0, 1), Line("", "Route vers la A 6", 0, 0, 800, 40, 3),
+          Line("A 6", "", 9000, 300, 800, 40, kEnterMotorway)},
+         {{1, "D 1", 800, 40, 0}, {kEnterMotorway, "A 6", 9000, 300, 800}}},
+        {"entering a roundabout is the manoeuvre",
+         {Line("D 1", "", 800, 40, 0, 0, 1), Line("", "Rond-Point : prendre la D 3", 0, 0, 800, 40, kEnterRoundabout),
+          Line("D 3", "", 600, 30, 800, 40, 2)},
+         {{1, "D 1", 800, 40, 0}, {kEnterRoundabout, "D 3", 600, 30, 800}}},
+        {"a route of no length keeps its line", {Line("", "Rue Haute", 0, 0, 0, 0, 1)}, {{1, "Rue Haute", 0, 0, 0}}},
+        {"lines with a length stay", {Line("", "Rue Haute", 2, 1, 0, 0, 1), Line("D 1", "", 5, 1, 2, 1, 2)},
+         {{1, "Rue Haute", 2, 1, 0}, {2, "D 1", 5, 1, 2}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<RouteInstruction> lines = c.lines;
+        lines.push_back(kArrive);
+        MergeEmptyLines(lines);
+        ASSERT_EQ(lines.size(), c.merged.size() + 1) << c.name;
+        EXPECT_EQ(lines.back().code, kArrival) << c.name;
+        for (size_t i = 0; i < c.merged.size(); ++i) {
+            const Expected& e = c.merged[i];
+            EXPECT_EQ(lines[i].code, e.code) << c.name << " line " << i;
+            EXPECT_EQ(RoadBookRoadName(lines[i]), e.name) << c.name << " line " << i;
+            EXPECT_FLOAT_EQ(lines[i].distance, e.distance) << c.name << " line " << i;
+            EXPECT_FLOAT_EQ(lines[i].time, e.time) << c.name << " line " << i;
+            EXPECT_FLOAT_EQ(lines[i].totalDistance, e.totalDistance) << c.name << " line " << i;
+        }
+    }
+}
+
+// The merged line starts where the line of no length did.
+TEST(RoadBookText, AMergedLineStartsAtTheEmptyOnesPoint)
+{
+    std::vector<RouteInstruction> lines = {Line("", "Route vers la D 86", 0, 0, 0, 0, 1),
+                                           Line("D 86", "", 5000, 300, 0, 0, 3),
+                                           Line("", "Arriv\xE9" "e", -1, -1, 5000, 300, kArrival)};
+    lines[0].x = 3.5f;
+    lines[0].y = 44.5f;
+    lines[0].segmentIndex = 0;
+    lines[1].x = 3.6f;
+    lines[1].segmentIndex = 1;
+    MergeEmptyLines(lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].x, 3.5f);
+    EXPECT_EQ(lines[0].y, 44.5f);
+    EXPECT_EQ(lines[0].segmentIndex, 0);
+    EXPECT_EQ(RoadBookCellText(lines[0], 2), "5.0 km");
+}
+
+// The figures keep their widths; the name fills the list, and the list's
+// right edge falls between two columns (the chrono, then the counter, are
+// reached by scrolling) so that no title or value is cut.
+TEST(RoadBookText, ColumnsFillTheListWithoutCuttingOne)
+{
+    const std::array<int, 6> needed = {20, 0, 54, 60, 78, 64};
+    const struct {
+        const char* name;
+        int width;
+        int nameWidth;
+        int inView; // columns whose widths add up to the list's width
+    } cases[] = {
+        {"wide: all six", 500, 224, 6},       {"just wide enough for all", 396, 120, 6},
+        {"the chrono scrolled", 380, 168, 5}, {"the side panel: four", 281, 147, 4},
+        {"narrow: the name gives way", 160, 40, 0}, {"name as narrow as it goes", 174, 40, 4},
+    };
+    for (const auto& c : cases) {
+        const std::array<int, 6> w = RoadBookColumnWidths(c.width, needed, 120);
+        EXPECT_EQ(w[1], c.nameWidth) << c.name;
+        for (size_t k = 0; k < w.size(); ++k)
+            if (k != 1)
+                EXPECT_EQ(w[k], needed[k]) << c.name << " column " << k;
+        int sum = 0, edge = 0;
+        for (size_t k = 0; k < w.size(); ++k) {
+            sum += w[k];
+            if (sum == c.width)
+                edge = static_cast<int>(k) + 1;
+        }
+        EXPECT_EQ(edge, c.inView) << c.name;
+    }
+}
+
 TEST(RoadBookPrint, PaginationKeepsAtLeastOneRowOnAShortPage)
 {
     RoadBookPrintState s;

@@ -59,7 +59,11 @@ struct FakeSearch {
                 return static_cast<int>(kRouteCancelled);
             if (error == kRouteOk) {
                 polyline = {5, 47, 5.01f, 47, 5.02f, 47};
+                // Two roads of 760 m and the arrival.
                 result.instructions.resize(3);
+                result.instructions[0].distance = result.instructions[1].distance = 760;
+                result.instructions[2].code = kArrival;
+                result.instructions[2].distance = -1;
                 result.instructions[2].totalTime = 90;
             }
             return error;
@@ -270,8 +274,8 @@ TEST_F(RoutePanelModelTest, TheRealSearchNamesBothEnds)
     options.maxSpeed = "90";
     model->Compute(options, host);
     ASSERT_TRUE(model->RouteComputed()) << ::testing::PrintToString(host.log);
-    EXPECT_STREQ(model->Result().startLabel, "12 Rue  Haute  ()");
-    EXPECT_STREQ(model->Result().endLabel, "Rue  Basse  ()");
+    EXPECT_STREQ(model->Result().startLabel, "12 Rue Haute");
+    EXPECT_STREQ(model->Result().endLabel, "Rue Basse");
     const RoadBookLegs legs = model->Legs();
     ASSERT_GT(legs.RowCount(), 0);
     EXPECT_EQ(legs.Row(legs.RowCount() - 1)->code, kArrival);

@@ -86,7 +86,7 @@ TEST(RoutePictures, ManoeuvresOfDifferentMeaningDiffer)
 TEST(RoutePictures, PanelPicturesAreDrawnAndDistinct)
 {
     const unsigned ids[] = {kStepIcon, kOptionsTabIcon, kRoadBookTabIcon, kStepsTabIcon, kClearIcon,
-                            kReverseIcon, kDeleteIcon,   kDownIcon,        kUpIcon};
+                            kReverseIcon, kDeleteIcon,   kDownIcon,        kUpIcon,          kPrintIcon};
     for (unsigned a : ids) {
         const tvc::Pixmap pa = DrawRoutePicture(a, 16);
         EXPECT_GT(Drawn(pa), 16) << "picture " << a;

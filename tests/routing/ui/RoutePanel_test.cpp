@@ -22,6 +22,7 @@
 #include "panels/ui/addresssearch/StreetSearchPage.h"
 #include "routing/panel/RoutePanelLayout.h"
 #include "routing/panel/RoutePictures.h"
+#include "shell/viewcore/MapContextMenu.h"
 #include "routing/ui/RoadBookPage.h"
 #include "routing/ui/RouteOptionsPage.h"
 #include "routing/ui/RouteProgressDialog.h"
@@ -30,6 +31,7 @@
 #include "shell/controls/SkinStatic.h"
 #include "tests/panels/addresssearchui/DemoMapApp.h"
 #include "tests/support/RecordingSink.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/WxPump.h"
 
 namespace {
@@ -44,14 +46,22 @@ class RoutePanelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // A desktop's window manager, as the user has one.
+        if (!s_wm.Start(&s_why))
+            return;
         s_run.Start("\"AppPage\"=\"3\"\n\"Format2D\"=\"0\"\n"
                     "\"Position2D\"=\"0,WGS84,1.0000,+2.350000,+48.850000\"\n");
         if (s_run.started)
             s_run.app->SetMessageSink(&s_sink);
     }
-    static void TearDownTestSuite() { s_run.Stop(); }
+    static void TearDownTestSuite()
+    {
+        s_run.Stop();
+        s_wm.Stop();
+    }
     void SetUp() override
     {
+        ASSERT_TRUE(s_why.empty()) << s_why;
         if (s_run.map.empty())
             GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
         ASSERT_TRUE(s_run.started) << "the program did not start (run under xvfb-run)";
@@ -128,6 +138,41 @@ protected:
         EXPECT_FALSE(panel->PointList()->GetItemText(1, 5).empty()) << "the map's step names its commune";
     }
 
+    // Types into a field of the street search as the user does (each text
+    // change notifies the page and the panel).
+    void Type(int editId, const char* text)
+    {
+        wxTextCtrl* edit = panel->StreetPage()->Edit(editId);
+        ASSERT_NE(edit, nullptr);
+        edit->SetValue(tvc::ToWx(text));
+    }
+    void TypeTown(const char* postCode, const char* town)
+    {
+        Type(CStreetSearchPage::kNumberEditId, "");
+        Type(CStreetSearchPage::kStreetEditId, "");
+        Type(CStreetSearchPage::kPostCodeEditId, postCode);
+        Type(CStreetSearchPage::kTownEditId, town);
+    }
+    // A click on one of the panel's skinned buttons.
+    void Click(int id)
+    {
+        CSkinStatic* button = panel->Button(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsEnabled()) << id;
+        wxCommandEvent click(wxEVT_MENU, id);
+        click.SetEventObject(button);
+        panel->GetEventHandler()->ProcessEvent(click);
+        tvtest::Pump(20);
+    }
+    void DeleteStep(int row)
+    {
+        panel->PointList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Click(CRoutePanel::kDeleteId);
+    }
+    std::string Cell(int row, int column) const { return tvc::FromWx(panel->PointList()->GetItemText(row, column)); }
+
+    static inline tvtest::WindowManager s_wm;
+    static inline std::string s_why;
     static inline tvtest::DemoMapApp s_run;
     static inline tvtest::RecordingSink s_sink;
     YesAnswers answers;
@@ -265,6 +310,130 @@ TEST_F(RoutePanelTest, StepsFromTheSearchAndTheMapGiveARouteDrawnAndListed)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(book->List()->GetItemCount(), 0);
     EXPECT_EQ(book->TotalsText(), "");
+}
+
+// The road book as the user reads it: every figure column as wide as its
+// title and values, the list's edge between two columns, the totals line as
+// computed, no line of no length.
+void ExpectReadableRoadBook(CRoadBookPage* book, const CRouteResult& leg)
+{
+    wxListCtrl* list = book->List();
+    ASSERT_EQ(list->GetItemCount(), leg.GetInstructionCount());
+    int sum = 0;
+    bool edge = false;
+    for (int k = 0; k < 6; ++k) {
+        wxListItem title;
+        title.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(list->GetColumn(k, title));
+        const int width = list->GetColumnWidth(k);
+        if (k >= 2) {
+            EXPECT_GT(width, list->GetTextExtent(title.GetText()).x) << "title " << title.GetText();
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                EXPECT_GT(width, list->GetTextExtent(list->GetItemText(row, k)).x) << "row " << row << " column " << k;
+        }
+        sum += width;
+        edge = edge || sum == list->GetClientSize().x;
+    }
+    EXPECT_TRUE(edge) << "a column is cut at the list's edge (" << list->GetClientSize().x << " pixels)";
+    for (int row = 0; row + 1 < leg.GetInstructionCount(); ++row)
+        EXPECT_NE(tvc::FromWx(list->GetItemText(row, 2)), "0 m") << "row " << row << ": a line of no length";
+    EXPECT_FALSE(book->TotalsText().empty());
+    EXPECT_EQ(book->TotalsLine()->State().Text(), book->TotalsText()) << "the totals shown are the route's";
+}
+
+// A first route, its steps deleted, then a second one from two towns typed
+// with their post codes, as a new user goes about it.
+TEST_F(RoutePanelTest, ASecondRouteFromTwoTownsAfterTheFirstIsDeleted)
+{
+    AddTwoSteps();
+    if (HasFatalFailure())
+        return;
+    Click(CRoutePanel::kComputeId);
+    ASSERT_TRUE(panel->Model().RouteComputed()) << ::testing::PrintToString(s_sink.messages);
+    CRoadBookPage* book = panel->RoadBook();
+    ExpectReadableRoadBook(book, panel->Model().Result());
+    const CSkinStaticState& print = book->PrintButton()->State();
+    EXPECT_EQ(print.Look(SkinState::Normal).icon, routepictures::kPrintIcon) << "the print button shows a printer";
+    EXPECT_EQ(print.Text(), " ") << "no word cut in a 32-pixel button";
+
+    // Deleting a step forgets the route: no lines, no totals, no printing.
+    DeleteStep(1);
+    EXPECT_EQ(panel->Model().PointCount(), 1);
+    EXPECT_EQ(book->List()->GetItemCount(), 0);
+    EXPECT_EQ(book->TotalsLine()->State().Text(), "") << "the old totals stay on screen";
+    EXPECT_FALSE(book->PrintButton()->IsEnabled());
+    int count = -1;
+    view->Engine().GetRoute(count);
+    EXPECT_EQ(count, 0);
+    DeleteStep(0);
+    EXPECT_EQ(panel->Model().PointCount(), 0);
+    EXPECT_FALSE(panel->Button(CRoutePanel::kClearId)->IsEnabled());
+
+    // A town alone: the exact search keeps the post code typed, and
+    // "Ajouter" takes the town without a street chosen.
+    panel->ShowSubPage(CRoutePanel::kStepsPage);
+    const wxRect found = panel->StreetPage()->ResultList()->GetRect();
+    EXPECT_TRUE(wxRect(panel->StreetPage()->GetClientSize()).Contains(found))
+        << "the streets found lie in their page: " << found.x << "," << found.y << " " << found.width << "x"
+        << found.height;
+    TypeTown("75001", "Paris");
+    EXPECT_TRUE(panel->Button(CRoutePanel::kAddId)->IsEnabled()) << "a town alone is a step";
+    panel->StreetPage()->RunSearch(kExactSearch);
+    EXPECT_EQ(tvc::FromWx(panel->StreetPage()->Edit(CStreetSearchPage::kPostCodeEditId)->GetValue()), "75001");
+    EXPECT_FALSE(panel->StreetPage()->HasSelection());
+    Click(CRoutePanel::kAddId);
+    ASSERT_EQ(panel->Model().PointCount(), 1) << ::testing::PrintToString(s_sink.messages);
+    EXPECT_NE(Cell(0, 5).find("Paris"), std::string::npos) << Cell(0, 5);
+    EXPECT_EQ(Cell(0, 0), "") << "a town has no house number";
+
+    // The other town, on the demo map: placed in Marseille; then
+    // taken back for a nearer one.
+    TypeTown("13001", "Marseille");
+    Click(CRoutePanel::kAddId);
+    ASSERT_EQ(panel->Model().PointCount(), 2) << ::testing::PrintToString(s_sink.messages);
+    EXPECT_NE(Cell(1, 5).find("Marseille"), std::string::npos) << Cell(1, 5);
+    DeleteStep(1);
+    TypeTown("78000", "Versailles");
+    Click(CRoutePanel::kAddId);
+    ASSERT_EQ(panel->Model().PointCount(), 2) << ::testing::PrintToString(s_sink.messages);
+    EXPECT_NE(Cell(1, 5).find("Versailles"), std::string::npos) << Cell(1, 5);
+    EXPECT_FALSE(panel->Button(CRoutePanel::kAddId)->IsEnabled());
+    EXPECT_EQ(tvc::FromWx(panel->Button(CRoutePanel::kAddId)->GetToolTipText()), CRoutePanelModel::kFullTip);
+
+    Click(CRoutePanel::kComputeId);
+    ASSERT_TRUE(panel->Model().RouteComputed()) << ::testing::PrintToString(s_sink.messages);
+    EXPECT_TRUE(s_sink.messages.empty()) << ::testing::PrintToString(s_sink.messages);
+    const CRouteResult& leg = panel->Model().Result();
+    ExpectReadableRoadBook(book, leg);
+    EXPECT_GT(leg.GetInstruction(leg.GetInstructionCount() - 1)->totalDistance, 10000) << "Paris to Versailles";
+    for (const char* label : {leg.startLabel, leg.endLabel})
+        EXPECT_EQ(std::string(label).find("  "), std::string::npos) << label;
+    EXPECT_NE(std::string(leg.startLabel).find("(Paris)"), std::string::npos) << leg.startLabel;
+    EXPECT_NE(std::string(leg.endLabel).find("(Versailles)"), std::string::npos) << leg.endLabel;
+    EXPECT_EQ(panel->CurrentSubPage(), CRoutePanel::kRoadBookPage);
+}
+
+// On a statistics map "Ajouter une étape" is greyed, and says why.
+TEST_F(RoutePanelTest, TheGreyedStepItemOfAStatisticsMapSaysWhy)
+{
+    view->SetFormat(2);
+    const float x = view->Engine().GetView().CenterX(), y = view->Engine().GetView().CenterY();
+    wxGLCanvas* canvas = view->GLCanvas();
+    float wx = 0, wy = 0;
+    view->Engine().MapToScreen(x, y, wx, wy);
+    const wxPoint at(static_cast<int>(wx), canvas->GetClientSize().y - 1 - static_cast<int>(wy));
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, canvas->GetId(), canvas->ClientToScreen(at));
+    menu.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(menu);
+    COwnerDrawPopup* popup = view->ContextPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->Choose(kRouteStepItem)) << "greyed";
+    popup->HoverAt(popup->ItemRect(kRouteStepItem).y + 1);
+    EXPECT_EQ(tvc::FromWx(popup->GetToolTipText()), kRouteStepOnStatisticsTip);
+    popup->HoverAt(popup->ItemRect(1).y + 1);
+    EXPECT_EQ(popup->GetToolTipText(), "") << "an item that is not greyed has no such tip";
+    popup->Dismiss();
+    view->SetFormat(0);
 }
 
 TEST_F(RoutePanelTest, InterruptedComputationLeavesNoRouteAndNoMessage)

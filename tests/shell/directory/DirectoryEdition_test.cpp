@@ -3,6 +3,7 @@
 // real Paris addresses), drawn on the demo map; only .qvt files of the QOZ
 // variant; the CSV export from the document and from the load dialog; no
 // way into route planning; its own About box.
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -17,6 +18,7 @@
 #include "mapengine/style/MapFormat.h"
 #include "shell/controls/HyperlinkStatic.h"
 #include "shell/controls/OwnerDrawPopup.h"
+#include "shell/controls/core/FileMessages.h"
 #include "shell/frame/AboutDialog.h"
 #include "shell/frame/FrameText.h"
 #include "shell/frame/ProgramIcon.h"
@@ -27,6 +29,7 @@
 #include "shell/view/TibravelDoc.h"
 #include "tests/shell/contactbase/ProgramWithBase.h"
 #include "tests/support/DialogProbe.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/RecordingSink.h"
 
 namespace {
@@ -355,6 +358,16 @@ TEST_F(DirectoryEditionTest, TheLoadedBaseIsExportedAsCsv)
     EXPECT_FALSE(std::filesystem::exists(s_dir->path() / "absent"));
     ASSERT_EQ(s_said.messages.size(), 1u);
     EXPECT_NE(s_said.messages[0].find("n'a pas pu \xEAtre \xE9" "crit"), std::string::npos);
+
+    // A full disk: the export already there stays whole, and the user is told why.
+    chosen = target;
+    {
+        tvtest::FullDisk full;
+        Command(cmd::kExportBaseCsv);
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(target), kExported);
+    ASSERT_EQ(s_said.messages.size(), 2u);
+    EXPECT_EQ(s_said.messages[1], FileWriteFailedText(target, ENOSPC));
     frame->SetCsvExportChooser(nullptr);
 }
 

@@ -520,7 +520,7 @@ TEST_F(MainWindowTest, F6_TheMessagingCommandsOpenTheComposeDialog)
         EXPECT_EQ(closer.Titles()[1], c.caption);
         EXPECT_EQ(numbers, "");
         ASSERT_EQ(s_sink.said.size(), 1u);
-        EXPECT_EQ(s_sink.said[0], "Vous n'\xEAtes pas inscrit au sevice sms / fax / courrier. Veuillez vous "
+        EXPECT_EQ(s_sink.said[0], "Vous n'\xEAtes pas inscrit au service sms / fax / courrier. Veuillez vous "
                                   "inscrire en ligne...");
     }
 }

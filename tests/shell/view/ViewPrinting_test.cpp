@@ -2,6 +2,7 @@
 // driven in the running program on a generated map.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,12 +16,14 @@
 #include <wx/modalhook.h>
 #include <wx/utils.h>
 
+#include "shell/controls/core/FileMessages.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TibravelApp.h"
 #include "shell/view/MapPrintout.h"
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapImageExport.h"
 #include "shell/viewcore/PrintLayout.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/JpegDecode.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
@@ -283,6 +286,20 @@ TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
               std::filesystem::perms::none);
     std::filesystem::remove(attachment);
     EXPECT_TRUE(sink.said.empty());
+
+    // On a full disk both files stay as they were and each failure is told,
+    // naming the file.
+    const std::string oldBmp = tvtest::ReadFileBytes(bmpPath), oldJpg = tvtest::ReadFileBytes(jpgPath);
+    {
+        tvtest::FullDisk full(1000);
+        EXPECT_FALSE(view->ExportMapImageTo(bmpPath));
+        EXPECT_FALSE(view->ExportMapImageTo(jpgPath));
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(bmpPath), oldBmp);
+    EXPECT_EQ(tvtest::ReadFileBytes(jpgPath), oldJpg);
+    EXPECT_EQ(sink.said, (std::vector<std::string>{FileWriteFailedText(bmpPath, ENOSPC),
+                                                   FileWriteFailedText(jpgPath, ENOSPC)}));
+    sink.said.clear();
 }
 
 TEST_F(ViewPrintingTest, AChosenNameWithoutExtensionIsWrittenWithTheFilters)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -30,6 +33,13 @@ TEST(MapCredits, AFolderIsCreditedFromItsSourcesFile)
     EXPECT_EQ(MapCreditLineForFolder(dir.str()), "") << "no sources file, no credit";
     tvtest::WriteFileBytes(dir.file("SOURCES.txt"), "- Rivi\xC3\xA8res : Natural Earth\n- Rues : OpenStreetMap\n");
     EXPECT_EQ(MapCreditLineForFolder(dir.str()), "\xA9 contributeurs OpenStreetMap, Natural Earth");
+
+    // A named pipe in its place gives no credit, without waiting for a writer.
+    std::filesystem::remove(dir.file("SOURCES.txt"));
+    tvtest::MakeFifo(dir.file("SOURCES.txt"));
+    std::string credit = "x";
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("SOURCES.txt"), [&] { credit = MapCreditLineForFolder(dir.str()); }));
+    EXPECT_EQ(credit, "");
 }
 
 TEST(MapCredits, TheAboutListGivesEachSourceItsLicence)

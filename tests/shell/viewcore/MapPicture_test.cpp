@@ -119,10 +119,13 @@ TEST(MapImageExport, FileNamesMessagesAndSmallMaps)
               ExportResult::Empty);
     EXPECT_EQ(ExportMapImage(dir.file("no/such/a.bmp"), {0, 0, 50, 50}, PatternReader(), &sink),
               ExportResult::OpenFailed);
-    ASSERT_EQ(sink.entries.size(), 3u);
+    EXPECT_EQ(ExportMapImage(dir.file("no/such/a.jpg"), {0, 0, 50, 50}, PatternReader(), &sink),
+              ExportResult::OpenFailed);
+    ASSERT_EQ(sink.entries.size(), 4u);
     EXPECT_EQ(sink.entries[0].text, kNotAnImageNameMessage) << "a name that writes nothing says so";
     EXPECT_EQ(sink.entries[1].text, kEmptyImageMessage);
     EXPECT_EQ(sink.entries[2].text, kOpenFailedMessage);
+    EXPECT_EQ(sink.entries[3].text, kOpenFailedMessage);
 
     EXPECT_TRUE(IsSmallMapRect({0, 0, 399, 600}));
     EXPECT_FALSE(IsSmallMapRect({0, 0, 400, 400}));

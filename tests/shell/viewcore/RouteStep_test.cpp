@@ -120,6 +120,9 @@ TEST(MapContextMenu, RulesOfTheItems)
     EXPECT_TRUE(MapContextMenuRules(true, 0, false).contactProperties);
     EXPECT_TRUE(MapContextMenuRules(false, 1, false).routeStep);
     EXPECT_FALSE(MapContextMenuRules(false, 2, false).routeStep); // statistics format
+    EXPECT_STREQ(MapContextMenuRules(false, 2, false).routeStepTip, kRouteStepOnStatisticsTip) << "says why";
+    EXPECT_STREQ(MapContextMenuRules(false, 1, false).routeStepTip, "");
     EXPECT_FALSE(MapContextMenuRules(false, 0, true).routeStep);  // no route planning
+    EXPECT_STREQ(MapContextMenuRules(false, 3, true).routeStepTip, "") << "no route planning to explain";
     EXPECT_TRUE(MapContextMenuRules(false, 3, true).reperage);
 }

@@ -1,0 +1,229 @@
+#include "platform/settings/AtomicFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tvsettings {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<int64_t> g_room{kNoWriteLimit};
+
+// The bytes of a write that the (test-limited) room lets through.
+std::size_t RoomFor(std::size_t size)
+{
+    const int64_t room = g_room.load();
+    if (room < 0)
+        return size;
+    return static_cast<std::size_t>(std::min<int64_t>(room, static_cast<int64_t>(size)));
+}
+
+void TakeRoom(std::size_t used)
+{
+    if (g_room.load() >= 0)
+        g_room.fetch_sub(static_cast<int64_t>(used));
+}
+
+// 0 or the errno of the failing call.
+int WriteAllAt(int fd, const char* data, std::size_t size, uint64_t offset)
+{
+    while (size > 0) {
+        const std::size_t allowed = RoomFor(size);
+        if (allowed == 0)
+            return ENOSPC;
+        const ssize_t n = ::pwrite(fd, data, allowed, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        TakeRoom(static_cast<std::size_t>(n));
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return 0;
+}
+
+// Makes the rename itself durable.
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A link is followed, so that the file it points at is replaced, not the link.
+fs::path ResolveTarget(const fs::path& path)
+{
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec))
+        return path;
+    fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? path : real;
+}
+
+std::string RandomSuffix()
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i)
+        suffix += kLetters[random() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+// Beside the target, under its name cut short enough that the suffix fits
+// in a file name.
+std::string TempNameFor(const fs::path& target)
+{
+    std::string name = target.filename().string().substr(0, 200);
+    return (target.parent_path() / name).string() + RandomSuffix();
+}
+
+} // namespace
+
+void LimitWriteRoomForTesting(int64_t bytes)
+{
+    g_room.store(bytes < 0 ? kNoWriteLimit : bytes);
+}
+
+AtomicFile::AtomicFile(const fs::path& path, FileAccess access) : m_target(ResolveTarget(path))
+{
+    // Never replaces what is not a plain file (a device, a pipe, a folder),
+    // nor a file the user may not write: opening it in place would fail too.
+    mode_t keptMode = 0;
+    struct stat old {};
+    if (::stat(m_target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) {
+            Fail(WriteFailure::Open, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+            return;
+        }
+        if (::access(m_target.c_str(), W_OK) != 0) {
+            Fail(WriteFailure::Open, errno);
+            return;
+        }
+        keptMode = old.st_mode & 07777;
+    }
+    const mode_t mode = access == FileAccess::Private ? 0600 : 0666;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temp = TempNameFor(m_target);
+        m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        const int error = errno;
+        m_temp.clear();
+        Fail(WriteFailure::Open, error);
+        return;
+    }
+    if (access == FileAccess::Shared && keptMode != 0)
+        ::fchmod(m_fd, keptMode);
+}
+
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
+
+void AtomicFile::Discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_committed && !m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+}
+
+bool AtomicFile::Fail(WriteFailure::Stage stage, int error)
+{
+    if (!Failed())
+        m_failure = {stage, error};
+    Discard();
+    return false;
+}
+
+bool AtomicFile::WriteAt(uint64_t offset, const void* data, std::size_t size)
+{
+    if (Failed() || m_finished)
+        return false;
+    if (const int error = WriteAllAt(m_fd, static_cast<const char*>(data), size, offset))
+        return Fail(WriteFailure::Write, error);
+    m_end = std::max(m_end, offset + size);
+    return true;
+}
+
+bool AtomicFile::Write(const void* data, std::size_t size)
+{
+    return WriteAt(m_end, data, size);
+}
+
+bool AtomicFile::Finish()
+{
+    if (Failed())
+        return false;
+    if (m_finished)
+        return true;
+    // A full disk may show only here: the data reaches it at the sync.
+    if (::fsync(m_fd) != 0)
+        return Fail(WriteFailure::Write, errno);
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        return Fail(WriteFailure::Write, errno);
+    m_finished = true;
+    return true;
+}
+
+bool AtomicFile::Commit()
+{
+    if (m_committed)
+        return true;
+    if (!Finish())
+        return false;
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        return Fail(WriteFailure::Write, errno);
+    m_committed = true;
+    m_temp.clear();
+    SyncFolder(m_target.parent_path());
+    return true;
+}
+
+namespace {
+
+bool WriteWhole(const fs::path& path, const std::string& bytes, FileAccess access, WriteFailure* failure)
+{
+    AtomicFile file(path, access);
+    const bool ok = file.Write(bytes) && file.Commit();
+    if (failure)
+        *failure = file.Failure();
+    return ok;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& path, const std::string& bytes, FileAccess access, WriteFailure* failure)
+{
+    std::error_code ec;
+    if (!path.parent_path().empty())
+        fs::create_directories(path.parent_path(), ec);
+    return WriteWhole(path, bytes, access, failure);
+}
+
+bool WriteUserFile(const fs::path& path, const std::string& bytes, WriteFailure* failure)
+{
+    return WriteWhole(path, bytes, FileAccess::Shared, failure);
+}
+
+} // namespace tvsettings

@@ -1,0 +1,78 @@
+#pragma once
+// Every file the program writes for the user goes through here: the bytes go
+// to a temporary file in the target's folder, which is synced, checked after
+// close and only then renamed over the target. A failure at any step leaves
+// the old file as it was and no temporary file behind.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tvsettings {
+
+// Who may read a new file.
+enum class FileAccess {
+    Private, // the user alone (0600): settings, caches, cards, keys, logs
+    Shared,  // as any new file of the user (0666 less the umask): exports, maps;
+             // a file replaced keeps its permission bits
+};
+
+// Where a write failed: Open when the file could not be created in its
+// folder (or the target is no regular file, or is read-only), Write for
+// everything after that (no room, an I/O error, the rename).
+struct WriteFailure {
+    enum Stage { None, Open, Write } stage = None;
+    int error = 0; // errno of the failing call
+};
+
+class AtomicFile {
+public:
+    // Creates the temporary file; Failed() tells whether that worked.
+    explicit AtomicFile(const std::filesystem::path& path, FileAccess access = FileAccess::Private);
+    // Removes the temporary file unless it was committed.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Each false once anything has failed; the first failure is kept.
+    bool Write(const void* data, std::size_t size);
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+    // Writes at offset without moving the end that Write appends at.
+    bool WriteAt(uint64_t offset, const void* data, std::size_t size);
+    // Syncs and closes the temporary file: once true, only the rename is left.
+    bool Finish();
+    // Finish, then the rename over the target (and a sync of the folder).
+    bool Commit();
+
+    bool Failed() const { return m_failure.stage != WriteFailure::None; }
+    const WriteFailure& Failure() const { return m_failure; }
+    const std::filesystem::path& Target() const { return m_target; }
+
+private:
+    bool Fail(WriteFailure::Stage stage, int error);
+    void Discard();
+
+    std::filesystem::path m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    uint64_t m_end = 0;
+    bool m_finished = false;
+    bool m_committed = false;
+    WriteFailure m_failure;
+};
+
+// The whole of bytes written to path as above, creating its folder when
+// missing. False on any failure, told in *failure when given.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                         FileAccess access = FileAccess::Private, WriteFailure* failure = nullptr);
+// A file the user chose (an export): shared access, and a missing folder is
+// a failure to open, not something to create.
+bool WriteUserFile(const std::filesystem::path& path, const std::string& bytes, WriteFailure* failure = nullptr);
+
+// A file system with little room, for tests of what a full disk does: from
+// now on the files written here take at most `bytes` more in all, and a write
+// beyond fails with ENOSPC. kNoWriteLimit lifts the limit.
+inline constexpr int64_t kNoWriteLimit = -1;
+void LimitWriteRoomForTesting(int64_t bytes);
+
+} // namespace tvsettings
