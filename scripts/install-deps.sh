@@ -11,7 +11,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libx11-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg62-turbo-dev libcurl4-openssl-dev libsecret-1-dev libssl-dev
-  xvfb xauth xdg-utils locales openbox python3-aiosmtpd gnome-keyring dbus-daemon
+  xvfb xauth xdg-utils locales openbox python3-aiosmtpd gnome-keyring dbus-daemon poppler-utils
   nlohmann-json3-dev libpugixml-dev libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
 )
 

@@ -560,6 +560,16 @@ void CMainFrame::ApplyPageFormat(bool statistics)
         page->SelectFormat(id);
 }
 
+void CMainFrame::OpenPage(int page)
+{
+    ShowPage(page);
+    if (page < 0 || page >= kSidePanelPageCount || m_sidePanel->Current() != page)
+        return;
+    const PageFormat format = kSidePanelPages[page].formatAfterClick;
+    if (format != PageFormat::None)
+        ApplyPageFormat(format == PageFormat::Statistics);
+}
+
 void CMainFrame::ShowPage(int page)
 {
     wxAuiPaneInfo& pane = m_aui.GetPane(kPaneName);
@@ -615,20 +625,17 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
         return;
     switch (CommandOf(e.GetId())) {
     case cmd::kAddressSearch:
-        ShowPage(0);
-        ApplyPageFormat(false);
+        OpenPage(kAddressSearchPage);
         break;
     case cmd::kReperage:
-        ShowPage(2);
-        ApplyPageFormat(false);
+        OpenPage(kReperagePanelPage);
         break;
     case cmd::kRoutePlanning:
         if (m_edition.isDirectoryEdition) {
             ShowPage(m_sidePanel->Current());
             app.ShowMessage("Cette option n'est pas disponible sur cette version de logiciel.");
         } else {
-            ShowPage(kRoutePage);
-            ApplyPageFormat(false);
+            OpenPage(kRoutePage);
         }
         break;
     case cmd::kContacts:

@@ -62,7 +62,8 @@ public:
     void SetCurrentTool(int tool) override { m_currentTool = tool; }
     void ShowMapWidth(float metres) override;
     void ShowMapOptions(CTibravelView* view) override;
-    void ShowSidePage(int page) override { ShowPage(page); }
+    // Reached from the map, a page is shown as its button shows it.
+    void ShowSidePage(int page) override { OpenPage(page); }
     void ShowMessage(const std::string& text) override;
     void ShowPixelInfo(int x, int y, const wxRect& mapRect) override;
     CGeocoder* Geocoder() override;
@@ -134,6 +135,9 @@ public:
     int RememberedFormat(bool statistics) const { return statistics ? m_statisticsFormat : m_normalFormat; }
     // Shows the "Outils" pane if hidden and selects page n.
     void ShowPage(int page);
+    // The page as its button opens it: shown, then the map in the page's
+    // remembered format (normal or statistics; none for the other pages).
+    void OpenPage(int page);
 
     CSidePanel* SidePanel() const { return m_sidePanel; }
     wxAuiManager& Aui() { return m_aui; }

@@ -19,6 +19,7 @@
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/framecore/RoundedPanel.h"
+#include "shell/framecore/SidePanelPages.h"
 #include "shell/view/TibravelView.h"
 
 namespace {
@@ -247,6 +248,9 @@ void CMapOptionsPage::SyncToolbarFormat()
     SelectInView();
     const bool statistics = m_formats->GetString(id).Contains("Statistique");
     frame->RememberFormat(statistics, id);
+    // A statistics map is worked from its page.
+    if (statistics)
+        frame->ShowPage(kStatisticsPage);
 }
 
 void CMapOptionsPage::SelectFormat(int formatId)

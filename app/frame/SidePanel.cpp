@@ -18,12 +18,11 @@
 namespace {
 
 const wxColour kPanelColour(255, 230, 180);
-constexpr int kReperagePanelPage = 2;
 // The pages' messages go to the application's sink of the moment.
 CAppSinkRelay s_messages;
 // The strip above the pages holds the buttons.
 constexpr int kButtonStrip = 46;
-constexpr int kButtonWidth = 54;
+constexpr int kButtonWidth = 52;
 constexpr int kButtonHeight = 42;
 
 // The buttons are drawn in their glossy look with a short label, the
@@ -44,9 +43,9 @@ constexpr ButtonLook kButtonLooks[kSidePanelPageCount] = {
     {{240, 130, 0}, {255, 150, 0}, {100, 0, 0}},
     {{70, 180, 200}, {70, 180, 200}, {50, 10, 10}},
 };
-// Left edge of each page's button in the row; the statistics button lies
-// hidden under the route button.
-constexpr int kButtonX[kSidePanelPageCount] = {3, 174, 117, 174, 231, 60};
+// Left edge of each page's button in the row: addresses, contacts, Repérage,
+// statistics, route, map options; six buttons fit the pane's 330 pixels.
+constexpr int kButtonX[kSidePanelPageCount] = {3, 165, 111, 219, 273, 57};
 
 CRegistrySettings PanelSettings(const EditionSettings& edition)
 {
@@ -80,8 +79,6 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
         // A push button sends its id as a command to the panel.
         Bind(wxEVT_MENU, &CSidePanel::OnButton, this, id);
     }
-    m_buttons[1]->Hide(); // the statistics page has no button the user can click
-    m_buttons[1]->Disable();
     if (edition.isDirectoryEdition)
         m_buttons[kRoutePage]->Hide();
 
@@ -167,9 +164,8 @@ void CSidePanel::OnButton(wxCommandEvent& e)
     const int page = PageOfButton(e.GetId());
     if (page < 0)
         return;
-    SelectPage(page);
-    const PageFormat format = kSidePanelPages[page].formatAfterClick;
-    if (format != PageFormat::None)
-        if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
-            frame->ApplyPageFormat(format == PageFormat::Statistics);
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+        frame->OpenPage(page);
+    else
+        SelectPage(page);
 }

@@ -13,6 +13,7 @@ struct SidePanelPageInfo {
 inline constexpr int kSidePanelPageCount = 6;
 inline constexpr int kAddressSearchPage = 0;
 inline constexpr int kStatisticsPage = 1;
+inline constexpr int kReperagePanelPage = 2;
 inline constexpr int kRoutePage = 3;
 inline constexpr int kMapOptionsPage = 4;
 inline constexpr int kContactsPanelPage = 5;

@@ -51,6 +51,35 @@ bool MatchesWildcard(const std::string& pattern, const std::string& name)
     return p == pattern.size();
 }
 
+std::string FilterExtension(const std::string& filter, int index)
+{
+    if (index < 0)
+        return {};
+    // Entry i is the text at field 2i and the pattern at field 2i + 1.
+    std::size_t start = 0;
+    for (int field = 0; field < 2 * index + 1; ++field) {
+        start = filter.find('|', start);
+        if (start == std::string::npos)
+            return {};
+        ++start;
+    }
+    const std::string pattern = filter.substr(start, filter.find_first_of("|;", start) - start);
+    const std::size_t dot = pattern.rfind('.');
+    if (dot == std::string::npos || pattern.find_first_of("*?", dot) != std::string::npos || dot + 1 == pattern.size())
+        return {};
+    return pattern.substr(dot);
+}
+
+std::string WithFilterExtension(const std::string& chosen, const std::string& filter, int index)
+{
+    const std::size_t slash = chosen.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = chosen.find_last_of('.');
+    if ((dot != std::string::npos && dot > nameStart) || nameStart >= chosen.size())
+        return chosen;
+    return chosen + FilterExtension(filter, index);
+}
+
 const char* CFileList::GetAt(int i) const
 {
     if (i < 0 || i >= GetCount())

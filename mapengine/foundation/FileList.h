@@ -39,3 +39,11 @@ std::string MakeFolderPath(std::string_view folder);
 
 // Windows-style wildcard match ('*' any run, '?' one byte), ASCII case folded.
 bool MatchesWildcard(const std::string& pattern, const std::string& name);
+
+// The extension, dot included, of entry `index` of a save dialog's filter
+// ("text|*.ext|text|*.ext"); empty when the entry has none or is missing.
+std::string FilterExtension(const std::string& filter, int index);
+// The name chosen in a save dialog as it is written: a name without an
+// extension takes the chosen filter entry's (a leading dot names a hidden
+// file, not an extension); any other name stays as it is.
+std::string WithFilterExtension(const std::string& chosen, const std::string& filter, int index);

@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr const char* kInvalidField = "Le compte n'a pas pu \xEAtre cr\xE9" "e. Un champ n'est pas valide.";
+constexpr const char* kInvalidField = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Un champ n'est pas valide.";
 constexpr const char* kNoIdentifier =
-    "Le compte n'a pas pu \xEAtre cr\xE9" "e. Le service n'a pas fourni d'identifiant.";
-constexpr const char* kTooLong = "Le compte n'a pas pu \xEAtre cr\xE9" "e. Les champs sont trop longs.";
+    "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service n'a pas fourni d'identifiant.";
+constexpr const char* kTooLong = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Les champs sont trop longs.";
 constexpr const char* kAlreadyThere =
-    "Votre compte est d\xE9j\xE0 cr\xE9" "e avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
+    "Votre compte est d\xE9j\xE0 cr\xE9\xE9 avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
     "celui-ci n'est pas correctement d\xE9" "fini.";
 constexpr const char* kCreated =
-    "Votre compte a \xE9t\xE9 cr\xE9" "e avec succ\xE8s! Veuillez noter ou retenir les deux param\xE8tres suivants :"
+    "Votre compte a \xE9t\xE9 cr\xE9\xE9 avec succ\xE8s! Veuillez noter ou retenir les deux param\xE8tres suivants :"
     "\n\n- Votre identifiant : '%s'\n- Votre adresse e-mail : %s";
 
 std::string Counted(long n, const char* unit)

@@ -146,7 +146,7 @@ std::string PositionMessage(int status, bool addressBookEntry)
 {
     static const char* const kReasons[] = {nullptr, "La base de donn\xE9" "es cartographique ne couvre pas ce pays",
                                            "Le code postal n'est pas correctement renseign\xE9",
-                                           "Le nom de commune n'exite pas dans la base.",
+                                           "Le nom de commune n'existe pas dans la base.",
                                            "Ce nom de ville appartient \xE0 plusieurs communes."};
     std::string text = "La position de ce contact n'est pas connue pr\xE9" "cisement.\n";
     if (status > 0 && status <= 4)

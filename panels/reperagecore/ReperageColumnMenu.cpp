@@ -7,7 +7,7 @@ std::vector<MenuTemplateItem> ReperageColumnMenuTemplate()
     return {
         {MF_POPUP | MF_END, 0, "Colonnes"},
         {MF_STRING, kMoveRight, "D\xE9placer la colonne vers la &droite"},
-        {MF_STRING, kMoveLeft, "D\xE9placer le colonne vers la &gauche"},
+        {MF_STRING, kMoveLeft, "D\xE9placer la colonne vers la &gauche"},
         {MF_SEPARATOR, 0, ""},
         {MF_STRING, kCheckNumber, "Cocher les contacts localis\xE9s au n\xB0 de rue"},
         {MF_STRING, kCheckStreet, "Cocher les contacts localis\xE9s \xE0 la rue"},

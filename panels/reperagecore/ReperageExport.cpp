@@ -11,7 +11,7 @@
 const char* const kReperageExportFilter =
     "Fichiers csv (separateur point-virgule)(*.csv)|*.csv|Fichiers texte (separateur point-virgule)(*.txt)|*.txt";
 const char* const kReperageExportTitle =
-    "Sortie fichier texte / csv (s\xE9parateur point-vigule) (*.csv, *.txt)";
+    "Sortie fichier texte / csv (s\xE9parateur point-virgule) (*.csv, *.txt)";
 
 namespace {
 

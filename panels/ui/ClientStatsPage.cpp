@@ -18,6 +18,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/LevelIcons.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/controls/core/ActionPictures.h"
 #include "sources/mail/MailGateway.h"
 #include "sources/salesfolder/SalesFolder.h"
 
@@ -117,18 +118,20 @@ CClientStatsPage::CClientStatsPage(wxWindow* parent, CStatisticsPanelModel& mode
     m_name = new wxTextCtrl(this, kName, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     top->Add(m_name, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto button = [&](int id, const char* tip) {
-        auto* b = new CSkinStatic(this, id, "", wxDefaultPosition, wxSize(28, 22));
+    tvc::RegisterActionPictures();
+    // Icon buttons: a blank text beside the picture.
+    auto button = [&](int id, unsigned picture, const char* tip) {
+        auto* b = new CSkinStatic(this, id, " ", wxDefaultPosition, wxSize(28, 22));
         b->SetPushButtonStyle(static_cast<unsigned>(id));
-        b->SetNormalLook(tvc::Rgb(180, 50, 170), tvc::kBlack);
-        b->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
-        b->SetHoverLook(tvc::Rgb(240, 90, 150), tvc::Rgb(0, 0, 50));
+        b->SetNormalLook(tvc::Rgb(180, 50, 170), tvc::kBlack, 0, picture);
+        b->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, picture);
+        b->SetHoverLook(tvc::Rgb(240, 90, 150), tvc::Rgb(0, 0, 50), 0, picture);
         b->SetToolTip(tvc::ToWx(tip));
         buttons->Add(b, 0, wxRIGHT, 4);
         return b;
     };
-    m_mailClient = button(kMailClient, "Ecrire un message \xE0 ce client");
-    m_mailNeighbours = button(kMailNeighbours, "Ecrire un message aux clients proches");
+    m_mailClient = button(kMailClient, actionpictures::kMailClient, "Ecrire un message \xE0 ce client");
+    m_mailNeighbours = button(kMailNeighbours, actionpictures::kMailNeighbours, "Ecrire un message aux clients proches");
     m_list = new CStatListCtrl(this, kList, wxLC_SINGLE_SEL);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(top, 0, wxEXPAND | wxALL, 4);

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -12,7 +11,9 @@
 #include "panels/statistics/StatisticsPanelModel.h"
 #include "panels/ui/StatListCtrl.h"
 #include "panels/ui/StatPages.h"
+#include "platform/messages/MessageSink.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/DateField.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 
@@ -24,15 +25,14 @@ const std::vector<CStatListCtrl::Column> kSaleColumns = {
     {"T\xE9l.Fixe", 100, false}, {"T\xE9l.Portable", 100, false}, {"Messagerie", 180, false},
 };
 
-wxDateTime ToDate(const StatDay& d)
+DayMonthYear ToDate(const StatDay& d)
 {
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day), static_cast<wxDateTime::Month>(d.month - 1),
-                      d.year);
+    return {d.day, d.month, d.year};
 }
 
-StatDay FromDate(const wxDateTime& t)
+StatDay FromDate(const DayMonthYear& d)
 {
-    return {t.GetDay(), static_cast<int>(t.GetMonth()) + 1, t.GetYear()};
+    return {d.day, d.month, d.year};
 }
 
 } // namespace
@@ -50,20 +50,28 @@ CSalesStatsPage::CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model,
     auto* grid = new wxFlexGridSizer(2, 4, 4);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, 1080, tvc::ToWx("Date d\xE9""but")), 0, wxALIGN_CENTER_VERTICAL);
-    m_start = new wxDatePickerCtrl(this, kStart, ToDate(period.first));
+    // The period is typed and shown day first, as French dates are.
+    auto complain = [this](const std::string& text) {
+        if (m_model.Messages())
+            m_model.Messages()->ShowMessage(text);
+    };
+    m_start = new CDateField(this, kStart, ToDate(period.first), complain);
     grid->Add(m_start, 1, wxEXPAND);
     grid->Add(new wxStaticText(this, 1082, "Date fin"), 0, wxALIGN_CENTER_VERTICAL);
-    m_end = new wxDatePickerCtrl(this, kEnd, ToDate(period.last));
+    m_end = new CDateField(this, kEnd, ToDate(period.last), complain);
     grid->Add(m_end, 1, wxEXPAND);
-    for (wxDatePickerCtrl* p : {m_start, m_end})
-        p->SetRange(ToDate({2, 1, 1970}), ToDate({2, 1, 2037}));
+    for (CDateField* p : {m_start, m_end})
+        p->SetRange({2, 1, 1970}, {2, 1, 2037});
+    // The object and the salesman on a row of their own: in the labels'
+    // column the object list would narrow the dates.
+    auto* choices = new wxBoxSizer(wxHORIZONTAL);
     m_object = new wxChoice(this, kObject);
     m_object->Append("Ventes totales");
     m_object->Append("Ventes par commercial");
     m_object->SetSelection(object);
-    grid->Add(m_object, 0);
+    choices->Add(m_object, 0, wxRIGHT, 4);
     m_salesman = new wxChoice(this, kSalesman, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_SORT);
-    grid->Add(m_salesman, 1, wxEXPAND);
+    choices->Add(m_salesman, 1);
     m_list = new CStatListCtrl(this, kList, 0);
     m_list->SetBackgroundColour(wxColour(245, 245, 255));
     SetupStatList(*m_list, m_model, kSaleColumns, m_order, [this](long r, long c) { return Cell(r, c); },
@@ -71,6 +79,7 @@ CSalesStatsPage::CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model,
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CSalesStatsPage::OnSelected, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(choices, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
 
@@ -84,7 +93,7 @@ CSalesStatsPage::CSalesStatsPage(wxWindow* parent, CStatisticsPanelModel& model,
 CSalesStatsPage::~CSalesStatsPage()
 {
     CRegistrySettings reg = StatSettings(m_productKey);
-    const StatPeriod p{FromDate(m_start->GetValue()), FromDate(m_end->GetValue())};
+    const StatPeriod p{FromDate(m_start->GetDay()), FromDate(m_end->GetDay())};
     reg.SetString("Settings", "StatPeriode", FormatStatPeriode(p).c_str());
     reg.SetString("Settings", "StatObjet", std::to_string(m_object->GetSelection()).c_str());
     reg.SetString("Settings", "StatCom", m_salesmanText.c_str());
@@ -120,7 +129,7 @@ void CSalesStatsPage::Rebuild()
 {
     wxBusyCursor wait;
     SalesStatsChoice choice;
-    choice.period = {FromDate(m_start->GetValue()), FromDate(m_end->GetValue())};
+    choice.period = {FromDate(m_start->GetDay()), FromDate(m_end->GetDay())};
     choice.object = m_object->GetSelection() == 1 ? 1 : 0;
     const CSalesFolder* folder = m_model.GetSalesFolder();
     const SalesCodeEntry* rep =
@@ -146,16 +155,15 @@ void CSalesStatsPage::OnEnd(wxDateEvent&)
 
 // A first day after the last (or a last day before the first) beeps and
 // takes the other day; the pickers' own change is not handled again.
-void CSalesStatsPage::DateChanged(wxDatePickerCtrl* changed, wxDatePickerCtrl* other, bool isStart)
+void CSalesStatsPage::DateChanged(CDateField* changed, CDateField* other, bool isStart)
 {
     if (m_changingDates)
         return;
     m_changingDates = true;
-    const bool crossed = isStart ? changed->GetValue().IsLaterThan(other->GetValue())
-                                 : changed->GetValue().IsEarlierThan(other->GetValue());
-    if (crossed) {
+    const int order = CompareDayMonthYear(changed->GetDay(), other->GetDay());
+    if (isStart ? order > 0 : order < 0) {
         wxBell();
-        changed->SetValue(other->GetValue());
+        changed->SetDay(other->GetDay());
     }
     m_changingDates = false;
     Rebuild();

@@ -54,7 +54,7 @@ std::unique_ptr<wxMenu> CStatListCtrl::BuildColumnMenu(int position)
     m_menuColumn = position;
     auto menu = std::make_unique<wxMenu>();
     menu->Append(WxIdOf(kMoveRight), tvc::ToWx("D\xE9placer la colonne vers la &droite"));
-    menu->Append(WxIdOf(kMoveLeft), tvc::ToWx("D\xE9placer le colonne vers la &gauche"));
+    menu->Append(WxIdOf(kMoveLeft), tvc::ToWx("D\xE9placer la colonne vers la &gauche"));
     menu->Enable(WxIdOf(kMoveRight), position < m_fixedCount - 1);
     menu->Enable(WxIdOf(kMoveLeft), position > 0);
     return menu;

@@ -20,7 +20,7 @@ class CGeocoder;
 class CSalesFolder;
 struct SalesClientRecord;
 class wxChoice;
-class wxDatePickerCtrl;
+class CDateField;
 class wxTextCtrl;
 class wxDateEvent;
 class wxListEvent;
@@ -100,7 +100,7 @@ private:
     const SalesClientRecord* ClientOfRow(long row) const;
     void OnStart(wxDateEvent& e);
     void OnEnd(wxDateEvent& e);
-    void DateChanged(wxDatePickerCtrl* changed, wxDatePickerCtrl* other, bool isStart);
+    void DateChanged(CDateField* changed, CDateField* other, bool isStart);
     void OnObject(wxCommandEvent& e);
     void OnSalesman(wxCommandEvent& e);
     void UpdateControls();
@@ -108,8 +108,8 @@ private:
 
     CStatisticsPanelModel& m_model;
     std::string m_productKey;
-    wxDatePickerCtrl* m_start = nullptr;
-    wxDatePickerCtrl* m_end = nullptr;
+    CDateField* m_start = nullptr;
+    CDateField* m_end = nullptr;
     wxChoice* m_object = nullptr;
     wxChoice* m_salesman = nullptr;
     CStatListCtrl* m_list = nullptr;

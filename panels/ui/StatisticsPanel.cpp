@@ -5,10 +5,12 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include "mapengine/foundation/FileList.h"
 #include "panels/ui/StatPages.h"
 #include "panels/ui/ViewStatisticsMap.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/viewcore/MapImageExport.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ CStatisticsPanel::CStatisticsPanel(wxWindow* parent, const std::string& productK
         t->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
         t->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 0, 50));
         m_tabs[i] = t;
-        Bind(wxEVT_MENU, [this, i](wxCommandEvent&) { SelectPage(i); }, tabs[i].id);
+        // A tab leaves its click to the static's own notification.
+        Bind(tvEVT_STN_CLICKED, [this, i](wxCommandEvent&) { SelectPage(i); }, tabs[i].id);
     }
     m_clients = new CClientStatsPage(this, m_model, m_productKey);
     m_sales = new CSalesStatsPage(this, m_model, m_productKey);
@@ -91,14 +94,21 @@ void CStatisticsPanel::ExportStatistics(int level)
     const CAreaStatistics* stats = m_map->Shown();
     if (!stats || level < 0 || level > 2)
         return;
-    std::string path;
+    std::string chosen;
+    int filterIndex = 0;
     bool descending = false;
-    if (!(m_exportChooser ? m_exportChooser(path, descending) : ChooseExport(path, descending)))
+    if (!(m_exportChooser ? m_exportChooser(chosen, filterIndex, descending)
+                          : ChooseExport(chosen, filterIndex, descending)))
+        return;
+    // The format follows the name: a name without one takes the filter's.
+    const std::string path = WithFilterExtension(chosen, kStatExportFilter, filterIndex);
+    const std::string shown = tvc::FromWx(wxString(path.c_str(), *wxConvFileName));
+    if (!MayWriteCompletedName(chosen, path, shown, *m_model.Messages()))
         return;
     ExportStatisticsToFile(*stats, level, path, !descending, m_map->Namer(), m_model.Messages());
 }
 
-bool CStatisticsPanel::ChooseExport(std::string& path, bool& descending)
+bool CStatisticsPanel::ChooseExport(std::string& path, int& filterIndex, bool& descending)
 {
     std::string filter = kStatExportFilter;
     while (!filter.empty() && filter.back() == '|')
@@ -110,6 +120,7 @@ bool CStatisticsPanel::ChooseExport(std::string& path, bool& descending)
     const int answer = wxMessageBox(tvc::ToWx(kStatExportOrderQuestion), wxTheApp->GetAppDisplayName(),
                                     wxYES_NO | wxICON_QUESTION, this);
     path = dialog.GetPath().fn_str().data();
+    filterIndex = dialog.GetFilterIndex();
     descending = answer == wxYES;
     return true;
 }

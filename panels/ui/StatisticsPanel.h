@@ -39,9 +39,10 @@ public:
     // Command 32840 over the statistic on the map, at a level (0 region,
     // 1 département, 2 commune): the file, the order, then the file written.
     void ExportStatistics(int level);
-    // The file and the order of an export chosen in place of the save
-    // dialog and the order question (tests): false cancels.
-    using ExportChooser = std::function<bool(std::string& path, bool& descending)>;
+    // The file, the save dialog's filter entry and the order of an export
+    // chosen in place of the save dialog and the order question (tests):
+    // false cancels.
+    using ExportChooser = std::function<bool(std::string& path, int& filterIndex, bool& descending)>;
     void SetExportChooser(ExportChooser chooser) { m_exportChooser = std::move(chooser); }
     int CurrentPage() const { return m_model.GetPage(); }
     // The pages' messages (message boxes by default).
@@ -53,7 +54,7 @@ public:
     CStatOptionsPage* OptionsPage() const { return m_options; }
 
 private:
-    bool ChooseExport(std::string& path, bool& descending);
+    bool ChooseExport(std::string& path, int& filterIndex, bool& descending);
     void ShowSubPage();
     std::unique_ptr<IAreaNamer> m_namer;
     void OnSize(wxSizeEvent& e);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "routing/core/RouteResult.h"
+#include "shell/controls/core/PictureSketch.h"
 
 namespace routepictures {
 namespace {
@@ -30,94 +31,9 @@ constexpr Rgb kPin{210, 30, 30};
 
 constexpr float kPi = 3.14159265f;
 
-struct P {
-    float x, y;
-};
-
-float Distance(P p, P a, P b)
-{
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float len2 = dx * dx + dy * dy;
-    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
-// A point at `angle` degrees clockwise from straight up, at distance r.
-P Toward(P from, float angle, float r)
-{
-    const float a = angle * kPi / 180.0f;
-    return {from.x + std::sin(a) * r, from.y - std::cos(a) * r};
-}
-
-// Shapes in a unit square (y down), rasterised at the pixels' centres so
-// that one drawing serves both sizes.
-class Sketch {
-public:
-    explicit Sketch(int size) : m_pix(size, size, kPictureKey), m_size(size) {}
-
-    void Line(P a, P b, float width, Rgb c)
-    {
-        const float half = std::max(width * m_size, 1.5f) / 2.0f / m_size;
-        Each([&](P p) { return Distance(p, a, b) <= half; }, c);
-    }
-    void Path(const std::vector<P>& points, float width, Rgb c)
-    {
-        for (size_t i = 1; i < points.size(); ++i)
-            Line(points[i - 1], points[i], width, c);
-    }
-    // The path with an arrow head on its last point.
-    void Arrow(std::vector<P> points, float width, Rgb c)
-    {
-        const P tip = points.back(), before = points[points.size() - 2];
-        const float len = std::hypot(tip.x - before.x, tip.y - before.y);
-        if (len <= 0)
-            return Path(points, width, c);
-        const float ux = (tip.x - before.x) / len, uy = (tip.y - before.y) / len;
-        const float head = 0.24f, half = 0.17f;
-        const P base{tip.x - ux * head, tip.y - uy * head};
-        points.back() = base;
-        Path(points, width, c);
-        Polygon({tip, {base.x - uy * half, base.y + ux * half}, {base.x + uy * half, base.y - ux * half}}, c);
-    }
-    void Polygon(const std::vector<P>& v, Rgb c)
-    {
-        Each([&](P p) {
-            bool inside = false;
-            for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++)
-                if ((v[i].y > p.y) != (v[j].y > p.y) &&
-                    p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-                    inside = !inside;
-            return inside;
-        }, c);
-    }
-    void Box(float left, float top, float right, float bottom, Rgb c)
-    {
-        Each([&](P p) { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }, c);
-    }
-    void Ring(P centre, float r, float width, Rgb c)
-    {
-        const float half = std::max(width * m_size, 1.5f) / 2.0f / m_size;
-        Each([&](P p) { return std::fabs(std::hypot(p.x - centre.x, p.y - centre.y) - r) <= half; }, c);
-    }
-    void Disc(P centre, float r, Rgb c)
-    {
-        Each([&](P p) { return std::hypot(p.x - centre.x, p.y - centre.y) <= r; }, c);
-    }
-    tvc::Pixmap Done() { return std::move(m_pix); }
-
-private:
-    template <class Inside> void Each(Inside inside, Rgb c)
-    {
-        for (int y = 0; y < m_size; ++y)
-            for (int x = 0; x < m_size; ++x)
-                if (inside(P{(x + 0.5f) / m_size, (y + 0.5f) / m_size}))
-                    m_pix.Set(x, y, c);
-    }
-
-    tvc::Pixmap m_pix;
-    int m_size;
-};
+using P = tvc::SketchPoint;
+using Sketch = tvc::CPictureSketch;
+using tvc::Toward;
 
 constexpr float kStroke = 0.14f;
 

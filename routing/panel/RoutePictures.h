@@ -3,11 +3,11 @@
 // book (16 x 16 in the list, 32 x 32 on the printed page), the step marker,
 // the sub-page tabs and the glyphs of the point list's buttons. Pixels of
 // kPictureKey are transparent.
-#include "shell/controls/core/SkinPixmap.h"
+#include "shell/controls/core/PictureSketch.h"
 
 namespace routepictures {
 
-inline constexpr tvc::Rgb kPictureKey{255, 0, 255};
+inline constexpr tvc::Rgb kPictureKey = tvc::kPictureKey;
 inline constexpr int kInstructionPictureCount = 62; // InstructionCode 0 ... 61
 
 // Resource ids of the pictures that are not manoeuvres.

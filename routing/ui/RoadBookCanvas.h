@@ -8,10 +8,7 @@
 
 class CRoadBookCanvas : public IRoadBookCanvas {
 public:
-    CRoadBookCanvas(wxDC& dc, int ppiX, int ppiY)
-        : m_dc(dc), m_canvas(dc, ppiX, ppiY), m_ppiX(ppiX > 0 ? ppiX : 72), m_ppiY(ppiY > 0 ? ppiY : 72)
-    {
-    }
+    CRoadBookCanvas(wxDC& dc, const ViewPrintInfo& info) : m_canvas(dc, info) {}
     void SelectFont(RoadBookFont font) override;
     void MeasureText(const std::string& text, int& width, int& height) override
     {
@@ -30,8 +27,5 @@ public:
     void DrawIcon(int code, int left, int top, int size) override;
 
 private:
-    wxDC& m_dc;
     CDcPrintCanvas m_canvas;
-    int m_ppiX;
-    int m_ppiY;
 };

@@ -185,7 +185,7 @@ void CRoadBookPage::BeginPrinting(wxDC& dc, ViewPrintInfo& info)
 void CRoadBookPage::PrintPage(wxDC& dc, ViewPrintInfo& info)
 {
     PaginateRoadBook(m_state, m_legs.RowCount(), info.pageHeightMm, info.currentPage);
-    CRoadBookCanvas canvas(dc, info.ppiX, info.ppiY);
+    CRoadBookCanvas canvas(dc, info);
     PrintRoadBookPage(canvas, m_legs, m_state);
 }
 

@@ -18,6 +18,7 @@
 #include "routing/ui/RoutePageLook.h"
 #include "routing/ui/RouteProgressDialog.h"
 #include "shell/app/AppUiServices.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"
 
@@ -87,7 +88,8 @@ CRoutePanel::CRoutePanel(wxWindow* parent, CGeocoder& geocoder, const CRegistryS
         m_tabs[i]->SetNormalLook(tvc::Rgb(50, 160, 0), tvc::kBlack, 0, tabIcons[i]);
         m_tabs[i]->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, tabIcons[i]);
         m_tabs[i]->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 50, 0), 0, tabIcons[i]);
-        Bind(wxEVT_MENU, [this, i](wxCommandEvent&) { ShowSubPage(i); }, tabIds[i]);
+        // A tab leaves its click to the static's own notification.
+        Bind(tvEVT_STN_CLICKED, [this, i](wxCommandEvent&) { ShowSubPage(i); }, tabIds[i]);
     }
 
     m_streetPage = new CStreetSearchPage(this, geocoder);

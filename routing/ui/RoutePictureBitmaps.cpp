@@ -5,22 +5,9 @@
 
 using namespace routepictures;
 
-namespace {
+wxBitmap InstructionBitmap(int code, int size) { return tvc::ToMaskedBitmap(DrawInstructionPicture(code, size)); }
 
-wxBitmap Masked(const tvc::Pixmap& p)
-{
-    if (p.Empty())
-        return wxBitmap();
-    wxBitmap b = tvc::ToBitmap(p);
-    b.SetMask(new wxMask(b, tvc::ToWxColour(kPictureKey)));
-    return b;
-}
-
-} // namespace
-
-wxBitmap InstructionBitmap(int code, int size) { return Masked(DrawInstructionPicture(code, size)); }
-
-wxBitmap RoutePictureBitmap(unsigned id, int size) { return Masked(DrawRoutePicture(id, size)); }
+wxBitmap RoutePictureBitmap(unsigned id, int size) { return tvc::ToMaskedBitmap(DrawRoutePicture(id, size)); }
 
 wxImageList* MakeInstructionImageList()
 {

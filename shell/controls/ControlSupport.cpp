@@ -6,6 +6,8 @@
 #include <wx/strconv.h>
 #include <wx/window.h>
 
+#include "shell/controls/core/ActionPictures.h"
+
 wxDEFINE_EVENT(tvEVT_EDIT_ENTER, wxCommandEvent);
 wxDEFINE_EVENT(tvEVT_TREE_CLICK, wxCommandEvent);
 wxDEFINE_EVENT(tvEVT_STN_CLICKED, wxCommandEvent);
@@ -81,6 +83,25 @@ wxBitmap ResourceBitmap(unsigned id)
 {
     auto it = Bitmaps().find(id);
     return it == Bitmaps().end() ? wxBitmap() : it->second;
+}
+
+wxBitmap ToMaskedBitmap(const Pixmap& p)
+{
+    if (p.Empty())
+        return wxBitmap();
+    wxBitmap b = ToBitmap(p);
+    b.SetMask(new wxMask(b, ToWxColour(kPictureKey)));
+    return b;
+}
+
+void RegisterActionPictures()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (unsigned id : actionpictures::ActionPictureIds())
+        RegisterBitmap(id, ToMaskedBitmap(actionpictures::DrawActionPicture(id, 16)));
 }
 
 void BindDialogKeys(wxWindow* dialog, std::function<void()> onEscape, std::function<void()> onEnter)

@@ -44,6 +44,11 @@ Pixmap ToPixmap(const wxBitmap& b);
 // once; an id without a picture reads as an invalid bitmap, as a missing resource.
 void RegisterBitmap(unsigned id, const wxBitmap& bitmap);
 wxBitmap ResourceBitmap(unsigned id);
+// A picture drawn in code as a bitmap whose kPictureKey pixels are transparent.
+wxBitmap ToMaskedBitmap(const Pixmap& p);
+// The pages' icon-button pictures (core/ActionPictures.h), registered at
+// 16 x 16 under their ids; later calls do nothing.
+void RegisterActionPictures();
 
 // Esc and Enter (either Enter key) in a dialog without a standard button:
 // GTK finds no button of the escape or affirmative id there, so the keys

@@ -54,7 +54,11 @@ wxDialog* CFolderBrowser::CreateBrowseWindow()
                             wxDefaultPosition, wxSize(420, 460), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     m_defaultBox = CWxMessageBox(m_window);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(m_window, wxID_ANY, tvc::ToWx(m_instruction)), 0, wxALL | wxEXPAND, 8);
+    // The instruction says which files the folder must hold: it is wrapped
+    // to the window's width rather than cut.
+    auto* instruction = new wxStaticText(m_window, IDC_INSTRUCTION, tvc::ToWx(m_instruction));
+    instruction->Wrap(m_window->GetClientSize().x - 16);
+    sizer->Add(instruction, 0, wxALL | wxEXPAND, 8);
     // The edit field sits where the system's status text would be, above the tree.
     m_edit = new wxTextCtrl(m_window, IDC_PATH, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     sizer->Add(m_edit, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
@@ -63,6 +67,9 @@ wxDialog* CFolderBrowser::CreateBrowseWindow()
                                   wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
     sizer->Add(m_tree, 1, wxALL | wxEXPAND, 8);
     sizer->Add(m_window->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
+    // The stock labels follow the desktop's language; the program speaks French.
+    if (wxWindow* cancel = m_window->FindWindow(wxID_CANCEL))
+        cancel->SetLabel("Annuler");
     m_window->SetSizer(sizer);
 
     m_tree->Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, &Events::OnTree, m_events.get());

@@ -29,6 +29,7 @@ public:
     static constexpr int IDC_TREE = 14145;
     static constexpr int IDC_STATUS = 14147;
     static constexpr int IDC_PATH = 14148;
+    static constexpr int IDC_INSTRUCTION = 14146;
 
     // Texts in Windows-1252; an empty caption keeps the default title, an
     // empty start folder means the process's current folder.

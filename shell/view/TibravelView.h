@@ -202,6 +202,9 @@ public:
     const CMapPicture& MapImage() const { return m_print.picture; }
     // A page that prints through the view sets itself before it prints and
     // clears itself (null) in its end hooks.
+    // The printer and page choices the print dialog starts from, kept from
+    // one print to the next.
+    wxPrintDialogData& PrintChoices() { return m_print.printData; }
     void SetRoadBookPrinting(IViewPrintClient* client) { m_print.roadBook = client; }
     void SetResultListPrinting(IViewPrintClient* client) { m_print.resultList = client; }
     IViewPrintClient* ResultListPrinting() const { return m_print.resultList; }

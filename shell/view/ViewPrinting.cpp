@@ -3,8 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include <wx/app.h>
@@ -21,6 +19,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/MapPrintout.h"
+#include "shell/view/PrintCanvas.h"
 #include "shell/view/ViewHost.h"
 #include "shell/viewcore/MapImageExport.h"
 #include "shell/viewcore/PrivateTempFolder.h"
@@ -29,7 +28,6 @@
 namespace {
 
 // The sheet is laid out in twentieths of a point, 1440 to the inch.
-constexpr double kTwipsPerInch = 1440.0;
 constexpr int kSheetLeft = 800;
 constexpr int kSheetColumns[4] = {800, 5000, 7000, 9000};
 constexpr int kTitleTops[2] = {1200, 1500};
@@ -65,58 +63,6 @@ wxImage PictureImage(const CMapPicture& picture)
     }
     return image;
 }
-
-// Printer pixels to the DC's pixels: 1 when printing, less in a preview,
-// whose DC is the on-screen page.
-wxRealPoint DeviceScale(const wxDC& dc, const ViewPrintInfo& info)
-{
-    if (!info.preview || info.pageWidthPixels <= 0 || info.pageHeightPixels <= 0)
-        return {1.0, 1.0};
-    const wxSize size = dc.GetSize();
-    return {static_cast<double>(size.x) / info.pageWidthPixels,
-            static_cast<double>(size.y) / info.pageHeightPixels};
-}
-
-// Arial of a character height in device pixels.
-wxFont SheetFont(int pixels, bool emphasis)
-{
-    wxFontInfo info(wxSize(0, pixels > 0 ? pixels : 1));
-    info.FaceName("Arial").Encoding(wxFONTENCODING_CP1252).AntiAliased();
-    if (emphasis)
-        info.Bold().Italic();
-    return wxFont(info);
-}
-
-// The statistics sheet in twips on the DC.
-class SheetPainter {
-public:
-    SheetPainter(wxDC& dc, const wxRealPoint& scale, const ViewPrintInfo& info)
-        : m_dc(dc), m_sx(scale.x * info.ppiX / kTwipsPerInch), m_sy(scale.y * info.ppiY / kTwipsPerInch)
-    {
-    }
-    wxFont Font(int twips, bool emphasis) const { return SheetFont(static_cast<int>(std::lround(twips * m_sy)), emphasis); }
-    int X(double twips) const { return static_cast<int>(std::lround(twips * m_sx)); }
-    int Y(double twips) const { return static_cast<int>(std::lround(twips * m_sy)); }
-    // Height of a text in twips, in the DC's current font.
-    double Height(const wxString& text) const { return m_dc.GetTextExtent(text).y / m_sy; }
-
-    // A text from (left, top), cut at the right edge when one is given.
-    void Text(const std::string& text, int left, int top, int right = 0)
-    {
-        const wxString s = tvc::ToWx(text);
-        if (right <= left) {
-            m_dc.DrawText(s, X(left), Y(top));
-            return;
-        }
-        const wxSize ext = m_dc.GetTextExtent(s);
-        wxDCClipper clip(m_dc, wxRect(X(left), Y(top), X(right) - X(left), ext.y));
-        m_dc.DrawText(s, X(left), Y(top));
-    }
-
-private:
-    wxDC& m_dc;
-    double m_sx, m_sy;
-};
 
 } // namespace
 
@@ -359,7 +305,7 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
     wxImage image = PictureImage(picture);
     if (place.width <= 0 || place.height <= 0 || !image.IsOk())
         return;
-    const wxRealPoint scale = DeviceScale(dc, info);
+    const wxRealPoint scale = PrintDeviceScale(dc, info);
     const int x = static_cast<int>(std::lround(place.x * scale.x));
     const int y = static_cast<int>(std::lround(place.y * scale.y));
     const int w = std::max(1, static_cast<int>(std::lround(place.width * scale.x)));
@@ -373,43 +319,44 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
 void CTibravelView::DrawSheetPage(wxDC& dc, const ViewPrintInfo& info)
 {
     IPrintedStatistic& statistic = *m_print.statistic;
-    SheetPainter paint(dc, DeviceScale(dc, info), info);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    CTwipsCanvas paint(dc, info);
 
-    dc.SetFont(paint.Font(kTitleHeight, true));
-    dc.SetTextForeground(*wxWHITE);
-    dc.SetTextBackground(wxColour(0, 128, 0));
+    paint.SelectFont(kTitleHeight, true, true);
+    paint.SetColours(*wxWHITE, wxColour(0, 128, 0));
     const std::vector<std::string> titles =
         SheetTitleLines(statistic.Name(), statistic.SecondTitle(), m_print.page.index + 1);
-    double titleHeight = 0;
+    int width = 0, titleHeight = 0;
     for (size_t i = 0; i < titles.size() && i < 2; ++i) {
-        paint.Text(titles[i], kSheetLeft, kTitleTops[i]);
-        titleHeight = paint.Height(tvc::ToWx(titles[i]));
+        // The band runs 15 % past the text, as wide as the title's box.
+        paint.MeasureText(titles[i], width, titleHeight);
+        paint.DrawText(kSheetLeft, kTitleTops[i], kSheetLeft + static_cast<int>(1.15 * width) - 1,
+                       kTitleTops[i] + titleHeight - 1, titles[i]);
     }
     const int y = kTitleTops[1] + static_cast<int>(1.1 * titleHeight);
 
-    dc.SetFont(paint.Font(kTextHeight, true));
-    dc.SetTextForeground(*wxBLACK);
-    dc.SetTextBackground(wxColour(240, 240, 240));
+    paint.SelectFont(kTextHeight, true, true);
+    paint.SetColours(*wxBLACK, wxColour(240, 240, 240));
     std::string unit = SheetUnitLine(statistic.Unit());
     while (!unit.empty() && unit.back() == '\n')
         unit.pop_back();
-    paint.Text(unit, kSheetLeft, y + 500);
+    int unitHeight = 0;
+    paint.MeasureText(unit, width, unitHeight);
+    paint.DrawText(kSheetLeft, y + 500, kSheetLeft + static_cast<int>(1.15 * width) - 1, y + 500 + unitHeight - 1,
+                   unit);
 
-    const wxFont body = paint.Font(kTextHeight, false);
-    const wxFont emphasis = paint.Font(kTextHeight, true);
-    dc.SetFont(body);
-    dc.SetTextBackground(*wxWHITE);
-    const double a = paint.Height(" ");
+    paint.SetColours(*wxBLACK, *wxWHITE);
+    paint.SelectFont(kTextHeight, false, false);
+    int blank = 0, a = 0;
+    paint.MeasureText(" ", blank, a);
     int top = y + 500 + 500 + static_cast<int>(1.1 * a);
     const int count = statistic.CountDisplayLines(StatisticsIndex());
     const int first = m_print.page.firstLine;
     for (int i = first; i < count && i < first + m_print.sheet.linesPerPage; ++i) {
         const SheetLineCells cells = SplitSheetLine(statistic.DisplayLine(i));
         if (cells.draws) {
-            dc.SetFont(cells.emphasis ? emphasis : body);
+            paint.SelectFont(kTextHeight, cells.emphasis, cells.emphasis);
             for (int c = 0; c < 3; ++c)
-                paint.Text(cells.columns[c], kSheetColumns[c], top, kSheetColumns[c + 1]);
+                paint.DrawText(kSheetColumns[c], top, kSheetColumns[c + 1] - 1, top + a - 1, cells.columns[c]);
         }
         top += static_cast<int>(1.4 * a);
     }
@@ -444,15 +391,9 @@ void CTibravelView::OnExportMapImage()
 bool CTibravelView::ExportChosenFile(const std::string& chosen, int filterIndex)
 {
     const std::string path = ExportPathWithExtension(chosen, filterIndex);
-    // The dialog asked about the name as typed, not about the one completed here.
-    std::error_code ec;
-    if (path != chosen && std::filesystem::exists(path, ec)) {
-        const std::string shown = tvc::FromWx(wxString(path.c_str(), *wxConvFileName));
-        std::vector<char> text(shown.size() + std::strlen(kReplaceFileQuestion) + 1);
-        std::snprintf(text.data(), text.size(), kReplaceFileQuestion, shown.c_str());
-        if (!m_print.messages->AskYesNo(text.data()))
-            return false;
-    }
+    const std::string shown = tvc::FromWx(wxString(path.c_str(), *wxConvFileName));
+    if (!MayWriteCompletedName(chosen, path, shown, *m_print.messages))
+        return false;
     return ExportMapImageTo(path);
 }
 

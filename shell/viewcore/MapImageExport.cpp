@@ -1,10 +1,15 @@
 #include "shell/viewcore/MapImageExport.h"
 
+#include "mapengine/foundation/FileList.h"
 #include "platform/messages/MessageSink.h"
 #include "platform/settings/AtomicFile.h"
 #include "shell/controls/core/FileMessages.h"
 #include "shell/viewcore/JpegWriter.h"
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 #include <strings.h>
 
 namespace {
@@ -33,14 +38,19 @@ ImageFileKind ImageFileKindOf(const std::string& path)
 
 std::string ExportPathWithExtension(const std::string& chosen, int filterIndex)
 {
-    const size_t slash = chosen.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = chosen.find_last_of('.');
-    // A leading dot names a hidden file, not an extension.
-    const bool hasExtension = dot != std::string::npos && dot > nameStart;
-    if (hasExtension || nameStart >= chosen.size())
-        return chosen;
-    return chosen + (filterIndex == 1 ? ".bmp" : ".jpg");
+    // An entry the filter does not have is taken as its first, the jpeg one.
+    return WithFilterExtension(chosen, kExportFilter, filterIndex == 1 ? 1 : 0);
+}
+
+bool MayWriteCompletedName(const std::string& chosen, const std::string& path, const std::string& shown,
+                           CMessageSink& sink)
+{
+    std::error_code ec;
+    if (path == chosen || !std::filesystem::exists(path, ec))
+        return true;
+    std::vector<char> text(shown.size() + std::strlen(kReplaceFileQuestion) + 1);
+    std::snprintf(text.data(), text.size(), kReplaceFileQuestion, shown.c_str());
+    return sink.AskYesNo(text.data());
 }
 
 ExportResult SaveImageFile(const std::string& path, const std::string& bytes, CMessageSink* sink)

@@ -42,6 +42,13 @@ ImageFileKind ImageFileKindOf(const std::string& path);
 // one; a name with any other extension stays as it is (and writes nothing).
 std::string ExportPathWithExtension(const std::string& chosen, int filterIndex);
 
+// The save dialog asked about the name as typed, not about the one completed
+// with its extension: when that one names an existing file, whether to
+// replace it (kReplaceFileQuestion with `shown`, the path as the user reads
+// it). True when the name was not completed or names no file.
+bool MayWriteCompletedName(const std::string& chosen, const std::string& path, const std::string& shown,
+                           CMessageSink& sink);
+
 enum class ExportResult { Written, Empty, NotAnImageName, OpenFailed, WriteFailed };
 
 // An image file's bytes written in path's place: a file that cannot be

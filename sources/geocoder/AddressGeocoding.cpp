@@ -31,7 +31,7 @@ const char* CAddressGeocoding::StatusText(int status)
     switch (status) {
     case kTownCountryNotCovered: return "La base de donn\xE9" "es cartographique ne couvre pas ce pays";
     case kTownPostCodeMissing: return "Le code postal n'est pas correctement renseign\xE9";
-    case kTownNotFound: return "Le nom de commune n'exite pas dans la base ou pour ce code postal.";
+    case kTownNotFound: return "Le nom de commune n'existe pas dans la base ou pour ce code postal.";
     case kTownSeveral: return "Ce nom de ville appartient \xE0 plusieurs communes.";
     default: return "";
     }

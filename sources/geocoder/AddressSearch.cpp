@@ -191,18 +191,18 @@ int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
 
     std::stable_sort(results.begin(), results.end(),
                      [](const RoadSegment& a, const RoadSegment& b) { return CompareRoadSegments(a, b) < 0; });
-    std::vector<RoadSegment> kept;
+    // Each segment is compared with the one before it in the sorted array,
+    // so the choice is made before any segment is moved out.
+    std::vector<bool> keep(results.size(), true);
     SegmentNameParts parts;
-    for (size_t i = 0; i < results.size(); ++i) {
-        if (i == 0) {
-            GetSegmentName(results[0], parts);
-            if (parts.name.empty())
-                continue;
-        } else if (CompareRoadSegments(results[i], results[i - 1]) == 0) {
-            continue;
-        }
-        kept.push_back(std::move(results[i]));
-    }
+    GetSegmentName(results[0], parts);
+    keep[0] = !parts.name.empty();
+    for (size_t i = 1; i < results.size(); ++i)
+        keep[i] = CompareRoadSegments(results[i], results[i - 1]) != 0;
+    std::vector<RoadSegment> kept;
+    for (size_t i = 0; i < results.size(); ++i)
+        if (keep[i])
+            kept.push_back(std::move(results[i]));
     results = std::move(kept);
     return static_cast<int>(results.size());
 }

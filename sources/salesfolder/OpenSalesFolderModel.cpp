@@ -1,6 +1,7 @@
 #include "sources/salesfolder/OpenSalesFolderModel.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "mapengine/foundation/FileList.h"
 #include "mapengine/foundation/RegistrySettings.h"
@@ -56,6 +57,9 @@ void COpenSalesFolderModel::Init()
     m_root = ReadPartnerValue(*m_store, kPartnerSettingsKey, "FoldersBase");
     if (m_root.empty())
         m_root = ReadPartnerValue(*m_store, kPartnerKey, "Dossier");
+    std::error_code ec;
+    if (m_root.empty() && std::filesystem::is_directory(DemoFoldersRoot(), ec))
+        m_root = DemoFoldersRoot();
     CRegistrySettings settings(m_store);
     settings.SetKey(HKEY_LOCAL_MACHINE, ProgramSettingsKey().c_str());
     const std::string extension = settings.GetString(nullptr, "Extension", "*.egc;");
@@ -114,6 +118,11 @@ std::string COpenSalesFolderModel::GetBrowseStartFolder() const
     const std::string last = settings.GetString(nullptr, "RepRech", "");
     if (!last.empty())
         return last;
+    return DemoFoldersRoot();
+}
+
+std::string COpenSalesFolderModel::DemoFoldersRoot() const
+{
     return MakeFolderPath(m_programFolder + "/Exemples/Demo/" + m_productKey);
 }
 
@@ -134,6 +143,12 @@ void COpenSalesFolderModel::OnBrowseAccepted(const std::string& chosen)
     settings.SetKey(HKEY_CURRENT_USER, ("Software\\Dravelin\\" + m_productKey + "\\Settings").c_str());
     settings.SetString(nullptr, "RepRech", chosen.c_str());
     m_root = MakeFolderPath(chosen);
+    if (!EqualsNoCase(LastComponent(chosen), m_productKey)) {
+        const std::string inner = FindEntryNoCase(m_root, m_productKey);
+        std::error_code ec;
+        if (std::filesystem::is_directory(inner, ec))
+            m_root = MakeFolderPath(inner);
+    }
     m_folderName = BrowsedFolderName(chosen, m_productKey);
     m_browsed = true;
 }

@@ -18,6 +18,8 @@ public:
                           std::string programFolder);
 
     // OnInitDialog: reads the root and the patterns and lists the folders.
+    // Without the partner's root the demo folders of the program folder
+    // (Exemples/Demo/<product key>) are listed, when they are there.
     void Init();
 
     const std::string& GetFoldersRoot() const { return m_root; }
@@ -36,7 +38,9 @@ public:
     std::string GetBrowseInstruction() const;
     // The user accepted a folder in the browser: it is remembered for the
     // next browse and becomes the root; its name is the company folder's
-    // (the parent's when the chosen folder is the product-key folder).
+    // (the parent's when the chosen folder is the product-key folder). A
+    // company folder chosen in place of its product-key folder opens the
+    // latter.
     void OnBrowseAccepted(const std::string& chosen);
 
     const std::string& GetFolderName() const { return m_folderName; }
@@ -50,6 +54,7 @@ public:
 
 private:
     std::string ProgramSettingsKey() const;
+    std::string DemoFoldersRoot() const;
     bool HoldsPatternFile(const std::string& folder) const;
 
     std::shared_ptr<tvsettings::SettingsStore> m_store;

@@ -43,8 +43,9 @@ CAddressSearchPanel::CAddressSearchPanel(wxWindow* parent, CGeocoder& geocoder, 
         m_tabs[i]->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
         m_tabs[i]->SetHoverLook(hoverFaces[i], tvc::Rgb(50, 50, 0));
     }
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SelectPage(kPlacesPage); }, kPlacesButtonId);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SelectPage(kAddressesPage); }, kAddressesButtonId);
+    // A tab leaves its click to the static's own notification.
+    Bind(tvEVT_STN_CLICKED, [this](wxCommandEvent&) { SelectPage(kPlacesPage); }, kPlacesButtonId);
+    Bind(tvEVT_STN_CLICKED, [this](wxCommandEvent&) { SelectPage(kAddressesPage); }, kAddressesButtonId);
 
     m_placePage = new CPlaceSearchPage(this, geocoder, m_settings);
     m_pages[0] = m_placePage;

@@ -11,6 +11,7 @@
 #include "panels/ui/contacts/ContactsTree.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/controls/core/ActionPictures.h"
 #include "shell/view/TibravelView.h"
 #include "sources/addressbook/AddressBook.h"
 #include "sources/contactbase/ContactBase.h"
@@ -86,6 +87,17 @@ void CContactsPanel::AddButton(int id, int x, int y, int w, int h, const char* t
     m_statics.push_back(b);
 }
 
+void CContactsPanel::SetButtonPicture(int id, unsigned picture)
+{
+    CSkinStatic* b = Static(id);
+    if (b->State().Look(SkinState::Normal).icon == picture)
+        return;
+    b->SetNormalLook(kFrameRgb, tvc::Rgb(0, 0, 0), 0, picture);
+    b->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, picture);
+    b->SetHoverLook(kHoverFace, tvc::Rgb(0, 0, 50), 0, picture);
+    b->Redraw();
+}
+
 void CContactsPanel::CreateControls()
 {
     struct Row {
@@ -116,8 +128,12 @@ void CContactsPanel::CreateControls()
     AddButton(kFaxButton, 132, 241, 28, 15, "fax");
     AddButton(kEmailButton, 72, 241, 28, 15, "e-mail");
     AddButton(kLetterButton, 162, 241, 28, 15, "courrier");
-    AddButton(kReloadButton, 11, 10, 17, 15, "\xBB");
-    AddButton(kEditButton, 19, 86, 17, 15, "...");
+    // The two icon buttons: a blank text beside the picture.
+    tvc::RegisterActionPictures();
+    AddButton(kReloadButton, 11, 10, 17, 15, " ");
+    AddButton(kEditButton, 19, 86, 17, 15, " ");
+    SetButtonPicture(kReloadButton, actionpictures::kReloadContacts);
+    SetButtonPicture(kEditButton, actionpictures::kEditContact);
     Static(kReloadButton)->SetToolTip(tvc::ToWx("Mettre \xE0 jour les contacts du carnet d'adresses"));
     Static(kEditButton)->SetToolTip(tvc::ToWx("Editer le contact dans le carnet d'adresses"));
     m_tree = new CContactsTree(this, wxPoint(Px(12), Px(30)), wxSize(Px(178), Px(43)));
@@ -455,6 +471,8 @@ void CContactsPanel::UpdateButtons()
     m_tree->Enable();
     const bool point = m_selection.kind == NodeKind::Point;
     Static(kEditButton)->Enable(IsEntry(m_selection.kind) || point);
+    // A base point is made a contact; a contact is edited.
+    SetButtonPicture(kEditButton, point ? actionpictures::kNewContact : actionpictures::kEditContact);
     Static(kReloadButton)->Enable();
     for (int id : {1270, 1268, 1280})
         Static(id)->Enable(point);

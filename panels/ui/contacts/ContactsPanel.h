@@ -104,6 +104,8 @@ private:
     void CreateControls();
     void AddStatic(int id, int x, int y, int w, int h, const char* text, bool value);
     void AddButton(int id, int x, int y, int w, int h, const char* text);
+    // The picture of an icon button, in its three looks.
+    void SetButtonPicture(int id, unsigned picture);
     void ClearSelection(bool bookPart, bool basePart);
     void UpdateButtons();
     void ShowDetails();

@@ -43,8 +43,9 @@ CReperagePanel::CReperagePanel(wxWindow* parent, const CRegistrySettings& settin
         m_tabs[i]->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
         m_tabs[i]->SetHoverLook(tvc::Rgb(30, 170, 0), tvc::Rgb(0, 0, 50));
     }
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SelectPage(kCriteriaPage); }, kCriteriaTabId);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SelectPage(kResultsPage); }, kResultsTabId);
+    // A tab leaves its click to the static's own notification.
+    Bind(tvEVT_STN_CLICKED, [this](wxCommandEvent&) { SelectPage(kCriteriaPage); }, kCriteriaTabId);
+    Bind(tvEVT_STN_CLICKED, [this](wxCommandEvent&) { SelectPage(kResultsPage); }, kResultsTabId);
 
     m_results = new CReperageResultsPage(this, m_settings, messages);
     m_results->SetAddressBookSource(addressBook);

@@ -42,7 +42,7 @@ void CReperagePrintClient::PrintPage(wxDC& dc, ViewPrintInfo& info)
     if (!m_set)
         return;
     PaginateReperagePrint(m_state, m_set, info.pageHeightMm, info.currentPage);
-    CDcPrintCanvas canvas(dc, info.ppiX, info.ppiY);
+    CDcPrintCanvas canvas(dc, info);
     PrintReperagePage(canvas, *m_set, m_state, FormatSetCentre(*m_set, m_folder));
 }
 

@@ -1,4 +1,10 @@
 #include "panels/ui/reperage/ReperageResultsList.h"
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/renderer.h>
+
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/reperagecore/ReperageColumns.h"
 #include "shell/controls/ControlSupport.h"
@@ -45,6 +51,28 @@ void CReperageResultsList::Show(ReperageResultSet* set, const CSalesFolder* fold
         for (int j = 0; j < folder->GetExtraColumnCount(); ++j)
             AppendColumn(tvc::ToWx(folder->GetExtraColumnName(j)), wxLIST_FORMAT_LEFT, FromDIP(90));
     SetItemCount(set->GetCount());
+    FitColumnsToContent();
+}
+
+void CReperageResultsList::FitColumnsToContent()
+{
+    constexpr long kMeasuredRows = 200;
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int padding = FromDIP(16);
+    // The first column also holds the check box and the precision icon,
+    // each with the margins the list draws around them.
+    const int lead = wxRendererNative::Get().GetCheckBoxSize(this).x + m_images.GetSize().x + FromDIP(24);
+    const long rows = std::min<long>(GetItemCount(), kMeasuredRows);
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        GetColumn(c, column);
+        int width = dc.GetTextExtent(column.GetText()).x + padding;
+        for (long r = 0; r < rows; ++r)
+            width = std::max(width, dc.GetTextExtent(OnGetItemText(r, c)).x + padding + (c == 0 ? lead : 0));
+        SetColumnWidth(c, width);
+    }
 }
 
 wxString CReperageResultsList::OnGetItemText(long item, long column) const

@@ -14,7 +14,8 @@ class CReperageResultsList : public wxListCtrl {
 public:
     CReperageResultsList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
 
-    // Rebuilds the columns for the set's source in order (null: no columns).
+    // Rebuilds the columns for the set's source in order (null: no columns),
+    // sized to their content.
     void Show(ReperageResultSet* set, const CSalesFolder* folder, const std::vector<int>* order);
 
 protected:
@@ -24,6 +25,10 @@ protected:
     int OnGetItemImage(long item) const override;
 
 private:
+    // Each column as wide as its heading and the texts of the first rows
+    // (the nearest entries, the ones seen first): a long set costs no more.
+    void FitColumnsToContent();
+
     ReperageResultSet* m_set = nullptr;
     const CSalesFolder* m_folder = nullptr;
     std::vector<int> m_order;

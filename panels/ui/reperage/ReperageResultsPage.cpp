@@ -20,6 +20,7 @@
 #include "panels/ui/reperage/ReperageResultsList.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/controls/core/ActionPictures.h"
 #include "shell/view/TibravelView.h"
 
 namespace {
@@ -84,32 +85,39 @@ CReperageResultsPage::~CReperageResultsPage()
 
 void CReperageResultsPage::CreateControls()
 {
-    auto button = [&](int id, const char* text, wxPoint at, wxSize size) {
-        auto* b = new CSkinStatic(this, id, tvc::ToWx(text), at, size);
+    // An icon button shows its picture (the skinned control paints an icon
+    // beside a text only: the text is a blank).
+    auto button = [&](int id, const char* text, wxPoint at, wxSize size, unsigned picture = 0) {
+        auto* b = new CSkinStatic(this, id, tvc::ToWx(picture ? " " : text), at, size);
         b->SetPushButtonStyle(static_cast<unsigned>(id));
-        b->SetNormalLook(kFrame, tvc::Rgb(0, 0, 0));
-        b->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
-        b->SetHoverLook(kHover, tvc::Rgb(0, 0, 50));
+        b->SetNormalLook(kFrame, tvc::Rgb(0, 0, 0), 0, picture);
+        b->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245), 0, picture);
+        b->SetHoverLook(kHover, tvc::Rgb(0, 0, 50), 0, picture);
         m_actionButtons.push_back(b);
         return b;
     };
-    button(kCircleId, "o", wxPoint(8, 8), wxSize(22, 20))->SetToolTip(tvc::ToWx("Couleur du cercle"));
-    button(kPrintId, "I", wxPoint(32, 8), wxSize(22, 20))
-        ->SetToolTip(tvc::ToWx("Imprimer les r\xE9sutats s\xE9lectionn\xE9s"));
-    button(kExportId, "E", wxPoint(56, 8), wxSize(22, 20))
+    tvc::RegisterActionPictures();
+    const wxSize icon(24, 22);
+    button(kCircleId, "", wxPoint(8, 7), icon, actionpictures::kCircleColour)
+        ->SetToolTip(tvc::ToWx("Couleur du cercle"));
+    button(kPrintId, "", wxPoint(34, 7), icon, actionpictures::kPrint)
+        ->SetToolTip(tvc::ToWx("Imprimer les r\xE9sultats s\xE9lectionn\xE9s"));
+    button(kExportId, "", wxPoint(60, 7), icon, actionpictures::kExport)
         ->SetToolTip(tvc::ToWx("Exporter la s\xE9lection dans un fichier"));
-    m_counterStatic = new CSkinStatic(this, kCounterId, wxString(), wxPoint(84, 10), wxSize(180, 16));
+    m_counterStatic = new CSkinStatic(this, kCounterId, wxString(), wxPoint(90, 10), wxSize(172, 16));
     m_counterStatic->SetFilledStyle();
     m_counterStatic->SetBold(true);
     m_counterStatic->SetNormalLook(kFace, kText);
     m_counterStatic->SetDisabledLook(kFace, kDisabledText);
-    button(kClearId, "X", wxPoint(270, 8), wxSize(22, 20))
+    button(kClearId, "", wxPoint(268, 7), icon, actionpictures::kClearResults)
         ->SetToolTip(tvc::ToWx("Supprimer les r\xE9sultats du rep\xE9rage"));
     m_list = new CReperageResultsList(this, kListId, wxPoint(8, 34), wxSize(284, 250));
 
     int y = 292;
     for (int id : kDetailIds) {
-        auto* s = new CSkinStatic(this, id, wxString(), wxPoint(8, y), wxSize(284, 16));
+        // The name line starts beside the save-as-contact button.
+        const int left = id == kDetailIds[0] ? 36 : 8;
+        auto* s = new CSkinStatic(this, id, wxString(), wxPoint(left, y), wxSize(292 - left, 16));
         s->SetFilledStyle();
         s->SetNormalLook(kFace, kText);
         s->SetDisabledLook(kFace, kDisabledText);
@@ -118,7 +126,7 @@ void CReperageResultsPage::CreateControls()
     }
     m_detailStatics[0]->SetBold(true);
     y += 6;
-    button(kSaveContactId, "+", wxPoint(270, 292), wxSize(22, 16))
+    button(kSaveContactId, "", wxPoint(8, 290), wxSize(24, 20), actionpictures::kNewContact)
         ->SetToolTip(tvc::ToWx("Editer le contact dans MS Windows Mail / Outlook Express"));
     button(kEmailId, "e-mail", wxPoint(8, y), wxSize(66, 20))
         ->SetToolTip(tvc::ToWx("Ecrire un message aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
@@ -416,11 +424,8 @@ bool CReperageResultsPage::ChooseExportFile(std::string& path)
 {
     if (m_exportChooser)
         return m_exportChooser(path);
-    wxFileDialog dialog(this, tvc::ToWx("Sortie fichier texte / csv (s\xE9parateur point-vigule) (*.csv, *.txt)"),
-                        wxString(), wxString(),
-                        "Fichiers csv (separateur point-virgule)(*.csv)|*.csv|"
-                        "Fichiers texte (separateur point-virgule)(*.txt)|*.txt",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(this, tvc::ToWx(kReperageExportTitle), wxString(), wxString(),
+                        tvc::ToWx(kReperageExportFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = std::string(dialog.GetPath().fn_str());

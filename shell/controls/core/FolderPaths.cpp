@@ -29,7 +29,7 @@ std::string FolderMessage(const std::string& path, const char* tail)
 }
 
 const char* kInvalid = "\n\nest invalide. A red\xE9" "finir SVP.";
-const char* kCannotCreate = "\n\nne peut \xEAtre cr\xE9" "e.";
+const char* kCannotCreate = "\n\nne peut \xEAtre cr\xE9\xE9.";
 const char* kAskCreate = "\n\nn'existe pas. Voulez-vous le cr\xE9" "er ?";
 
 } // namespace

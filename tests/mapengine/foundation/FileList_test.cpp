@@ -121,3 +121,31 @@ TEST(MatchesWildcard, WindowsStylePatterns)
     for (const Case& c : cases)
         EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
+
+// A save dialog's filter gives its extension to a name chosen without one.
+TEST(SaveDialogFilter, ANameWithoutExtensionTakesTheChosenEntrys)
+{
+    const std::string stats = "Fichier html (*.htm)|*.htm|Fichier csv (*.csv)|*.csv|Fichier texte (*.txt)|*.txt||";
+    struct Case {
+        const char* name;
+        std::string filter;
+        const char* chosen;
+        int index;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"first entry", stats, "/d/ventes", 0, "/d/ventes.htm"},
+        {"middle entry", stats, "/d/ventes", 1, "/d/ventes.csv"},
+        {"last entry before the closing bars", stats, "/d/ventes", 2, "/d/ventes.txt"},
+        {"entry past the end adds nothing", stats, "/d/ventes", 3, "/d/ventes"},
+        {"no entry chosen", stats, "/d/ventes", -1, "/d/ventes"},
+        {"own extension kept", stats, "/d/ventes.TXT", 0, "/d/ventes.TXT"},
+        {"dot in a folder only", stats, "/d/v.2009/ventes", 1, "/d/v.2009/ventes.csv"},
+        {"hidden file name", stats, "/d/.ventes", 2, "/d/.ventes.txt"},
+        {"a pattern of every file adds nothing", "Tous (*.*)|*.*", "/d/ventes", 0, "/d/ventes"},
+        {"the first of several patterns", "Textes|*.txt;*.csv", "/d/ventes", 0, "/d/ventes.txt"},
+        {"an entry without pattern", "Fichier html", "/d/ventes", 0, "/d/ventes"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithFilterExtension(c.chosen, c.filter, c.index), c.written) << c.name;
+}

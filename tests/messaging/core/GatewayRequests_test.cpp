@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kCreation = "/rvd/revendeurs/dravelin/inscription.php?";
 constexpr const char* kNoIdentifier =
-    "Le compte n'a pas pu \xEAtre cr\xE9" "e. Le service n'a pas fourni d'identifiant.";
+    "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service n'a pas fourni d'identifiant.";
 
 class GatewayRequestsTest : public tvtest::MessagingFixture {
 protected:
@@ -58,7 +58,7 @@ TEST_F(GatewayRequestsTest, AnAccountIsCreatedStoredProtectedAndAnnounced)
     EXPECT_TRUE(model.identifierReadOnly);
     EXPECT_TRUE(model.topUpEnabled);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "Votre compte a \xE9t\xE9 cr\xE9" "e avec succ\xE8s! Veuillez noter ou retenir les "
+    EXPECT_EQ(sink.messages[0], "Votre compte a \xE9t\xE9 cr\xE9\xE9 avec succ\xE8s! Veuillez noter ou retenir les "
                                 "deux param\xE8tres suivants :\n\n- Votre identifiant : 'Xy12Zt'\n- Votre adresse "
                                 "e-mail : jean.dupont@exemple.fr");
     std::string email, identifier;
@@ -113,9 +113,9 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         const char* message;     // null: none
         const char* identifier;  // null: nothing stored
     } cases[] = {
-        {"KO", "200", "KO", "Le compte n'a pas pu \xEAtre cr\xE9" "e. Un champ n'est pas valide.", nullptr},
+        {"KO", "200", "KO", "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Un champ n'est pas valide.", nullptr},
         {"OK", "200", "OK",
-         "Votre compte est d\xE9j\xE0 cr\xE9" "e avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
+         "Votre compte est d\xE9j\xE0 cr\xE9\xE9 avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
          "celui-ci n'est pas correctement d\xE9" "fini.",
          nullptr},
         {"two other bytes", "200", "ko", nullptr, nullptr},
@@ -159,7 +159,7 @@ TEST_F(GatewayRequestsTest, FieldsTooLongForTheRequestAreRefusedNotCut)
     model.fields.address = std::string(400, '\xE9'); // 1200 characters once encoded
     model.OnCreateAccount();
     EXPECT_TRUE(gateway.Requests().empty());
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"Le compte n'a pas pu \xEAtre cr\xE9" "e. Les champs sont trop longs."});
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Le compte n'a pas pu \xEAtre cr\xE9\xE9. Les champs sont trop longs."});
 }
 
 TEST_F(GatewayRequestsTest, CreditRepliesGiveTheThreeCounts)

@@ -153,7 +153,7 @@ TEST(ReperageColumnMenu, GreyedCommandsByColumn)
     EXPECT_EQ(CheckCommandLevel(kMoveLeft), -1);
     const std::vector<MenuTemplateItem> menu = ReperageColumnMenuTemplate();
     ASSERT_EQ(menu.size(), 8u);
-    EXPECT_EQ(menu[2].text, "D\xE9placer le colonne vers la &gauche");
+    EXPECT_EQ(menu[2].text, "D\xE9placer la colonne vers la &gauche");
     EXPECT_TRUE(menu.back().flags & MF_END);
 }
 

@@ -64,8 +64,11 @@ TEST(ReperagePanel, TabsPlaceEscAndTheNextStart)
     auto store = std::make_shared<tvsettings::MemorySettingsStore>();
     {
         PanelWindow w;
-        wxCommandEvent results(wxEVT_MENU, CReperagePanel::kResultsTabId);
-        w.panel->GetEventHandler()->ProcessEvent(results);
+        // A press on the tab, as the toolkit delivers it.
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(wxPoint(5, 5));
+        press.SetEventObject(w.panel->TabButton(1));
+        w.panel->TabButton(1)->GetEventHandler()->ProcessEvent(press);
         EXPECT_EQ(w.panel->CurrentPage(), 1);
         w.panel->SelectPage(5);
         EXPECT_EQ(w.panel->CurrentPage(), 0);

@@ -45,6 +45,7 @@
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapContextMenu.h"
 #include "sources/salesfolder/SalesFolder.h"
+#include "tests/panels/sidepanelprogram/DemoMapClients.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
 #include "tests/support/BackBufferPixel.h"
 #include "tests/support/FakeProgram.h"
@@ -67,39 +68,8 @@ constexpr int kMessageToClientItem = 6;
 constexpr int kStatisticsAroundPointItem = 8;
 constexpr int kExportStatisticsItem = 9;
 
-// Three clients in Côte-d'Or, one in the Rhône.
-const salestest::ClientSpec kClients[] = {
-    {"D001", "Boulangerie Darcy", "1 place Darcy", "21000", "Dijon", "France", "COM"},
-    {"D002", "Garage Carnot", "40 boulevard Carnot", "21000", "Dijon", "France", "COM"},
-    {"D003", "Cave de Beaune", "2 rue Monge", "21200", "Beaune", "France", "COM"},
-    {"L001", "Soierie Croix-Rousse", "3 rue d'Austerlitz", "69004", "Lyon", "France", "COM"},
-};
-
-SalesFolderData FolderData()
-{
-    SalesFolderData d = salestest::MakeFolderData();
-    d.clients.clear();
-    for (const salestest::ClientSpec& c : kClients) {
-        d.clients.push_back(salestest::ClientRecord(c));
-        SetSlotText(d.clients.back().email, std::string(c.code) + "@exemple.invalid");
-    }
-    d.sales.clear();
-    auto sale = [&](int32_t date, const char* client, float amount, float rate) {
-        SaleRecord s;
-        s.date = date;
-        s.clientCode = salestest::Code(client);
-        s.salesRepCode = salestest::Code("AP");
-        SetSlotText(s.currency, "EUR", 3);
-        s.amount = amount;
-        s.exchangeRate = rate;
-        d.sales.push_back(s);
-    };
-    sale(salestest::Noon(2020, 3, 5), "D001", 1000.f, 1.f);
-    sale(salestest::Noon(2020, 6, 1), "L001", 3000.f, 1.f);
-    sale(salestest::Noon(2021, 1, 10), "D002", 500.f, 2.f); // 250 euros
-    d.actions.clear();
-    return d;
-}
+using democlients::FolderData;
+using democlients::kClients;
 
 struct Rgb {
     int r, g, b;
@@ -394,8 +364,9 @@ TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
     for (const char* name : {"clients.csv", "clients.txt", "clients.htm"}) {
         SCOPED_TRACE(name);
         const std::string file = s_dir->file(name);
-        stats->SetExportChooser([&](std::string& path, bool& descending) {
+        stats->SetExportChooser([&](std::string& path, int& filter, bool& descending) {
             path = file;
+            filter = 0;
             descending = true;
             return true;
         });
@@ -410,8 +381,9 @@ TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
     }
     // On a full disk the export there stays whole and the panel names it.
     const std::string kept = tvtest::ReadFileBytes(s_dir->file("clients.txt"));
-    stats->SetExportChooser([&](std::string& path, bool& descending) {
+    stats->SetExportChooser([&](std::string& path, int& filter, bool& descending) {
         path = s_dir->file("clients.txt");
+        filter = 0;
         descending = true;
         return true;
     });

@@ -104,7 +104,9 @@ TEST(RoutePictureBitmaps, PrintedPageDrawsEachLinesIcon)
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    NotingCanvas canvas(dc, ppi, ppi);
+    ViewPrintInfo info;
+    info.ppiX = info.ppiY = ppi;
+    NotingCanvas canvas(dc, info);
     PrintRoadBookPage(canvas, RoadBookLegs{1, &leg}, state);
     dc.SelectObject(wxNullBitmap);
     ASSERT_EQ(canvas.icons.size(), 3u);

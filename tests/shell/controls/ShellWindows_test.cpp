@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -162,3 +163,31 @@ TEST(FolderBrowser, TypedPathIsCheckedAndCreated)
     EXPECT_EQ(browser.GetFolder(), dir.str() + "/Soci\xE9t\xE9/2024");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / std::filesystem::u8path("Soci\xC3\xA9t\xC3\xA9/2024")));
 }
+
+namespace {
+
+TEST(FolderBrowser, TheWholeInstructionIsShownWithinTheWindow)
+{
+    // The open-folder dialog's instruction, longer than the window is wide.
+    const std::string text = "Le r\xE9pertoire Trevolunde s\xE9lectionn\xE9 doit contenir les fichiers "
+                             "g\xE9n\xE9r\xE9s par les applications Brumoz.";
+    CFolderBrowser browser("Rechercher un dossier Trevolunde", text, "", nullptr);
+    wxDialog* w = browser.CreateBrowseWindow();
+    w->Layout();
+    wxWindow* instruction = w->FindWindow(CFolderBrowser::IDC_INSTRUCTION);
+    ASSERT_NE(instruction, nullptr);
+    // Every word is there, and every line fits the window.
+    wxString shown = instruction->GetLabel();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(tvc::FromWx(shown), text);
+    wxClientDC dc(instruction);
+    dc.SetFont(instruction->GetFont());
+    for (const wxString& line : wxSplit(instruction->GetLabel(), '\n'))
+        EXPECT_LE(instruction->GetPosition().x + dc.GetTextExtent(line).x, w->GetClientSize().x) << line;
+    EXPECT_GT(wxSplit(instruction->GetLabel(), '\n').size(), 1u);
+    // In French whatever the desktop's language.
+    ASSERT_NE(w->FindWindow(wxID_CANCEL), nullptr);
+    EXPECT_EQ(w->FindWindow(wxID_CANCEL)->GetLabel(), "Annuler");
+}
+
+} // namespace

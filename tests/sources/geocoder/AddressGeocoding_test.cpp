@@ -15,7 +15,7 @@ constexpr float kUnset = 99;
 
 const char kTextCountry[] = "La base de donn\xE9" "es cartographique ne couvre pas ce pays";
 const char kTextPostCode[] = "Le code postal n'est pas correctement renseign\xE9";
-const char kTextTown[] = "Le nom de commune n'exite pas dans la base ou pour ce code postal.";
+const char kTextTown[] = "Le nom de commune n'existe pas dans la base ou pour ce code postal.";
 const char kTextSeveral[] = "Ce nom de ville appartient \xE0 plusieurs communes.";
 
 class GeocodeAddress : public GeoMapTest {

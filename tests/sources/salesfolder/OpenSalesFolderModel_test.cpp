@@ -107,6 +107,49 @@ TEST(OpenSalesFolderModel, BrowsingNamesTheCompanyAndStartsWhereItLastEnded)
     EXPECT_EQ(again.GetBrowseStartFolder(), "/data/Omega/Trevolunde");
 }
 
+TEST(OpenSalesFolderModel, WithoutThePartnersRootTheDemoFoldersAreListed)
+{
+    // The demo folder as the build writes it under the program folder.
+    Tree tree;
+    const std::string demo = "prog/Exemples/Demo/Trevolunde";
+    tree.Folder(demo + "/Societe Exemple", "Societe Exemple.egc");
+    tree.Folder(demo + "/Societe Exemple/Trevolunde");
+    tree.Folder(demo + "/CSV", "Client.csv");
+    COpenSalesFolderModel model = tree.Model(tree.root.file("prog"));
+    EXPECT_EQ(model.GetFolderNames(), (Names{"Societe Exemple"}));
+    ASSERT_TRUE(model.OnOK());
+    EXPECT_EQ(model.GetPathToOpen(), tree.root.file(demo) + "/Societe Exemple/Trevolunde");
+
+    // The partner's root, when set, is the only one listed.
+    tree.Folder("partenaire");
+    tree.Machine("SOFTWARE\\Brumoz\\Common\\Settings", "FoldersBase", tree.root.file("partenaire"));
+    EXPECT_TRUE(tree.Model(tree.root.file("prog")).GetFolderNames().empty());
+}
+
+TEST(OpenSalesFolderModel, ABrowsedCompanyFolderOpensItsProductKeyFolder)
+{
+    Tree tree;
+    tree.Folder("Omega/TREVOLUNDE", "clients.ech"); // made on Windows: any case
+    tree.Folder("Sigma", "clients.ech");           // the tables right in the chosen folder
+    tree.Folder("Tau/Trevolunde/Trevolunde");      // the product-key folder chosen itself
+    struct Case {
+        const char* chosen;
+        const char* name;
+        const char* opened;
+    } cases[] = {
+        {"Omega", "Omega", "Omega/TREVOLUNDE/"},
+        {"Omega/TREVOLUNDE", "Omega", "Omega/TREVOLUNDE/"},
+        {"Sigma", "Sigma", "Sigma/"},
+        {"Tau/Trevolunde", "Tau", "Tau/Trevolunde/"},
+    };
+    for (const Case& c : cases) {
+        COpenSalesFolderModel model = tree.Model();
+        model.OnBrowseAccepted(tree.root.file(c.chosen));
+        EXPECT_EQ(model.GetFolderName(), c.name) << c.chosen;
+        EXPECT_EQ(model.GetPathToOpen(), tree.root.file(c.opened)) << c.chosen;
+    }
+}
+
 TEST(OpenSalesFolderModel, BrowsedNamesNeverCutBlindly)
 {
     struct Case {

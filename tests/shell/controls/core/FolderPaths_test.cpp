@@ -95,7 +95,7 @@ TEST(FolderPaths, LevelThatCannotBeMadeIsReported)
     EXPECT_EQ(CheckOrCreateFolder(path, box), 2);
     ASSERT_EQ(box.texts.size(), 2u); // the question, then the failure
     EXPECT_EQ(box.kinds[1], MessageBoxKind::Exclamation);
-    EXPECT_EQ(box.texts[1], "Le r\xE9pertoire:\n\n" + path + "\n\nne peut \xEAtre cr\xE9" "e.");
+    EXPECT_EQ(box.texts[1], "Le r\xE9pertoire:\n\n" + path + "\n\nne peut \xEAtre cr\xE9\xE9.");
     EXPECT_EQ(CheckFolderPath(dir.str() + "/d/../d", true), 1); // ".." starts with a point
 }
 
