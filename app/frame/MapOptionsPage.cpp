@@ -19,7 +19,7 @@
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/framecore/RoundedPanel.h"
-#include "shell/framecore/SidePanelPages.h"
+#include "app/framecore/SidePanelPages.h"
 #include "shell/view/TibravelView.h"
 
 namespace {

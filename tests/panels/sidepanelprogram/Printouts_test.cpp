@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "panels/addresssearch/StreetSearch.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
 #include "panels/ui/reperage/ReperagePanel.h"
 #include "panels/ui/reperage/ReperageResultsPage.h"

@@ -20,7 +20,7 @@
 #include "routing/ui/RoutePanel.h"
 #include "routing/ui/RoadBookPage.h"
 #include "panels/ui/addresssearch/PlaceSearchPage.h"
-#include "panels/ui/addresssearch/StreetSearchPage.h"
+#include "shell/pages/StreetSearchPage.h"
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
 #include "panels/ui/reperage/ReperageResultsPage.h"
 #include "shell/controls/CustomControls.h"
