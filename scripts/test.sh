@@ -23,7 +23,7 @@ demo_map() {
 
 check_tests() {
   cd "$root/build-check"
-  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+  TV_FRANCEMAP="$root/build/tools/francemap/cli/francemap" ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900
 }
 
