@@ -3,6 +3,7 @@
 // that read it without drawing it.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tvtest {
@@ -18,6 +19,14 @@ inline std::string DemoMapFolder(const std::string& fallback = {})
         dir = std::string(src) + "/build/demo-map";
     std::error_code ec;
     return std::filesystem::is_directory(dir + "/Pays/France", ec) ? dir : std::string();
+}
+
+// The machine settings of the settings folder `settingsDir` naming `map` as
+// the map folder, and nothing else.
+inline void WriteMapFolderSetting(const std::string& settingsDir, const std::string& map)
+{
+    std::ofstream machine(settingsDir + "/machine.reg", std::ios::binary | std::ios::trunc);
+    machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << map << "\"\n";
 }
 
 } // namespace tvtest

@@ -26,6 +26,7 @@
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
+#include "tests/support/DemoMapFolder.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
@@ -78,9 +79,7 @@ protected:
     {
         setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map +
-                                   "\"\n");
+        tvtest::WriteMapFolderSetting(s_dir->str(), map);
         tvtest::WriteFileBytes(s_dir->file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Mirelune]\n" + userValues);
         tvtest::WriteFileBytes(s_dir->file("base.csv"), csv);
         std::ostringstream out, err;

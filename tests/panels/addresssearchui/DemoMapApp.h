@@ -32,9 +32,7 @@ struct DemoMapApp {
             return;
         dir = new TempDir;
         setenv("TV_SETTINGS_DIR", dir->str().c_str(), 1);
-        std::ofstream machine(dir->str() + "/machine.reg", std::ios::binary | std::ios::trunc);
-        machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << map << "\"\n";
-        machine.close();
+        tvtest::WriteMapFolderSetting(dir->str(), map);
         std::ofstream user(dir->str() + "/user.reg", std::ios::binary | std::ios::trunc);
         user << "[Software\\Dravelin\\Trevolunde\\Settings]\n" << settingsValues;
         user.close();

@@ -48,9 +48,7 @@ protected:
         s_dir = new tvtest::TempDir;
         setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + s_map +
-                                   "\"\n");
+        tvtest::WriteMapFolderSetting(s_dir->str(), s_map);
         // Between Dijon and Lyon at 800 m a pixel, on the road map, the
         // address search page shown.
         tvtest::WriteFileBytes(s_dir->file("user.reg"),

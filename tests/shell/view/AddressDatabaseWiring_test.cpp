@@ -28,9 +28,7 @@ protected:
         s_dir = new tvtest::TempDir;
         setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         setenv("XDG_DATA_HOME", s_dir->str().c_str(), 1);
-        std::ofstream machine(s_dir->str() + "/machine.reg", std::ios::binary | std::ios::trunc);
-        machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << s_map << "\"\n";
-        machine.close();
+        tvtest::WriteMapFolderSetting(s_dir->str(), s_map);
         s_app = new CTibravelApp;
         wxApp::SetInstance(s_app);
         static char name[] = "trevolunde";

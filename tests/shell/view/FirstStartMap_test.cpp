@@ -32,9 +32,7 @@ protected:
         setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         setenv("XDG_DATA_HOME", s_dir->str().c_str(), 1);
         // Nothing but the map folder: no format, view or layer profile stored.
-        std::ofstream machine(s_dir->str() + "/machine.reg", std::ios::binary | std::ios::trunc);
-        machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << s_map << "\"\n";
-        machine.close();
+        tvtest::WriteMapFolderSetting(s_dir->str(), s_map);
         s_app = new CTibravelApp;
         s_started = tvtest::StartApp(s_app);
     }
