@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "sources/addressbook/AddressBook.h"
 #include "tests/app/contactbase/ProgramWithBase.h"

@@ -18,10 +18,10 @@
 #include <wx/glcanvas.h>
 #include <wx/stattext.h>
 
-#include "app/frame/FrameGeocoding.h"
-#include "app/frame/GeocodeProgressDialog.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/FrameGeocoding.h"
+#include "app/ui/GeocodeProgressDialog.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"

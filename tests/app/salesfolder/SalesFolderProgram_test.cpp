@@ -10,7 +10,7 @@
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "panels/reperage/ReperageSearch.h"
-#include "app/frame/OpenSalesFolderDialog.h"
+#include "app/ui/OpenSalesFolderDialog.h"
 #include "shell/view/TibravelDoc.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/salesfolder/SalesFolder.h"

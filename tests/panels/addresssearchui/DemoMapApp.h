@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/SidePanel.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/RunningApp.h"

@@ -15,9 +15,9 @@
 #include "mapengine/foundation/TextHelpers.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "panels/ui/addresssearch/PlaceSearchPage.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/SidePanel.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/panels/addresssearchui/DemoMapApp.h"
 

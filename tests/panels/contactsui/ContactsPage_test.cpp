@@ -14,7 +14,7 @@
 #include "panels/ui/contacts/ContactsTree.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/SidePanel.h"
+#include "app/ui/SidePanel.h"
 #include "shell/view/TibravelDoc.h"
 #include "sources/addressbook/AddressBook.h"
 #include "tests/app/contactbase/ProgramWithBase.h"

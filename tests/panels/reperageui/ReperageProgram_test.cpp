@@ -19,7 +19,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/SidePanel.h"
+#include "app/ui/SidePanel.h"
 #include "tests/app/contactbase/ProgramWithBase.h"
 #include "tests/support/BackBufferPixel.h"
 #include "tests/support/NativeDialogCanceller.h"

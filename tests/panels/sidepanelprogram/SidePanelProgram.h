@@ -14,9 +14,9 @@
 
 #include "panels/ui/StatisticsPanel.h"
 #include "shell/controls/OwnerDrawPopup.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/SidePanel.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/TibravelDoc.h"
 #include "shell/view/TibravelView.h"

@@ -8,8 +8,8 @@
 #include <wx/app.h>
 
 #include "mapengine/mapdb/MapLayer.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "sources/geocoder/Geocoder.h"
 #include "tests/support/MapFolderView.h"

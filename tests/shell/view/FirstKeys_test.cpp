@@ -12,8 +12,8 @@
 #include <wx/utils.h>
 
 #include "shell/controls/SplashWindow.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"

@@ -6,9 +6,9 @@
 #include <wx/glcanvas.h>
 
 #include "shell/controls/OwnerDrawPopup.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/SidePanel.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "tests/shell/viewmap/StreetMap.h"
 #include "tests/support/RunningApp.h"

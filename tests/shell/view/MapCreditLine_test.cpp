@@ -6,8 +6,8 @@
 
 #include <wx/image.h>
 
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapPicture.h"
 #include "tests/support/RunningApp.h"

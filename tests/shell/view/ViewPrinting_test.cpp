@@ -17,8 +17,8 @@
 #include <wx/utils.h>
 
 #include "shell/controls/core/FileMessages.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/MapPrintout.h"
 #include "shell/view/TibravelView.h"
 #include "shell/viewcore/MapImageExport.h"

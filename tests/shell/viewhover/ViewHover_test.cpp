@@ -8,8 +8,8 @@
 
 #include <wx/glcanvas.h>
 
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "tests/shell/viewmap/StreetMap.h"

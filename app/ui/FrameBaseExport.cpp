@@ -7,9 +7,9 @@
 #include "editions/directory/BaseCsvExport.h"
 #include "platform/settings/AtomicFile.h"
 #include "shell/controls/core/FileMessages.h"
-#include "app/frame/FrameGeocoding.h"
-#include "app/frame/FrameText.h"
-#include "app/frame/MainFrame.h"
+#include "app/ui/FrameGeocoding.h"
+#include "app/ui/FrameText.h"
+#include "app/ui/MainFrame.h"
 #include "shell/framecore/DocumentTitle.h"
 #include "sources/contactbase/ContactBase.h"
 

@@ -1,4 +1,4 @@
-#include "app/frame/AboutDialog.h"
+#include "app/ui/AboutDialog.h"
 
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
@@ -8,7 +8,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/HyperlinkStatic.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 #include "shell/viewcore/MapCredits.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "editions/EditionSettings.h"
 #include "editions/directory/WelcomeStep.h"
 #include "mapengine/foundation/RegistrySettings.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
-#include "app/frame/WelcomeDialog.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
+#include "app/ui/WelcomeDialog.h"
 #include "shell/view/TibravelDoc.h"
 
 void CTibravelApp::RunWelcomeStep()

@@ -1,11 +1,11 @@
-#include "app/frame/TownChoiceDialog.h"
+#include "app/ui/TownChoiceDialog.h"
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 #include "sources/locating/TownChoiceCells.h"
 
 namespace {

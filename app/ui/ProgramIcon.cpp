@@ -1,4 +1,4 @@
-#include "app/frame/ProgramIcon.h"
+#include "app/ui/ProgramIcon.h"
 
 #include <wx/bmpbndl.h>
 

@@ -1,4 +1,4 @@
-#include "app/frame/SidePanel.h"
+#include "app/ui/SidePanel.h"
 
 #include <wx/app.h>
 
@@ -8,12 +8,12 @@
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/MapOptionsPage.h"
+#include "app/ui/FrameText.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/MapOptionsPage.h"
 #include "panels/ui/StatisticsPanel.h"
 #include "routing/ui/RoutePanel.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/TibravelApp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/frame/TibravelApp.h"
+#include "app/ui/TibravelApp.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,12 +19,12 @@
 #include "platform/settings/FileSettingsStore.h"
 #include "shell/controls/FolderBrowser.h"
 #include "shell/controls/SplashWindow.h"
-#include "app/frame/FrameText.h"
-#include "app/frame/MainFrame.h"
+#include "app/ui/FrameText.h"
+#include "app/ui/MainFrame.h"
 #include "messaging/core/MessagingEnvironment.h"
 #include "sources/mail/MailGateway.h"
-#include "app/frame/ProgramIcon.h"
-#include "app/frame/ProgramPictures.h"
+#include "app/ui/ProgramIcon.h"
+#include "app/ui/ProgramPictures.h"
 #include "sources/addressbook/AddressBook.h"
 #include "app/framecore/MachineSettings.h"
 #include "app/framecore/StartupArgs.h"

@@ -1,13 +1,13 @@
-#include "app/frame/FrameGeocoding.h"
+#include "app/ui/FrameGeocoding.h"
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/pages/StreetSearchPage.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/appcore/MessagePump.h"
-#include "app/frame/GeocodeProgressDialog.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/SidePanel.h"
-#include "app/frame/TownChoiceDialog.h"
+#include "app/ui/GeocodeProgressDialog.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
+#include "app/ui/TownChoiceDialog.h"
 #include "shell/view/TibravelView.h"
 
 int CFrameGeocodeUi::ChooseTown(CMapCountry* country, const std::vector<int32_t>& candidates)

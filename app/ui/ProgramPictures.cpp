@@ -1,4 +1,4 @@
-#include "app/frame/ProgramPictures.h"
+#include "app/ui/ProgramPictures.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@
 
 #include "editions/EditionSettings.h"
 #include "shell/controls/ControlSupport.h"
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 
 namespace pictures {
 namespace {

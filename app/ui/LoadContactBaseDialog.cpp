@@ -1,4 +1,4 @@
-#include "app/frame/LoadContactBaseDialog.h"
+#include "app/ui/LoadContactBaseDialog.h"
 
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -7,7 +7,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/HyperlinkStatic.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/frame/WelcomeDialog.h"
+#include "app/ui/WelcomeDialog.h"
 
 #include <wx/checkbox.h>
 #include <wx/panel.h>
@@ -9,8 +9,8 @@
 #include "editions/EditionSettings.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
-#include "app/frame/ProgramPictures.h"
+#include "app/ui/FrameText.h"
+#include "app/ui/ProgramPictures.h"
 
 namespace {
 

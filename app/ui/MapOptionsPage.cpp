@@ -1,4 +1,4 @@
-#include "app/frame/MapOptionsPage.h"
+#include "app/ui/MapOptionsPage.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -12,9 +12,9 @@
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/GroupCheckListCtrl.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/FrameText.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
 #include "shell/framecore/LayerTable.h"
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/framecore/ProfileBits.h"

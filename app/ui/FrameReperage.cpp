@@ -3,8 +3,8 @@
 // other pages, in FrameSalesFolder.cpp and FrameContactsPage.cpp).
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
 #include "panels/ui/reperage/ReperagePanel.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/SidePanel.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
 #include "shell/view/TibravelView.h"
 
 void CMainFrame::HandViewToReperage(CTibravelView* view)

@@ -1,4 +1,4 @@
-#include "app/frame/GeocodeProgressDialog.h"
+#include "app/ui/GeocodeProgressDialog.h"
 
 #include <wx/evtloop.h>
 #include <wx/sizer.h>
@@ -11,7 +11,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/LevelIcons.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 
 namespace {
 constexpr int kFrameId = 1174;

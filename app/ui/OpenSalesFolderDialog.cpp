@@ -1,4 +1,4 @@
-#include "app/frame/OpenSalesFolderDialog.h"
+#include "app/ui/OpenSalesFolderDialog.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -8,7 +8,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/FolderBrowser.h"
 #include "shell/controls/SkinStatic.h"
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 
 namespace {
 

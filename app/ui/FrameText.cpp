@@ -1,4 +1,4 @@
-#include "app/frame/FrameText.h"
+#include "app/ui/FrameText.h"
 
 #include <clocale>
 

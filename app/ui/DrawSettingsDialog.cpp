@@ -1,4 +1,4 @@
-#include "app/frame/DrawSettingsDialog.h"
+#include "app/ui/DrawSettingsDialog.h"
 
 #include <GL/gl.h>
 
@@ -11,8 +11,8 @@
 
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
-#include "app/frame/FrameText.h"
-#include "app/frame/MainFrame.h"
+#include "app/ui/FrameText.h"
+#include "app/ui/MainFrame.h"
 
 namespace {
 constexpr int kTrianglesId = 1109;

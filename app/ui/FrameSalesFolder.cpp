@@ -4,12 +4,12 @@
 #include <wx/filedlg.h>
 
 #include "editions/EditionSettings.h"
-#include "app/frame/FrameGeocoding.h"
-#include "app/frame/FrameText.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/OpenSalesFolderDialog.h"
-#include "app/frame/SidePanel.h"
-#include "app/frame/TibravelApp.h"
+#include "app/ui/FrameGeocoding.h"
+#include "app/ui/FrameText.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/OpenSalesFolderDialog.h"
+#include "app/ui/SidePanel.h"
+#include "app/ui/TibravelApp.h"
 #include "panels/ui/StatisticsPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
 #include "sources/geocache/ClientGeocodeCache.h"

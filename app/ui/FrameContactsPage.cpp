@@ -3,8 +3,8 @@
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/SidePanel.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
 #include "shell/view/TibravelView.h"
 #include "sources/addressbook/AddressBook.h"
 
