@@ -23,7 +23,7 @@ CGeocoder* CMainFrame::Geocoder()
 CFrameGeocodeUi& CMainFrame::GeocodeUi()
 {
     if (!m_geocodeUi)
-        m_geocodeUi = std::make_unique<CFrameGeocodeUi>(*this, TheApp().Geocoder());
+        m_geocodeUi = std::make_unique<CFrameGeocodeUi>(*this, TheApp().GeocoderForLater());
     return *m_geocodeUi;
 }
 

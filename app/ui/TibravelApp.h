@@ -94,6 +94,9 @@ public:
     // The address database and geocoder, wired by the map view to its
     // engine's countries and layers (now, if the view had not done it yet).
     CGeocoder& Geocoder();
+    // The same object for a holder that only uses it on later user input:
+    // taking it leaves the wiring to the view's first idle pass.
+    CGeocoder& GeocoderForLater() { return m_geocoder; }
     // Set by Esc while the application is busy; the address and street
     // searches stop on it.
     std::atomic<bool>& AbortFlag() { return m_abort; }
