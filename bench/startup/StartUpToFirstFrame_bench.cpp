@@ -6,6 +6,7 @@
 // With TV_STARTUP_BASELINE naming another build of the program (with the
 // same probe), each run starts that one too, just before, so that both
 // figures come from the same moments of a loaded machine.
+#include "bench/support/BenchStatistics.h"
 #include "shell/viewcore/FirstFrameProbe.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/TestSupport.h"
@@ -193,7 +194,6 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](benchmark::internal::Benchmark* b) { benchstats::MinAndMedian(b, 10); });
 
 } // namespace
