@@ -22,6 +22,7 @@
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"
 #include "messaging/core/MessagingEnvironment.h"
+#include "platform/memory/HugePageHeap.h"
 #include "sources/mail/MailGateway.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/ProgramPictures.h"
@@ -81,7 +82,12 @@ MessageAnswer CAppSinkRelay::AskYesNoCancel(const std::string& text)
     return TheApp().MessageSink().AskYesNoCancel(text);
 }
 
-CTibravelApp::CTibravelApp() : CTibravelApp(CurrentEdition()) {}
+CTibravelApp::CTibravelApp() : CTibravelApp(CurrentEdition())
+{
+    // The program's own start, before GTK and the map: a new process's first
+    // frame is otherwise mostly page faults on fresh heap.
+    hugepageheap::UseHugePagesForHeap();
+}
 
 CTibravelApp::CTibravelApp(const EditionSettings& edition) : m_edition(edition)
 {
