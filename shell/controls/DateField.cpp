@@ -44,6 +44,8 @@ public:
         return true;
     }
     wxWindow* GetControl() override { return this; }
+    // Made on the first drop-down: a window with date fields opens sooner.
+    bool LazyCreate() override { return true; }
     void SetStringValue(const wxString&) override {}
     // The field keeps its own text: the calendar only ever chooses a day.
     wxString GetStringValue() const override { return GetComboCtrl()->GetValue(); }
