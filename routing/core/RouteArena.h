@@ -5,6 +5,7 @@
 // caller said it would add) and are walked in the order they were made.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -32,6 +33,19 @@ public:
     }
 
     std::size_t size() const { return m_size; }
+    // The place of an item of this arena in the walk order (a block or two
+    // to look through); size() for one it did not make.
+    std::size_t IndexOf(const T* item) const
+    {
+        std::size_t base = 0;
+        const std::less<const T*> before;
+        for (const std::vector<T>& block : m_blocks) {
+            if (!block.empty() && !before(item, block.data()) && before(item, block.data() + block.size()))
+                return base + static_cast<std::size_t>(item - block.data());
+            base += block.size();
+        }
+        return m_size;
+    }
     bool empty() const { return m_size == 0; }
     void clear()
     {

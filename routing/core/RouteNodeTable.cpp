@@ -146,6 +146,19 @@ bool RouteIdSet::Insert(int32_t id)
     return true;
 }
 
+bool RouteIdSet::Contains(int32_t id) const
+{
+    if (id == kFree)
+        return m_hasFreeMarker;
+    if (m_slots.empty())
+        return false;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Home(id); m_slots[i] != kFree; i = (i + 1) & mask)
+        if (m_slots[i] == id)
+            return true;
+    return false;
+}
+
 void RouteIdSet::Grow(std::size_t capacity)
 {
     std::vector<int32_t> old = std::move(m_slots);

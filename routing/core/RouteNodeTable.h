@@ -38,13 +38,15 @@ private:
     int m_shift = 64; // 64 - log2 of the slot count
 };
 
-// The set of segment ids that were given edges.
+// A set of segment ids: those given edges, the signed ids of the main network.
 class RouteIdSet {
 public:
     void Reserve(std::size_t n);
     void Clear();
     // True when id was not in the set (it is now).
     bool Insert(int32_t id);
+    bool Contains(int32_t id) const;
+    std::size_t Count() const { return m_count + (m_hasFreeMarker ? 1 : 0); }
 
 private:
     void Grow(std::size_t capacity);
