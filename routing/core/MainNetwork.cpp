@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/foundation/LargePages.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "routing/core/RoutePoint.h"
 
@@ -14,10 +15,13 @@ namespace {
 // and whose arcs are the moves the search makes from one to the next: on to
 // an edge leaving the road's end, never back along the same road. A road
 // reached only by turning back (a dead end) then lies outside the main part.
+template <class T>
+using Array = std::vector<T, largepages::Allocator<T>>;
+
 struct MoveGraph {
-    std::vector<const RouteGraphEdge*> edges;
-    std::vector<int32_t> first;   // moves of edge v: targets[first[v] .. first[v + 1])
-    std::vector<int32_t> targets;
+    Array<const RouteGraphEdge*> edges;
+    Array<int32_t> first; // moves of edge v: targets[first[v] .. first[v + 1])
+    Array<int32_t> targets;
 };
 
 MoveGraph MoveGraphOf(const CRouteGraph& graph)
@@ -42,12 +46,12 @@ MoveGraph MoveGraphOf(const CRouteGraph& graph)
 
 // The strongly connected part of each vertex (Tarjan's algorithm, without
 // recursion: a country's graph is deep).
-std::vector<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
+Array<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
 {
     const auto n = static_cast<int32_t>(g.first.size()) - 1;
-    std::vector<int32_t> order(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0),
-        part(static_cast<size_t>(n), -1), stack;
-    std::vector<std::pair<int32_t, int32_t>> calls; // (vertex, next arc to follow)
+    Array<int32_t> order(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0), part(static_cast<size_t>(n), -1),
+        stack;
+    Array<std::pair<int32_t, int32_t>> calls; // (vertex, next arc to follow)
     int32_t counter = 0;
     partCount = 0;
     for (int32_t root = 0; root < n; ++root) {
@@ -108,7 +112,7 @@ MainNetwork MainNetworkEdges(const CRouteGraph& graph)
     MainNetwork main;
     const MoveGraph g = MoveGraphOf(graph);
     int32_t partCount = 0;
-    const std::vector<int32_t> part = StrongParts(g, partCount);
+    const Array<int32_t> part = StrongParts(g, partCount);
     if (partCount == 0)
         return main;
     std::vector<int32_t> size(static_cast<size_t>(partCount), 0);

@@ -10,8 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "mapengine/foundation/LargePages.h"
+
 template <class T>
 class RouteArena {
+    using Block = std::vector<T, largepages::Allocator<T>>;
+
 public:
     static constexpr std::size_t kFirstBlock = 1024;
 
@@ -39,7 +43,7 @@ public:
     {
         std::size_t base = 0;
         const std::less<const T*> before;
-        for (const std::vector<T>& block : m_blocks) {
+        for (const Block& block : m_blocks) {
             if (!block.empty() && !before(item, block.data()) && before(item, block.data() + block.size()))
                 return base + static_cast<std::size_t>(item - block.data());
             base += block.size();
@@ -93,8 +97,8 @@ public:
         Blocks* m_blocks = nullptr;
         std::size_t m_block = 0, m_item = 0;
     };
-    using iterator = Iterator<T, std::vector<std::vector<T>>>;
-    using const_iterator = Iterator<const T, const std::vector<std::vector<T>>>;
+    using iterator = Iterator<T, std::vector<Block>>;
+    using const_iterator = Iterator<const T, const std::vector<Block>>;
 
     iterator begin() { return {&m_blocks, 0}; }
     iterator end() { return {&m_blocks, m_blocks.size()}; }
@@ -102,7 +106,7 @@ public:
     const_iterator end() const { return {&m_blocks, m_blocks.size()}; }
 
 private:
-    std::vector<std::vector<T>> m_blocks; // each filled up to its reserved capacity, never beyond
+    std::vector<Block> m_blocks; // each filled up to its reserved capacity, never beyond
     std::size_t m_size = 0;
     std::size_t m_expected = 0;
 };

@@ -93,7 +93,7 @@ void RouteNodeTable::Insert(RouteGraphNode* node, std::size_t slot)
 
 void RouteNodeTable::Grow(std::size_t capacity)
 {
-    std::vector<Slot> old = std::move(m_slots);
+    auto old = std::move(m_slots);
     m_slots.assign(capacity, Slot{});
     m_shift = 64 - std::countr_zero(capacity);
     const std::size_t mask = capacity - 1;
@@ -161,7 +161,7 @@ bool RouteIdSet::Contains(int32_t id) const
 
 void RouteIdSet::Grow(std::size_t capacity)
 {
-    std::vector<int32_t> old = std::move(m_slots);
+    auto old = std::move(m_slots);
     m_slots.assign(capacity, kFree);
     m_shift = 64 - std::countr_zero(capacity);
     const std::size_t mask = capacity - 1;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapengine/foundation/LargePages.h"
+
 struct RouteGraphNode;
 
 class RouteNodeTable {
@@ -33,7 +35,7 @@ private:
     void Grow(std::size_t capacity);
     std::size_t Home(uint32_t x, uint32_t y, uint32_t level) const;
 
-    std::vector<Slot> m_slots; // a power of two, or empty
+    std::vector<Slot, largepages::Allocator<Slot>> m_slots; // a power of two, or empty
     std::size_t m_count = 0;
     int m_shift = 64; // 64 - log2 of the slot count
 };
@@ -52,7 +54,7 @@ private:
     void Grow(std::size_t capacity);
     std::size_t Home(int32_t id) const;
 
-    std::vector<int32_t> m_slots; // a power of two, or empty; kFree marks a free slot
+    std::vector<int32_t, largepages::Allocator<int32_t>> m_slots; // a power of two, or empty; kFree marks a free slot
     std::size_t m_count = 0;
     int m_shift = 64;
     bool m_hasFreeMarker = false; // the id equal to kFree, which no slot can hold
