@@ -16,6 +16,9 @@ inline constexpr std::size_t kThreshold = std::size_t{2} << 20;
 // bytes (at least kThreshold) of zeroed memory, or null.
 void* Map(std::size_t bytes);
 void Unmap(void* p, std::size_t bytes);
+// Asks for huge pages in the whole 2 MB pages of an array of ours that is
+// not touched yet (a large vector just reserved).
+void Advise(void* p, std::size_t bytes);
 
 // std::allocator for small arrays, Map for large ones.
 template <class T>
