@@ -11,13 +11,14 @@
 
 namespace {
 
+// Arrays of a country's graph take megabytes each.
+template <class T>
+using Array = std::vector<T, largepages::Allocator<T>>;
+
 // The graph whose vertices are the graph's edges (a way of driving a road)
 // and whose arcs are the moves the search makes from one to the next: on to
 // an edge leaving the road's end, never back along the same road. A road
 // reached only by turning back (a dead end) then lies outside the main part.
-template <class T>
-using Array = std::vector<T, largepages::Allocator<T>>;
-
 struct MoveGraph {
     Array<const RouteGraphEdge*> edges;
     Array<int32_t> first; // moves of edge v: targets[first[v] .. first[v + 1])
