@@ -22,7 +22,7 @@
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"
 #include "messaging/core/MessagingEnvironment.h"
-#include "platform/memory/HugePageHeap.h"
+#include "platform/launch/LargePages.h"
 #include "sources/mail/MailGateway.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/ProgramPictures.h"
@@ -86,7 +86,7 @@ CTibravelApp::CTibravelApp() : CTibravelApp(CurrentEdition())
 {
     // The program's own start, before GTK and the map: a new process's first
     // frame is otherwise mostly page faults on fresh heap.
-    hugepageheap::UseHugePagesForHeap();
+    tvplatform::GrowHeapOnLargePages();
 }
 
 CTibravelApp::CTibravelApp(const EditionSettings& edition) : m_edition(edition)

@@ -1,4 +1,4 @@
-#include "platform/memory/HugePageHeap.h"
+#include "platform/launch/LargePages.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(HugePageHeap, PageSizeOnlyWhenTheKernelOffersIt)
+TEST(HeapOnLargePages, PageSizeOnlyWhenGivenOnRequest)
 {
     struct Case {
         const char* name;
@@ -22,7 +22,7 @@ TEST(HugePageHeap, PageSizeOnlyWhenTheKernelOffersIt)
     };
     const Case cases[] = {
         {"on request", "always [madvise] never", "2097152\n", 2097152},
-        {"always", "[always] madvise never", "2097152", 2097152},
+        {"always (the heap has them already)", "[always] madvise never", "2097152", 0},
         {"off", "always madvise [never]", "2097152", 0},
         {"no choice marked", "always madvise never", "2097152", 0},
         {"unreadable setting", "", "2097152", 0},
@@ -32,8 +32,8 @@ TEST(HugePageHeap, PageSizeOnlyWhenTheKernelOffersIt)
         {"size below a page", "[madvise]", "1024", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hugepageheap::OfferedPageSize(c.enabled, c.size), c.expected) << c.name;
-    EXPECT_EQ(hugepageheap::OfferedPageSize(nullptr, "2097152"), 0u);
+        EXPECT_EQ(tvplatform::HugePageSizeOnRequest(c.enabled, c.size), c.expected) << c.name;
+    EXPECT_EQ(tvplatform::HugePageSizeOnRequest(nullptr, "2097152"), 0u);
 }
 
 // The VmFlags of the mapping that holds `address` in /proc/self/smaps.
@@ -57,7 +57,7 @@ std::string FlagsOfMappingHolding(const void* address)
     return {};
 }
 
-TEST(HugePageHeap, BlocksOfTheGrownHeapLieInAdvisedMemory)
+TEST(HeapOnLargePages, BlocksOfTheGrownHeapLieInAdvisedMemory)
 {
     std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string setting;
@@ -65,7 +65,7 @@ TEST(HugePageHeap, BlocksOfTheGrownHeapLieInAdvisedMemory)
     if (setting.find("[madvise]") == std::string::npos)
         GTEST_SKIP() << "the kernel gives huge pages on request only when set to \"madvise\" (it is: " << setting
                      << ")";
-    ASSERT_TRUE(hugepageheap::UseHugePagesForHeap());
+    ASSERT_TRUE(tvplatform::GrowHeapOnLargePages());
     // A block of some megabytes comes from the grown heap, not from a
     // mapping of its own as glibc's first threshold would have it...
     const auto* top = static_cast<const char*>(sbrk(0));
