@@ -30,9 +30,6 @@ std::size_t HugePageSizeOnRequest(const char* enabled, const char* pageSize)
 
 namespace {
 
-constexpr const char* kTunables = "GLIBC_TUNABLES";
-constexpr const char* kHugeTlb = "glibc.malloc.hugetlb";
-
 constexpr const char* kModes = "/sys/kernel/mm/transparent_hugepage/enabled";
 constexpr const char* kPageSize = "/sys/kernel/mm/transparent_hugepage/hpage_pmd_size";
 
@@ -58,24 +55,6 @@ std::size_t PageSizeOnRequest()
 }
 
 } // namespace
-
-void RestartWithLargePages(char** argv)
-{
-    const char* current = std::getenv(kTunables);
-    const std::string tunables = current ? current : "";
-    // Set already (by the restart itself, or by the user): never a loop.
-    if (tunables.find(kHugeTlb) != std::string::npos || !argv || !argv[0] || PageSizeOnRequest() == 0)
-        return;
-    const std::string value = (tunables.empty() ? "" : tunables + ":") + kHugeTlb + "=1";
-    if (setenv(kTunables, value.c_str(), 1) != 0)
-        return;
-    execv("/proc/self/exe", argv);
-    // Not restarted: run as is, with the environment as it was.
-    if (current)
-        setenv(kTunables, current, 1);
-    else
-        unsetenv(kTunables);
-}
 
 bool GrowHeapOnLargePages(std::size_t reserve)
 {

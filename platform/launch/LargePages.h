@@ -1,9 +1,8 @@
 #pragma once
-// A command that builds a large graph spends a fifth or more of its time in
-// page faults on fresh memory (a road selection and its graph take hundreds
+// A new process spends much of its first work in page faults on fresh heap
+// (the program's first map frame, a road selection and its graph of hundreds
 // of megabytes). Where the kernel gives transparent huge pages on request
-// only, glibc's allocator asks for them when its tunable says so at
-// start-up: the process then restarts itself once with that tunable.
+// only, the heap is grown ahead once and that range asked for huge pages.
 #include <cstddef>
 
 namespace tvplatform {
@@ -13,14 +12,7 @@ namespace tvplatform {
 // /sys/kernel/mm/transparent_hugepage/enabled and hpage_pmd_size.
 std::size_t HugePageSizeOnRequest(const char* enabled, const char* pageSize);
 
-// Call first thing in main. Restarts the program with the same arguments
-// and glibc.malloc.hugetlb=1 when huge pages are given on request and the
-// tunable is not set yet; returns (nothing changed) when the restart is not
-// needed or fails.
-void RestartWithLargePages(char** argv);
-
-// The same for a program whose restart would cost more than it saves (one
-// that loads a hundred libraries): once, early, on the main thread, the heap
+// Once, early, on the main thread (before other threads allocate): the heap
 // grows ahead by `reserve` bytes (a multiple of the huge page size) and that
 // range is asked for huge pages. Blocks up to 32 MB come from this heap, as
 // glibc's own sliding threshold would have them. False when huge pages are

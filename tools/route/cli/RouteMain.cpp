@@ -83,7 +83,8 @@ void Print(const std::string& cp1252, FILE* to)
 
 int main(int argc, char** argv)
 {
-    tvplatform::RestartWithLargePages(argv);
+    // A national selection and its graph take some 330 MB of fresh memory.
+    tvplatform::GrowHeapOnLargePages();
     RouteOptions options;
     if (argc < 4 || !ParseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
