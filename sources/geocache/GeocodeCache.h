@@ -30,6 +30,11 @@ public:
     // A failed write keeps the cache dirty (so the next save tries again)
     // and leaves the file as it was.
     bool Save();
+    // Save, then the content Load would read back from the file just written
+    // (the records a file gives back, all sorted, room for 512 more), taken
+    // from memory instead of the file. True when written; a failed write
+    // leaves the cache as Save does.
+    bool SaveAndReload();
 
     // Room for that many more appended records at once (a pass that knows
     // its misses), in whole steps of 512.
@@ -71,6 +76,10 @@ protected:
 
 private:
     GeocodeCacheRecord& Append(const GeocodeCacheRecord& key);
+    // The records held become the sorted part, as Load leaves a file's.
+    void TakeAsRead();
+    // The records, in their order, to the file (atomically).
+    bool WriteFile() const;
 
     std::filesystem::path m_folder;
     std::string m_fileName;
