@@ -8,6 +8,7 @@
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/AtomicFile.h"
 #include "platform/settings/FileSettingsStore.h"
+#include "sources/geocache/LargeArrays.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ CGeocodeCache::~CGeocodeCache()
 
 void CGeocodeCache::Init()
 {
+    m_faulter.Wait();
     m_records.clear();
     m_capacity = 0;
     m_sortedCount = 0;
@@ -70,9 +72,10 @@ void CGeocodeCache::Load()
 
 void CGeocodeCache::TakeAsRead()
 {
+    // The room is made by the first append that needs it: a pass's records
+    // are not copied again for room no miss may ever take.
     m_sortedCount = GetCount();
     m_capacity = m_sortedCount + kGrowth;
-    m_records.reserve(static_cast<std::size_t>(m_capacity));
 }
 
 bool CGeocodeCache::Save()
@@ -141,15 +144,26 @@ void CGeocodeCache::ReserveForMisses(int misses)
         return;
     const int64_t wanted = (int64_t{GetCount()} + misses + kGrowth - 1) / kGrowth * kGrowth;
     m_capacity = static_cast<int>(std::min<int64_t>(wanted, INT32_MAX / 2));
+    MakeRoom();
+    // The pass appends the misses one at a time between geocodings: their
+    // room is faulted in meanwhile on another core.
+    m_faulter.Start(m_records.data() + m_records.size(),
+                    (m_records.capacity() - m_records.size()) * sizeof(GeocodeCacheRecord));
+}
+
+void CGeocodeCache::MakeRoom()
+{
+    m_faulter.Wait();
     m_records.reserve(static_cast<std::size_t>(m_capacity));
+    AdviseHugePages(m_records.data(), m_records.capacity() * sizeof(GeocodeCacheRecord));
 }
 
 GeocodeCacheRecord& CGeocodeCache::Append(const GeocodeCacheRecord& key)
 {
-    if (GetCount() + 1 > m_capacity) {
+    if (GetCount() + 1 > m_capacity)
         m_capacity = GrownCapacity(m_capacity, GetCount() + 1);
-        m_records.reserve(static_cast<std::size_t>(m_capacity));
-    }
+    if (m_records.size() == m_records.capacity())
+        MakeRoom();
     m_records.push_back(key);
     return m_records.back();
 }

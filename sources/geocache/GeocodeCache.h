@@ -10,6 +10,7 @@
 
 #include "sources/geocache/AddressLocator.h"
 #include "sources/geocache/GeocodeCacheRecord.h"
+#include "sources/geocache/LargeArrays.h"
 
 class CGeocodeCache {
 public:
@@ -76,6 +77,8 @@ protected:
 
 private:
     GeocodeCacheRecord& Append(const GeocodeCacheRecord& key);
+    // Room for m_capacity records (the array may move).
+    void MakeRoom();
     // The records held become the sorted part, as Load leaves a file's.
     void TakeAsRead();
     // The records, in their order, to the file (atomically).
@@ -88,4 +91,7 @@ private:
     int m_capacity = 0;                        // whole steps of 512 records
     int m_sortedCount = 0;
     bool m_dirty = false;
+    // Faults in the room reserved for a pass's misses; after m_records, so
+    // that it is done before they are freed.
+    CPageFaulter m_faulter;
 };

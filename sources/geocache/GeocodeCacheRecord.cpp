@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "mapengine/foundation/LittleEndian.h"
 #include "sources/geocache/ParallelRanges.h"
@@ -92,15 +93,17 @@ bool IsReadableGeocodeRecord(const GeocodeCacheRecord& r)
 std::vector<uint32_t> GeocodeKeyOrder(const std::vector<GeocodeCacheRecord>& records)
 {
     constexpr std::size_t kMinPerThread = 8192;
-    std::vector<KeyEntry> entries(records.size());
-    RunInParallel(records.size(), kMinPerThread, [&](std::size_t begin, std::size_t end) {
+    const std::size_t count = records.size();
+    std::unique_ptr<KeyEntry[]> entries(new KeyEntry[count]); // unset: filled by the threads
+    AdviseHugePages(entries.get(), count * sizeof(KeyEntry));
+    RunInParallel(count, kMinPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
             entries[i] = KeyEntryOf(records[i], static_cast<uint32_t>(i));
     });
     // Keys sort in descending order; equal keys keep their order, so the
     // comparison is a strict total order and the parallel sort gives the
     // stable sort's result.
-    ParallelSort(entries, [&records](const KeyEntry& a, const KeyEntry& b) {
+    ParallelSort(entries.get(), count, [&records](const KeyEntry& a, const KeyEntry& b) {
         if (a.high != b.high)
             return a.high > b.high;
         if (a.low != b.low)
@@ -108,8 +111,8 @@ std::vector<uint32_t> GeocodeKeyOrder(const std::vector<GeocodeCacheRecord>& rec
         const int c = CompareGeocodeKeys(records[a.index], records[b.index]);
         return c != 0 ? c < 0 : a.index < b.index;
     });
-    std::vector<uint32_t> order(records.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
+    std::vector<uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
         order[i] = entries[i].index;
     return order;
 }
