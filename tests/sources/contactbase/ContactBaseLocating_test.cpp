@@ -132,15 +132,6 @@ void ExpectSameRecords(const CContactBase& a, const CContactBase& b)
     }
 }
 
-void ExpectSameCache(const CGeocodeCache& held, const CGeocodeCache& read)
-{
-    ASSERT_EQ(held.GetCount(), read.GetCount());
-    EXPECT_EQ(held.GetSortedCount(), read.GetSortedCount());
-    EXPECT_EQ(held.GetCapacity(), read.GetCapacity());
-    for (int i = 0; i < held.GetCount(); ++i)
-        EXPECT_EQ(std::memcmp(held.GetRecord(i), read.GetRecord(i), sizeof(GeocodeCacheRecord)), 0) << i;
-}
-
 // A first load keeps the cache it saved in memory rather than reading the
 // file back: what it holds must be what the file gives, so that a second
 // load (the next run of the program) places every company alike. The second
@@ -160,7 +151,7 @@ TEST(ContactBaseLocating, FirstLoadHoldsTheCacheItsFileGivesBackAndTheNextLoadPl
     {
         CBaseGeocodeCache read(data.path());
         read.Load();
-        ExpectSameCache(first.GetCache(), read);
+        tvtest::ExpectSameCacheContent(first.GetCache(), read);
     }
     CContactBase second(data.path());
     const int calls = geocoder.Calls();
@@ -177,7 +168,7 @@ TEST(ContactBaseLocating, FirstLoadHoldsTheCacheItsFileGivesBackAndTheNextLoadPl
     EXPECT_EQ(second.GetCache().GetCount(), 9);
     CBaseGeocodeCache read(data.path());
     read.Load();
-    ExpectSameCache(second.GetCache(), read);
+    tvtest::ExpectSameCacheContent(second.GetCache(), read);
     CContactBase third(data.path());
     ASSERT_TRUE(third.Load(larger.c_str(), geocoder, NullLocatingUi()));
     EXPECT_EQ(third.GetLastCounts().cacheHits, 8);

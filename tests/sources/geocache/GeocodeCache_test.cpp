@@ -108,17 +108,6 @@ TEST_F(GeocodeCacheTest, CapacityGrowsInStepsOf512ByHalfItsSizeAtLeast)
     EXPECT_EQ(cache.GetCapacity(), 15360);
 }
 
-// Field by field, coordinates bit for bit.
-void ExpectSameContent(const CGeocodeCache& held, const CGeocodeCache& read)
-{
-    ASSERT_EQ(held.GetCount(), read.GetCount());
-    EXPECT_EQ(held.GetSortedCount(), read.GetSortedCount());
-    EXPECT_EQ(held.GetCapacity(), read.GetCapacity());
-    EXPECT_EQ(held.IsDirty(), read.IsDirty());
-    for (int i = 0; i < held.GetCount(); ++i)
-        EXPECT_EQ(std::memcmp(held.GetRecord(i), read.GetRecord(i), sizeof(GeocodeCacheRecord)), 0) << i;
-}
-
 // The real geocoder, except that one street gets an answer no cache file
 // gives back (a position that is not a number): a faulty locator.
 class UnreadableAnswerFor : public IAddressLocator {
@@ -171,9 +160,9 @@ TEST_F(GeocodeCacheTest, SaveAndReloadHoldsWhatItsFileGivesBack)
 
     CBaseGeocodeCache read(data.path());
     read.Load();
-    ExpectSameContent(cache, read);
+    tvtest::ExpectSameCacheContent(cache, read);
     EXPECT_FALSE(cache.SaveAndReload()); // nothing to write: nothing changes
-    ExpectSameContent(cache, read);
+    tvtest::ExpectSameCacheContent(cache, read);
 
     // A failed write leaves the cache as Save does: dirty, its records kept.
     CBaseGeocodeCache blocked(data.path() / "SaveBase.dat" / "not-a-folder");
