@@ -2,12 +2,15 @@
 # Routes between twenty pairs of French city centres on a map folder, in the
 # fastest and the shortest mode, through the route command: one line per
 # route (kilometres, time, or the error), and a non-zero exit when any route
-# failed.
-# Usage: scripts/route-city-pairs.sh [map folder]   (default: build/demo-map)
+# failed. With a second route command (another build), each road book is
+# compared with that command's, byte for byte, and a difference counts as a
+# failure: a change meant to leave every route as it was is checked so.
+# Usage: scripts/route-city-pairs.sh [map folder] [other route command]   (default: build/demo-map)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 map="${1:-$root/build/demo-map}"
 route="$root/build/tools/route/cli/route"
+baseline="${2:-}"
 if [ ! -x "$route" ]; then
   echo "Commande route absente ($route) : construire le projet d'abord." >&2
   exit 2
@@ -28,7 +31,10 @@ for pair in "${pairs[@]}"; do
   for mode in rapide court; do
     out=$("$route" "$map" "${at[$from]}" "${at[$to]}" --mode "$mode" 2>/tmp/route-city-pairs.$$)
     total=$(printf '%s\n' "$out" | grep '^Total' || true)
-    if [ -n "$total" ]; then
+    if [ -n "$baseline" ] && [ "$out" != "$("$baseline" "$map" "${at[$from]}" "${at[$to]}" --mode "$mode" 2>/dev/null)" ]; then
+      failed=$((failed + 1))
+      printf '%-18s -> %-18s %-6s ÉCART avec %s\n' "$from" "$to" "$mode" "$baseline"
+    elif [ -n "$total" ]; then
       printf '%-18s -> %-18s %-6s %s\n' "$from" "$to" "$mode" "$total"
     else
       failed=$((failed + 1))

@@ -4,9 +4,11 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "messaging/ui/MessagingDialogs.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
+#include "panels/ui/reperage/ReperageResultsPage.h"
 #include "shell/controls/SkinStatic.h"
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"
@@ -20,6 +22,8 @@ namespace {
 const wxColour kPanelColour(255, 230, 180);
 // The pages' messages go to the application's sink of the moment.
 CAppSinkRelay s_messages;
+// The messaging dialogs the contacts and Repérage pages open.
+CMessagingDialogs s_messagingDialogs;
 // The strip above the pages holds the buttons.
 constexpr int kButtonStrip = 46;
 constexpr int kButtonWidth = 52;
@@ -93,6 +97,7 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
             m_reperage = new CReperagePanel(this, PanelSettings(edition), &s_messages,
                                             [] { return TheApp().AddressBook(); });
             m_reperage->SetGeocoder(&TheApp().Geocoder());
+            m_reperage->Results()->SetMessagingDialogs(&s_messagingDialogs);
             m_pages[i] = m_reperage;
         } else if (i == kAddressSearchPage) {
             m_addressSearch = new CAddressSearchPanel(this, TheApp().Geocoder(), PanelSettings(edition));
@@ -103,6 +108,7 @@ CSidePanel::CSidePanel(wxWindow* parent, const EditionSettings& edition, CMapSet
             m_pages[i] = m_route;
         } else if (i == kContactsPanelPage) {
             m_contacts = new CContactsPanel(this, &TheApp().MessageSink());
+            m_contacts->SetMessagingDialogs(&s_messagingDialogs);
             m_pages[i] = m_contacts;
         } else {
             // The page of a subsystem that is not part of this program.

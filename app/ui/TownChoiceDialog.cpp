@@ -79,7 +79,7 @@ void CTownChoiceDialog::SetCandidates(const std::vector<int32_t>& candidates, CM
 
 bool CTownChoiceDialog::OnInitDialog()
 {
-    if (Layout().Ready())
+    if (AnchorLayout().Ready())
         return true;
     CSizableDialog::OnInitDialog();
     AddAnchor(kListId, 1, 1);

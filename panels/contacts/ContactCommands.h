@@ -6,6 +6,7 @@
 // texts handed to the compose dialog.
 #include <string>
 
+#include "messaging/core/ComposeTexts.h"
 #include "panels/contacts/ContactEntries.h"
 
 class CAddressBook;
@@ -76,12 +77,8 @@ NearbyList NearbyEmails(const CAddressBook& book, float x, float y, double radiu
 // (the contact is then refused).
 bool ApplyTitleRule(ContactRecord& contact);
 
-// The compose dialog's mode and seven texts (numbers, name, company,
-// address, complement, post code, town).
-struct ComposeTexts {
-    int mode = 1;
-    std::string numbers, name, company, address, complement, postCode, town;
-};
+// The compose dialog's texts for a contact's entry or a company.
+using ::ComposeTexts;
 ComposeTexts ComposeForContact(int mode, const ContactRecord& contact, Group group);
 ComposeTexts ComposeForCompany(int mode, const ContactBaseRecord& record);
 

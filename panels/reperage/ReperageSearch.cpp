@@ -479,9 +479,14 @@ void CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, st
     m_set.SetOrigin(m_book, m_book->GetGeneration());
     const bool office = c.typeIndex == 0 || c.typeIndex == 2, home = c.typeIndex == 1 || c.typeIndex == 2;
     const int n = m_book->GetCount();
-    // The promotion reaches every chosen block, found or not.
+    // Only the blocks the contacts page lists are searched: a home address
+    // with a level, an office address with a level or a company. That is read
+    // before the promotion, which reaches every chosen block, found or not.
+    std::vector<uint8_t> listed(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         ContactRecord* contact = m_book->GetContact(i);
+        listed[static_cast<std::size_t>(i)] =
+            (contact->office.level != 0 || contact->company[0] != '\0' ? 1 : 0) | (contact->home.level != 0 ? 2 : 0);
         for (ContactAddress* block : {office ? &contact->office : nullptr, home ? &contact->home : nullptr})
             if (block)
                 block->level = PromotedLevel(block->level, block->status);
@@ -499,7 +504,7 @@ void CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, st
         const int32_t row = takeOffice ? rows[0][a++] : rows[1][b++];
         ContactRecord* contact = m_book->GetContact(row);
         const ContactAddress& block = takeOffice ? contact->office : contact->home;
-        if (!block.treeItem || block.level <= 3)
+        if (!(listed[static_cast<std::size_t>(row)] & (takeOffice ? 1 : 2)) || block.level <= 3)
             continue;
         const float d = Distance(c.centreX, c.centreY, block.x, block.y);
         if (!(d < radius))

@@ -2,40 +2,44 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/foundation/LargePages.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "routing/core/RoutePoint.h"
 
 namespace {
+
+// Arrays of a country's graph take megabytes each.
+template <class T>
+using Array = std::vector<T, largepages::Allocator<T>>;
 
 // The graph whose vertices are the graph's edges (a way of driving a road)
 // and whose arcs are the moves the search makes from one to the next: on to
 // an edge leaving the road's end, never back along the same road. A road
 // reached only by turning back (a dead end) then lies outside the main part.
 struct MoveGraph {
-    std::vector<const RouteGraphEdge*> edges;
-    std::vector<int32_t> first;   // moves of edge v: targets[first[v] .. first[v + 1])
-    std::vector<int32_t> targets;
+    Array<const RouteGraphEdge*> edges;
+    Array<int32_t> first; // moves of edge v: targets[first[v] .. first[v + 1])
+    Array<int32_t> targets;
 };
 
 MoveGraph MoveGraphOf(const CRouteGraph& graph)
 {
     MoveGraph g;
-    std::unordered_map<const RouteGraphEdge*, int32_t> index;
-    index.reserve(graph.Edges().size());
-    for (const RouteGraphEdge& e : graph.Edges()) {
-        index.emplace(&e, static_cast<int32_t>(g.edges.size()));
+    const RouteArena<RouteGraphEdge>& edges = graph.Edges();
+    g.edges.reserve(edges.size());
+    for (const RouteGraphEdge& e : edges)
         g.edges.push_back(&e);
-    }
     g.first.reserve(g.edges.size() + 1);
     g.first.push_back(0);
+    // Most road ends join two or three roads.
+    g.targets.reserve(2 * g.edges.size());
     for (const RouteGraphEdge* p : g.edges) {
         for (const RouteGraphEdge* n = p->to->edges; n; n = n->next)
             if (n->id != -p->id)
-                g.targets.push_back(index.at(n));
+                g.targets.push_back(static_cast<int32_t>(edges.IndexOf(n)));
         g.first.push_back(static_cast<int32_t>(g.targets.size()));
     }
     return g;
@@ -43,12 +47,12 @@ MoveGraph MoveGraphOf(const CRouteGraph& graph)
 
 // The strongly connected part of each vertex (Tarjan's algorithm, without
 // recursion: a country's graph is deep).
-std::vector<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
+Array<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
 {
     const auto n = static_cast<int32_t>(g.first.size()) - 1;
-    std::vector<int32_t> order(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0),
-        part(static_cast<size_t>(n), -1), stack;
-    std::vector<std::pair<int32_t, int32_t>> calls; // (vertex, next arc to follow)
+    Array<int32_t> order(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0), part(static_cast<size_t>(n), -1),
+        stack;
+    Array<std::pair<int32_t, int32_t>> calls; // (vertex, next arc to follow)
     int32_t counter = 0;
     partCount = 0;
     for (int32_t root = 0; root < n; ++root) {
@@ -96,7 +100,7 @@ std::vector<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
 // the point on its right when that way is on it, else the other.
 uint8_t SideOn(const RoadSegment& s, bool rightSide, const MainNetwork& main)
 {
-    const bool forward = main.count(s.id), backward = main.count(-s.id);
+    const bool forward = main.Contains(s.id), backward = main.Contains(-s.id);
     if (forward && backward)
         return rightSide ? 1 : 0;
     return forward ? 1 : 0;
@@ -109,7 +113,7 @@ MainNetwork MainNetworkEdges(const CRouteGraph& graph)
     MainNetwork main;
     const MoveGraph g = MoveGraphOf(graph);
     int32_t partCount = 0;
-    const std::vector<int32_t> part = StrongParts(g, partCount);
+    const Array<int32_t> part = StrongParts(g, partCount);
     if (partCount == 0)
         return main;
     std::vector<int32_t> size(static_cast<size_t>(partCount), 0);
@@ -120,18 +124,19 @@ MainNetwork MainNetworkEdges(const CRouteGraph& graph)
     // main part: every part is one way of one road, and the ends stay.
     if (size[static_cast<size_t>(largest)] < 2)
         return main;
+    main.Reserve(static_cast<size_t>(size[static_cast<size_t>(largest)]));
     for (size_t v = 0; v < g.edges.size(); ++v)
         if (part[v] == largest)
-            main.insert(g.edges[v]->id);
+            main.Insert(g.edges[v]->id);
     return main;
 }
 
 bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const MainNetwork& mainNetwork, RoutePoint& point)
 {
-    if (mainNetwork.empty())
+    if (mainNetwork.Count() == 0)
         return false;
     const int32_t id = point.segment.id;
-    const bool forward = mainNetwork.count(id), backward = mainNetwork.count(-id);
+    const bool forward = mainNetwork.Contains(id), backward = mainNetwork.Contains(-id);
     if ((point.side ? forward : backward))
         return false;
     if (forward || backward) {
@@ -147,7 +152,7 @@ bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const MainNetwork& ma
     bool bestRight = false;
     for (const auto& array : selected)
         for (const RoadSegment& s : array) {
-            if (s.pointCount < 2 || !(mainNetwork.count(s.id) || mainNetwork.count(-s.id)))
+            if (s.pointCount < 2 || !(mainNetwork.Contains(s.id) || mainNetwork.Contains(-s.id)))
                 continue;
             float nx = 0, ny = 0, fraction = 0, length = 0;
             bool atVertex = false, right = false;

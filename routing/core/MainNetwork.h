@@ -5,9 +5,9 @@
 // finds no way out or in. An end whose road lies outside the main network
 // moves to the nearest road that lies inside.
 #include <cstdint>
-#include <unordered_set>
 
 #include "routing/core/RouteGraph.h"
+#include "routing/core/RouteNodeTable.h"
 
 struct RoutePoint;
 
@@ -16,7 +16,7 @@ struct RoutePoint;
 // road reaches every other without turning back on a road, as the search
 // drives. A dead-end street lies outside it: no search arrives there on
 // the side it leaves from.
-using MainNetwork = std::unordered_set<int32_t>;
+using MainNetwork = RouteIdSet;
 MainNetwork MainNetworkEdges(const CRouteGraph& graph);
 
 // Moves the point onto the main network when the way it is reached (its

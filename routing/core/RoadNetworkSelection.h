@@ -44,6 +44,6 @@ private:
                const RouteCancel* cancel);
 
     RoadSegmentArrays segmentArrays; // one array per query, each owned
-    ShapeArena segmentData;          // the copies' point, name, turn and level arrays
+    ShapeArena segmentData{8 << 20}; // the copies' point, name, turn and level arrays
     CGeocoder* database = nullptr;   // not owned
 };

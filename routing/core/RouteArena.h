@@ -5,12 +5,17 @@
 // caller said it would add) and are walked in the order they were made.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
 
+#include "mapengine/foundation/LargePages.h"
+
 template <class T>
 class RouteArena {
+    using Block = std::vector<T, largepages::Allocator<T>>;
+
 public:
     static constexpr std::size_t kFirstBlock = 1024;
 
@@ -32,6 +37,19 @@ public:
     }
 
     std::size_t size() const { return m_size; }
+    // The place of an item of this arena in the walk order (a block or two
+    // to look through); size() for one it did not make.
+    std::size_t IndexOf(const T* item) const
+    {
+        std::size_t base = 0;
+        const std::less<const T*> before;
+        for (const Block& block : m_blocks) {
+            if (!block.empty() && !before(item, block.data()) && before(item, block.data() + block.size()))
+                return base + static_cast<std::size_t>(item - block.data());
+            base += block.size();
+        }
+        return m_size;
+    }
     bool empty() const { return m_size == 0; }
     void clear()
     {
@@ -79,8 +97,8 @@ public:
         Blocks* m_blocks = nullptr;
         std::size_t m_block = 0, m_item = 0;
     };
-    using iterator = Iterator<T, std::vector<std::vector<T>>>;
-    using const_iterator = Iterator<const T, const std::vector<std::vector<T>>>;
+    using iterator = Iterator<T, std::vector<Block>>;
+    using const_iterator = Iterator<const T, const std::vector<Block>>;
 
     iterator begin() { return {&m_blocks, 0}; }
     iterator end() { return {&m_blocks, m_blocks.size()}; }
@@ -88,7 +106,7 @@ public:
     const_iterator end() const { return {&m_blocks, m_blocks.size()}; }
 
 private:
-    std::vector<std::vector<T>> m_blocks; // each filled up to its reserved capacity, never beyond
+    std::vector<Block> m_blocks; // each filled up to its reserved capacity, never beyond
     std::size_t m_size = 0;
     std::size_t m_expected = 0;
 };

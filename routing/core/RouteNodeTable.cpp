@@ -93,7 +93,7 @@ void RouteNodeTable::Insert(RouteGraphNode* node, std::size_t slot)
 
 void RouteNodeTable::Grow(std::size_t capacity)
 {
-    std::vector<Slot> old = std::move(m_slots);
+    auto old = std::move(m_slots);
     m_slots.assign(capacity, Slot{});
     m_shift = 64 - std::countr_zero(capacity);
     const std::size_t mask = capacity - 1;
@@ -146,9 +146,22 @@ bool RouteIdSet::Insert(int32_t id)
     return true;
 }
 
+bool RouteIdSet::Contains(int32_t id) const
+{
+    if (id == kFree)
+        return m_hasFreeMarker;
+    if (m_slots.empty())
+        return false;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Home(id); m_slots[i] != kFree; i = (i + 1) & mask)
+        if (m_slots[i] == id)
+            return true;
+    return false;
+}
+
 void RouteIdSet::Grow(std::size_t capacity)
 {
-    std::vector<int32_t> old = std::move(m_slots);
+    auto old = std::move(m_slots);
     m_slots.assign(capacity, kFree);
     m_shift = 64 - std::countr_zero(capacity);
     const std::size_t mask = capacity - 1;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapengine/foundation/LargePages.h"
+
 struct RouteGraphNode;
 
 class RouteNodeTable {
@@ -33,24 +35,26 @@ private:
     void Grow(std::size_t capacity);
     std::size_t Home(uint32_t x, uint32_t y, uint32_t level) const;
 
-    std::vector<Slot> m_slots; // a power of two, or empty
+    std::vector<Slot, largepages::Allocator<Slot>> m_slots; // a power of two, or empty
     std::size_t m_count = 0;
     int m_shift = 64; // 64 - log2 of the slot count
 };
 
-// The set of segment ids that were given edges.
+// A set of segment ids: those given edges, the signed ids of the main network.
 class RouteIdSet {
 public:
     void Reserve(std::size_t n);
     void Clear();
     // True when id was not in the set (it is now).
     bool Insert(int32_t id);
+    bool Contains(int32_t id) const;
+    std::size_t Count() const { return m_count + (m_hasFreeMarker ? 1 : 0); }
 
 private:
     void Grow(std::size_t capacity);
     std::size_t Home(int32_t id) const;
 
-    std::vector<int32_t> m_slots; // a power of two, or empty; kFree marks a free slot
+    std::vector<int32_t, largepages::Allocator<int32_t>> m_slots; // a power of two, or empty; kFree marks a free slot
     std::size_t m_count = 0;
     int m_shift = 64;
     bool m_hasFreeMarker = false; // the id equal to kFree, which no slot can hold

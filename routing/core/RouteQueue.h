@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapengine/foundation/LargePages.h"
+
 struct RouteGraphEdge;
 
 struct RouteQueueCell {
@@ -50,7 +52,7 @@ private:
     void SiftDown(int i);
 
     int m_capacity = 0;
-    std::vector<RouteQueueCell> m_heap;
+    std::vector<RouteQueueCell, largepages::Allocator<RouteQueueCell>> m_heap;
     int64_t m_front = 0, m_back = 0;
     float m_maxBound = 0; // no queued cost is above it
 };

@@ -42,6 +42,7 @@ public:
 
     void ResetPagination() override { m_state.rowsPerPage = 0; }
     void Paginate(wxDC& dc, ViewPrintInfo& info) override;
+    using CAnchoredPanel::PrepareDC;
     void PrepareDC(wxDC& dc, ViewPrintInfo& info) override { Paginate(dc, info); }
     void BeginPrinting(wxDC& dc, ViewPrintInfo& info) override;
     void PrintPage(wxDC& dc, ViewPrintInfo& info) override;

@@ -16,7 +16,7 @@ public:
     // the controls are in their first places, before AddAnchor.
     void InitAnchors();
     void AddAnchor(int controlId, int horizontalMode, int verticalMode);
-    const CAnchorLayout& Layout() const { return m_layout; }
+    const CAnchorLayout& AnchorLayout() const { return m_layout; }
 
 protected:
     // Derived classes that handle the size themselves call this first.

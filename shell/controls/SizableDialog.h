@@ -20,7 +20,7 @@ public:
     // A control's rectangle given in dialog units, as a dialog template places it.
     wxRect DialogUnits(int x, int y, int w, int h) const;
 
-    const CAnchorLayout& Layout() const { return m_layout; }
+    const CAnchorLayout& AnchorLayout() const { return m_layout; }
     wxWindow* SizeGrip() const { return m_grip; }
 
 protected:

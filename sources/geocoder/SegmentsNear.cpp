@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "mapengine/foundation/LargePages.h"
 #include "mapengine/mapdb/ColumnData.h"
 #include "mapengine/mapdb/LayerCell.h"
 #include "mapengine/mapdb/LayerFile.h"
@@ -99,6 +100,9 @@ int CGeocoder::FindRoadSegmentsNear(float x, float y, float dx, float dy, int la
             break;
     }
     results.reserve(before + found.size());
+    // A route's selection copies hundreds of thousands of segments: the
+    // fresh room is taken on huge pages.
+    largepages::Advise(results.data() + before, found.size() * sizeof(RoadSegment));
     for (const auto& [s, country] : found) {
         RoadSegment& copy = results.emplace_back();
         if (arrays)

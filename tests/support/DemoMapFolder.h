@@ -29,4 +29,17 @@ inline void WriteMapFolderSetting(const std::string& settingsDir, const std::str
     machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << map << "\"\n";
 }
 
+// Points the program started by this process at a private profile: its
+// settings in `settingsDir`, naming `map` as the map folder, with the user
+// settings file `userReg` when one is given, and its caches in
+// settingsDir/donnees.
+inline void UseTestProfile(const std::string& settingsDir, const std::string& map, const std::string& userReg = {})
+{
+    setenv("TV_SETTINGS_DIR", settingsDir.c_str(), 1);
+    setenv("TV_DATA_DIR", (settingsDir + "/donnees").c_str(), 1);
+    WriteMapFolderSetting(settingsDir, map);
+    if (!userReg.empty())
+        std::ofstream(settingsDir + "/user.reg", std::ios::binary | std::ios::trunc) << userReg;
+}
+
 } // namespace tvtest

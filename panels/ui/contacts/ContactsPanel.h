@@ -15,6 +15,7 @@
 class CAddressBook;
 class CContactBase;
 class CContactsTree;
+class IMessagingDialogs;
 class CMessageSink;
 class CSkinStatic;
 class CTibravelView;
@@ -61,6 +62,9 @@ public:
     void SetBeforeBookReload(std::function<void()> hook) { m_beforeReload = std::move(hook); }
     void SetNearbyAsker(NearbyAsker asker) { m_nearbyAsker = std::move(asker); }
     void SetContactEditor(ContactEditor editor) { m_editor = std::move(editor); }
+    // The compose dialog the SMS, fax and letter buttons open (none: they do
+    // nothing).
+    void SetMessagingDialogs(IMessagingDialogs* dialogs) { m_dialogs = dialogs; }
 
     void BuildTreeRoots();
     void FillContactBase(bool expand);
@@ -153,4 +157,5 @@ private:
     std::function<void()> m_beforeReload;
     NearbyAsker m_nearbyAsker;
     ContactEditor m_editor;
+    IMessagingDialogs* m_dialogs = nullptr;
 };

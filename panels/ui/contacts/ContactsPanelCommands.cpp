@@ -7,13 +7,13 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "messaging/ui/ComposeDialog.h"
 #include "panels/reperagecore/ReperageActions.h"
 #include "panels/ui/MailRadiusDialogs.h"
 #include "panels/ui/reperage/PointPropertiesDialog.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "platform/messages/MessageSink.h"
+#include "shell/app/MessagingDialogs.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/TibravelView.h"
@@ -327,6 +327,8 @@ void CContactsPanel::OnReloadContacts()
 
 void CContactsPanel::OnCompose(int mode)
 {
+    if (!m_dialogs)
+        return;
     contacts::ComposeTexts t;
     t.mode = mode;
     if (const ContactRecord* c = SelectedContact())
@@ -336,10 +338,7 @@ void CContactsPanel::OnCompose(int mode)
                                                                                     : Group::Other);
     else if (const ContactBaseRecord* r = SelectedRecord())
         t = contacts::ComposeForCompany(mode, *r);
-    const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-    CComposeDialog dialog(t.mode, text(t.numbers), text(t.name), text(t.company), text(t.address),
-                          text(t.complement), text(t.postCode), text(t.town), nullptr);
-    dialog.ShowModal();
+    m_dialogs->Compose(t, nullptr);
 }
 
 void CContactsPanel::OnButton(wxCommandEvent& e)

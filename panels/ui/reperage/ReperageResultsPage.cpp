@@ -1,11 +1,13 @@
 #include "panels/ui/reperage/ReperageResultsPage.h"
+#include <optional>
+
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include "mapengine/foundation/RegistrySettings.h"
-#include "messaging/ui/MailingDialog.h"
+#include "messaging/core/MailingModel.h"
 #include "panels/ui/reperage/PointPropertiesDialog.h"
 #include "sources/addressbook/AddressBook.h"
 #include "sources/mail/MailGateway.h"
@@ -18,6 +20,7 @@
 #include "panels/reperagecore/ReperagePageSettings.h"
 #include "panels/reperagecore/ReperageTexts.h"
 #include "panels/ui/reperage/ReperageResultsList.h"
+#include "shell/app/MessagingDialogs.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/core/ActionPictures.h"
@@ -441,23 +444,20 @@ void CReperageResultsPage::OnExport()
     }
 }
 
-void CReperageResultsPage::RunMailing(int mode,
-                                      const std::function<void(const RecipientChoice&, CMailingDialog&)>& afterOk)
+void CReperageResultsPage::RunMailing(
+    int mode, const std::function<void(const RecipientChoice&, const CMailingModel&)>& afterOk)
 {
-    if (!m_set || m_set->source == kReperageNone)
+    if (!m_set || m_set->source == kReperageNone || !m_dialogs)
         return;
-    CMailingDialog dialog(m_selected, mode, m_set, this);
-    const int answer = m_mailingRunner ? m_mailingRunner(dialog) : dialog.ShowModal();
-    if (answer != wxID_OK || !afterOk)
+    const std::optional<CMailingModel> m = m_dialogs->RunMailing(m_selected, mode, m_set, this);
+    if (!m || !afterOk)
         return;
-    const CMailingModel& m = dialog.Model();
-    afterOk(RecipientChoice{m.onSelected != 0, m.onChecked != 0, m.onUnchecked != 0}, dialog);
+    afterOk(RecipientChoice{m->onSelected != 0, m->onChecked != 0, m->onUnchecked != 0}, *m);
 }
 
 void CReperageResultsPage::OnEmail()
 {
-    RunMailing(kMessageEmail, [this](const RecipientChoice& choice, CMailingDialog& dialog) {
-        const CMailingModel& m = dialog.Model();
+    RunMailing(kMessageEmail, [this](const RecipientChoice& choice, const CMailingModel& m) {
         EmailMessage message;
         message.subject = m.subject;
         message.body = m.text;
@@ -472,7 +472,7 @@ void CReperageResultsPage::OnSms() { RunMailing(kMessageSms, nullptr); }
 
 void CReperageResultsPage::OnFax()
 {
-    RunMailing(kMessageFax, [this](const RecipientChoice& choice, CMailingDialog&) {
+    RunMailing(kMessageFax, [this](const RecipientChoice& choice, const CMailingModel&) {
         if (const char* report = FaxReport(*m_set, choice, m_selected); report && m_messages)
             m_messages->ShowMessage(report);
     });
@@ -480,7 +480,7 @@ void CReperageResultsPage::OnFax()
 
 void CReperageResultsPage::OnLetter()
 {
-    RunMailing(kMessageLetter, [this](const RecipientChoice& choice, CMailingDialog&) {
+    RunMailing(kMessageLetter, [this](const RecipientChoice& choice, const CMailingModel&) {
         if (const char* report = LetterReport(*m_set, choice, m_selected); report && m_messages)
             m_messages->ShowMessage(report);
     });

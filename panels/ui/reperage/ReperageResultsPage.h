@@ -14,7 +14,7 @@
 #include "shell/controls/AnchoredPanel.h"
 
 class CAddressBook;
-class CMailingDialog;
+class CMailingModel;
 class CPointPropertiesDialog;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
@@ -25,6 +25,7 @@ class CContactBase;
 class CSkinStatic;
 class CMessageSink;
 class CTibravelView;
+class IMessagingDialogs;
 class ReperageResultSet;
 class wxListEvent;
 
@@ -71,14 +72,13 @@ public:
     int ClickedColumn() const { return m_clickedColumn; }
 
     // The commands' dialogs, replaced in tests: a colour picked from the
-    // given one (0x00BBGGRR), the file to export into, the mailing dialog's
-    // modal run (its result).
+    // given one (0x00BBGGRR), the file to export into.
     using ColourChooser = std::function<bool(uint32_t& colour)>;
     using FileChooser = std::function<bool(std::string& path)>;
-    using MailingRunner = std::function<int(CMailingDialog& dialog)>;
     void SetColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
     void SetExportChooser(FileChooser chooser) { m_exportChooser = std::move(chooser); }
-    void SetMailingRunner(MailingRunner runner) { m_mailingRunner = std::move(runner); }
+    // The mailing dialog the sending buttons open (none: they do nothing).
+    void SetMessagingDialogs(IMessagingDialogs* dialogs) { m_dialogs = dialogs; }
     using ContactDialogRunner = std::function<int(CPointPropertiesDialog& dialog)>;
     void SetContactDialogRunner(ContactDialogRunner runner) { m_contactRunner = std::move(runner); }
     // The address book a saved contact goes to, and what follows its creation
@@ -104,7 +104,7 @@ private:
     void RedrawMap(bool zoom);
     std::vector<int>* OrderOf(int source);
     // Runs the mailing dialog in a mode; afterOk sees its choices after OK.
-    void RunMailing(int mode, const std::function<void(const RecipientChoice&, CMailingDialog&)>& afterOk);
+    void RunMailing(int mode, const std::function<void(const RecipientChoice&, const CMailingModel&)>& afterOk);
     bool ChooseColour(uint32_t& colour);
     bool ChooseExportFile(std::string& path);
     void OnColumnClick(wxListEvent& e);
@@ -130,7 +130,7 @@ private:
     std::function<void()> m_newSearch;
     ColourChooser m_colourChooser;
     FileChooser m_exportChooser;
-    MailingRunner m_mailingRunner;
+    IMessagingDialogs* m_dialogs = nullptr;
     ContactDialogRunner m_contactRunner;
     std::function<CAddressBook*()> m_addressBook;
     std::function<void()> m_contactCreated;

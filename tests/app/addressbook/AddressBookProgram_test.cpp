@@ -3,11 +3,20 @@
 // mode, its contacts drawn on the geocoder's small map and named in the hover
 // bubble, their ticks kept across a restart of the book, a contact opened
 // elsewhere read again when the program is active again, and the map sent as
-// a JPEG attachment through a stand-in mail client.
+// a JPEG attachment through a stand-in mail client, and a Repérage around a
+// point finding the located contacts.
 #include <algorithm>
 #include <filesystem>
 
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
 #include "app/ui/FrameText.h"
+#include "app/ui/SidePanel.h"
+#include "panels/reperage/ReperageResultSet.h"
+#include "panels/ui/reperage/ReperageCriteriaPage.h"
+#include "panels/ui/reperage/ReperagePanel.h"
+#include "panels/ui/reperage/ReperageResultsPage.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "sources/addressbook/AddressBook.h"
 #include "tests/app/contactbase/ProgramWithBase.h"
@@ -249,6 +258,48 @@ TEST_F(AddressBookProgramTest, TheMapGoesToTheMailClientAsAJpegAttachment)
     EXPECT_EQ(jpeg.height, canvas->GetClientSize().y - 1);
     EXPECT_EQ(jpeg.components, 3);
     EXPECT_TRUE(frame->IsEnabled()) << "the main window is enabled again";
+}
+
+
+// A choice list's pick as the user makes it: the selection and its event.
+void Choose(wxChoice* list, int index)
+{
+    list->SetSelection(index);
+    wxCommandEvent e(wxEVT_CHOICE, list->GetId());
+    e.SetInt(index);
+    e.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(e);
+}
+
+TEST_F(AddressBookProgramTest, ReperageAroundAPointFindsTheLocatedContacts)
+{
+    ContactRecord* librairie = ByTitle(kLibrairieTitle);
+    ContactRecord* mairie = ByTitle("Mairie");
+    ASSERT_NE(librairie, nullptr);
+    ASSERT_NE(mairie, nullptr);
+    CReperagePanel* panel = frame->SidePanel()->Reperage();
+    ASSERT_NE(panel, nullptr);
+    CReperageCriteriaPage* criteria = panel->Criteria();
+    Choose(criteria->SourceList(), 0); // "Contacts Outllook / Windows Mail"
+    Choose(criteria->TypeList(), 2);   // "Adresses de bureau et de domicile"
+    criteria->SetCentre(nullptr, librairie->office.x, librairie->office.y);
+    criteria->RadiusField()->SetValue("20");
+    wxCommandEvent calculate(wxEVT_MENU, CReperageCriteriaPage::kCalculateId);
+    criteria->GetEventHandler()->ProcessEvent(calculate);
+    Pump(100);
+
+    const ReperageResultSet* set = panel->Results()->Shown();
+    ASSERT_NE(set, nullptr) << "the search ran";
+    EXPECT_EQ(set->source, kReperageContacts);
+    std::vector<std::pair<std::string, bool>> found;
+    for (int i = 0; i < set->GetCount(); ++i)
+        found.emplace_back(set->GetAt(i)->contact->title, set->GetAt(i)->officeAddress != 0);
+    std::sort(found.begin(), found.end());
+    // The office and the home of the bookshop, the town hall by its town;
+    // the card without an address is nowhere.
+    const std::vector<std::pair<std::string, bool>> expected{
+        {kLibrairieTitle, false}, {kLibrairieTitle, true}, {"Mairie", false}};
+    EXPECT_EQ(found, expected);
 }
 
 } // namespace

@@ -77,10 +77,7 @@ protected:
     static void Start(const std::string& map, const std::string& userValues, const std::string& csv,
                       const std::function<void(CTibravelApp&)>& beforeStart = {})
     {
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
-        setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
-        tvtest::WriteMapFolderSetting(s_dir->str(), map);
-        tvtest::WriteFileBytes(s_dir->file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Mirelune]\n" + userValues);
+        tvtest::UseTestProfile(s_dir->str(), map, "[Software\\Dravelin\\Trevolunde\\Mirelune]\n" + userValues);
         tvtest::WriteFileBytes(s_dir->file("base.csv"), csv);
         std::ostringstream out, err;
         s_qvtMade = RunQvtTool({"csv2qvt", s_dir->file("base.csv"), s_dir->file("base.qvt")}, out, err) == 0;

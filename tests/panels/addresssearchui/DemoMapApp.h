@@ -3,7 +3,6 @@
 // the user's Settings values given (registry file lines); the map folder is
 // empty when the demo map is missing (the tests skip).
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -31,11 +30,7 @@ struct DemoMapApp {
         if (map.empty())
             return;
         dir = new TempDir;
-        setenv("TV_SETTINGS_DIR", dir->str().c_str(), 1);
-        tvtest::WriteMapFolderSetting(dir->str(), map);
-        std::ofstream user(dir->str() + "/user.reg", std::ios::binary | std::ios::trunc);
-        user << "[Software\\Dravelin\\Trevolunde\\Settings]\n" << settingsValues;
-        user.close();
+        UseTestProfile(dir->str(), map, "[Software\\Dravelin\\Trevolunde\\Settings]\n" + settingsValues);
         app = new CTibravelApp;
         started = StartApp(app);
     }

@@ -37,8 +37,6 @@ protected:
         for (int i = 0; i < 2; ++i) {
             ContactRecord* c = book->GetContact(i);
             (std::string(c->lastName) == "Mairie" ? mairie : librairie) = c;
-            // Listed in the contacts panel's tree.
-            c->office.treeItem = c->home.treeItem = 1;
         }
         ASSERT_TRUE(librairie && mairie);
         ASSERT_GE(librairie->office.level, 5);
@@ -89,7 +87,7 @@ TEST_F(ReperageContacts, PromotesTheChosenBlocksAndSkipsUnlocatedOnes)
     EXPECT_EQ(search.Results().source, kReperageContacts);
 }
 
-TEST_F(ReperageContacts, BothAddressesGiveTwoEntriesOfficeFirstAndUnlistedBlocksAreNeverFound)
+TEST_F(ReperageContacts, BothAddressesGiveTwoEntriesOfficeFirstAndUnplacedBlocksAreNeverFound)
 {
     librairie->home = librairie->office; // a contact working at home
     ASSERT_EQ(search.Calculate(Around(2)), CReperageSearch::kDone);
@@ -99,7 +97,10 @@ TEST_F(ReperageContacts, BothAddressesGiveTwoEntriesOfficeFirstAndUnlistedBlocks
     EXPECT_EQ(entries[1], (std::pair<std::string, bool>{"Libert\xE9", false}));
     EXPECT_STREQ(search.Results().GetAt(1)->GetTown(), librairie->home.town);
 
-    librairie->office.treeItem = 0;
+    // Not placed and no company: the contacts page lists no office entry,
+    // though the promotion makes the block a town-level one.
+    librairie->company[0] = '\0';
+    librairie->office.level = 0;
     ASSERT_EQ(search.Calculate(Around(0)), CReperageSearch::kDone);
     EXPECT_EQ(search.Results().GetCount(), 0);
     ASSERT_EQ(search.Calculate(Around(7)), CReperageSearch::kDone);

@@ -1,21 +1,29 @@
 // The results page's sending buttons with the mailing dialog and the fake
-// gateway on 127.0.0.1: the SMS dialog opened on the ticked mobiles, and the
-// reports after faxes and letters.
+// gateway on 127.0.0.1: the SMS dialog opened on the ticked mobiles, the
+// e-mail dialog's choices reaching a stand-in mail client, and the reports
+// after faxes and letters.
 #include "panels/ui/reperage/ReperageResultsPage.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "messaging/ui/MailingDialog.h"
+#include "messaging/ui/MessagingDialogs.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/shell/controls/GuiTestApp.h"
+#include "tests/support/DialogProbe.h"
+#include "tests/support/FakeProgram.h"
 #include "tests/support/MessagingFixture.h"
 
 namespace {
 
-enum : int { kSmsButton = 1131, kFaxButton = 1129, kLetterButton = 1133 };
+enum : int { kEmailButton = 1122, kSmsButton = 1131, kFaxButton = 1129, kLetterButton = 1133 };
 
 class ReperageResultsActionsTest : public tvtest::MessagingFixture {
 protected:
@@ -30,11 +38,14 @@ protected:
         Subscribe();
         gateway.SetRules({{"solde=o", "200", "120;15;9;"}});
         // The dialog's modal run: what it was opened on, then the answer.
-        page->SetMailingRunner([this](CMailingDialog& dialog) {
+        dialogs.SetMailingRunner([this](CMailingDialog& dialog) {
             bool leftOut = false;
             opened.push_back({dialog.Model().mode, dialog.Model().BuildRecipientList(leftOut)});
+            if (fill)
+                fill(dialog);
             return answer;
         });
+        page->SetMessagingDialogs(&dialogs);
     }
     void TearDown() override
     {
@@ -49,10 +60,12 @@ protected:
     }
 
     CRegistrySettings settings{store};
+    CMessagingDialogs dialogs;
     wxFrame* frame = nullptr;
     CReperageResultsPage* page = nullptr;
     ReperageSetFixture f;
     int answer = wxID_CANCEL;
+    std::function<void(CMailingDialog&)> fill; // what the user types before the answer
     std::vector<std::pair<int, std::string>> opened;
 };
 
@@ -70,6 +83,35 @@ TEST_F(ReperageResultsActionsTest, TheSmsDialogOpensOnTheTickedMobiles)
     EXPECT_EQ(opened[0].first, kMessageSms);
     EXPECT_EQ(opened[0].second, "06 11 11 11 10;06 11 11 11 12") << "the ticked ones, in the list's order";
     EXPECT_TRUE(sink.messages.empty()) << "the dialog sends and reports SMS itself";
+}
+
+TEST_F(ReperageResultsActionsTest, TheEmailDialogsChoicesReachTheMailClient)
+{
+    tvtest::FakeProgram mailClient("xdg-email");
+    f.CheckedContacts(3);
+    page->ShowResults(&f.set, false);
+    fill = [](CMailingDialog& dialog) {
+        auto* kind = tvtest::Control<wxChoice>(&dialog, CMailingDialog::kRecipientKind);
+        kind->SetSelection(CMailingModel::kCc);
+        tvtest::Notify(kind, wxEVT_CHOICE, CMailingModel::kCc);
+        auto* split = tvtest::Control<wxChoice>(&dialog, CMailingDialog::kSplitMode);
+        split->SetSelection(1);
+        tvtest::Notify(split, wxEVT_CHOICE, 1);
+        tvtest::Control<wxTextCtrl>(&dialog, CMailingDialog::kSubject)->SetValue("Visite");
+    };
+
+    Press(kEmailButton);
+    EXPECT_TRUE(mailClient.Runs().empty()) << "nothing sent after Annuler";
+
+    answer = wxID_OK;
+    Press(kEmailButton);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].first, kMessageEmail);
+    const auto runs = mailClient.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], (std::vector<std::string>{"--utf8", "--cc", "c0@example.fr", "--cc", "c1@example.fr", "--cc",
+                                                 "c2@example.fr", "--subject", "Visite"}))
+        << "the ticked ones in copy, with the typed subject";
 }
 
 TEST_F(ReperageResultsActionsTest, FaxesAndLettersReportWhoWasLeftOut)

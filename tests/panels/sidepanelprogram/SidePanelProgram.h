@@ -46,12 +46,9 @@ protected:
         if (!s_wm->Start(&s_why))
             return;
         s_dir = new tvtest::TempDir;
-        setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
-        setenv("TV_DATA_DIR", s_dir->file("donnees").c_str(), 1);
-        tvtest::WriteMapFolderSetting(s_dir->str(), s_map);
         // Between Dijon and Lyon at 800 m a pixel, on the road map, the
         // address search page shown.
-        tvtest::WriteFileBytes(s_dir->file("user.reg"),
+        tvtest::UseTestProfile(s_dir->str(), s_map,
                                "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
                                "\"Position2D\"=\"0,WGS84,800.0000,+4.950000,+46.550000\"\n\"Format2D\"=\"0\"\n"
                                "[Software\\Dravelin\\Trevolunde\\Settings]\n\"AppPage\"=\"0\"\n\"StatPage\"=\"0\"\n"

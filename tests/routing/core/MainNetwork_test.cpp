@@ -3,6 +3,8 @@
 // that part; one already on it stays where the user put it.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "routing/core/MainNetwork.h"
 #include "routing/core/RouteLeg.h"
 #include "routing/core/RoutePoint.h"
@@ -49,7 +51,11 @@ TEST(MainNetwork, TheMainNetworkIsWhatTheSearchDrivesBothWaysWithoutTurningBack)
 {
     RouteNet net(RingAndIslands());
     net.Build();
-    EXPECT_EQ(MainNetworkEdges(net.graph), (MainNetwork{1, -1, 2, -2, 3, -3, 4, -4, 8}));
+    const MainNetwork main = MainNetworkEdges(net.graph);
+    const std::set<int32_t> expected{1, -1, 2, -2, 3, -3, 4, -4, 8};
+    EXPECT_EQ(main.Count(), expected.size());
+    for (int32_t id = -12; id <= 12; ++id)
+        EXPECT_EQ(main.Contains(id), expected.count(id) == 1) << id;
 }
 
 TEST(MainNetwork, AnEndOffTheMainNetworkMovesToTheNearestRoadOfIt)
@@ -101,7 +107,7 @@ TEST(MainNetwork, AnEmptyGraphLeavesTheEndAlone)
     RouteNet net({RingAndIslands()[6]}); // the road closed to cars alone: no edge
     net.Build();
     const MainNetwork main = MainNetworkEdges(net.graph);
-    EXPECT_TRUE(main.empty());
+    EXPECT_EQ(main.Count(), 0u);
     RoutePoint p = PointOn(*net.Segment(7), 0.5f, 1);
     EXPECT_FALSE(PlaceOnMainNetwork(net.arrays, main, p));
     EXPECT_EQ(p.segment.id, 7);

@@ -14,7 +14,8 @@
 namespace {
 
 // Items made across many blocks stay where they were made and are walked
-// in the order they were made, whatever was announced before.
+// in the order they were made, whatever was announced before; each knows
+// its place in that order.
 TEST(RouteArena, ItemsStayPutAndAreWalkedInOrder)
 {
     RouteArena<ForbiddenTurn> arena;
@@ -28,9 +29,12 @@ TEST(RouteArena, ItemsStayPutAndAreWalkedInOrder)
     int i = 0;
     for (const ForbiddenTurn& t : arena) {
         ASSERT_EQ(&t, made[static_cast<size_t>(i)]);
+        ASSERT_EQ(arena.IndexOf(&t), static_cast<size_t>(i)) << "its place in the walk, whatever its block";
         ASSERT_EQ(t.id, i++);
     }
     EXPECT_EQ(i, 5000);
+    const ForbiddenTurn stranger(0);
+    EXPECT_EQ(arena.IndexOf(&stranger), arena.size());
     arena.clear();
     EXPECT_TRUE(arena.empty());
     EXPECT_EQ(arena.begin(), arena.end());
@@ -76,6 +80,12 @@ TEST(RouteIdSet, TellsNewIdsFromThoseMetBefore)
         const int32_t id = i % 2 ? any(random) : static_cast<int32_t>(random());
         EXPECT_EQ(ids.Insert(id), model.insert(id).second) << id;
     }
+    EXPECT_EQ(ids.Count(), model.size());
+    for (int32_t id : special)
+        EXPECT_TRUE(ids.Contains(id)) << id;
+    for (int32_t id = -4000; id <= 4000; ++id)
+        EXPECT_EQ(ids.Contains(id), model.count(id) == 1) << id;
+    EXPECT_FALSE(RouteIdSet().Contains(0));
 }
 
 } // namespace

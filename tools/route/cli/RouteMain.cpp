@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/launch/LargePages.h"
 #include "routing/core/RouteLeg.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "tools/geocode/CsvText.h"
@@ -82,6 +83,7 @@ void Print(const std::string& cp1252, FILE* to)
 
 int main(int argc, char** argv)
 {
+    tvplatform::RestartWithLargePages(argv);
     RouteOptions options;
     if (argc < 4 || !ParseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
