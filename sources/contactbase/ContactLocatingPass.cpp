@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mapengine/foundation/ApplyOrder.h"
+#include "mapengine/foundation/LargePages.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocache/ParallelRanges.h"
 
@@ -83,8 +84,8 @@ std::vector<uint32_t> SortedOrder(std::size_t count, int field, const ContactKey
     // their pages in (not one thread zeroing them first).
     std::unique_ptr<char[]> keys(new char[count * width]);
     std::unique_ptr<SortEntry[]> entries(new SortEntry[count]);
-    AdviseHugePages(keys.get(), count * width);
-    AdviseHugePages(entries.get(), count * sizeof(SortEntry));
+    largepages::Advise(keys.get(), count * width);
+    largepages::Advise(entries.get(), count * sizeof(SortEntry));
     RunInParallel(count, kMinKeysPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             char* key = &keys[i * width];

@@ -16,7 +16,7 @@
 #include "sources/contactbase/ContactBaseCodec.h"
 #include "sources/contactbase/ContactLocatingPass.h"
 #include "sources/contactbase/QvtScrambler.h"
-#include "sources/geocache/LargeArrays.h"
+#include "mapengine/foundation/LargePages.h"
 #include "sources/geocache/ParallelRanges.h"
 
 namespace {
@@ -41,7 +41,7 @@ void SizeRecordArray(std::vector<ContactBaseRecord>& records, std::size_t count)
 {
     records.clear();
     records.reserve(count);
-    AdviseHugePages(records.data(), count * sizeof(ContactBaseRecord));
+    largepages::Advise(records.data(), count * sizeof(ContactBaseRecord));
     for (std::size_t i = 0; i < count; ++i)
         records.emplace_back(ContactRecordUnset{});
 }
@@ -107,7 +107,7 @@ bool ReadSortKeys(const CQvtScrambler& scrambler, std::size_t count, Source scra
     stride = static_cast<std::size_t>(nameWidth + postCodeWidth);
     // Left unset: the threads write every byte, and fault its pages in.
     keys.reset(new uint8_t[count * stride]);
-    AdviseHugePages(keys.get(), count * stride);
+    largepages::Advise(keys.get(), count * stride);
     return ForEachBatch(count, scrambled, [&](std::size_t first, std::size_t n, const uint8_t* bytes) {
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = first + k;

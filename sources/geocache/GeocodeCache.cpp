@@ -8,7 +8,7 @@
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/AtomicFile.h"
 #include "platform/settings/FileSettingsStore.h"
-#include "sources/geocache/LargeArrays.h"
+#include "mapengine/foundation/LargePages.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ void CGeocodeCache::MakeRoom()
 {
     m_faulter.Wait();
     m_records.reserve(static_cast<std::size_t>(m_capacity));
-    AdviseHugePages(m_records.data(), m_records.capacity() * sizeof(GeocodeCacheRecord));
+    largepages::Advise(m_records.data(), m_records.capacity() * sizeof(GeocodeCacheRecord));
 }
 
 GeocodeCacheRecord& CGeocodeCache::Append(const GeocodeCacheRecord& key)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "mapengine/foundation/LargePages.h"
 #include "mapengine/foundation/LittleEndian.h"
 #include "sources/geocache/ParallelRanges.h"
 
@@ -95,7 +96,7 @@ std::vector<uint32_t> GeocodeKeyOrder(const std::vector<GeocodeCacheRecord>& rec
     constexpr std::size_t kMinPerThread = 8192;
     const std::size_t count = records.size();
     std::unique_ptr<KeyEntry[]> entries(new KeyEntry[count]); // unset: filled by the threads
-    AdviseHugePages(entries.get(), count * sizeof(KeyEntry));
+    largepages::Advise(entries.get(), count * sizeof(KeyEntry));
     RunInParallel(count, kMinPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
             entries[i] = KeyEntryOf(records[i], static_cast<uint32_t>(i));

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "sources/geocache/LargeArrays.h"
+#include "mapengine/foundation/LargePages.h"
 
 // Calls work(begin, end) over ranges covering 0 .. count - 1 once each, on
 // as many threads as the machine has cores but at least minPerRange items a
@@ -45,7 +45,7 @@ void ParallelSort(T* items, std::size_t count, Less less)
             std::sort(items + bounds[c], items + bounds[c + 1], less);
     });
     const std::unique_ptr<T[]> other(new T[count]);
-    AdviseHugePages(other.get(), count * sizeof(T));
+    largepages::Advise(other.get(), count * sizeof(T));
     T* from = items;
     T* to = other.get();
     for (std::size_t width = 1; width < chunks; width *= 2) {

@@ -1,4 +1,4 @@
-#include "sources/geocache/LargeArrays.h"
+#include "sources/geocache/PageFaulter.h"
 
 #include <cstdint>
 #include <sys/mman.h>
@@ -14,14 +14,6 @@ namespace {
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 
 } // namespace
-
-void AdviseHugePages(void* data, std::size_t size)
-{
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 void CPageFaulter::Start(void* data, std::size_t size)
 {

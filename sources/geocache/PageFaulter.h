@@ -1,13 +1,10 @@
 #pragma once
-// Memory for the large arrays of a locating pass (a base's records, a
-// cache's room for its misses). Filling hundreds of megabytes page by page
-// is mostly page faults; these keep them few and off the pass's thread.
+// The room of a large array faulted in ahead of its use. Filling hundreds
+// of megabytes page by page is mostly page faults, dear on a virtual
+// machine: a pass that appends one record at a time between geocodings
+// should not take them on its own thread.
 #include <cstddef>
 #include <thread>
-
-// Asks for huge pages behind a large array about to be filled: a base of
-// 100,000 records otherwise takes some 24,000 page faults. Advice only.
-void AdviseHugePages(void* data, std::size_t size);
 
 // Faults in the pages of an array for writing on a thread of its own, while
 // the caller goes on (a pass that will append to it one record at a time
