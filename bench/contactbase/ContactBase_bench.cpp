@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -305,6 +306,38 @@ private:
     IAddressLocator& m_inner;
 };
 
+// FNV-1a of every record's name, level, status and position, in the base's
+// order: two builds that place the records alike give the same figure.
+uint32_t PlacedRecordsHash(const CContactBase& base)
+{
+    uint32_t hash = 2166136261u;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ static_cast<const uint8_t*>(data)[i]) * 16777619u;
+    };
+    for (int i = 0; i < base.GetCount(); ++i) {
+        const ContactBaseRecord& r = *base.GetRecord(i);
+        mix(r.name, strnlen(r.name, sizeof r.name));
+        mix(&r.level, sizeof r.level);
+        mix(&r.status, sizeof r.status);
+        mix(&r.x, sizeof r.x);
+        mix(&r.y, sizeof r.y);
+    }
+    return hash;
+}
+
+// With $TV_BENCH_KEEP_CACHE naming a folder, the cache a first load wrote is
+// copied there as SaveBase-<companies>.dat, to compare two builds' files.
+void KeepCacheFile(const std::filesystem::path& file, int companies)
+{
+    const char* folder = std::getenv("TV_BENCH_KEEP_CACHE");
+    if (!folder || !*folder)
+        return;
+    std::error_code ec;
+    std::filesystem::copy_file(file, std::filesystem::path(folder) / ("SaveBase-" + std::to_string(companies) + ".dat"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+}
+
 // The first load of a base of range(0) companies of the fixture's streets,
 // with an empty cache: every address geocoded. pass_over_geocoding is the
 // whole load over the geocoding it contains.
@@ -324,6 +357,7 @@ void BM_FirstLoad(benchmark::State& state)
     }
     CGeocoderLocator geocoder(database.Geocoder());
     double loading = 0, geocoding = 0;
+    uint32_t placed = 0;
     for (auto _ : state) {
         tvtest::TempDir cacheFolder;
         auto base = std::make_unique<CContactBase>(cacheFolder.path());
@@ -334,12 +368,15 @@ void BM_FirstLoad(benchmark::State& state)
         loading += Seconds(start);
         geocoding += locator.seconds;
         state.PauseTiming();
-        base.reset(); // writes the cache: not part of the load
+        placed = PlacedRecordsHash(*base);
+        base.reset(); // writes the cache if the load could not: not part of the load
+        KeepCacheFile(cacheFolder.path() / "SaveBase.dat", companies);
         state.ResumeTiming();
     }
     state.counters["load_s"] = loading / static_cast<double>(state.iterations());
     state.counters["geocoding_s"] = geocoding / static_cast<double>(state.iterations());
     state.counters["pass_over_geocoding"] = loading / geocoding;
+    state.counters["placed_hash"] = placed;
 }
 BENCHMARK(BM_FirstLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(
     [](auto* b) { benchstats::MinAndMedian(b, 3); });

@@ -118,8 +118,7 @@ bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi&
         if (m_fileName.size() > kFileNameMax)
             m_fileName.resize(kFileNameMax);
     }
-    if (m_cache.Save())
-        m_cache.Load();
+    m_cache.SaveAndReload();
     return result;
 }
 

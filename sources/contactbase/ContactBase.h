@@ -46,7 +46,7 @@ public:
     // locates every record and sorts them by name. True when a base is
     // loaded (a CSV holding only its header gives true with no record).
     // "Annuler" during the pass frees the base and gives false. The cache
-    // is written when it changed, then read again from its file.
+    // is written when it changed, then holds what its file gives back.
     bool Load(const char* path, IAddressLocator& locator, ILocatingUi& ui);
     // Reads a .qvt file; true when at least one record was read.
     bool LoadBaseFile(const char* path);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mapengine/foundation/ApplyOrder.h"
+#include "mapengine/foundation/LargePages.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocache/ParallelRanges.h"
 
@@ -79,8 +80,12 @@ std::vector<uint32_t> SortedOrder(std::size_t count, int field, const ContactKey
                                   const std::vector<uint32_t>& rank)
 {
     const std::size_t width = std::max<std::size_t>(static_cast<std::size_t>(ContactFieldAt(field).width), 16);
+    // Both arrays are left unset, for the threads that fill them to fault
+    // their pages in (not one thread zeroing them first).
     std::unique_ptr<char[]> keys(new char[count * width]);
-    std::vector<SortEntry> entries(count);
+    std::unique_ptr<SortEntry[]> entries(new SortEntry[count]);
+    largepages::Advise(keys.get(), count * width);
+    largepages::Advise(entries.get(), count * sizeof(SortEntry));
     RunInParallel(count, kMinKeysPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             char* key = &keys[i * width];
@@ -91,7 +96,7 @@ std::vector<uint32_t> SortedOrder(std::size_t count, int field, const ContactKey
         }
     });
     const char* keyBytes = keys.get();
-    ParallelSort(entries, [keyBytes, width](const SortEntry& a, const SortEntry& b) {
+    ParallelSort(entries.get(), count, [keyBytes, width](const SortEntry& a, const SortEntry& b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)

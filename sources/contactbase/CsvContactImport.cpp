@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mapengine/foundation/LargePages.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
 #include "sources/contactbase/ContactCsvForms.h"
@@ -148,6 +149,9 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
     std::vector<ContactBaseRecord> read;
     // A row per line at most: the records are made in place, never moved.
     read.reserve(std::min<std::size_t>(maxRecords, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1));
+    // Huge pages where the system gives them: a page fault for every four
+    // records otherwise takes most of an import's time.
+    largepages::Advise(read.data(), read.capacity() * sizeof(ContactBaseRecord));
     bool tooMany = false;
     while (haveHeader && scanner.Next(fields)) {
         if (read.size() == maxRecords) {

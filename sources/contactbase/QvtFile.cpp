@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "sources/contactbase/ContactBaseCodec.h"
 #include "sources/contactbase/ContactLocatingPass.h"
 #include "sources/contactbase/QvtScrambler.h"
+#include "mapengine/foundation/LargePages.h"
 #include "sources/geocache/ParallelRanges.h"
 
 namespace {
@@ -30,17 +32,6 @@ constexpr std::size_t kReadBatch = 256;
 // Fewer records than this per thread are not worth a thread.
 constexpr std::size_t kMinRecordsPerThread = 4096;
 
-// Asks for huge pages behind a large array about to be filled: a base of
-// 100,000 records otherwise takes some 24,000 page faults. Advice only.
-void AdviseHugePages(void* data, std::size_t size)
-{
-    constexpr std::uintptr_t kHugePage = 2u << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 static_assert(CQvtScrambler::kWordsPerRecord * 4 == kContactBaseRecordSize);
 
 // Sizes records to count unset records (the decoding sets every field), on
@@ -50,7 +41,7 @@ void SizeRecordArray(std::vector<ContactBaseRecord>& records, std::size_t count)
 {
     records.clear();
     records.reserve(count);
-    AdviseHugePages(records.data(), count * sizeof(ContactBaseRecord));
+    largepages::Advise(records.data(), count * sizeof(ContactBaseRecord));
     for (std::size_t i = 0; i < count; ++i)
         records.emplace_back(ContactRecordUnset{});
 }
@@ -109,12 +100,14 @@ const ContactFieldInfo& PostCodeField()
 // The two sort keys of every record, unscrambled alone (not the rest of the
 // record): the name, then the post code, stride bytes a record.
 template <class Source>
-bool ReadSortKeys(const CQvtScrambler& scrambler, std::size_t count, Source scrambled, std::vector<uint8_t>& keys,
-                  std::size_t& stride)
+bool ReadSortKeys(const CQvtScrambler& scrambler, std::size_t count, Source scrambled,
+                  std::unique_ptr<uint8_t[]>& keys, std::size_t& stride)
 {
     const int nameWidth = NameField().width, postCodeWidth = PostCodeField().width;
     stride = static_cast<std::size_t>(nameWidth + postCodeWidth);
-    keys.resize(count * stride);
+    // Left unset: the threads write every byte, and fault its pages in.
+    keys.reset(new uint8_t[count * stride]);
+    largepages::Advise(keys.get(), count * stride);
     return ForEachBatch(count, scrambled, [&](std::size_t first, std::size_t n, const uint8_t* bytes) {
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t i = first + k;
@@ -137,7 +130,7 @@ template <class Source>
 bool DecodeInPassOrder(const CQvtScrambler& scrambler, std::size_t count, Source scrambled,
                        std::vector<ContactBaseRecord>& records, std::vector<uint32_t>& visitOrder)
 {
-    std::vector<uint8_t> keys;
+    std::unique_ptr<uint8_t[]> keys;
     std::size_t stride = 0;
     if (!ReadSortKeys(scrambler, count, scrambled, keys, stride))
         return false;

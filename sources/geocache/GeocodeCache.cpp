@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <numeric>
 
 #include "mapengine/foundation/ApplyOrder.h"
 #include "platform/settings/FileBytes.h"
+#include "platform/settings/AtomicFile.h"
 #include "platform/settings/FileSettingsStore.h"
+#include "mapengine/foundation/LargePages.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ CGeocodeCache::~CGeocodeCache()
 
 void CGeocodeCache::Init()
 {
+    m_faulter.Wait();
     m_records.clear();
     m_capacity = 0;
     m_sortedCount = 0;
@@ -62,11 +64,18 @@ void CGeocodeCache::Load()
         return;
     std::string bytes;
     if (!tvsettings::ReadRegularFile(FilePath(), bytes) ||
-        !DecodeGeocodeCache(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_layout, m_records))
+        !DecodeGeocodeCache(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_layout, m_records,
+                            kGrowth))
         return;
+    TakeAsRead();
+}
+
+void CGeocodeCache::TakeAsRead()
+{
+    // The room is made by the first append that needs it: a pass's records
+    // are not copied again for room no miss may ever take.
     m_sortedCount = GetCount();
     m_capacity = m_sortedCount + kGrowth;
-    m_records.reserve(static_cast<std::size_t>(m_capacity));
 }
 
 bool CGeocodeCache::Save()
@@ -74,17 +83,46 @@ bool CGeocodeCache::Save()
     if (!m_dirty)
         return false;
     if (GetCount() != m_sortedCount) {
-        std::vector<uint32_t> order(m_records.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](uint32_t a, uint32_t b) { return KeyBefore(m_records[a], m_records[b]); });
-        ApplyOrder(m_records, order);
+        ApplyOrder(m_records, GeocodeKeyOrder(m_records));
         m_sortedCount = GetCount();
     }
-    if (m_folder.empty() || !tvsettings::WriteFileAtomically(FilePath(), EncodeGeocodeCache(m_records, m_layout)))
+    if (m_folder.empty() || !WriteFile())
         return false;
     m_dirty = false;
     return true;
+}
+
+bool CGeocodeCache::SaveAndReload()
+{
+    if (!Save())
+        return false;
+    // The reader leaves out what it would not take from a file.
+    std::erase_if(m_records, [](const GeocodeCacheRecord& r) { return !IsReadableGeocodeRecord(r); });
+    TakeAsRead();
+    return true;
+}
+
+bool CGeocodeCache::WriteFile() const
+{
+    // Records go out through one reused buffer a few megabytes long, not a
+    // copy of the whole file: a large cache is written without first
+    // touching as many fresh pages again as it holds.
+    constexpr std::size_t kRecordsPerWrite = 8192;
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    tvsettings::AtomicFile file(FilePath());
+    uint8_t header[kGeocodeCacheHeaderSize];
+    EncodeGeocodeCacheHeader(header, m_records.size());
+    file.Write(header, sizeof header);
+    const auto recordSize = static_cast<std::size_t>(m_layout.recordSize);
+    std::vector<uint8_t> buffer(std::min(m_records.size(), kRecordsPerWrite) * recordSize);
+    for (std::size_t first = 0; first < m_records.size() && !file.Failed(); first += kRecordsPerWrite) {
+        const std::size_t count = std::min(kRecordsPerWrite, m_records.size() - first);
+        std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count * recordSize), 0);
+        EncodeGeocodeRecords(&m_records[first], count, m_layout, buffer.data());
+        file.Write(buffer.data(), count * recordSize);
+    }
+    return file.Commit();
 }
 
 const GeocodeCacheRecord* CGeocodeCache::GetRecord(int index) const
@@ -106,15 +144,26 @@ void CGeocodeCache::ReserveForMisses(int misses)
         return;
     const int64_t wanted = (int64_t{GetCount()} + misses + kGrowth - 1) / kGrowth * kGrowth;
     m_capacity = static_cast<int>(std::min<int64_t>(wanted, INT32_MAX / 2));
+    MakeRoom();
+    // The pass appends the misses one at a time between geocodings: their
+    // room is faulted in meanwhile on another core.
+    m_faulter.Start(m_records.data() + m_records.size(),
+                    (m_records.capacity() - m_records.size()) * sizeof(GeocodeCacheRecord));
+}
+
+void CGeocodeCache::MakeRoom()
+{
+    m_faulter.Wait();
     m_records.reserve(static_cast<std::size_t>(m_capacity));
+    largepages::Advise(m_records.data(), m_records.capacity() * sizeof(GeocodeCacheRecord));
 }
 
 GeocodeCacheRecord& CGeocodeCache::Append(const GeocodeCacheRecord& key)
 {
-    if (GetCount() + 1 > m_capacity) {
+    if (GetCount() + 1 > m_capacity)
         m_capacity = GrownCapacity(m_capacity, GetCount() + 1);
-        m_records.reserve(static_cast<std::size_t>(m_capacity));
-    }
+    if (m_records.size() == m_records.capacity())
+        MakeRoom();
     m_records.push_back(key);
     return m_records.back();
 }

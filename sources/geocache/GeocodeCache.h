@@ -10,6 +10,7 @@
 
 #include "sources/geocache/AddressLocator.h"
 #include "sources/geocache/GeocodeCacheRecord.h"
+#include "sources/geocache/PageFaulter.h"
 
 class CGeocodeCache {
 public:
@@ -30,6 +31,11 @@ public:
     // A failed write keeps the cache dirty (so the next save tries again)
     // and leaves the file as it was.
     bool Save();
+    // Save, then the content Load would read back from the file just written
+    // (the records a file gives back, all sorted, room for 512 more), taken
+    // from memory instead of the file. True when written; a failed write
+    // leaves the cache as Save does.
+    bool SaveAndReload();
 
     // Room for that many more appended records at once (a pass that knows
     // its misses), in whole steps of 512.
@@ -71,6 +77,12 @@ protected:
 
 private:
     GeocodeCacheRecord& Append(const GeocodeCacheRecord& key);
+    // Room for m_capacity records (the array may move).
+    void MakeRoom();
+    // The records held become the sorted part, as Load leaves a file's.
+    void TakeAsRead();
+    // The records, in their order, to the file (atomically).
+    bool WriteFile() const;
 
     std::filesystem::path m_folder;
     std::string m_fileName;
@@ -79,4 +91,7 @@ private:
     int m_capacity = 0;                        // whole steps of 512 records
     int m_sortedCount = 0;
     bool m_dirty = false;
+    // Faults in the room reserved for a pass's misses; after m_records, so
+    // that it is done before they are freed.
+    CPageFaulter m_faulter;
 };

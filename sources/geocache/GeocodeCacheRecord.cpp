@@ -1,9 +1,13 @@
 #include "sources/geocache/GeocodeCacheRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
+#include "mapengine/foundation/LargePages.h"
 #include "mapengine/foundation/LittleEndian.h"
+#include "sources/geocache/ParallelRanges.h"
 
 const GeocodeCacheLayout kBaseCacheLayout{344, 320, 324, 328, 332};
 const GeocodeCacheLayout kClientCacheLayout{348, 324, 328, 320, 332};
@@ -52,13 +56,67 @@ int CompareBytes(const char* a, const char* b)
     return std::strcmp(a, b); // strcmp compares as unsigned char
 }
 
-bool IsValid(const GeocodeCacheRecord& r)
+// A record's place in the key order: the first 16 bytes of its key texts
+// (country, town, post code, street, each with its NUL, zero-padded),
+// big-endian, so that most comparisons are two integer ones; byte order of
+// the texts so joined is the field-by-field order of CompareGeocodeKeys.
+struct KeyEntry {
+    uint64_t high;
+    uint64_t low;
+    uint32_t index;
+};
+
+KeyEntry KeyEntryOf(const GeocodeCacheRecord& r, uint32_t index)
+{
+    char prefix[16] = {};
+    std::size_t at = 0;
+    for (const char* text : {r.country, r.town, r.postCode, r.street}) {
+        const std::size_t n = std::min(std::strlen(text) + 1, sizeof prefix - at);
+        std::memcpy(prefix + at, text, n);
+        at += n;
+        if (at == sizeof prefix)
+            break;
+    }
+    uint64_t high, low;
+    std::memcpy(&high, prefix, 8);
+    std::memcpy(&low, prefix + 8, 8);
+    return {__builtin_bswap64(high), __builtin_bswap64(low), index};
+}
+
+} // namespace
+
+bool IsReadableGeocodeRecord(const GeocodeCacheRecord& r)
 {
     return r.level >= 0 && r.level <= 6 && r.status >= 0 && r.status <= 4 && std::isfinite(r.x) &&
            std::isfinite(r.y);
 }
 
-} // namespace
+std::vector<uint32_t> GeocodeKeyOrder(const std::vector<GeocodeCacheRecord>& records)
+{
+    constexpr std::size_t kMinPerThread = 8192;
+    const std::size_t count = records.size();
+    std::unique_ptr<KeyEntry[]> entries(new KeyEntry[count]); // unset: filled by the threads
+    largepages::Advise(entries.get(), count * sizeof(KeyEntry));
+    RunInParallel(count, kMinPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            entries[i] = KeyEntryOf(records[i], static_cast<uint32_t>(i));
+    });
+    // Keys sort in descending order; equal keys keep their order, so the
+    // comparison is a strict total order and the parallel sort gives the
+    // stable sort's result.
+    ParallelSort(entries.get(), count, [&records](const KeyEntry& a, const KeyEntry& b) {
+        if (a.high != b.high)
+            return a.high > b.high;
+        if (a.low != b.low)
+            return a.low > b.low;
+        const int c = CompareGeocodeKeys(records[a.index], records[b.index]);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = entries[i].index;
+    return order;
+}
 
 void SetGeocodeKey(GeocodeCacheRecord& record, const char* street, const char* postCode, const char* town,
                    const char* country)
@@ -82,7 +140,7 @@ int CompareGeocodeKeys(const GeocodeCacheRecord& a, const GeocodeCacheRecord& b)
 }
 
 bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCacheLayout& layout,
-                        std::vector<GeocodeCacheRecord>& records)
+                        std::vector<GeocodeCacheRecord>& records, std::size_t spare)
 {
     records.clear();
     if (size < static_cast<std::size_t>(kGeocodeCacheHeaderSize) ||
@@ -93,7 +151,7 @@ bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCach
     if (count < 0 || body % static_cast<std::size_t>(layout.recordSize) != 0 ||
         body / static_cast<std::size_t>(layout.recordSize) != static_cast<std::size_t>(count))
         return false;
-    records.reserve(static_cast<std::size_t>(count));
+    records.reserve(static_cast<std::size_t>(count) + spare);
     const uint8_t* p = data + kGeocodeCacheHeaderSize;
     for (int32_t i = 0; i < count; ++i, p += layout.recordSize) {
         GeocodeCacheRecord r;
@@ -105,29 +163,41 @@ bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCach
         r.y = MaskedFloat(p + layout.yOffset, kMaskY);
         r.level = static_cast<int32_t>(LoadLE32(p + layout.levelOffset));
         r.status = static_cast<int32_t>(LoadLE32(p + layout.statusOffset));
-        if (IsValid(r))
+        if (IsReadableGeocodeRecord(r))
             records.push_back(r);
     }
     return true;
+}
+
+void EncodeGeocodeCacheHeader(uint8_t (&out)[kGeocodeCacheHeaderSize], std::size_t count)
+{
+    StoreLE32(out, static_cast<uint32_t>(kGeocodeCacheVersion));
+    StoreLE32(out + 4, static_cast<uint32_t>(count));
+}
+
+void EncodeGeocodeRecords(const GeocodeCacheRecord* records, std::size_t count, const GeocodeCacheLayout& layout,
+                          uint8_t* out)
+{
+    for (std::size_t i = 0; i < count; ++i, out += layout.recordSize) {
+        const GeocodeCacheRecord& r = records[i];
+        WriteText(out, r.street);
+        WriteText(out + kPostCodeOffset, r.postCode);
+        WriteText(out + kTownOffset, r.town);
+        WriteText(out + kCountryOffset, r.country);
+        StoreMaskedFloat(out + layout.xOffset, r.x, kMaskX);
+        StoreMaskedFloat(out + layout.yOffset, r.y, kMaskY);
+        StoreLE32(out + layout.levelOffset, static_cast<uint32_t>(r.level));
+        StoreLE32(out + layout.statusOffset, static_cast<uint32_t>(r.status));
+    }
 }
 
 std::string EncodeGeocodeCache(const std::vector<GeocodeCacheRecord>& records, const GeocodeCacheLayout& layout)
 {
     std::string bytes(kGeocodeCacheHeaderSize + records.size() * static_cast<std::size_t>(layout.recordSize), '\0');
     auto* out = reinterpret_cast<uint8_t*>(bytes.data());
-    StoreLE32(out, static_cast<uint32_t>(kGeocodeCacheVersion));
-    StoreLE32(out + 4, static_cast<uint32_t>(records.size()));
-    uint8_t* p = out + kGeocodeCacheHeaderSize;
-    for (const GeocodeCacheRecord& r : records) {
-        WriteText(p, r.street);
-        WriteText(p + kPostCodeOffset, r.postCode);
-        WriteText(p + kTownOffset, r.town);
-        WriteText(p + kCountryOffset, r.country);
-        StoreMaskedFloat(p + layout.xOffset, r.x, kMaskX);
-        StoreMaskedFloat(p + layout.yOffset, r.y, kMaskY);
-        StoreLE32(p + layout.levelOffset, static_cast<uint32_t>(r.level));
-        StoreLE32(p + layout.statusOffset, static_cast<uint32_t>(r.status));
-        p += layout.recordSize;
-    }
+    uint8_t header[kGeocodeCacheHeaderSize];
+    EncodeGeocodeCacheHeader(header, records.size());
+    std::memcpy(out, header, sizeof header);
+    EncodeGeocodeRecords(records.data(), records.size(), layout, out + kGeocodeCacheHeaderSize);
     return bytes;
 }

@@ -46,12 +46,25 @@ void SetGeocodeKey(GeocodeCacheRecord& record, const char* street, const char* p
 // sorting with it puts keys in descending order.
 int CompareGeocodeKeys(const GeocodeCacheRecord& a, const GeocodeCacheRecord& b);
 
-// Reads a cache file's bytes. False, with records empty, for another
-// version or a count that disagrees with the size. Records whose level,
-// status or coordinates are out of range are left out (they would be
-// geocoded again).
-bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCacheLayout& layout,
-                        std::vector<GeocodeCacheRecord>& records);
+// The order CompareGeocodeKeys sorts records in, equal keys in their given
+// order (a stable sort's), as indices.
+std::vector<uint32_t> GeocodeKeyOrder(const std::vector<GeocodeCacheRecord>& records);
 
+// True for a record a cache file may give back: level 0-6, status 0-4,
+// finite coordinates.
+bool IsReadableGeocodeRecord(const GeocodeCacheRecord& record);
+
+// Reads a cache file's bytes, with room for spare more records. False, with
+// records empty, for another version or a count that disagrees with the
+// size. Records that are not readable are left out (they would be geocoded
+// again).
+bool DecodeGeocodeCache(const uint8_t* data, std::size_t size, const GeocodeCacheLayout& layout,
+                        std::vector<GeocodeCacheRecord>& records, std::size_t spare = 0);
+
+// The file's first bytes, before count records.
+void EncodeGeocodeCacheHeader(uint8_t (&out)[kGeocodeCacheHeaderSize], std::size_t count);
+// count records in the file form, into out (count record sizes, zeroed).
+void EncodeGeocodeRecords(const GeocodeCacheRecord* records, std::size_t count, const GeocodeCacheLayout& layout,
+                          uint8_t* out);
 // The bytes of a cache file holding records in their given order.
 std::string EncodeGeocodeCache(const std::vector<GeocodeCacheRecord>& records, const GeocodeCacheLayout& layout);

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "mapengine/foundation/LargePages.h"
 
 // Calls work(begin, end) over ranges covering 0 .. count - 1 once each, on
 // as many threads as the machine has cores but at least minPerRange items a
@@ -19,28 +23,31 @@ void RunInParallel(std::size_t count, std::size_t minPerRange,
 // How many threads RunInParallel would run count items on.
 std::size_t ParallelRangeCount(std::size_t count, std::size_t minPerRange);
 
-// Sorts items by less (a strict total order, so the result is the same as
-// std::sort's) in chunks on several threads merged pairwise.
+// Sorts count items by less (a strict total order, so the result is the
+// same as std::sort's) in chunks on several threads merged pairwise. T is
+// a plain record: the merge buffer is left unset, its pages faulted in by
+// the merging threads rather than by one thread zeroing it first.
 template <class T, class Less>
-void ParallelSort(std::vector<T>& items, Less less)
+void ParallelSort(T* items, std::size_t count, Less less)
 {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
     constexpr std::size_t kMinPerChunk = 8192;
-    const std::size_t chunks = ParallelRangeCount(items.size(), kMinPerChunk);
+    const std::size_t chunks = ParallelRangeCount(count, kMinPerChunk);
     if (chunks <= 1) {
-        std::sort(items.begin(), items.end(), less);
+        std::sort(items, items + count, less);
         return;
     }
     std::vector<std::size_t> bounds(chunks + 1);
     for (std::size_t c = 0; c <= chunks; ++c)
-        bounds[c] = items.size() * c / chunks;
+        bounds[c] = count * c / chunks;
     RunInParallel(chunks, 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t c = first; c < last; ++c)
-            std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[c]),
-                      items.begin() + static_cast<std::ptrdiff_t>(bounds[c + 1]), less);
+            std::sort(items + bounds[c], items + bounds[c + 1], less);
     });
-    std::vector<T> other(items.size());
-    std::vector<T>* from = &items;
-    std::vector<T>* to = &other;
+    const std::unique_ptr<T[]> other(new T[count]);
+    largepages::Advise(other.get(), count * sizeof(T));
+    T* from = items;
+    T* to = other.get();
     for (std::size_t width = 1; width < chunks; width *= 2) {
         const std::size_t pairs = (chunks + 2 * width - 1) / (2 * width);
         RunInParallel(pairs, 1, [&](std::size_t firstPair, std::size_t lastPair) {
@@ -48,14 +55,19 @@ void ParallelSort(std::vector<T>& items, Less less)
                 const std::size_t lo = bounds[p * 2 * width];
                 const std::size_t mid = bounds[std::min(chunks, p * 2 * width + width)];
                 const std::size_t hi = bounds[std::min(chunks, p * 2 * width + 2 * width)];
-                const auto src = from->begin();
-                std::merge(src + static_cast<std::ptrdiff_t>(lo), src + static_cast<std::ptrdiff_t>(mid),
-                           src + static_cast<std::ptrdiff_t>(mid), src + static_cast<std::ptrdiff_t>(hi),
-                           to->begin() + static_cast<std::ptrdiff_t>(lo), less);
+                std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
             }
         });
         std::swap(from, to);
     }
-    if (from != &items)
-        items.swap(*from);
+    if (from != items)
+        RunInParallel(chunks, 1, [&](std::size_t first, std::size_t last) {
+            std::copy(from + bounds[first], from + bounds[last], items + bounds[first]);
+        });
+}
+
+template <class T, class Less>
+void ParallelSort(std::vector<T>& items, Less less)
+{
+    ParallelSort(items.data(), items.size(), less);
 }

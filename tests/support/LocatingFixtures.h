@@ -3,17 +3,33 @@
 // records the addresses it is asked, and a locating seam that records what
 // the pass shows and answers "Annuler" or "Abréger" at a chosen entry.
 // Link tv_locating, tv_geocoder.
+#include <gtest/gtest.h>
+
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "sources/geocache/AddressLocator.h"
+#include "sources/geocache/GeocodeCache.h"
 #include "sources/geocache/LocatingUi.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "sources/locating/GeocoderLocator.h"
 #include "tests/support/RecordingSink.h"
 
 namespace tvtest {
+
+// Two caches hold the same records (field by field, coordinates bit for
+// bit) in the same order, with the same counts.
+inline void ExpectSameCacheContent(const CGeocodeCache& a, const CGeocodeCache& b)
+{
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    EXPECT_EQ(a.GetSortedCount(), b.GetSortedCount());
+    EXPECT_EQ(a.GetCapacity(), b.GetCapacity());
+    EXPECT_EQ(a.IsDirty(), b.IsDirty());
+    for (int i = 0; i < a.GetCount(); ++i)
+        EXPECT_EQ(std::memcmp(a.GetRecord(i), b.GetRecord(i), sizeof(GeocodeCacheRecord)), 0) << i;
+}
 
 struct AskedAddress {
     std::string street, postCode, town, country;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
+#include "sources/contactbase/ContactBaseCodec.h"
 #include "sources/contactbase/ContactLocatingPass.h"
 #include "tests/support/ContactFixtures.h"
 #include "tests/support/LocatingFixtures.h"
@@ -115,6 +117,62 @@ TEST(ContactBaseLocating, QvtFromRealAddressesIsLocatedThenAnsweredFromTheCache)
         EXPECT_EQ(again.GetRecord(i)->x, firstPositions[static_cast<std::size_t>(i)].first);
         EXPECT_EQ(again.GetRecord(i)->y, firstPositions[static_cast<std::size_t>(i)].second);
     }
+}
+
+// Every field of every record (texts, level, status, shown flag), the
+// coordinates bit for bit, in the same order.
+void ExpectSameRecords(const CContactBase& a, const CContactBase& b)
+{
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    for (int i = 0; i < a.GetCount(); ++i) {
+        uint8_t x[kContactBaseRecordSize], y[kContactBaseRecordSize];
+        EncodeContactBaseRecord(*a.GetRecord(i), x);
+        EncodeContactBaseRecord(*b.GetRecord(i), y);
+        EXPECT_EQ(std::memcmp(x, y, sizeof x), 0) << a.GetRecord(i)->name;
+    }
+}
+
+// A first load keeps the cache it saved in memory rather than reading the
+// file back: what it holds must be what the file gives, so that a second
+// load (the next run of the program) places every company alike. The second
+// base adds new addresses, which go behind the part read from the file.
+TEST(ContactBaseLocating, FirstLoadHoldsTheCacheItsFileGivesBackAndTheNextLoadPlacesAlike)
+{
+    tvtest::TempDir work, data, more;
+    const std::string qvt = MakeQvt(work, kDijonCsv + "\"Librairie bis\";\"12 rue de la Libert\xC3\xA9\";\"21000\";\"Dijon\";\r\n");
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    ASSERT_TRUE(geocoder.opened);
+    const std::string cacheFile = (data.path() / "SaveBase.dat").string();
+
+    CContactBase first(data.path());
+    ASSERT_TRUE(first.Load(qvt.c_str(), geocoder, NullLocatingUi()));
+    const std::string written = tvtest::ReadFileBytes(cacheFile);
+    EXPECT_EQ(first.GetCache().GetCount(), 7); // the repeated address is geocoded and stored twice
+    {
+        CBaseGeocodeCache read(data.path());
+        read.Load();
+        tvtest::ExpectSameCacheContent(first.GetCache(), read);
+    }
+    CContactBase second(data.path());
+    const int calls = geocoder.Calls();
+    ASSERT_TRUE(second.Load(qvt.c_str(), geocoder, NullLocatingUi()));
+    EXPECT_EQ(geocoder.Calls(), calls);
+    ExpectSameRecords(first, second);
+    EXPECT_EQ(tvtest::ReadFileBytes(cacheFile), written); // nothing new: not written again
+
+    // New addresses appended to a cache read from its file, then saved.
+    const std::string larger =
+        MakeQvt(more, kDijonCsv + "\"Garage Gare\";\"3 rue de la Gare\";\"21300\";\"Chenove\";\r\n"
+                                  "\"Agence Carnot\";\"boulevard Carnot\";\"21000\";\"Dijon\";\r\n");
+    ASSERT_TRUE(second.Load(larger.c_str(), geocoder, NullLocatingUi()));
+    EXPECT_EQ(second.GetCache().GetCount(), 9);
+    CBaseGeocodeCache read(data.path());
+    read.Load();
+    tvtest::ExpectSameCacheContent(second.GetCache(), read);
+    CContactBase third(data.path());
+    ASSERT_TRUE(third.Load(larger.c_str(), geocoder, NullLocatingUi()));
+    EXPECT_EQ(third.GetLastCounts().cacheHits, 8);
+    ExpectSameRecords(second, third);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "sources/geocache/BaseGeocodeCache.h"
@@ -105,6 +106,72 @@ TEST_F(GeocodeCacheTest, CapacityGrowsInStepsOf512ByHalfItsSizeAtLeast)
     EXPECT_EQ(cache.GetCapacity(), 15360); // 10000 + 5000, rounded up
     cache.ReserveForMisses(100);           // room enough already
     EXPECT_EQ(cache.GetCapacity(), 15360);
+}
+
+// The real geocoder, except that one street gets an answer no cache file
+// gives back (a position that is not a number): a faulty locator.
+class UnreadableAnswerFor : public IAddressLocator {
+public:
+    UnreadableAnswerFor(IAddressLocator& real, std::string street) : m_real(real), m_street(std::move(street)) {}
+    void GeocodeAddress(const std::string& street, const std::string& postCode, const std::string& town,
+                        const std::string& country, GeocodedPlace& place) override
+    {
+        m_real.GeocodeAddress(street, postCode, town, country, place);
+        if (street == m_street)
+            place.x = std::nanf("");
+    }
+
+private:
+    IAddressLocator& m_real;
+    std::string m_street;
+};
+
+// What a contact-base load keeps in memory after its save is what reading
+// the file back would give: a sorted part read from a file, misses appended
+// behind it (one twice, one cut to its slot, one with an answer the reader
+// leaves out), all sorted together.
+TEST_F(GeocodeCacheTest, SaveAndReloadHoldsWhatItsFileGivesBack)
+{
+    {
+        CBaseGeocodeCache first(data.path());
+        ContactBaseRecord r = Company("5 rue de la Gare", "21300", "Chenove");
+        int level = 0;
+        first.Locate(r, level, true, geocoder);
+    }
+    CBaseGeocodeCache cache(data.path());
+    cache.Load();
+    ASSERT_EQ(cache.GetCount(), 1);
+    UnreadableAnswerFor locator(geocoder, "Place Darcy");
+    const std::string longStreet = "12 rue de la Libert\xE9 " + std::string(200, 'x');
+    ContactBaseRecord records[] = {Company("Boulevard Carnot", "21000", "Dijon"),
+                                   Company("Place Darcy", "21000", "Dijon"),
+                                   Company(longStreet.c_str(), "21000", "Dijon"),
+                                   Company("Boulevard Carnot", "21000", "Dijon"),
+                                   Company("3 rue Neuve", "1000", "Bruxelles", "Belgique"),
+                                   Company("", "21850", "Saint-Apollinaire")};
+    for (ContactBaseRecord& r : records) {
+        int level = 0;
+        cache.Locate(r, level, true, locator);
+    }
+    ASSERT_EQ(cache.GetCount(), 7);
+    ASSERT_TRUE(cache.SaveAndReload());
+    EXPECT_EQ(cache.GetCount(), 6); // the record with no readable position is left out, as the reader does
+    EXPECT_EQ(cache.GetSortedCount(), 6);
+
+    CBaseGeocodeCache read(data.path());
+    read.Load();
+    tvtest::ExpectSameCacheContent(cache, read);
+    EXPECT_FALSE(cache.SaveAndReload()); // nothing to write: nothing changes
+    tvtest::ExpectSameCacheContent(cache, read);
+
+    // A failed write leaves the cache as Save does: dirty, its records kept.
+    CBaseGeocodeCache blocked(data.path() / "SaveBase.dat" / "not-a-folder");
+    ContactBaseRecord r = Company("Boulevard Carnot", "21000", "Dijon");
+    int level = 0;
+    blocked.Locate(r, level, true, geocoder);
+    EXPECT_FALSE(blocked.SaveAndReload());
+    EXPECT_TRUE(blocked.IsDirty());
+    EXPECT_EQ(blocked.GetCount(), 1);
 }
 
 TEST_F(GeocodeCacheTest, FileHoldsRecordsInDescendingKeyOrderWithMaskedCoordinates)
