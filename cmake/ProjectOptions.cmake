@@ -58,15 +58,22 @@ function(tv_add_library name)
   endif()
 endfunction()
 
-# tv_add_tests(LIBS ... [GUI] [LABELS ...] [ENV NAME=value] [FIXTURES ...]
-#              [ELSEWHERE pattern]): one test program per *_test.cpp file of the
-# folder, named after the file. Tests labelled "gui" each need an X display to
-# themselves. ENV adds one variable to the tests' environment; FIXTURES names
-# CTest fixtures the tests need set up first; ELSEWHERE names the tests (a
-# gtest filter) that are run by a test of their own, in the session they need.
+# tv_add_tests(LIBS ... [GUI | GLIBC_HEAP] [LABELS ...] [ENV NAME=value]
+#              [FIXTURES ...] [ELSEWHERE pattern]): one test program per
+# *_test.cpp file of the folder, named after the file. Tests labelled "gui"
+# each need an X display to themselves. GLIBC_HEAP tests check glibc's own
+# allocator: they are built where no sanitizer's allocator stands in for it,
+# with the GUI tests. ENV adds one variable to the tests' environment;
+# FIXTURES names CTest fixtures the tests need set up first; ELSEWHERE names
+# the tests (a gtest filter) that are run by a test of their own, in the
+# session they need.
 function(tv_add_tests)
-  cmake_parse_arguments(A "GUI" "ENV;ELSEWHERE" "LIBS;LABELS;FIXTURES" ${ARGN})
-  if(NOT A_GUI AND NOT TV_UNIT_TESTS)
+  cmake_parse_arguments(A "GUI;GLIBC_HEAP" "ENV;ELSEWHERE" "LIBS;LABELS;FIXTURES" ${ARGN})
+  if(A_GLIBC_HEAP)
+    if(TV_SANITIZE)
+      return()
+    endif()
+  elseif(NOT A_GUI AND NOT TV_UNIT_TESTS)
     return()
   endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)

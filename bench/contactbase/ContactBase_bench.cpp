@@ -306,6 +306,18 @@ private:
     IAddressLocator& m_inner;
 };
 
+// The locating pass of a load, timed from its start to its end: the load
+// without the file's decoding before it and the cache's save after it.
+class TimedPassUi : public ILocatingUi {
+public:
+    void BeginPass(LocatingMode) override { m_start = Clock::now(); }
+    void EndPass() override { seconds += Seconds(m_start); }
+    double seconds = 0;
+
+private:
+    Clock::time_point m_start;
+};
+
 // FNV-1a of every record's name, level, status and position, in the base's
 // order: two builds that place the records alike give the same figure.
 uint32_t PlacedRecordsHash(const CContactBase& base)
@@ -340,7 +352,8 @@ void KeepCacheFile(const std::filesystem::path& file, int companies)
 
 // The first load of a base of range(0) companies of the fixture's streets,
 // with an empty cache: every address geocoded. pass_over_geocoding is the
-// whole load over the geocoding it contains.
+// whole load over the geocoding it contains; locating_over_geocoding the
+// locating pass alone over it.
 void BM_FirstLoad(benchmark::State& state)
 {
     const int companies = static_cast<int>(state.range(0));
@@ -356,17 +369,19 @@ void BM_FirstLoad(benchmark::State& state)
         return;
     }
     CGeocoderLocator geocoder(database.Geocoder());
-    double loading = 0, geocoding = 0;
+    double loading = 0, geocoding = 0, locating = 0;
     uint32_t placed = 0;
     for (auto _ : state) {
         tvtest::TempDir cacheFolder;
         auto base = std::make_unique<CContactBase>(cacheFolder.path());
         TimedLocator locator(geocoder);
+        TimedPassUi pass;
         const auto start = Clock::now();
-        if (!base->Load(files[companies].c_str(), locator, NullLocatingUi()))
+        if (!base->Load(files[companies].c_str(), locator, pass))
             state.SkipWithError("not loaded");
         loading += Seconds(start);
         geocoding += locator.seconds;
+        locating += pass.seconds;
         state.PauseTiming();
         placed = PlacedRecordsHash(*base);
         base.reset(); // writes the cache if the load could not: not part of the load
@@ -376,6 +391,7 @@ void BM_FirstLoad(benchmark::State& state)
     state.counters["load_s"] = loading / static_cast<double>(state.iterations());
     state.counters["geocoding_s"] = geocoding / static_cast<double>(state.iterations());
     state.counters["pass_over_geocoding"] = loading / geocoding;
+    state.counters["locating_over_geocoding"] = locating / geocoding;
     state.counters["placed_hash"] = placed;
 }
 BENCHMARK(BM_FirstLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(
