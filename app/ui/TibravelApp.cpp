@@ -22,7 +22,7 @@
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"
 #include "messaging/core/MessagingEnvironment.h"
-#include "platform/launch/LargePages.h"
+#include "platform/memory/HeapOnLargePages.h"
 #include "sources/mail/MailGateway.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/ProgramPictures.h"

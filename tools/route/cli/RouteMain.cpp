@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/launch/LargePages.h"
+#include "platform/memory/HeapOnLargePages.h"
 #include "routing/core/RouteLeg.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "tools/geocode/CsvText.h"

@@ -1,4 +1,4 @@
-#include "platform/launch/LargePages.h"
+#include "platform/memory/HeapOnLargePages.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
