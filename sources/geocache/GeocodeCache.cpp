@@ -53,6 +53,7 @@ void CGeocodeCache::Init()
 
 void CGeocodeCache::Free()
 {
+    m_faulter.Wait(); // it may still touch the room given back here
     m_records = {};
     Init();
 }
