@@ -15,6 +15,12 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
 )
 
+# --list: the packages only, for a caller that installs them itself.
+if [ "${1:-}" = --list ]; then
+  echo "${PACKAGES[@]}"
+  exit 0
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -10,8 +10,10 @@
 
 namespace largepages {
 
-// From this size on an array gets a mapping of its own.
-inline constexpr std::size_t kThreshold = std::size_t{2} << 20;
+// The kernel's huge page; from this size on an array gets a mapping of its
+// own.
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+inline constexpr std::size_t kThreshold = kHugePage;
 
 // bytes (at least kThreshold) of zeroed memory, or null.
 void* Map(std::size_t bytes);

@@ -10,7 +10,7 @@
 
 #include "sources/geocache/AddressLocator.h"
 #include "sources/geocache/GeocodeCacheRecord.h"
-#include "sources/geocache/PageFaulter.h"
+#include "mapengine/foundation/PageFaulter.h"
 
 class CGeocodeCache {
 public:

@@ -1,19 +1,15 @@
-#include "sources/geocache/PageFaulter.h"
+#include "mapengine/foundation/PageFaulter.h"
 
 #include <cstdint>
 #include <sys/mman.h>
 #include <system_error>
 #include <unistd.h>
 
+#include "mapengine/foundation/LargePages.h"
+
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it
 #endif
-
-namespace {
-
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-
-} // namespace
 
 void CPageFaulter::Start(void* data, std::size_t size)
 {
@@ -23,7 +19,7 @@ void CPageFaulter::Start(void* data, std::size_t size)
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
-    if (end <= begin + kHugePage)
+    if (end <= begin + largepages::kHugePage)
         return; // a few pages: not worth a thread
     try {
         m_thread = std::thread([begin, end] {
