@@ -10,4 +10,4 @@ flags="-O2 -gline-tables-only -DNDEBUG"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-check" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
   -DTV_UNITY_BUILD=ON -DTV_SANITIZE=ON -DTV_FUZZ=ON -DTV_WITH_GUI=OFF -DTV_BENCH=OFF >/dev/null
-cmake --build "$root/build-check" --parallel "$(nproc)"
+cmake --build "$root/build-check" --parallel "${TV_JOBS:-$(nproc)}"

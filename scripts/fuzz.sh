@@ -33,7 +33,7 @@ pids=()
 failed=0
 while IFS='|' read -r name corpus; do
   [ -n "$name" ] || continue
-  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || failed=1; done
+  while [ "$(jobs -rp | wc -l)" -ge "${TV_JOBS:-$(nproc)}" ]; do wait -n || failed=1; done
   fuzz_one "$name" "$corpus" &
 done < "$list"
 while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || failed=1; done

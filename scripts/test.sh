@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/stage.sh"
-jobs=$(nproc)
+jobs=${TV_JOBS:-$(nproc)}
 
 gui_tests() {
   cd "$root/build"
