@@ -103,7 +103,8 @@ RouteNetworkParts::RouteNetworkParts(const CRouteGraph& graph)
 
 bool RouteNetworkParts::Contains(int32_t part, int32_t signedId) const
 {
-    const int32_t v = VertexOf(signedId);
+    const auto [forward, backward] = WaysOf(signedId);
+    const int32_t v = signedId > 0 ? forward : backward;
     return v >= 0 && part >= 0 && m_part[static_cast<size_t>(v)] == part;
 }
 
@@ -112,12 +113,17 @@ int32_t RouteNetworkParts::SizeOf(int32_t part) const
     return part >= 0 && static_cast<size_t>(part) < m_size.size() ? m_size[static_cast<size_t>(part)] : 0;
 }
 
-int32_t RouteNetworkParts::VertexOf(int32_t signedId) const
+std::pair<int32_t, int32_t> RouteNetworkParts::WaysOf(int32_t id) const
 {
-    for (size_t v = 0; v < m_edges.size(); ++v)
-        if (m_edges[v]->id == signedId)
-            return static_cast<int32_t>(v);
-    return -1;
+    id = std::abs(id);
+    std::pair<int32_t, int32_t> ways{-1, -1};
+    for (size_t v = 0; v < m_edges.size(); ++v) {
+        if (m_edges[v]->id == id)
+            ways.first = static_cast<int32_t>(v);
+        else if (m_edges[v]->id == -id)
+            ways.second = static_cast<int32_t>(v);
+    }
+    return ways;
 }
 
 const RouteNetworkParts::Moves& RouteNetworkParts::MovesFor(RouteEndRole role) const
@@ -187,7 +193,8 @@ int32_t RouteNetworkParts::NearestWithin(float x, float y, Accept accept, float&
             continue;
         float nx = 0, ny = 0, f = 0, length = 0;
         bool atVertex = false, right = false;
-        const double metres = NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, f, atVertex, length, right);
+        const double metres =
+            NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, f, atVertex, length, right);
         if (metres >= 0 && metres <= bestMetres && (best < 0 || metres < bestMetres)) {
             best = static_cast<int32_t>(v);
             bestMetres = metres;
@@ -202,8 +209,9 @@ int32_t RouteNetworkParts::HomeOf(const RoutePoint& end, RouteEndRole role) cons
 {
     auto loop = [&](int32_t w) { return IsLoopPart(m_part[static_cast<size_t>(w)]); };
     int32_t home = kNoPart;
-    for (const int32_t id : {end.segment.id, -end.segment.id}) {
-        const int32_t w = FirstReached(VertexOf(id), role, loop);
+    const auto [forward, backward] = WaysOf(end.segment.id);
+    for (const int32_t way : {forward, backward}) {
+        const int32_t w = FirstReached(way, role, loop);
         if (w >= 0 && SizeOf(m_part[static_cast<size_t>(w)]) > SizeOf(home))
             home = m_part[static_cast<size_t>(w)];
     }
@@ -217,11 +225,10 @@ int32_t RouteNetworkParts::HomeOf(const RoutePoint& end, RouteEndRole role) cons
 
 bool RouteNetworkParts::Place(RoutePoint& end, RouteEndRole role, int32_t part) const
 {
-    const int32_t id = end.segment.id;
-    const int32_t way = end.side ? id : -id;
-    if (Joins(VertexOf(way), role, part))
+    const auto [forward, backward] = WaysOf(end.segment.id);
+    if (Joins(end.side ? forward : backward, role, part))
         return true;
-    if (Joins(VertexOf(-way), role, part)) {
+    if (Joins(end.side ? backward : forward, role, part)) {
         end.side = end.side ? 0 : 1;
         return true;
     }
@@ -236,8 +243,10 @@ bool RouteNetworkParts::Place(RoutePoint& end, RouteEndRole role, int32_t part) 
     end.segment.CopyWithCountry(s);
     end.fraction = std::clamp(fraction, 0.0f, 1.0f);
     // The way that has the point on its right when both are in the part.
-    const bool forward = Contains(part, s.id), backward = Contains(part, -s.id);
-    end.side = forward && backward ? (right ? 1 : 0) : (forward ? 1 : 0);
+    const auto [ahead, back] = WaysOf(s.id);
+    const bool aheadIn = ahead >= 0 && m_part[static_cast<size_t>(ahead)] == part,
+               backIn = back >= 0 && m_part[static_cast<size_t>(back)] == part;
+    end.side = aheadIn && backIn ? (right ? 1 : 0) : (aheadIn ? 1 : 0);
     end.houseNumber = 0;
     end.segment.PointAtFraction(end.x, end.y, end.fraction);
     end.offsetX = end.offsetY = 0;

@@ -10,6 +10,7 @@
 // never planned somewhere else.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "mapengine/foundation/LargePages.h"
@@ -68,7 +69,8 @@ private:
     };
 
     bool IsLoopPart(int32_t part) const { return part >= 0 && m_size[static_cast<size_t>(part)] > 1; }
-    int32_t VertexOf(int32_t signedId) const;
+    // The vertices of the two ways of a road (+id, -id), -1 for a way not driven.
+    std::pair<int32_t, int32_t> WaysOf(int32_t id) const;
     const Moves& MovesFor(RouteEndRole role) const;
     // The first vertex reached from v (v included) that the test accepts, -1
     // when none.

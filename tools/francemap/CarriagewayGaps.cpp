@@ -123,7 +123,8 @@ public:
                 continue;
             for (const Way& w : it->second) {
                 const RoadEdge& e = m_edges[w.edge];
-                const double next = metres + (e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points));
+                const double length = e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points);
+                const double next = metres + length;
                 const Point& q = w.backward ? e.points.front() : e.points.back();
                 if (next > maxMetres)
                     continue;

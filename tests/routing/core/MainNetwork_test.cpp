@@ -113,7 +113,8 @@ TEST(MainNetwork, AnEndThatCannotJoinTheNetworkMovesOntoIt)
         EXPECT_EQ(p.segment.id, c.expectedRoad) << c.what;
         EXPECT_NEAR(p.fraction, c.expectedFraction, 0.02) << c.what;
         EXPECT_EQ(p.side, c.expectedSide) << c.what;
-        EXPECT_EQ(p.houseNumber, c.expectedRoad == c.road ? 8 : 0) << c.what << ": a number of another street is dropped";
+        EXPECT_EQ(p.houseNumber, c.expectedRoad == c.road ? 8 : 0)
+            << c.what << ": a number of another street is dropped";
         float x = 0, y = 0;
         p.segment.PointAtFraction(x, y, p.fraction);
         EXPECT_FLOAT_EQ(p.x, x) << c.what;
