@@ -11,3 +11,9 @@ struct WriteFailure;
 // system's encoding (UTF-8); the text is Windows-1252.
 std::string FileWriteFailedText(const std::string& path, int error);
 std::string FileWriteFailedText(const std::string& path, const tvsettings::WriteFailure& failure);
+
+// What an export says when its file could not be written. A file that could
+// not even be created keeps the export's own short text (openText), unless
+// the reason is one the user can act on (a folder without the right to write,
+// a full disk): then, as for a failed write, the file and the reason are named.
+std::string ExportFailedText(const std::string& path, const tvsettings::WriteFailure& failure, const char* openText);
