@@ -1,6 +1,7 @@
 #include "messaging/core/JobRequests.h"
 
 #include "messaging/core/GatewayExchange.h"
+#include "messaging/core/MessagingEnvironment.h"
 
 void CJobRequests::Add(std::string name, int count)
 {
@@ -8,14 +9,15 @@ void CJobRequests::Add(std::string name, int count)
 }
 
 void CJobRequests::Run(const char* agent, Endpoint host, bool (*accepted)(const std::string& reply), int& credits,
-                       int& sent, int& refused)
+                       int& sent, int& refused, const std::string& unreachableText)
 {
     std::vector<GatewayRequest> requests;
     for (const Planned& p : m_planned)
         if (!p.name.empty())
             requests.push_back({p.name, 10});
     CGatewayExchange exchange(agent, GetEndpoint(host), std::move(requests));
-    RunGatewayExchange(exchange);
+    if (RunGatewayExchange(exchange, UnreachableReport::Silent) == GatewayOutcome::Unreachable)
+        MessagingEnvironment::Get().Tell(unreachableText);
     const std::vector<GatewayReply>& replies = exchange.Replies();
     std::size_t made = 0;
     for (const Planned& p : m_planned) {
