@@ -17,16 +17,12 @@
 #include "shell/view/TibravelView.h"
 #include "tests/support/BackBufferPixel.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/RecordingSink.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewTestMap.h"
 
 namespace {
-
-struct RecordingSink : CMessageSink {
-    void ShowMessage(const std::string& text) override { said.push_back(text); }
-    std::vector<std::string> said;
-};
 
 class DamagedStyleSheetTest : public ::testing::Test {
 protected:
@@ -70,7 +66,7 @@ protected:
 
     static inline tvtest::TempDir* s_dir = nullptr;
     static inline CTibravelApp* s_app = nullptr;
-    static inline RecordingSink s_sink;
+    static inline tvtest::RecordingSink s_sink;
     static inline bool s_started = false;
     CMainFrame* frame = nullptr;
     CTibravelView* view = nullptr;
@@ -79,7 +75,7 @@ protected:
 
 TEST_F(DamagedStyleSheetTest, TheFileIsNamedAndTheNextSheetDrawsTheMap)
 {
-    EXPECT_EQ(s_sink.said, std::vector<std::string>{"Le format de carte suivant n'a pas pu \xEAtre lu :\n" +
+    EXPECT_EQ(s_sink.messages, std::vector<std::string>{"Le format de carte suivant n'a pas pu \xEAtre lu :\n" +
                                                     s_dir->file("carto/Format/1essai.txt") +
                                                     " : ce n'est pas un fichier ordinaire.\nLes autres formats "
                                                     "restent propos\xE9s."});
@@ -111,7 +107,7 @@ TEST_F(DamagedStyleSheetTest, TheDamagedSheetIsNeverTakenForTheMap)
     EXPECT_EQ(view->GetFormatId(), 1);
     EXPECT_EQ(page->SelectedFormat(), 1);
     EXPECT_TRUE(CentreIsRed());
-    EXPECT_EQ(s_sink.said.size(), 1u) << "said once, at the start";
+    EXPECT_EQ(s_sink.messages.size(), 1u) << "said once, at the start";
 }
 
 } // namespace
