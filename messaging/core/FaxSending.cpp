@@ -44,11 +44,11 @@ bool BatchAccepted(const std::string& reply)
 }
 
 // The gateway joins the numbers to the document mailed before them by its
-// reference, so the mail has gone when the requests fail: a second try mails
-// it again, which the user must know.
-std::string UnreachableAfterMail(int sendTime)
+// reference, so the mail has gone when the requests fail or are stopped: a
+// second try mails it again, which the user must know.
+std::string DocumentAlreadySent(int sendTime)
 {
-    return std::string(kGatewayUnreachable) + "\nLe document FAX_" + HexTime(sendTime) +
+    return "Le document FAX_" + HexTime(sendTime) +
            " a d\xE9j\xE0 \xE9t\xE9 envoy\xE9 au service de fax par courriel : un nouvel essai l'enverra une "
            "seconde fois.";
 }
@@ -76,7 +76,7 @@ void SendBatches(const std::vector<std::string>& numbers, int n, const std::stri
         }
     }
     requests.Run(kGatewayAgent, Endpoint::FaxGatewayHost, BatchAccepted, credits, sent, refused,
-                 UnreachableAfterMail(sendTime));
+                 std::string(kGatewayUnreachable) + "\n" + DocumentAlreadySent(sendTime), DocumentAlreadySent(sendTime));
 }
 
 } // namespace

@@ -220,8 +220,8 @@ TEST_F(SendingTest, AFaxWhoseMailFailedIsNeitherDialledNorChargedNorLogged)
 }
 
 // The document goes by mail before the requests that name it: when the fax
-// gateway then cannot be reached, the user is told the document has already
-// gone, since a second try mails it again.
+// gateway then cannot be reached, or the user stops the wait, the user is
+// told the document has already gone, since a second try mails it again.
 TEST_F(SendingTest, AFaxWhoseGatewayCannotBeReachedSaysTheDocumentWentAndIsNotLogged)
 {
     if (!NeedGateway())
@@ -256,6 +256,20 @@ TEST_F(SendingTest, AFaxWhoseGatewayCannotBeReachedSaysTheDocumentWentAndIsNotLo
                                            "fax par courriel : un nouvel essai l'enverra une seconde fois."});
         EXPECT_TRUE(Log().empty());
     }
+
+    // "Annuler" in the wait window: no failure to tell, but the document
+    // has gone all the same.
+    const GatewayWaiter previous = SetGatewayWaiter([](CGatewayExchange& exchange) { exchange.Cancel(); });
+    sink.messages.clear();
+    std::string numbers = "0611111111";
+    int credits = 5, sent = 9, refused = 9, sendTime = 0;
+    EXPECT_EQ(SendFax(numbers, document, credits, sent, refused, sendTime), 0);
+    SetGatewayWaiter(previous);
+    EXPECT_EQ(credits, 5);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Le document FAX_6553F100 a d\xE9j\xE0 \xE9t\xE9 envoy\xE9 au "
+                                                      "service de fax par courriel : un nouvel essai l'enverra une "
+                                                      "seconde fois."});
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(SendingTest, FaxJobsAreNeverCutToFitTheCredits)
