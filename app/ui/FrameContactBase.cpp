@@ -33,7 +33,7 @@ CFrameGeocodeUi& CMainFrame::GeocodeUi()
 CFrameLocatingUi& CMainFrame::LocatingPassUi()
 {
     if (!m_locatingUi)
-        m_locatingUi = std::make_unique<CFrameLocatingUi>(*this, m_services, TheApp().MessageSink(), GeocodeUi());
+        m_locatingUi = std::make_unique<CFrameLocatingUi>(*this, m_services, TheApp().MessageRelay(), GeocodeUi());
     return *m_locatingUi;
 }
 

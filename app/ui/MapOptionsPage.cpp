@@ -1,5 +1,7 @@
 #include "app/ui/MapOptionsPage.h"
 
+#include <filesystem>
+
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
@@ -113,6 +115,17 @@ void CMapOptionsPage::FillLayerList()
         m_layers->InsertItem(m_layers->GetItemCount(), row.name);
 }
 
+namespace {
+
+// The list's entry of a sheet that did not load, which cannot be chosen.
+wxString UnloadedSheetTitle(const char* path)
+{
+    const std::string name = path ? std::filesystem::path(path).filename().string() : std::string();
+    return wxString(name.c_str(), *wxConvFileName) + FromCp1252(" (illisible)");
+}
+
+} // namespace
+
 void CMapOptionsPage::BindView(IMapFormatSource* engine, int formatId, CTibravelView* view)
 {
     m_engine = engine;
@@ -121,12 +134,12 @@ void CMapOptionsPage::BindView(IMapFormatSource* engine, int formatId, CTibravel
     if (!engine)
         return;
     if (m_formats->IsEmpty()) {
-        // Positions are format ids; a sheet that did not load keeps its place
-        // with an empty title, so that the positions stay the ids.
+        // Positions are format ids; a sheet that did not load keeps its place,
+        // named by its file, so that the positions stay the ids.
         CMainFrame* frame = Frame();
         for (int id = 0; id < engine->GetFormatCount(); ++id) {
             const CMapFormat* f = engine->FindFormat(id);
-            const wxString title = f ? FromCp1252(f->title) : wxString();
+            const wxString title = f ? FromCp1252(f->title) : UnloadedSheetTitle(m_settings.GetFormatFile(id));
             m_formats->Append(title);
             if (frame && frame->FormatCombo())
                 frame->FormatCombo()->Append(title);
@@ -137,6 +150,10 @@ void CMapOptionsPage::BindView(IMapFormatSource* engine, int formatId, CTibravel
 
 void CMapOptionsPage::Rebind(int formatId)
 {
+    // The entry of a sheet that did not load stays in the list (positions
+    // are ids) but cannot be drawn: a loaded sheet takes its place.
+    if (m_engine)
+        formatId = UsableFormatId(*m_engine, formatId, m_engine->GetFormatCount());
     m_format = m_engine ? m_engine->FindFormat(formatId) : nullptr;
     m_selected = formatId;
     if (formatId >= 0 && formatId < static_cast<int>(m_formats->GetCount()))
@@ -246,8 +263,8 @@ void CMapOptionsPage::SyncToolbarFormat()
         return;
     Rebind(id);
     SelectInView();
-    const bool statistics = m_formats->GetString(id).Contains("Statistique");
-    frame->RememberFormat(statistics, id);
+    const bool statistics = m_formats->GetString(m_selected).Contains("Statistique");
+    frame->RememberFormat(statistics, m_selected);
     // A statistics map is worked from its page.
     if (statistics)
         frame->ShowPage(kStatisticsPage);

@@ -9,6 +9,7 @@
 #include "shell/controls/FolderBrowser.h"
 #include "shell/controls/SkinStatic.h"
 #include "app/ui/FrameText.h"
+#include "app/ui/TibravelApp.h"
 
 namespace {
 
@@ -75,17 +76,18 @@ bool COpenSalesFolderDialog::AcceptSelection()
     return m_model.OnOK();
 }
 
-void COpenSalesFolderDialog::AcceptBrowsed(const std::string& folder)
+bool COpenSalesFolderDialog::AcceptBrowsed(const std::string& folder)
 {
-    m_model.OnBrowseAccepted(folder);
+    if (m_model.OnBrowseAccepted(folder))
+        return true;
+    TheApp().ShowMessage(m_model.GetRefusalMessage(tvc::Utf8ToCp1252(folder)));
+    return false;
 }
 
 void COpenSalesFolderDialog::OnBrowse()
 {
     CFolderBrowser browser(m_model.GetBrowseCaption(), m_model.GetBrowseInstruction(),
                            m_model.GetBrowseStartFolder(), this);
-    if (browser.Browse() != 1)
-        return;
-    AcceptBrowsed(browser.GetFolder());
-    EndModal(wxID_OK);
+    if (browser.Browse() == 1 && AcceptBrowsed(browser.GetFolder()))
+        EndModal(wxID_OK);
 }

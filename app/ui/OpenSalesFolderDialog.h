@@ -27,8 +27,9 @@ public:
 
     // What "OK" does before the dialog ends: the selected folder taken.
     bool AcceptSelection();
-    // What an accepted browse does before the dialog ends.
-    void AcceptBrowsed(const std::string& folder);
+    // What an accepted browse does before the dialog ends; a folder without
+    // the exchange tables is refused with a message, the dialog kept.
+    bool AcceptBrowsed(const std::string& folder);
     // After OK: the path to open and the folder's name.
     std::string PathToOpen() const { return m_model.GetPathToOpen(); }
     std::string NameToOpen() const { return m_model.GetTitleToOpen(); }

@@ -86,6 +86,8 @@ public:
     // Tests replace the message boxes; null gives them back.
     void SetMessageSink(CMessageSink* sink) { m_sink = sink ? sink : &m_wxSink; }
     CMessageSink& MessageSink() { return *m_sink; }
+    // Passes on to whichever sink is current when a message comes.
+    CMessageSink& MessageRelay() { return m_relay; }
 
     const EditionSettings& Edition() const { return m_edition; }
     CAppUiServices& Services() { return m_services; }

@@ -73,12 +73,14 @@ CMapLayer* CMapEngine::FindLayer(int id) const
     return FindInList<CMapLayer>(m_layers, [id](const CMapLayer& l) { return l.GetId() == id; });
 }
 
-CMapFormat* CMapEngine::FindOrLoadFormat(const char* path, int id)
+CMapFormat* CMapEngine::FindOrLoadFormat(const char* path, int id, FormatLoadProblem* problem)
 {
+    if (problem)
+        *problem = path ? FormatLoadProblem::NoProblem : FormatLoadProblem::Unreadable;
     if (CMapFormat* format = FindFormat(id))
         return format;
     auto format = std::make_unique<CMapFormat>();
-    if (!path || !format->Load(path))
+    if (!path || !format->Load(path, problem))
         return nullptr;
     format->formatId = id;
     m_formats.AddTail(format.get());

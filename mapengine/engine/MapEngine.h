@@ -23,6 +23,7 @@ class CGLSurface;
 class CLabelPlacer;
 class CMapCountry;
 class CMapFormat;
+enum class FormatLoadProblem;
 class CMapLayer;
 class IMapMarkerSource;
 class IMapSearchResultSource;
@@ -46,7 +47,9 @@ public:
     // Lists.
     CMapLayer* FindOrCreateLayer(int id);
     CMapLayer* FindLayer(int id) const;
-    CMapFormat* FindOrLoadFormat(const char* path, int id);
+    // The format of id, loaded from path the first time; null (the reason in
+    // *problem when given) when the sheet does not load.
+    CMapFormat* FindOrLoadFormat(const char* path, int id, FormatLoadProblem* problem = nullptr);
     CMapFormat* FindFormat(int id) const;
     CMapCountry* FindOrLoadCountry(const char* folder, int index);
     CMapCountry* FindCountry(int index) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "mapengine/style/StyleSheetReader.h"
 #include "platform/settings/FileBytes.h"
@@ -56,14 +57,21 @@ void GetFlag(CLayerStyle* style, int32_t& (*flag)(CLayerStyle&), uint8_t& value)
 
 } // namespace
 
-bool CMapFormat::Load(const std::string& path)
+bool CMapFormat::Load(const std::string& path, FormatLoadProblem* problem)
 {
     RemoveAllStyles();
     filePath = CutText(path, kPathMax);
+    FormatLoadProblem found = FormatLoadProblem::NoProblem;
     std::string text;
     if (!tvsettings::ReadRegularFile(path, text))
-        return false;
-    return LoadText(path, text);
+        found = errno == EISDIR || errno == EINVAL ? FormatLoadProblem::NotAFile : FormatLoadProblem::Unreadable;
+    else if (text.empty())
+        found = FormatLoadProblem::Empty;
+    else if (!LoadText(path, text))
+        found = FormatLoadProblem::NotAStyleSheet;
+    if (problem)
+        *problem = found;
+    return found == FormatLoadProblem::NoProblem;
 }
 
 bool CMapFormat::LoadText(const std::string& path, std::string_view text)

@@ -10,6 +10,9 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/StyleResources.h"
 
+// Why a style sheet did not load.
+enum class FormatLoadProblem { NoProblem, Unreadable, NotAFile, Empty, NotAStyleSheet };
+
 class CMapFormat {
 public:
     static constexpr size_t kPathMax = 255;
@@ -21,8 +24,9 @@ public:
     ~CMapFormat() { RemoveAllStyles(); }
 
     // Reads a style sheet file; false when it cannot be read or is no style
-    // sheet. The previous styles are deleted whatever the outcome.
-    bool Load(const std::string& path);
+    // sheet, with the reason in *problem when given. The previous styles are
+    // deleted whatever the outcome.
+    bool Load(const std::string& path, FormatLoadProblem* problem = nullptr);
     // The same from the text of a sheet (the path is kept as given).
     bool LoadText(const std::string& path, std::string_view text);
     // Loads the textures and label fonts, once, when the sheet lies in a

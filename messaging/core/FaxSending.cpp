@@ -32,16 +32,32 @@ bool MailFax(const std::string& documentPath, const std::string& email, int& sen
     return mail.Send();
 }
 
+std::string FaxHead(const std::string& email, const std::string& password, int sendTime)
+{
+    return "http.php?&email=" + EncodeQueryValue(email) + "&pass=" + EncodeQueryValue(password) +
+           "&refbrumoz=" + EncodeQueryValue("FAX_" + HexTime(sendTime)) + "&fax=";
+}
+
 bool BatchAccepted(const std::string& reply)
 {
     return ReadDecimal(reply) == 113;
 }
 
+// The gateway joins the numbers to the document mailed before them by its
+// reference, so the mail has gone when the requests fail or are stopped: a
+// second try mails it again, which the user must know.
+std::string DocumentAlreadySent(int sendTime)
+{
+    return "Le document FAX_" + HexTime(sendTime) +
+           " a d\xE9j\xE0 \xE9t\xE9 envoy\xE9 au service de fax par courriel : un nouvel essai l'enverra une "
+           "seconde fois.";
+}
+
 // The requests of the job, batches of up to 101 numbers; a batch also ends
 // before a number that would take its request past the limit, and a number
 // too long for any request is refused alone.
-void SendBatches(const std::vector<std::string>& numbers, int n, const std::string& head, int& credits, int& sent,
-                 int& refused)
+void SendBatches(const std::vector<std::string>& numbers, int n, const std::string& head, int sendTime, int& credits,
+                 int& sent, int& refused)
 {
     CJobRequests requests;
     int k = 0;
@@ -59,7 +75,8 @@ void SendBatches(const std::vector<std::string>& numbers, int n, const std::stri
             requests.Add(std::move(name), batch);
         }
     }
-    requests.Run(kGatewayAgent, Endpoint::FaxGatewayHost, BatchAccepted, credits, sent, refused);
+    requests.Run(kGatewayAgent, Endpoint::FaxGatewayHost, BatchAccepted, credits, sent, refused,
+                 std::string(kGatewayUnreachable) + "\n" + DocumentAlreadySent(sendTime), DocumentAlreadySent(sendTime));
 }
 
 } // namespace
@@ -91,15 +108,15 @@ int SendFax(std::string& numbers, const std::string& documentPath, int& credits,
     }
     std::string email, password;
     ReadGatewayLogin(email, password);
+    // The head's length does not depend on the send time: a login that
+    // cannot make a request is found before the document goes.
+    if (email.empty() || password.empty() || FaxHead(email, password, 0).size() > kFaxHeadLimit)
+        return 0;
     if (!MailFax(documentPath, email, sendTime)) {
         sent = refused = 0; // the mail layer has said why; nothing is dialled or logged
         return 0;
     }
-    const std::string head = "http.php?&email=" + EncodeQueryValue(email) + "&pass=" + EncodeQueryValue(password) +
-                             "&refbrumoz=" + EncodeQueryValue("FAX_" + HexTime(sendTime)) + "&fax=";
-    if (email.empty() || password.empty() || head.size() > kFaxHeadLimit)
-        return 0;
-    SendBatches(ReadPhoneNumbers(numbers), n, head, credits, sent, refused);
+    SendBatches(ReadPhoneNumbers(numbers), n, FaxHead(email, password, sendTime), sendTime, credits, sent, refused);
     if (sent > 0)
         AppendSendLog(sendTime, sent, kMessageFax, documentPath.c_str());
     return sent;

@@ -72,7 +72,8 @@ CreationResult RequestAccountCreation(const MessagingAccount& fields, std::strin
     if (part.size() > kCreationFieldsLimit || !AppendWithin(name, part, kCreationNameLimit))
         return CreationResult::TooLong;
     GatewayReply reply;
-    switch (RunGatewayRequest(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost), {name, 10}, reply)) {
+    switch (RunGatewayRequest(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost), {name, kIdentifierLimit + 1},
+                              reply)) {
     case GatewayOutcome::Cancelled: return CreationResult::Cancelled;
     case GatewayOutcome::Unreachable: return CreationResult::NoAnswer;
     case GatewayOutcome::Answered: break;
@@ -88,6 +89,10 @@ CreationResult RequestAccountCreation(const MessagingAccount& fields, std::strin
     // subscribed to nothing.
     if (reply.Text().empty())
         return CreationResult::NoIdentifier;
+    // A cut identifier would be shown, stored and sent in every request, and
+    // the gateway would know none of them.
+    if (reply.Text().size() > kIdentifierLimit)
+        return CreationResult::IdentifierTooLong;
     identifier = reply.Text();
     return CreationResult::Created;
 }

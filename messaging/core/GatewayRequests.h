@@ -16,6 +16,9 @@ inline constexpr std::size_t kSmsNameLimit = 511;
 inline constexpr std::size_t kFaxNameLimit = 1499;
 inline constexpr std::size_t kFaxHeadLimit = 511;
 inline constexpr std::size_t kPageAddressLimit = 1023;
+// The longest account identifier kept; the creation reply is read one byte
+// further, so that a longer one is seen and refused rather than cut.
+inline constexpr std::size_t kIdentifierLimit = 64;
 
 // The agents the gateways know the program by.
 inline constexpr const char* kGatewayAgent = "Dravelin";
@@ -32,6 +35,7 @@ enum class CreationResult {
     Exists,       // "OK"
     Ignored,      // two other bytes
     NoIdentifier, // an answer without an identifier: no account was created
+    IdentifierTooLong, // more than kIdentifierLimit characters: nothing is stored
     Created,      // identifier holds the new account's identifier
     TooLong,      // the fields do not fit the request: nothing is sent
 };

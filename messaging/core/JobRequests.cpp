@@ -1,6 +1,7 @@
 #include "messaging/core/JobRequests.h"
 
 #include "messaging/core/GatewayExchange.h"
+#include "messaging/core/MessagingEnvironment.h"
 
 void CJobRequests::Add(std::string name, int count)
 {
@@ -8,14 +9,19 @@ void CJobRequests::Add(std::string name, int count)
 }
 
 void CJobRequests::Run(const char* agent, Endpoint host, bool (*accepted)(const std::string& reply), int& credits,
-                       int& sent, int& refused)
+                       int& sent, int& refused, const std::string& unreachableText,
+                       const std::string& cancelledText)
 {
     std::vector<GatewayRequest> requests;
     for (const Planned& p : m_planned)
         if (!p.name.empty())
             requests.push_back({p.name, 10});
     CGatewayExchange exchange(agent, GetEndpoint(host), std::move(requests));
-    RunGatewayExchange(exchange);
+    const GatewayOutcome outcome = RunGatewayExchange(exchange, UnreachableReport::Silent);
+    if (outcome == GatewayOutcome::Unreachable)
+        MessagingEnvironment::Get().Tell(unreachableText);
+    else if (outcome == GatewayOutcome::Cancelled && !cancelledText.empty())
+        MessagingEnvironment::Get().Tell(cancelledText);
     const std::vector<GatewayReply>& replies = exchange.Replies();
     std::size_t made = 0;
     for (const Planned& p : m_planned) {

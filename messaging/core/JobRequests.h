@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "messaging/core/GatewayEndpoints.h"
+#include "messaging/core/GatewayExchange.h"
 
 class CJobRequests {
 public:
@@ -14,9 +15,12 @@ public:
     // Makes the requests to host. A reply with status 200 is accepted when
     // accepted() says so (sent + count, credits - count), else refused; a
     // reply with another status counts neither. The counts stop at the first
-    // request that the HTTP layer failed or that was not made.
+    // request that the HTTP layer failed or that was not made. A gateway that
+    // could not be reached is told unreachableText; requests stopped by the
+    // user are told cancelledText, when there is one.
     void Run(const char* agent, Endpoint host, bool (*accepted)(const std::string& reply), int& credits, int& sent,
-             int& refused);
+             int& refused, const std::string& unreachableText = kGatewayUnreachable,
+             const std::string& cancelledText = {});
 
 private:
     struct Planned {

@@ -11,6 +11,9 @@ constexpr const char* kInvalidField = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. 
 constexpr const char* kNoIdentifier =
     "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service n'a pas fourni d'identifiant.";
 constexpr const char* kTooLong = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Les champs sont trop longs.";
+constexpr const char* kIdentifierTooLong =
+    "Le compte n'a pas pu \xEAtre enregistr\xE9. L'identifiant fourni par le service est trop long pour \xEAtre "
+    "conserv\xE9 ; contactez le service d'envoi.";
 constexpr const char* kAlreadyThere =
     "Votre compte est d\xE9j\xE0 cr\xE9\xE9 avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
     "celui-ci n'est pas correctement d\xE9" "fini.";
@@ -86,6 +89,9 @@ void CSubscriptionModel::OnCreateAccount()
         return;
     case CreationResult::NoIdentifier:
         env.Tell(kNoIdentifier);
+        return;
+    case CreationResult::IdentifierTooLong:
+        env.Tell(kIdentifierTooLong);
         return;
     case CreationResult::NoAnswer:  // told by the request
     case CreationResult::Cancelled: // as before the button

@@ -101,7 +101,6 @@ bool ExportReperageToFile(const ReperageResultSet& set, const CSalesFolder* fold
     if (tvsettings::WriteUserFile(path, FormatReperageExport(set, folder), &failure))
         return true;
     if (sink)
-        sink->ShowMessage(failure.stage == tvsettings::WriteFailure::Open ? "Echec ouverture fichier cible."
-                                                                          : FileWriteFailedText(path, failure));
+        sink->ShowMessage(ExportFailedText(path, failure, "Echec ouverture fichier cible."));
     return false;
 }

@@ -14,8 +14,8 @@ std::string ReperageExportHeader(int source, const CSalesFolder* folder);
 std::string FormatReperageExport(const ReperageResultSet& set, const CSalesFolder* folder);
 // Writes the file whole in path's place, or leaves the old file as it was and
 // returns false: "Echec ouverture fichier cible." to sink when the file cannot
-// be created there, the write-failure message naming it when the writing
-// fails (a full disk).
+// be created there, the write-failure message naming it and the reason when
+// the writing fails (a full disk) or the folder may not be written.
 bool ExportReperageToFile(const ReperageResultSet& set, const CSalesFolder* folder, const std::string& path,
                           CMessageSink* sink);
 

@@ -407,8 +407,7 @@ bool ExportStatisticsToFile(const CAreaStatistics& stats, int level, const std::
     if (tvsettings::WriteUserFile(path, bytes, &failure))
         return true;
     if (sink)
-        sink->ShowMessage(failure.stage == tvsettings::WriteFailure::Open ? "Echec ouverture fichier."
-                                                                          : FileWriteFailedText(path, failure));
+        sink->ShowMessage(ExportFailedText(path, failure, "Echec ouverture fichier."));
     return false;
 }
 

@@ -55,8 +55,9 @@ std::string FormatStatisticsExport(const CAreaStatistics& stats, int level, bool
                                    IAreaNamer& namer);
 
 // Writes the file in path's place; "Echec ouverture fichier." to sink when it
-// cannot be created there, the write-failure message naming it when the
-// writing fails (an old file is then left whole). Does nothing for a level
+// cannot be created there, the write-failure message naming it and the
+// reason when the writing fails or the folder may not be written (an old
+// file is then left whole). Does nothing for a level
 // outside 0 to 2.
 bool ExportStatisticsToFile(const CAreaStatistics& stats, int level, const std::string& path, bool byName,
                             IAreaNamer& namer, CMessageSink* sink);

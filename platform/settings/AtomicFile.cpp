@@ -4,7 +4,10 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <ctime>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +18,15 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<int64_t> g_room{kNoWriteLimit};
+
+std::mutex g_refusedMutex;
+fs::path g_refusedFolder; // see RefuseWritesInForTesting
+
+bool WritesRefusedIn(const fs::path& folder)
+{
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    return !g_refusedFolder.empty() && folder.lexically_normal() == g_refusedFolder;
+}
 
 // The bytes of a write that the (test-limited) room lets through.
 std::size_t RoomFor(std::size_t size)
@@ -72,13 +84,16 @@ fs::path ResolveTarget(const fs::path& path)
     return ec ? path : real;
 }
 
+constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kSuffixLength = 6;
+constexpr std::size_t kTempStemLength = 200;
+
 std::string RandomSuffix()
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::string suffix = ".";
-    for (int i = 0; i < 6; ++i)
-        suffix += kLetters[random() % (sizeof kLetters - 1)];
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
+        suffix += kSuffixLetters[random() % (sizeof kSuffixLetters - 1)];
     return suffix;
 }
 
@@ -86,8 +101,37 @@ std::string RandomSuffix()
 // in a file name.
 std::string TempNameFor(const fs::path& target)
 {
-    std::string name = target.filename().string().substr(0, 200);
+    std::string name = target.filename().string().substr(0, kTempStemLength);
     return (target.parent_path() / name).string() + RandomSuffix();
+}
+
+// Whether name is one TempNameFor gives for a target named targetName.
+bool IsTempNameOf(const std::string& name, const std::string& targetName)
+{
+    const std::string stem = targetName.substr(0, kTempStemLength) + ".";
+    if (name.size() != stem.size() + kSuffixLength || name.compare(0, stem.size(), stem) != 0)
+        return false;
+    return name.find_first_not_of(kSuffixLetters, stem.size()) == std::string::npos;
+}
+
+// A temporary file younger than this may belong to a writer that has created
+// it but not locked it yet.
+constexpr int kLeftoverMinimumAgeSeconds = 5;
+
+// Removes one leftover when no writer holds it. The lock is taken first and
+// kept while the file is removed, so a writer cannot take it meanwhile.
+bool RemoveIfLeftOver(const fs::path& temp)
+{
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat info {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid() && ::time(nullptr) - info.st_mtime >= kLeftoverMinimumAgeSeconds)
+        removed = ::unlink(temp.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace
@@ -95,6 +139,12 @@ std::string TempNameFor(const fs::path& target)
 void LimitWriteRoomForTesting(int64_t bytes)
 {
     g_room.store(bytes < 0 ? kNoWriteLimit : bytes);
+}
+
+void RefuseWritesInForTesting(const fs::path& folder)
+{
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    g_refusedFolder = folder.lexically_normal();
 }
 
 AtomicFile::AtomicFile(const fs::path& path, FileAccess access) : m_target(ResolveTarget(path))
@@ -114,6 +164,10 @@ AtomicFile::AtomicFile(const fs::path& path, FileAccess access) : m_target(Resol
         }
         keptMode = old.st_mode & 07777;
     }
+    if (WritesRefusedIn(m_target.parent_path())) {
+        Fail(WriteFailure::Open, EACCES);
+        return;
+    }
     const mode_t mode = access == FileAccess::Private ? 0600 : 0666;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temp = TempNameFor(m_target);
@@ -127,6 +181,12 @@ AtomicFile::AtomicFile(const fs::path& path, FileAccess access) : m_target(Resol
         Fail(WriteFailure::Open, error);
         return;
     }
+    // Locked while it lives, so that a later start that clears leftovers of a
+    // killed writer leaves a live one alone. A second descriptor keeps the
+    // lock across the close that Finish checks, up to the rename.
+    m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (m_lockFd >= 0)
+        ::flock(m_lockFd, LOCK_EX | LOCK_NB);
     if (access == FileAccess::Shared && keptMode != 0)
         ::fchmod(m_fd, keptMode);
 }
@@ -144,6 +204,9 @@ void AtomicFile::Discard()
     if (!m_committed && !m_temp.empty())
         ::unlink(m_temp.c_str());
     m_temp.clear();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 bool AtomicFile::Fail(WriteFailure::Stage stage, int error)
@@ -196,6 +259,9 @@ bool AtomicFile::Commit()
         return Fail(WriteFailure::Write, errno);
     m_committed = true;
     m_temp.clear();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
     SyncFolder(m_target.parent_path());
     return true;
 }
@@ -219,6 +285,19 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, FileAcc
     if (!path.parent_path().empty())
         fs::create_directories(path.parent_path(), ec);
     return WriteWhole(path, bytes, access, failure);
+}
+
+std::size_t RemoveLeftoverTemporaries(const fs::path& target)
+{
+    const fs::path real = ResolveTarget(target);
+    const std::string name = real.filename().string();
+    std::size_t removed = 0;
+    std::error_code ec;
+    const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsTempNameOf(it->path().filename().string(), name) && RemoveIfLeftOver(it->path()))
+            ++removed;
+    return removed;
 }
 
 bool WriteUserFile(const fs::path& path, const std::string& bytes, WriteFailure* failure)

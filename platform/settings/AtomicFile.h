@@ -55,6 +55,7 @@ private:
     std::filesystem::path m_target;
     std::string m_temp;
     int m_fd = -1;
+    int m_lockFd = -1; // holds the temporary file's lock from its creation to its rename or removal
     uint64_t m_end = 0;
     bool m_finished = false;
     bool m_committed = false;
@@ -69,10 +70,21 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& b
 // a failure to open, not something to create.
 bool WriteUserFile(const std::filesystem::path& path, const std::string& bytes, WriteFailure* failure = nullptr);
 
+// Removes what writes of target stopped between their write and their rename
+// (a killed process, a power cut) left beside it: temporary files of the
+// writer's naming that no live writer holds locked and that are a few
+// seconds old. Returns how many were removed.
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& target);
+
 // A file system with little room, for tests of what a full disk does: from
 // now on the files written here take at most `bytes` more in all, and a write
 // beyond fails with ENOSPC. kNoWriteLimit lifts the limit.
 inline constexpr int64_t kNoWriteLimit = -1;
 void LimitWriteRoomForTesting(int64_t bytes);
+
+// A folder the user may not write, for tests that run with the right to
+// write anywhere (as root, where a folder's mode stops nothing): from now on
+// creating a file in folder fails with EACCES. An empty path lifts it.
+void RefuseWritesInForTesting(const std::filesystem::path& folder);
 
 } // namespace tvsettings

@@ -19,6 +19,11 @@ const char* EnvOrNull(const char* name)
 
 FileSettingsStore::FileSettingsStore(fs::path folder) : m_folder(std::move(folder))
 {
+    // A save stopped between its write and its rename leaves its temporary
+    // file; nothing else would ever remove it.
+    for (Root root : {Root::CurrentUser, Root::LocalMachine})
+        if (!m_folder.empty())
+            RemoveLeftoverTemporaries(FilePath(root));
     LoadFile(Root::CurrentUser);
     LoadFile(Root::LocalMachine);
 }

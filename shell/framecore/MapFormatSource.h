@@ -11,3 +11,17 @@ public:
     virtual CMapFormat* FindFormat(int id) const = 0;
     virtual int GetFormatId() const = 0;
 };
+
+// id when a format of that id is loaded, else the lowest id that has one (id
+// when none has): what stands in for a sheet that did not load, which would
+// paint nothing. Source is the engine or an IMapFormatSource.
+template <class Source>
+int UsableFormatId(const Source& source, int id, int formatCount)
+{
+    if (source.FindFormat(id))
+        return id;
+    for (int i = 0; i < formatCount; ++i)
+        if (source.FindFormat(i))
+            return i;
+    return id;
+}

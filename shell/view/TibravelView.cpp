@@ -146,7 +146,16 @@ void CTibravelView::LoadMap()
     const CAppUiServices& services = host->UiServices();
     m_engine.SetDrawingOptions(services.trianglesOnly, services.autoDoubleBuffer, services.videoMemoryLimit,
                                services.maxPixelCount);
-    LoadViewEngine(m_engine, host->EngineSettings());
+    const std::vector<UnloadedFormat> unloaded = LoadViewEngine(m_engine, host->EngineSettings());
+    // A damaged sheet is said once the window is up; the others stay offered.
+    if (!unloaded.empty()) {
+        const bool anyLoaded = unloaded.size() < static_cast<std::size_t>(host->EngineSettings().GetFormatCount());
+        const std::string message = UnloadedFormatsMessage(unloaded, anyLoaded);
+        CallAfter([message] {
+            if (IViewHost* later = dynamic_cast<IViewHost*>(wxTheApp->GetTopWindow()))
+                later->ShowMessage(message);
+        });
+    }
     // The credit that the map folder's data requires, on every map drawn.
     m_engine.SetCreditLine(MapCreditLineForFolder(host->EngineSettings().GetMapFolder()));
     // The address database's tables are not needed for the first frame: they

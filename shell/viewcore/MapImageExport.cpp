@@ -58,10 +58,9 @@ ExportResult SaveImageFile(const std::string& path, const std::string& bytes, CM
     tvsettings::WriteFailure failure;
     if (tvsettings::WriteUserFile(path, bytes, &failure))
         return ExportResult::Written;
-    const bool opened = failure.stage != tvsettings::WriteFailure::Open;
     if (sink)
-        sink->ShowMessage(opened ? FileWriteFailedText(path, failure) : kOpenFailedMessage);
-    return opened ? ExportResult::WriteFailed : ExportResult::OpenFailed;
+        sink->ShowMessage(ExportFailedText(path, failure, kOpenFailedMessage));
+    return failure.stage == tvsettings::WriteFailure::Open ? ExportResult::OpenFailed : ExportResult::WriteFailed;
 }
 
 ExportResult WriteBmpFile(const std::string& path, const CMapPicture& picture, CMessageSink* sink)

@@ -52,8 +52,9 @@ bool MayWriteCompletedName(const std::string& chosen, const std::string& path, c
 enum class ExportResult { Written, Empty, NotAnImageName, OpenFailed, WriteFailed };
 
 // An image file's bytes written in path's place: a file that cannot be
-// created there gives "Echec ouverture fichier.", a failed write the message
-// naming the file; an old file there is then left whole.
+// created there gives "Echec ouverture fichier.", a failed write, a folder
+// without the right to write or a full disk the message naming the file and
+// the reason; an old file there is then left whole.
 ExportResult SaveImageFile(const std::string& path, const std::string& bytes, CMessageSink* sink);
 
 // The picture written as a BMP file.

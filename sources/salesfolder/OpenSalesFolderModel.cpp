@@ -7,6 +7,7 @@
 #include "mapengine/foundation/RegistrySettings.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
+#include "sources/salesfolder/SalesTableCodec.h"
 
 namespace {
 
@@ -137,20 +138,47 @@ std::string COpenSalesFolderModel::GetBrowseInstruction() const
            " s\xE9lectionn\xE9 doit contenir les fichiers g\xE9n\xE9r\xE9s par les applications Brumoz.";
 }
 
-void COpenSalesFolderModel::OnBrowseAccepted(const std::string& chosen)
+std::vector<std::string> MissingSalesTables(const std::string& folder)
+{
+    std::vector<std::string> missing;
+    for (int i = 0; i < kSalesTableCount; ++i) {
+        const char* name = SalesTableAt(i).fileName;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(FindEntryNoCase(folder, name), ec))
+            missing.push_back(name);
+    }
+    return missing;
+}
+
+bool COpenSalesFolderModel::OnBrowseAccepted(const std::string& chosen)
 {
     CRegistrySettings settings(m_store);
     settings.SetKey(HKEY_CURRENT_USER, ("Software\\Dravelin\\" + m_productKey + "\\Settings").c_str());
     settings.SetString(nullptr, "RepRech", chosen.c_str());
-    m_root = MakeFolderPath(chosen);
+    std::string root = MakeFolderPath(chosen);
     if (!EqualsNoCase(LastComponent(chosen), m_productKey)) {
-        const std::string inner = FindEntryNoCase(m_root, m_productKey);
+        const std::string inner = FindEntryNoCase(root, m_productKey);
         std::error_code ec;
         if (std::filesystem::is_directory(inner, ec))
-            m_root = MakeFolderPath(inner);
+            root = MakeFolderPath(inner);
     }
+    // Opening such a folder could only fail after the dialog has gone.
+    m_missing = MissingSalesTables(root);
+    if (!m_missing.empty())
+        return false;
+    m_root = root;
     m_folderName = BrowsedFolderName(chosen, m_productKey);
     m_browsed = true;
+    return true;
+}
+
+std::string COpenSalesFolderModel::GetRefusalMessage(const std::string& shownFolder) const
+{
+    std::string names;
+    for (const std::string& name : m_missing)
+        names += (names.empty() ? "" : ", ") + name;
+    return "Le dossier " + shownFolder + " ne contient pas de gestion commerciale (fichiers d'\xE9" "changes manquants : " +
+           names + ").";
 }
 
 std::string COpenSalesFolderModel::GetPathToOpen() const

@@ -40,8 +40,12 @@ public:
     // next browse and becomes the root; its name is the company folder's
     // (the parent's when the chosen folder is the product-key folder). A
     // company folder chosen in place of its product-key folder opens the
-    // latter.
-    void OnBrowseAccepted(const std::string& chosen);
+    // latter. A folder that lacks exchange tables is refused (false): the
+    // dialog stays as it was and says so (GetRefusalMessage).
+    bool OnBrowseAccepted(const std::string& chosen);
+    // Why the last browsed folder was refused; shownFolder is its path as
+    // the user reads it (Windows-1252).
+    std::string GetRefusalMessage(const std::string& shownFolder) const;
 
     const std::string& GetFolderName() const { return m_folderName; }
     bool IsBrowsed() const { return m_browsed; }
@@ -66,7 +70,12 @@ private:
     int m_selected = -1;
     std::string m_folderName;
     bool m_browsed = false;
+    std::vector<std::string> m_missing; // tables the refused folder lacks
 };
+
+// The exchange tables ("classif.ech" ...) that folder does not hold, in the
+// order the folder reads them.
+std::vector<std::string> MissingSalesTables(const std::string& folder);
 
 // The name the dialog gives a browsed folder: its last component, or its
 // parent's when that component is the product key (ASCII case folded),

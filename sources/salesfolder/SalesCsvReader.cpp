@@ -125,6 +125,26 @@ const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/
 const char* const kAmountMessage = "le montant est dans un format non reconnu (exemple : 1 234,50).";
 const char* const kRateMessage = "le taux de change est dans un format non reconnu (exemple : 1,0850).";
 
+// The messages of the line where the reading of "Vente.csv" or "Action.csv"
+// stopped: the last one also says how many records of the lines after it
+// were not read, so that the user knows the table is incomplete.
+struct UnreadWords {
+    const char* one;   // "la vente suivante"
+    const char* many;  // "ventes"
+};
+const UnreadWords kUnreadSales = {"la vente suivante", "ventes"};
+const UnreadWords kUnreadActions = {"l'action suivante", "actions"};
+
+std::vector<std::string> WithUnreadCount(std::vector<std::string> said, std::size_t unread, const UnreadWords& words)
+{
+    if (said.empty() || unread == 0)
+        return said;
+    said.back() += "\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette ligne : ";
+    said.back() += unread == 1 ? std::string(words.one) + " n'a pas \xE9t\xE9 lue."
+                               : "les " + std::to_string(unread) + " " + words.many + " suivantes n'ont pas \xE9t\xE9 lues.";
+    return said;
+}
+
 // The data lines of a set file (from line 2) whose key column is not empty.
 template <class Visit>
 void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Visit visit)
@@ -277,28 +297,22 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
 }
 
 // The date and the client code of a sale or an action line; every error of
-// the two is reported. True when both are sound.
-bool CSalesFolder::CheckDateAndClient(const char* file, const char* what, std::size_t line,
+// the two is added to said.
+void CSalesFolder::CheckDateAndClient(const char* file, const char* what, std::size_t line,
                                       const std::vector<std::string_view>& f, int dateColumn, int clientColumn,
-                                      int32_t& date, SalesCode& client)
+                                      int32_t& date, SalesCode& client, std::vector<std::string>& said)
 {
-    bool sound = true;
-    if (!ParseSalesDate(CsvField(f, dateColumn), date, &m_noons)) {
-        Say(ValueMessage(file, line, dateColumn, kDateMessage));
-        sound = false;
-    }
+    if (!ParseSalesDate(CsvField(f, dateColumn), date, &m_noons))
+        said.push_back(ValueMessage(file, line, dateColumn, kDateMessage));
     const std::string_view code = CsvField(f, clientColumn);
     client = SalesCode::FromText(code.data(), code.size());
     if (code.empty()) {
-        Say(ValueMessage(file, line, clientColumn, "le code client n'est pas renseign\xE9."));
-        sound = false;
+        said.push_back(ValueMessage(file, line, clientColumn, "le code client n'est pas renseign\xE9."));
     } else if (!FindClientByCode(client)) {
-        Say(ValueMessage(file, line, clientColumn,
-                         std::string("le code client utilis\xE9 pour cette ") + what +
-                             " n'existe pas dans le fichier Client.csv."));
-        sound = false;
+        said.push_back(ValueMessage(file, line, clientColumn,
+                                    std::string("le code client utilis\xE9 pour cette ") + what +
+                                        " n'existe pas dans le fichier Client.csv."));
     }
-    return sound;
 }
 
 bool CSalesFolder::ReadSaleCsv(const std::string& path)
@@ -327,19 +341,21 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
         m_salesReps = reps.Sorted();
     m_sales.reserve(count);
     bool failed = false;
+    std::size_t visited = 0;
     ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        ++visited;
         SaleRecord s;
-        failed = !CheckDateAndClient(file, "vente", line, f, date, client, s.date, s.clientCode);
+        std::vector<std::string> said;
+        CheckDateAndClient(file, "vente", line, f, date, client, s.date, s.clientCode, said);
         double value = 0, r = 0;
-        if (!ParseAmount(CsvField(f, amount), value)) {
-            Say(ValueMessage(file, line, amount, kAmountMessage));
-            failed = true;
-        }
+        if (!ParseAmount(CsvField(f, amount), value))
+            said.push_back(ValueMessage(file, line, amount, kAmountMessage));
         s.amount = ToFloat(value);
-        if (rate >= 0 && !ParseAmount(CsvField(f, rate), r)) {
-            Say(ValueMessage(file, line, rate, kRateMessage));
-            failed = true;
-        }
+        if (rate >= 0 && !ParseAmount(CsvField(f, rate), r))
+            said.push_back(ValueMessage(file, line, rate, kRateMessage));
+        failed = !said.empty();
+        for (const std::string& text : WithUnreadCount(std::move(said), count - visited, kUnreadSales))
+            Say(text);
         s.exchangeRate = r > 0 ? ToFloat(r) : 1.f;
         if (currency >= 0)
             SetSlotText(s.currency, std::string(CsvField(f, currency)));
@@ -379,9 +395,15 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
     m_actionCodes = kinds.Sorted();
     m_actions.reserve(count);
     bool failed = false;
+    std::size_t visited = 0;
     ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+        ++visited;
         ActionRecord a;
-        failed = !CheckDateAndClient(file, "action", line, f, date, client, a.date, a.clientCode);
+        std::vector<std::string> said;
+        CheckDateAndClient(file, "action", line, f, date, client, a.date, a.clientCode, said);
+        failed = !said.empty();
+        for (const std::string& text : WithUnreadCount(std::move(said), count - visited, kUnreadActions))
+            Say(text);
         a.actionCode = kinds.CodeOf(CsvField(f, action));
         if (!failed)
             m_actions.push_back(a);

@@ -32,6 +32,21 @@ bool EndsWithCsv(const std::string& path)
     return path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".csv");
 }
 
+// What one record of each table is, singular and plural, in table order.
+const char* const kRecordNouns[kSalesTableCount][2] = {
+    {"type de client", "types de client"}, {"client", "clients"}, {"commercial", "commerciaux"},
+    {"vente", "ventes"}, {"type d'action", "types d'action"}, {"action", "actions"},
+};
+
+// What a table file cut inside a record says: its name and the records read.
+std::string CutTableMessage(SalesTable table, std::size_t count)
+{
+    const char* const* nouns = kRecordNouns[static_cast<int>(table)];
+    return std::string("Le fichier ") + SalesTableAt(table).fileName +
+           " est incomplet : il s'arr\xEAte au milieu d'une fiche. Seules les fiches compl\xE8tes ont \xE9t\xE9 "
+           "lues : " + std::to_string(count) + " " + nouns[count > 1 ? 1 : 0] + ".";
+}
+
 } // namespace
 
 void SortLabelRows(std::vector<SalesCodeEntry>& rows)
@@ -121,30 +136,30 @@ void CSalesFolder::FreeClients()
     m_countries.clear();
 }
 
-namespace {
-
-bool ReadLabelTable(const std::string& folder, SalesTable table, std::vector<SalesCodeEntry>& rows)
-{
-    rows.clear();
-    std::string bytes;
-    if (!ReadTableFile(folder, table, bytes) || !DecodeCodeEntries(bytes, table, rows))
-        return false;
-    SortLabelRows(rows);
-    return true;
-}
-
+// A table file read whole and decoded; one cut short keeps its whole records
+// and the user is told how many were read, as the rest is lost.
 template <class Record, class Decode>
-bool ReadDatedTable(const std::string& folder, SalesTable table, std::vector<Record>& rows, Decode decode)
+bool CSalesFolder::ReadTable(const std::string& folder, SalesTable table, std::vector<Record>& rows, Decode decode)
 {
     rows.clear();
     std::string bytes;
     if (!ReadTableFile(folder, table, bytes) || !decode(bytes, rows))
         return false;
-    SortByDate(rows);
+    if (SalesTableIsCut(bytes, table))
+        Say(CutTableMessage(table, rows.size()));
     return true;
 }
 
-} // namespace
+bool CSalesFolder::ReadLabelTable(const std::string& folder, SalesTable table, std::vector<SalesCodeEntry>& rows)
+{
+    const auto decode = [table](std::string_view bytes, std::vector<SalesCodeEntry>& out) {
+        return DecodeCodeEntries(bytes, table, out);
+    };
+    if (!ReadTable(folder, table, rows, decode))
+        return false;
+    SortLabelRows(rows);
+    return true;
+}
 
 bool CSalesFolder::ReadClassifications(const std::string& folder)
 {
@@ -163,20 +178,25 @@ bool CSalesFolder::ReadActionCodes(const std::string& folder)
 
 bool CSalesFolder::ReadSales(const std::string& folder)
 {
-    return ReadDatedTable(folder, SalesTable::Sales, m_sales, DecodeSales);
+    if (!ReadTable(folder, SalesTable::Sales, m_sales, DecodeSales))
+        return false;
+    SortByDate(m_sales);
+    return true;
 }
 
 bool CSalesFolder::ReadActions(const std::string& folder)
 {
     Touch();
-    return ReadDatedTable(folder, SalesTable::Actions, m_actions, DecodeActions);
+    if (!ReadTable(folder, SalesTable::Actions, m_actions, DecodeActions))
+        return false;
+    SortByDate(m_actions);
+    return true;
 }
 
 bool CSalesFolder::ReadClients(const std::string& folder, bool& aborted)
 {
     FreeClients();
-    std::string bytes;
-    if (!ReadTableFile(folder, SalesTable::Clients, bytes) || !DecodeClients(bytes, m_clients))
+    if (!ReadTable(folder, SalesTable::Clients, m_clients, DecodeClients))
         return false;
     return IndexAndLocateClients(aborted);
 }

@@ -14,6 +14,7 @@
 #include "sources/geocache/SourceGeneration.h"
 #include "sources/salesfolder/SalesCsvText.h"
 #include "sources/salesfolder/SalesRecords.h"
+#include "sources/salesfolder/SalesTableCodec.h"
 
 class CGeocoder;
 class CMapCountry;
@@ -119,6 +120,9 @@ public:
 
 private:
     bool OpenTables(const std::string& folder, bool& aborted);
+    template <class Record, class Decode>
+    bool ReadTable(const std::string& folder, SalesTable table, std::vector<Record>& rows, Decode decode);
+    bool ReadLabelTable(const std::string& folder, SalesTable table, std::vector<SalesCodeEntry>& rows);
     bool OpenCsvSet(const std::string& path, bool& aborted);
     // Frees the clients, the code index, the per-client arrays and the
     // extra columns.
@@ -132,9 +136,9 @@ private:
     // 1 plus the area ids present: region, département, town, up to the first missing.
     int AreaLevel(std::size_t row) const;
     void ClearLastFolderSettings() const;
-    bool CheckDateAndClient(const char* file, const char* what, std::size_t line,
+    void CheckDateAndClient(const char* file, const char* what, std::size_t line,
                             const std::vector<std::string_view>& fields, int dateColumn, int clientColumn,
-                            int32_t& date, SalesCode& client);
+                            int32_t& date, SalesCode& client, std::vector<std::string>& said);
     ILocatingUi& Ui() const;
     CMessageSink* Messages() const { return Ui().Messages(); }
     void Say(const std::string& text) const;

@@ -200,6 +200,14 @@ std::size_t SalesRecordCount(std::string_view file, SalesTable table, int versio
     return (file.size() - kSalesTagSize) / static_cast<std::size_t>(size);
 }
 
+bool SalesTableIsCut(std::string_view file, SalesTable table)
+{
+    const int version = SalesTableVersion(file, table);
+    if (version == 0)
+        return false;
+    return (file.size() - kSalesTagSize) % static_cast<std::size_t>(SalesRecordSize(table, version)) != 0;
+}
+
 bool DecodeCodeEntries(std::string_view file, SalesTable table, std::vector<SalesCodeEntry>& out)
 {
     return Decode(file, table, out, [](FieldReader& io, SalesCodeEntry& e, int v) { CodeEntryFields(io, e, v); });

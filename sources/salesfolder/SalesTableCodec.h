@@ -35,6 +35,9 @@ int SalesTableVersion(std::string_view file, SalesTable table);
 int SalesRecordSize(SalesTable table, int version);
 // The number of whole records after the tag.
 std::size_t SalesRecordCount(std::string_view file, SalesTable table, int version);
+// True when a file of the table's tag ends inside a record: it was cut short
+// (a copy or a write that stopped), and its last record is not read.
+bool SalesTableIsCut(std::string_view file, SalesTable table);
 // The tag of a version, with its zero byte.
 std::string SalesTableTag(SalesTable table, int version);
 

@@ -21,6 +21,24 @@ FullDisk::~FullDisk()
     tvsettings::LimitWriteRoomForTesting(tvsettings::kNoWriteLimit);
 }
 
+ReadOnlyFolder::ReadOnlyFolder(std::string folder) : m_folder(std::move(folder))
+{
+    ::chmod(m_folder.c_str(), 0555);
+    const std::string probe = m_folder + "/.probe-read-only";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        tvsettings::RefuseWritesInForTesting(m_folder);
+    }
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    tvsettings::RefuseWritesInForTesting({});
+    ::chmod(m_folder.c_str(), 0755);
+}
+
 void MakeFifo(const std::string& path)
 {
     if (::mkfifo(path.c_str(), 0600) != 0)

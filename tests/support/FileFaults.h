@@ -17,6 +17,21 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 };
 
+// While it lives, folder may not be written: its mode is made read-only
+// (r-x), and when the test runs with the right to write anywhere (root) the
+// program's file writer is told to refuse it as the system would refuse a
+// user (EACCES).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    std::string m_folder;
+};
+
 // Makes a named pipe at path; throws when it cannot.
 void MakeFifo(const std::string& path);
 

@@ -289,14 +289,15 @@ bool CContactsPanel::EditRecord(ContactRecord& record)
     return true;
 }
 
-// A card that cannot be written is said so, and the dialog comes back with
-// what was typed until it is saved or the user gives up.
+// A card that is refused (no e-mail or no name) or cannot be written is said
+// so, and the dialog comes back with what was typed until it is saved or the
+// user gives up.
 void CContactsPanel::CreateContact(ContactRecord record)
 {
     while (m_book && EditRecord(record)) {
         if (!contacts::ApplyTitleRule(record)) {
             Tell(m_messages, "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s.");
-            return;
+            continue;
         }
         wxMilliSleep(150);
         std::string failure;

@@ -534,8 +534,9 @@ void CReperageResultsPage::OnSaveAsAddressBookContact()
     if (!ContactFromResult(*entry, m_set->source, record))
         return;
     const int mode = CMailGateway().UsesOutlook() ? 1 : 2;
-    // A card that cannot be written is said so, and the dialog comes back
-    // with what was typed until it is saved or the user gives up.
+    // A card that is refused (no e-mail or no name) or cannot be written is
+    // said so, and the dialog comes back with what was typed until it is
+    // saved or the user gives up.
     for (;;) {
         CPointPropertiesDialog dialog(record, mode, this, m_messages);
         const int answer = m_contactRunner ? m_contactRunner(dialog) : dialog.ShowModal();
@@ -546,7 +547,7 @@ void CReperageResultsPage::OnSaveAsAddressBookContact()
         if (!IsSavableContact(record)) {
             if (m_messages)
                 m_messages->ShowMessage(kContactIncomplete);
-            return;
+            continue;
         }
         wxMilliSleep(150);
         CAddressBook* book = m_addressBook ? m_addressBook() : nullptr;

@@ -5,6 +5,22 @@
 
 #include <cerrno>
 
+namespace {
+
+bool UserCanActOn(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EACCES:
+    case EPERM:
+    case EROFS: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 std::string FileWriteFailedText(const std::string& path, int error)
 {
     std::string text = "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre \xE9" "crit";
@@ -27,4 +43,11 @@ std::string FileWriteFailedText(const std::string& path, const tvsettings::Write
 std::string FileLoadFailedText(const std::string& path, const std::string& reason)
 {
     return "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre charg\xE9 : " + reason + ".";
+}
+
+std::string ExportFailedText(const std::string& path, const tvsettings::WriteFailure& failure, const char* openText)
+{
+    if (failure.stage == tvsettings::WriteFailure::Open && !UserCanActOn(failure.error))
+        return openText;
+    return FileWriteFailedText(path, failure);
 }

@@ -16,3 +16,9 @@ std::string FileWriteFailedText(const std::string& path, const tvsettings::Write
 // "Le fichier <path> n'a pas pu être chargé : <reason>." reason is
 // Windows-1252, without its final full stop.
 std::string FileLoadFailedText(const std::string& path, const std::string& reason);
+
+// What an export says when its file could not be written. A file that could
+// not even be created keeps the export's own short text (openText), unless
+// the reason is one the user can act on (a folder without the right to write,
+// a full disk): then, as for a failed write, the file and the reason are named.
+std::string ExportFailedText(const std::string& path, const tvsettings::WriteFailure& failure, const char* openText);

@@ -4,6 +4,8 @@
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/settings/MapSettings.h"
+#include "shell/controls/core/FolderPaths.h"
+#include "shell/framecore/MapFormatSource.h"
 #include "shell/framecore/ProfileBits.h"
 
 namespace {
@@ -33,26 +35,55 @@ void CopyHomeView(const CMapEngine& engine, CMapSettings& settings)
     settings.m_y = home->GetHomeY();
 }
 
+const char* ProblemText(FormatLoadProblem problem)
+{
+    switch (problem) {
+    case FormatLoadProblem::NotAFile: return "ce n'est pas un fichier ordinaire";
+    case FormatLoadProblem::Empty: return "le fichier est vide";
+    case FormatLoadProblem::NotAStyleSheet: return "ce n'est pas une feuille de style de carte";
+    case FormatLoadProblem::Unreadable:
+    case FormatLoadProblem::NoProblem: break;
+    }
+    return "le fichier est introuvable ou illisible";
+}
+
 } // namespace
 
-void LoadViewEngine(CMapEngine& engine, CMapSettings& settings)
+std::vector<UnloadedFormat> LoadViewEngine(CMapEngine& engine, CMapSettings& settings)
 {
     LoadCountries(engine, settings);
     CopyHomeView(engine, settings);
-    for (int i = 0; i < settings.GetFormatCount(); ++i)
-        if (CMapFormat* format = engine.FindOrLoadFormat(settings.GetFormatFile(i), i))
+    std::vector<UnloadedFormat> unloaded;
+    for (int i = 0; i < settings.GetFormatCount(); ++i) {
+        FormatLoadProblem problem = FormatLoadProblem::NoProblem;
+        if (CMapFormat* format = engine.FindOrLoadFormat(settings.GetFormatFile(i), i, &problem))
             WriteLayerBits(settings, format, i);
+        else
+            unloaded.push_back({settings.GetFormatFile(i) ? settings.GetFormatFile(i) : "", problem});
+    }
     for (int id : kWholeLayers)
         if (CMapLayer* layer = engine.FindOrCreateLayer(id))
             layer->LoadAllCells();
     for (int id : kOnDemandLayers)
         engine.FindOrCreateLayer(id);
-    // A stored format the map folder does not have would paint nothing at
-    // all: the first sheet stands in.
-    if (!engine.FindFormat(settings.m_currentFormat) && engine.FindFormat(0))
-        settings.m_currentFormat = 0;
+    // A stored format the map folder does not have, or whose sheet is
+    // damaged, would paint nothing at all: a sheet that loaded stands in.
+    settings.m_currentFormat = UsableFormatId(engine, settings.m_currentFormat, settings.GetFormatCount());
     engine.SetView(settings.m_coordinateMode, settings.m_datum.c_str(), settings.m_scale, settings.m_x,
                    settings.m_y, settings.m_currentFormat);
+    return unloaded;
+}
+
+std::string UnloadedFormatsMessage(const std::vector<UnloadedFormat>& unloaded, bool anyLoaded)
+{
+    if (unloaded.empty())
+        return {};
+    std::string text = unloaded.size() == 1 ? "Le format de carte suivant n'a pas pu \xEAtre lu :"
+                                            : "Les formats de carte suivants n'ont pas pu \xEAtre lus :";
+    for (const UnloadedFormat& u : unloaded)
+        text += "\n" + tvc::Utf8ToCp1252(u.path) + " : " + ProblemText(u.problem) + ".";
+    text += anyLoaded ? "\nLes autres formats restent propos\xE9s." : "\nAucun format ne permet de dessiner la carte.";
+    return text;
 }
 
 void SaveViewToSettings(const CMapEngine& engine, CMapSettings& settings)

@@ -4,6 +4,11 @@
 // the engine's layers and the view from the engine settings; the view
 // saved back into the settings; and the wheel's zoom about the pointer.
 
+#include <string>
+#include <vector>
+
+#include "mapengine/style/MapFormat.h"
+
 class CMapEngine;
 class CMapSettings;
 
@@ -15,11 +20,23 @@ inline constexpr int kWholeLayers[] = {30, 40, 60, 80, 300, 301, 304};
 inline constexpr int kOnDemandLayers[] = {35, 41, 42, 43, 61, 71, 31, 32, 33, 34, 86, 91,
                                           92, 201, 202, 203, 204, 205, 81, 82, 83, 84, 85};
 
+// A style sheet of the map folder that did not load.
+struct UnloadedFormat {
+    std::string path;
+    FormatLoadProblem problem = FormatLoadProblem::NoProblem;
+};
+
 // Loads the countries and formats the settings list into the engine (with
 // each format's stored display profile applied), copies the current
 // country's home view into the settings when no view is stored, creates the
-// engine's layers and sets the engine's view from the settings.
-void LoadViewEngine(CMapEngine& engine, CMapSettings& settings);
+// engine's layers and sets the engine's view from the settings. A current
+// format whose sheet did not load gives way to the first one that did.
+// Returns the sheets that did not load.
+std::vector<UnloadedFormat> LoadViewEngine(CMapEngine& engine, CMapSettings& settings);
+
+// The one message about the sheets that did not load, each named with its
+// reason (Windows-1252); empty when there are none.
+std::string UnloadedFormatsMessage(const std::vector<UnloadedFormat>& unloaded, bool anyLoaded);
 
 // Copies the engine's view and the loaded countries' flags into the settings.
 void SaveViewToSettings(const CMapEngine& engine, CMapSettings& settings);

@@ -18,6 +18,7 @@
 #include "tests/sources/salesfolder/SalesFixtures.h"
 #include "tests/support/BackBufferPixel.h"
 #include "tests/support/GeoTestMap.h"
+#include "tests/support/RecordingSink.h"
 #include "tools/mapres/Markers.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
 
@@ -293,6 +294,76 @@ TEST_F(SalesFolderProgramTest, MissingTablesReportedAndNothingOpen)
     EXPECT_FALSE(doc->IsFolderOpen());
     EXPECT_EQ(frame->SalesFolder(), nullptr);
     EXPECT_EQ(messages, (std::vector<std::string>{"Les fichiers d'\xE9" "changes ne sont pas disponibles."}));
+}
+
+// What a damaged or wrong folder gives in the program: a table cut short
+// opens with what it holds and says so, a bad amount says how many sales
+// were left unread, and a browsed folder without tables is refused while
+// the dialog stays.
+TEST_F(SalesFolderProgramTest, DamagedTablesAndEmptyFoldersAreTold)
+{
+    tvtest::RecordingSink said;
+    s_app->SetMessageSink(&said);
+
+    const std::string cut = s_dir->file("coupe/Trevolunde");
+    ASSERT_TRUE(WriteSalesTables(cut, FolderData(), 4));
+    std::filesystem::resize_file(cut + "/clients.ech", 1000);
+    frame->SetSalesFolderChooser([&](std::string& path, std::string& name) {
+        path = cut;
+        name = "Coupe";
+        return true;
+    });
+    Command(cmd::kOpenSalesFolder);
+    ASSERT_TRUE(doc->IsFolderOpen());
+    EXPECT_EQ(doc->SalesFolder()->GetClientCount(), 1);
+    EXPECT_EQ(said.messages, std::vector<std::string>{"Le fichier clients.ech est incomplet : il s'arr\xEAte au "
+                                                      "milieu d'une fiche. Seules les fiches compl\xE8tes ont "
+                                                      "\xE9t\xE9 lues : 1 client."});
+    said.messages.clear();
+
+    const std::string csv = s_dir->file("montant");
+    ASSERT_TRUE(WriteSalesCsvSet(csv, FolderData()));
+    std::string sales = "DATE;MONTANT;CODECLIENT\r\n";
+    for (int line = 2; line < 102; ++line)
+        sales += "05/03/2009;" + std::string(line == 2 ? "12abc" : "12") + ";C001\r\n";
+    tvtest::WriteFileBytes(csv + "/Vente.csv", sales);
+    frame->SetSalesCsvChooser([&](const std::string&, std::string& path) {
+        path = csv + "/Client.csv";
+        return true;
+    });
+    Command(cmd::kImportSalesCsv);
+    ASSERT_TRUE(doc->IsFolderOpen());
+    EXPECT_EQ(doc->SalesFolder()->GetSaleCount(), 0);
+    EXPECT_EQ(said.messages,
+              std::vector<std::string>{"Fichier Vente.csv (ligne 2, colonne B): le montant est dans un format non "
+                                       "reconnu (exemple : 1 234,50).\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette "
+                                       "ligne : les 99 ventes suivantes n'ont pas \xE9t\xE9 lues."});
+    said.messages.clear();
+
+    // The empty folder: refused in the dialog, which is still there to
+    // browse again or choose from its list.
+    const std::string empty = s_dir->file("vide");
+    std::filesystem::create_directories(empty);
+    bool refused = false;
+    frame->SetSalesFolderChooser([&](std::string& path, std::string& name) {
+        COpenSalesFolderDialog dialog(frame, "Trevolunde", s_dir->str());
+        refused = !dialog.AcceptBrowsed(empty);
+        if (refused && dialog.AcceptBrowsed(s_dir->file("partenaire") + "/Societe V4")) {
+            path = dialog.PathToOpen();
+            name = dialog.NameToOpen();
+            return true;
+        }
+        return false;
+    });
+    Command(cmd::kOpenSalesFolder);
+    s_app->SetMessageSink(&s_sink);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(said.messages, std::vector<std::string>{
+                                 "Le dossier " + empty + " ne contient pas de gestion commerciale (fichiers "
+                                 "d'\xE9" "changes manquants : classif.ech, clients.ech, commer.ech, ventes.ech, "
+                                 "codeact.ech, actions.ech)."});
+    ASSERT_TRUE(doc->IsFolderOpen());
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - Societe V4");
 }
 
 TEST_F(SalesFolderProgramTest, ReperageResultDrawnWithItsDiscAndNamedInTheBubble)

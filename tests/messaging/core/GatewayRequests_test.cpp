@@ -15,6 +15,12 @@ namespace {
 constexpr const char* kCreation = "/rvd/revendeurs/dravelin/inscription.php?";
 constexpr const char* kNoIdentifier =
     "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service n'a pas fourni d'identifiant.";
+constexpr const char* kIdentifierTooLong =
+    "Le compte n'a pas pu \xEAtre enregistr\xE9. L'identifiant fourni par le service est trop long pour \xEAtre "
+    "conserv\xE9 ; contactez le service d'envoi.";
+// 64 characters, then 65.
+constexpr const char* kLongestIdentifier = "ID0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* kTooLongIdentifier = "ID0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 
 class GatewayRequestsTest : public tvtest::MessagingFixture {
 protected:
@@ -120,7 +126,9 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
          nullptr},
         {"two other bytes", "200", "ko", nullptr, nullptr},
         {"one byte", "200", "Q", "", "Q"},
-        {"more than ten bytes", "200", "ABCDEFGHIJKLMNOP", "", "ABCDEFGHIJ"},
+        {"eleven characters", "200", "IDW4LKA2026", "", "IDW4LKA2026"},
+        {"the longest kept", "200", kLongestIdentifier, "", kLongestIdentifier},
+        {"longer than can be kept", "200", kTooLongIdentifier, kIdentifierTooLong, nullptr},
         {"zero byte inside", "200", "AB\\x00CDE", "", "AB"},
         {"empty reply", "200", "", kNoIdentifier, nullptr},
         {"zero byte first", "200", "\\x00AB", kNoIdentifier, nullptr},
@@ -148,6 +156,28 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         EXPECT_EQ(model.fields.password, c.identifier ? c.identifier : "") << c.name;
         EXPECT_EQ(gateway.Requests().size(), c.identifier ? 2u : 1u) << c.name << ": notified only after a creation";
     }
+}
+
+// An identifier longer than ten characters is shown, stored and sent whole:
+// the next request names the account the gateway made.
+TEST_F(GatewayRequestsTest, AnElevenCharacterIdentifierIsKeptWholeAndSentSo)
+{
+    if (!NeedGateway())
+        return;
+    gateway.SetRules({{"inscription.php?&", "200", "IDW4LKA2026"}, {"solde=o", "200", "12;3;8"},
+                      {"Inscription.php", "200", ""}});
+    CSubscriptionModel model = FilledModel();
+    model.OnCreateAccount();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].find("- Votre identifiant : 'IDW4LKA2026'"), std::string::npos) << sink.messages[0];
+    EXPECT_EQ(model.fields.password, "IDW4LKA2026");
+    gateway.ClearRequests();
+    model.OnRefresh();
+    const auto requests = gateway.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path,
+              std::string(kCreation) + "solde=o&email=jean.dupont%40exemple.fr&pass=IDW4LKA2026");
+    EXPECT_EQ(model.smsCounter, "12 sms");
 }
 
 TEST_F(GatewayRequestsTest, FieldsTooLongForTheRequestAreRefusedNotCut)

@@ -219,19 +219,56 @@ TEST_F(SendingTest, AFaxWhoseMailFailedIsNeitherDialledNorChargedNorLogged)
     EXPECT_FALSE(sink.messages.empty()) << "the mail layer says why";
 }
 
-TEST_F(SendingTest, AFaxWhoseGatewayRefusesTheConnectionIsToldAndNotLogged)
+// The document goes by mail before the requests that name it: when the fax
+// gateway then cannot be reached, or the user stops the wait, the user is
+// told the document has already gone, since a second try mails it again.
+TEST_F(SendingTest, AFaxWhoseGatewayCannotBeReachedSaysTheDocumentWentAndIsNotLogged)
 {
+    if (!NeedGateway())
+        return;
     if (!StartSmtp("open"))
         GTEST_SKIP() << kNoSmtp;
     tvtest::RefusedGateway refusing;
     ASSERT_TRUE(refusing.Ready());
-    SetGatewaySetting("HoteFax", refusing.Url());
-    std::string numbers = "0611111111;0622222222";
+    const struct {
+        const char* name;
+        std::string host;
+    } cases[] = {
+        {"connection refused", refusing.Url()},
+        {"gateway silent", gateway.Url()},
+    };
+    gateway.SetRules({{"", "silent", ""}});
+    clock = 0x6553F100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetGatewaySetting("HoteFax", c.host);
+        sink.messages.clear();
+        const std::size_t mailsBefore = smtp->Received().size();
+        std::string numbers = "0611111111;0622222222";
+        int credits = 5, sent = 9, refused = 9, sendTime = 0;
+        EXPECT_EQ(SendFax(numbers, document, credits, sent, refused, sendTime), 0);
+        EXPECT_EQ(sent + refused, 0);
+        EXPECT_EQ(credits, 5);
+        EXPECT_EQ(smtp->Received().size(), mailsBefore + 1) << "the document went before the requests";
+        EXPECT_EQ(sink.messages,
+                  std::vector<std::string>{std::string(kGatewayUnreachable) +
+                                           "\nLe document FAX_6553F100 a d\xE9j\xE0 \xE9t\xE9 envoy\xE9 au service de "
+                                           "fax par courriel : un nouvel essai l'enverra une seconde fois."});
+        EXPECT_TRUE(Log().empty());
+    }
+
+    // "Annuler" in the wait window: no failure to tell, but the document
+    // has gone all the same.
+    const GatewayWaiter previous = SetGatewayWaiter([](CGatewayExchange& exchange) { exchange.Cancel(); });
+    sink.messages.clear();
+    std::string numbers = "0611111111";
     int credits = 5, sent = 9, refused = 9, sendTime = 0;
     EXPECT_EQ(SendFax(numbers, document, credits, sent, refused, sendTime), 0);
-    EXPECT_EQ(sent + refused, 0);
+    SetGatewayWaiter(previous);
     EXPECT_EQ(credits, 5);
-    EXPECT_EQ(sink.messages, std::vector<std::string>{kGatewayUnreachable});
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Le document FAX_6553F100 a d\xE9j\xE0 \xE9t\xE9 envoy\xE9 au "
+                                                      "service de fax par courriel : un nouvel essai l'enverra une "
+                                                      "seconde fois."});
     EXPECT_TRUE(Log().empty());
 }
 

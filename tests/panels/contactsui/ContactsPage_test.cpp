@@ -378,35 +378,45 @@ TEST_F(ContactsPageTest, ACompanyBecomesAContactOnlyWithAnEmailAndATitle)
         offered.push_back(record);
         if (std::string(record.company) == "Garage Carnot")
             SetContactField(record.email, "garage@carnot.fr");
-        return true;
+        // The user types a first name, and gives up when the entry comes back.
+        SetContactField(record.firstName, "Jeanne");
+        return offered.size() != 2;
     });
-    // Without an e-mail: refused, nothing written.
+    // Without an e-mail: refused, nothing written, and the dialog comes
+    // back with what was typed.
     Select(page->PointOf(RecordIndex("Bureau Zola")));
     Press(CContactsPanel::kEditButton);
-    ASSERT_EQ(offered.size(), 1u);
+    ASSERT_EQ(offered.size(), 2u);
     EXPECT_STREQ(offered[0].title, "Bureau Zola");
+    EXPECT_STREQ(offered[1].title, "Bureau Zola");
+    EXPECT_STREQ(offered[1].firstName, "Jeanne") << "what was typed is offered again";
     EXPECT_EQ(sink.said, (std::vector<std::string>{
                              "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s."}));
     EXPECT_EQ(book->GetCount(), before);
 
     Select(page->PointOf(RecordIndex("Garage Carnot")));
     Press(CContactsPanel::kEditButton);
-    ASSERT_EQ(offered.size(), 2u);
-    EXPECT_STREQ(offered[1].office.street, "boulevard Carnot");
-    EXPECT_STREQ(offered[1].office.phone, "03 80 41 00 00");
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_STREQ(offered[2].office.street, "boulevard Carnot");
+    EXPECT_STREQ(offered[2].office.phone, "03 80 41 00 00");
     ASSERT_EQ(book->GetCount(), before + 1);
     const int made = IndexOf("Garage Carnot");
     ASSERT_GE(made, 0);
     EXPECT_STREQ(book->GetContact(made)->email, "garage@carnot.fr");
     EXPECT_TRUE(page->EntryOf(Group::Office, made).IsOk()) << "listed after the reload";
 
-    // "Nouveau contact..." from an empty record: refused without a title.
-    page->SetContactEditor([](ContactRecord& record, int) {
+    // "Nouveau contact..." from an empty record: refused without a title,
+    // then offered again with the e-mail typed.
+    std::vector<ContactRecord> again;
+    page->SetContactEditor([&again](ContactRecord& record, int) {
+        again.push_back(record);
         SetContactField(record.email, "x@y.fr");
-        return true;
+        return again.size() == 1;
     });
     page->RunCommand(contacts::kNewContact);
     EXPECT_EQ(sink.said.size(), 2u);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_STREQ(again[1].email, "x@y.fr");
     EXPECT_EQ(book->GetCount(), before + 1);
     page->SetContactEditor({});
 

@@ -252,19 +252,27 @@ TEST_F(ReperageResultsPageTest, ACompanySavedAsAnAddressBookContact)
     f.Companies({{"Boulangerie", ""}, {"Garage", "g@example.fr"}});
     page->ShowResults(&f.set, false);
 
-    // Without an e-mail the contact is refused after the dialog.
+    // Without an e-mail the contact is refused after the dialog, which comes
+    // back with what was typed until the user gives up.
     page->SelectRow(0);
     EXPECT_TRUE(page->Buttons().saveContact);
     int runs = 0;
-    page->SetContactDialogRunner([&runs](CPointPropertiesDialog& dialog) {
-        ++runs;
+    std::string mobileSeen;
+    page->SetContactDialogRunner([&](CPointPropertiesDialog& dialog) {
         EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Nouveau contact MS Windows Mail");
         EXPECT_EQ(tvc::FromWx(dialog.Field(-1, CPointPropertiesDialog::kTitleId)->GetValue()), "Boulangerie");
-        return wxID_OK;
+        auto* mobile = dialog.Field(CPointPropertiesDialog::kMobilityTab, CPointPropertiesDialog::kMobileId);
+        if (++runs == 1) {
+            mobile->SetValue("06 12 34 56 78");
+            return dialog.Accept() ? wxID_OK : wxID_CANCEL;
+        }
+        mobileSeen = tvc::FromWx(mobile->GetValue());
+        return wxID_CANCEL;
     });
     wxCommandEvent save(wxEVT_MENU, 1119);
     page->GetEventHandler()->ProcessEvent(save);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(mobileSeen, "06 12 34 56 78");
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], "L'adresse de messagerie et le nom du contact doivent \xEAtre renseign\xE9s.");
     EXPECT_EQ(book.GetCount(), 0);

@@ -389,9 +389,27 @@ TEST_F(StatisticsProgramTest, TheStatisticIsExportedAndPrintedWithItsSheet)
         RightClick(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
         ASSERT_TRUE(view->ContextPopup()->Choose(kExportStatisticsItem));
     }
+    // In a folder the user may not write: the file is named, with why.
+    const std::string locked = s_dir->file("lecture-seule");
+    std::filesystem::create_directories(locked);
+    stats->SetExportChooser([&](std::string& path, int& filter, bool& descending) {
+        path = locked + "/clients.txt";
+        filter = 0;
+        descending = true;
+        return true;
+    });
+    {
+        tvtest::ReadOnlyFolder readOnly(locked);
+        RightClick(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+        ASSERT_TRUE(view->ContextPopup()->Choose(kExportStatisticsItem));
+    }
     stats->SetMessageSink(nullptr);
     EXPECT_EQ(tvtest::ReadFileBytes(s_dir->file("clients.txt")), kept);
-    EXPECT_EQ(said.messages, std::vector<std::string>{FileWriteFailedText(s_dir->file("clients.txt"), ENOSPC)});
+    EXPECT_FALSE(std::filesystem::exists(locked + "/clients.txt"));
+    EXPECT_EQ(said.messages, (std::vector<std::string>{
+                                 FileWriteFailedText(s_dir->file("clients.txt"), ENOSPC),
+                                 "Le fichier " + locked + "/clients.txt n'a pas pu \xEAtre \xE9" "crit : l'\xE9"
+                                 "criture n'est pas permise."}));
     stats->SetExportChooser({});
     EXPECT_NE(tvtest::ReadFileBytes(s_dir->file("clients.csv")).find(";3;75.00%;\r\n"), std::string::npos);
 

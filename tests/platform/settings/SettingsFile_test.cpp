@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -168,6 +172,64 @@ TEST_F(FileStoreTest, FailedSaveLeavesNoTemporaryFileAndTheOldFile)
     EXPECT_EQ(names, (std::vector<std::string>{"machine.reg", "user.reg"}));
     EXPECT_EQ(tvtest::ReadFileBytes(dir.file("machine.reg")), "[K]\n\"V\"=\"old\"\n");
     EXPECT_TRUE(fs::exists(dir.path() / "user.reg" / "inside"));
+}
+
+// A save killed between its write and its rename leaves its temporary file:
+// the next start removes it. A temporary file that a live writer holds (of
+// another running program on the same folder) is left alone, and so is one
+// created a moment ago, which a writer may not have locked yet.
+TEST_F(FileStoreTest, LeftoversOfAKilledSaveGoAtTheNextStart)
+{
+    tvtest::WriteFileBytes(dir.file("user.reg"), "[K]\n\"V\"=\"kept\"\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed between the write and the rename: nothing after this runs.
+        AtomicFile save(dir.path() / "user.reg");
+        save.Write("[K]\n\"V\"=\"new\"\n");
+        ::_exit(save.Failed() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto temporaries = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename() != "user.reg")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> killed = temporaries();
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(killed[0].rfind("user.reg.", 0), 0u);
+
+    AtomicFile live(dir.path() / "machine.reg");
+    ASSERT_TRUE(live.Write("[K]\n"));
+    const std::vector<std::string> withLive = temporaries();
+    ASSERT_EQ(withLive.size(), 2u);
+    const auto aMinuteAgo = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const std::string& name : withLive)
+        fs::last_write_time(dir.path() / name, aMinuteAgo);
+    tvtest::WriteFileBytes(dir.file("user.reg.Fresh1"), "a save just begun");
+    for (const char* other : {"user.reg.bak", "user.reg.Ab12C", "user.reg.Ab-12C", "notes.reg.Ab12Cd"}) {
+        tvtest::WriteFileBytes(dir.file(other), "not ours");
+        fs::last_write_time(dir.path() / other, aMinuteAgo);
+    }
+
+    FileSettingsStore store(dir.path());
+    EXPECT_EQ(store.GetValue(Root::CurrentUser, "K", "V"), Value::String("kept"));
+    std::vector<std::string> left = temporaries();
+    EXPECT_EQ(std::find(left.begin(), left.end(), killed[0]), left.end()) << "the killed save's file is gone";
+    std::vector<std::string> expected = {"notes.reg.Ab12Cd", "user.reg.Ab-12C", "user.reg.Ab12C", "user.reg.Fresh1",
+                                         "user.reg.bak"};
+    for (const std::string& name : withLive)
+        if (name != killed[0])
+            expected.push_back(name); // the live writer's
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(live.Commit()) << "the live writer's save still goes through";
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("machine.reg")), "[K]\n");
 }
 
 TEST_F(FileStoreTest, BatchWritesOnceAtTheEnd)

@@ -300,6 +300,25 @@ TEST_F(ViewPrintingTest, ExportWritesTheMapAsBmpAndJpeg)
     EXPECT_EQ(sink.said, (std::vector<std::string>{FileWriteFailedText(bmpPath, ENOSPC),
                                                    FileWriteFailedText(jpgPath, ENOSPC)}));
     sink.said.clear();
+
+    // In a folder the user may not write, each failure names the file and
+    // why, as on a full disk; the files there stay as they were.
+    const std::string locked = s_dir->file("lecture-seule");
+    std::filesystem::create_directories(locked);
+    tvtest::WriteFileBytes(locked + "/carte.bmp", oldBmp);
+    {
+        tvtest::ReadOnlyFolder readOnly(locked);
+        EXPECT_FALSE(view->ExportMapImageTo(locked + "/carte.bmp"));
+        EXPECT_FALSE(view->ExportMapImageTo(locked + "/carte.jpg"));
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(locked + "/carte.bmp"), oldBmp);
+    EXPECT_FALSE(std::filesystem::exists(locked + "/carte.jpg"));
+    EXPECT_EQ(sink.said,
+              (std::vector<std::string>{"Le fichier " + locked + "/carte.bmp n'a pas pu \xEAtre \xE9" "crit : l'\xE9"
+                                        "criture n'est pas permise.",
+                                        "Le fichier " + locked + "/carte.jpg n'a pas pu \xEAtre \xE9" "crit : l'\xE9"
+                                        "criture n'est pas permise."}));
+    sink.said.clear();
 }
 
 TEST_F(ViewPrintingTest, AChosenNameWithoutExtensionIsWrittenWithTheFilters)

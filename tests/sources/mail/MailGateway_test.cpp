@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -204,6 +206,42 @@ TEST_F(SmtpTest, SendDeliversTheMessageWithItsAttachment)
     EXPECT_EQ(root.parts[0].Decoded(), "Num\xC3\xA9ros :\r\n0380000001\r\n");
     EXPECT_EQ(root.parts[1].Decoded(), tvtest::ReadFileBytes(work.file("map.jpg")));
     EXPECT_NE(root.parts[1].Header("Content-Disposition").find("filename=\"Image.jpg\""), std::string::npos);
+}
+
+// Under a French desktop the Date header keeps the English names the mail
+// standard requires: the C library's own format in the C locale, around the
+// moment of the sending.
+TEST_F(SmtpTest, TheDateHeaderIsInEnglishUnderAFrenchLocale)
+{
+    tvtest::SmtpTestServer server("open");
+    ASSERT_TRUE(server.Running());
+    SetSmtp(server.Port(), "aucune", "");
+    const std::string before = setlocale(LC_TIME, nullptr);
+    ASSERT_NE(setlocale(LC_TIME, "fr_FR.UTF-8"), nullptr) << "the fr_FR.UTF-8 locale is missing (scripts/install-deps.sh)";
+    auto english = [](std::time_t t) {
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char text[64];
+        const std::string french = setlocale(LC_TIME, nullptr);
+        setlocale(LC_TIME, "C");
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+        setlocale(LC_TIME, french.c_str());
+        return std::string(text);
+    };
+    const std::time_t start = std::time(nullptr);
+    CMailGateway mail;
+    Prepare(mail);
+    const bool sent = mail.Send();
+    const std::time_t end = std::time(nullptr);
+    setlocale(LC_TIME, before.c_str());
+    ASSERT_TRUE(sent) << mail.GetFailure();
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 1u);
+    const std::string date = tvtest::ParseMime(received[0].message).Header("Date");
+    bool matched = false;
+    for (std::time_t t = start; t <= end; ++t)
+        matched = matched || date == english(t);
+    EXPECT_TRUE(matched) << date;
 }
 
 TEST_F(SmtpTest, SendLogsInWithThePasswordOfTheSecretStore)

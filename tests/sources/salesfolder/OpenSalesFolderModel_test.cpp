@@ -24,6 +24,12 @@ struct Tree {
         if (!file.empty())
             tvtest::WriteFileBytes((root.path() / name / file).string(), "x");
     }
+    // A folder of the six exchange tables (the model only looks for them).
+    void TablesIn(const std::string& name)
+    {
+        for (const char* table : {"classif.ech", "CLIENTS.ECH", "commer.ech", "ventes.ech", "codeact.ech", "actions.ech"})
+            Folder(name, table);
+    }
     void Machine(const char* key, const char* name, const std::string& value)
     {
         store->SetValue(tvsettings::Root::LocalMachine, key, name, tvsettings::Value::String(value));
@@ -98,13 +104,49 @@ TEST(OpenSalesFolderModel, BrowsingNamesTheCompanyAndStartsWhereItLastEnded)
     EXPECT_EQ(model.GetBrowseCaption(), "Rechercher un dossier Trevolunde");
     EXPECT_EQ(model.GetBrowseInstruction(), "Le r\xE9pertoire Trevolunde s\xE9lectionn\xE9 doit contenir les fichiers "
                                             "g\xE9n\xE9r\xE9s par les applications Brumoz.");
-    model.OnBrowseAccepted("/data/Omega/Trevolunde");
+    tree.TablesIn("Omega/Trevolunde");
+    ASSERT_TRUE(model.OnBrowseAccepted(tree.root.file("Omega/Trevolunde")));
     EXPECT_EQ(model.GetFolderName(), "Omega");
     EXPECT_TRUE(model.IsBrowsed());
-    EXPECT_EQ(model.GetPathToOpen(), "/data/Omega/Trevolunde/");
+    EXPECT_EQ(model.GetPathToOpen(), tree.root.file("Omega/Trevolunde/"));
     // The second browse starts in the folder the first chose.
     COpenSalesFolderModel again = tree.Model("/opt/prog");
-    EXPECT_EQ(again.GetBrowseStartFolder(), "/data/Omega/Trevolunde");
+    EXPECT_EQ(again.GetBrowseStartFolder(), tree.root.file("Omega/Trevolunde"));
+}
+
+// A browsed folder that holds no sales folder would only fail once the dialog
+// is gone: it is refused with the tables it lacks, the dialog's choice kept,
+// and the next browse starts there.
+TEST(OpenSalesFolderModel, ABrowsedFolderWithoutTheTablesIsRefused)
+{
+    Tree tree;
+    tree.Folder("Alpha", "a.egc");
+    tree.TablesIn("Alpha/Trevolunde");
+    tree.Folder("Vide");
+    tree.Folder("Partiel", "clients.ech");
+    tree.Folder("Partiel", "ventes.ech");
+    tree.Folder("Dossier/clients.ech"); // a folder in a table's place
+    tree.Machine("SOFTWARE\\Brumoz\\Common\\Settings", "FoldersBase", tree.root.str());
+    struct Case {
+        const char* chosen;
+        const char* missing;
+    } cases[] = {
+        {"Vide", "classif.ech, clients.ech, commer.ech, ventes.ech, codeact.ech, actions.ech"},
+        {"Partiel", "classif.ech, commer.ech, codeact.ech, actions.ech"},
+        {"Dossier", "classif.ech, clients.ech, commer.ech, ventes.ech, codeact.ech, actions.ech"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        COpenSalesFolderModel model = tree.Model();
+        ASSERT_TRUE(model.OnOK());
+        EXPECT_FALSE(model.OnBrowseAccepted(tree.root.file(c.chosen)));
+        EXPECT_EQ(model.GetRefusalMessage("/mes dossiers/x"),
+                  std::string("Le dossier /mes dossiers/x ne contient pas de gestion commerciale (fichiers "
+                              "d'\xE9" "changes manquants : ") + c.missing + ").");
+        EXPECT_FALSE(model.IsBrowsed());
+        EXPECT_EQ(model.GetPathToOpen(), tree.root.file("Alpha/Trevolunde")) << "the listed choice stays";
+        EXPECT_EQ(tree.Model().GetBrowseStartFolder(), tree.root.file(c.chosen));
+    }
 }
 
 TEST(OpenSalesFolderModel, WithoutThePartnersRootTheDemoFoldersAreListed)
@@ -129,9 +171,10 @@ TEST(OpenSalesFolderModel, WithoutThePartnersRootTheDemoFoldersAreListed)
 TEST(OpenSalesFolderModel, ABrowsedCompanyFolderOpensItsProductKeyFolder)
 {
     Tree tree;
-    tree.Folder("Omega/TREVOLUNDE", "clients.ech"); // made on Windows: any case
-    tree.Folder("Sigma", "clients.ech");           // the tables right in the chosen folder
-    tree.Folder("Tau/Trevolunde/Trevolunde");      // the product-key folder chosen itself
+    tree.TablesIn("Omega/TREVOLUNDE");        // made on Windows: any case
+    tree.TablesIn("Sigma");                   // the tables right in the chosen folder
+    tree.TablesIn("Tau/Trevolunde");          // the product-key folder chosen itself...
+    tree.Folder("Tau/Trevolunde/Trevolunde"); // ...even with one of that name inside
     struct Case {
         const char* chosen;
         const char* name;
@@ -144,7 +187,7 @@ TEST(OpenSalesFolderModel, ABrowsedCompanyFolderOpensItsProductKeyFolder)
     };
     for (const Case& c : cases) {
         COpenSalesFolderModel model = tree.Model();
-        model.OnBrowseAccepted(tree.root.file(c.chosen));
+        ASSERT_TRUE(model.OnBrowseAccepted(tree.root.file(c.chosen))) << c.chosen;
         EXPECT_EQ(model.GetFolderName(), c.name) << c.chosen;
         EXPECT_EQ(model.GetPathToOpen(), tree.root.file(c.opened)) << c.chosen;
     }

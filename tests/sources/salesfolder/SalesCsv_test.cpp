@@ -365,7 +365,8 @@ TEST(SalesCsv, FormattedAmountsAndTheMessagesForBadOnes)
               (Messages{"Fichier Vente.csv (ligne 3, colonne C): le montant est dans un format non reconnu "
                         "(exemple : 1 234,50).",
                         "Fichier Vente.csv (ligne 3, colonne D): le taux de change est dans un format non reconnu "
-                        "(exemple : 1,0850)."}));
+                        "(exemple : 1,0850).\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette ligne : la vente "
+                        "suivante n'a pas \xE9t\xE9 lue."}));
     ASSERT_EQ(bad.folder.GetSaleCount(), 1) << "the lines before the error only";
     EXPECT_FLOAT_EQ(bad.folder.Sales()[0].amount, 12.f);
 }
@@ -383,11 +384,50 @@ TEST(SalesCsv, SaleErrorsKeepOnlyTheSoundLinesBefore)
               (Messages{prefix + "A): la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre "
                                  "1971 et 2038 sont prises en compte.",
                         prefix + "C): le code client utilis\xE9 pour cette vente n'existe pas dans le fichier "
-                                 "Client.csv."}));
+                                 "Client.csv.\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette ligne : la vente "
+                                 "suivante n'a pas \xE9t\xE9 lue."}));
     // Two rows, sorted: no zero row of 1970 and nothing after the error.
     ASSERT_EQ(set.folder.GetSaleCount(), 2);
     EXPECT_EQ(set.folder.Sales()[0].date, salestest::Noon(2009, 1, 1));
     EXPECT_EQ(set.folder.Sales()[1].date, salestest::Noon(2009, 1, 3));
+}
+
+// Reading stops at a bad line: its last message says how many records of
+// the lines after it were left unread, so that a short table is never taken
+// for the whole one.
+TEST(SalesCsv, TheLineWhereReadingStoppedSaysWhatWasLeftUnread)
+{
+    const std::string stopped = "\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette ligne : ";
+    const std::string amount = "le montant est dans un format non reconnu (exemple : 1 234,50).";
+    struct Case {
+        const char* name;
+        int lines;   // sale lines, all sound but one
+        int badLine; // its line number in the file
+        std::string message;
+        int kept;
+    } cases[] = {
+        {"second line of 100", 100, 2, "Fichier Vente.csv (ligne 2, colonne B): " + amount + stopped +
+                                           "les 99 ventes suivantes n'ont pas \xE9t\xE9 lues.", 0},
+        {"one line after", 5, 5, "Fichier Vente.csv (ligne 5, colonne B): " + amount + stopped +
+                                     "la vente suivante n'a pas \xE9t\xE9 lue.", 3},
+        {"last line", 5, 6, "Fichier Vente.csv (ligne 6, colonne B): " + amount, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string sales = "DATE;MONTANT;CODECLIENT\r\n";
+        for (int line = 2; line < c.lines + 2; ++line)
+            sales += "01/01/2009;" + std::string(line == c.badLine ? "12abc" : "12") + ";A1\r\n";
+        CsvSet set(kClients, sales);
+        EXPECT_TRUE(set.opened);
+        EXPECT_EQ(set.said(), Messages{c.message});
+        EXPECT_EQ(set.folder.GetSaleCount(), c.kept);
+    }
+    CsvSet actions(kClients, "", "DATE;CODECLIENT;CODEACTION\r\n1/1/2009;ZZ;Appel\r\n1/1/2009;A1;Appel\r\n"
+                                 "1/1/2009;A1;Appel\r\n");
+    EXPECT_EQ(actions.said(), Messages{"Fichier Action.csv (ligne 2, colonne B): le code client utilis\xE9 pour cette "
+                                       "action n'existe pas dans le fichier Client.csv." + stopped +
+                                       "les 2 actions suivantes n'ont pas \xE9t\xE9 lues."});
+    EXPECT_EQ(actions.folder.GetActionCount(), 0);
 }
 
 TEST(SalesCsv, ActionsAndTheirErrors)
@@ -402,7 +442,8 @@ TEST(SalesCsv, ActionsAndTheirErrors)
     CsvSet bad(kClients, "", "CODEACTION;CODECLIENT;DATE\r\nAppel;;2/2/2009\r\nAppel;A1;3/2/2009\r\n");
     EXPECT_TRUE(bad.opened);
     EXPECT_EQ(bad.said(),
-              Messages{"Fichier Action.csv (ligne 2, colonne B): le code client n'est pas renseign\xE9."});
+              Messages{"Fichier Action.csv (ligne 2, colonne B): le code client n'est pas renseign\xE9.\nLa lecture "
+                       "s'est arr\xEAt\xE9" "e \xE0 cette ligne : l'action suivante n'a pas \xE9t\xE9 lue."});
     EXPECT_EQ(bad.folder.GetActionCount(), 0);
 
     CsvSet missing(kClients, "", "DATE;CODECLIENT\r\n1/1/2009;A1\r\n");

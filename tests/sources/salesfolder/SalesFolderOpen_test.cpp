@@ -326,6 +326,49 @@ TEST(SalesFolderOpen, MissingOrDamagedTableFailsTheWholeOpen)
     }
 }
 
+// A table cut inside a record (a copy that stopped) opens with its whole
+// records, and the user is told which table and how many were read.
+TEST(SalesFolderOpen, ATableCutShortSaysWhatWasRead)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::size_t size; // the file cut to this many bytes; 0: left whole
+        const char* message; // null: nothing said
+        int clients, sales, salesReps;
+    } cases[] = {
+        {"clients cut after the first", "clients.ech", 1000,
+         "Le fichier clients.ech est incomplet : il s'arr\xEAte au milieu d'une fiche. Seules les fiches "
+         "compl\xE8tes ont \xE9t\xE9 lues : 1 client.",
+         1, 3, 2},
+        {"sales cut in the third", "ventes.ech", 8 + 2 * 48 + 20,
+         "Le fichier ventes.ech est incomplet : il s'arr\xEAte au milieu d'une fiche. Seules les fiches "
+         "compl\xE8tes ont \xE9t\xE9 lues : 2 ventes.",
+         7, 2, 2},
+        {"salespeople cut in the first", "commer.ech", 8 + 100,
+         "Le fichier commer.ech est incomplet : il s'arr\xEAte au milieu d'une fiche. Seules les fiches "
+         "compl\xE8tes ont \xE9t\xE9 lues : 0 commercial.",
+         7, 3, 0},
+        {"whole", "clients.ech", 0, nullptr, 7, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartnerTree tree;
+        const std::string path = tree.AddCompany("Coupe", 4);
+        if (c.size)
+            std::filesystem::resize_file(path + "/" + c.file, c.size);
+        Services services;
+        CSalesFolder folder(services.Get());
+        bool aborted = false;
+        ASSERT_TRUE(folder.Open(path.c_str(), "Coupe", aborted));
+        EXPECT_EQ(services.ui.sink.messages,
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(folder.GetClientCount(), c.clients);
+        EXPECT_EQ(folder.GetSaleCount(), c.sales);
+        EXPECT_EQ(folder.GetSalesRepCount(), c.salesReps);
+    }
+}
+
 TEST(SalesFolderQueries, OutOfRangeRowsAndUnknownCodes)
 {
     CSalesFolder empty;

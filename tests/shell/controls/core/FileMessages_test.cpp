@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/settings/AtomicFile.h"
+
 namespace {
 
 TEST(FileMessages, NamesTheFileAndTheReason)
@@ -27,6 +29,30 @@ TEST(FileMessages, NamesTheFileAndTheReason)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileWriteFailedText(c.path, c.error), c.text) << c.name;
+}
+
+// An export keeps its own short text for a file that cannot be created,
+// unless the reason is one the user can act on.
+TEST(FileMessages, ExportsNameTheFileWhenTheUserCanActOnTheReason)
+{
+    using Stage = tvsettings::WriteFailure::Stage;
+    const std::string named = "Le fichier /d/s.txt n'a pas pu \xEAtre \xE9" "crit";
+    const struct {
+        const char* name;
+        Stage stage;
+        int error;
+        std::string text;
+    } cases[] = {
+        {"folder without the right to write", Stage::Open, EACCES, named + " : l'\xE9" "criture n'est pas permise."},
+        {"read-only file system", Stage::Open, EROFS, named + " : l'\xE9" "criture n'est pas permise."},
+        {"no room to create it", Stage::Open, ENOSPC, named + " : le disque est plein."},
+        {"missing folder", Stage::Open, ENOENT, "Echec ouverture fichier."},
+        {"a folder in the file's place", Stage::Open, EISDIR, "Echec ouverture fichier."},
+        {"full disk while writing", Stage::Write, ENOSPC, named + " : le disque est plein."},
+        {"an I/O error while writing", Stage::Write, EIO, named + "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportFailedText("/d/s.txt", {c.stage, c.error}, "Echec ouverture fichier."), c.text) << c.name;
 }
 
 } // namespace

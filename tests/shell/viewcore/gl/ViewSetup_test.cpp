@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "mapengine/engine/MapEngine.h"
@@ -13,6 +15,7 @@
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/settings/MapSettings.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewTestMap.h"
 
@@ -100,6 +103,54 @@ TEST_F(ViewSetupTest, AStoredFormatTheFolderLacksFallsBackToTheFirstSheet)
     ASSERT_EQ(engine.FindFormat(3), nullptr);
     EXPECT_EQ(engine.GetFormatId(), 0);
     EXPECT_EQ(settings.m_currentFormat, 0);
+}
+
+// A damaged first sheet yields no format: the next sheet is drawn in its
+// place, and the one message names the file and why.
+TEST_F(ViewSetupTest, ADamagedSheetIsNamedAndTheNextSheetDrawsTheMap)
+{
+    const std::string first = dir.file("Format/1essai.txt"), second = dir.file("Format/2autre.txt");
+    tvtest::WriteFileBytes(second, tvtest::ReadFileBytes(first));
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        FormatLoadProblem problem;
+        const char* reason;
+    } cases[] = {
+        {"random bytes", [&] { tvtest::WriteFileBytes(first, std::string("\x89\x07\xF3z\0\x1B[FORMAT", 13)); },
+         FormatLoadProblem::NotAStyleSheet, "ce n'est pas une feuille de style de carte"},
+        {"empty", [&] { tvtest::WriteFileBytes(first, ""); }, FormatLoadProblem::Empty, "le fichier est vide"},
+        {"named pipe", [&] { tvtest::MakeFifo(first); }, FormatLoadProblem::NotAFile,
+         "ce n'est pas un fichier ordinaire"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(first);
+        c.damage();
+        CMapEngine fresh;
+        CMapSettings loaded;
+        loaded.Load("Dravelin", "Trevolunde", "5.0");
+        std::vector<UnloadedFormat> unloaded;
+        ASSERT_TRUE(tvtest::ReturnsWithoutWriter(first, [&] { unloaded = LoadViewEngine(fresh, loaded); }));
+        ASSERT_EQ(unloaded.size(), 1u);
+        EXPECT_EQ(unloaded[0].path, first);
+        EXPECT_EQ(unloaded[0].problem, c.problem);
+        EXPECT_EQ(fresh.FindFormat(0), nullptr);
+        ASSERT_NE(fresh.FindFormat(1), nullptr);
+        EXPECT_EQ(fresh.GetFormatId(), 1);
+        EXPECT_EQ(loaded.m_currentFormat, 1);
+        EXPECT_EQ(UnloadedFormatsMessage(unloaded, true),
+                  "Le format de carte suivant n'a pas pu \xEAtre lu :\n" + first + " : " + c.reason +
+                      ".\nLes autres formats restent propos\xE9s.");
+    }
+    std::filesystem::remove(first);
+    tvtest::WriteFileBytes(second, "");
+    EXPECT_EQ(UnloadedFormatsMessage({{first, FormatLoadProblem::Unreadable}, {second, FormatLoadProblem::Empty}},
+                                     false),
+              "Les formats de carte suivants n'ont pas pu \xEAtre lus :\n" + first +
+                  " : le fichier est introuvable ou illisible.\n" + second +
+                  " : le fichier est vide.\nAucun format ne permet de dessiner la carte.");
+    EXPECT_EQ(UnloadedFormatsMessage({}, true), "");
 }
 
 TEST_F(ViewSetupTest, SavingCopiesTheEngineViewAndTheCountryFlags)
