@@ -5,21 +5,49 @@
 
 #include <cerrno>
 
-std::string FileWriteFailedText(const std::string& path, int error)
+namespace {
+
+// The reasons a user can act on; empty for the others.
+std::string Reason(int error, bool writing)
 {
-    std::string text = "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre \xE9" "crit";
     switch (error) {
     case ENOSPC:
-    case EDQUOT: text += " : le disque est plein"; break;
+    case EDQUOT: return "le disque est plein";
     case EACCES:
     case EPERM:
-    case EROFS: text += " : l'\xE9" "criture n'est pas permise"; break;
-    default: break;
+    case EROFS: return writing ? "l'\xE9" "criture n'est pas permise" : "la lecture n'est pas permise";
+    case ENOENT: return writing ? "son dossier n'existe pas" : "il n'existe pas";
+    case EISDIR: return "c'est un dossier";
+    // The file readers and writers refuse a pipe or a device with EINVAL.
+    case EINVAL: return "ce n'est pas un fichier ordinaire";
+    default: return {};
     }
-    return text + ".";
+}
+
+std::string FailedText(const std::string& path, const char* what, const std::string& reason)
+{
+    std::string text = "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre " + what;
+    return text + (reason.empty() ? "." : " : " + reason + ".");
+}
+
+} // namespace
+
+std::string FileWriteFailedText(const std::string& path, int error)
+{
+    return FailedText(path, "\xE9" "crit", Reason(error, true));
 }
 
 std::string FileWriteFailedText(const std::string& path, const tvsettings::WriteFailure& failure)
 {
     return FileWriteFailedText(path, failure.error);
+}
+
+std::string FileReadFailedText(const std::string& path, int error)
+{
+    return FailedText(path, "lu", Reason(error, false));
+}
+
+std::string FileReadFailedText(const std::string& path, const std::string& reason)
+{
+    return FailedText(path, "lu", reason);
 }
