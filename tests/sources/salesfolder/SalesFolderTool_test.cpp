@@ -28,13 +28,21 @@ int RunTool(const std::vector<std::string>& args, std::string* output = nullptr)
     return rc;
 }
 
-TEST(SalesFolderTool, CsvSetThroughEveryTableVersionAndBack)
+// The fixture's folder with a country for every client, as the CSV reader
+// requires.
+SalesFolderData FolderDataWithCountries()
 {
-    tvtest::TempDir work;
     SalesFolderData data = salestest::MakeFolderData();
     for (SalesClientRecord& c : data.clients)
         if (!c.country[0])
             SetSlotText(c.country, "FRANCE", 6);
+    return data;
+}
+
+TEST(SalesFolderTool, CsvSetThroughEveryTableVersionAndBack)
+{
+    tvtest::TempDir work;
+    SalesFolderData data = FolderDataWithCountries();
     ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), data));
     const std::string original = tvtest::ReadFileBytes(work.file("set/Vente.csv"));
     for (int version = 1; version <= 4; ++version) {
@@ -117,10 +125,7 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
 TEST(SalesFolderTool, ASetThatCannotBeWrittenLeavesTheOldFilesAndSaysWhy)
 {
     tvtest::TempDir work;
-    SalesFolderData data = salestest::MakeFolderData();
-    for (SalesClientRecord& c : data.clients)
-        if (!c.country[0])
-            SetSlotText(c.country, "FRANCE", 6);
+    SalesFolderData data = FolderDataWithCountries();
     for (int i = 0; i < 200; ++i)
         data.sales.push_back(data.sales[0]);
     ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), data));
