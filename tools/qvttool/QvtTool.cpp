@@ -84,16 +84,18 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     std::vector<ContactBaseRecord> records;
     StreamSink sink(err);
-    if (bytes.empty() || !ImportContactCsv(bytes, records, &sink, ContactCsvColumnsWithExportHeaders())) {
+    // "La base ... n'a pas été écrite : le fichier ..." and why.
+    auto notWritten = [&](const char* why) {
         Say(err, "La base " + tvc::Utf8ToCp1252(target) + " n'a pas \xE9t\xE9 \xE9" "crite : le fichier " +
-                     tvc::Utf8ToCp1252(in) + (bytes.empty() ? " est vide." : " n'a pas les colonnes d'une liste de contacts."));
+                     tvc::Utf8ToCp1252(in) + why);
         return 1;
-    }
-    if (records.empty()) {
-        Say(err, "La base " + tvc::Utf8ToCp1252(target) + " n'a pas \xE9t\xE9 \xE9" "crite : le fichier " +
-                     tvc::Utf8ToCp1252(in) + " ne contient aucune fiche (une base .qvt en compte au moins une).");
-        return 1;
-    }
+    };
+    if (bytes.empty())
+        return notWritten(" est vide.");
+    if (!ImportContactCsv(bytes, records, &sink, ContactCsvColumnsWithExportHeaders()))
+        return notWritten(" n'a pas les colonnes d'une liste de contacts.");
+    if (records.empty())
+        return notWritten(" ne contient aucune fiche (une base .qvt en compte au moins une).");
     tvsettings::WriteFailure failure;
     if (!tvsettings::WriteFileAtomically(target, EncodeQvt(header, records), tvsettings::FileAccess::Shared,
                                          &failure)) {
@@ -112,7 +114,8 @@ std::string QvtReadFailedText(const std::string& path)
         return FileReadFailedText(path, errno);
     uint8_t head[kQvtHeaderSize] = {};
     struct stat info {};
-    const bool whole = ::fstat(fd, &info) == 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    const bool whole =
+        ::fstat(fd, &info) == 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
     const int error = errno;
     ::close(fd);
     QvtHeader header;
