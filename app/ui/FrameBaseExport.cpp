@@ -5,12 +5,16 @@
 
 #include "editions/EditionSettings.h"
 #include "editions/directory/BaseCsvExport.h"
+#include "mapengine/foundation/FileList.h"
 #include "platform/settings/AtomicFile.h"
 #include "shell/controls/core/FileMessages.h"
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/TibravelApp.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/framecore/DocumentTitle.h"
+#include "shell/viewcore/MapImageExport.h"
 #include "sources/contactbase/ContactBase.h"
 
 namespace {
@@ -29,10 +33,16 @@ bool AskPath(wxWindow* parent, const char* title, const char* filter, long style
 
 bool CMainFrame::ChooseCsvExportFile(std::string& path)
 {
-    if (m_csvExportChooser)
-        return m_csvExportChooser(path);
-    return AskPath(this, "Fichiers csv Excel", "Base Excel/csv separeur point-virgule (*.csv)|*.csv||",
-                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path);
+    static const char* const kFilter = "Base Excel/csv separeur point-virgule (*.csv)|*.csv||";
+    std::string chosen;
+    if (!(m_csvExportChooser ? m_csvExportChooser(chosen)
+                             : AskPath(this, "Fichiers csv Excel", kFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosen)))
+        return false;
+    // A name typed without extension takes ".csv"; the dialog asked about
+    // the name as typed, so a file of the completed name is asked about here.
+    path = WithFilterExtension(chosen, kFilter, 0);
+    const std::string shown = tvc::FromWx(wxString(path.c_str(), *wxConvFileName));
+    return MayWriteCompletedName(chosen, path, shown, TheApp().MessageSink());
 }
 
 void CMainFrame::ReportExportFailure(const std::string& path, int error)

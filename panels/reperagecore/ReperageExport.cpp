@@ -1,7 +1,8 @@
 #include "panels/reperagecore/ReperageExport.h"
+#include "mapengine/foundation/CsvCells.h"
+#include "mapengine/foundation/FileList.h"
 #include "mapengine/stats/NumberText.h"
 #include "panels/reperage/ReperageResultSet.h"
-#include "panels/statistics/CsvField.h"
 #include "platform/messages/MessageSink.h"
 #include "platform/settings/AtomicFile.h"
 #include "shell/controls/core/FileMessages.h"
@@ -13,6 +14,12 @@ const char* const kReperageExportFilter =
 const char* const kReperageExportTitle =
     "Sortie fichier texte / csv (s\xE9parateur point-virgule) (*.csv, *.txt)";
 
+std::string ReperageExportPath(const std::string& chosen, int filterIndex)
+{
+    // An entry the filter does not have is taken as its first, the csv one.
+    return WithFilterExtension(chosen, kReperageExportFilter, filterIndex == 1 ? 1 : 0);
+}
+
 namespace {
 
 class ExportLine {
@@ -21,7 +28,7 @@ public:
     ~ExportLine() { m_out += "\r\n"; }
     ExportLine& Text(const std::string& text)
     {
-        m_out += CsvField(text);
+        m_out += CsvTextCell(text);
         m_out += ';';
         return *this;
     }
@@ -75,7 +82,7 @@ std::string ReperageExportHeader(int source, const CSalesFolder* folder)
     case kReperageClients: {
         std::string header = "KM;CODECLIENT;NOMCLIENT;TYPECLIENT;STAT;TELEPHONE;MOBILE;MESSAGERIE;ADRESSE;CP;VILLE;PAYS;";
         for (int j = 0; folder && j < folder->GetExtraColumnCount(); ++j)
-            header += CsvField(folder->GetExtraColumnName(j)) + ";";
+            header += CsvTextCell(folder->GetExtraColumnName(j)) + ";";
         return header;
     }
     case kReperageContacts: return "KM;NOM;SOCIETE;TELEPHONE;FAX;MOBILE;MESSAGERIE;ADRESSE;CP;VILLE;PAYS;";

@@ -1,9 +1,9 @@
 #include "panels/statistics/StatisticsExport.h"
-#include "panels/statistics/CsvField.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "mapengine/foundation/CsvCells.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/stats/AreaStatistics.h"
@@ -137,7 +137,7 @@ const std::string kHyphens = std::string(25, '-') + "\n";
 
 void CsvLine(ExportText& out, const Section& s)
 {
-    out.Field(CsvField(s.name));
+    out.Field(CsvTextCell(s.name));
     if (s.withShare)
         out << ";" + FixedText(s.total, 0) + ";" + FixedText(s.share, 2) + "%;\n";
     else
@@ -272,9 +272,9 @@ void WriteText(ExportText& out, const CAreaStatistics& stats, int level, bool by
 void WriteCsv(ExportText& out, const CAreaStatistics& stats, int level, bool byName, IAreaNamer& namer)
 {
     const bool share = stats.grandTotal != 0;
-    out.Field(CsvField(std::string(stats.title) + " " + stats.subtitle));
+    out.Field(CsvTextCell(std::string(stats.title) + " " + stats.subtitle));
     out << std::string("; ") + kUnitWord + ";";
-    out.Field(CsvField(stats.unit));
+    out.Field(CsvTextCell(stats.unit));
     out << ";\n";
     ForEachCountryRows(stats, level, byName, namer, [&](const AreaStatAccumulator& a, const auto& rows) {
         if (rows.empty())

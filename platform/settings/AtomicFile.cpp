@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <memory>
 #include <random>
 #include <ctime>
 #include <sys/file.h>
@@ -303,6 +304,32 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& target)
 bool WriteUserFile(const fs::path& path, const std::string& bytes, WriteFailure* failure)
 {
     return WriteWhole(path, bytes, FileAccess::Shared, failure);
+}
+
+bool WriteFilesAtomically(const std::vector<FileToWrite>& files, FileAccess access, WriteFailure* failure,
+                          fs::path* failedFile)
+{
+    std::vector<std::unique_ptr<AtomicFile>> written;
+    auto failed = [&](const AtomicFile& file, const fs::path& path) {
+        if (failure)
+            *failure = file.Failure();
+        if (failedFile)
+            *failedFile = path;
+        return false;
+    };
+    for (const FileToWrite& f : files) {
+        std::error_code ec;
+        if (!f.path.parent_path().empty())
+            fs::create_directories(f.path.parent_path(), ec);
+        auto file = std::make_unique<AtomicFile>(f.path, access);
+        if (!file->Write(f.bytes) || !file->Finish())
+            return failed(*file, f.path); // the temporary files go with `written`
+        written.push_back(std::move(file));
+    }
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (!written[i]->Commit())
+            return failed(*written[i], files[i].path);
+    return true;
 }
 
 } // namespace tvsettings

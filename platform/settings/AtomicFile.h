@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tvsettings {
 
@@ -75,6 +76,17 @@ bool WriteUserFile(const std::filesystem::path& path, const std::string& bytes, 
 // writer's naming that no live writer holds locked and that are a few
 // seconds old. Returns how many were removed.
 std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& target);
+
+// Files written as one set (the tables of a folder): each to its temporary
+// file, and all renamed into place only once every one is written and
+// synced, so that a full disk leaves every old file of the set as it was.
+// Missing folders are made. On failure *failedFile names the file.
+struct FileToWrite {
+    std::filesystem::path path;
+    std::string bytes;
+};
+bool WriteFilesAtomically(const std::vector<FileToWrite>& files, FileAccess access, WriteFailure* failure = nullptr,
+                          std::filesystem::path* failedFile = nullptr);
 
 // A file system with little room, for tests of what a full disk does: from
 // now on the files written here take at most `bytes` more in all, and a write

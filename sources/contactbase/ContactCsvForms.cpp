@@ -1,7 +1,7 @@
 #include "sources/contactbase/ContactCsvForms.h"
 
+#include "mapengine/foundation/CsvCells.h"
 #include "sources/contactbase/ContactBaseRecord.h"
-#include "sources/contactbase/CsvRows.h"
 
 namespace {
 
@@ -29,26 +29,35 @@ ColumnForm FormOf(int field)
 
 } // namespace
 
-bool StartsAsFormula(std::string_view text)
+namespace {
+
+// The text with the column's marks: "_" (which a spreadsheet never takes for
+// a formula) or the formula guard, and the date's blank.
+std::string MarkedText(int field, std::string_view text)
 {
-    const std::size_t start = text.find_first_not_of('\'');
-    // A leading tab makes a formula of what follows in some spreadsheets too.
-    return start != std::string_view::npos && std::string_view("=+-@\t").find(text[start]) != std::string_view::npos;
+    const ColumnForm form = FormOf(field);
+    std::string out = form.underscore ? "_" + std::string(text) : GuardFormula(text);
+    if (form.trailingBlank)
+        out += ' ';
+    return out;
 }
+
+} // namespace
 
 std::string ExportCsvField(int field, std::string_view text)
 {
-    const ColumnForm form = FormOf(field);
-    std::string out;
-    if (form.underscore)
-        out += '_';
-    else if (StartsAsFormula(text))
-        out += '\''; // also before a "'" of the text's own, so reading back drops only this one
-    for (char c : text)
-        out += c == ';' || c == '\r' || c == '\n' ? ' ' : c;
-    if (form.trailingBlank)
-        out += ' ';
+    std::string plain(text);
+    for (char& c : plain)
+        if (c == ';' || c == '\r' || c == '\n')
+            c = ' ';
+    const std::string out = MarkedText(field, plain);
     return !out.empty() && out[0] == '"' ? QuoteCsvText(out) : out;
+}
+
+std::string QuotedExportCsvField(int field, std::string_view text)
+{
+    const std::string out = MarkedText(field, text);
+    return out.find_first_of(";\"\r\n") == std::string::npos ? out : QuoteCsvText(out);
 }
 
 std::string ReadExportCsvField(int field, std::string_view value)
@@ -56,8 +65,8 @@ std::string ReadExportCsvField(int field, std::string_view value)
     const ColumnForm form = FormOf(field);
     if (form.underscore && !value.empty() && value.front() == '_')
         value.remove_prefix(1);
-    else if (!form.underscore && !value.empty() && value.front() == '\'' && StartsAsFormula(value))
-        value.remove_prefix(1);
+    else
+        value = WithoutFormulaGuard(value);
     if (form.trailingBlank && !value.empty() && value.back() == ' ')
         value.remove_suffix(1);
     return std::string(value);

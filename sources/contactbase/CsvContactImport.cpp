@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "mapengine/foundation/CsvCells.h"
 #include "mapengine/foundation/LargePages.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
@@ -88,11 +89,45 @@ std::string TooManyLinesMessage(std::size_t maxRecords)
            " premi\xE8res sont import\xE9" "es.";
 }
 
-std::string OverlongMessage(int line)
+std::string OverlongMessage(std::size_t line)
 {
     return "La ligne " + std::to_string(line) +
            " du fichier compte 1200 caract\xE8res ou plus : l'importation s'arr\xEAte \xE0 la ligne "
            "pr\xE9" "c\xE9" "dente.";
+}
+
+// "Guillemet non fermé : 3 lignes du fichier mises de côté (lignes 2, 7 et 12)."
+std::string SetAsideMessage(const CCsvRowScanner& scanner)
+{
+    const std::size_t count = scanner.SetAsideCount();
+    const std::vector<std::size_t>& lines = scanner.SetAsideLines();
+    std::string n;
+    FormatThousands(static_cast<float>(count), n);
+    std::string text = "Guillemet non ferm\xE9 : " + n + (count == 1 ? " ligne du fichier mise" : " lignes du fichier mises") +
+                       " de c\xF4t\xE9 (ligne" + (count == 1 ? " " : "s ");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == lines.size() && count == lines.size() ? " et " : ", ";
+        text += std::to_string(lines[i]);
+    }
+    return text + (count > lines.size() ? "...)." : ").");
+}
+
+// What the reading of the rows left out, in one message: lines set aside,
+// the row that stopped the import, the lines beyond the limit.
+std::string RowNotes(const CCsvRowScanner& scanner, bool tooMany, std::size_t maxRecords)
+{
+    std::vector<std::string> notes;
+    if (scanner.SetAsideCount())
+        notes.push_back(SetAsideMessage(scanner));
+    if (scanner.OverlongLine())
+        notes.push_back(OverlongMessage(scanner.OverlongLine()));
+    if (tooMany)
+        notes.push_back(TooManyLinesMessage(maxRecords));
+    std::string text;
+    for (const std::string& note : notes)
+        text += (text.empty() ? "" : "\n") + note;
+    return text;
 }
 
 } // namespace
@@ -164,8 +199,9 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
         return false;
     }
     std::vector<ContactBaseRecord> read;
-    // A row per line at most: the records are made in place, never moved.
-    read.reserve(std::min<std::size_t>(maxRecords, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1));
+    // A row per filled line at most: the records are made in place, never
+    // moved, and a file of blank lines asks for nothing.
+    read.reserve(std::min(maxRecords, CountFilledLines(text)));
     // Huge pages where the system gives them: a page fault for every four
     // records otherwise takes most of an import's time.
     largepages::Advise(read.data(), read.capacity() * sizeof(ContactBaseRecord));
@@ -185,14 +221,13 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
                 const std::string text = ReadExportCsvField(f, value);
                 SetContactField(record, f, text.data(), text.size());
             } else {
-                SetContactField(record, f, value.data(), value.size());
+                const std::string_view plain = WithoutFormulaGuard(value);
+                SetContactField(record, f, plain.data(), plain.size());
             }
         }
     }
-    if (scanner.OverlongLine())
-        Say(sink, OverlongMessage(scanner.OverlongLine()));
-    if (tooMany)
-        Say(sink, TooManyLinesMessage(maxRecords));
+    if (const std::string notes = RowNotes(scanner, tooMany, maxRecords); !notes.empty())
+        Say(sink, notes);
     records = std::move(read);
     return true;
 }

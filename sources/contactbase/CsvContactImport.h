@@ -3,9 +3,11 @@
 // list of names, compared without the blanks around them and without regard
 // to the case of ASCII letters), then one record per line. A column titled
 // as the contact base's CSV export titles it is read in that export's form
-// (ContactCsvForms.h), so that an exported base comes back whole. The name, street line, post code and town columns are
-// required. Lines are read by CCsvRowScanner (encodings, quotes, the
-// 1200-character limit).
+// (ContactCsvForms.h), so that an exported base comes back whole; in the other
+// columns only the formula guard of the files written for spreadsheets
+// (CsvCells.h) is dropped. The name, street line, post code and town columns
+// are required. Rows are read by CCsvRowScanner (encodings, quotes, blank
+// rows, unclosed quotes, the 1200-character limit).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +29,13 @@ const std::vector<CsvColumnSpec>& ContactCsvColumns();
 const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders();
 
 // Imports a file's bytes. True when the header names the four required
-// columns (also when no data line follows); records then holds one record
-// per data line, else it is empty. At most maxRecords data lines are taken:
-// each line, even an empty one, becomes a 984-byte record, and a file of
-// line feeds would otherwise ask for a thousand times its size in memory.
-// Missing columns (in one message), a line that reaches the length limit
-// and a file with more lines are reported through sink (which may be null);
-// the rows are not read when columns are missing.
+// columns (also when no data row follows); records then holds one record
+// per data row, else it is empty. At most maxRecords rows are taken (each a
+// 984-byte record in memory). Missing columns are told in one message and
+// the rows are then not read; what the reading of the rows left out (lines
+// set aside for an unclosed quote, a line that reaches the length limit,
+// rows beyond maxRecords) is told in one message. Messages go through sink
+// (which may be null).
 constexpr std::size_t kCsvMaxRecords = 1000000;
 
 bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,

@@ -58,17 +58,6 @@ std::string CsvTextToCp1252(std::string_view bytes)
     return std::string(bytes);
 }
 
-std::string QuoteCsvText(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 namespace {
 
 // The bytes that end a run of plain characters: outside quotes the field,
@@ -86,12 +75,48 @@ struct RunEnds {
 };
 const RunEnds kRunEnds;
 
+bool EndsField(char c)
+{
+    return c == ';' || c == '\r' || c == '\n';
+}
+
+bool IsBlankField(const std::string& field)
+{
+    return field.find_first_not_of(" \t") == std::string::npos;
+}
+
 } // namespace
+
+bool CCsvRowScanner::Next(std::vector<std::string>& fields)
+{
+    for (;;) {
+        switch (ReadRow(fields)) {
+        case RowEnd::Row:
+            for (const std::string& field : fields)
+                if (!IsBlankField(field))
+                    return true;
+            break; // a blank row: no row at all
+        case RowEnd::UnclosedQuote: break;
+        case RowEnd::End:
+        case RowEnd::Overlong: fields.clear(); return false;
+        }
+    }
+}
+
+void CCsvRowScanner::SetAside(std::size_t rowStart, std::size_t startLine)
+{
+    const std::size_t lineEnd = m_text.find('\n', rowStart);
+    m_pos = lineEnd == std::string_view::npos ? m_text.size() : lineEnd + 1;
+    m_line = startLine + 1;
+    if (m_setAsideLines.size() < kNamedSetAsideLines)
+        m_setAsideLines.push_back(startLine);
+    ++m_setAsideCount;
+}
 
 // Runs of plain characters are copied whole; the marks are taken one at a
 // time. The fields' strings are kept from row to row, so that a row of
 // fields as long as the one before allocates nothing.
-bool CCsvRowScanner::Next(std::vector<std::string>& fields)
+CCsvRowScanner::RowEnd CCsvRowScanner::ReadRow(std::vector<std::string>& fields)
 {
     std::size_t used = 0;
     auto nextField = [&]() -> std::string& {
@@ -101,14 +126,23 @@ bool CCsvRowScanner::Next(std::vector<std::string>& fields)
             fields[used].clear();
         return fields[used++];
     };
-    if (m_overlongLine || m_pos >= m_text.size()) {
-        fields.clear();
-        return false;
-    }
-    const int startLine = m_line;
+    if (m_overlongLine || m_pos >= m_text.size())
+        return RowEnd::End;
+    const std::size_t rowStart = m_pos, startLine = m_line;
     std::string* field = &nextField();
     bool quoted = false;
-    int characters = 0;
+    bool quoteCrossedLine = false; // the open quote has run past a line feed
+    // The limit reached: inside a quote that ran on from an earlier line, the
+    // quote is the fault, not the line.
+    auto limitReached = [&] {
+        if (quoted && quoteCrossedLine) {
+            SetAside(rowStart, startLine);
+            return RowEnd::UnclosedQuote;
+        }
+        m_overlongLine = startLine;
+        return RowEnd::Overlong;
+    };
+    std::size_t characters = 0;
     const std::size_t size = m_text.size();
     const char* text = m_text.data();
     while (m_pos < size) {
@@ -119,12 +153,9 @@ bool CCsvRowScanner::Next(std::vector<std::string>& fields)
             ++end;
         if (end > m_pos) {
             const std::size_t run = end - m_pos;
-            if (static_cast<std::size_t>(characters) + run >= static_cast<std::size_t>(kCsvLineLimit)) {
-                m_overlongLine = startLine;
-                fields.clear();
-                return false;
-            }
-            characters += static_cast<int>(run);
+            if (characters + run >= static_cast<std::size_t>(kCsvLineLimit))
+                return limitReached();
+            characters += run;
             field->append(text + m_pos, run);
             m_pos = end;
             continue;
@@ -134,14 +165,12 @@ bool CCsvRowScanner::Next(std::vector<std::string>& fields)
             ++m_line;
             if (!quoted) {
                 fields.resize(used);
-                return true;
+                return RowEnd::Row;
             }
+            quoteCrossedLine = true;
         }
-        if (++characters >= kCsvLineLimit) {
-            m_overlongLine = startLine;
-            fields.clear();
-            return false;
-        }
+        if (++characters >= static_cast<std::size_t>(kCsvLineLimit))
+            return limitReached();
         if (quoted) {
             if (c != '"')
                 *field += ' '; // a line break inside quotes
@@ -149,15 +178,39 @@ bool CCsvRowScanner::Next(std::vector<std::string>& fields)
                 *field += '"';
                 ++m_pos;
                 ++characters;
+            } else if (quoteCrossedLine && m_pos < size && !EndsField(text[m_pos])) {
+                // A quote of a later row's text, not this field's closing one.
+                SetAside(rowStart, startLine);
+                return RowEnd::UnclosedQuote;
             } else
                 quoted = false;
         } else if (c == ';' || c == '\r')
             field = &nextField();
-        else if (c == '"' && field->empty())
+        else if (c == '"' && field->empty()) {
             quoted = true;
-        else
+            quoteCrossedLine = false;
+        } else
             *field += c;
     }
+    if (quoted) {
+        SetAside(rowStart, startLine);
+        return RowEnd::UnclosedQuote;
+    }
     fields.resize(used);
-    return true; // a last line without its line feed
+    return RowEnd::Row; // a last line without its line feed
+}
+
+std::size_t CountFilledLines(std::string_view text)
+{
+    std::size_t lines = 0;
+    bool filled = false;
+    for (char c : text) {
+        if (c == '\n') {
+            lines += filled;
+            filled = false;
+        } else if (c != ' ' && c != '\t' && c != ';' && c != '\r') {
+            filled = true;
+        }
+    }
+    return lines + filled;
 }

@@ -6,6 +6,15 @@
 // for a quote. Outside quotes a carriage return ends a field, so a line
 // ended by CR LF gets an empty last field. A row of kCsvLineLimit characters
 // or more (its line feed not counted) ends the scan before that row.
+//
+// A row with no field that holds anything but blanks is no row (blank lines,
+// and the ";;;" of a spreadsheet's empty rows). A quote that does not close
+// is not allowed to swallow the rows after it: the line where its row starts
+// is set aside and the scan goes on at the next line. A quote counts as
+// unclosed when the text ends before it closes, or when, having run past a
+// line break, it closes only beyond the row limit or closes in the middle of
+// a field (a quote of a later row's text, not its own closing one).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +28,6 @@ bool IsValidUtf8(std::string_view bytes);
 // Windows-1252 already. Characters Windows-1252 cannot hold become "?".
 std::string CsvTextToCp1252(std::string_view bytes);
 
-// A field as a spreadsheet writes one that holds a separator, a quote or a
-// line break: between double quotes, each quote doubled. The scanner below
-// reads it back as it was.
-std::string QuoteCsvText(std::string_view text);
-
 class CCsvRowScanner {
 public:
     explicit CCsvRowScanner(std::string_view text) : m_text(text) {}
@@ -34,11 +38,27 @@ public:
 
     // The line number (from 1) where the row that reached the limit starts;
     // 0 when no row did.
-    int OverlongLine() const { return m_overlongLine; }
+    std::size_t OverlongLine() const { return m_overlongLine; }
+
+    // How many lines were set aside for a quote that does not close, and the
+    // first kNamedSetAsideLines of their numbers.
+    static constexpr std::size_t kNamedSetAsideLines = 10;
+    std::size_t SetAsideCount() const { return m_setAsideCount; }
+    const std::vector<std::size_t>& SetAsideLines() const { return m_setAsideLines; }
 
 private:
+    enum class RowEnd { Row, End, Overlong, UnclosedQuote };
+    RowEnd ReadRow(std::vector<std::string>& fields);
+    void SetAside(std::size_t rowStart, std::size_t startLine);
+
     std::string_view m_text;
     std::size_t m_pos = 0;
-    int m_line = 1; // line number of m_pos
-    int m_overlongLine = 0;
+    std::size_t m_line = 1; // line number of m_pos
+    std::size_t m_overlongLine = 0;
+    std::size_t m_setAsideCount = 0;
+    std::vector<std::size_t> m_setAsideLines;
 };
+
+// An upper bound of the rows CCsvRowScanner finds in text: the lines that
+// hold anything but blanks, separators and carriage returns.
+std::size_t CountFilledLines(std::string_view text);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "mapengine/foundation/CsvCells.h"
 #include "platform/settings/FileBytes.h"
 #include "sources/contactbase/CsvRows.h"
 
@@ -39,7 +40,7 @@ void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::stri
     }
     for (;;) {
         const std::size_t cut = line.find(';');
-        fields.push_back(line.substr(0, cut));
+        fields.push_back(WithoutFormulaGuard(line.substr(0, cut)));
         if (cut == std::string_view::npos)
             break;
         line.remove_prefix(cut + 1);

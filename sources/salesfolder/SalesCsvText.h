@@ -17,7 +17,8 @@ bool LoadCsvLines(const std::string& path, CsvLines& out);
 
 // Splits a line at ";". With stripQuotes one double quote at the very start
 // and one at the very end of the line are removed first; quotes around a
-// single field stay part of its value.
+// single field stay part of its value. The "'" that guards a formula start
+// in the files written for spreadsheets (CsvCells.h) is dropped.
 void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::string_view>& fields);
 
 // The header's columns: a name is found without regard to case, the last of

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "mapengine/foundation/CsvCells.h"
+#include "platform/settings/AtomicFile.h"
 #include "tools/geoimport/JsonImport.h"
 
 namespace francemap {
@@ -170,19 +172,6 @@ uint64_t HashId(const std::string& id)
     return h;
 }
 
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(";\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 std::vector<std::string> SplitCsvLine(const std::string& line, char separator)
@@ -308,18 +297,15 @@ bool IsHeldOut(const AddressPoint& address) { return HashId(address.id) % 5 == 0
 
 bool WriteHoldoutFile(const std::string& path, const std::vector<AddressPoint>& addresses)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file)
-        return false;
     std::string text = "street;postcode;town;country;lon;lat\n";
     char position[64];
     for (const AddressPoint& a : addresses) {
         std::string street = std::to_string(a.number) + (a.suffix.empty() ? "" : " " + a.suffix) + " " + a.street;
         std::snprintf(position, sizeof position, "%.7f;%.7f", a.lon, a.lat);
-        text += CsvField(street) + ";" + CsvField(a.postCode) + ";" + CsvField(a.town) + ";" + CsvField(a.country) +
-                ";" + position + "\n";
+        text += CsvTextCell(street) + ";" + CsvTextCell(a.postCode) + ";" + CsvTextCell(a.town) + ";" +
+                CsvTextCell(a.country) + ";" + position + "\n";
     }
-    return std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && std::fflush(file.get()) == 0;
+    return tvsettings::WriteUserFile(path, text);
 }
 
 } // namespace francemap

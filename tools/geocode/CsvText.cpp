@@ -1,5 +1,6 @@
 #include "tools/geocode/CsvText.h"
 
+#include "mapengine/foundation/CsvCells.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "tools/geoimport/TextEncoding.h"
 
@@ -189,7 +190,7 @@ std::string FormatCsvRecord(const std::vector<std::string>& fields)
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ';';
-        const std::string& f = fields[i];
+        const std::string f = GuardFormula(fields[i]);
         if (!NeedsQuotes(f)) {
             line += f;
             continue;

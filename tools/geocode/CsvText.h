@@ -55,8 +55,9 @@ private:
     size_t m_line = 1;
 };
 
-// One record as a line (without its end): fields joined by `;`, quoted when
-// they hold `;`, a quote, a line end or edge blanks.
+// One record as a line (without its end): fields joined by `;`, a field a
+// spreadsheet would take for a formula guarded by a leading "'" (CsvCells.h),
+// quoted when it holds `;`, a quote, a line end or edge blanks.
 std::string FormatCsvRecord(const std::vector<std::string>& fields);
 
 } // namespace geocodetool

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "mapengine/foundation/CsvCells.h"
+
 namespace geocodetool {
 
 const char* const kResultColumns[7] = {"Niveau",   "Statut",   "Message",       "Longitude",
@@ -97,6 +99,9 @@ bool GeocodeCsvText(std::string_view input, CBatchGeocoder& geocoder, std::strin
     size_t width = 0; // fields of the first record: the result columns line up after them
     bool first = true;
     while (reader.Next(record)) {
+        // A file this command wrote comes back as it was read.
+        for (std::string& f : record.fields)
+            f = std::string(WithoutFormulaGuard(f));
         std::vector<std::string> fields = record.fields;
         if (first) {
             width = std::max(fields.size(), kAddressFields);

@@ -1,41 +1,49 @@
 #include "tools/qvttool/QvtTool.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/settings/FileSettingsStore.h"
+#include "platform/settings/AtomicFile.h"
+#include "platform/settings/FileBytes.h"
+#include "shell/controls/core/FileMessages.h"
 #include "shell/controls/core/FolderPaths.h"
+#include "sources/contactbase/ContactCsvForms.h"
 #include "sources/contactbase/CsvContactImport.h"
-#include "sources/contactbase/CsvRows.h"
 #include "sources/contactbase/QvtFile.h"
 #include "sources/contactbase/QvtScrambler.h"
 
 namespace {
 
-const char* const kUsage = "usage: qvttool csv2qvt <in.csv> <out.qvt> [--tag QOZ|WUB|KIV] [--text T] [--number N]\n"
-                           "       qvttool qvt2csv <in.qvt> <out.csv>\n"
-                           "       qvttool info <in.qvt>\n";
+const char* const kUsage = "usage : qvttool csv2qvt <entr\xC3\xA9" "e.csv> <sortie.qvt> [--tag QOZ|WUB|KIV] [--text T] "
+                           "[--number N]\n"
+                           "        qvttool qvt2csv <entr\xC3\xA9" "e.qvt> <sortie.csv>\n"
+                           "        qvttool info <entr\xC3\xA9" "e.qvt>\n";
+
+// The program's texts are Windows-1252; the terminal reads UTF-8.
+void Say(std::ostream& err, const std::string& cp1252)
+{
+    err << tvc::Cp1252ToUtf8(cp1252) << '\n';
+}
 
 class StreamSink : public CMessageSink {
 public:
     explicit StreamSink(std::ostream& err) : m_err(err) {}
-    void ShowMessage(const std::string& text) override { m_err << tvc::Cp1252ToUtf8(text) << '\n'; }
+    void ShowMessage(const std::string& text) override { Say(m_err, text); }
 
 private:
     std::ostream& m_err;
 };
-
-void AppendCsvValue(std::string& line, const char* text)
-{
-    line += std::strpbrk(text, ";\"\r\n") ? QuoteCsvText(text) : std::string(text);
-}
 
 // Reads the options after the two paths of csv2qvt into header.
 bool ReadWriteOptions(const std::vector<std::string>& args, QvtHeader& header, std::ostream& err)
 {
     for (std::size_t i = 3; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
-            err << "qvttool: " << args[i] << " needs a value\n";
+            err << "qvttool : l'option " << args[i] << " demande une valeur.\n";
             return false;
         }
         const std::string& value = args[i + 1];
@@ -45,9 +53,16 @@ bool ReadWriteOptions(const std::vector<std::string>& args, QvtHeader& header, s
             const std::string text = tvc::Utf8ToCp1252(value);
             std::strncpy(header.text, text.c_str(), kQvtTextSize - 1);
         } else if (args[i] == "--number") {
-            header.number = static_cast<uint32_t>(std::stoul(value));
+            const char* end = value.data() + value.size();
+            const auto [at, error] = std::from_chars(value.data(), end, header.number);
+            if (error != std::errc() || at != end) {
+                err << "qvttool : l'option --number demande un nombre entier de 0 \xC3\xA0 4294967295 (" << value
+                    << ").\n";
+                return false;
+            }
         } else {
-            err << "qvttool: bad option " << args[i] << ' ' << value << '\n';
+            err << "qvttool : option ou valeur non reconnue : " << args[i] << ' ' << value
+                << " (--tag QOZ, WUB ou KIV ; --text ; --number).\n";
             return false;
         }
     }
@@ -60,22 +75,63 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::strcpy(header.text, "Trevolunde");
     if (!ReadWriteOptions(args, header, err))
         return 2;
+    const std::string& in = args[1];
+    const std::string& target = args[2];
+    std::string bytes;
+    if (!tvsettings::ReadRegularFile(in, bytes)) {
+        Say(err, FileReadFailedText(in, errno));
+        return 1;
+    }
     std::vector<ContactBaseRecord> records;
     StreamSink sink(err);
-    if (!ImportContactCsvFile(args[1], records, &sink, ContactCsvColumnsWithExportHeaders())) {
-        err << "qvttool: " << args[1] << ": not a contact CSV file\n";
+    // "La base ... n'a pas été écrite : le fichier ..." and why.
+    auto notWritten = [&](const char* why) {
+        Say(err, "La base " + tvc::Utf8ToCp1252(target) + " n'a pas \xE9t\xE9 \xE9" "crite : le fichier " +
+                     tvc::Utf8ToCp1252(in) + why);
+        return 1;
+    };
+    if (bytes.empty())
+        return notWritten(" est vide.");
+    if (!ImportContactCsv(bytes, records, &sink, ContactCsvColumnsWithExportHeaders()))
+        return notWritten(" n'a pas les colonnes d'une liste de contacts.");
+    if (records.empty())
+        return notWritten(" ne contient aucune fiche (une base .qvt en compte au moins une).");
+    tvsettings::WriteFailure failure;
+    if (!tvsettings::WriteFileAtomically(target, EncodeQvt(header, records), tvsettings::FileAccess::Shared,
+                                         &failure)) {
+        Say(err, FileWriteFailedText(target, failure));
         return 1;
     }
-    if (records.empty()) {
-        err << "qvttool: " << args[1] << ": no record (a .qvt file holds at least one)\n";
-        return 1;
-    }
-    if (!WriteQvtFile(args[2], header, records)) {
-        err << "qvttool: cannot write " << args[2] << '\n';
-        return 1;
-    }
-    out << records.size() << " records written to " << args[2] << '\n';
+    out << records.size() << " fiches \xC3\xA9" "crites dans " << target << '\n';
     return 0;
+}
+
+// What keeps a .qvt file from being read, in the user's words.
+std::string QvtReadFailedText(const std::string& path)
+{
+    const int fd = tvsettings::OpenRegularFile(path);
+    if (fd < 0)
+        return FileReadFailedText(path, errno);
+    uint8_t head[kQvtHeaderSize] = {};
+    struct stat info {};
+    const bool whole =
+        ::fstat(fd, &info) == 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    const int error = errno;
+    ::close(fd);
+    QvtHeader header;
+    if (info.st_size < kQvtHeaderSize)
+        return FileReadFailedText(path, "il est trop court pour une base de contacts .qvt (" +
+                                            std::to_string(info.st_size) + " octets)");
+    if (!whole)
+        return FileReadFailedText(path, error);
+    if (!DecodeQvtHeader(head, header))
+        return FileReadFailedText(path, "ce n'est pas une base de contacts .qvt (son en-t\xEAte n'est pas reconnu)");
+    if (header.count <= 0)
+        return FileReadFailedText(path, "son en-t\xEAte n'annonce aucune fiche");
+    if (!QvtCountFits(header.count, static_cast<uint64_t>(info.st_size)))
+        return FileReadFailedText(path, "son en-t\xEAte annonce " + std::to_string(header.count) +
+                                            " fiches, plus que le fichier n'en contient : il est tronqu\xE9");
+    return FileReadFailedText(path, EIO);
 }
 
 bool ReadQvtOrSay(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
@@ -83,7 +139,7 @@ bool ReadQvtOrSay(const std::string& path, QvtHeader& header, std::vector<Contac
 {
     if (ReadQvtFile(path, header, records))
         return true;
-    err << "qvttool: " << path << ": not a readable .qvt file\n";
+    Say(err, QvtReadFailedText(path));
     return false;
 }
 
@@ -93,11 +149,13 @@ int QvtToCsv(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::vector<ContactBaseRecord> records;
     if (!ReadQvtOrSay(args[1], header, records, err))
         return 1;
-    if (!tvsettings::WriteFileAtomically(args[2], FormatContactCsv(records), tvsettings::FileAccess::Shared)) {
-        err << "qvttool: cannot write " << args[2] << '\n';
+    tvsettings::WriteFailure failure;
+    if (!tvsettings::WriteFileAtomically(args[2], FormatContactCsv(records), tvsettings::FileAccess::Shared,
+                                         &failure)) {
+        Say(err, FileWriteFailedText(args[2], failure));
         return 1;
     }
-    out << records.size() << " records written to " << args[2] << '\n';
+    out << records.size() << " fiches \xC3\xA9" "crites dans " << args[2] << '\n';
     return 0;
 }
 
@@ -111,9 +169,10 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     for (const ContactBaseRecord& r : records)
         located += r.level > 3;
     std::error_code ec;
-    out << "tag: " << header.tag << "\nkind: " << header.kind << "\ntext: " << tvc::Cp1252ToUtf8(header.text)
-        << "\nnumber: " << header.number << "\nrecords: " << records.size() << "\nlocated: " << located
-        << "\nsize: " << std::filesystem::file_size(args[1], ec) << '\n';
+    out << "variante : " << header.tag << "\ntype : " << header.kind
+        << "\ntexte : " << tvc::Cp1252ToUtf8(header.text) << "\nnum\xC3\xA9ro : " << header.number
+        << "\nfiches : " << records.size() << "\nlocalis\xC3\xA9" "es : " << located
+        << "\ntaille : " << std::filesystem::file_size(args[1], ec) << " octets\n";
     return 0;
 }
 
@@ -125,14 +184,15 @@ std::string FormatContactCsv(const std::vector<ContactBaseRecord>& records)
     for (int f = 0; f < kContactFieldCount; ++f) {
         if (f)
             text += ';';
-        AppendCsvValue(text, ContactFieldAt(f).exportHeader);
+        text += ContactFieldAt(f).exportHeader;
     }
     text += "\r\n";
     for (const ContactBaseRecord& r : records) {
         for (int f = 0; f < kContactFieldCount; ++f) {
             if (f)
                 text += ';';
-            AppendCsvValue(text, ContactFieldText(r, f));
+            const char* field = ContactFieldText(r, f);
+            text += QuotedExportCsvField(f, {field, strnlen(field, static_cast<std::size_t>(ContactFieldAt(f).width))});
         }
         text += "\r\n";
     }
@@ -141,16 +201,12 @@ std::string FormatContactCsv(const std::vector<ContactBaseRecord>& records)
 
 int RunQvtTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    try {
-        if (args.size() >= 3 && args[0] == "csv2qvt")
-            return CsvToQvt(args, out, err);
-        if (args.size() == 3 && args[0] == "qvt2csv")
-            return QvtToCsv(args, out, err);
-        if (args.size() == 2 && args[0] == "info")
-            return Info(args, out, err);
-    } catch (const std::exception& e) { // a number option that is not one
-        err << "qvttool: " << e.what() << '\n';
-    }
+    if (args.size() >= 3 && args[0] == "csv2qvt")
+        return CsvToQvt(args, out, err);
+    if (args.size() == 3 && args[0] == "qvt2csv")
+        return QvtToCsv(args, out, err);
+    if (args.size() == 2 && args[0] == "info")
+        return Info(args, out, err);
     err << kUsage;
     return 2;
 }

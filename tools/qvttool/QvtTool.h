@@ -5,7 +5,9 @@
 //   qvttool info <in.qvt>
 // csv2qvt reads the CSV as the program's import does and also takes the
 // export column titles of the other fields; qvt2csv writes those titles.
-// Command-line texts are UTF-8; files hold Windows-1252.
+// Command-line texts and messages are UTF-8 (the messages the program's, in
+// French, with their reason); files hold Windows-1252 and are written whole
+// or not at all.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 int RunQvtTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The CSV export of records: the 21 column titles, then one line per record,
-// ";"-separated, CR LF line ends; a value holding ";", a quote or a line
-// break is quoted.
+// ";"-separated, CR LF line ends; each value in the export's form ("_"
+// before the numeric-looking columns, the date's blank, the formula guard),
+// quoted when it holds ";", a quote or a line break. csv2qvt reads it back
+// to the same records (a line break inside a value comes back a blank).
 std::string FormatContactCsv(const std::vector<ContactBaseRecord>& records);

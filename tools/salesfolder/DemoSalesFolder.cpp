@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
+#include "shell/controls/core/FileMessages.h"
 #include "sources/salesfolder/SalesCsvText.h"
 #include "tools/geoimport/TextEncoding.h"
 
@@ -102,13 +102,16 @@ bool WriteDemoSalesFolder(const std::string& banFile, const std::string& program
     const SalesFolderData data = BuildDemoSalesData(addresses, options);
     const std::filesystem::path demo = std::filesystem::path(programFolder) / "Exemples" / "Demo" / productKey;
     const std::filesystem::path company = demo / kDemoCompanyFolder;
-    std::error_code ec;
-    std::filesystem::create_directories(company, ec);
-    std::ofstream marker(company / "Societe Exemple.egc", std::ios::binary | std::ios::trunc);
-    marker << "Dossier de d\xE9monstration : noms d'exemple, adresses r\xE9" "elles (Base Adresse Nationale).\r\n";
-    if (!marker || !WriteSalesTables((company / productKey).string(), data, 4) ||
-        !WriteSalesCsvSet((demo / "CSV").string(), data)) {
-        error = "Impossible d'\xE9" "crire le dossier de d\xE9monstration dans " + demo.string() + ".";
+    std::vector<tvsettings::FileToWrite> files = {
+        {company / "Societe Exemple.egc",
+         "Dossier de d\xE9monstration : noms d'exemple, adresses r\xE9" "elles (Base Adresse Nationale).\r\n"}};
+    // One set: a full disk leaves no half-written demo folder.
+    for (const std::vector<tvsettings::FileToWrite>& set :
+         {SalesTableFiles((company / productKey).string(), data, 4), SalesCsvFiles((demo / "CSV").string(), data)})
+        files.insert(files.end(), set.begin(), set.end());
+    FileSetFailure failure;
+    if (!WriteSalesFiles(files, &failure)) {
+        error = FileWriteFailedText(failure.file.string(), failure.failure);
         return false;
     }
     return true;

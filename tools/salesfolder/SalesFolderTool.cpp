@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shell/controls/core/FileMessages.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
 #include "tools/salesfolder/DemoSalesFolder.h"
 
@@ -34,6 +35,16 @@ bool OpenAny(CSalesFolder& folder, const std::string& path)
     const bool csv = path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".csv");
     const std::string title = csv ? std::string() : LastComponent(path);
     return folder.Open(path.c_str(), title.empty() && !csv ? "?" : title.c_str(), aborted);
+}
+
+// The exit code of a set written, the file that failed and why told.
+int Written(bool written, const FileSetFailure& failure, ToolUi& ui)
+{
+    if (written)
+        return 0;
+    ui.Messages()->ShowMessage(FileWriteFailedText(failure.file.string(), failure.failure) +
+                               " Les fichiers d\xE9j\xE0 pr\xE9sents sont inchang\xE9s.");
+    return 1;
 }
 
 int Usage(std::ostream& err)
@@ -100,6 +111,7 @@ int RunSalesFolderTool(const std::vector<std::string>& args, std::ostream& out, 
     SalesFolderServices services;
     services.ui = &ui;
     CSalesFolder folder(services);
+    FileSetFailure failure;
     if (command == "ech" && args.size() == 4) {
         const int version = std::atoi(args[1].c_str());
         if (version < 1 || version > 4)
@@ -108,14 +120,14 @@ int RunSalesFolderTool(const std::vector<std::string>& args, std::ostream& out, 
             err << "Le jeu CSV " << args[2] << " ne s'ouvre pas.\n";
             return 1;
         }
-        return WriteSalesTables(args[3], SalesFolderDataOf(folder), version) ? 0 : 1;
+        return Written(WriteSalesTables(args[3], SalesFolderDataOf(folder), version, &failure), failure, ui);
     }
     if (command == "csv" && args.size() == 3) {
         if (!OpenAny(folder, args[1])) {
             err << "Le dossier " << args[1] << " ne s'ouvre pas.\n";
             return 1;
         }
-        return WriteSalesCsvSet(args[2], SalesFolderDataOf(folder)) ? 0 : 1;
+        return Written(WriteSalesCsvSet(args[2], SalesFolderDataOf(folder), &failure), failure, ui);
     }
     if (command == "info" && args.size() == 2) {
         if (!OpenAny(folder, args[1])) {

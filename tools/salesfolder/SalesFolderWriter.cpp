@@ -3,19 +3,15 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
+#include "mapengine/foundation/CsvCells.h"
 #include "sources/salesfolder/SalesTableCodec.h"
 
 namespace {
 
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
+// The reader splits at every ";" and ends lines at LF: a ";" is written ","
+// and a line break a blank. A formula start is guarded; the reader drops the
+// guard again.
 std::string Field(const std::string& value)
 {
     std::string out = value;
@@ -24,7 +20,7 @@ std::string Field(const std::string& value)
             c = ',';
         else if (c == '\r' || c == '\n')
             c = ' ';
-    return out;
+    return GuardFormula(out);
 }
 
 std::string Line(const std::vector<std::string>& fields)
@@ -66,21 +62,23 @@ std::string FormatSalesDate(int32_t time)
     return text;
 }
 
-bool WriteSalesTables(const std::string& folder, const SalesFolderData& data, int version)
+std::vector<tvsettings::FileToWrite> SalesTableFiles(const std::string& folder, const SalesFolderData& data,
+                                                     int version)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     const std::filesystem::path dir(folder);
-    auto name = [](SalesTable t) { return std::string(SalesTableAt(t).fileName); };
-    return WriteFile(dir / name(SalesTable::Classifications),
-                     EncodeCodeEntries(data.classifications, SalesTable::Classifications, version)) &&
-           WriteFile(dir / name(SalesTable::Clients), EncodeClients(data.clients, version)) &&
-           WriteFile(dir / name(SalesTable::SalesReps),
-                     EncodeCodeEntries(data.salesReps, SalesTable::SalesReps, version)) &&
-           WriteFile(dir / name(SalesTable::Sales), EncodeSales(data.sales, version)) &&
-           WriteFile(dir / name(SalesTable::ActionCodes),
-                     EncodeCodeEntries(data.actionCodes, SalesTable::ActionCodes, version)) &&
-           WriteFile(dir / name(SalesTable::Actions), EncodeActions(data.actions, version));
+    auto at = [&dir](SalesTable t) { return dir / SalesTableAt(t).fileName; };
+    return {{at(SalesTable::Classifications),
+             EncodeCodeEntries(data.classifications, SalesTable::Classifications, version)},
+            {at(SalesTable::Clients), EncodeClients(data.clients, version)},
+            {at(SalesTable::SalesReps), EncodeCodeEntries(data.salesReps, SalesTable::SalesReps, version)},
+            {at(SalesTable::Sales), EncodeSales(data.sales, version)},
+            {at(SalesTable::ActionCodes), EncodeCodeEntries(data.actionCodes, SalesTable::ActionCodes, version)},
+            {at(SalesTable::Actions), EncodeActions(data.actions, version)}};
+}
+
+bool WriteSalesTables(const std::string& folder, const SalesFolderData& data, int version, FileSetFailure* failure)
+{
+    return WriteSalesFiles(SalesTableFiles(folder, data, version), failure);
 }
 
 std::string FormatTitleCsv(const SalesFolderData& data)
@@ -127,11 +125,26 @@ std::string FormatActionCsv(const SalesFolderData& data)
     return text;
 }
 
-bool WriteSalesCsvSet(const std::string& folder, const SalesFolderData& data)
+std::vector<tvsettings::FileToWrite> SalesCsvFiles(const std::string& folder, const SalesFolderData& data)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     const std::filesystem::path dir(folder);
-    return WriteFile(dir / "Titre.csv", FormatTitleCsv(data)) && WriteFile(dir / "Client.csv", FormatClientCsv(data)) &&
-           WriteFile(dir / "Vente.csv", FormatSaleCsv(data)) && WriteFile(dir / "Action.csv", FormatActionCsv(data));
+    return {{dir / "Titre.csv", FormatTitleCsv(data)},
+            {dir / "Client.csv", FormatClientCsv(data)},
+            {dir / "Vente.csv", FormatSaleCsv(data)},
+            {dir / "Action.csv", FormatActionCsv(data)}};
+}
+
+bool WriteSalesCsvSet(const std::string& folder, const SalesFolderData& data, FileSetFailure* failure)
+{
+    return WriteSalesFiles(SalesCsvFiles(folder, data), failure);
+}
+
+bool WriteSalesFiles(const std::vector<tvsettings::FileToWrite>& files, FileSetFailure* failure)
+{
+    FileSetFailure failed;
+    if (tvsettings::WriteFilesAtomically(files, tvsettings::FileAccess::Shared, &failed.failure, &failed.file))
+        return true;
+    if (failure)
+        *failure = failed;
+    return false;
 }

@@ -2,9 +2,11 @@
 // Writes a sales folder as the partner's application exports it: the six
 // exchange tables in one version (1 to 4), or the CSV set of four files.
 // Texts are Windows-1252.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/settings/AtomicFile.h"
 #include "sources/salesfolder/SalesRecords.h"
 
 struct SalesFolderData {
@@ -20,14 +22,29 @@ struct SalesFolderData {
     std::vector<std::vector<std::string>> extraValues;
 };
 
-// The six tables in folder (created when missing); false when a file could
-// not be written.
-bool WriteSalesTables(const std::string& folder, const SalesFolderData& data, int version);
+// Which file of a set could not be written, and why.
+struct FileSetFailure {
+    std::filesystem::path file;
+    tvsettings::WriteFailure failure;
+};
+
+// The files of a set written as one (tvsettings::WriteFilesAtomically): all
+// of them, or none and the old files kept.
+bool WriteSalesFiles(const std::vector<tvsettings::FileToWrite>& files, FileSetFailure* failure = nullptr);
+
+// The six tables in folder (created when missing).
+std::vector<tvsettings::FileToWrite> SalesTableFiles(const std::string& folder, const SalesFolderData& data,
+                                                     int version);
+bool WriteSalesTables(const std::string& folder, const SalesFolderData& data, int version,
+                      FileSetFailure* failure = nullptr);
 
 // "Titre.csv", "Client.csv", "Vente.csv" and "Action.csv" in folder. The
 // reader splits at every ";" (no quoting), so a ";" inside a value is
-// written ",". Dates are the local day (JJ/MM/AAAA), amounts with a decimal comma.
-bool WriteSalesCsvSet(const std::string& folder, const SalesFolderData& data);
+// written "," and a line break a blank; a text a spreadsheet would take for
+// a formula gets a leading "'" (CsvCells.h), which the reader drops. Dates
+// are the local day (JJ/MM/AAAA), amounts with a decimal comma.
+std::vector<tvsettings::FileToWrite> SalesCsvFiles(const std::string& folder, const SalesFolderData& data);
+bool WriteSalesCsvSet(const std::string& folder, const SalesFolderData& data, FileSetFailure* failure = nullptr);
 
 // The four CSV texts, for tests that alter one of them.
 std::string FormatTitleCsv(const SalesFolderData& data);

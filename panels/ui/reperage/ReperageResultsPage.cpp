@@ -25,6 +25,7 @@
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/core/ActionPictures.h"
 #include "shell/view/TibravelView.h"
+#include "shell/viewcore/MapImageExport.h"
 
 namespace {
 
@@ -423,25 +424,32 @@ void CReperageResultsPage::OnCircleColour()
     RedrawMap(false);
 }
 
-bool CReperageResultsPage::ChooseExportFile(std::string& path)
+bool CReperageResultsPage::ChooseExportFile(std::string& path, int& filterIndex)
 {
     if (m_exportChooser)
-        return m_exportChooser(path);
+        return m_exportChooser(path, filterIndex);
     wxFileDialog dialog(this, tvc::ToWx(kReperageExportTitle), wxString(), wxString(),
                         tvc::ToWx(kReperageExportFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = std::string(dialog.GetPath().fn_str());
+    filterIndex = dialog.GetFilterIndex();
     return !path.empty();
 }
 
 void CReperageResultsPage::OnExport()
 {
-    std::string path;
-    if (m_set && ChooseExportFile(path)) {
-        wxBusyCursor wait;
-        ExportTo(path);
-    }
+    std::string chosen;
+    int filterIndex = 0;
+    if (!m_set || !ChooseExportFile(chosen, filterIndex))
+        return;
+    // A name typed without extension takes the filter's.
+    const std::string path = ReperageExportPath(chosen, filterIndex);
+    const std::string shown = tvc::FromWx(wxString(path.c_str(), *wxConvFileName));
+    if (m_messages && !MayWriteCompletedName(chosen, path, shown, *m_messages))
+        return;
+    wxBusyCursor wait;
+    ExportTo(path);
 }
 
 void CReperageResultsPage::RunMailing(

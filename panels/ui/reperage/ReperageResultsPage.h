@@ -72,9 +72,10 @@ public:
     int ClickedColumn() const { return m_clickedColumn; }
 
     // The commands' dialogs, replaced in tests: a colour picked from the
-    // given one (0x00BBGGRR), the file to export into.
+    // given one (0x00BBGGRR), the file to export into with the index of the
+    // filter chosen beside it (0 csv, 1 txt).
     using ColourChooser = std::function<bool(uint32_t& colour)>;
-    using FileChooser = std::function<bool(std::string& path)>;
+    using FileChooser = std::function<bool(std::string& path, int& filterIndex)>;
     void SetColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
     void SetExportChooser(FileChooser chooser) { m_exportChooser = std::move(chooser); }
     // The mailing dialog the sending buttons open (none: they do nothing).
@@ -106,7 +107,7 @@ private:
     // Runs the mailing dialog in a mode; afterOk sees its choices after OK.
     void RunMailing(int mode, const std::function<void(const RecipientChoice&, const CMailingModel&)>& afterOk);
     bool ChooseColour(uint32_t& colour);
-    bool ChooseExportFile(std::string& path);
+    bool ChooseExportFile(std::string& path, int& filterIndex);
     void OnColumnClick(wxListEvent& e);
     void OnItemRightClick(wxListEvent& e);
     void OnButton(wxCommandEvent& e);

@@ -7,6 +7,7 @@
 
 namespace {
 
+// A full disk or no right to write: what the user can mend.
 bool UserCanActOn(int error)
 {
     switch (error) {
@@ -19,20 +20,34 @@ bool UserCanActOn(int error)
     }
 }
 
+// The reasons worth telling; empty for the others.
+std::string Reason(int error, bool writing)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "le disque est plein";
+    case EACCES:
+    case EPERM:
+    case EROFS: return writing ? "l'\xE9" "criture n'est pas permise" : "la lecture n'est pas permise";
+    case ENOENT: return writing ? "son dossier n'existe pas" : "il n'existe pas";
+    case EISDIR: return "c'est un dossier";
+    // The file readers and writers refuse a pipe or a device with EINVAL.
+    case EINVAL: return "ce n'est pas un fichier ordinaire";
+    default: return {};
+    }
+}
+
+std::string FailedText(const std::string& path, const char* what, const std::string& reason)
+{
+    std::string text = "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre " + what;
+    return text + (reason.empty() ? "." : " : " + reason + ".");
+}
+
 } // namespace
 
 std::string FileWriteFailedText(const std::string& path, int error)
 {
-    std::string text = "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre \xE9" "crit";
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: text += " : le disque est plein"; break;
-    case EACCES:
-    case EPERM:
-    case EROFS: text += " : l'\xE9" "criture n'est pas permise"; break;
-    default: break;
-    }
-    return text + ".";
+    return FailedText(path, "\xE9" "crit", Reason(error, true));
 }
 
 std::string FileWriteFailedText(const std::string& path, const tvsettings::WriteFailure& failure)
@@ -40,9 +55,19 @@ std::string FileWriteFailedText(const std::string& path, const tvsettings::Write
     return FileWriteFailedText(path, failure.error);
 }
 
+std::string FileReadFailedText(const std::string& path, int error)
+{
+    return FailedText(path, "lu", Reason(error, false));
+}
+
+std::string FileReadFailedText(const std::string& path, const std::string& reason)
+{
+    return FailedText(path, "lu", reason);
+}
+
 std::string FileLoadFailedText(const std::string& path, const std::string& reason)
 {
-    return "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre charg\xE9 : " + reason + ".";
+    return FailedText(path, "charg\xE9", reason);
 }
 
 std::string ExportFailedText(const std::string& path, const tvsettings::WriteFailure& failure, const char* openText)

@@ -131,6 +131,34 @@ TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
     EXPECT_EQ(again->y, cy);
 }
 
+// A CSV whose rows a spreadsheet left with a stray quote and empty rows:
+// the companies after the quote are loaded and located, the empty rows are
+// none, and the user reads one message naming the line set aside.
+TEST_F(ContactBaseLoadingTest, ACsvWithAnUnclosedQuoteAndEmptyRowsLoadsItsCompaniesWithOneMessage)
+{
+    const std::string csv = s_dir->file("guillemet.csv");
+    tvtest::WriteFileBytes(csv, "Nom;Adresse;Code postal;Ville\r\n"
+                                "\"Sans fin;12 rue de la Libert\xE9;21000;Dijon\r\n"
+                                "Atelier Rameau;8 rue Rameau;21000;Dijon\r\n;;;\r\n\r\n" +
+                                    std::string(10000, '\n'));
+    std::vector<std::string> said;
+    s_sink.kept = &said;
+    frame->SetBaseFileChooser([&csv](std::string& path) {
+        path = csv;
+        return true;
+    });
+    Command(cmd::kLoadContactBase);
+    s_sink.kept = nullptr;
+    EXPECT_EQ(said, std::vector<std::string>{"Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 "
+                                                      "(ligne 2)."});
+    CTibravelDoc* doc = frame->Document();
+    ASSERT_TRUE(doc->IsBaseLoaded());
+    ASSERT_EQ(doc->ContactBase()->GetCount(), 1);
+    EXPECT_STREQ(doc->ContactBase()->GetRecord(0)->name, "Atelier Rameau");
+    EXPECT_EQ(doc->ContactBase()->GetRecord(0)->level, 6);
+    Command(cmd::kCloseContactBase);
+}
+
 TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
 {
     // "<base>" reaches the document as the start-up does.

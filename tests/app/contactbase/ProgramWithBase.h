@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <wx/glcanvas.h>
 #include <wx/stattext.h>
@@ -46,7 +47,15 @@ namespace basetest {
 using tvtest::Pump;
 
 struct QuietSink : CMessageSink {
-    void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
+    // While set, the messages a test expects are kept there instead.
+    std::vector<std::string>* kept = nullptr;
+    void ShowMessage(const std::string& text) override
+    {
+        if (kept)
+            kept->push_back(text);
+        else
+            ADD_FAILURE() << text;
+    }
     bool AskYesNo(const std::string& text) override
     {
         ADD_FAILURE() << text;

@@ -374,6 +374,19 @@ TEST_F(DirectoryEditionTest, TheLoadedBaseIsExportedAsCsv)
     EXPECT_EQ(tvtest::ReadFileBytes(target), kExported);
     ASSERT_EQ(s_said.messages.size(), 2u);
     EXPECT_EQ(s_said.messages[1], FileWriteFailedText(target, ENOSPC));
+
+    // A name typed without extension writes "<name>.csv"; when that file is
+    // there already, replacing it is asked first (the dialog asked about the
+    // name as typed), and a No keeps it.
+    chosen = s_dir->file("sans");
+    Command(cmd::kExportBaseCsv);
+    EXPECT_EQ(tvtest::ReadFileBytes(s_dir->file("sans.csv")), kExported);
+    EXPECT_FALSE(std::filesystem::exists(s_dir->file("sans")));
+    tvtest::WriteFileBytes(s_dir->file("sans.csv"), "ancien");
+    Command(cmd::kExportBaseCsv);
+    ASSERT_EQ(s_said.messages.size(), 3u);
+    EXPECT_EQ(s_said.messages[2], "Le fichier " + s_dir->file("sans.csv") + " existe d\xE9j\xE0.\n\nVoulez-vous le remplacer ?");
+    EXPECT_EQ(tvtest::ReadFileBytes(s_dir->file("sans.csv")), "ancien");
     frame->SetCsvExportChooser(nullptr);
 }
 
@@ -392,13 +405,16 @@ TEST_F(DirectoryEditionTest, ConvertForExcelFromTheLoadDialogLeavesTheLoadedBase
     s_said.messages.clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const std::string target = s_dir->file(std::string(c.source) + ".csv");
+        // A name typed without extension: ".csv" is added.
+        const std::string source = c.source;
+        const std::string chosen = s_dir->file(source.substr(0, source.find('.')) + "-excel");
+        const std::string target = chosen + ".csv";
         frame->SetConvertSourceChooser([&](std::string& path) {
             path = s_dir->file(c.source);
             return true;
         });
         frame->SetCsvExportChooser([&](std::string& path) {
-            path = target;
+            path = chosen;
             return true;
         });
         frame->SetBaseFileChooser(nullptr); // the real load dialog
@@ -412,6 +428,7 @@ TEST_F(DirectoryEditionTest, ConvertForExcelFromTheLoadDialogLeavesTheLoadedBase
         });
         EXPECT_TRUE(linkSeen);
         EXPECT_EQ(std::filesystem::exists(target), c.written);
+        EXPECT_FALSE(std::filesystem::exists(chosen));
         // A base of the other edition is named in one message.
         EXPECT_EQ(s_said.messages.size(), c.written ? 0u : 1u);
         s_said.messages.clear();

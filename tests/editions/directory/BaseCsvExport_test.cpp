@@ -10,6 +10,7 @@
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "tests/support/ContactFixtures.h"
+#include "tests/support/HostileCells.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TestSupport.h"
 #include "tools/qvttool/QvtTool.h"
@@ -68,6 +69,12 @@ TEST(BaseCsvExport, LinesOfNamedRecords)
                  {kFieldManager, "@home"}, {kFieldAddress, "'=A1"}, {kFieldTown, "'Ville"},
                  {kFieldPhone, "+33 1 00"}, {kFieldCountry, "France=1"}, {kFieldNafLabel, "\t=A1"}}),
          "_;'=1+1;'+33 Conseil;'-;;_ ;'@home;;''=A1;_;_;'Ville;France=1;_+33 1 00;_;_;_;;'\t=A1;_;_;\r\n"},
+        // Some spreadsheets trim the blanks before reading a cell; a line
+        // break or a ";" is a blank by then. A plain number is no formula.
+        {"formula starts after blanks",
+         Record({{kFieldName, "  =x"}, {kFieldTradeName, ";=1"}, {kFieldLegalForm, "\r\n@a"},
+                 {kFieldCapital, "-7500"}, {kFieldTown, " Nice"}}),
+         "_;'  =x;' =1;'  @a;-7500;_ ;;;;_;_; Nice;;_;_;_;_;;;_;_;\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContactBaseCsvLine(c.record), c.line) << c.name;
@@ -112,6 +119,33 @@ TEST(BaseCsvExport, TheImportReadsTheExportBackWithEveryFieldEqual)
                   kFieldMobile, kFieldEmail})
         EXPECT_STREQ(ContactFieldText(back[0], f), ContactFieldText(records[0], f)) << ContactFieldAt(f).exportHeader;
     EXPECT_STREQ(back[0].siret, "") << "not one of its columns";
+}
+
+// Every hostile text in every kind of column comes back from the CSV import
+// as it was (a ";" as the blank the export wrote).
+TEST(BaseCsvExport, HostileCellsComeBackThroughTheImport)
+{
+    std::vector<ContactBaseRecord> records;
+    for (const tvtest::HostileCell& c : tvtest::HostileCells())
+        records.push_back(Record({{kFieldName, c.text.c_str()}, {kFieldAddress, c.text.c_str()},
+                                  {kFieldPostCode, "75001"}, {kFieldTown, c.text.c_str()},
+                                  {kFieldEmail, c.text.c_str()}}));
+    std::string text = ContactBaseCsvHeader();
+    for (const ContactBaseRecord& r : records)
+        text += ContactBaseCsvLine(r);
+    for (const auto* columns : {&ContactCsvColumnsWithExportHeaders(), &ContactCsvColumns()}) {
+        std::vector<ContactBaseRecord> back;
+        ASSERT_TRUE(ImportContactCsv(text, back, nullptr, *columns));
+        ASSERT_EQ(back.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const tvtest::HostileCell& c = tvtest::HostileCells()[i];
+            const std::string expected = tvtest::WithSeparatorsAs(c.text, ' ');
+            EXPECT_EQ(back[i].name, expected) << c.name;
+            EXPECT_EQ(back[i].address, expected) << c.name;
+            EXPECT_EQ(back[i].town, expected) << c.name;
+            EXPECT_EQ(back[i].email, expected) << c.name;
+        }
+    }
 }
 
 // The file the command writes goes through qvttool csv2qvt and back.

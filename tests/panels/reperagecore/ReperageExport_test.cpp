@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "shell/controls/core/FileMessages.h"
+#include "sources/contactbase/CsvContactImport.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/HostileCells.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,6 +39,54 @@ TEST(ReperageExport, HostileFieldsAreQuotedAndFormulasNeutralised)
     EXPECT_EQ(bytes,
               "KM;SOCIETE;GERANT;TELEPHONE;FAX;MOBILE;MESSAGERIE;NAF;COMPL.ADRES.;ADRESSE;BP;CP;VILLE;PAYS;\r\n"
               "0.50;\"'=HYPERLINK(\"\"x\"\")\";;;;;\"a;b@example.fr\";;;\"3 rue \"\"Neuve\"\"\";;21000;'-Dijon;FRANCE;\r\n");
+}
+
+// The export of companies or clients is a file the CSV import reads: every
+// hostile text comes back from it as it was.
+TEST(ReperageExport, HostileTextsComeBackThroughTheImport)
+{
+    std::vector<ResultRow> rows;
+    for (const tvtest::HostileCell& c : tvtest::HostileCells())
+        rows.push_back({c.text, "", true, 6, 1000, c.text, "21000", c.text});
+    for (const bool clients : {false, true}) {
+        ReperageSetFixture f;
+        if (clients)
+            f.Clients(rows);
+        else
+            f.Companies(rows);
+        std::vector<ContactBaseRecord> back;
+        tvtest::RecordingSink sink;
+        ASSERT_TRUE(ImportContactCsv(FormatReperageExport(f.set, nullptr), back, &sink)) << clients;
+        EXPECT_TRUE(sink.messages.empty());
+        ASSERT_EQ(back.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const char* name = tvtest::HostileCells()[i].name;
+            EXPECT_EQ(back[i].name, rows[i].name) << name;
+            EXPECT_EQ(back[i].address, rows[i].street) << name;
+            EXPECT_EQ(back[i].town, rows[i].town) << name;
+            EXPECT_STREQ(back[i].postCode, "21000") << name;
+        }
+    }
+}
+
+// The name typed in the save dialog, completed by the filter chosen there.
+TEST(ReperageExport, ANameWithoutExtensionTakesTheChosenFilters)
+{
+    const struct {
+        const char* name;
+        const char* chosen;
+        int filter;
+        const char* written;
+    } cases[] = {
+        {"bare name, csv filter", "/d/liste", 0, "/d/liste.csv"},
+        {"bare name, text filter", "/d/liste", 1, "/d/liste.txt"},
+        {"a filter the dialog does not have", "/d/liste", 5, "/d/liste.csv"},
+        {"dot in a folder only", "/d/mes.listes/liste", 1, "/d/mes.listes/liste.txt"},
+        {"own extension kept", "/d/liste.CSV", 1, "/d/liste.CSV"},
+        {"other extension kept", "/d/liste.dat", 0, "/d/liste.dat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReperageExportPath(c.chosen, c.filter), c.written) << c.name;
 }
 
 TEST(ReperageExport, ClientsWithoutFolderAndNoCheckedEntry)

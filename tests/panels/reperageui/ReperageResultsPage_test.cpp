@@ -226,8 +226,11 @@ TEST_F(ReperageResultsPageTest, PrecisionIconsColumnPopupColourAndExportDialogs)
     // The export's file dialog: cancelled, then a file.
     tvtest::TempDir dir;
     bool give = false;
-    page->SetExportChooser([&](std::string& path) {
-        path = dir.file("liste.csv");
+    std::string name = dir.file("liste.csv");
+    int filter = 0;
+    page->SetExportChooser([&](std::string& path, int& filterIndex) {
+        path = name;
+        filterIndex = filter;
         return give;
     });
     wxCommandEvent exportCommand(wxEVT_MENU, 1124);
@@ -238,6 +241,23 @@ TEST_F(ReperageResultsPageTest, PrecisionIconsColumnPopupColourAndExportDialogs)
     const std::string written = tvtest::ReadFileBytes(dir.file("liste.csv"));
     EXPECT_EQ(written.substr(0, 9), "KM;SOCIET");
     EXPECT_NE(written.find("Garage"), std::string::npos);
+
+    // A name typed without extension takes the chosen filter's.
+    name = dir.file("sans");
+    page->GetEventHandler()->ProcessEvent(exportCommand);
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("sans.csv")), written);
+    filter = 1;
+    page->GetEventHandler()->ProcessEvent(exportCommand);
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("sans.txt")), written);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("sans")));
+    // The dialog asked about "sans" only: replacing "sans.txt" is asked
+    // here, and a No leaves it.
+    tvtest::WriteFileBytes(dir.file("sans.txt"), "ancien");
+    const std::size_t said = sink.messages.size();
+    page->GetEventHandler()->ProcessEvent(exportCommand);
+    ASSERT_EQ(sink.messages.size(), said + 1);
+    EXPECT_EQ(sink.messages.back(), "Le fichier " + dir.file("sans.txt") + " existe d\xE9j\xE0.\n\nVoulez-vous le remplacer ?");
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("sans.txt")), "ancien");
 }
 
 TEST_F(ReperageResultsPageTest, ACompanySavedAsAnAddressBookContact)

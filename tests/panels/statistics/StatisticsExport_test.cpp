@@ -7,13 +7,17 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "mapengine/foundation/CsvCells.h"
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "shell/controls/core/FileMessages.h"
+#include "sources/contactbase/CsvRows.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/GeoTestMapFolder.h"
+#include "tests/support/HostileCells.h"
 #include "tests/support/LocatingFixtures.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TestSupport.h"
@@ -170,6 +174,28 @@ TEST_F(StatisticsExport, CsvQuotesSeparatorsAndNeutralisesFormulas)
 
     const std::string text = FormatStatisticsExport(stats, 2, true, StatExportFormat::Text, hostile);
     EXPECT_NE(text.find(Pad35("deux  lignes") + ":         3"), std::string::npos) << "one line per area";
+}
+
+// Read back cell by cell, without the guard, the semicolon form gives every
+// area name as it was.
+TEST_F(StatisticsExport, CsvNamesComeBackCellByCell)
+{
+    TableNamer hostile;
+    const auto& cells = tvtest::HostileCells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int32_t ids[3] = {-1, -1, static_cast<int32_t>(i + 1)};
+        hostile.names[ids[2]] = cells[i].text;
+        stats.AddValue(france, ids, 1);
+    }
+    const std::string csv = FormatStatisticsExport(stats, 2, true, StatExportFormat::Csv, hostile);
+    std::set<std::string> names, expected;
+    for (const tvtest::HostileCell& c : cells)
+        expected.insert(c.text);
+    CCsvRowScanner rows(csv);
+    for (std::vector<std::string> fields; rows.Next(fields);)
+        if (fields.size() >= 3 && fields[1] == "1")
+            names.insert(std::string(WithoutFormulaGuard(fields[0])));
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(StatisticsExport, HtmlEscapesNamesAndEndsOutsideHeadingsWithoutBreak)

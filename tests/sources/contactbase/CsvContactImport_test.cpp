@@ -128,22 +128,20 @@ TEST(CsvContactImport, ColumnsOfTheBaseExportAreReadBackWithoutItsMarks)
     EXPECT_STREQ(r.records[1].postCode, "");
     EXPECT_STREQ(r.records[1].email, "");
 
-    const Import other = ImportText("Nom;Adresse;Code postal;Ville;TEL\r\nA;1 rue;_75003;Paris;_01\r\n");
+    const Import other = ImportText("Nom;Adresse;Code postal;Ville;TEL\r\n'=A;'1 rue;_75003;' =Paris;_01\r\n");
     ASSERT_EQ(other.records.size(), 1u);
     EXPECT_STREQ(other.records[0].postCode, "_75003") << "not the export's title";
     EXPECT_STREQ(other.records[0].phone, "_01") << "the export writes Tel";
+    EXPECT_STREQ(other.records[0].name, "=A") << "the formula guard of any file written for spreadsheets";
+    EXPECT_STREQ(other.records[0].town, " =Paris");
+    EXPECT_STREQ(other.records[0].address, "'1 rue") << "no formula start: the quote is the text's";
 }
 
-TEST(CsvContactImport, HeaderOnlyEmptyLinesAndLongValues)
+TEST(CsvContactImport, HeaderOnlyAndLongValues)
 {
     const Import headerOnly = ImportText(kHeader + "\r\n");
     EXPECT_TRUE(headerOnly.ok);
     EXPECT_TRUE(headerOnly.records.empty());
-
-    const Import withEmpty = ImportText(kHeader + "\nA;1 rue X;75001;Paris\n\nB;2 rue Y;75002;Paris\n");
-    ASSERT_EQ(withEmpty.records.size(), 3u);
-    EXPECT_EQ(withEmpty.records[1].name[0], 0);
-    EXPECT_STREQ(withEmpty.records[2].name, "B");
 
     const Import longValue = ImportText(kHeader + "\n" + std::string(90, 'N') + ";" + std::string(80, 'A') + ";75001\n");
     ASSERT_EQ(longValue.records.size(), 1u);
@@ -153,6 +151,105 @@ TEST(CsvContactImport, HeaderOnlyEmptyLinesAndLongValues)
     EXPECT_EQ(longValue.records[0].town[0], 0); // a field the line lacks is empty
 
     EXPECT_FALSE(ImportText("").ok);
+}
+
+// A row with no field is no company: blank lines and the empty rows a
+// spreadsheet writes as separators only are no records, wherever they are.
+TEST(CsvContactImport, BlankRowsAreNoCompanies)
+{
+    const struct {
+        const char* name;
+        std::string blank;
+    } cases[] = {
+        {"empty line", "\n"},
+        {"CR LF", "\r\n"},
+        {"separators only", ";;;\r\n"},
+        {"blanks and separators", " ; \t;  ;\n"},
+        {"empty quoted fields", "\"\";\"\";\"\"\n"},
+        {"quoted blanks", "\"  \";\n"},
+    };
+    for (const auto& c : cases) {
+        const Import r = ImportText(c.blank + kHeader + "\n" + c.blank + "A;1 rue X;75001;Paris\n" + c.blank + c.blank +
+                                    "B;2 rue Y;75002;Paris\n" + c.blank);
+        ASSERT_TRUE(r.ok) << c.name;
+        ASSERT_EQ(r.records.size(), 2u) << c.name;
+        EXPECT_STREQ(r.records[0].name, "A") << c.name;
+        EXPECT_STREQ(r.records[1].name, "B") << c.name;
+        EXPECT_TRUE(r.messages.empty()) << c.name;
+    }
+    // A row that holds only a name, or only a town, is still a company.
+    const Import partial = ImportText(kHeader + "\nSeul;;;\n;;;Paris\n");
+    ASSERT_EQ(partial.records.size(), 2u);
+    EXPECT_STREQ(partial.records[1].town, "Paris");
+
+    // A header and a megabyte of line feeds: no record, and no memory asked
+    // for them (the speed is ContactBase_bench's BM_ImportBlankLines).
+    const Import feeds = ImportText(kHeader + "\n" + std::string(1200000, '\n'));
+    EXPECT_TRUE(feeds.ok);
+    EXPECT_TRUE(feeds.records.empty());
+    EXPECT_LE(feeds.records.capacity(), 1u);
+    EXPECT_TRUE(feeds.messages.empty());
+}
+
+// A quote that does not close loses only the line it opens on: the rows
+// after it are read, and the line is named in one message with the count.
+TEST(CsvContactImport, AnUnclosedQuoteSetsItsLineAsideAndTheNextRowsAreKept)
+{
+    const std::string rows = "A;1 rue X;75001;Paris\nB;2 rue Y;75002;Paris\n";
+    // Sixty rows of more than 1200 characters in all, then a row whose
+    // field ends with a quote of its text.
+    std::string sixty;
+    std::vector<std::string> sixtyNames;
+    for (int i = 0; i < 60; ++i) {
+        sixtyNames.push_back("R" + std::to_string(i));
+        sixty += sixtyNames.back() + ";1 rue X;75001;Paris\n";
+    }
+    sixtyNames.push_back("E");
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> names;
+        std::string message;
+    } cases[] = {
+        {"open to the end of the file",
+         kHeader + "\n\"Unclosed;75001;1 rue de Rivoli;Paris\n" + rows, {"A", "B"},
+         "Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 (ligne 2)."},
+        {"closed by a quote inside a later row's field",
+         kHeader + "\n\"Unclosed;75001;1 rue;Paris\nC;3 rue \"bis\";75003;Paris\n" + rows, {"C", "A", "B"},
+         "Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 (ligne 2)."},
+        {"closed only past the line limit, where a later field ends",
+         kHeader + "\n\"Unclosed;1 rue;75001;Paris\n" + sixty + "E;12 rue\";75001;Paris\n", sixtyNames,
+         "Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 (ligne 2)."},
+        {"in the last line", kHeader + "\n" + rows + "D;\"4 rue;75004;Paris", {"A", "B"},
+         "Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 (ligne 4)."},
+        {"three lines",
+         kHeader + "\n\"U1;1\n" + rows + "\"U2;2\nC;3 rue;75003;Paris\n\"U3;3\n", {"A", "B", "C"},
+         "Guillemet non ferm\xE9 : 3 lignes du fichier mises de c\xF4t\xE9 (lignes 2, 5 et 7)."},
+    };
+    for (const auto& c : cases) {
+        const Import r = ImportText(c.text);
+        ASSERT_TRUE(r.ok) << c.name;
+        std::vector<std::string> names;
+        for (const ContactBaseRecord& record : r.records)
+            names.push_back(record.name);
+        EXPECT_EQ(names, c.names) << c.name;
+        EXPECT_EQ(r.messages, std::vector<std::string>{c.message}) << c.name;
+    }
+    // A quoted field over several lines that closes where a field ends is
+    // one value, as before.
+    const Import multiLine = ImportText(kHeader + "\n\"Deux\nlignes\";1 rue;75001;Paris\n" + rows);
+    ASSERT_EQ(multiLine.records.size(), 3u);
+    EXPECT_STREQ(multiLine.records[0].name, "Deux lignes");
+    EXPECT_TRUE(multiLine.messages.empty());
+
+    // Many: the count, the first ten lines named.
+    std::string many = kHeader + "\n";
+    for (int i = 0; i < 1500; ++i)
+        many += "\"Unclosed " + std::to_string(i) + ";1 rue;75001;Paris\n";
+    const Import r = ImportText(many + rows);
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Guillemet non ferm\xE9 : 1 500 lignes du fichier mises de "
+                                                   "c\xF4t\xE9 (lignes 2, 3, 4, 5, 6, 7, 8, 9, 10, 11...)."});
 }
 
 TEST(CsvContactImport, QuotedFieldsHoldSeparatorsQuotesAndLineBreaks)
@@ -206,30 +303,50 @@ TEST(CsvContactImport, ALineOf1200CharactersEndsTheImportWithAMessageNamingIt)
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("La ligne 4 "), std::string::npos) << r.messages[0];
 
-    // A carriage return counts as a character; an unclosed quote runs on
-    // until the limit stops it.
+    // A carriage return counts as a character.
     const Import cr = ImportText(kHeader + "\n" + "C;" + std::string(1197, 'x') + "\r\n");
     EXPECT_TRUE(cr.records.empty());
     EXPECT_EQ(cr.messages.size(), 1u);
-    const Import unclosed = ImportText(kHeader + "\nA;\"" + std::string(3000, '\n'));
-    EXPECT_TRUE(unclosed.records.empty());
-    EXPECT_NE(unclosed.messages.at(0).find("La ligne 2 "), std::string::npos);
+    // A quote within one long line: the line is too long, not the quote.
+    const Import quotedLong = ImportText(kHeader + "\nA;\"" + std::string(1300, 'x') + "\";75001\nB;1 rue;75001;Paris\n");
+    EXPECT_TRUE(quotedLong.records.empty());
+    ASSERT_EQ(quotedLong.messages.size(), 1u);
+    EXPECT_EQ(quotedLong.messages[0].find("La ligne 2 "), 0u) << quotedLong.messages[0];
+}
+
+// Several things left out are told in one message, one sentence each.
+TEST(CsvContactImport, WhatTheRowsLeftOutIsToldInOneMessage)
+{
+    tvtest::RecordingSink sink;
+    std::vector<ContactBaseRecord> records;
+    const std::string text = kHeader + "\n\"U;1\nA;1 rue;75001;Paris\nB;2 rue;75002;Paris\nC;" +
+                             std::string(1300, 'x') + "\n";
+    EXPECT_TRUE(ImportContactCsv(text, records, &sink, ContactCsvColumns(), 1));
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 (ligne 2).\n"
+                                "Le fichier compte plus de 1 lignes de donn\xE9" "es : seules les 1 premi\xE8res "
+                                "sont import\xE9" "es.");
 }
 
 TEST(CsvContactImport, DataLinesBeyondTheLimitAreLeftOutWithAMessage)
 {
-    // Line feeds alone: each would be an empty record of 984 bytes.
+    std::string rows;
+    for (int i = 0; i < 2000; ++i)
+        rows += "A" + std::to_string(i) + ";1 rue;75001;Paris\n";
     tvtest::RecordingSink sink;
     std::vector<ContactBaseRecord> records;
-    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + std::string(2001, '\n'), records, &sink, ContactCsvColumns(), 2000));
+    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + rows + "Z;1 rue;75001;Paris\n", records, &sink, ContactCsvColumns(),
+                                 2000));
     EXPECT_EQ(records.size(), 2000u);
+    EXPECT_STREQ(records.back().name, "A1999");
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], "Le fichier compte plus de 2 000 lignes de donn\xE9" "es : seules les 2 000 "
                                 "premi\xE8res sont import\xE9" "es.");
     sink.messages.clear();
-    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + std::string(2000, '\n'), records, &sink, ContactCsvColumns(), 2000));
+    EXPECT_TRUE(ImportContactCsv(kHeader + "\n" + rows + "\n\n", records, &sink, ContactCsvColumns(), 2000));
     EXPECT_EQ(records.size(), 2000u);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.messages.empty()) << "blank rows are no data lines";
 }
 
 TEST(CsvRows, Utf8ValidityCheck)

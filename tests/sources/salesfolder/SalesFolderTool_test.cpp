@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "sources/salesfolder/OpenSalesFolderModel.h"
+#include "sources/salesfolder/SalesTableCodec.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/HostileCells.h"
 #include "tests/support/TestSupport.h"
 #include "tools/salesfolder/DemoSalesFolder.h"
 
@@ -24,13 +28,21 @@ int RunTool(const std::vector<std::string>& args, std::string* output = nullptr)
     return rc;
 }
 
-TEST(SalesFolderTool, CsvSetThroughEveryTableVersionAndBack)
+// The fixture's folder with a country for every client, as the CSV reader
+// requires.
+SalesFolderData FolderDataWithCountries()
 {
-    tvtest::TempDir work;
     SalesFolderData data = salestest::MakeFolderData();
     for (SalesClientRecord& c : data.clients)
         if (!c.country[0])
             SetSlotText(c.country, "FRANCE", 6);
+    return data;
+}
+
+TEST(SalesFolderTool, CsvSetThroughEveryTableVersionAndBack)
+{
+    tvtest::TempDir work;
+    SalesFolderData data = FolderDataWithCountries();
     ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), data));
     const std::string original = tvtest::ReadFileBytes(work.file("set/Vente.csv"));
     for (int version = 1; version <= 4; ++version) {
@@ -49,6 +61,124 @@ TEST(SalesFolderTool, CsvSetThroughEveryTableVersionAndBack)
         const std::string clients = tvtest::ReadFileBytes(work.file("back/Client.csv"));
         EXPECT_NE(clients.find("C001;Librairie Libert\xE9;Commerce;12 rue de la Libert\xE9;21000;Dijon;FRANCE"),
                   std::string::npos);
+    }
+}
+
+// Names, addresses and extra values a spreadsheet would run as formulas are
+// written guarded, and the folder's CSV reader gives them back (a ";" as
+// the "," the writer puts in its place).
+TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
+{
+    tvtest::TempDir work;
+    SalesFolderData data = salestest::MakeFolderData();
+    data.clients.clear();
+    data.sales.clear();
+    data.actions.clear();
+    data.extraColumns = {"=CA 2009"};
+    const auto& cells = tvtest::HostileCells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        salestest::ClientSpec spec{"", "", "", "21000", "Dijon", "FRANCE", "COM"};
+        SalesClientRecord c = salestest::ClientRecord(spec);
+        const std::string code = "H" + std::to_string(100 + i);
+        c.clientCode = salestest::Code(code.c_str());
+        SetSlotText(c.name, cells[i].text);
+        SetSlotText(c.address, cells[i].text);
+        data.clients.push_back(c);
+        data.extraValues.push_back({cells[i].text});
+    }
+    ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), data));
+    const std::string clientCsv = tvtest::ReadFileBytes(work.file("set/Client.csv"));
+    EXPECT_NE(clientCsv.find(";'=1+2;"), std::string::npos) << clientCsv;
+    EXPECT_NE(clientCsv.find(";'  =x;"), std::string::npos) << clientCsv;
+    EXPECT_NE(clientCsv.find(";-12,5;"), std::string::npos) << "a number stays a number";
+
+    auto expectSame = [&](const std::string& set, bool extras) {
+        CSalesFolder folder;
+        bool aborted = false;
+        ASSERT_TRUE(folder.Open((set + "/Client.csv").c_str(), "", aborted)) << set;
+        ASSERT_EQ(folder.GetClientCount(), static_cast<int>(cells.size()));
+        if (extras)
+            EXPECT_EQ(folder.GetExtraColumnName(0), std::string("=CA 2009"));
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const std::string code = "H" + std::to_string(100 + i);
+            const SalesClientRecord* c = folder.FindClientByCode(salestest::Code(code.c_str()));
+            ASSERT_NE(c, nullptr) << cells[i].name;
+            const std::string expected = tvtest::WithSeparatorsAs(cells[i].text, ',');
+            EXPECT_EQ(c->name, expected) << set << ": " << cells[i].name;
+            EXPECT_EQ(c->address, expected) << set << ": " << cells[i].name;
+            // The reader takes a quote off the end of every line, where
+            // the extra column stands.
+            if (extras && expected.back() != '"')
+                EXPECT_EQ(std::string(folder.GetExtraValue(*c, 0)), expected) << cells[i].name;
+        }
+    };
+    expectSame(work.file("set"), true);
+    // Through the tables (which keep no extra column) and back.
+    ASSERT_EQ(RunTool({"ech", "4", work.file("set/Titre.csv"), work.file("tables")}), 0);
+    ASSERT_EQ(RunTool({"csv", work.file("tables"), work.file("back")}), 0);
+    expectSame(work.file("back"), false);
+}
+
+// A set is written whole or not at all: on a full disk, or with a folder in
+// the place of one of its files, every old file stays byte for byte and the
+// tool says which file failed and why.
+TEST(SalesFolderTool, ASetThatCannotBeWrittenLeavesTheOldFilesAndSaysWhy)
+{
+    tvtest::TempDir work;
+    SalesFolderData data = FolderDataWithCountries();
+    for (int i = 0; i < 200; ++i)
+        data.sales.push_back(data.sales[0]);
+    ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), data));
+    ASSERT_EQ(RunTool({"ech", "4", work.file("set/Titre.csv"), work.file("tables")}), 0);
+
+    const std::vector<std::string> csvNames = {"Titre.csv", "Client.csv", "Vente.csv", "Action.csv"};
+    std::vector<std::string> tableNames;
+    for (SalesTable t : {SalesTable::Classifications, SalesTable::Clients, SalesTable::SalesReps, SalesTable::Sales,
+                         SalesTable::ActionCodes, SalesTable::Actions})
+        tableNames.push_back(SalesTableAt(t).fileName);
+    auto fillOld = [&](const std::string& folder, const std::vector<std::string>& names) {
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : names)
+            tvtest::WriteFileBytes(folder + "/" + name, "ancien " + name + "\r\n");
+    };
+    fillOld(work.file("oldcsv"), csvNames);
+    fillOld(work.file("oldtables"), tableNames);
+    fillOld(work.file("blocked"), {"Titre.csv", "Vente.csv", "Action.csv"});
+    std::filesystem::create_directory(work.file("blocked/Client.csv"));
+
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string folder;
+        std::vector<std::string> names;
+        std::string says;
+    } cases[] = {
+        {"csv set onto a full disk", {"csv", work.file("tables"), work.file("oldcsv")}, work.file("oldcsv"), csvNames,
+         " n'a pas pu \xEAtre \xE9" "crit : le disque est plein. Les fichiers d\xE9j\xE0 pr\xE9sents sont inchang\xE9s.\n"},
+        {"tables onto a full disk", {"ech", "4", work.file("set/Titre.csv"), work.file("oldtables")},
+         work.file("oldtables"), tableNames, " n'a pas pu \xEAtre \xE9" "crit : le disque est plein."},
+        {"a folder in the place of Client.csv", {"csv", work.file("tables"), work.file("blocked")},
+         work.file("blocked"), {"Titre.csv", "Vente.csv", "Action.csv"},
+         "Le fichier " + work.file("blocked/Client.csv") + " n'a pas pu \xEAtre \xE9" "crit : c'est un dossier."},
+    };
+    for (const auto& c : cases) {
+        std::string said;
+        int rc = 0;
+        {
+            tvtest::FullDisk full(3000); // room for Titre.csv and Client.csv, not for Vente.csv
+            rc = RunTool(c.args, &said);
+        }
+        EXPECT_EQ(rc, 1) << c.name;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(c.folder))
+            left.insert(entry.path().filename().string());
+        for (const std::string& name : c.names) {
+            EXPECT_EQ(tvtest::ReadFileBytes(c.folder + "/" + name), "ancien " + name + "\r\n") << c.name;
+            left.erase(name);
+        }
+        left.erase("Client.csv"); // the folder in the way
+        EXPECT_TRUE(left.empty()) << c.name << ": " << *left.begin() << " left";
     }
 }
 

@@ -7,12 +7,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "mapengine/foundation/CsvCells.h"
+#include "sources/contactbase/CsvContactImport.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/GeoTestMap.h"
+#include "tests/support/HostileCells.h"
 #include "tests/support/TestSupport.h"
 #include "tools/geocode/CsvText.h"
+#include "tools/geocode/GeocodeCommand.h"
 
 using namespace geotest;
 using geocodetool::CCsvRecordReader;
@@ -192,7 +200,8 @@ TEST_F(GeocodeCommand, RefusesWhatItCannotDoWithoutTouchingTheInput)
     } cases[] = {
         {"output is the input", {m_dir.str(), in, m_dir.str() + "/./in.csv"}, "doit diff\xC3\xA9rer"},
         {"no map", {m_dir.file("nowhere"), in, m_dir.file("o.csv")}, "Impossible d'ouvrir la carte"},
-        {"no input", {m_dir.str(), m_dir.file("absent.csv"), m_dir.file("o.csv")}, "Impossible de lire"},
+        {"no input", {m_dir.str(), m_dir.file("absent.csv"), m_dir.file("o.csv")},
+         "n'a pas pu \xC3\xAAtre lu : il n'existe pas."},
         {"usage", {m_dir.str()}, "usage"},
     };
     for (const Case& c : cases) {
@@ -206,6 +215,119 @@ TEST_F(GeocodeCommand, RefusesWhatItCannotDoWithoutTouchingTheInput)
     CommandRun binary = Geocode({m_dir.str(), m_dir.file("utf16.csv"), m_dir.file("o.csv")});
     EXPECT_EQ(binary.exitCode, 2);
     EXPECT_NE(binary.err.find("pas un fichier texte"), std::string::npos) << binary.err;
+}
+
+// Run in the test's process, where the writer's room can be limited.
+struct InProcessRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+InProcessRun RunInProcess(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    InProcessRun run;
+    run.exitCode = geocodetool::RunGeocodeCommand(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+// On a full disk the old output stays byte for byte and the reason is told;
+// a pipe or a folder, as input or output, is refused at once.
+TEST_F(GeocodeCommand, WhatCannotBeReadOrWrittenIsRefusedWithItsReason)
+{
+    std::string rows = "Adresse;Code postal;Ville\n";
+    for (int i = 0; i < 200; ++i)
+        rows += "12 rue de la Libert\xC3\xA9;21000;Dijon\n";
+    const std::string in = m_dir.file("in.csv"), old = m_dir.file("old.csv");
+    tvtest::WriteFileBytes(in, rows);
+    tvtest::WriteFileBytes(old, "ancien;fichier\n");
+    std::filesystem::create_directory(m_dir.file("folder.csv"));
+    tvtest::MakeFifo(m_dir.file("pipe.csv"));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {"output onto a full disk", {m_dir.str(), in, old},
+         "Le fichier " + old + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : le disque est plein.\n"},
+        {"a folder as output", {m_dir.str(), in, m_dir.file("folder.csv")},
+         "Le fichier " + m_dir.file("folder.csv") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : c'est un dossier.\n"},
+        {"a pipe as output", {m_dir.str(), in, m_dir.file("pipe.csv")},
+         "Le fichier " + m_dir.file("pipe.csv") +
+             " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : ce n'est pas un fichier ordinaire.\n"},
+        {"a folder as input", {m_dir.str(), m_dir.file("folder.csv"), old},
+         "Le fichier " + m_dir.file("folder.csv") + " n'a pas pu \xC3\xAAtre lu : c'est un dossier.\n"},
+        {"a pipe as input", {m_dir.str(), m_dir.file("pipe.csv"), old},
+         "Le fichier " + m_dir.file("pipe.csv") + " n'a pas pu \xC3\xAAtre lu : ce n'est pas un fichier ordinaire.\n"},
+    };
+    for (const auto& c : cases) {
+        InProcessRun run;
+        tvtest::FullDisk full(4096);
+        EXPECT_TRUE(tvtest::ReturnsWithoutWriter(m_dir.file("pipe.csv"), [&] { run = RunInProcess(c.args); }))
+            << c.name;
+        EXPECT_EQ(run.exitCode, 2) << c.name;
+        EXPECT_EQ(run.err, c.says) << c.name;
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(old), "ancien;fichier\n");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+        if (entry.path().filename().string().find(".csv") != std::string::npos)
+            names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"in.csv", "old.csv", "folder.csv", "pipe.csv"})) << "no temporary file left";
+}
+
+// Cells a spreadsheet would run as formulas, carried through or in the
+// address, come out guarded; the contact import and the command itself read
+// the output back to the same texts.
+TEST_F(GeocodeCommand, HostileCellsAreGuardedAndComeBackWhole)
+{
+    // The texts as a file written for spreadsheets holds them (a "'" of the
+    // text's own before a formula start doubled, as every writer does).
+    std::string input = "Adresse;Code postal;Ville;Pays;Nom\r\n";
+    for (const tvtest::HostileCell& c : tvtest::HostileCells())
+        input += QuoteCsvText(GuardFormula(c.text)) + ";21000;Dijon;France;" + QuoteCsvText(GuardFormula(c.text)) + "\r\n";
+    const std::string in = m_dir.file("in.csv"), out = m_dir.file("out.csv"), again = m_dir.file("again.csv");
+    tvtest::WriteFileBytes(in, input);
+    InProcessRun run = RunInProcess({m_dir.str(), in, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string output = tvtest::ReadFileBytes(out);
+    CCsvRecordReader reader(output);
+    for (CsvRecord r; reader.Next(r);)
+        for (const std::string& cell : r.fields)
+            EXPECT_TRUE(!StartsAsFormula(cell) || cell.front() == '\'') << cell;
+
+    std::vector<ContactBaseRecord> records;
+    ASSERT_TRUE(ImportContactCsv(output, records, nullptr));
+    ASSERT_EQ(records.size(), tvtest::HostileCells().size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].name, tvtest::HostileCells()[i].text) << tvtest::HostileCells()[i].name;
+        EXPECT_EQ(records[i].address, tvtest::HostileCells()[i].text) << tvtest::HostileCells()[i].name;
+    }
+
+    // The output checked again keeps its cells as they are.
+    run = RunInProcess({m_dir.str(), out, again});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<CsvRecord> first, second;
+    const std::string checkedAgain = tvtest::ReadFileBytes(again);
+    CCsvRecordReader a(output), b(checkedAgain);
+    for (CsvRecord r; a.Next(r);)
+        first.push_back(r);
+    for (CsvRecord r; b.Next(r);)
+        second.push_back(r);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_GE(second[i].fields.size(), 12u);
+        const std::vector<std::string> own(second[i].fields.begin(), second[i].fields.begin() + 12);
+        EXPECT_EQ(own, first[i].fields) << i;
+    }
+
+    // A formula of a file that was not written for spreadsheets is guarded.
+    tvtest::WriteFileBytes(in, "=1+2;21000;Dijon;France;@SUM(A1)\r\n");
+    run = RunInProcess({m_dir.str(), in, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(tvtest::ReadFileBytes(out).rfind("'=1+2;21000;Dijon;France;'@SUM(A1);", 0), 0u);
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
+#include "mapengine/foundation/CsvCells.h"
 #include "sources/contactbase/CsvContactImport.h"
+#include "sources/contactbase/CsvRows.h"
 #include "sources/contactbase/QvtFile.h"
 #include "tests/support/ContactFixtures.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/HostileCells.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -37,6 +42,7 @@ TEST(QvtTool, CsvToQvtToCsvKeepsEveryField)
     ToolRun r = Tool({"csv2qvt", dir.file("in.csv"), dir.file("b.qvt"), "--tag", "KIV", "--text",
                   "Chambre de Dijon \xC3\xA9t\xC3\xA9", "--number", "77"});
     ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "2 fiches \xC3\xA9" "crites dans " + dir.file("b.qvt") + "\n");
     QvtHeader header;
     std::vector<ContactBaseRecord> read;
     ASSERT_TRUE(ReadQvtFile(dir.file("b.qvt"), header, read));
@@ -53,9 +59,9 @@ TEST(QvtTool, CsvToQvtToCsvKeepsEveryField)
 
     r = Tool({"info", dir.file("b.qvt")});
     ASSERT_EQ(r.rc, 0);
-    EXPECT_NE(r.out.find("tag: KIV"), std::string::npos);
-    EXPECT_NE(r.out.find("records: 2"), std::string::npos);
-    EXPECT_NE(r.out.find("text: Chambre de Dijon \xC3\xA9t\xC3\xA9"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("variante : KIV\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("fiches : 2\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("texte : Chambre de Dijon \xC3\xA9t\xC3\xA9\n"), std::string::npos) << r.out;
 }
 
 TEST(QvtTool, ExportHeaderLineIsTheTwentyOneTitles)
@@ -69,33 +75,151 @@ TEST(QvtTool, ExportHeaderLineIsTheTwentyOneTitles)
     EXPECT_TRUE(ImportContactCsv(csv, records, nullptr));
 }
 
-TEST(QvtTool, BadArgumentsAndInputsFailWithAMessage)
+// qvt2csv then csv2qvt gives back every text: formula starts guarded on the
+// way out and unguarded on the way in, "_" and "'" of the texts' own kept.
+TEST(QvtTool, HostileTextsMakeTheRoundTripWhole)
+{
+    tvtest::TempDir dir;
+    std::vector<ContactBaseRecord> records;
+    for (const tvtest::HostileCell& c : tvtest::HostileCells()) {
+        ContactBaseRecord r;
+        for (int f : {kFieldName, kFieldTradeName, kFieldAddress, kFieldTown, kFieldPostCode, kFieldEmail,
+                      kFieldCapital})
+            SetContactField(r, f, c.text.data(), c.text.size());
+        records.push_back(r);
+    }
+    records[0].email[0] = '_';
+    ASSERT_TRUE(WriteQvtFile(dir.file("in.qvt"), QvtHeader{}, records));
+    ToolRun r = Tool({"qvt2csv", dir.file("in.qvt"), dir.file("base.csv")});
+    ASSERT_EQ(r.rc, 0) << r.err;
+
+    // No cell of the file is a formula for a spreadsheet.
+    const std::string csv = tvtest::ReadFileBytes(dir.file("base.csv"));
+    CCsvRowScanner rows(csv);
+    int cells = 0;
+    for (std::vector<std::string> fields; rows.Next(fields);)
+        for (const std::string& cell : fields) {
+            EXPECT_TRUE(!StartsAsFormula(cell) || cell.front() == '\'') << cell;
+            ++cells;
+        }
+    // 21 columns, and the empty field a CR before the line feed makes.
+    EXPECT_EQ(cells, 22 * static_cast<int>(records.size() + 1));
+
+    r = Tool({"csv2qvt", dir.file("base.csv"), dir.file("back.qvt")});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    QvtHeader header;
+    std::vector<ContactBaseRecord> back;
+    ASSERT_TRUE(ReadQvtFile(dir.file("back.qvt"), header, back));
+    ASSERT_EQ(back.size(), records.size());
+    for (std::size_t i = 0; i < back.size(); ++i)
+        EXPECT_TRUE(contacttest::SameRecord(back[i], records[i])) << tvtest::HostileCells()[i].name;
+}
+
+// The output is written whole or not at all: on a full disk the old file
+// stays byte for byte, and the message says why; a folder or a pipe in its
+// place is refused at once.
+TEST(QvtTool, FilesThatCannotBeWrittenKeepTheOldOneAndSayWhy)
+{
+    tvtest::TempDir dir;
+    const std::vector<ContactBaseRecord> records(300, contacttest::FullRecord(4));
+    ASSERT_TRUE(WriteQvtFile(dir.file("in.qvt"), QvtHeader{}, records));
+    tvtest::WriteFileBytes(dir.file("in.csv"), FormatContactCsv(records));
+    const std::string oldBytes = "ancien fichier\r\n";
+    tvtest::WriteFileBytes(dir.file("old.csv"), oldBytes);
+    tvtest::WriteFileBytes(dir.file("old.qvt"), oldBytes);
+    std::filesystem::create_directory(dir.file("folder.csv"));
+    tvtest::MakeFifo(dir.file("pipe.csv"));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {"csv onto a full disk", {"qvt2csv", dir.file("in.qvt"), dir.file("old.csv")},
+         "Le fichier " + dir.file("old.csv") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : le disque est plein.\n"},
+        {"qvt onto a full disk", {"csv2qvt", dir.file("in.csv"), dir.file("old.qvt")},
+         "Le fichier " + dir.file("old.qvt") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : le disque est plein.\n"},
+        {"a folder in the way", {"qvt2csv", dir.file("in.qvt"), dir.file("folder.csv")},
+         "Le fichier " + dir.file("folder.csv") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : c'est un dossier.\n"},
+        {"a pipe in the way", {"qvt2csv", dir.file("in.qvt"), dir.file("pipe.csv")},
+         "Le fichier " + dir.file("pipe.csv") +
+             " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : ce n'est pas un fichier ordinaire.\n"},
+    };
+    for (const auto& c : cases) {
+        ToolRun r{};
+        {
+            tvtest::FullDisk full(20000); // less than either output
+            r = Tool(c.args);
+        }
+        EXPECT_EQ(r.rc, 1) << c.name;
+        EXPECT_EQ(r.err, c.says) << c.name;
+        EXPECT_TRUE(r.out.empty()) << c.name;
+    }
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("old.csv")), oldBytes);
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("old.qvt")), oldBytes);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"in.qvt", "in.csv", "old.csv", "old.qvt", "folder.csv", "pipe.csv"}))
+        << "no temporary file left";
+}
+
+TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
 {
     tvtest::TempDir dir;
     tvtest::WriteFileBytes(dir.file("nocol.csv"), "Nom;Ville\nA;Dijon\n");
     tvtest::WriteFileBytes(dir.file("header.csv"), "Nom;Adresse;CP;Ville\n");
-    tvtest::WriteFileBytes(dir.file("bad.qvt"), std::string("QVT\0XYZ\0", 8));
-    struct Case {
+    tvtest::WriteFileBytes(dir.file("empty.csv"), "");
+    tvtest::WriteFileBytes(dir.file("short.qvt"), std::string("QVT\0XYZ\0", 8));
+    tvtest::WriteFileBytes(dir.file("bad.qvt"), "XYZ" + std::string(400, 'x'));
+    std::string cut = EncodeQvt(QvtHeader{}, {contacttest::FullRecord(1), contacttest::FullRecord(2)});
+    cut.resize(cut.size() - 10);
+    tvtest::WriteFileBytes(dir.file("cut.qvt"), cut);
+    std::filesystem::create_directory(dir.file("folder.qvt"));
+    const std::string o = dir.file("o.qvt");
+    const struct {
         std::vector<std::string> args;
         int rc;
-        const char* says;
+        std::string says;
     } cases[] = {
-        {{}, 2, "usage"},
+        {{}, 2, "usage : qvttool csv2qvt"},
         {{"info"}, 2, "usage"},
-        {{"csv2qvt", dir.file("nocol.csv"), dir.file("o.qvt")}, 1, "Il manque les colonnes 'Code Postal' et 'Adresse'"},
-        {{"csv2qvt", dir.file("header.csv"), dir.file("o.qvt")}, 1, "no record"},
-        {{"csv2qvt", dir.file("header.csv"), dir.file("o.qvt"), "--tag", "ABC"}, 2, "bad option"},
-        {{"csv2qvt", dir.file("header.csv"), dir.file("o.qvt"), "--number", "x"}, 2, "usage"},
-        {{"csv2qvt", dir.file("header.csv"), dir.file("o.qvt"), "--text"}, 2, "needs a value"},
-        {{"info", dir.file("bad.qvt")}, 1, "not a readable .qvt file"},
-        {{"qvt2csv", dir.file("missing.qvt"), dir.file("o.csv")}, 1, "not a readable .qvt file"},
+        {{"csv2qvt", dir.file("nocol.csv"), o}, 1, "Il manque les colonnes 'Code Postal' et 'Adresse'"},
+        {{"csv2qvt", dir.file("nocol.csv"), o}, 1,
+         "La base " + o + " n'a pas \xC3\xA9t\xC3\xA9 \xC3\xA9" "crite : le fichier " + dir.file("nocol.csv") +
+             " n'a pas les colonnes d'une liste de contacts.\n"},
+        {{"csv2qvt", dir.file("header.csv"), o}, 1, "ne contient aucune fiche (une base .qvt en compte au moins une)"},
+        {{"csv2qvt", dir.file("empty.csv"), o}, 1, "est vide."},
+        {{"csv2qvt", dir.file("absent.csv"), o}, 1,
+         "Le fichier " + dir.file("absent.csv") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
+        {{"csv2qvt", dir.file("header.csv"), o, "--tag", "ABC"}, 2, "option ou valeur non reconnue : --tag ABC"},
+        {{"csv2qvt", dir.file("header.csv"), o, "--number", "x"}, 2, "--number demande un nombre entier"},
+        {{"csv2qvt", dir.file("header.csv"), o, "--number", "99999999999"}, 2, "--number demande un nombre entier"},
+        {{"csv2qvt", dir.file("header.csv"), o, "--text"}, 2, "l'option --text demande une valeur."},
+        {{"info", dir.file("short.qvt")}, 1, "n'a pas pu \xC3\xAAtre lu : il est trop court pour une base de contacts"},
+        {{"info", dir.file("bad.qvt")}, 1, "ce n'est pas une base de contacts .qvt (son en-t\xC3\xAAte n'est pas reconnu)"},
+        {{"info", dir.file("cut.qvt")}, 1, "son en-t\xC3\xAAte annonce 2 fiches, plus que le fichier n'en contient"},
+        {{"info", dir.file("folder.qvt")}, 1, "n'a pas pu \xC3\xAAtre lu : c'est un dossier."},
+        {{"qvt2csv", dir.file("missing.qvt"), dir.file("o.csv")}, 1,
+         "Le fichier " + dir.file("missing.qvt") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         const ToolRun r = Tool(c.args);
         EXPECT_EQ(r.rc, c.rc) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("o.qvt")));
+    EXPECT_FALSE(std::filesystem::exists(o));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.csv")));
+
+    // A named pipe as input is refused at once, never waited on.
+    tvtest::MakeFifo(dir.file("pipe.qvt"));
+    tvtest::MakeFifo(dir.file("pipe.csv"));
+    ToolRun info{}, csv{};
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("pipe.qvt"), [&] { info = Tool({"info", dir.file("pipe.qvt")}); }));
+    EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("pipe.csv"), [&] { csv = Tool({"csv2qvt", dir.file("pipe.csv"), o}); }));
+    for (const ToolRun* r : {&info, &csv}) {
+        EXPECT_EQ(r->rc, 1);
+        EXPECT_NE(r->err.find("n'a pas pu \xC3\xAAtre lu : ce n'est pas un fichier ordinaire."), std::string::npos) << r->err;
+    }
 }
 
 } // namespace

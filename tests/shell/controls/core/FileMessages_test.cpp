@@ -1,5 +1,5 @@
-// The message that a file could not be written: the file named in the
-// program's encoding, the reason when the user can act on it.
+// The messages that a file could not be written or read: the file named in
+// the program's encoding, the reason when the user can act on it.
 #include "shell/controls/core/FileMessages.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,12 @@ TEST(FileMessages, NamesTheFileAndTheReason)
          "Le fichier /home/u/export.csv n'a pas pu \xEAtre \xE9" "crit : le disque est plein."},
         {"read-only", "/media/cd/a.bmp", EROFS,
          "Le fichier /media/cd/a.bmp n'a pas pu \xEAtre \xE9" "crit : l'\xE9" "criture n'est pas permise."},
+        {"missing folder", "/home/u/absent/a.csv", ENOENT,
+         "Le fichier /home/u/absent/a.csv n'a pas pu \xEAtre \xE9" "crit : son dossier n'existe pas."},
+        {"a folder in its place", "/home/u/a.csv", EISDIR,
+         "Le fichier /home/u/a.csv n'a pas pu \xEAtre \xE9" "crit : c'est un dossier."},
+        {"a pipe in its place", "/home/u/a.csv", EINVAL,
+         "Le fichier /home/u/a.csv n'a pas pu \xEAtre \xE9" "crit : ce n'est pas un fichier ordinaire."},
         {"an accented name", "/home/u/R\xC3\xA9sultats \xE2\x82\xAC.csv", EIO,
          "Le fichier /home/u/R\xE9sultats \x80.csv n'a pas pu \xEAtre \xE9" "crit."},
     };
@@ -53,6 +59,25 @@ TEST(FileMessages, ExportsNameTheFileWhenTheUserCanActOnTheReason)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExportFailedText("/d/s.txt", {c.stage, c.error}, "Echec ouverture fichier."), c.text) << c.name;
+}
+
+TEST(FileMessages, ReadingNamesTheFileAndTheReason)
+{
+    const struct {
+        const char* name;
+        int error;
+        const char* text;
+    } cases[] = {
+        {"missing", ENOENT, "Le fichier /d/b\xE9.qvt n'a pas pu \xEAtre lu : il n'existe pas."},
+        {"no right", EACCES, "Le fichier /d/b\xE9.qvt n'a pas pu \xEAtre lu : la lecture n'est pas permise."},
+        {"a folder", EISDIR, "Le fichier /d/b\xE9.qvt n'a pas pu \xEAtre lu : c'est un dossier."},
+        {"a pipe", EINVAL, "Le fichier /d/b\xE9.qvt n'a pas pu \xEAtre lu : ce n'est pas un fichier ordinaire."},
+        {"an I/O error", EIO, "Le fichier /d/b\xE9.qvt n'a pas pu \xEAtre lu."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileReadFailedText("/d/b\xC3\xA9.qvt", c.error), c.text) << c.name;
+    EXPECT_EQ(FileReadFailedText("/d/b.qvt", std::string("il est tronqu\xE9")),
+              "Le fichier /d/b.qvt n'a pas pu \xEAtre lu : il est tronqu\xE9.");
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The `geocode` command: locates every address of a `;`-separated file on a
+// map folder.
+//   geocode <dossier carte> <entrée.csv> [<sortie.csv>]
+// Each row comes back with level, status, status text, lon, lat and the unit
+// found, in the input's encoding; without an output file, on `out`. The
+// counts of the run and the messages (UTF-8) go to `err`. Only regular files
+// are read and written (a pipe or a folder is refused at once), and the
+// output replaces an old file only whole.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace geocodetool {
+
+// args excludes the program name; errIsTerminal rewrites the progress line
+// in place. Returns the process exit code (0, or 2 for what was refused).
+int RunGeocodeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      bool errIsTerminal = false);
+
+} // namespace geocodetool
