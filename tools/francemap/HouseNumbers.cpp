@@ -374,11 +374,14 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
     MoveOtherParity(right, pr, toLeft, leftRange, dropped);
     left.insert(left.end(), toLeft.begin(), toLeft.end());
     right.insert(right.end(), toRight.begin(), toRight.end());
-    DropStrays(left, dropped);
-    DropStrays(right, dropped);
     // Both rows of a street are numbered the same way: the direction is the
     // one both sides' numbers agree on best.
     const bool descending = MomentsOf(left, false).sxy + MomentsOf(right, false).sxy < 0;
+    // The strays still count for the direction: dropped first, they left
+    // some sides to a lone number at their other end, which turned them round
+    // (the Quai des Tuileries).
+    DropStrays(left, dropped);
+    DropStrays(right, dropped);
     return {RangeOf(left, descending), RangeOf(right, descending)};
 }
 

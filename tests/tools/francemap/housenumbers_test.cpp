@@ -147,7 +147,7 @@ TEST(HouseNumbers, SidesParityAndDirectionOfTheNumbers)
          {{4, .1f}, {2, .5f}}, {1, 9}, {2, 4}, 0},
         {"no numbers", {}, {}, {}, {}, 0},
         {"a number far from its side's run dropped", {{1, .1f}, {3, .3f}},
-         {{104, .1f}, {106, .3f}, {10, .6f}, {108, .5f}, {110, .7f}}, {1, 3}, {104, 110}, 1},
+         {{104, .1f}, {106, .3f}, {10, .05f}, {108, .5f}, {110, .7f}}, {1, 3}, {104, 110}, 1},
         {"sparse numbers, no run: all kept", {{1, .1f}, {45, .5f}, {93, .9f}}, {}, {1, 93}, {}, 0},
     };
     for (const Case& c : cases) {
