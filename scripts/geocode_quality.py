@@ -181,6 +181,12 @@ def goal(ok, text):
 
 # --- streets on the map -------------------------------------------------------
 
+def street_key(name):
+    """A street name folded, "Ier" and "Premier" read as "1er": the address
+    base writes "Pierre Ier" where the street lines write "Pierre 1er"."""
+    return re.sub(r"\b(IER|PREMIER)\b", "1ER", fold(name))
+
+
 class StreetIndex:
     """Named street lines by folded name, as boxes: a street is on the map
     near a point when a line of its name passes within ~300 m."""
@@ -191,7 +197,7 @@ class StreetIndex:
         with opener(path, "rt", encoding="utf-8") as f:
             for line in f:
                 feat = json.loads(line)
-                name = fold(feat["properties"].get("name") or "")
+                name = street_key(feat["properties"].get("name") or "")
                 coords = feat["geometry"]["coordinates"]
                 if not name or not coords:
                     continue
@@ -200,7 +206,7 @@ class StreetIndex:
                 self.boxes[name].append((min(xs), min(ys), max(xs), max(ys)))
 
     def has(self, street, lon, lat, margin=0.004):
-        for x0, y0, x1, y1 in self.boxes.get(fold(street), ()):
+        for x0, y0, x1, y1 in self.boxes.get(street_key(street), ()):
             if x0 - margin <= lon <= x1 + margin and y0 - margin <= lat <= y1 + margin:
                 return True
         return False

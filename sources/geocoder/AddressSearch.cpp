@@ -62,6 +62,9 @@ bool ReplaceFirstWholeWord(std::string& text, const char* word, const char* repl
     return false;
 }
 
+// "First" after a monarch's name or in a date, as the sources write it.
+const char* const kFirstForms[] = {"1er", "Ier", "Premier"};
+
 const char* TownStatusMessage(int status)
 {
     switch (status) {
@@ -107,6 +110,22 @@ bool NormalizeStreetText(std::string& street)
         for (int guard = 0; guard < 64 && ReplaceFirstWholeWord(street, w.word, w.replacedBy); ++guard) {
         }
     return street != before;
+}
+
+std::vector<std::string> OtherSpellingsOfFirst(const std::string& street)
+{
+    std::vector<std::string> spellings;
+    for (const char* form : kFirstForms) {
+        std::string text = street;
+        // Whole words only: "Cuvier", "11er" or "Premiers" stay as they are.
+        for (const char* other : kFirstForms)
+            if (other != form)
+                for (int guard = 0; guard < 64 && ReplaceFirstWholeWord(text, other, form); ++guard) {
+                }
+        if (text != street)
+            spellings.push_back(std::move(text));
+    }
+    return spellings;
 }
 
 int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
@@ -183,9 +202,22 @@ int CGeocoder::FindAddress(AddressSearch& s, std::vector<RoadSegment>& results)
     // Nothing under the name as typed: once more with its short forms spelt
     // out as the map's names spell them. The typed form goes first, so a
     // name the map itself writes short ("Place St Gervais") is still found.
-    if (streets == 0 && street && !(s.pump && AbortRequested()) && NormalizeStreetText(work))
+    auto stopped = [&] { return s.pump && AbortRequested(); };
+    if (streets == 0 && street && !stopped() && NormalizeStreetText(work))
         streets = FindStreet(country, townId, s.postCode.c_str(), results, s.houseNumber, work.c_str(), s.loose, s.pump,
                             ui);
+    // "Pierre Ier" typed as the address base writes it, "Pierre 1er" on the
+    // map, or the other way round: the other forms, once each (a strict
+    // search of a name the map lacks reads no cell).
+    if (streets == 0 && street)
+        for (const std::string& spelling : OtherSpellingsOfFirst(work)) {
+            if (stopped())
+                break;
+            streets = FindStreet(country, townId, s.postCode.c_str(), results, s.houseNumber, spelling.c_str(),
+                                 s.loose, s.pump, ui);
+            if (streets > 0)
+                break;
+        }
     if (streets == 0)
         return 0;
 

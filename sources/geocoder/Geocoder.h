@@ -133,6 +133,12 @@ void ExpandStreetAbbreviations(std::string& street);
 // without a full stop) as "Saint", "Sainte", "Sergent" wherever they stand
 // as words. True when the text changed.
 bool NormalizeStreetText(std::string& street);
+// The street text with "1er", "Ier" and "Premier", where they stand as words,
+// written in each of the other two forms: the national address base writes
+// "Pierre Ier", the road data "Pierre 1er", some names "Albert Premier" or
+// "Premier Mai". The forms not typed, in that order; none when the text
+// holds none of them.
+std::vector<std::string> OtherSpellingsOfFirst(const std::string& street);
 
 class CGeocoder {
 public:

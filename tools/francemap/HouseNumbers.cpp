@@ -137,6 +137,27 @@ void MoveOtherParity(SideNumbers& side, int parity, SideNumbers& other, const Si
     side = std::move(kept);
 }
 
+// A side's numbers far from all the others of the side, where the others
+// make a run: a door of the address base set apart ("10 s" among 104-112),
+// which would stretch the range over numbers that lie elsewhere. Dropped.
+void DropStrays(SideNumbers& side, size_t* dropped)
+{
+    std::vector<int> numbers;
+    for (const auto& number : side)
+        numbers.push_back(number.first);
+    std::sort(numbers.begin(), numbers.end());
+    // Another number of the side (the same one twice counts) within reach.
+    auto accompanied = [&](int n) {
+        const auto from = std::lower_bound(numbers.begin(), numbers.end(), n - 2 * kMaxGapNumbers);
+        return std::upper_bound(from, numbers.end(), n + 2 * kMaxGapNumbers) - from > 1;
+    };
+    if (std::none_of(numbers.begin(), numbers.end(), accompanied))
+        return; // no run: sparse numbers, all kept
+    const size_t strays = std::erase_if(side, [&](const auto& number) { return !accompanied(number.first); });
+    if (dropped)
+        *dropped += strays;
+}
+
 // lowest..highest, falling along the segment when descending.
 SideRange RangeOf(const SideNumbers& side, bool descending)
 {
@@ -156,6 +177,7 @@ SideRange RangeOf(const SideNumbers& side, bool descending)
 struct SideRef {
     SideRange* range;
     int lo, hi;
+    const EdgeEnds* ends; // null when unknown
 };
 
 // Where a gap from top (the highest number below it) to next (the lowest
@@ -174,6 +196,34 @@ void SetBounds(SideRange& r, int lo, int hi)
     r.end = static_cast<uint16_t>(r.descending ? lo : hi);
 }
 
+// Metres east and north of a point from another, near enough for a street.
+geoimport::Point MetresFrom(const geoimport::Point& origin, const geoimport::Point& p)
+{
+    return {(p.x - origin.x) / LonDegreesPerMetre((origin.y + p.y) / 2), (p.y - origin.y) * kMetresPerDegree};
+}
+
+// Whether the end of s where its numbers are lowest begins its street side:
+// no other range of the side lies behind that end (along the line from its
+// high end to its low end). One that does says that the side's numbers do
+// not grow from there. A range of one number has no direction of its own
+// and is taken as it is.
+bool LowEndStartsSide(const SideRef& s, const std::vector<SideRef>& sides)
+{
+    if (!s.ends || !s.ends->Known() || s.lo == s.hi)
+        return true;
+    const geoimport::Point& low = s.range->descending ? s.ends->last : s.ends->first;
+    const geoimport::Point along = MetresFrom(low, s.range->descending ? s.ends->first : s.ends->last);
+    for (const SideRef& other : sides) {
+        if (&other == &s || !other.ends || !other.ends->Known() || other.ends == s.ends)
+            continue;
+        const geoimport::Point middle = MetresFrom(
+            low, {(other.ends->first.x + other.ends->last.x) / 2, (other.ends->first.y + other.ends->last.y) / 2});
+        if (middle.x * along.x + middle.y * along.y < 0)
+            return false;
+    }
+    return true;
+}
+
 // The sides of one street and parity, sorted by their numbers: the sides
 // ending highest so far take the lower part of a gap, the next side the rest.
 void FillGaps(std::vector<SideRef>& sides, int maxMissing)
@@ -186,7 +236,7 @@ void FillGaps(std::vector<SideRef>& sides, int maxMissing)
     int top = sides.empty() ? 0 : -(sides[0].hi & 1);
     for (SideRef& s : sides) {
         const int missing = (s.lo - top) / 2 - 1;
-        if (frontier.empty() && missing >= 1 && missing <= maxMissing) {
+        if (frontier.empty() && missing >= 1 && missing <= maxMissing && LowEndStartsSide(s, sides)) {
             SetBounds(*s.range, s.lo = top + 2, s.hi);
         } else if (!frontier.empty() && missing >= 1 && missing <= maxMissing) {
             int wantTop = top;
@@ -267,6 +317,14 @@ HouseNumberIndex::HouseNumberIndex(const geoimport::RoadNetwork& network, const 
     }
 }
 
+EdgeEnds HouseNumberIndex::EndsOf(size_t edge) const
+{
+    const Edge& e = m_edges[edge];
+    if (e.x.empty())
+        return {};
+    return {{e.x.front(), e.y.front()}, {e.x.back(), e.y.back()}};
+}
+
 bool HouseNumberIndex::Match(const AddressPoint& address, double maxMetres, AddressMatch& match) const
 {
     auto it = m_byStreet.find(StreetKey(address.street));
@@ -319,6 +377,11 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
     // Both rows of a street are numbered the same way: the direction is the
     // one both sides' numbers agree on best.
     const bool descending = MomentsOf(left, false).sxy + MomentsOf(right, false).sxy < 0;
+    // The strays still count for the direction: dropped first, they left
+    // some sides to a lone number at their other end, which turned them round
+    // (the Quai des Tuileries).
+    DropStrays(left, dropped);
+    DropStrays(right, dropped);
     return {RangeOf(left, descending), RangeOf(right, descending)};
 }
 
@@ -346,13 +409,18 @@ std::vector<EdgeHouseNumbers> ComputeHouseNumbers(const HouseNumberIndex& index,
         ranges[i] = RangesOfSides(std::move(left[i]), std::move(right[i]), &s.dropped);
         s.segments += !ranges[i].Empty();
     }
-    FillRangeGaps(ranges, street);
+    std::vector<EdgeEnds> ends(index.EdgeCount());
+    for (size_t e = 0; e < ends.size(); ++e)
+        if (!street[e].empty())
+            ends[e] = index.EndsOf(e);
+    FillRangeGaps(ranges, street, kMaxGapNumbers, ends);
     if (stats)
         *stats = s;
     return ranges;
 }
 
-void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std::string>& street, int maxMissing)
+void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std::string>& street, int maxMissing,
+                   const std::vector<EdgeEnds>& ends)
 {
     std::map<std::pair<std::string, int>, std::vector<SideRef>> groups;
     for (size_t e = 0; e < ranges.size() && e < street.size(); ++e) {
@@ -365,7 +433,7 @@ void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std:
                     r->wantLow = lo;
                     r->wantHigh = hi;
                 }
-                groups[{street[e], hi & 1}].push_back({r, lo, hi});
+                groups[{street[e], hi & 1}].push_back({r, lo, hi, e < ends.size() ? &ends[e] : nullptr});
             }
     }
     for (auto& [key, sides] : groups)

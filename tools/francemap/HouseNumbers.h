@@ -51,6 +51,13 @@ struct EdgeHouseNumbers {
 // the road data's spellings meet.
 std::string StreetKey(const std::string& utf8);
 
+// The first and the last point of an edge, in degrees: where its numbers
+// begin and end on the ground.
+struct EdgeEnds {
+    geoimport::Point first, last;
+    bool Known() const { return !(first == last); }
+};
+
 // Where an address point lies against a road edge.
 struct AddressMatch {
     size_t edge = 0;
@@ -69,6 +76,8 @@ public:
     size_t EdgeCount() const { return m_edges.size(); }
     // The street key of an edge (empty without a name).
     const std::string& KeyOf(size_t edge) const { return m_edges[edge].key; }
+    // The first and the last point of an indexed edge.
+    EdgeEnds EndsOf(size_t edge) const;
     // The nearest edge of the address's street within maxMetres.
     bool Match(const AddressPoint& address, double maxMetres, AddressMatch& match) const;
 
@@ -85,7 +94,7 @@ private:
 struct HouseNumberStats {
     size_t addresses = 0; // given
     size_t matched = 0;   // placed on a segment of their street
-    size_t dropped = 0;   // matched, but of the minority parity of their side
+    size_t dropped = 0;   // matched, but of the minority parity of their side or far from its run
     size_t segments = 0;  // segments given a range
     size_t heldOut = 0;   // held out of the ranges
 };
@@ -120,8 +129,10 @@ std::vector<EdgeHouseNumbers> NetworkHouseNumbers(const geoimport::RoadNetwork& 
 // the same, the smaller joins the larger and takes the other parity. A
 // number of the other parity moves to the other side when that side is empty
 // or the number lies within kMaxGapNumbers of its range, else it is dropped.
-// Both ranges run in the direction in which the numbers of the two sides
-// together grow with the fraction.
+// A number more than 2 * kMaxGapNumbers from every other of its side, where
+// two of them are that close, is dropped too: it would stretch the range over
+// numbers that lie elsewhere. Both ranges run in the direction in which the
+// numbers of the two sides together grow with the fraction.
 using SideNumbers = std::vector<std::pair<int, float>>;
 EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* dropped = nullptr);
 
@@ -130,8 +141,13 @@ EdgeHouseNumbers RangesOfSides(SideNumbers left, SideNumbers right, size_t* drop
 // one street and parity, in the order of their numbers, are widened towards
 // each other over gaps of at most maxMissing numbers, and the lowest down to
 // 1 or 2 likewise; overlapping ranges and the street's highest stay.
+// With the edges' ends (ends[e]), the lowest reaches down to 1 or 2 only
+// where its low end is the start of its street side: no other range of the
+// side lies nearer that end than its other end. Otherwise the numbers do not
+// begin there (they run the other way, or not in order) and the ones below
+// the lowest are left to the street as a whole.
 void FillRangeGaps(std::vector<EdgeHouseNumbers>& ranges, const std::vector<std::string>& street,
-                   int maxMissing = kMaxGapNumbers);
+                   int maxMissing = kMaxGapNumbers, const std::vector<EdgeEnds>& ends = {});
 
 // Stores the ranges in a road record: the right-hand range first, so that
 // direction bit 6 stays clear and a number placed along the segment takes the

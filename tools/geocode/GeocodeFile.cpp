@@ -33,6 +33,11 @@ std::string Percent(size_t n, size_t total)
 
 } // namespace
 
+const char* LevelName(int level)
+{
+    return level >= 0 && level < static_cast<int>(std::size(kLevelNames)) ? kLevelNames[level] : "";
+}
+
 void GeocodeSummary::Add(const RowResult& r)
 {
     ++rows;

@@ -16,6 +16,10 @@ namespace geocodetool {
 // Names of the columns added after the input's own, in a header row.
 extern const char* const kResultColumns[7];
 
+// The French name of a precision level, 0 to 6 ("commune", "rue",
+// "numéro"), UTF-8; "" for another number.
+const char* LevelName(int level);
+
 struct GeocodeSummary {
     size_t rows = 0;   // records geocoded or refused (header and blank lines excluded)
     size_t errors = 0; // records refused (row error)

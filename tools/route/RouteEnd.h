@@ -11,8 +11,14 @@ namespace routetool {
 
 using ::PlaceRouteEnd;
 
-// "street;post code;town" located by the geocoder; false with a French
-// message when the address is not found at street precision or better.
-bool LocateAddress(CGeocoder& database, const std::string& address, float& x, float& y, std::string& message);
+// "street;post code;town" (UTF-8, or Windows-1252 when not valid UTF-8)
+// located by the geocoder, with the precision level reached; false with a
+// French message when not even its town is found.
+bool LocateAddress(CGeocoder& database, const std::string& address, float& x, float& y, int& level,
+                   std::string& message);
+
+// The line saying how precisely an address end was located ("Départ
+// localisé au niveau 4 (commune) : ..."), UTF-8: a town's point is no street.
+std::string LocatedLevelLine(bool departure, int level, const std::string& address);
 
 } // namespace routetool

@@ -66,21 +66,35 @@ TEST_F(StreetSearchPageTest, StoredSubPageOpensTheAddresses)
 
 TEST_F(StreetSearchPageTest, ExactAddressCentresOnItsNumber)
 {
-    page->SetAddress("France", "Paris", "75004", 10, "rue de Rivoli");
-    ASSERT_TRUE(page->Button(CStreetSearchPage::kExactButtonId)->IsEnabled());
-    const int count = page->RunSearch(kExactSearch);
-    ASSERT_GE(count, 1);
-    EXPECT_TRUE(answers.asked.empty());
-    EXPECT_EQ(page->ResultList()->GetItemCount(), count);
-    EXPECT_EQ(page->Search().CellText(0, 1), "de Rivoli");
-    page->ShowResult(0);
-    tvtest::Pump(100);
-    float x = 0, y = 0;
-    int marker = -1;
-    ASSERT_TRUE(page->Search().ResultPoint(0, x, y, marker));
-    EXPECT_EQ(marker, 2);
-    EXPECT_TRUE(CentredOn(x, y));
-    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    struct Case {
+        const char* code;
+        int number;
+        const char* street; // as typed
+        const char* name;   // as the map writes it
+    } cases[] = {
+        {"75004", 10, "rue de Rivoli", "de Rivoli"},
+        // The address base writes "Ier", the map "1er".
+        {"75116", 12, "Avenue Pierre Ier de Serbie", "Pierre 1er de Serbie"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.street);
+        answers.asked.clear();
+        page->SetAddress("France", "Paris", c.code, c.number, c.street);
+        ASSERT_TRUE(page->Button(CStreetSearchPage::kExactButtonId)->IsEnabled());
+        const int count = page->RunSearch(kExactSearch);
+        ASSERT_GE(count, 1);
+        EXPECT_TRUE(answers.asked.empty());
+        EXPECT_EQ(page->ResultList()->GetItemCount(), count);
+        EXPECT_EQ(page->Search().CellText(0, 1), c.name);
+        page->ShowResult(0);
+        tvtest::Pump(100);
+        float x = 0, y = 0;
+        int marker = -1;
+        ASSERT_TRUE(page->Search().ResultPoint(0, x, y, marker));
+        EXPECT_EQ(marker, 2);
+        EXPECT_TRUE(CentredOn(x, y));
+        EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    }
 }
 
 TEST_F(StreetSearchPageTest, MisspeltStreetIsFoundOnlyByTheApproximateSearch)

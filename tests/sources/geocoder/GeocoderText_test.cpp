@@ -285,4 +285,35 @@ TEST(StreetAbbreviations, NormalizeSpellsOutShortNameWords)
     }
 }
 
+// "First" as each source writes it: every whole word "Ier", "1er" or
+// "Premier" in each of the other forms; words that merely hold the letters
+// and other ordinals are never rewritten.
+TEST(StreetAbbreviations, OtherSpellingsOfFirstRewriteWholeWordsOnly)
+{
+    struct Case {
+        const char* name;
+        const char* in;
+        std::vector<std::string> out;
+    } cases[] = {
+        {"Ier, as the address base writes it", "Avenue Pierre Ier de Serbie",
+         {"Avenue Pierre 1er de Serbie", "Avenue Pierre Premier de Serbie"}},
+        {"1er, as the road data writes it", "Avenue Pierre 1er de Serbie",
+         {"Avenue Pierre Ier de Serbie", "Avenue Pierre Premier de Serbie"}},
+        {"Premier", "Rue Albert Premier", {"Rue Albert 1er", "Rue Albert Ier"}},
+        {"a date", "Rue du Premier Mai", {"Rue du 1er Mai", "Rue du Ier Mai"}},
+        {"between hyphens", "Avenue Pierre-Ier-de-Serbie",
+         {"Avenue Pierre-1er-de-Serbie", "Avenue Pierre-Premier-de-Serbie"}},
+        {"in capitals", "AVENUE ALBERT IER DE MONACO", {"AVENUE ALBERT 1er DE MONACO", "AVENUE ALBERT Premier DE MONACO"}},
+        {"ier ending a word", "Rue Cuvier", {}},
+        {"Ier opening a word", "Rue Iera", {}},
+        {"1er inside a number", "Rue du 11er", {}},
+        {"Premiers", "Rue des Premiers Secours", {}},
+        {"Premi\xE8re", "Rue Campagne Premi\xE8re", {}},
+        {"another ordinal", "Rue du 2e Bataillon", {}},
+        {"nothing", "Rue de Rivoli", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OtherSpellingsOfFirst(c.in), c.out) << c.name;
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 // The geocoder on the small demo map: units inside communes, official post
-// codes, Monaco's town tables and the country aliases.
+// codes, Monaco's town tables and the country aliases, and house numbers
+// the address points cannot place.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "mapengine/foundation/GeoGeometry.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "sources/geocoder/AddressGeocoding.h"
 #include "sources/geocoder/Geocoder.h"
@@ -60,5 +62,38 @@ TEST_F(FranceMapSmall, GeocoderFindsUnitsInsideCommunesAndMonaco)
         geocoding.Geocode({c.street, c.code, c.town, c.country}, out, false, false);
         EXPECT_GE(out.level, c.minLevel) << c.name << " status " << out.status;
         EXPECT_EQ(out.unitId, c.unit) << c.name;
+    }
+}
+
+// House numbers that the address points cannot place where they are: on the
+// Route de Suresnes, 17 and 21 lie at the Suresnes end with 93 beyond them,
+// and number 1 at the other end, by the Porte Dauphine. The range of 17-21
+// must not reach down to 1 at the Suresnes end: 1 is found at the street
+// (level 5), or within 100 m of its door; the points' own numbers stay exact.
+TEST_F(FranceMapSmall, NumbersAreNotPlacedAtTheWrongEndOfTheirStreet)
+{
+    CAddressDatabase db;
+    ASSERT_TRUE(db.Open(map->str()));
+    struct Case {
+        const char* street;
+        double lon, lat; // where the address is
+        bool exact;      // its own address point builds the ranges
+    } cases[] = {
+        {"1 Route de Suresnes", 2.27388, 48.87144, false},
+        {"17 Route de Suresnes", 2.236416, 48.864234, true},
+        {"161 Route de Suresnes", 2.272604, 48.871526, true},
+    };
+    for (const Case& c : cases) {
+        CAddressGeocoding geocoding(db.Geocoder(), nullptr);
+        AddressLocation out;
+        geocoding.Geocode({c.street, "75016", "Paris", "France"}, out, false, false);
+        const double metres = GreatCircleDistance(out.x, out.y, c.lon, c.lat);
+        if (c.exact) {
+            EXPECT_EQ(out.level, kLevelHouseNumber) << c.street;
+            EXPECT_LT(metres, 100) << c.street;
+        } else {
+            EXPECT_TRUE(out.level == kLevelStreet || (out.level == kLevelHouseNumber && metres < 100))
+                << c.street << ": level " << out.level << ", " << metres << " m from the address";
+        }
     }
 }

@@ -20,6 +20,20 @@ AddressLocation Geocode(CGeocoder& geo, const char* street, const char* code, co
     return out;
 }
 
+// The street as typed is found at the level and the very point of the
+// street as the map spells it.
+void ExpectFoundAsSpelled(CGeocoder& geo, const char* typed, const char* spelled, const char* code,
+                          const char* town, int level)
+{
+    const AddressLocation asSpelled = Geocode(geo, spelled, code, town);
+    ASSERT_EQ(asSpelled.level, level) << spelled << ": the map's own spelling";
+    const AddressLocation asTyped = Geocode(geo, typed, code, town);
+    EXPECT_EQ(asTyped.level, level);
+    EXPECT_EQ(asTyped.status, kTownFound);
+    EXPECT_FLOAT_EQ(asTyped.x, asSpelled.x);
+    EXPECT_FLOAT_EQ(asTyped.y, asSpelled.y);
+}
+
 TEST_F(FranceMapSmall, StreetNamesAsPeopleTypeThem)
 {
     CAddressDatabase db;
@@ -43,26 +57,35 @@ TEST_F(FranceMapSmall, StreetNamesAsPeopleTypeThem)
         {"number and comma", "12, rue de Rivoli", "12 rue de Rivoli", "75004"},
         {"bis and comma", "12 bis, rue de Rivoli", "12 rue de Rivoli", "75004"},
         {"letter and comma", "12 a, rue de Rivoli", "12 rue de Rivoli", "75004"},
+        // The address base writes "Ier", the map "1er".
+        {"Ier", "12 Avenue Pierre Ier de Serbie", "12 Avenue Pierre 1er de Serbie", "75116"},
+        {"Premier", "12 Avenue Pierre Premier de Serbie", "12 Avenue Pierre 1er de Serbie", "75116"},
+        {"Ier between hyphens", "12 Avenue Pierre-Ier-de-Serbie", "12 Avenue Pierre 1er de Serbie", "75116"},
+        {"IER in capitals", "12 AV PIERRE IER DE SERBIE", "12 Avenue Pierre 1er de Serbie", "75116"},
+        {"Ier of Albert Ier de Monaco", "2 Avenue Albert Ier de Monaco", "2 Avenue Albert 1er de Monaco", "75016"},
     };
     for (const Case& c : cases) {
-        const AddressLocation spelled = Geocode(db.Geocoder(), c.spelled, c.code, "PARIS");
-        ASSERT_EQ(spelled.level, kLevelHouseNumber) << c.name << ": the spelled-out form";
-        const AddressLocation typed = Geocode(db.Geocoder(), c.typed, c.code, "PARIS");
-        EXPECT_EQ(typed.level, kLevelHouseNumber) << c.name;
-        EXPECT_EQ(typed.status, kTownFound) << c.name;
-        EXPECT_FLOAT_EQ(typed.x, spelled.x) << c.name;
-        EXPECT_FLOAT_EQ(typed.y, spelled.y) << c.name;
+        SCOPED_TRACE(c.name);
+        ExpectFoundAsSpelled(db.Geocoder(), c.typed, c.spelled, c.code, "PARIS", kLevelHouseNumber);
     }
 }
 
+// The whole demo map, opened once per test.
+class DemoMapStreetForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string folder = tvtest::DemoMapFolder();
+        ASSERT_FALSE(folder.empty()) << "no demo map: run scripts/build-demo-map.sh or set TV_DEMO_MAP";
+        ASSERT_TRUE(db.Open(folder));
+    }
+    CAddressDatabase db;
+};
+
 // Names the national road network writes short or with the blank: the form
 // as typed is searched first and still finds them.
-TEST(DemoMapStreetForms, NamesTheMapWritesShortAreStillFound)
+TEST_F(DemoMapStreetForms, NamesTheMapWritesShortAreStillFound)
 {
-    const std::string folder = tvtest::DemoMapFolder();
-    ASSERT_FALSE(folder.empty()) << "no demo map: run scripts/build-demo-map.sh or set TV_DEMO_MAP";
-    CAddressDatabase db;
-    ASSERT_TRUE(db.Open(folder));
     struct Case {
         const char* street;
         const char* code;
@@ -76,6 +99,28 @@ TEST(DemoMapStreetForms, NamesTheMapWritesShortAreStillFound)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Geocode(db.Geocoder(), c.street, c.code, c.town).level, kLevelStreet) << c.street;
+}
+
+// "1er", "Ier" and "Premier" find one another, whichever the map writes: a
+// date ("Rue du 1er Mai") as a king ("Rue Albert Premier").
+TEST_F(DemoMapStreetForms, FirstWrittenAnyWayFindsTheStreet)
+{
+    struct Case {
+        const char* typed;
+        const char* spelled; // as the map writes the street
+        const char* code;
+        const char* town;
+    } cases[] = {
+        {"Rue du Premier Mai", "Rue du 1er Mai", "92000", "Nanterre"},
+        {"Rue du Ier Mai", "Rue du 1er Mai", "92000", "Nanterre"},
+        {"Rue Albert 1er", "Rue Albert Premier", "94120", "Fontenay-sous-Bois"},
+        {"Rue Albert Ier", "Rue Albert Premier", "94120", "Fontenay-sous-Bois"},
+        {"Rue Fran\xE7ois Ier", "Rue Fran\xE7ois 1er", "92170", "Vanves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ExpectFoundAsSpelled(db.Geocoder(), c.typed, c.spelled, c.code, c.town, kLevelStreet);
+    }
 }
 
 } // namespace

@@ -101,6 +101,7 @@ TEST(HouseNumbers, StreetKeysMeetAcrossSpellings)
         {"Place de l'\xC3\x89toile", "Pl. de l Etoile"},
         {"Avenue Pierre Ier de Serbie", "Avenue Pierre 1er de Serbie"},
         {"Rue Fran\xC3\xA7ois Premier", "Rue Francois 1er"},
+        {"Rue du Premier Mai", "Rue du 1er Mai"},
     };
     for (const auto& [a, b] : same)
         EXPECT_EQ(StreetKey(a), StreetKey(b)) << a << " / " << b;
@@ -110,6 +111,10 @@ TEST(HouseNumbers, StreetKeysMeetAcrossSpellings)
         {"Rue de Passy", "Place de Passy"},
         {"Rue Saint-Didier", "Rue Didier"},
         {"Rue Av Foch", "Avenue Foch"}, // "Av" is a type word only when it opens the name
+        // Only the words "Ier" and "Premier" are the ordinal.
+        {"Rue des Premiers Secours", "Rue des 1er Secours"},
+        {"Rue Campagne Premi\xC3\xA8re", "Rue Campagne 1er"},
+        {"Rue Cuvier", "Rue Cuv 1er"},
     };
     for (const auto& [a, b] : different)
         EXPECT_NE(StreetKey(a), StreetKey(b)) << a << " / " << b;
@@ -141,6 +146,9 @@ TEST(HouseNumbers, SidesParityAndDirectionOfTheNumbers)
         {"both sides run the way most numbers agree", {{1, .1f}, {3, .2f}, {5, .3f}, {7, .4f}, {9, .5f}},
          {{4, .1f}, {2, .5f}}, {1, 9}, {2, 4}, 0},
         {"no numbers", {}, {}, {}, {}, 0},
+        {"a number far from its side's run dropped", {{1, .1f}, {3, .3f}},
+         {{104, .1f}, {106, .3f}, {10, .05f}, {108, .5f}, {110, .7f}}, {1, 3}, {104, 110}, 1},
+        {"sparse numbers, no run: all kept", {{1, .1f}, {45, .5f}, {93, .9f}}, {}, {1, 93}, {}, 0},
     };
     for (const Case& c : cases) {
         size_t dropped = 0;
@@ -189,6 +197,45 @@ TEST(HouseNumbers, GapsSplitWhereTheNumbersPositionsPointTo)
     const EdgeHouseNumbers flat = RangesOfSides({}, {{2, .5f}, {4, .5f}});
     EXPECT_EQ(flat.right.wantLow, 2);
     EXPECT_EQ(flat.right.wantHigh, 4);
+}
+
+// The lowest range of a street side reaches down to 1 or 2 only from the end
+// where the side's numbers begin: not when another range of the side lies
+// behind that end (the Route de Suresnes: 17 and 21 at one end, 93 beyond
+// them, 1 really at the far end).
+TEST(HouseNumbers, TheLowestRangeReachesDownTo1OnlyWhereItsSideBegins)
+{
+    struct Number {
+        int n;
+        double east; // metres, 12 m north of the line (odd numbers)
+    };
+    struct Case {
+        const char* name;
+        std::vector<Number> numbers;
+        size_t edge;  // the edge of the lowest range
+        int wantLow;  // its lowest number once the gaps are filled
+    } cases[] = {
+        {"numbers growing eastwards from the street's start", {{7, 20}, {9, 60}, {11, 120}, {21, 250}, {25, 300}}, 1, 1},
+        {"a number of the side behind its low end", {{17, 20}, {21, 100}, {93, -150}}, 1, 17},
+        {"falling along its line, growing from its first point",
+         {{7, 380}, {9, 300}, {11, 220}, {21, 100}, {25, 50}}, 2, 1},
+        {"falling along its line, the side's numbers behind its last point",
+         {{7, 220}, {9, 300}, {11, 380}, {21, 100}, {25, 50}}, 2, 7},
+        {"a single number: no direction of its own", {{7, 100}, {21, -150}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        geoimport::RoadNetwork network;
+        network.edges.push_back(Edge("Rue Longue", {At(-200, 0), At(0, 0)}));
+        network.edges.push_back(Edge("Rue Longue", {At(0, 0), At(200, 0)}));
+        network.edges.push_back(Edge("Rue Longue", {At(400, 0), At(200, 0)})); // digitised westwards
+        std::vector<AddressPoint> addresses;
+        for (const Number& n : c.numbers)
+            addresses.push_back(Address(n.n, "Rue Longue", At(n.east, 12)));
+        HouseNumberIndex index(network);
+        const auto ranges = ComputeHouseNumbers(index, addresses);
+        const SideRange& odd = ranges[c.edge].left.Empty() ? ranges[c.edge].right : ranges[c.edge].left;
+        EXPECT_EQ(std::min(odd.start, odd.end), c.wantLow) << c.name;
+    }
 }
 
 namespace {

@@ -1,10 +1,13 @@
 // The `route` program run on a small map: the road book, its totals, and
-// the refusals.
+// the refusals; on the small demo map, the level each address was found at.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "tests/support/RouteTestMap.h"
 #include "tests/support/TestSupport.h"
@@ -93,4 +96,36 @@ TEST(RouteCommand, TimesEachStage)
     for (const char* stage : {"Ouverture et placement : ", "S\xC3\xA9lection : ", "Graphe : ",
                               "R\xC3\xA9seau principal : ", "Recherche : "})
         EXPECT_NE(run.out.find(stage), std::string::npos) << stage << " in " << run.out;
+}
+
+// An address end says how precisely it was found: an unknown street starts
+// from its town's point, and the line says so. A point given as "lon,lat"
+// was not looked up and gets no line.
+TEST(RouteCommand, SaysTheLevelEachAddressWasFoundAt)
+{
+    const char* map = std::getenv("TV_SMALL_DEMO_MAP");
+    std::error_code ec;
+    if (!map || !std::filesystem::is_directory(std::string(map) + "/Pays/France", ec))
+        GTEST_SKIP() << "no small demo map (../shared/data absent?)";
+    struct Case {
+        const char* name;
+        std::string from, to;
+        std::vector<std::string> lines; // UTF-8
+        bool lonLatLine;
+    } cases[] = {
+        {"an unknown street, a house number", "\"Rue Inexistante Zzz;75001;Paris\"",
+         "\"12 Avenue Pierre Ier de Serbie;75116;Paris\"",
+         {"D\xC3\xA9part localis\xC3\xA9 au niveau 4 (commune) : Rue Inexistante Zzz;75001;Paris",
+          "Arriv\xC3\xA9" "e localis\xC3\xA9" "e au niveau 6 (num\xC3\xA9ro) : 12 Avenue Pierre Ier de Serbie;75116;Paris"},
+         false},
+        {"accents typed in UTF-8, a point", "\"16 avenue d'I\xC3\xA9na;75016;Paris\"", "2.3470,48.8589",
+         {"D\xC3\xA9part localis\xC3\xA9 au niveau 6 (num\xC3\xA9ro) : 16 avenue d'I\xC3\xA9na;75016;Paris"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = RouteCommand(std::string(map) + " " + c.from + " " + c.to);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Arriv\xC3\xA9" "e localis\xC3\xA9" "e") == std::string::npos, c.lonLatLine) << run.out;
+    }
 }

@@ -57,9 +57,11 @@ bool ParseOptions(int argc, char** argv, RouteOptions& o)
     return o.maxSpeed >= 1;
 }
 
-// "lon,lat", or else an address.
-bool PointOf(CGeocoder& db, const std::string& text, float& x, float& y, std::string& message)
+// "lon,lat", or else an address (level: the precision it was located at;
+// -1 for a point given).
+bool PointOf(CGeocoder& db, const std::string& text, float& x, float& y, int& level, std::string& message)
 {
+    level = -1;
     char* end = nullptr;
     const float lon = std::strtof(text.c_str(), &end);
     if (end != text.c_str() && *end == ',') {
@@ -71,7 +73,7 @@ bool PointOf(CGeocoder& db, const std::string& text, float& x, float& y, std::st
             return true;
         }
     }
-    return routetool::LocateAddress(db, text, x, y, message);
+    return routetool::LocateAddress(db, text, x, y, level, message);
 }
 
 void Print(const std::string& cp1252, FILE* to)
@@ -105,11 +107,15 @@ int main(int argc, char** argv)
     RoutePoint ends[2];
     for (int k = 0; k < 2; ++k) {
         float x = 0, y = 0;
+        int level = -1;
         std::string message;
-        if (!PointOf(db, argv[2 + k], x, y, message)) {
+        if (!PointOf(db, argv[2 + k], x, y, level, message)) {
             Print(message + "\n", stderr);
             return 1;
         }
+        // An address found only at its town starts from the town's point: say so.
+        if (level >= 0)
+            std::puts(routetool::LocatedLevelLine(k == 0, level, argv[2 + k]).c_str());
         if (!routetool::PlaceRouteEnd(db, x, y, options, ends[k])) {
             std::fprintf(stderr, "Aucune route praticable pr\xC3\xA8s de %s\n", argv[2 + k]);
             return 1;
