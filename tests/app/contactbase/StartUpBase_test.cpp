@@ -25,6 +25,11 @@ struct Edition {
     const char* qvtTag;
 };
 
+void PrintTo(const Edition& edition, std::ostream* out)
+{
+    *out << edition.name;
+}
+
 const char kCancelQuestion[] = "Etes-vous s\xFBr de vouloir annuler le chargement de la base de contacts ?";
 constexpr int kCompanies = 60;
 // Each show of the pass waits this long, so that the pass outlasts the
