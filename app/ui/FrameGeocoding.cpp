@@ -1,5 +1,7 @@
 #include "app/ui/FrameGeocoding.h"
 
+#include <wx/evtloop.h>
+
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/pages/StreetSearchPage.h"
 #include "shell/app/AppUiServices.h"
@@ -8,6 +10,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TownChoiceDialog.h"
+#include "shell/controls/SplashWindow.h"
 #include "shell/view/TibravelView.h"
 
 int CFrameGeocodeUi::ChooseTown(CMapCountry* country, const std::vector<int32_t>& candidates)
@@ -54,6 +57,12 @@ void CFrameGeocodeUi::PumpKeys(int ms)
     CAppUiServices::PumpMessages(0, winmsg::WM_KEYFIRST, winmsg::WM_KEYLAST);
 }
 
+CFrameLocatingUi::CFrameLocatingUi(CMainFrame& frame, CAppServices& services, CMessageSink& messages,
+                                   IGeocodeUi& geocodeUi)
+    : m_frame(frame), m_services(services), m_messages(messages), m_geocodeUi(geocodeUi)
+{
+}
+
 CFrameLocatingUi::~CFrameLocatingUi()
 {
     if (m_dialog)
@@ -64,6 +73,12 @@ void CFrameLocatingUi::BeginPass(LocatingMode mode)
 {
     if (m_dialog)
         m_dialog->Destroy();
+    // A pass started from the command line runs before the program's event
+    // loop: without one, no click or key would reach the dialog.
+    if (!wxEventLoopBase::GetActive())
+        m_loop = std::make_unique<wxEventLoopGuarantor>();
+    // The splash stays on top of every window: it would hide the dialog.
+    CSplashWindow::Close();
     m_dialog = new CGeocodeProgressDialog(&m_frame, m_messages);
     m_dialog->SetMode(mode);
     static constexpr int kZero[kPrecisionLevelCount] = {};
@@ -83,6 +98,7 @@ void CFrameLocatingUi::EndPass()
     m_frame.Enable(true);
     m_frame.Show();
     m_frame.Raise();
+    m_loop.reset();
 }
 
 void CFrameLocatingUi::SetProgress(int index, int total)

@@ -4,6 +4,7 @@
 // state of a locating pass (progress dialog, busy flag, main window
 // disabled for the pass's length).
 #include <functional>
+#include <memory>
 
 #include "sources/geocache/LocatingUi.h"
 #include "sources/geocoder/GeocodeUi.h"
@@ -13,6 +14,7 @@ class CGeocodeProgressDialog;
 class CGeocoder;
 class CMainFrame;
 class CMessageSink;
+class wxEventLoopGuarantor;
 
 class CFrameGeocodeUi : public IGeocodeUi {
 public:
@@ -41,10 +43,7 @@ private:
 
 class CFrameLocatingUi : public ILocatingUi {
 public:
-    CFrameLocatingUi(CMainFrame& frame, CAppServices& services, CMessageSink& messages, IGeocodeUi& geocodeUi)
-        : m_frame(frame), m_services(services), m_messages(messages), m_geocodeUi(geocodeUi)
-    {
-    }
+    CFrameLocatingUi(CMainFrame& frame, CAppServices& services, CMessageSink& messages, IGeocodeUi& geocodeUi);
     ~CFrameLocatingUi() override;
 
     void BeginPass(LocatingMode mode) override;
@@ -59,8 +58,8 @@ public:
 
     // The dialog of the pass under way, null between passes.
     CGeocodeProgressDialog* Dialog() const { return m_dialog; }
-    // Called with the dialog once each entry is counted (tests read it and
-    // press its buttons).
+    // Called with the dialog each time the pass shows its progress (tests
+    // read it and press its buttons).
     void SetProgressWatcher(std::function<void(CGeocodeProgressDialog&)> watcher) { m_watcher = std::move(watcher); }
 
 private:
@@ -69,5 +68,8 @@ private:
     CMessageSink& m_messages;
     IGeocodeUi& m_geocodeUi;
     CGeocodeProgressDialog* m_dialog = nullptr;
+    // The event loop that serves a pass run before the program's own loop
+    // (a base named on the command line).
+    std::unique_ptr<wxEventLoopGuarantor> m_loop;
     std::function<void(CGeocodeProgressDialog&)> m_watcher;
 };

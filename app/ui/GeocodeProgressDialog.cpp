@@ -88,6 +88,22 @@ CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& s
     });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnShorten(); }, kShortenId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCancel(); }, kCancelId);
+    // Esc and the window's close box ask "Annuler"'s question: the window
+    // itself goes only with its pass.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE)
+            OnCancel();
+        else
+            e.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        if (!e.CanVeto()) {
+            e.Skip();
+            return;
+        }
+        e.Veto();
+        OnCancel();
+    });
     CentreOnParent();
 }
 
@@ -144,5 +160,8 @@ void CGeocodeProgressDialog::OnShorten()
 
 void CGeocodeProgressDialog::OnCancel()
 {
+    // Not offered in the address book's pass, which always runs to its end.
+    if (!m_model.ButtonsShown() || m_model.IsCancelled())
+        return;
     m_model.OnCancel(m_sink);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/support/BenchStatistics.h"
+#include "bench/support/ParisCompanies.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/QvtFile.h"
@@ -25,8 +26,6 @@
 #include "tests/support/ContactFixtures.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/TestSupport.h"
-#include "tools/francemap/AddressPoints.h"
-#include "tools/geoimport/TextEncoding.h"
 #include "tools/qvttool/QvtTool.h"
 
 namespace {
@@ -231,27 +230,13 @@ struct DemoMapBase {
     {
         const char* env = std::getenv("TV_DEMO_MAP");
         map = env && *env ? env : TV_BUILD_DIR "/demo-map";
-        const std::filesystem::path ban = std::filesystem::path(TV_SOURCE_DIR) / "../shared/data/addresses/ban-75-paris.csv.gz";
-        std::vector<francemap::AddressPoint> points;
-        francemap::AddressReadStats stats;
-        if (!std::filesystem::is_directory(std::filesystem::path(map) / "Pays"))
+        if (!std::filesystem::is_directory(std::filesystem::path(map) / "Pays")) {
             why = "carte de d\xC3\xA9monstration absente (" + map + ") : scripts/build-demo-map.sh";
-        else if (!std::filesystem::exists(ban) || !francemap::ReadBanAddresses(ban.string(), points, stats) ||
-                 points.empty())
-            why = "adresses de Paris absentes (" + ban.string() + ")";
-        if (!why.empty())
             return;
-        std::vector<ContactBaseRecord> records;
-        const double step = static_cast<double>(points.size()) / kCompanies;
-        for (int i = 0; i < kCompanies; ++i) {
-            const auto& p = points[static_cast<std::size_t>(i * step)];
-            const std::string address =
-                std::to_string(p.number) + (p.suffix.empty() ? "" : " " + p.suffix) + " " + p.street;
-            records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i),
-                                                       geoimport::Utf8ToCp1252(address), p.postCode,
-                                                       geoimport::Utf8ToCp1252(p.town), ""}));
         }
-        WriteQvtFile(qvtPath, QvtHeader{}, records);
+        const auto points = benchparis::ReadAddressPoints(benchparis::AddressFile(TV_SOURCE_DIR), why);
+        if (why.empty())
+            WriteQvtFile(qvtPath, QvtHeader{}, benchparis::CompaniesAt(points, kCompanies));
     }
 };
 

@@ -90,6 +90,12 @@ void CSplashWindow::Hide()
         s_onHidden();
 }
 
+void CSplashWindow::Close()
+{
+    if (s_instance)
+        s_instance->Hide();
+}
+
 bool CSplashWindow::FilterMessage(const wxEvent& event)
 {
     if (!s_instance)

@@ -23,6 +23,9 @@ public:
     // was a press that closed the splash and must not be delivered.
     static bool FilterMessage(const wxEvent& event);
     static bool IsShown() { return s_instance != nullptr; }
+    // Closes the splash now, if it shows: a window the user must see (and
+    // click) comes up while the splash would still stand above it.
+    static void Close();
     static wxFrame* Window() { return s_instance ? s_instance->m_window : nullptr; }
 
     // Run after the splash is gone: the active map view selects its format

@@ -1,7 +1,6 @@
 #include "sources/addressbook/AddressBook.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -11,6 +10,7 @@
 #include "platform/settings/FileSettingsStore.h"
 #include "shell/controls/core/FileMessages.h"
 #include "sources/addressbook/VCardContact.h"
+#include "sources/geocache/LocatingProgress.h"
 #include "sources/mail/MailGateway.h"
 
 namespace fs = std::filesystem;
@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 const char* const kContactNotSaved = "Le contact n'a pas pu \xEAtre enregistr\xE9.";
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr int kFirstPumpMs = 50;
-constexpr int kPumpMs = 45;
-constexpr auto kPumpInterval = std::chrono::milliseconds(750);
 
 // The record key's word: the entry id hashed (FNV-1a), so that ids which
 // share their first bytes ("urn:uuid:") still differ.
@@ -185,11 +179,11 @@ void CAddressBook::LocateContacts()
         return;
     {
         CLocatingPassLock lock(*m_ui, LocatingMode::AddressBook);
-        m_ui->PumpMessages(kFirstPumpMs);
-        auto lastPump = Clock::now();
         const int count = GetCount();
+        CLocatingProgress progress(*m_ui, count);
+        // Neither "Annuler" nor "Abréger" is offered: the pass always runs
+        // to its last contact.
         for (int i = 0; i < count; ++i) {
-            m_ui->SetProgress(i, count);
             ContactRecord& contact = m_contacts[static_cast<std::size_t>(i)];
             const bool home = contact.home.town[0] || contact.home.postCode[0];
             const bool office = contact.office.town[0] || contact.office.postCode[0];
@@ -199,14 +193,9 @@ void CAddressBook::LocateContacts()
                 LocateBlock(contact.office);
             if (!home && !office)
                 ++m_counts[0];
-            m_ui->SetCounts(m_counts);
-            // Neither "Annuler" nor "Abréger" is offered: the pass always
-            // runs to its last contact.
-            if (Clock::now() - lastPump > kPumpInterval) {
-                m_ui->PumpMessages(kPumpMs);
-                lastPump = Clock::now();
-            }
+            progress.Counted(i, m_counts);
         }
+        progress.Finish(m_counts);
     }
     m_cache.Save();
 }

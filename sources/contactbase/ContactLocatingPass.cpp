@@ -1,24 +1,16 @@
 #include "sources/contactbase/ContactLocatingPass.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 
 #include "mapengine/foundation/ApplyOrder.h"
 #include "mapengine/foundation/LargePages.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/geocache/LocatingProgress.h"
 #include "sources/geocache/ParallelRanges.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Messages are dispatched for up to 50 ms when the pass starts, then for up
-// to 45 ms whenever more than 750 ms have passed since the last dispatch.
-constexpr int kFirstPumpMs = 50;
-constexpr int kPumpMs = 45;
-constexpr auto kPumpInterval = std::chrono::milliseconds(750);
 
 // Records ahead of the one being located whose address fields and cache
 // answer are fetched into the processor's cache meanwhile: in post-code order
@@ -154,8 +146,6 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
 {
     counts = {};
     CLocatingPassLock lock(ui, LocatingMode::ContactBase);
-    ui.PumpMessages(kFirstPumpMs);
-    auto lastPump = Clock::now();
     // Without the reader's orders the records are visited in post-code order
     // through an index and moved only once, into name order (post-code order
     // among equal names), at the end.
@@ -170,6 +160,7 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     if (ui.IsFullMode())
         cache.ReserveForMisses(static_cast<int>(std::count(hits.begin(), hits.end(), CGeocodeCache::kNotInCache)));
     const int total = static_cast<int>(records.size());
+    CLocatingProgress progress(ui, total);
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
         if (i + kPrefetchAhead < total) {
             const uint32_t ahead = visit[static_cast<std::size_t>(i + kPrefetchAhead)];
@@ -189,13 +180,9 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
         ++counts.levels[level];
         ++counts.located;
         record.shown = level > 3;
-        ui.SetProgress(i, total);
-        ui.SetCounts(counts.levels);
-        if (Clock::now() - lastPump > kPumpInterval) {
-            ui.PumpMessages(kPumpMs);
-            lastPump = Clock::now();
-        }
+        progress.Counted(i, counts.levels);
     }
+    progress.Finish(counts.levels);
     if (ui.IsCancelled())
         return false;
     if (!ordered)

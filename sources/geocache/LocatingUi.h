@@ -26,7 +26,8 @@ public:
     // the main window.
     virtual void EndPass() {}
 
-    // Entry index of total (0-based) and the entries counted per level.
+    // Entry index of total (0-based) and the entries counted per level. The
+    // passes show them through CLocatingProgress: at most every 100 ms.
     virtual void SetProgress(int index, int total)
     {
         (void)index;
@@ -34,7 +35,8 @@ public:
     }
     virtual void SetCounts(const int (&counts)[kPrecisionLevelCount]) { (void)counts; }
 
-    // Dispatches pending window messages for up to milliseconds.
+    // Dispatches pending window messages for up to milliseconds; with 0,
+    // those waiting and no more.
     virtual void PumpMessages(int milliseconds) { (void)milliseconds; }
 
     // "Annuler" confirmed: the pass stops before its next entry.

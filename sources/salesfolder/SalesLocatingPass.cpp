@@ -9,19 +9,12 @@
 #include "mapengine/foundation/RegistrySettings.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocache/ClientGeocodeCache.h"
+#include "sources/geocache/LocatingProgress.h"
 #include "sources/geocoder/Geocoder.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Messages are dispatched for 5 ms every 20 clients, and for up to 45 ms
-// whenever 750 ms have passed without a dispatch.
-constexpr int kPumpEvery = 20;
-constexpr int kShortPumpMs = 5;
-constexpr int kLongPumpMs = 45;
-constexpr auto kPumpInterval = std::chrono::milliseconds(750);
 // Damaged town tables could hold a parent cycle.
 constexpr int kMaxChainSteps = 64;
 
@@ -60,24 +53,16 @@ int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
     bool cancelled = false;
     {
         CLocatingPassLock lock(ui, LocatingMode::Clients);
-        auto lastPump = Clock::now();
-        for (int i = 0; i < total; ++i) {
-            ui.SetProgress(i, total);
-            ui.SetCounts(m_counts);
-            if (i % kPumpEvery == 0 || Clock::now() - lastPump > kPumpInterval) {
-                ui.PumpMessages(i % kPumpEvery == 0 ? kShortPumpMs : kLongPumpMs);
-                lastPump = Clock::now();
-            }
-            if (ui.IsCancelled()) {
-                cancelled = true;
-                break;
-            }
+        CLocatingProgress progress(ui, total);
+        for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
             const int row = m_clients[byPostCode[static_cast<std::size_t>(i)]].savedPosition;
             LocateOne(row, streetPass && ui.IsFullMode(), deepestLevel);
             status = m_statuses[static_cast<std::size_t>(row)];
+            progress.Counted(i, m_counts);
         }
-        if (!cancelled)
-            ui.SetCounts(m_counts);
+        progress.Finish(m_counts);
+        // Also when "Annuler" was confirmed as the last client was shown.
+        cancelled = ui.IsCancelled();
     }
     for (SalesClientRecord& client : m_clients)
         client.savedPosition = 0;

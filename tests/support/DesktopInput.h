@@ -95,8 +95,15 @@ public:
         return XTranslateCoordinates(m_display, w, root, static_cast<int>(width * fx), static_cast<int>(height * fy),
                                      x, y, &child);
     }
-    // The managed window of a process (0 when it has none yet).
-    Window WindowOfProcess(pid_t pid) const
+    // A point of a window given in its own pixels, in screen coordinates.
+    bool ScreenPointAt(Window w, int wx, int wy, int* x, int* y) const
+    {
+        Window child = 0;
+        return XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), wx, wy, x, y, &child);
+    }
+    // The managed window of a process (0 when it has none yet); with a
+    // title, the one of that title (_NET_WM_NAME).
+    Window WindowOfProcess(pid_t pid, const std::string& title = {}) const
     {
         const Atom clients = XInternAtom(m_display, "_NET_CLIENT_LIST", False);
         Atom type = None;
@@ -109,7 +116,7 @@ public:
             data) {
             const auto* windows = reinterpret_cast<const Window*>(data);
             for (unsigned long i = 0; i < count && !found; ++i)
-                if (PidOf(windows[i]) == pid)
+                if (PidOf(windows[i]) == pid && (title.empty() || TitleOf(windows[i]) == title))
                     found = windows[i];
         }
         if (data)
@@ -126,6 +133,23 @@ private:
     bool RootProperty(const char* name, Atom wanted, unsigned long* value) const
     {
         return Property(DefaultRootWindow(m_display), name, wanted, value);
+    }
+    std::string TitleOf(Window w) const
+    {
+        const Atom name = XInternAtom(m_display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(m_display, w, name, 0, 256, False, utf8, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && type == utf8)
+            title.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+        return title;
     }
     pid_t PidOf(Window w) const
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     }
     void SetProgress(int index, int total) override
     {
+        ++shows;
         lastIndex = index;
         lastTotal = total;
         if (index == cancelAt)
@@ -87,7 +89,7 @@ public:
 
     int cancelAt = -1;  // "Annuler" confirmed while this entry is shown
     int shortenAt = -1; // "Abréger" confirmed while this entry is shown
-    int begun = 0, ended = 0, pumps = 0;
+    int begun = 0, ended = 0, shows = 0, pumps = 0;
     bool passOpen = false;
     LocatingMode mode = LocatingMode::Clients;
     int lastIndex = -1, lastTotal = -1;
@@ -96,5 +98,18 @@ public:
     bool fullMode = true;
     RecordingSink sink;
 };
+
+// A pass of total entries that took elapsed showed its progress, and
+// dispatched messages, at most once a tenth of a second besides its first
+// and last entries, and ended on its last entry.
+inline void ExpectShownAtMostEveryTenthOfASecond(const RecordingLocatingUi& ui, int total,
+                                                 std::chrono::steady_clock::duration elapsed)
+{
+    EXPECT_LE(ui.shows, 2 + elapsed / std::chrono::milliseconds(100)) << "shown for " << total << " entries";
+    EXPECT_GE(ui.shows, 1);
+    EXPECT_EQ(ui.pumps, ui.shows);
+    EXPECT_EQ(ui.lastIndex, total - 1);
+    EXPECT_EQ(ui.lastTotal, total);
+}
 
 } // namespace tvtest

@@ -284,19 +284,45 @@ TEST_F(ContactBaseLoadingTest, ProgressButtonsAskAndOnlyYesSetsTheFlags)
     EXPECT_FALSE(dialog->FindWindow(1150)->IsShown());
     dialog->SetProgress(0, 10);
     EXPECT_EQ(dialog->ProgressBar()->State().Text(), "0%");
+    const auto pressEsc = [](CGeocodeProgressDialog& d) {
+        wxKeyEvent esc(wxEVT_CHAR_HOOK);
+        esc.m_keyCode = WXK_ESCAPE;
+        d.GetEventHandler()->ProcessEvent(esc);
+    };
+    dialog->Show();
     dialog->OnCancel();
     dialog->OnShorten();
+    // Esc and the close box ask "Annuler"'s question; the window stays.
+    pressEsc(*dialog);
+    EXPECT_FALSE(dialog->Close());
+    EXPECT_TRUE(dialog->IsShown());
     EXPECT_FALSE(dialog->Model().IsCancelled());
     EXPECT_TRUE(dialog->Model().IsFullMode());
     sink.answer = true;
     dialog->OnShorten();
     EXPECT_FALSE(dialog->Model().IsFullMode());
     EXPECT_FALSE(dialog->FindWindow(CGeocodeProgressDialog::kShortenId)->IsEnabled());
-    dialog->OnCancel();
+    pressEsc(*dialog);
     EXPECT_TRUE(dialog->Model().IsCancelled());
-    ASSERT_EQ(sink.asked.size(), 4u);
-    EXPECT_EQ(sink.asked[0], "Etes-vous s\xFBr de vouloir annuler le chargement de la base de contacts ?");
+    const std::string cancel = "Etes-vous s\xFBr de vouloir annuler le chargement de la base de contacts ?";
+    ASSERT_EQ(sink.asked.size(), 6u);
+    EXPECT_EQ(sink.asked[0], cancel);
+    EXPECT_EQ(sink.asked[2], cancel);
+    EXPECT_EQ(sink.asked[3], cancel);
+    EXPECT_EQ(sink.asked[5], cancel);
     dialog->Destroy();
+
+    // The address book's pass offers no way out: Esc and the close box ask
+    // nothing and leave the window up.
+    auto* book = new CGeocodeProgressDialog(frame, sink);
+    book->SetMode(LocatingMode::AddressBook);
+    book->Show();
+    pressEsc(*book);
+    EXPECT_FALSE(book->Close());
+    EXPECT_TRUE(book->IsShown());
+    EXPECT_FALSE(book->Model().IsCancelled());
+    EXPECT_EQ(sink.asked.size(), 6u);
+    book->Destroy();
 }
 
 TEST_F(ContactBaseLoadingTest, LoadDialogOffersItsLinksAndButtons)

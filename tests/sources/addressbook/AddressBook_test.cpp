@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 #include "mapengine/foundation/RegistrySettings.h"
@@ -288,6 +289,23 @@ TEST_F(AddressBookTest, AMissingFolderLeavesTheBookEmptyAndTheOptionsAsTheyWere)
     EXPECT_EQ(book->GetCount(), 0);
     EXPECT_EQ(book->showOffice, 0);
     EXPECT_EQ(ui.begun, 0);
+}
+
+// A large book's pass gives its window the progress a few times a second,
+// not at every contact.
+TEST_F(AddressBookTest, ShowsItsProgressAtMostEveryTenthOfASecond)
+{
+    constexpr int kExtraCards = 3000;
+    for (int i = 0; i < kExtraCards; ++i)
+        tvtest::WriteFileBytes((cards / ("sans-" + std::to_string(i) + ".vcf")).string(),
+                               "BEGIN:VCARD\nVERSION:3.0\nUID:urn:uuid:s" + std::to_string(i) + "\nFN:Sans " +
+                                   std::to_string(i) + "\nN:;;;;\nEND:VCARD\n");
+    auto book = Open();
+    const auto start = std::chrono::steady_clock::now();
+    book->Load(true);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(book->GetCount(), 4 + kExtraCards);
+    tvtest::ExpectShownAtMostEveryTenthOfASecond(ui, book->GetCount(), elapsed);
 }
 
 TEST(CardFolder, TheSettingIsCreatedWithTheDesktopsContactsFolder)

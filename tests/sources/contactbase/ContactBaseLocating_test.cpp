@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -399,4 +400,25 @@ TEST(ContactBaseSort, OrderIsTheStableByteOrderOfTheField)
         for (std::size_t i = 0; i < records.size(); ++i)
             EXPECT_STREQ(records[i].siret, expected[i].siret) << "field " << field << ", place " << i;
     }
+}
+
+// The window is given the pass's progress a few times a second, not at
+// every company: painting it cost a hundred times the pass's own work.
+TEST(ContactBaseLocating, ShowsItsProgressAtMostEveryTenthOfASecond)
+{
+    constexpr int kCompanies = 20000;
+    std::vector<ContactBaseRecord> records;
+    for (int i = 0; i < kCompanies; ++i)
+        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i), "1 rue Victor Hugo",
+                                                   std::to_string(97200 + i % 100), "Fort-de-France", "Martinique"}));
+    tvtest::TempDir data;
+    CBaseGeocodeCache cache(data.path());
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    tvtest::RecordingLocatingUi ui;
+    ContactLocatingCounts counts;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunContactLocatingPass(records, cache, geocoder, ui, counts));
+    tvtest::ExpectShownAtMostEveryTenthOfASecond(ui, kCompanies, std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(ui.counts[0], kCompanies);
+    EXPECT_EQ(geocoder.Calls(), 0); // overseas: not located
 }

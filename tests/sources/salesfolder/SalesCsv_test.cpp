@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "sources/salesfolder/SalesCsvText.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
 #include "tests/support/LocatingFixtures.h"
@@ -483,17 +485,19 @@ TEST(SalesCsv, ClientsWithoutRowsOpenEmpty)
 
 namespace {
 
-TEST(SalesLocatingPass, PumpsEveryTwentiethClientAndCountsUnknownCountries)
+TEST(SalesLocatingPass, ShowsItsProgressAtMostEveryTenthOfASecondAndCountsUnknownCountries)
 {
+    constexpr int kClients = 20000;
     std::string clients = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n";
-    for (int i = 0; i < 41; ++i)
+    for (int i = 0; i < kClients; ++i)
         clients += "K" + std::to_string(i) + ";Nom " + std::to_string(i) + ";Dijon;FRANCE;21000\r\n";
+    const auto start = std::chrono::steady_clock::now();
     CsvSet set(clients); // no geocoder: no country is known
+    const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(set.opened);
-    EXPECT_EQ(set.ui.pumps, 3); // clients 1, 21 and 41
-    EXPECT_EQ(set.ui.lastIndex, 40);
-    EXPECT_EQ(set.ui.counts[0], 41);
-    EXPECT_EQ(set.folder.LastCounts()[0], 41);
+    tvtest::ExpectShownAtMostEveryTenthOfASecond(set.ui, kClients, elapsed);
+    EXPECT_EQ(set.ui.counts[0], kClients);
+    EXPECT_EQ(set.folder.LastCounts()[0], kClients);
     for (const SalesClientRecord& c : set.folder.Clients()) {
         EXPECT_EQ(c.unknownCountry, 1);
         EXPECT_EQ(c.savedPosition, 0);

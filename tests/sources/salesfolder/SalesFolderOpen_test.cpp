@@ -254,22 +254,28 @@ TEST(SalesFolderOpen, SecondOpenIsAnsweredFromTheClientsCache)
 
 TEST(SalesFolderOpen, CancelEmptiesTheLastFolderSettingsAndFailsTheOpen)
 {
-    PartnerTree tree;
-    const std::string path = tree.AddCompany("Annule", 2);
-    const std::string key = std::string("SOFTWARE\\Dravelin\\") + kKey + "\\Settings";
-    tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierDossier", tvsettings::Value::String(path));
-    tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierNom", tvsettings::Value::String("Annule"));
-    Services services;
-    services.ui.cancelAt = 3;
-    CSalesFolder folder(services.Get());
-    bool aborted = false;
-    EXPECT_FALSE(folder.Open(path.c_str(), "Annule", aborted));
-    EXPECT_TRUE(aborted);
-    EXPECT_FALSE(folder.IsOpen());
-    EXPECT_EQ(folder.GetClientCount(), 0);
-    EXPECT_EQ(services.ui.ended, 1);
-    EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierDossier"), tvsettings::Value::String(""));
-    EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierNom"), tvsettings::Value::String(""));
+    // "Annuler" confirmed while the first client is shown, or while the last
+    // one is (the pass's end shows it).
+    for (const int cancelAt : {0, 6}) {
+        PartnerTree tree;
+        const std::string path = tree.AddCompany("Annule", 2);
+        const std::string key = std::string("SOFTWARE\\Dravelin\\") + kKey + "\\Settings";
+        tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierDossier", tvsettings::Value::String(path));
+        tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierNom", tvsettings::Value::String("Annule"));
+        Services services;
+        services.ui.cancelAt = cancelAt;
+        CSalesFolder folder(services.Get());
+        bool aborted = false;
+        EXPECT_FALSE(folder.Open(path.c_str(), "Annule", aborted)) << cancelAt;
+        EXPECT_TRUE(aborted) << cancelAt;
+        EXPECT_FALSE(folder.IsOpen()) << cancelAt;
+        EXPECT_EQ(folder.GetClientCount(), 0) << cancelAt;
+        EXPECT_EQ(services.ui.ended, 1) << cancelAt;
+        EXPECT_EQ(services.ui.lastIndex, cancelAt) << cancelAt;
+        EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierDossier"),
+                  tvsettings::Value::String(""));
+        EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierNom"), tvsettings::Value::String(""));
+    }
 }
 
 TEST(SalesFolderOpen, ShortenedPassLeavesTheRestAtTheirAdministrativeLevel)
@@ -277,7 +283,7 @@ TEST(SalesFolderOpen, ShortenedPassLeavesTheRestAtTheirAdministrativeLevel)
     PartnerTree tree;
     const std::string path = tree.AddCompany("Abrege", 4);
     Services services;
-    services.ui.shortenAt = 0; // "Abréger" from the first client on
+    services.ui.fullMode = false; // "Abréger" confirmed before the first client
     CSalesFolder folder(services.Get());
     bool aborted = false;
     ASSERT_TRUE(folder.Open(path.c_str(), "Abrege", aborted));
