@@ -22,7 +22,8 @@ enum class FileAccess {
 // folder (or the target is no regular file, or is read-only), Write for
 // everything after that (no room, an I/O error, the rename).
 struct WriteFailure {
-    enum Stage { None, Open, Write } stage = None;
+    // Ok: nothing failed ("None" would meet the X11 macro of that name).
+    enum Stage { Ok, Open, Write } stage = Ok;
     int error = 0; // errno of the failing call
 };
 
@@ -45,7 +46,7 @@ public:
     // Finish, then the rename over the target (and a sync of the folder).
     bool Commit();
 
-    bool Failed() const { return m_failure.stage != WriteFailure::None; }
+    bool Failed() const { return m_failure.stage != WriteFailure::Ok; }
     const WriteFailure& Failure() const { return m_failure; }
     const std::filesystem::path& Target() const { return m_target; }
 

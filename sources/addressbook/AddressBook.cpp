@@ -291,7 +291,7 @@ bool CAddressBook::CreateContact(const ContactRecord& contact, std::string* fail
                                             tvsettings::FileAccess::Private, &written)) {
         if (failure) {
             *failure = kContactNotSaved;
-            if (written.stage != tvsettings::WriteFailure::None)
+            if (written.stage != tvsettings::WriteFailure::Ok)
                 *failure += "\n" + FileWriteFailedText(path.string(), written);
         }
         return false;

@@ -43,7 +43,7 @@ TEST(AtomicFile, ReplacesTheOldFileWhole)
     tvtest::WriteFileBytes(path, kOld);
     WriteFailure failure;
     ASSERT_TRUE(WriteUserFile(path, "nouveau", &failure));
-    EXPECT_EQ(failure.stage, WriteFailure::None);
+    EXPECT_EQ(failure.stage, WriteFailure::Ok);
     EXPECT_EQ(tvtest::ReadFileBytes(path), "nouveau");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"export.csv"});
 }
