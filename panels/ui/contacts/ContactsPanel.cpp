@@ -256,11 +256,10 @@ void CContactsPanel::FillContactBase(bool expand)
         m_tree->SetIcon(n.base, contacts::BaseNodeImage(true, m_base->GetKind()));
         n.points.resize(static_cast<size_t>(m_base->GetCount()));
         m_tree->Freeze();
-        for (int i = 0; i < m_base->GetCount(); ++i) {
-            const ContactBaseRecord& r = *m_base->GetRecord(i);
-            n.points[static_cast<size_t>(i)] = m_tree->Append(n.base, contacts::FormatBasePoint(r, m_modes.base),
-                                                              contacts::PointImage(r.level), NodeKind::Point, i,
-                                                              r.shown != 0);
+        for (const contacts::PointRow& p : contacts::BasePointsInOrder(*m_base, m_modes.base)) {
+            const ContactBaseRecord& r = *m_base->GetRecord(p.index);
+            n.points[static_cast<size_t>(p.index)] = m_tree->Append(n.base, p.label, contacts::PointImage(r.level),
+                                                                    NodeKind::Point, p.index, r.shown != 0);
         }
         m_tree->Thaw();
         if (expand)
