@@ -31,7 +31,7 @@ bool CMainFrame::ChooseCsvExportFile(std::string& path)
 {
     if (m_csvExportChooser)
         return m_csvExportChooser(path);
-    return AskPath(this, "Fichiers csv Excel", "Base Excel/csv separeur point-virgule (*.csv)|*.csv||",
+    return AskPath(this, "Fichiers csv Excel", "Base Excel/csv s\xE9parateur point-virgule (*.csv)|*.csv||",
                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path);
 }
 

@@ -26,7 +26,7 @@ const OptionSpec kOptionSpecs[CRouteOptionsPage::kOptionCount] = {
     {"Ferry/ bac", &RouteOptionsValues::allowFerry, {194, 26}},
     {"Non rev\xEAtues", &RouteOptionsValues::allowUnpaved, {14, 48}},
     {"A usage restreint", &RouteOptionsValues::allowRestricted, {124, 48}},
-    {"D\xE9part autoris\xE9 sur cot\xE9 oppos\xE9", &RouteOptionsValues::allowDepartureOpposite, {14, 178}},
+    {"D\xE9part autoris\xE9 sur c\xF4t\xE9 oppos\xE9", &RouteOptionsValues::allowDepartureOpposite, {14, 178}},
     {"Arriv\xE9" "e autoris\xE9" "e sur c\xF4t\xE9 oppos\xE9", &RouteOptionsValues::allowArrivalOpposite, {14, 200}},
     {"Demi-tour autoris\xE9 (u-turn)", &RouteOptionsValues::allowUTurn, {14, 222}},
 };

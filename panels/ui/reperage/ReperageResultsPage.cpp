@@ -130,7 +130,7 @@ void CReperageResultsPage::CreateControls()
     m_detailStatics[0]->SetBold(true);
     y += 6;
     button(kSaveContactId, "", wxPoint(8, 290), wxSize(24, 20), actionpictures::kNewContact)
-        ->SetToolTip(tvc::ToWx("Editer le contact dans MS Windows Mail / Outlook Express"));
+        ->SetToolTip(tvc::ToWx("Editer le contact dans le carnet d'adresses"));
     button(kEmailId, "e-mail", wxPoint(8, y), wxSize(66, 20))
         ->SetToolTip(tvc::ToWx("Ecrire un message aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
     button(kSmsId, "sms", wxPoint(78, y), wxSize(66, 20))

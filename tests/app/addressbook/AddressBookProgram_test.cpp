@@ -280,7 +280,7 @@ TEST_F(AddressBookProgramTest, ReperageAroundAPointFindsTheLocatedContacts)
     CReperagePanel* panel = frame->SidePanel()->Reperage();
     ASSERT_NE(panel, nullptr);
     CReperageCriteriaPage* criteria = panel->Criteria();
-    Choose(criteria->SourceList(), 0); // "Contacts Outllook / Windows Mail"
+    Choose(criteria->SourceList(), 0); // "Carnet d'adresses"
     Choose(criteria->TypeList(), 2);   // "Adresses de bureau et de domicile"
     criteria->SetCentre(nullptr, librairie->office.x, librairie->office.y);
     criteria->RadiusField()->SetValue("20");

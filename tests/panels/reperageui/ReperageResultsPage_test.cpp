@@ -258,7 +258,7 @@ TEST_F(ReperageResultsPageTest, ACompanySavedAsAnAddressBookContact)
     int runs = 0;
     page->SetContactDialogRunner([&runs](CPointPropertiesDialog& dialog) {
         ++runs;
-        EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Nouveau contact MS Windows Mail");
+        EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Nouveau contact du carnet d'adresses");
         EXPECT_EQ(tvc::FromWx(dialog.Field(-1, CPointPropertiesDialog::kTitleId)->GetValue()), "Boulangerie");
         return wxID_OK;
     });
