@@ -116,7 +116,11 @@ SheetLineCells SplitSheetLine(const std::string& line)
 
 std::string FitTextToWidth(const std::string& text, int width, const std::function<int(const std::string&)>& measure)
 {
-    if (measure(text) <= width)
+    // Blanks at the end show nothing: they may run past the column.
+    std::string visible = text;
+    while (!visible.empty() && visible.back() == ' ')
+        visible.pop_back();
+    if (measure(visible) <= width)
         return text;
     const auto cut = [&text](std::size_t length) {
         std::string shown = text.substr(0, length);

@@ -57,7 +57,8 @@ struct SheetLineCells {
 };
 SheetLineCells SplitSheetLine(const std::string& line);
 
-// The text as a printed column shows it: whole when `measure` finds it no
-// wider than `width`, else cut and ended with "\x85" (Windows-1252's "...")
-// so that it fits; "\x85" alone when not even one character does.
+// The text as a printed column shows it: whole when `measure` finds it (its
+// trailing blanks aside) no wider than `width`, else cut and ended with
+// "\x85" (Windows-1252's "...") so that it fits; "\x85" alone when not even
+// one character does.
 std::string FitTextToWidth(const std::string& text, int width, const std::function<int(const std::string&)>& measure);

@@ -27,6 +27,7 @@
 #include "panels/ui/addresssearch/PlaceSearchPage.h"
 #include "shell/pages/StreetSearchPage.h"
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
+#include "panels/ui/reperage/ReperageResultsList.h"
 #include "panels/ui/reperage/ReperageResultsPage.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/DateField.h"
@@ -432,6 +433,27 @@ TEST_F(SidePanelPagesTest, AtThePanesDefaultWidthEveryTextIsWhole)
             EXPECT_LE(dc.GetTextExtent(cell).x + 8, room)
                 << "row " << row << ", column " << column << ": \"" << cell.utf8_string() << "\"";
         }
+}
+
+// The results list takes the page's height down to the details of the
+// selected entry, which stand in labelled rows under it (the list once
+// stopped halfway, above thirteen empty detail lines).
+TEST_F(SidePanelPagesTest, TheReperageResultsListReachesDownToItsDetails)
+{
+    frame->ShowPage(kReperagePanelPage);
+    CReperagePanel* reperage = side->Reperage();
+    RealClick(reperage->FindWindow(CReperagePanel::kResultsTabId));
+    ASSERT_TRUE(WaitFor([&] { return reperage->CurrentPage() == 1; }));
+    CReperageResultsPage* results = reperage->Results();
+    const wxRect list = results->List()->GetRect();
+    const wxRect page = results->GetClientRect();
+    EXPECT_GT(list.height, page.height / 2) << "list " << list.height << " of a page " << page.height;
+    const wxRect addressLabel = results->FindWindow(1242)->GetRect(); // "Adresse"
+    const wxRect nameLine = results->FindWindow(1241)->GetRect();
+    EXPECT_LE(nameLine.y - list.GetBottom(), 12) << "empty space under the list";
+    EXPECT_GT(addressLabel.y, nameLine.y);
+    // The details stop above the buttons.
+    EXPECT_LT(results->FindWindow(1264)->GetRect().GetBottom(), results->FindWindow(1122)->GetRect().y);
 }
 
 } // namespace

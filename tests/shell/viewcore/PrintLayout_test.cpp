@@ -104,6 +104,7 @@ TEST(PrintLayout, TextsFitTheirColumnWholeOrCutWithAnEllipsis)
     const Case cases[] = {
         {"fits", "Foch", 60, "Foch"},
         {"fills the column exactly", "Rivoli", 60, "Rivoli"},
+        {"trailing blanks past the column", " 1.2  ", 40, " 1.2  "},
         {"cut, the mark counted", "Mouffetard", 60, "Mouff\x85"},
         {"no blank before the mark", "Rue de Rivoli", 50, "Rue\x85"},
         {"not one character fits", "Foch", 15, "\x85"},
