@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
@@ -26,6 +25,7 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "tests/panels/sidepanelprogram/SidePanelProgram.h"
+#include "tests/support/ChoiceInput.h"
 #include "tests/support/PdfPrinting.h"
 
 namespace {
@@ -250,12 +250,7 @@ TEST_F(PrintoutsTest, TheReperageListKeepsALongAddressOutOfThePhoneColumn)
     frame->ShowPage(kReperagePanelPage);
     CReperagePanel* reperage = side->Reperage();
     CReperageCriteriaPage* criteria = reperage->Criteria();
-    wxChoice* sources = criteria->SourceList();
-    sources->SetSelection(1); // the contact base
-    wxCommandEvent chosen(wxEVT_CHOICE, sources->GetId());
-    chosen.SetInt(1);
-    chosen.SetEventObject(sources);
-    sources->GetEventHandler()->ProcessEvent(chosen);
+    tvtest::Choose(criteria->SourceList(), 1); // the contact base
     criteria->SetCentre(nullptr, cabinet.x, cabinet.y);
     criteria->RadiusField()->SetValue("1");
     criteria->OnCalculate();

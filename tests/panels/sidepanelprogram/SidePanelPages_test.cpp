@@ -34,6 +34,7 @@
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/core/ActionPictures.h"
 #include "tests/panels/sidepanelprogram/SidePanelProgram.h"
+#include "tests/support/ChoiceInput.h"
 
 // Last: the X headers' macros would clash with names above.
 #include <X11/Xlib.h>
@@ -374,11 +375,7 @@ TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
 // Chooses an entry of a choice list as a user does.
 void Choose(wxChoice* list, int index)
 {
-    list->SetSelection(index);
-    wxCommandEvent e(wxEVT_CHOICE, list->GetId());
-    e.SetInt(index);
-    e.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(e);
+    tvtest::Choose(list, index);
     Pump(50);
 }
 
