@@ -33,7 +33,7 @@ bool AskPath(wxWindow* parent, const char* title, const char* filter, long style
 
 bool CMainFrame::ChooseCsvExportFile(std::string& path)
 {
-    static const char* const kFilter = "Base Excel/csv separeur point-virgule (*.csv)|*.csv||";
+    static const char* const kFilter = "Base Excel/csv s\xE9parateur point-virgule (*.csv)|*.csv||";
     std::string chosen;
     if (!(m_csvExportChooser ? m_csvExportChooser(chosen)
                              : AskPath(this, "Fichiers csv Excel", kFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosen)))

@@ -4,6 +4,8 @@
 #include "app/ui/MainFrame.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 
+#include <dlfcn.h>
+
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
 #include <wx/display.h>
@@ -106,6 +108,35 @@ const char* ToolTip(int command)
     }
 }
 
+// The outer top-left corner of the window manager's frame, as the window
+// system has it now. wx keeps a copy from the configure events, taken
+// against a decorations cache shared by the windows of one kind: once an
+// undecorated window (the splash) has marked that cache known, a configure
+// read before the frame's own decorations are known gives the client's
+// corner, one border and one caption lower, and the copy keeps it until the
+// next configure. Saved, each start put the window that much lower. GDK asks
+// the X server instead (wx has loaded the toolkit: its calls are taken from
+// the running process); a window not yet mapped has only wx's copy.
+wxPoint FrameCorner(const wxFrame& frame)
+{
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    using WidgetWindow = void* (*)(void*);
+    using IsVisible = int (*)(void*);
+    using FrameExtents = void (*)(void*, Rectangle*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto isVisible = reinterpret_cast<IsVisible>(dlsym(RTLD_DEFAULT, "gdk_window_is_visible"));
+    static const auto frameExtents =
+        reinterpret_cast<FrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    void* window = widgetWindow && frame.GetHandle() ? widgetWindow(frame.GetHandle()) : nullptr;
+    if (!window || !isVisible || !frameExtents || !isVisible(window))
+        return frame.GetPosition();
+    Rectangle outer{};
+    frameExtents(window, &outer);
+    return {outer.x, outer.y};
+}
+
 // The window's rectangle without the window manager's frame: where a move
 // puts it (its outer top-left corner) and the size of GTK's own window,
 // which is what the window is created with.
@@ -113,7 +144,7 @@ wxRect UndecoratedRect(const wxFrame& frame)
 {
     int width = 0, height = 0;
     frame.GTKDoGetSize(&width, &height);
-    return wxRect(frame.GetPosition(), wxSize(width, height));
+    return wxRect(FrameCorner(frame), wxSize(width, height));
 }
 
 // Once wx knows the frame's decorations it takes a size as the outer one;
@@ -422,7 +453,6 @@ void CMainFrame::SavePlacements()
 // moment without the window being maximised.
 void CMainFrame::OnMoveOrSize(wxEvent& e)
 {
-    m_pendingNormalRect = UndecoratedRect(*this);
     m_normalRectSettle.StartOnce(kNormalRectSettleMs);
     e.Skip();
 }
@@ -430,7 +460,7 @@ void CMainFrame::OnMoveOrSize(wxEvent& e)
 void CMainFrame::OnNormalRectSettled(wxTimerEvent&)
 {
     if (IsShown() && !IsMaximized() && !IsIconized())
-        m_normalRect = m_pendingNormalRect;
+        m_normalRect = UndecoratedRect(*this);
 }
 
 void CMainFrame::OnClose(wxCloseEvent& e)

@@ -196,7 +196,6 @@ private:
     // The restored rectangle without the window manager's frame, kept while
     // maximised; a new one counts once it has settled.
     wxRect m_normalRect;
-    wxRect m_pendingNormalRect;
     wxTimer m_normalRectSettle;
     wxSize m_paneHorzSize{kPaneDefaultWidth, kPaneDefaultHeight};
     COwnerDrawMenu m_menu;

@@ -22,7 +22,7 @@ struct WelcomeText {
 constexpr WelcomeText kTexts[] = {
     {1080, "Bienvenue,"},
     {1081, "Un fichier de d\xE9monstration vous permet d'\xE9valuer le logiciel."},
-    {1083, "Souhaitez-vous charger le fichier des Glenvik fournie en exemple ?"},
+    {1083, "Souhaitez-vous charger le fichier des Glenvik fourni en exemple ?"},
     {1082, ""},
 };
 

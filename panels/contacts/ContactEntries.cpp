@@ -1,10 +1,12 @@
 #include "panels/contacts/ContactEntries.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "sources/addressbook/ContactRecord.h"
+#include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 
 namespace contacts {
@@ -120,6 +122,16 @@ std::string FormatBasePoint(const ContactBaseRecord& record, int mode)
     case kByNafCode: return Cut("(" + BaseField(record, kFieldNafCode) + ") " + named);
     default: return Cut(named);
     }
+}
+
+std::vector<PointRow> BasePointsInOrder(const CContactBase& base, int mode)
+{
+    std::vector<PointRow> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(0, base.GetCount())));
+    for (int i = 0; i < base.GetCount(); ++i)
+        rows.push_back({FormatBasePoint(*base.GetRecord(i), mode), i});
+    SortByLabel(rows);
+    return rows;
 }
 
 bool LabelBefore(const std::string& a, const std::string& b)

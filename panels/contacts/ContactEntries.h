@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CContactBase;
 struct ContactBaseRecord;
 struct ContactRecord;
 struct ContactAddress;
@@ -61,6 +62,16 @@ LabelKey MakeLabelKey(const std::string& label);
 // Sorts (label, payload) rows by label, equal labels kept in their order.
 template <class Row>
 void SortByLabel(std::vector<Row>& rows);
+
+// The base's points as the tree lists them: each record's label by the base
+// mode, in label order. The base keeps its records in byte order of their
+// names ("Wilson" before "\xC9picerie"); the tree folds the accents, as for
+// the address book's entries.
+struct PointRow {
+    std::string label;
+    int index; // the record's
+};
+std::vector<PointRow> BasePointsInOrder(const CContactBase& base, int mode);
 
 // The message of a double click on an entry located below level 2: its
 // first line, the reason for the geocoding status and, for an

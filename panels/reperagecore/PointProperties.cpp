@@ -54,5 +54,7 @@ bool ApplyPointProperties(const PointPropertiesTexts& t, ContactRecord& r)
 
 const char* PointPropertiesCaption(int mode)
 {
-    return mode == 1 ? "Nouveau contact MS Outlook" : "Nouveau contact MS Windows Mail";
+    // Without Outlook the contact goes to the desktop's address book, named
+    // as the contacts page names it.
+    return mode == 1 ? "Nouveau contact MS Outlook" : "Nouveau contact du carnet d'adresses";
 }

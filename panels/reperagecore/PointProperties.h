@@ -19,6 +19,6 @@ struct PointPropertiesTexts {
 PointPropertiesTexts PointPropertiesOf(const ContactRecord& record);
 // False, the record left as it was, when the title is empty.
 bool ApplyPointProperties(const PointPropertiesTexts& texts, ContactRecord& record);
-// Mode 1 the address book is Outlook's, 2 the mail client's.
+// Mode 1 the address book is Outlook's, 2 the desktop's.
 const char* PointPropertiesCaption(int mode);
 extern const char* const kTitleRequired;

@@ -97,7 +97,7 @@ void CReperageCriteriaModel::SetContactBase(CContactBase* base)
 std::string CReperageCriteriaModel::SourceEntry(int index) const
 {
     if (index == 0)
-        return "Contacts Outllook / Windows Mail";
+        return "Carnet d'adresses"; // the desktop's, as the contacts page names it
     if (index == 1)
         return m_base && m_base->GetCount() > 0 ? m_base->GetFileName() : kNoBase;
     return std::string();

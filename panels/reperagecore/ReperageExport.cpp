@@ -10,7 +10,7 @@
 #include "sources/salesfolder/SalesRecords.h"
 
 const char* const kReperageExportFilter =
-    "Fichiers csv (separateur point-virgule)(*.csv)|*.csv|Fichiers texte (separateur point-virgule)(*.txt)|*.txt";
+    "Fichiers csv (s\xE9parateur point-virgule)(*.csv)|*.csv|Fichiers texte (s\xE9parateur point-virgule)(*.txt)|*.txt";
 const char* const kReperageExportTitle =
     "Sortie fichier texte / csv (s\xE9parateur point-virgule) (*.csv, *.txt)";
 

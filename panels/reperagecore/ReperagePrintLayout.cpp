@@ -4,6 +4,7 @@
 #include "mapengine/stats/NumberText.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/reperagecore/ReperageTexts.h"
+#include "shell/viewcore/PrintLayout.h"
 
 namespace {
 
@@ -37,12 +38,27 @@ int BoxedLine(IReperagePrintCanvas& canvas, const std::string& text, int y)
     return h;
 }
 
+// The blank kept between a cell's text and the next column.
+constexpr int kColumnGap = 60;
+
+// A cell's text, cut with "..." when it would run into the next column.
+void DrawCell(IReperagePrintCanvas& canvas, const PrintColumn& column, int y, int h, const std::string& text)
+{
+    const auto measure = [&canvas](const std::string& t) {
+        int w = 0, height = 0;
+        canvas.MeasureText(t, w, height);
+        return w;
+    };
+    canvas.DrawText(column.left, y, column.left + column.width, y + h - 1,
+                    FitTextToWidth(text, column.width - kColumnGap, measure));
+}
+
 void DrawRow(IReperagePrintCanvas& canvas, const ReperageResult& e, int y, int h)
 {
     const std::string cells[7] = {e.GetName(), " " + FixedText(e.distance * 0.001, 1) + " ",
                                   e.GetTown(), e.GetPostCode(), e.GetAddress(), e.GetPhone(), e.GetMobile()};
     for (int c = 0; c < 7; ++c)
-        canvas.DrawText(kColumns[c].left, y, kColumns[c].left + kColumns[c].width, y + h - 1, cells[c]);
+        DrawCell(canvas, kColumns[c], y, h, cells[c]);
 }
 
 } // namespace
@@ -116,7 +132,7 @@ void PrintReperagePage(IReperagePrintCanvas& canvas, const ReperageResultSet& se
     canvas.MeasureText(lastLine, bandWidth, bandHeight);
     canvas.FillRect(kLeft, y, kLeft + 9500, y + bandHeight, kBand);
     for (const PrintColumn& c : kColumns)
-        canvas.DrawText(c.left, y, c.left + c.width, y + h - 1, c.heading);
+        DrawCell(canvas, c, y, h, c.heading);
 
     canvas.SelectFont(ReperagePrintFont::Rows);
     canvas.SetColours(kBlack, kWhite);

@@ -197,6 +197,7 @@ void CClientStatsPage::Rebuild()
 {
     m_selected = -1;
     m_list->SetItemCount(static_cast<long>(m_model.ListedClients().size()));
+    m_list->FitColumns();
     m_list->Refresh();
     UpdateButtons();
 }

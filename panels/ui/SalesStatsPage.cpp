@@ -140,6 +140,7 @@ void CSalesStatsPage::Rebuild()
     m_model.SetSalesChoice(choice);
     m_lastRow = -1;
     m_list->SetItemCount(static_cast<long>(m_model.ListedSales().size()));
+    m_list->FitColumns();
     m_list->Refresh();
 }
 

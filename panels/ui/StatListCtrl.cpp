@@ -1,5 +1,8 @@
 #include "panels/ui/StatListCtrl.h"
 
+#include <algorithm>
+
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 
 #include "shell/controls/ControlSupport.h"
@@ -15,14 +18,68 @@ void CStatListCtrl::SetupColumns(const std::vector<Column>& fixed, const std::ve
                                  const std::vector<std::string>& extra)
 {
     DeleteAllColumns();
+    m_setWidths.clear();
     int position = 0;
     for (int code : order) {
         const bool known = code >= 0 && code < static_cast<int>(fixed.size());
         const Column c = known ? fixed[static_cast<std::size_t>(code)] : Column{"", 0, false};
         InsertColumn(position++, tvc::ToWx(c.heading), c.right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, c.width);
+        m_setWidths.push_back(c.width);
     }
-    for (const std::string& name : extra)
+    for (const std::string& name : extra) {
         InsertColumn(position++, tvc::ToWx(name), wxLIST_FORMAT_LEFT, 90);
+        m_setWidths.push_back(90);
+    }
+    FitColumns();
+}
+
+namespace {
+
+// Rows looked at for the widths: a screen's worth many times over, and a
+// bounded cost however many sales a folder holds.
+constexpr long kFittedRows = 1000;
+// The longest texts of a column (in characters) that are measured.
+constexpr std::size_t kMeasuredTexts = 3;
+// Room beside a cell's text, and beside the first column's icon.
+constexpr int kCellMargin = 14;
+constexpr int kIconRoom = 22;
+
+} // namespace
+
+void CStatListCtrl::FitColumns()
+{
+    const int columns = GetColumnCount();
+    if (!m_text || columns == 0)
+        return;
+    // The longest texts of each column, by length: only those are measured.
+    std::vector<std::vector<std::string>> longest(static_cast<std::size_t>(columns));
+    const long rows = std::min<long>(GetItemCount(), kFittedRows);
+    for (long row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            std::vector<std::string>& kept = longest[static_cast<std::size_t>(column)];
+            std::string text = m_text(row, column);
+            if (kept.size() == kMeasuredTexts && text.size() <= kept.back().size())
+                continue;
+            kept.insert(std::upper_bound(kept.begin(), kept.end(), text,
+                                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); }),
+                        std::move(text));
+            if (kept.size() > kMeasuredTexts)
+                kept.pop_back();
+        }
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    for (int column = 0; column < columns; ++column) {
+        wxListItem heading;
+        heading.SetMask(wxLIST_MASK_TEXT);
+        GetColumn(column, heading);
+        int width = dc.GetTextExtent(heading.GetText()).x + kCellMargin;
+        for (const std::string& text : longest[static_cast<std::size_t>(column)])
+            width = std::max(width, dc.GetTextExtent(tvc::ToWx(text)).x + kCellMargin + (column == 0 ? kIconRoom : 0));
+        if (column < static_cast<int>(m_setWidths.size()))
+            width = std::max(width, m_setWidths[static_cast<std::size_t>(column)]);
+        if (width != GetColumnWidth(column))
+            SetColumnWidth(column, width);
+    }
 }
 
 wxString CStatListCtrl::OnGetItemText(long item, long column) const

@@ -30,6 +30,10 @@ public:
     };
     void SetupColumns(const std::vector<Column>& fixed, const std::vector<int>& order,
                       const std::vector<std::string>& extra);
+    // Widens each column to its heading and its widest text among the first
+    // rows (never below the width it was set up with), so that GTK's larger
+    // font cuts no date, amount or name; the list scrolls across.
+    void FitColumns();
 
     // The column menu of the fixed columns 0 to fixedCount - 1 (a click on a
     // heading, a right click on a heading or a cell); extra columns have none.
@@ -49,6 +53,7 @@ private:
     void ShowColumnMenu(int position);
     CellText m_text;
     CellImage m_image;
+    std::vector<int> m_setWidths; // as set up, per position
     ColumnMove m_move;
     int m_fixedCount = 0;
     int m_menuColumn = -1;

@@ -33,7 +33,10 @@ struct RouteInstruction {
     int32_t code = 0;
     int32_t reserved = -1;
     char roadNumber[16] = {};
-    char text[40] = {};
+    // Room for the longest street names of the map ("Route de la Porte
+    // Dauphine \xE0 la Porte des Sablons") after "Rond-Point : prendre : ":
+    // 40 bytes cut them in the road book on screen and on paper.
+    char text[128] = {};
     float time = 0, distance = 0, cost = 0;
     float totalDistance = 0, totalTime = 0, totalCost = 0;
 };

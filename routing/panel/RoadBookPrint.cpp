@@ -27,12 +27,22 @@ int TextHeight(IRoadBookCanvas& canvas, const std::string& text)
     return h;
 }
 
-// A text in its box of the text's height.
+// The blank kept between a column's text and the next column.
+constexpr int kColumnGap = 100;
+
+// A text in its box of the text's height. In a column (width given) a text
+// too wide for it ends with "..." short of the next column.
 int Line(IRoadBookCanvas& canvas, int x, int y, int width, const std::string& text)
 {
+    const auto measure = [&canvas](const std::string& t) {
+        int w = 0, h = 0;
+        canvas.MeasureText(t, w, h);
+        return w;
+    };
+    const std::string shown = width > 0 ? FitTextToWidth(text, width - kColumnGap, measure) : text;
     int w = 0, h = 0;
-    canvas.MeasureText(text, w, h);
-    canvas.DrawText(x, y, x + (width > 0 ? width : w), y + h, text);
+    canvas.MeasureText(shown, w, h);
+    canvas.DrawText(x, y, x + (width > 0 ? width : w), y + h, shown);
     return h;
 }
 

@@ -207,7 +207,9 @@ void COwnerDrawPopup::Paint(wxDC& dc)
         const wxRect accelRect(r.x + t.textLeft, r.y + t.top, t.accelRight - t.textLeft, t.bottom - t.top);
         auto draw = [&](wxColour colour, int dx) {
             dc.SetTextForeground(colour);
-            dc.DrawLabel(tvc::ToWx(t.label), wxRect(textRect.x + dx, textRect.y + dx, textRect.width, textRect.height), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+            dc.DrawLabel(tvc::ToWx(ShownMenuLabel(t.label)),
+                         wxRect(textRect.x + dx, textRect.y + dx, textRect.width, textRect.height),
+                         wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
             if (!t.accelerator.empty())
                 dc.DrawLabel(tvc::ToWx(t.accelerator), wxRect(accelRect.x + dx, accelRect.y + dx, accelRect.width, accelRect.height),
                              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);

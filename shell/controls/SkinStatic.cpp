@@ -101,6 +101,21 @@ void CSkinStatic::RepaintInParent()
     Update();
 }
 
+wxFont CSkinStatic::TextFont() const
+{
+    return wxFont(wxFontInfo(wxSize(0, 12)).FaceName("MS Sans Serif").Bold(m_state.Bold()));
+}
+
+int CSkinStatic::TextWidth()
+{
+    m_state.TakeWindowText(tvc::FromWx(GetLabel())); // as the paint takes it
+    wxClientDC dc(this);
+    dc.SetFont(TextFont());
+    wxCoord w = 0, h = 0;
+    dc.GetMultiLineTextExtent(tvc::ToWx(m_state.Text()), &w, &h);
+    return w;
+}
+
 void CSkinStatic::Paint(wxDC& dc)
 {
     m_state.TakeWindowText(tvc::FromWx(GetLabel()));
@@ -118,8 +133,7 @@ void CSkinStatic::Paint(wxDC& dc)
 
     if (m_state.Text().empty())
         return;
-    wxFont font(wxFontInfo(wxSize(0, 12)).FaceName("MS Sans Serif").Bold(m_state.Bold()));
-    dc.SetFont(font);
+    dc.SetFont(TextFont());
     const wxString text = tvc::ToWx(m_state.Text());
     wxCoord tw = 0, th = 0;
     dc.GetMultiLineTextExtent(text, &tw, &th);

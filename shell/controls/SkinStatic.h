@@ -51,6 +51,8 @@ public:
     bool Enable(bool enable = true) override;
     // Text shown in place of the window's own (Windows-1252), painted at once.
     virtual void SetText(const std::string& text);
+    // The width of the control's text as it is painted.
+    int TextWidth();
 
     // The control's paint on any device context (the window's, or a memory
     // bitmap of the control's size).
@@ -68,6 +70,8 @@ protected:
     wxSize DoGetBestSize() const override { return wxSize(80, 20); }
 
 private:
+    // The painted text's font: 12 pixels high, as the template's.
+    wxFont TextFont() const;
     void OnPaint(wxPaintEvent& e);
     void OnLeftDown(wxMouseEvent& e);
     void OnLeftUp(wxMouseEvent& e);

@@ -15,7 +15,7 @@ const char* ContactBaseFileFilter(bool directoryEdition)
 {
     return directoryEdition ? "Base au format Qoz-Plorandis (*.qvt)|*.qvt||"
                             : "Base au format Brumoz Venturalis Fomble (*.qvt)|*.qvt|"
-                              "Base excel/csv separeur point-virgule (*.csv)|*.csv||";
+                              "Base excel/csv s\xE9parateur point-virgule (*.csv)|*.csv||";
 }
 
 std::string WxFileFilter(const std::string& windowsFilter)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <wx/docview.h>
+#include <wx/modalhook.h>
 #include <wx/scrolbar.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -133,6 +134,7 @@ public:
     void UpdateHover(int x, int y);
     void HideBubble();
     void OnHoverTimer();
+    void OnPointerLeavesMap(wxMouseEvent& e);
     CMapTooltipDialog* Bubble() const { return m_bubble; }
     // The last hover pass: its lines, the kinds found and the objects hit.
     const HoverResult& LastHover() const { return m_hover; }
@@ -313,6 +315,9 @@ private:
     // hover; the names of roads and towns come from the geocoder (from the
     // map database where the host has none).
     wxWeakRef<CMapTooltipDialog> m_bubble; // null once its window is gone
+    // Hides the bubble whenever a modal dialog opens: the popup stays above
+    // every managed window, a dialog included.
+    std::unique_ptr<wxModalDialogHook> m_bubbleDialogHook;
     std::unique_ptr<IHoverNames> m_hoverNames;
     HoverResult m_hover;
 

@@ -22,6 +22,28 @@ namespace {
 constexpr int kBubbleOffsetX = 25;
 constexpr int kBubbleOffsetY = -25;
 
+// Every modal dialog passes here before it shows: the program's own, the
+// toolkit's message boxes, file and print dialogs.
+class CHideOnModalDialog : public wxModalDialogHook {
+public:
+    explicit CHideOnModalDialog(CTibravelView& view) : m_view(view) {}
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        m_view.HideBubble();
+        return wxID_NONE; // the dialog shows as it would
+    }
+
+private:
+    CTibravelView& m_view;
+};
+
+bool PointerOn(const wxWindow& window)
+{
+    return window.IsShown() && window.GetScreenRect().Contains(wxGetMousePosition());
+}
+
 } // namespace
 
 void CTibravelView::OnPressHidesBubble(wxMouseEvent& e)
@@ -42,6 +64,9 @@ void CTibravelView::UpdateHover(int x, int y)
         // handler does it itself); the press then goes on as before.
         canvas->Bind(wxEVT_RIGHT_DOWN, &CTibravelView::OnPressHidesBubble, this);
         canvas->Bind(wxEVT_MIDDLE_DOWN, &CTibravelView::OnPressHidesBubble, this);
+        canvas->Bind(wxEVT_LEAVE_WINDOW, &CTibravelView::OnPointerLeavesMap, this);
+        m_bubbleDialogHook = std::make_unique<CHideOnModalDialog>(*this);
+        m_bubbleDialogHook->Register();
     }
     if (!m_hoverNames) {
         EnsureAddressDatabase();
@@ -87,6 +112,15 @@ void CTibravelView::HideBubble()
 {
     if (m_bubble && m_bubble->IsShown())
         m_bubble->Hide();
+}
+
+// The pointer left the map for another window (a dialog mapped over it
+// included); the bubble itself does not count as leaving.
+void CTibravelView::OnPointerLeavesMap(wxMouseEvent& e)
+{
+    if (m_bubble && !PointerOn(*m_bubble))
+        HideBubble();
+    e.Skip();
 }
 
 void CTibravelView::OnHoverTimer()

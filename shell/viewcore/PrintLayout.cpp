@@ -113,3 +113,30 @@ SheetLineCells SplitSheetLine(const std::string& line)
     }
     return c;
 }
+
+std::string FitTextToWidth(const std::string& text, int width, const std::function<int(const std::string&)>& measure)
+{
+    // Blanks at the end show nothing: they may run past the column.
+    std::string visible = text;
+    while (!visible.empty() && visible.back() == ' ')
+        visible.pop_back();
+    if (measure(visible) <= width)
+        return text;
+    const auto cut = [&text](std::size_t length) {
+        std::string shown = text.substr(0, length);
+        while (!shown.empty() && shown.back() == ' ')
+            shown.pop_back();
+        return shown + '\x85';
+    };
+    // The longest start that fits with its mark: the widths grow with the
+    // length, so a binary search measures a few cuts only.
+    std::size_t fits = 0, wider = text.size();
+    while (wider - fits > 1) {
+        const std::size_t middle = fits + (wider - fits) / 2;
+        if (measure(cut(middle)) <= width)
+            fits = middle;
+        else
+            wider = middle;
+    }
+    return cut(fits);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Page arithmetic of printing the map: the picture fitted on page 1 and the
 // statistics sheet that follows it, page by page.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,3 +56,9 @@ struct SheetLineCells {
     std::string columns[3];
 };
 SheetLineCells SplitSheetLine(const std::string& line);
+
+// The text as a printed column shows it: whole when `measure` finds it (its
+// trailing blanks aside) no wider than `width`, else cut and ended with
+// "\x85" (Windows-1252's "...") so that it fits; "\x85" alone when not even
+// one character does.
+std::string FitTextToWidth(const std::string& text, int width, const std::function<int(const std::string&)>& measure);

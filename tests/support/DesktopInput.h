@@ -124,6 +124,39 @@ public:
         return found;
     }
 
+    // The top-left corner of the frame the window manager put around a
+    // window (the window's own when it has none), in screen coordinates.
+    bool FrameCorner(Window w, int* x, int* y) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        // The frame is the window's ancestor just below the root.
+        for (Window up = w; XQueryTree(m_display, up, &root, &parent, &children, &count); up = parent) {
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0) {
+                unsigned width = 0, height = 0, border = 0, depth = 0;
+                return XGetGeometry(m_display, up, &root, x, y, &width, &height, &border, &depth);
+            }
+        }
+        return false;
+    }
+    // Asks the window manager to close a window, as a task bar's close does
+    // (_NET_CLOSE_WINDOW): it sends the window its delete request.
+    void Close(Window w)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(m_display, "_NET_CLOSE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = CurrentTime;
+        e.xclient.data.l[1] = 2; // a pager or task bar asks
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &e);
+        XFlush(m_display);
+    }
+
 private:
     static constexpr useconds_t kHoldMicroseconds = 80 * 1000;
     using KeyFn = int (*)(Display*, unsigned, Bool, unsigned long);

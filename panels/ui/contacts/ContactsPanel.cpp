@@ -36,6 +36,9 @@ const tvc::Rgb kHoverFace(72, 200, 220);
 const tvc::Rgb kDetailText(20, 95, 125);
 const tvc::Rgb kDisabledText(32, 156, 204);
 
+// The tree's distance from the page's sides, inside the painted frame.
+constexpr int kTreeMargin = 8;
+
 // Dialog units of the page's template to pixels.
 int Px(int units)
 {
@@ -136,7 +139,10 @@ void CContactsPanel::CreateControls()
     SetButtonPicture(kEditButton, actionpictures::kEditContact);
     Static(kReloadButton)->SetToolTip(tvc::ToWx("Mettre \xE0 jour les contacts du carnet d'adresses"));
     Static(kEditButton)->SetToolTip(tvc::ToWx("Editer le contact dans le carnet d'adresses"));
-    m_tree = new CContactsTree(this, wxPoint(Px(12), Px(30)), wxSize(Px(178), Px(43)));
+    // The tree takes the page's width inside its frame: at the pane's
+    // default width the template's margins cut "Base de contacts (non
+    // charg\xE9e)" in GTK's font.
+    m_tree = new CContactsTree(this, wxPoint(kTreeMargin, Px(30)), wxSize(Px(200) - 2 * kTreeMargin, Px(43)));
 
     InitAnchors();
     AddAnchor(kTitleId, ANCHOR_MOVE, ANCHOR_FIXED);
@@ -256,11 +262,10 @@ void CContactsPanel::FillContactBase(bool expand)
         m_tree->SetIcon(n.base, contacts::BaseNodeImage(true, m_base->GetKind()));
         n.points.resize(static_cast<size_t>(m_base->GetCount()));
         m_tree->Freeze();
-        for (int i = 0; i < m_base->GetCount(); ++i) {
-            const ContactBaseRecord& r = *m_base->GetRecord(i);
-            n.points[static_cast<size_t>(i)] = m_tree->Append(n.base, contacts::FormatBasePoint(r, m_modes.base),
-                                                              contacts::PointImage(r.level), NodeKind::Point, i,
-                                                              r.shown != 0);
+        for (const contacts::PointRow& p : contacts::BasePointsInOrder(*m_base, m_modes.base)) {
+            const ContactBaseRecord& r = *m_base->GetRecord(p.index);
+            n.points[static_cast<size_t>(p.index)] = m_tree->Append(n.base, p.label, contacts::PointImage(r.level),
+                                                                    NodeKind::Point, p.index, r.shown != 0);
         }
         m_tree->Thaw();
         if (expand)

@@ -92,6 +92,9 @@ CContactsTree::CContactsTree(wxWindow* parent, const wxPoint& at, const wxSize& 
     : wxTreeCtrl(parent, kId, at, size, wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_FULL_ROW_HIGHLIGHT | wxSUNKEN_BORDER)
 {
     SetBackgroundColour(kTreeBackground);
+    // Each level a little less indented than the toolkit's 15 pixels: the
+    // labels of the base and its companies keep their ends in the pane.
+    SetIndent(kLevelIndent);
     AssignImageList(TreeImages());
     Bind(wxEVT_LEFT_DOWN, &CContactsTree::OnLeftDown, this);
     // The space bar toggles the selected item's box, as the native check-box

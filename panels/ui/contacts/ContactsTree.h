@@ -25,6 +25,7 @@ public:
     static constexpr int kCheckedImages = kImageCount;
     // The root has no icon: only its box.
     static constexpr int kNoIcon = 8;
+    static constexpr int kLevelIndent = 10;
 
     CContactsTree(wxWindow* parent, const wxPoint& at, const wxSize& size);
 

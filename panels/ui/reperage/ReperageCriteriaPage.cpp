@@ -1,5 +1,6 @@
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <wx/choice.h>
@@ -25,6 +26,20 @@ const tvc::Rgb kOuter(180, 200, 245), kFrame(120, 130, 220), kFace(220, 238, 255
 // Template 144's dialog units in pixels (8-point font).
 wxPoint At(int x, int y) { return wxPoint(x * 3 / 2, y * 13 / 8); }
 wxSize Size(int w, int h) { return wxSize(w * 3 / 2, h * 13 / 8 + 4); }
+
+// The page is laid out in GTK's font, larger than the template's: each list
+// under its label across the centre frame's width, each control as high as
+// the toolkit draws it, the centre's text on a row of its own.
+constexpr int kLeft = 8;    // the lists' and the centre frame's sides
+constexpr int kRight = 299; // (the page is 307 pixels wide)
+constexpr int kLabelHeight = 18;
+constexpr int kRowGap = 6;
+constexpr int kInset = 12;  // the frame's content from its sides
+
+int HeightOf(wxWindow* control, int atLeast)
+{
+    return std::max(control->GetBestSize().y, atLeast);
+}
 
 CalendarDate Today()
 {
@@ -94,35 +109,37 @@ void CReperageCriteriaPage::SaveSettings() { m_model.Save(m_settings); }
 
 void CReperageCriteriaPage::CreateControls()
 {
-    auto label = [&](int id, const char* text, wxPoint at, wxSize size, bool bold) {
-        auto* s = new CSkinStatic(this, id, tvc::ToWx(text), at, size);
+    // Placed by PlaceControls.
+    auto label = [&](int id, const char* text, bool bold) {
+        auto* s = new CSkinStatic(this, id, tvc::ToWx(text), wxDefaultPosition, wxDefaultSize);
         s->SetFilledStyle();
         s->SetBold(bold);
         s->SetNormalLook(kFace, kText);
         s->SetDisabledLook(kFace, kDisabledText);
         return s;
     };
-    auto* frame = new CSkinStatic(this, kCentreFrameId, wxString(), At(10, 65), Size(184, 58));
+    auto* frame = new CSkinStatic(this, kCentreFrameId, wxString(), wxDefaultPosition, wxDefaultSize);
     frame->SetRoundedFrameStyle();
     frame->SetNormalLook(kFace, kFrame);
     frame->SetDisabledLook(kFace, kFrame);
-    label(kSourceLabelId, "Base", At(23, 22), Size(41, 10), true);
-    m_sourceList = new wxChoice(this, kSourceListId, At(71, 19), Size(106, 12));
-    m_typeLabel = label(kTypeLabelId, "Type", At(23, 41), Size(41, 10), true);
-    m_typeList = new wxChoice(this, kTypeListId, At(71, 38), Size(106, 12));
-    m_subTypeList = new wxChoice(this, kSubTypeListId, At(71, 57), Size(106, 12));
+    label(kSourceLabelId, "Base", true);
+    m_sourceList = new wxChoice(this, kSourceListId);
+    m_typeLabel = label(kTypeLabelId, "Type", true);
+    m_typeList = new wxChoice(this, kTypeListId);
+    m_subTypeList = new wxChoice(this, kSubTypeListId);
     m_subTypeList->Hide();
-    label(kCentreTitleId, "Centre", At(18, 81), Size(36, 10), true);
-    m_centreLabel = label(kCentreLabelId, "(clic droit sur la carte)", At(60, 81), Size(72, 10), false);
-    m_zoomCheck = label(kZoomAutoId, "Zoom Auto", At(139, 80), Size(48, 10), false);
+    label(kCentreTitleId, "Centre", true);
+    m_centreLabel = label(kCentreLabelId, "(clic droit sur la carte)", false);
+    m_zoomCheck = label(kZoomAutoId, "Zoom Auto", false);
     m_zoomCheck->SetCheckTitleStyle(kZoomAutoId, &m_zoomAuto);
-    label(kRadiusLabelId, "Rayon (km)", At(19, 102), Size(48, 10), true);
-    m_radius = new wxTextCtrl(this, kRadiusId, wxString(), At(71, 100), Size(44, 12));
-    m_calculate = new CSkinStatic(this, kCalculateId, "Calculer", At(140, 100), Size(47, 12));
+    label(kRadiusLabelId, "Rayon (km)", true);
+    m_radius = new wxTextCtrl(this, kRadiusId, wxString());
+    m_calculate = new CSkinStatic(this, kCalculateId, "Calculer", wxDefaultPosition, wxDefaultSize);
     m_calculate->SetPushButtonStyle(kCalculateId);
     m_calculate->SetNormalLook(tvc::Rgb(240, 130, 0), tvc::Rgb(0, 0, 0));
     m_calculate->SetDisabledLook(tvc::Rgb(128, 128, 128), tvc::Rgb(245, 245, 245));
     m_calculate->SetHoverLook(tvc::Rgb(255, 150, 0), tvc::Rgb(100, 0, 0));
+    PlaceControls();
 
     // The client search of the sales folder: never shown, kept in step.
     m_nameField = new wxTextCtrl(this, kNameId, wxString(), At(46, 83), Size(131, 12));
@@ -146,6 +163,36 @@ void CReperageCriteriaPage::CreateControls()
     m_radius->Bind(wxEVT_TEXT, &CReperageCriteriaPage::OnRadiusText, this);
     m_nameField->Bind(wxEVT_TEXT, &CReperageCriteriaPage::OnNameText, this);
     m_clientList->Bind(wxEVT_LIST_ITEM_SELECTED, &CReperageCriteriaPage::OnClientSelected, this);
+}
+
+void CReperageCriteriaPage::PlaceControls()
+{
+    const auto place = [this](int id, int x, int y, int w, int h) { FindWindow(id)->SetSize(x, y, w, h); };
+    const int listHeight = std::max(HeightOf(m_sourceList, 23), HeightOf(m_typeList, 23));
+    int y = 10;
+    place(kSourceLabelId, kLeft + 4, y, 61, kLabelHeight);
+    place(kSourceListId, kLeft, y + kLabelHeight, kRight - kLeft, listHeight);
+    y += kLabelHeight + listHeight + kRowGap;
+    place(kTypeLabelId, kLeft + 4, y, 61, kLabelHeight);
+    place(kTypeListId, kLeft, y + kLabelHeight, kRight - kLeft, listHeight);
+    place(kSubTypeListId, kLeft, y + kLabelHeight + listHeight + kRowGap, kRight - kLeft, listHeight);
+    y += kLabelHeight + listHeight + 2 * kRowGap;
+
+    // The centre frame: its title and "Zoom Auto", the centre's text, then
+    // the radius and "Calculer".
+    const int frameTop = y;
+    y += kInset;
+    place(kCentreTitleId, kLeft + kInset, y, 54, 20);
+    place(kZoomAutoId, kRight - kInset - 72, y, 72, 20);
+    y += 20 + 2;
+    place(kCentreLabelId, kLeft + kInset, y, kRight - kLeft - 2 * kInset, 20);
+    y += 20 + kRowGap;
+    const int fieldHeight = HeightOf(m_radius, 23);
+    place(kRadiusLabelId, kLeft + kInset, y + (fieldHeight - 20) / 2, 72, 20);
+    place(kRadiusId, kLeft + kInset + 78, y, 66, fieldHeight);
+    place(kCalculateId, kRight - kInset - 70, y, 70, fieldHeight);
+    y += fieldHeight + kInset;
+    place(kCentreFrameId, kLeft, frameTop, kRight - kLeft, y - frameTop);
 }
 
 void CReperageCriteriaPage::ShowModel()

@@ -54,6 +54,8 @@ public:
 private:
     ReperageCriteriaEvents WithViewEvents(ReperageCriteriaEvents events);
     void CreateControls();
+    // Each control in its place, as high as the toolkit draws it.
+    void PlaceControls();
     // Model -> controls, without change events.
     void ShowModel();
     void ShowClientColumns();

@@ -1,4 +1,6 @@
 #include "panels/ui/reperage/ReperageResultsPage.h"
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <wx/colordlg.h>
@@ -54,6 +56,33 @@ const tvc::Rgb kOuter(180, 200, 245), kFrame(120, 130, 220), kHover(90, 100, 240
 // town, phone, fax, mobile, e-mail, manager, staff, capital, turnover,
 // activity.
 const int kDetailIds[] = {1241, 1244, 1246, 1248, 1254, 1256, 1262, 1264, 1272, 1276, 1278, 1274, 1282};
+
+// The details under the list, a row each, a label at the left with its one
+// or two values: the name line; "Adresse" street; post code and town; "Tél
+// / fax"; "Mob / mail"; then, for a contact base's companies only,
+// "Capital / Gérant", "Effectif / CA" and "Code NAF". The list takes the
+// rest of the page's height.
+struct DetailRow {
+    int labelId; // 0: none
+    const char* label;
+    int values[2]; // detail ids; 0: none (the first value then takes the row)
+};
+const DetailRow kDetailRows[] = {
+    {0, "", {1241, 0}},
+    {1242, "Adresse", {1244, 0}},
+    {0, "", {1246, 1248}},
+    {1252, "T\xE9l / fax", {1254, 1256}},
+    {1259, "Mob / mail", {1262, 1264}},
+    {1268, "Capital / G\xE9rant", {1278, 1272}},
+    {1270, "Effectif / CA", {1276, 1274}},
+    {1280, "Code NAF", {1282, 0}},
+};
+constexpr int kContactRows = 5; // the rows of clients and address-book contacts
+constexpr int kDetailRowHeight = 16;
+constexpr int kMargin = 8;
+constexpr int kListTop = 34;
+constexpr int kButtonHeight = 20;
+constexpr int kPostCodeWidth = 48;
 
 std::vector<std::string> DetailTexts(const ReperageDetails& d)
 {
@@ -115,32 +144,32 @@ void CReperageResultsPage::CreateControls()
     m_counterStatic->SetDisabledLook(kFace, kDisabledText);
     button(kClearId, "", wxPoint(268, 7), icon, actionpictures::kClearResults)
         ->SetToolTip(tvc::ToWx("Supprimer les r\xE9sultats du rep\xE9rage"));
-    m_list = new CReperageResultsList(this, kListId, wxPoint(8, 34), wxSize(284, 250));
+    m_list = new CReperageResultsList(this, kListId, wxPoint(kMargin, kListTop), wxSize(284, 250));
 
-    int y = 292;
-    for (int id : kDetailIds) {
-        // The name line starts beside the save-as-contact button.
-        const int left = id == kDetailIds[0] ? 36 : 8;
-        auto* s = new CSkinStatic(this, id, wxString(), wxPoint(left, y), wxSize(292 - left, 16));
+    auto detail = [&](int id, const char* text) {
+        auto* s = new CSkinStatic(this, id, tvc::ToWx(text), wxDefaultPosition, wxSize(60, kDetailRowHeight));
         s->SetFilledStyle();
         s->SetNormalLook(kFace, kText);
         s->SetDisabledLook(kFace, kDisabledText);
-        m_detailStatics.push_back(s);
-        y += 16;
-    }
+        return s;
+    };
+    for (int id : kDetailIds)
+        m_detailStatics.push_back(detail(id, ""));
     m_detailStatics[0]->SetBold(true);
-    y += 6;
-    button(kSaveContactId, "", wxPoint(8, 290), wxSize(24, 20), actionpictures::kNewContact)
-        ->SetToolTip(tvc::ToWx("Editer le contact dans MS Windows Mail / Outlook Express"));
-    button(kEmailId, "e-mail", wxPoint(8, y), wxSize(66, 20))
+    for (const DetailRow& row : kDetailRows)
+        if (row.labelId)
+            m_detailLabels.push_back(detail(row.labelId, row.label));
+    button(kSaveContactId, "", wxDefaultPosition, wxSize(24, kButtonHeight), actionpictures::kNewContact)
+        ->SetToolTip(tvc::ToWx("Editer le contact dans le carnet d'adresses"));
+    button(kEmailId, "e-mail", wxDefaultPosition, wxSize(66, kButtonHeight))
         ->SetToolTip(tvc::ToWx("Ecrire un message aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
-    button(kSmsId, "sms", wxPoint(78, y), wxSize(66, 20))
+    button(kSmsId, "sms", wxDefaultPosition, wxSize(66, kButtonHeight))
         ->SetToolTip(tvc::ToWx("Envoyer un sms aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
-    button(kFaxId, "fax", wxPoint(148, y), wxSize(66, 20))
+    button(kFaxId, "fax", wxDefaultPosition, wxSize(66, kButtonHeight))
         ->SetToolTip(tvc::ToWx("Envoyer un fax aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
-    button(kLetterId, "courrier", wxPoint(218, y), wxSize(74, 20))
+    button(kLetterId, "courrier", wxDefaultPosition, wxSize(74, kButtonHeight))
         ->SetToolTip(tvc::ToWx("Envoyer un courrier aux \xE9l\xE9ments s\xE9lectionn\xE9s"));
-    CSkinStatic* again = button(kNewSearchId, "Nouveau rep\xE9rage", wxPoint(90, y + 26), wxSize(120, 20));
+    CSkinStatic* again = button(kNewSearchId, "Nouveau rep\xE9rage", wxDefaultPosition, wxSize(120, kButtonHeight));
     again->SetNormalLook(tvc::Rgb(240, 130, 0), tvc::Rgb(0, 0, 0));
     again->SetHoverLook(tvc::Rgb(255, 150, 0), tvc::Rgb(100, 0, 0));
     again->SetToolTip(tvc::ToWx("Effacer les r\xE9sultats et recommencer"));
@@ -148,11 +177,71 @@ void CReperageResultsPage::CreateControls()
     InitAnchors();
     AddAnchor(kCounterId, 1, 0);
     AddAnchor(kClearId, 2, 0);
-    AddAnchor(kListId, 1, 1);
-    for (int id : kDetailIds)
-        AddAnchor(id, 1, 2);
-    for (int id : {kSaveContactId, kEmailId, kSmsId, kFaxId, kLetterId, kNewSearchId})
-        AddAnchor(id, 0, 2);
+    // The list, the details and the buttons below follow the page's size
+    // and the source's detail rows (PlaceBody).
+    PlaceBody();
+}
+
+void CReperageResultsPage::OnSize(wxSizeEvent& e)
+{
+    CAnchoredPanel::OnSize(e);
+    PlaceBody();
+}
+
+void CReperageResultsPage::PlaceBody()
+{
+    if (!m_list)
+        return; // a size event before the controls
+    const wxSize page = GetClientSize();
+    const int right = page.x - kMargin;
+    const int rows = m_set && m_set->source == kReperageCompanies ? static_cast<int>(std::size(kDetailRows))
+                                                                   : kContactRows;
+    // The buttons at the bottom: the sending ones in a row, the new search
+    // centred under them.
+    const int againTop = page.y - kMargin - kButtonHeight;
+    const int sendTop = againTop - 6 - kButtonHeight;
+    int x = kMargin;
+    for (int id : {kEmailId, kSmsId, kFaxId, kLetterId}) {
+        wxWindow* b = FindWindow(id);
+        b->SetSize(x, sendTop, b->GetSize().x, kButtonHeight);
+        x += b->GetSize().x + 4;
+    }
+    wxWindow* again = FindWindow(kNewSearchId);
+    again->SetSize((page.x - again->GetSize().x) / 2, againTop, again->GetSize().x, kButtonHeight);
+
+    // The details above them; the labels' column as wide as its widest label.
+    int labelWidth = 0;
+    for (CSkinStatic* label : m_detailLabels)
+        labelWidth = std::max(labelWidth, label->TextWidth() + 8);
+    const int valueLeft = kMargin + labelWidth;
+    const int half = std::max(0, (right - valueLeft - 4) / 2);
+    // The name line is as high as the save-as-contact button beside it.
+    const int nameHeight = kButtonHeight + 2;
+    const int detailsTop = sendTop - 8 - nameHeight - (rows - 1) * kDetailRowHeight;
+    for (std::size_t r = 0; r < std::size(kDetailRows); ++r) {
+        const DetailRow& row = kDetailRows[r];
+        const bool shown = static_cast<int>(r) < rows;
+        const int y = r == 0 ? detailsTop + (nameHeight - kDetailRowHeight) / 2
+                             : detailsTop + nameHeight + static_cast<int>(r - 1) * kDetailRowHeight;
+        if (row.labelId)
+            FindWindow(row.labelId)->SetSize(kMargin, y, labelWidth, kDetailRowHeight);
+        wxWindow* first = FindWindow(row.values[0]);
+        wxWindow* second = row.values[1] ? FindWindow(row.values[1]) : nullptr;
+        if (r == 0) // the name line, beside the save-as-contact button
+            first->SetSize(kMargin + 28, y, right - kMargin - 28, kDetailRowHeight);
+        else if (!second)
+            first->SetSize(valueLeft, y, right - valueLeft, kDetailRowHeight);
+        else {
+            const int firstWidth = row.values[0] == 1246 ? kPostCodeWidth : half;
+            first->SetSize(valueLeft, y, firstWidth, kDetailRowHeight);
+            second->SetSize(valueLeft + firstWidth + 4, y, right - valueLeft - firstWidth - 4, kDetailRowHeight);
+        }
+        for (int id : {row.labelId, row.values[0], row.values[1]})
+            if (id)
+                FindWindow(id)->Show(shown);
+    }
+    FindWindow(kSaveContactId)->SetSize(kMargin, detailsTop, 24, kButtonHeight);
+    m_list->SetSize(kMargin, kListTop, right - kMargin, std::max(0, detailsTop - 6 - kListTop));
 }
 
 void CReperageResultsPage::LoadSettings()
@@ -213,6 +302,7 @@ void CReperageResultsPage::SetView(CTibravelView* view)
 
 void CReperageResultsPage::Refresh()
 {
+    PlaceBody(); // the source decides the detail rows
     m_list->Show(m_set, m_folder, m_set ? OrderOf(m_set->source) : nullptr);
     m_print.Attach(m_set, m_folder, m_view);
     UpdateButtons();

@@ -98,6 +98,9 @@ public:
 
 private:
     void CreateControls();
+    // The list, the details and the buttons in the page's height.
+    void PlaceBody();
+    void OnSize(wxSizeEvent& e) override;
     void LoadSettings();
     void Refresh();
     void UpdateCheckedCount();
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<COwnerDrawMenu> m_columnMenu;
     COwnerDrawPopup* m_popup = nullptr;
     CReperageResultsList* m_list = nullptr;
+    std::vector<CSkinStatic*> m_detailLabels;
     CSkinStatic* m_counterStatic = nullptr;
     std::vector<CSkinStatic*> m_detailStatics;
     std::vector<CSkinStatic*> m_actionButtons;

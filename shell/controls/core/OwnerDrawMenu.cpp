@@ -277,6 +277,18 @@ void COwnerDrawMenu::DrawEmbossed(Pixmap& p, const Pixmap& image, int x, int y, 
                 p.Set(x + ix, y + iy, c.btnShadow);
 }
 
+std::string ShownMenuLabel(const std::string& label)
+{
+    std::string shown;
+    shown.reserve(label.size());
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size())
+            ++i; // the mark goes; "&&" keeps its second "&"
+        shown += label[i];
+    }
+    return shown;
+}
+
 MenuItemText COwnerDrawMenu::DrawItem(Pixmap& p, const MenuItemData& item, MenuItemState s, MenuLook look,
                                       const MenuColours& c) const
 {

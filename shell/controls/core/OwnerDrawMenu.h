@@ -76,6 +76,10 @@ struct MenuItemState {
     bool checked = false;
 };
 
+// A label as the menu shows it: "&" marks the next character as the item's
+// key and is not drawn, "&&" draws one "&".
+std::string ShownMenuLabel(const std::string& label);
+
 // The text of a drawn item: the part before the first tab left-aligned in
 // [textLeft, right), the part after the last tab right-aligned ending at
 // accelRight; both vertically centred in [top, bottom).

@@ -20,6 +20,7 @@
 #include "shell/view/MapTooltipDialog.h"
 #include "sources/addressbook/AddressBook.h"
 #include "tests/app/contactbase/ProgramWithBase.h"
+#include "tests/support/ChoiceInput.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/JpegDecode.h"
 
@@ -261,15 +262,7 @@ TEST_F(AddressBookProgramTest, TheMapGoesToTheMailClientAsAJpegAttachment)
 }
 
 
-// A choice list's pick as the user makes it: the selection and its event.
-void Choose(wxChoice* list, int index)
-{
-    list->SetSelection(index);
-    wxCommandEvent e(wxEVT_CHOICE, list->GetId());
-    e.SetInt(index);
-    e.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(e);
-}
+using tvtest::Choose;
 
 TEST_F(AddressBookProgramTest, ReperageAroundAPointFindsTheLocatedContacts)
 {
@@ -280,7 +273,7 @@ TEST_F(AddressBookProgramTest, ReperageAroundAPointFindsTheLocatedContacts)
     CReperagePanel* panel = frame->SidePanel()->Reperage();
     ASSERT_NE(panel, nullptr);
     CReperageCriteriaPage* criteria = panel->Criteria();
-    Choose(criteria->SourceList(), 0); // "Contacts Outllook / Windows Mail"
+    Choose(criteria->SourceList(), 0); // "Carnet d'adresses"
     Choose(criteria->TypeList(), 2);   // "Adresses de bureau et de domicile"
     criteria->SetCentre(nullptr, librairie->office.x, librairie->office.y);
     criteria->RadiusField()->SetValue("20");

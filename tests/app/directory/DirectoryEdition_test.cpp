@@ -196,7 +196,7 @@ TEST_F(DirectoryEditionTest, FirstStartWelcomesAndOpensTheDemonstrationBase)
     EXPECT_EQ(s_welcome.title, "Qoz-Plorandis");
     EXPECT_EQ(s_welcome.texts,
               (std::vector<std::string>{"Bienvenue,", "Un fichier de d\xE9monstration vous permet d'\xE9valuer le logiciel.",
-                                        "Souhaitez-vous charger le fichier des Glenvik fournie en exemple ?"}));
+                                        "Souhaitez-vous charger le fichier des Glenvik fourni en exemple ?"}));
     EXPECT_EQ(IniFlag(), "1") << "shown again at the next start";
     if (!std::filesystem::exists(CWelcomeStep::DemoBasePath(ProgramFolder())))
         GTEST_SKIP() << "no demonstration base (the build makes it from ../shared/data)";

@@ -353,7 +353,9 @@ TEST_F(FirstStartTest, E_F1WithNoProgramForHtmlPagesSaysSo)
 }
 
 // The help of each program covers every page of its side panel and the
-// paths a new user takes.
+// paths a new user takes, as the program now takes them: the sales
+// folder's clients are searched around one of them from the map's menu,
+// and the conversion for Excel shifts no column and guards formulas.
 TEST_F(FirstStartTest, F_TheHelpNamesEverySidePanelPageAndWhatANewUserDoes)
 {
     const std::string folder = std::string(TV_BINARY_DIR) + "/shell/aide/";
@@ -363,13 +365,16 @@ TEST_F(FirstStartTest, F_TheHelpNamesEverySidePanelPageAndWhatANewUserDoes)
     } helps[] = {
         {"Trevolunde.html",
          {"Charger une base de contacts", "Ouvrir une gestion commerciale", "E-mails, SMS, fax et courriers",
-          "Impression et export", "Imprimer la feuille de route", "user.reg", "SaveBase.dat", "Carnet d'adresses"},
-         {"en pr\xC3\xA9paration", "Convertir pour Excel"}},
+          "Impression et export", "Imprimer la feuille de route", "user.reg", "SaveBase.dat", "Carnet d'adresses",
+          "\xC2\xAB Rep\xC3\xA9rage autour de ce client \xC2\xBB"},
+         {"en pr\xC3\xA9paration", "Convertir pour Excel", "clients de la gestion commerciale, carnet"}},
         {"QOZ-PLORANDIS.html",
          {"Charger une base de contacts", "Bienvenue et conversion pour Excel",
           "Convertir la base en (.csv) pour Excel...", "E-mails, SMS, fax et courriers", "Impression et export",
-          "n'est pas disponible", "user.reg", "SaveBase.dat"},
-         {"en pr\xC3\xA9paration", "Imprimer la feuille de route"}},
+          "n'est pas disponible", "user.reg", "SaveBase.dat", "Les colonnes ne se d\xC3\xA9" "calent jamais",
+          "re\xC3\xA7oit une apostrophe devant"},
+         {"en pr\xC3\xA9paration", "Imprimer la feuille de route", "ne met aucun champ entre",
+          "d\xC3\xA9" "cale les colonnes suivantes"}},
     };
     for (const auto& help : helps) {
         const std::string text = tvtest::ReadFileBytes(folder + help.file);

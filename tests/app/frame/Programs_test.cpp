@@ -20,6 +20,7 @@
 #include "tests/support/ContactFixtures.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/MapFolderView.h"
+#include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
 
@@ -41,50 +42,7 @@ class ProgramsTest : public ::testing::TestWithParam<Program> {};
 
 using Clock = std::chrono::steady_clock;
 
-// The program started as a desktop starts it, on its own settings and data
-// folders; ended by the test only when it outlives its time.
-class StartedProgram {
-public:
-    StartedProgram(const std::string& exe, const tvtest::TempDir& dir, std::vector<std::string> args)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            setenv("TV_SETTINGS_DIR", dir.str().c_str(), 1);
-            setenv("TV_DATA_DIR", dir.file("donnees").c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-    }
-    ~StartedProgram()
-    {
-        if (m_pid > 0 && !m_ended) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return m_pid; }
-    // Waits for the end; false when the program still runs after `limit`.
-    bool WaitEnd(std::chrono::seconds limit)
-    {
-        const auto end = Clock::now() + limit;
-        while (!m_ended && Clock::now() < end) {
-            m_ended = waitpid(m_pid, &m_status, WNOHANG) == m_pid;
-            if (!m_ended)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return m_ended;
-    }
-    int WaitStatus() const { return m_status; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ended = false;
-    int m_status = 0;
-};
+using tvtest::StartedProgram;
 
 std::string ExitDescription(int status)
 {

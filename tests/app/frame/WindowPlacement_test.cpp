@@ -1,13 +1,20 @@
 // The placements of the main window and of the "Outils" pane under a real
 // window manager (openbox, which decorates the windows): the program started
-// three times from a saved placement gives back every saved field as it was.
+// three times from a saved placement gives back every saved field as it was,
+// also when it starts as a user starts it, with its splash, and is closed
+// by the window manager.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "app/framecore/Placement.h"
+#include "tests/support/DemoMapFolder.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
 
@@ -109,5 +116,57 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedPlacements{"Maximised", "120,90,760,560,11CF0000,00000000", "1,0,0,2,330,445,300,500,330,445"},
                       SavedPlacements{"FloatingPane", "60,40,900,640,10CF0000,00000000", "1,700,300,0,330,445,310,480,340,450"}),
     [](const ::testing::TestParamInfo<SavedPlacements>& info) { return std::string(info.param.name); });
+
+// A start as a user's: the splash, an undecorated window, shows before the
+// main window. The toolkit's decorations cache then counts as known while
+// the main window's own decorations are not yet, and the window's first
+// configure reads its client corner, one border and one caption lower than
+// its frame: saved, each start put the window lower. Here the window manager
+// closes the window, as its close button does, once the window is up.
+TEST(WindowPlacementAtAUsersStart, ThreeStartsWithTheSplashKeepTheWindowWhereItWas)
+{
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: set TV_DEMO_MAP or run scripts/build-demo-map.sh";
+    tvtest::WindowManager wm;
+    std::string why;
+    ASSERT_TRUE(wm.Start(&why)) << why;
+    tvtest::DesktopInput input;
+    ASSERT_TRUE(input.Ready(&why)) << why;
+
+    const FramePlacement seeded = ParseFramePlacement("267,200,900,640,10CF0000,00000000");
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("machine.reg"),
+                           "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map + "\"\n");
+    tvtest::WriteFileBytes(dir.file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Settings]\n\"AfficheCar\"=\"" +
+                                                     FormatFramePlacement(seeded) + "\"\n");
+    using Clock = std::chrono::steady_clock;
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        tvtest::StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/trevolunde", dir, {});
+        ASSERT_GT(program.Pid(), 0);
+        // The main window, once the window manager lists it (it has framed it).
+        Window window = 0;
+        const auto limit = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < limit && window == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            window = input.WindowOfProcess(program.Pid());
+        }
+        ASSERT_NE(window, 0u) << "the program showed no window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int x = -1, y = -1;
+        ASSERT_TRUE(input.FrameCorner(window, &x, &y));
+        EXPECT_EQ(x, seeded.x) << "the window manager's frame";
+        EXPECT_EQ(y, seeded.y) << "the window manager's frame";
+        input.Close(window);
+        ASSERT_TRUE(program.WaitEnd(std::chrono::seconds(30))) << "the window manager's close did not end the program";
+
+        const FramePlacement saved =
+            ParseFramePlacement(SettingsValue(tvtest::ReadFileBytes(dir.file("user.reg")), "AfficheCar"));
+        EXPECT_EQ(saved.x, seeded.x);
+        EXPECT_EQ(saved.y, seeded.y);
+        EXPECT_EQ(saved.width, seeded.width);
+        EXPECT_EQ(saved.height, seeded.height);
+    }
+}
 
 } // namespace

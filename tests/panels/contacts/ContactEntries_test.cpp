@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "sources/addressbook/ContactRecord.h"
+#include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/ContactBaseRecord.h"
+#include "sources/contactbase/ContactLocatingPass.h"
+#include "tests/support/ContactFixtures.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -160,6 +164,49 @@ TEST(ContactOrder, LigaturesFoldWholeAndALabelPrecedesItsContinuations)
     EXPECT_EQ(ids, (std::vector<int>{3, 4, 2, 1}));
     EXPECT_TRUE(contacts::LabelBefore("Aerodrome", "\xC6rodrome")) << "equal folds: bytes decide";
     EXPECT_FALSE(contacts::LabelBefore("\xC6rodrome", "Aerodrome"));
+}
+
+// A loaded base keeps its records in byte order of their names, where every
+// accented capital comes after "Z"; the tree lists them as French readers
+// expect, "\xC9" with "E", and each label still names its own record.
+TEST(ContactOrder, BasePointsListAccentedNamesWithTheirLetter)
+{
+    std::vector<ContactBaseRecord> records = contacttest::MakeRecords({
+        {"Wilson Avocats", "", "75016", "Paris", "France"},
+        {"Pressing Passy", "", "75016", "Paris", "France"},
+        {"\xC9picerie Saint-Didier", "", "75016", "Paris", "France"},
+        {"P\xE9rouse Voyages", "", "75008", "Paris", "France"},
+        {"Agence \xC9toile", "", "75008", "Paris", "France"},
+        {"Z\xE8" "bre Caf\xE9", "", "75011", "Paris", "France"},
+    });
+    SortContactRecords(records, kFieldName); // as a load leaves them
+    tvtest::TempDir cache;
+    CContactBase base{cache.path()};
+    base.AdoptRecords(records);
+
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"by name", contacts::kByName,
+         {"Agence \xC9toile", "\xC9picerie Saint-Didier", "P\xE9rouse Voyages", "Pressing Passy", "Wilson Avocats",
+          "Z\xE8" "bre Caf\xE9"}},
+        {"by post code", contacts::kByPostCode,
+         {"(75008) Agence \xC9toile", "(75008) P\xE9rouse Voyages", "(75011) Z\xE8" "bre Caf\xE9",
+          "(75016) \xC9picerie Saint-Didier", "(75016) Pressing Passy", "(75016) Wilson Avocats"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<contacts::PointRow> rows = contacts::BasePointsInOrder(base, c.mode);
+        std::vector<std::string> labels;
+        for (const contacts::PointRow& r : rows) {
+            labels.push_back(r.label);
+            EXPECT_EQ(r.label, contacts::FormatBasePoint(*base.GetRecord(r.index), c.mode));
+        }
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST(ContactPosition, MessageGivesTheReasonAndAsksOnlyForAddressBookEntries)

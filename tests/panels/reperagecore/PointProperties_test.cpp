@@ -49,7 +49,7 @@ TEST(PointProperties, AnEmptyTitleIsRefusedAndNothingWritten)
     EXPECT_STREQ(r.email, "");
     EXPECT_STREQ(kTitleRequired, "Le champ 'Titre' doit \xEAtre obligatoirement renseign\xE9.");
     EXPECT_STREQ(PointPropertiesCaption(1), "Nouveau contact MS Outlook");
-    EXPECT_STREQ(PointPropertiesCaption(2), "Nouveau contact MS Windows Mail");
+    EXPECT_STREQ(PointPropertiesCaption(2), "Nouveau contact du carnet d'adresses");
 }
 
 } // namespace

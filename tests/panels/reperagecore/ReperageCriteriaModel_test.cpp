@@ -51,7 +51,7 @@ TEST(ReperageCriteriaStart, FirstStartShowsTheAddressBookAndAPromptingCentre)
     m.Load(reg, kToday);
     m.Initialise();
     EXPECT_EQ(m.Source(), kReperageContacts);
-    EXPECT_EQ(m.SourceEntry(0), "Contacts Outllook / Windows Mail");
+    EXPECT_EQ(m.SourceEntry(0), "Carnet d'adresses");
     EXPECT_EQ(m.SourceEntry(1), "Base de contacts (non charg\xE9" "e)");
     ASSERT_EQ(m.TypeEntries().size(), 3u);
     EXPECT_EQ(m.TypeEntries()[static_cast<std::size_t>(m.TypeIndex())], "Adresses de bureau");

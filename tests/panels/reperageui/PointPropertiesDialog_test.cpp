@@ -43,7 +43,7 @@ TEST(PointPropertiesDialog, TitleRequiredAndEntriesKept)
 {
     Said said;
     D d(Located(), 2, nullptr, &said);
-    EXPECT_EQ(d.GetTitle(), "Nouveau contact MS Windows Mail");
+    EXPECT_EQ(d.GetTitle(), "Nouveau contact du carnet d'adresses");
     EXPECT_FALSE(d.FindWindow(D::kCloseId)->IsEnabled());
     Type(d, -1, D::kTitleId, "");
     Type(d, D::kHomeTab, D::kStreetId, "8 rue Rameau");

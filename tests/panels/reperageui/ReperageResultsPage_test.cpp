@@ -279,7 +279,7 @@ TEST_F(ReperageResultsPageTest, ACompanySavedAsAnAddressBookContact)
     int runs = 0;
     std::string mobileSeen;
     page->SetContactDialogRunner([&](CPointPropertiesDialog& dialog) {
-        EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Nouveau contact MS Windows Mail");
+        EXPECT_EQ(tvc::FromWx(dialog.GetTitle()), "Nouveau contact du carnet d'adresses");
         EXPECT_EQ(tvc::FromWx(dialog.Field(-1, CPointPropertiesDialog::kTitleId)->GetValue()), "Boulangerie");
         auto* mobile = dialog.Field(CPointPropertiesDialog::kMobilityTab, CPointPropertiesDialog::kMobileId);
         if (++runs == 1) {

@@ -5,13 +5,18 @@
 // map's context menu in the normal format; the sales period takes a French
 // date typed on the keyboard; a statistics export named without extension
 // takes the one of the chosen filter; the icon buttons show their pictures
-// on the screen.
+// on the screen; at the pane's default width every list and label shows its
+// whole text.
 #include <filesystem>
 #include <vector>
 
+#include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/textctrl.h>
 
+#include "panels/ui/StatListCtrl.h"
 #include "panels/ui/StatPages.h"
+#include "panels/ui/contacts/ContactsTree.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
@@ -22,12 +27,14 @@
 #include "panels/ui/addresssearch/PlaceSearchPage.h"
 #include "shell/pages/StreetSearchPage.h"
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
+#include "panels/ui/reperage/ReperageResultsList.h"
 #include "panels/ui/reperage/ReperageResultsPage.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/DateField.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/core/ActionPictures.h"
 #include "tests/panels/sidepanelprogram/SidePanelProgram.h"
+#include "tests/support/ChoiceInput.h"
 
 // Last: the X headers' macros would clash with names above.
 #include <X11/Xlib.h>
@@ -348,6 +355,102 @@ TEST_F(SidePanelPagesTest, TheIconButtonsShowTheirPictures)
         EXPECT_LT(PictureShown(OnScreen(letter), b.picture), 0.3);
         letter->Destroy();
     }
+}
+
+// A choice list shows its entries whole when it is as wide and as high as
+// the toolkit asks for its widest entry (GTK cuts the rest with "...", and a
+// list lower than its text cuts its top and bottom).
+::testing::AssertionResult ShowsEveryEntryWhole(const wxChoice* list)
+{
+    const wxSize best = list->GetBestSize(), size = list->GetSize();
+    if (best.x <= size.x && best.y <= size.y)
+        return ::testing::AssertionSuccess();
+    std::string entries;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        entries += " \"" + list->GetString(i).utf8_string() + "\"";
+    return ::testing::AssertionFailure() << "needs " << best.x << " x " << best.y << ", has " << size.x << " x "
+                                         << size.y << " for" << entries;
+}
+
+// Chooses an entry of a choice list as a user does.
+void Choose(wxChoice* list, int index)
+{
+    tvtest::Choose(list, index);
+    Pump(50);
+}
+
+TEST_F(SidePanelPagesTest, AtThePanesDefaultWidthEveryTextIsWhole)
+{
+    SCOPED_TRACE("side panel " + std::to_string(side->GetSize().x) + " pixels wide");
+
+    // The contacts tree: the base node's label ends inside the tree.
+    frame->ShowPage(kContactsPanelPage);
+    Pump(100);
+    CContactsPanel* contacts = side->Contacts();
+    CContactsTree* tree = contacts->Tree();
+    ASSERT_EQ(tree->GetItemText(contacts->BaseNode()).utf8_string(), "Base de contacts (non charg\xC3\xA9" "e)");
+    wxRect label;
+    ASSERT_TRUE(tree->GetBoundingRect(contacts->BaseNode(), label, true));
+    EXPECT_LE(label.GetRight(), tree->GetClientSize().x) << "the base node's label is cut";
+
+    // The Repérage lists, for each source and its types.
+    frame->ShowPage(kReperagePanelPage);
+    side->Reperage()->SelectPage(0);
+    Pump(100);
+    CReperageCriteriaPage* criteria = side->Reperage()->Criteria();
+    for (int source = 0; source < static_cast<int>(criteria->SourceList()->GetCount()); ++source) {
+        Choose(criteria->SourceList(), source);
+        SCOPED_TRACE("source " + criteria->SourceList()->GetString(source).utf8_string());
+        EXPECT_TRUE(ShowsEveryEntryWhole(criteria->SourceList()));
+        EXPECT_TRUE(ShowsEveryEntryWhole(criteria->TypeList()));
+    }
+    Choose(criteria->SourceList(), 0);
+
+    // The route options.
+    frame->ShowPage(kRoutePage);
+    CRoutePanel* route = side->Route();
+    ASSERT_NE(route, nullptr);
+    RealClick(route->FindWindow(CRoutePanel::kOptionsTabId));
+    ASSERT_TRUE(WaitFor([&] { return route->CurrentSubPage() == 2; }));
+    EXPECT_TRUE(ShowsEveryEntryWhole(route->Options()->Mode()));
+    EXPECT_TRUE(ShowsEveryEntryWhole(route->Options()->Vehicle()));
+
+    // The sales list: each cell as wide as its column allows.
+    frame->ShowPage(kStatisticsPage);
+    stats->SelectPage(1);
+    Pump(200);
+    CStatListCtrl* sales = stats->SalesPage()->List();
+    ASSERT_GT(sales->GetItemCount(), 0) << "the demo clients' sales";
+    wxClientDC dc(sales);
+    dc.SetFont(sales->GetFont());
+    for (int column = 0; column < sales->GetColumnCount(); ++column)
+        for (long row = 0; row < sales->GetItemCount(); ++row) {
+            const wxString cell = sales->GetItemText(row, column);
+            const int room = sales->GetColumnWidth(column) - (column == 0 ? 16 + 4 : 0);
+            EXPECT_LE(dc.GetTextExtent(cell).x + 8, room)
+                << "row " << row << ", column " << column << ": \"" << cell.utf8_string() << "\"";
+        }
+}
+
+// The results list takes the page's height down to the details of the
+// selected entry, which stand in labelled rows under it (the list once
+// stopped halfway, above thirteen empty detail lines).
+TEST_F(SidePanelPagesTest, TheReperageResultsListReachesDownToItsDetails)
+{
+    frame->ShowPage(kReperagePanelPage);
+    CReperagePanel* reperage = side->Reperage();
+    RealClick(reperage->FindWindow(CReperagePanel::kResultsTabId));
+    ASSERT_TRUE(WaitFor([&] { return reperage->CurrentPage() == 1; }));
+    CReperageResultsPage* results = reperage->Results();
+    const wxRect list = results->List()->GetRect();
+    const wxRect page = results->GetClientRect();
+    EXPECT_GT(list.height, page.height / 2) << "list " << list.height << " of a page " << page.height;
+    const wxRect addressLabel = results->FindWindow(1242)->GetRect(); // "Adresse"
+    const wxRect nameLine = results->FindWindow(1241)->GetRect();
+    EXPECT_LE(nameLine.y - list.GetBottom(), 12) << "empty space under the list";
+    EXPECT_GT(addressLabel.y, nameLine.y);
+    // The details stop above the buttons.
+    EXPECT_LT(results->FindWindow(1264)->GetRect().GetBottom(), results->FindWindow(1122)->GetRect().y);
 }
 
 } // namespace

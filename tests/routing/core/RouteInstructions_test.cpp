@@ -50,7 +50,7 @@ std::vector<Road> Roads()
         Heading(52, 5.01f, 45.5f, 135, 1000, "", "", "D 1"),
         Heading(53, 5.01f, 45.51f, 202.5, 1000, "", "", "D 2"),
         // Texts longer than a line holds.
-        Heading(61, 5.0f, 45.6f, 90, 1000, "Rue", std::string(56, 'n'), std::string(20, '7')),
+        Heading(61, 5.0f, 45.6f, 90, 1000, "Rue", std::string(150, 'n'), std::string(20, '7')),
     };
     for (Road& r : roads)
         if (r.spec.id == 51) r.spec.classByte = 0x70; // 130 km/h
@@ -163,7 +163,7 @@ TEST(RouteInstructions, LongTextsAreCut)
     CRouteResult r;
     Net().Drive(r, {61}, 0.0f, 1.0f);
     EXPECT_EQ(std::string(r.GetInstruction(0)->roadNumber), std::string(15, '7'));
-    EXPECT_EQ(std::string(r.GetInstruction(0)->text), "Rue " + std::string(35, 'n'));
+    EXPECT_EQ(std::string(r.GetInstruction(0)->text), "Rue " + std::string(123, 'n'));
 }
 
 TEST(RouteInstructions, NothingWithoutSegmentsDatabaseOrSpeed)

@@ -30,5 +30,5 @@ TEST(DocumentTitle, FiltersOfTheEditionsInWxForm)
     EXPECT_EQ(WxFileFilter(ContactBaseFileFilter(true)), "Base au format Qoz-Plorandis (*.qvt)|*.qvt");
     const std::string first = WxFileFilter(ContactBaseFileFilter(false));
     EXPECT_EQ(first, "Base au format Brumoz Venturalis Fomble (*.qvt)|*.qvt|"
-                     "Base excel/csv separeur point-virgule (*.csv)|*.csv");
+                     "Base excel/csv s\xE9parateur point-virgule (*.csv)|*.csv");
 }

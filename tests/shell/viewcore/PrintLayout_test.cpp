@@ -90,3 +90,26 @@ TEST(PrintLayout, StatisticsIndexTitlesAndLines)
     EXPECT_FALSE(SplitSheetLine("no colon").draws);
     EXPECT_TRUE(SplitSheetLine("").empty);
 }
+
+// Ten units a character: a column of 60 holds six.
+TEST(PrintLayout, TextsFitTheirColumnWholeOrCutWithAnEllipsis)
+{
+    const auto measure = [](const std::string& t) { return static_cast<int>(t.size()) * 10; };
+    struct Case {
+        const char* name;
+        const char* text;
+        int width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"fits", "Foch", 60, "Foch"},
+        {"fills the column exactly", "Rivoli", 60, "Rivoli"},
+        {"trailing blanks past the column", " 1.2  ", 40, " 1.2  "},
+        {"cut, the mark counted", "Mouffetard", 60, "Mouff\x85"},
+        {"no blank before the mark", "Rue de Rivoli", 50, "Rue\x85"},
+        {"not one character fits", "Foch", 15, "\x85"},
+        {"empty", "", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitTextToWidth(c.text, c.width, measure), c.shown) << c.name;
+}

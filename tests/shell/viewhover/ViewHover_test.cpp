@@ -1,6 +1,7 @@
 // The hover bubble of the running program's map view over a generated street
-// map: the lines of a street and its town, the stay-put rule and the timer
-// that hides the bubble once the cursor has left the map.
+// map: the lines of a street and its town, the stay-put rule, the timer that
+// hides the bubble once the cursor has left the map, and the dialogs that
+// hide it when they open.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +9,16 @@
 
 #include <wx/glcanvas.h>
 
+#include <functional>
+
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
+#include "shell/framecore/CommandIds.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
 #include "tests/shell/viewmap/StreetMap.h"
+#include "tests/support/ModalCloser.h"
+#include "tests/support/NativeDialogCanceller.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 
@@ -142,5 +148,62 @@ TEST_F(ViewHoverTest, TimerHidesTheBubbleOnceTheCursorLeavesTheMap)
     HoldPointerAt(wxPoint(-30, 100));
     EXPECT_FALSE(Bubble()->IsShown());
 }
+
+// A popup stays above every managed window: a bubble left shown would cover
+// the dialog (and, left where it was, stand far from the pointer once the
+// dialog is gone). Each dialog is ended by the test once it has shown.
+struct DialogCase {
+    const char* name;
+    std::function<void(CMainFrame&)> open;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BubbleAndDialogTest : public ViewHoverTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(BubbleAndDialogTest, TheBubbleHidesWhenTheDialogOpens)
+{
+    const DialogCase& c = GetParam();
+    MoveMouse(PixelOf(kAlong, streetmap::kStreetY) + wxPoint(0, 3));
+    ASSERT_TRUE(Bubble() && Bubble()->IsShown());
+    int seen = 0;
+    bool shownOverDialog = false;
+    auto inspect = [&] {
+        ++seen;
+        shownOverDialog = shownOverDialog || Bubble()->IsShown();
+    };
+    {
+        tvtest::NativeDialogCanceller native(inspect);
+        tvtest::ModalCloser ours([&](wxDialog&) { inspect(); });
+        c.open(*s_app->MainFrame());
+        Pump(100);
+    }
+    EXPECT_EQ(seen, 1) << "the dialog did not show";
+    EXPECT_FALSE(shownOverDialog) << "the bubble stayed over the dialog";
+    // Over the map again, the bubble comes back beside the pointer.
+    MoveMouse(PixelOf(kAlong, streetmap::kStreetY) + wxPoint(0, 3));
+    ASSERT_TRUE(Bubble()->IsShown());
+    const wxPoint cursor = canvas->ClientToScreen(PixelOf(kAlong, streetmap::kStreetY) + wxPoint(0, 3));
+    EXPECT_EQ(Bubble()->GetScreenPosition().x, cursor.x + 25);
+}
+
+void RunCommand(CMainFrame& frame, int command)
+{
+    wxCommandEvent e(wxEVT_MENU, WxIdOf(command));
+    frame.GetEventHandler()->ProcessEvent(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, BubbleAndDialogTest,
+    ::testing::Values(
+        // The program's message box, as the help's failure shows it.
+        DialogCase{"MessageBox",
+                   [](CMainFrame&) { CWxMessageSink().ShowMessage("L'aide n'a pas pu \xEAtre affich\xE9" "e."); }},
+        DialogCase{"PrintDialog", [](CMainFrame& frame) { RunCommand(frame, cmd::kPrint); }},
+        DialogCase{"AboutBox", [](CMainFrame& frame) { RunCommand(frame, cmd::kAbout); }}),
+    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace

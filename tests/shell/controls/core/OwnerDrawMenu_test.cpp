@@ -171,6 +171,25 @@ struct DrawCase {
 
 } // namespace
 
+// The Repérage list's header menu showed "Déplacer la colonne vers la &droite".
+TEST(OwnerDrawMenu, ShownLabelsDropTheirKeyMarks)
+{
+    struct Case {
+        const char* name;
+        const char* label;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"mark before a letter", "D\xE9placer la colonne vers la &droite", "D\xE9placer la colonne vers la droite"},
+        {"mark first", "&Copier", "Copier"},
+        {"doubled mark", "Pertes && profits", "Pertes & profits"},
+        {"mark last", "Fin&", "Fin&"},
+        {"no mark", "Quitter", "Quitter"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownMenuLabel(c.label), c.shown) << c.name;
+}
+
 TEST(OwnerDrawMenu, FlatLookColoursAndText)
 {
     DrawCase d;
