@@ -40,7 +40,7 @@ void CGeocodeProgressModel::SetMode(LocatingMode mode, bool mailIsOutlook)
         break;
     case LocatingMode::AddressBook:
         m_caption = mailIsOutlook ? "Localisation des contacts Outlook..."
-                                  : "Localisation des contacts Windows Mail / Outlook Express...";
+                                  : "Localisation des contacts du carnet d'adresses...";
         break;
     }
 }

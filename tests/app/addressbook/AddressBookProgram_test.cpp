@@ -128,7 +128,7 @@ protected:
 TEST_F(AddressBookProgramTest, LoadedAtStartLocatedWithTheAddressBookDialogDrawnAndNamed)
 {
     ASSERT_EQ(book->GetCount(), 3);
-    EXPECT_EQ(s_pass.caption, "Localisation des contacts Windows Mail / Outlook Express...");
+    EXPECT_EQ(s_pass.caption, "Localisation des contacts du carnet d'adresses...");
     EXPECT_FALSE(s_pass.buttonsShown) << "neither \"Annuler\" nor \"Abr\xE9ger\"";
     EXPECT_FALSE(s_pass.frameEnabled);
     EXPECT_TRUE(frame->IsEnabled());
@@ -198,7 +198,7 @@ TEST_F(AddressBookProgramTest, TicksSurviveARestartOfTheBook)
     s_app->LoadAddressBook();
     book = s_app->AddressBook();
     ASSERT_NE(book, nullptr);
-    EXPECT_EQ(shownCaption, "Localisation des contacts Windows Mail / Outlook Express...")
+    EXPECT_EQ(shownCaption, "Localisation des contacts du carnet d'adresses...")
         << "located again with the progress dialog";
     EXPECT_EQ(shownCounts, (basetest::Counters{"1", "0", "0", "0", "1", "0", "2"})) << "from the cache";
     mairie = ByTitle("Mairie");

@@ -34,7 +34,7 @@ TEST(GeocodeProgressModel, CaptionsAndButtonsOfEachMode)
     EXPECT_EQ(model.GetCaption(), "Localisation des contacts Outlook...");
     EXPECT_FALSE(model.ButtonsShown());
     model.SetMode(LocatingMode::AddressBook, false);
-    EXPECT_EQ(model.GetCaption(), "Localisation des contacts Windows Mail / Outlook Express...");
+    EXPECT_EQ(model.GetCaption(), "Localisation des contacts du carnet d'adresses...");
 }
 
 TEST(GeocodeProgressModel, ProgressStaysBelowAHundredPerCentAndCountersAreWritten)
