@@ -7,7 +7,7 @@
 #include "editions/directory/BaseCsvExport.h"
 #include "mapengine/foundation/FileList.h"
 #include "platform/settings/AtomicFile.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"

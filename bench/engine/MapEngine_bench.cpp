@@ -9,7 +9,7 @@
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/stats/ColourScale.h"
 #include "mapengine/style/MapFormat.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "platform/gl/EglOffscreenSurface.h"
 #include "tests/support/TestSupport.h"
 #include "tools/demomap/DemoMap.h"

@@ -9,7 +9,7 @@
 #include "mapengine/image/BmpImage.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/style/MapFormat.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 
 #include <GL/gl.h>
 

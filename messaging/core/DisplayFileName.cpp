@@ -1,6 +1,6 @@
 // Apart from the models: the folder helpers' header has a MessageKind of its own.
 #include "mapengine/foundation/TextHelpers.h"
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "messaging/core/MessagingEnvironment.h"
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/AtomicFile.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "panels/reperage/ReperageResultSet.h"
 #include "platform/messages/MessageSink.h"
 #include "platform/settings/AtomicFile.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "sources/salesfolder/SalesRecords.h"
 

@@ -10,7 +10,7 @@
 #include "mapengine/stats/NumberText.h"
 #include "platform/messages/MessageSink.h"
 #include "platform/settings/AtomicFile.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/geocoder/Geocoder.h"
 
 const char* const kStatExportOrderQuestion =

@@ -5,7 +5,7 @@
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/mapdb/RoadSegment.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "routing/core/RouteCancel.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "routing/core/RouteResult.h"
 #include "routing/core/RouteTypes.h"
 

@@ -2,7 +2,7 @@
 // A route end placed on the road network: the segment nearest a position
 // that the options let the vehicle drive, the fraction and side there, as
 // a click on the map places a route step.
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "routing/core/RouteTypes.h"
 
 class CGeocoder;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "routing/core/RouteLeg.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "routing/core/RouteResult.h"
 #include "routing/panel/RoadBook.h"
 

@@ -6,7 +6,7 @@
 // says what is missing.
 #include <string>
 
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "routing/core/RouteTypes.h"
 
 class CGeocoder;

@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 
 class wxDialog;
 class wxWindow;

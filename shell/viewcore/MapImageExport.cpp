@@ -3,7 +3,7 @@
 #include "mapengine/foundation/FileList.h"
 #include "platform/messages/MessageSink.h"
 #include "platform/settings/AtomicFile.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "shell/viewcore/JpegWriter.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "platform/launch/RunProgram.h"
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/addressbook/VCardContact.h"
 #include "sources/geocache/LocatingProgress.h"
 #include "sources/mail/MailGateway.h"

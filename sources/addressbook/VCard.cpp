@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/addressbook/VCardCharset.h"
 #include "sources/contactbase/CsvRows.h"
 

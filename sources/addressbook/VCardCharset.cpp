@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/contactbase/CsvRows.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 
 BaseFileProblem::Kind OpenProblemOf(int error)
 {

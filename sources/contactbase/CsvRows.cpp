@@ -1,6 +1,6 @@
 #include "sources/contactbase/CsvRows.h"
 
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 
 namespace {
 

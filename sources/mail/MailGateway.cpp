@@ -14,7 +14,7 @@
 #include "platform/mail/MimeMessage.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/XdgEmail.h"
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 
 namespace fs = std::filesystem;
 

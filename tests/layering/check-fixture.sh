@@ -1,8 +1,10 @@
 #!/bin/sh
 # The layering check on a small tree: it must fail and name exactly the
-# crossing includes, pass the allowed ones (a page's own ui/ half, the cores
-# and shell/ from above, every ui/ half from app/), skip a listed crossing
-# and report a listed one that is gone.
+# crossing includes (a ui/ half or app/ where they may not go, a floor of
+# platform/, mapengine/ or sources/ reaching above itself), pass the allowed
+# ones (a page's own ui/ half, the cores and shell/ from above, every ui/
+# half from app/, a floor's own and lower folders, a file beside the
+# includer), skip a listed crossing and report a listed one that is gone.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 failed=0

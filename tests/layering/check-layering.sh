@@ -2,7 +2,10 @@
 # Fails when a source file includes across the layers of the interface:
 #  - only app/ includes app/ (the application, its frame and their rules);
 #  - a subsystem's ui/ half is included only by that same ui/ half and by app/,
-#    so shell/ and the other subsystems' windows never depend on it.
+#    so shell/ and the other subsystems' windows never depend on it;
+#  - the floors at the bottom include nothing above them: platform/ only
+#    platform/, mapengine/ only platform/ and mapengine/, sources/ only those
+#    and sources/.
 # Everything else (shell/, the wx-free cores) may be used from above. Tests
 # and benchmarks wire whole programs together and are not checked.
 # Usage: check-layering.sh SOURCE_DIR [KNOWN_CROSSINGS]
@@ -19,6 +22,11 @@ find . \( -path ./tests -o -path ./bench -o -path './build*' -o -path ./.git \) 
   xargs -r grep -nH '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
   awk -v known="$known" '
     BEGIN {
+        # The floors, lowest first; every other top folder lies above them.
+        floor["platform"] = 1; floor["mapengine"] = 2; floor["sources"] = 3
+        split("app shell panels routing messaging editions tools tests bench resources", upper, " ")
+        for (i in upper)
+            floor[upper[i]] = 4
         while ((getline entry < known) > 0)
             if (entry !~ /^[[:space:]]*(#|$)/) {
                 split(entry, part, /[[:space:]]+/)
@@ -33,7 +41,10 @@ find . \( -path ./tests -o -path ./bench -o -path './build*' -o -path ./.git \) 
             next
         inc = substr(rest, RSTART + 1, RLENGTH - 2)
         why = ""
-        if (inc ~ /^app\// && file !~ /^app\//)
+        split(file, f, "/"); split(inc, g, "/")
+        if ((f[1] in floor) && floor[f[1]] < 4 && (g[1] in floor) && floor[g[1]] > floor[f[1]])
+            why = f[1] "/ includes nothing above it"
+        else if (inc ~ /^app\// && file !~ /^app\//)
             why = "only app/ includes app/"
         else if (match(inc, /^([^\/]+\/)+ui\//)) {
             half = substr(inc, 1, RLENGTH)

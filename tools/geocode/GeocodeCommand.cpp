@@ -6,8 +6,8 @@
 
 #include "platform/settings/AtomicFile.h"
 #include "platform/settings/FileBytes.h"
-#include "shell/controls/core/FileMessages.h"
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FileMessages.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "tools/geocode/GeocodeFile.h"
 

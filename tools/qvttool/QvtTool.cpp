@@ -9,8 +9,8 @@
 
 #include "platform/settings/AtomicFile.h"
 #include "platform/settings/FileBytes.h"
-#include "shell/controls/core/FileMessages.h"
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FileMessages.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/contactbase/ContactCsvForms.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/QvtFile.h"

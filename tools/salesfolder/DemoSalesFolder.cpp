@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/salesfolder/SalesCsvText.h"
 #include "tools/geoimport/TextEncoding.h"
 

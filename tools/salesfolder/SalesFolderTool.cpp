@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
 #include "tools/salesfolder/DemoSalesFolder.h"
 

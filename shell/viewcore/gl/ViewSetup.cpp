@@ -4,7 +4,7 @@
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/settings/MapSettings.h"
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/framecore/ProfileBits.h"
 

@@ -18,7 +18,7 @@
 #include "mapengine/style/MapFormat.h"
 #include "shell/controls/HyperlinkStatic.h"
 #include "shell/controls/OwnerDrawPopup.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/FrameText.h"
 #include "app/ui/ProgramIcon.h"

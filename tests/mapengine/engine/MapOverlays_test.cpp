@@ -6,7 +6,7 @@
 
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/stats/ColourScale.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "tools/mapres/Markers.h"
 
 #include <cstdlib>

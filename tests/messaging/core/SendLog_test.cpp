@@ -7,7 +7,7 @@
 
 #include "messaging/core/SendLog.h"
 #include "messaging/core/SendTrackingModel.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/MessagingFixture.h"
 

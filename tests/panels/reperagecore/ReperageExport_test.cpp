@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/support/FileFaults.h"

@@ -26,7 +26,7 @@
 #include "shell/controls/OwnerDrawPopup.h"
 #include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/shell/controls/GuiTestApp.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/RecordingSink.h"

@@ -13,7 +13,7 @@
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/stats/AreaStatistics.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/contactbase/CsvRows.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/GeoTestMapFolder.h"

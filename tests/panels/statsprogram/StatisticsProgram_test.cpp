@@ -37,7 +37,7 @@
 #include "app/ui/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/controls/OwnerDrawPopup.h"
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "shell/controls/core/OwnerDrawMenu.h"
 #include "shell/view/MapPrintout.h"
 #include "shell/view/MapTooltipDialog.h"

@@ -10,7 +10,7 @@
 
 #include "routing/core/MainNetwork.h"
 #include "routing/core/RouteLeg.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "tests/routing/core/MapNet.h"
 #include "tests/routing/core/RouteNet.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "routing/core/RouteLeg.h"
-#include "routing/core/RoutePoint.h"
+#include "mapengine/mapdb/RoutePoint.h"
 #include "tests/routing/core/MapNet.h"
 
 using namespace routetest;

@@ -16,7 +16,7 @@
 #include <wx/modalhook.h>
 #include <wx/utils.h>
 
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
 #include "shell/view/MapPrintout.h"

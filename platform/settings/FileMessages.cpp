@@ -1,7 +1,7 @@
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 
 #include "platform/settings/AtomicFile.h"
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 
 #include <cerrno>
 

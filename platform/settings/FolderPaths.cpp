@@ -1,4 +1,4 @@
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,7 +6,6 @@
 #include <system_error>
 #include <type_traits>
 
-#include "mapengine/foundation/TextHelpers.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The messages that a file could not be written or read: the file named in
 // the program's encoding, the reason when the user can act on it.
-#include "shell/controls/core/FileMessages.h"
+#include "platform/settings/FileMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 // One point of a route (departure or arrival) as the user picked it: the
 // road segment it lies on (a copy, owned), the fraction along it, the side
 // from which it is reached, its position and the display offsets of its
-// step marker. The map engine reads only x, y, offsetX and offsetY; the
-// members stay inline so that the engine needs no routing library.
+// step marker. Route planning's record, kept beside the road segment it lies
+// on: the map engine draws the step markers from x, y, offsetX and offsetY,
+// and the members stay inline so that it needs no routing library.
 #include <cstdint>
 
 #include "mapengine/mapdb/RoadSegment.h"

@@ -1,4 +1,4 @@
-#include "shell/controls/core/FolderPaths.h"
+#include "platform/settings/FolderPaths.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
