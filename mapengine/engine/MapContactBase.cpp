@@ -3,6 +3,7 @@
 // companies, circles for contacts), and its name plate on request.
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
+#include "mapengine/render/GLSpriteBatch.h"
 #include "mapengine/engine/MapMarkerSource.h"
 #include "mapengine/engine/OverlayFrame.h"
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr float kMarkerDepth = 50.4f;
-constexpr int kMarkerSide = 16;
 constexpr int kFirstContactBitmap = 0; // "Ct0.bmp".."Ct7.bmp"
 constexpr int kFirstBaseBitmap = 8;    // "B0.bmp".."B7.bmp"
 constexpr int kLevelCount = 8;
@@ -48,6 +47,7 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitm
         const char* name;
     };
     std::vector<Placed> placed;
+    CGLSpriteBatch batch(MarkerAtlas());
     const int count = source.GetMarkerCount();
     for (int i = 0; i < count; ++i) {
         IMapMarkerSource::Marker m;
@@ -57,21 +57,19 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitm
         PlaceMapOffset(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
         if (!std::isfinite(px) || !std::isfinite(py))
             continue;
-        placed.push_back({px, py, m.name});
-        if (const uint8_t* bitmap = GetMarkerBitmap(firstBitmap + m.level)) {
-            glRasterPos3f(std::trunc(px - kMarkerSide / 2), std::trunc(py - kMarkerSide / 2), kMarkerDepth);
-            glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, bitmap);
-        }
+        if (names)
+            placed.push_back({px, py, m.name});
+        AddMarker(batch, firstBitmap + m.level, px, py);
     }
+    batch.Flush();
+    m_markerDraws += batch.GetDrawCount();
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
-    if (names) {
-        for (const Placed& p : placed) {
-            glPushMatrix();
-            glTranslatef(p.px, p.py, 0);
-            DrawNamePlate(p.name, 25, kContactPlate);
-            glPopMatrix();
-        }
+    for (const Placed& p : placed) {
+        glPushMatrix();
+        glTranslatef(p.px, p.py, 0);
+        DrawNamePlate(p.name, 25, kContactPlate);
+        glPopMatrix();
     }
     glDepthFunc(GL_LEQUAL);
 }

@@ -146,6 +146,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
+    m_markerDraws = 0;
     DrawContactBase(m_contactBaseNamed && format->showClientNames != 0, *ctx);
     if (format->showContacts)
         DrawAddressBookContacts(format->showContactNames != 0, *ctx);

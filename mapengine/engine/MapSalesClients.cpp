@@ -3,6 +3,7 @@
 // markers of its entries and its centre).
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
+#include "mapengine/render/GLSpriteBatch.h"
 #include "mapengine/engine/MapMarkerSource.h"
 #include "mapengine/engine/OverlayFrame.h"
 
@@ -14,10 +15,8 @@
 
 namespace {
 
-constexpr float kMarkerDepth = 50.4f;
 constexpr float kValueDiscDepth = 50.3f;
 constexpr float kResultDiscDepth = 45.0f;
-constexpr int kMarkerSide = 16;
 constexpr int kFirstClientBitmap = 32; // "Geo0.bmp".."Geo7.bmp"
 constexpr int kLevelCount = 8;
 constexpr uint8_t kClientPlate[4] = {240, 255, 240, 255};
@@ -33,15 +32,8 @@ int ClientMarkerLevel(int level)
     return std::clamp(std::max(level, 4), 0, kLevelCount - 1);
 }
 
-void DrawBitmapAt(const uint8_t* bitmap, float px, float py)
-{
-    if (!bitmap)
-        return;
-    glRasterPos3f(std::trunc(px - kMarkerSide / 2), std::trunc(py - kMarkerSide / 2), kMarkerDepth);
-    glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, bitmap);
-}
-
-void DrawValueDisc(float px, float py, float value, float largest)
+// A value disc's triangles, inside the caller's glBegin(GL_TRIANGLES).
+void ValueDiscTriangles(float px, float py, float value, float largest)
 {
     const float r = 60.0f * std::sqrt(std::fabs(value) / largest);
     if (value >= 0)
@@ -49,13 +41,11 @@ void DrawValueDisc(float px, float py, float value, float largest)
     else
         glColor4ub(255, 0, 0, 128);
     constexpr float kStep = 0.31415927f; // a tenth of a half turn
-    glBegin(GL_TRIANGLES);
     for (int i = 0; i < 20; ++i) {
         glVertex3f(px, py, kValueDiscDepth);
         glVertex3f(px + r * std::cos(i * kStep), py + r * std::sin(i * kStep), kValueDiscDepth);
         glVertex3f(px + r * std::cos((i + 1) * kStep), py + r * std::sin((i + 1) * kStep), kValueDiscDepth);
     }
-    glEnd();
 }
 
 } // namespace
@@ -84,9 +74,12 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
     overlayframe::ScopedOverlayFrame frame(w, h);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (valueDiscs && largest > 0 && std::isfinite(largest))
+    if (valueDiscs && largest > 0 && std::isfinite(largest)) {
+        glBegin(GL_TRIANGLES);
         for (const PlacedMarker& p : placed)
-            DrawValueDisc(p.px, p.py, p.marker.value, largest);
+            ValueDiscTriangles(p.px, p.py, p.marker.value, largest);
+        glEnd();
+    }
     if (names) {
         glDepthFunc(GL_LESS);
         for (const PlacedMarker& p : placed) {
@@ -100,8 +93,11 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
     }
     glDepthFunc(GL_ALWAYS);
     glColor4ub(255, 255, 255, 255);
+    CGLSpriteBatch batch(MarkerAtlas());
     for (const PlacedMarker& p : placed)
-        DrawBitmapAt(GetMarkerBitmap(kFirstClientBitmap + ClientMarkerLevel(p.marker.level)), p.px, p.py);
+        AddMarker(batch, kFirstClientBitmap + ClientMarkerLevel(p.marker.level), p.px, p.py);
+    batch.Flush();
+    m_markerDraws += batch.GetDrawCount();
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
 }
@@ -146,6 +142,7 @@ void CMapEngine::DrawSearchResult()
     ViewportSize(w, h);
     const auto frame = overlayframe::MarkerFrame(w, h);
     const float cx = m_view.CenterX(), cy = m_view.CenterY();
+    CGLSpriteBatch batch(MarkerAtlas());
     for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || m.level < 0 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
@@ -153,12 +150,14 @@ void CMapEngine::DrawSearchResult()
         float px, py;
         PlaceMapOffset(m.x - cx, m.y - cy, px, py);
         if (std::isfinite(px) && std::isfinite(py))
-            DrawBitmapAt(GetMarkerBitmap(disc.firstBitmap + m.level), px, py);
+            AddMarker(batch, disc.firstBitmap + m.level, px, py);
     }
     float px, py;
     PlaceMapOffset(disc.x - cx, disc.y - cy, px, py);
     if (std::isfinite(px) && std::isfinite(py))
-        DrawBitmapAt(GetMarkerBitmap(disc.centreBitmap), px, py);
+        AddMarker(batch, disc.centreBitmap, px, py);
+    batch.Flush();
+    m_markerDraws += batch.GetDrawCount();
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
 }
