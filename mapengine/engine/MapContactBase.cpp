@@ -3,7 +3,6 @@
 // companies, circles for contacts), and its name plate on request.
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
-#include "mapengine/render/GLSpriteBatch.h"
 #include "mapengine/engine/MapMarkerSource.h"
 #include "mapengine/engine/OverlayFrame.h"
 
@@ -37,17 +36,11 @@ void CMapEngine::DrawAddressBookContacts(bool names, const MapDrawContext& ctx)
 void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names,
                                    const MapDrawContext& ctx)
 {
-    LoadMarkers();
-    int w, h;
-    ViewportSize(w, h);
-    const auto frame = overlayframe::MarkerFrame(w, h);
-
     struct Placed {
         float px, py;
         const char* name;
     };
-    std::vector<Placed> placed;
-    CGLSpriteBatch batch(MarkerAtlas());
+    std::vector<Placed> named;
     const int count = source.GetMarkerCount();
     for (int i = 0; i < count; ++i) {
         IMapMarkerSource::Marker m;
@@ -58,14 +51,19 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitm
         if (!std::isfinite(px) || !std::isfinite(py))
             continue;
         if (names)
-            placed.push_back({px, py, m.name});
-        AddMarker(batch, firstBitmap + m.level, px, py);
+            named.push_back({px, py, m.name});
+        AddMarker(firstBitmap + m.level, px, py);
     }
-    batch.Flush();
-    m_markerDraws += batch.GetDrawCount();
+    if (named.empty())
+        return;
+    // The plates over the markers.
+    FlushMarkers();
+    int w, h;
+    ViewportSize(w, h);
+    const auto frame = overlayframe::MarkerFrame(w, h);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
-    for (const Placed& p : placed) {
+    for (const Placed& p : named) {
         glPushMatrix();
         glTranslatef(p.px, p.py, 0);
         DrawNamePlate(p.name, 25, kContactPlate);

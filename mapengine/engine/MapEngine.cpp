@@ -1,5 +1,6 @@
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/TriangulationWorkers.h"
+#include "mapengine/render/GLSpriteBatch.h"
 
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/mapdb/MapLayer.h"

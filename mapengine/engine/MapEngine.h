@@ -240,9 +240,15 @@ private:
     // One source's markers from its bitmap series, name plates on request.
     void DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names, const MapDrawContext& ctx);
     // The marker bitmaps as one texture, made in the current context on first
-    // use; and a marker bitmap centred on a pixel offset of the overlay frame.
+    // use (MapMarkerBatch.cpp).
     const GLSpriteAtlas& MarkerAtlas();
-    void AddMarker(CGLSpriteBatch& batch, int bitmap, float px, float py);
+    // The marker passes' batch: begun before them, a marker bitmap added
+    // centred on a pixel offset of the overlay frame, drawn (flushed) before
+    // anything else is drawn over the markers, and at their end.
+    void BeginMarkers();
+    void AddMarker(int bitmap, float px, float py);
+    void FlushMarkers();
+    void EndMarkers();
     void DrawDisc(float x, float y, float radius, float z) const;
     void DrawLegendRamp(int level, int w);
     bool PresentsWithBackBuffer() const;
@@ -256,6 +262,8 @@ private:
     uint8_t* m_markers[kMarkerBitmaps] = {};
     GLSpriteAtlas m_markerAtlas;
     bool m_markerAtlasTried = false;
+    std::unique_ptr<CGLSpriteBatch> m_markerBatch;
+    float m_markerHalfViewport[2] = {};
     int m_markerDraws = 0;
     mapview::CMapView m_view;
     int32_t m_formatId = 0;

@@ -146,7 +146,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
-    m_markerDraws = 0;
+    BeginMarkers();
     DrawContactBase(m_contactBaseNamed && format->showClientNames != 0, *ctx);
     if (format->showContacts)
         DrawAddressBookContacts(format->showContactNames != 0, *ctx);
@@ -154,6 +154,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     if (format->showClients)
         DrawClients(format->showClientNames != 0, format->showClientCircles && m_clientValueDiscs, *ctx);
     DrawSearchResult();
+    EndMarkers();
     DrawRouteSteps(*ctx);
     DrawTitle();
     if (format->showScaleBar)

@@ -3,7 +3,6 @@
 // with the marker images they use.
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
-#include "mapengine/render/GLSpriteBatch.h"
 #include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/engine/MapOverlayText.h"
 #include "mapengine/engine/OverlayFrame.h"
@@ -93,40 +92,6 @@ void CMapEngine::LoadMarkers()
         m_markers[i] = new uint8_t[kMarkerBytes];
         std::memcpy(m_markers[i], pixels.data(), kMarkerBytes);
     }
-}
-
-const GLSpriteAtlas& CMapEngine::MarkerAtlas()
-{
-    LoadMarkers();
-    if (!m_markerAtlasTried) {
-        m_markerAtlasTried = true;
-        m_markerAtlas.Build(m_markers, kMarkerBitmaps, kMarkerSide);
-    }
-    return m_markerAtlas;
-}
-
-void CMapEngine::AddMarker(CGLSpriteBatch& batch, int bitmap, float px, float py)
-{
-    const uint8_t* pixels = GetMarkerBitmap(bitmap);
-    if (!pixels)
-        return;
-    // The corner a pixel rectangle of the bitmap would take, moved onto a
-    // whole window pixel: with an odd viewport the frame's origin lies on a
-    // half pixel, where a quad's edge would sample its texels ambiguously.
-    int w, h;
-    ViewportSize(w, h);
-    const float halfW = static_cast<float>(w) / 2, halfH = static_cast<float>(h) / 2;
-    const float x = std::floor(std::trunc(px - kMarkerSide / 2) + halfW + 0.0001f) - halfW;
-    const float y = std::floor(std::trunc(py - kMarkerSide / 2) + halfH + 0.0001f) - halfH;
-    if (MarkerAtlas().Has(bitmap)) {
-        batch.Add(bitmap, x, y, kMarkerDepth);
-        return;
-    }
-    // Without the texture (GL refused it), the bitmap as pixels.
-    batch.Flush();
-    glRasterPos3f(x, y, kMarkerDepth);
-    glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    ++m_markerDraws;
 }
 
 void CMapEngine::LoadMapFrame() const

@@ -3,7 +3,6 @@
 // markers of its entries and its centre).
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
-#include "mapengine/render/GLSpriteBatch.h"
 #include "mapengine/engine/MapMarkerSource.h"
 #include "mapengine/engine/OverlayFrame.h"
 
@@ -68,38 +67,34 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
         largest = std::max(largest, std::fabs(m.value));
         placed.push_back({px, py, m});
     }
-    LoadMarkers();
-    int w, h;
-    ViewportSize(w, h);
-    overlayframe::ScopedOverlayFrame frame(w, h);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (valueDiscs && largest > 0 && std::isfinite(largest)) {
-        glBegin(GL_TRIANGLES);
-        for (const PlacedMarker& p : placed)
-            ValueDiscTriangles(p.px, p.py, p.marker.value, largest);
-        glEnd();
-    }
-    if (names) {
-        glDepthFunc(GL_LESS);
-        for (const PlacedMarker& p : placed) {
-            glPushMatrix();
-            glTranslatef(p.px, p.py, 0);
-            DrawNamePlate(p.marker.name, 24, kClientPlate);
-            glPopMatrix();
-        }
+    const bool discs = valueDiscs && largest > 0 && std::isfinite(largest);
+    if (discs || names) {
+        // The value discs and name plates go under the clients' markers and
+        // over those drawn before.
+        FlushMarkers();
+        int w, h;
+        ViewportSize(w, h);
+        overlayframe::ScopedOverlayFrame frame(w, h);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (discs) {
+            glBegin(GL_TRIANGLES);
+            for (const PlacedMarker& p : placed)
+                ValueDiscTriangles(p.px, p.py, p.marker.value, largest);
+            glEnd();
+        }
+        glDepthFunc(GL_LESS);
+        for (size_t i = 0; names && i < placed.size(); ++i) {
+            glPushMatrix();
+            glTranslatef(placed[i].px, placed[i].py, 0);
+            DrawNamePlate(placed[i].marker.name, 24, kClientPlate);
+            glPopMatrix();
+        }
+        glDisable(GL_BLEND);
+        glDepthFunc(GL_LEQUAL);
     }
-    glDepthFunc(GL_ALWAYS);
-    glColor4ub(255, 255, 255, 255);
-    CGLSpriteBatch batch(MarkerAtlas());
     for (const PlacedMarker& p : placed)
-        AddMarker(batch, kFirstClientBitmap + ClientMarkerLevel(p.marker.level), p.px, p.py);
-    batch.Flush();
-    m_markerDraws += batch.GetDrawCount();
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
+        AddMarker(kFirstClientBitmap + ClientMarkerLevel(p.marker.level), p.px, p.py);
 }
 
 void CMapEngine::DrawSearchResult()
@@ -108,7 +103,7 @@ void CMapEngine::DrawSearchResult()
     IMapSearchResultSource::Disc disc;
     if (!source || !source->IsShown() || !source->GetDisc(disc) || !(disc.radius > 0))
         return;
-    LoadMarkers();
+    FlushMarkers(); // the disc goes over the markers before it
 
     // The disc: the set's colour, clear at the centre, faint at the rim.
     const float rx = disc.radius / GetScale() / m_view.PixelsPerUnitX();
@@ -138,11 +133,7 @@ void CMapEngine::DrawSearchResult()
         glDepthMask(GL_TRUE);
     }
 
-    int w, h;
-    ViewportSize(w, h);
-    const auto frame = overlayframe::MarkerFrame(w, h);
     const float cx = m_view.CenterX(), cy = m_view.CenterY();
-    CGLSpriteBatch batch(MarkerAtlas());
     for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || m.level < 0 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
@@ -150,14 +141,10 @@ void CMapEngine::DrawSearchResult()
         float px, py;
         PlaceMapOffset(m.x - cx, m.y - cy, px, py);
         if (std::isfinite(px) && std::isfinite(py))
-            AddMarker(batch, disc.firstBitmap + m.level, px, py);
+            AddMarker(disc.firstBitmap + m.level, px, py);
     }
     float px, py;
     PlaceMapOffset(disc.x - cx, disc.y - cy, px, py);
     if (std::isfinite(px) && std::isfinite(py))
-        AddMarker(batch, disc.centreBitmap, px, py);
-    batch.Flush();
-    m_markerDraws += batch.GetDrawCount();
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
+        AddMarker(disc.centreBitmap, px, py);
 }
