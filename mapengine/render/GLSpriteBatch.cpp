@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -29,7 +31,9 @@ void Under(uint8_t* acc, const uint8_t* texel)
 }
 
 // Sprites merged last first into premultiplied pixels, each pixel taking the
-// sprites under it until it is opaque.
+// sprites under it until it is opaque. Each pixel is merged on its own, so
+// bands of rows can be merged at the same time: a band touches only its own
+// rows of the pixels and of the grids.
 class SpriteLayer {
 public:
     bool Init(long long width, long long height, std::vector<uint8_t>& pixels)
@@ -38,18 +42,25 @@ public:
             return false;
         m_width = static_cast<size_t>(width);
         m_pixels = &pixels;
-        pixels.assign(m_width * static_cast<size_t>(height) * 4, 0);
+        pixels.resize(m_width * static_cast<size_t>(height) * 4); // cleared by the bands
         return true;
     }
 
-    // The sprite under what is there; false when none of it shows.
-    bool Under(const GLSpriteAtlas& atlas, int sprite, int x, int y)
+    void ClearRows(int from, int to)
+    {
+        std::memset(&(*m_pixels)[static_cast<size_t>(from) * m_width * 4], 0,
+                    static_cast<size_t>(to - from) * m_width * 4);
+    }
+
+    // The rows from..to - 1 of the layer of the sprite at (x, y), under what
+    // is there; false when none of them shows.
+    bool Under(const GLSpriteAtlas& atlas, int sprite, int x, int y, int from, int to)
     {
         const auto n = static_cast<size_t>(sprite);
         const int side = atlas.side;
         const size_t rowBytes = static_cast<size_t>(side) * 4;
         bool shows = false;
-        for (int r = 0; r < side; ++r) {
+        for (int r = std::max(0, from - y), end = std::min(side, to - y); r < end; ++r) {
             const uint32_t visible = atlas.visible[n][static_cast<size_t>(r)];
             uint32_t open = visible & ~m_opaque.Span(x, y + r);
             if (!open)
@@ -84,6 +95,14 @@ private:
     std::vector<uint8_t>* m_pixels = nullptr;
     CSpriteCoverGrid m_opaque, m_touched;
 };
+
+// Bands merged at once: one a core, up to eight, each of a few thousand
+// sprites' worth and at least 64 rows high.
+int BandCount(size_t sprites, long long height)
+{
+    const long long cores = std::clamp(static_cast<long long>(std::thread::hardware_concurrency()), 1LL, 8LL);
+    return static_cast<int>(std::max(1LL, std::min({cores, height / 64, static_cast<long long>(sprites / 4096)})));
+}
 
 } // namespace
 
@@ -138,12 +157,35 @@ bool CGLSpriteBatch::Merge(const SpriteCoverState& state)
     if (!box.Init(m_sprites, m_atlas.side) || box.width > largest || box.height > largest ||
         !layer.Init(box.width, box.height, pixels))
         return false;
+    const int height = static_cast<int>(box.height), side = m_atlas.side;
+    std::vector<std::pair<int, int>> corners(m_sprites.size());
+    for (size_t k = 0; k < m_sprites.size(); ++k)
+        corners[k] = {static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].x)) - box.left),
+                      static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].y)) - box.bottom)};
+    const int bands = BandCount(m_sprites.size(), box.height);
+    std::vector<std::vector<uint8_t>> shows(static_cast<size_t>(bands), std::vector<uint8_t>(m_sprites.size(), 0));
+    auto merge = [&](int band) {
+        const int from = height * band / bands, to = height * (band + 1) / bands;
+        layer.ClearRows(from, to);
+        std::vector<uint8_t>& shown = shows[static_cast<size_t>(band)];
+        for (size_t k = m_sprites.size(); k-- > 0;) {
+            const auto [x, y] = corners[k];
+            if (y < to && y + side > from)
+                shown[k] = layer.Under(m_atlas, m_sprites[k].sprite, x, y, from, to);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(merge, band);
+    merge(0);
+    for (std::thread& t : helpers)
+        t.join();
     int drawn = 0;
-    for (size_t k = m_sprites.size(); k-- > 0;) {
-        const Sprite& s = m_sprites[k];
-        const int x = static_cast<int>(static_cast<long long>(std::floor(s.x)) - box.left);
-        const int y = static_cast<int>(static_cast<long long>(std::floor(s.y)) - box.bottom);
-        drawn += layer.Under(m_atlas, s.sprite, x, y);
+    for (size_t k = 0; k < m_sprites.size(); ++k) {
+        bool shown = false;
+        for (const auto& band : shows)
+            shown = shown || band[k];
+        drawn += shown;
     }
     if (!DrawLayer(box, pixels))
         return false;

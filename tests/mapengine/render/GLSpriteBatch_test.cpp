@@ -255,6 +255,22 @@ TEST_F(SpriteBatchGL, APileMergedIntoOneLayerLooksAsTheMarkersOneByOne)
     EXPECT_EQ(merged.GetLayerCount(), 1);
 }
 
+TEST_F(SpriteBatchGL, ALargePileMergedInBandsAtOnceLooksAsTheMarkersOneByOne)
+{
+    // Enough markers, over enough rows, for the layer to be merged in bands
+    // on several cores: each band's edge must join the next unseen.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(-90, 80), y(-150, 140), sprite(0, 4);
+    std::vector<Placed> pile;
+    for (int i = 0; i < 60000; ++i)
+        pile.push_back({sprite(random), static_cast<float>(x(random)), static_cast<float>(y(random))});
+    CGLSpriteBatch merged(m_atlas), quads(m_atlas, 1 << 30);
+    EXPECT_EQ(ColoursApart(Batched(pile, OverBlended, quads), Batched(pile, OverBlended, merged)), 0);
+    EXPECT_EQ(merged.GetLayerCount(), 1);
+    EXPECT_EQ(merged.GetDrawnCount() + merged.GetCoveredCount(), quads.GetDrawnCount() + quads.GetCoveredCount());
+    EXPECT_LE(merged.GetDrawnCount(), quads.GetDrawnCount()) << "a merged pixel hides once opaque";
+}
+
 TEST_F(SpriteBatchGL, TheBatchLeavesTheStateAsItFoundIt)
 {
     for (int mergeFrom : {1 << 30, 10}) {
