@@ -41,13 +41,14 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitm
         const char* name;
     };
     std::vector<Placed> named;
+    const OffsetPlacer placer = MapOffsetPlacer();
     const int count = source.GetMarkerCount();
     for (int i = 0; i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source.GetMarker(i, m) || m.level <= 1 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
             continue;
         float px, py;
-        PlaceMapOffset(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+        placer.Place(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
         if (!std::isfinite(px) || !std::isfinite(py))
             continue;
         if (names)

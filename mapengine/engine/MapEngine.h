@@ -236,6 +236,15 @@ private:
     bool IsInsideBox(float x, float y) const;
     // Pixel offset from the viewport centre of a map offset from the view centre.
     void PlaceMapOffset(float dx, float dy, float& px, float& py) const;
+    // The same for many offsets: the viewport read from GL once, not once a
+    // marker.
+    struct OffsetPlacer {
+        const double* projection;
+        const double* modelview;
+        int w, h;
+        void Place(float dx, float dy, float& px, float& py) const;
+    };
+    OffsetPlacer MapOffsetPlacer() const;
     void DrawNamePlate(const char* text, float below, const uint8_t plate[4]);
     // One source's markers from its bitmap series, name plates on request.
     void DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names, const MapDrawContext& ctx);

@@ -55,13 +55,14 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
     if (!source || !source->IsShown())
         return;
     std::vector<PlacedMarker> placed;
+    const OffsetPlacer placer = MapOffsetPlacer();
     float largest = 0;
     for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || (m.x == 0 && m.y == 0) || !IsInsideBox(m.x, m.y))
             continue;
         float px, py;
-        PlaceMapOffset(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+        placer.Place(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
         if (!std::isfinite(px) || !std::isfinite(py))
             continue;
         largest = std::max(largest, std::fabs(m.value));
@@ -134,12 +135,13 @@ void CMapEngine::DrawSearchResult()
     }
 
     const float cx = m_view.CenterX(), cy = m_view.CenterY();
+    const OffsetPlacer placer = MapOffsetPlacer();
     for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || m.level < 0 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
             continue;
         float px, py;
-        PlaceMapOffset(m.x - cx, m.y - cy, px, py);
+        placer.Place(m.x - cx, m.y - cy, px, py);
         if (std::isfinite(px) && std::isfinite(py))
             AddMarker(disc.firstBitmap + m.level, px, py);
     }
