@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kMarkerDepth = 50.4f;
-constexpr int kMarkerSide = 16;
 constexpr int kFirstContactBitmap = 0; // "Ct0.bmp".."Ct7.bmp"
 constexpr int kFirstBaseBitmap = 8;    // "B0.bmp".."B7.bmp"
 constexpr int kLevelCount = 8;
@@ -38,40 +36,39 @@ void CMapEngine::DrawAddressBookContacts(bool names, const MapDrawContext& ctx)
 void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names,
                                    const MapDrawContext& ctx)
 {
-    LoadMarkers();
-    int w, h;
-    ViewportSize(w, h);
-    const auto frame = overlayframe::MarkerFrame(w, h);
-
     struct Placed {
         float px, py;
         const char* name;
     };
-    std::vector<Placed> placed;
+    std::vector<Placed> named;
+    const OffsetPlacer placer = MapOffsetPlacer();
     const int count = source.GetMarkerCount();
     for (int i = 0; i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source.GetMarker(i, m) || m.level <= 1 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
             continue;
         float px, py;
-        PlaceMapOffset(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+        placer.Place(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
         if (!std::isfinite(px) || !std::isfinite(py))
             continue;
-        placed.push_back({px, py, m.name});
-        if (const uint8_t* bitmap = GetMarkerBitmap(firstBitmap + m.level)) {
-            glRasterPos3f(std::trunc(px - kMarkerSide / 2), std::trunc(py - kMarkerSide / 2), kMarkerDepth);
-            glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, bitmap);
-        }
+        if (names)
+            named.push_back({px, py, m.name});
+        AddMarker(firstBitmap + m.level, px, py);
     }
+    if (named.empty())
+        return;
+    // The plates over the markers.
+    FlushMarkers();
+    int w, h;
+    ViewportSize(w, h);
+    const auto frame = overlayframe::MarkerFrame(w, h);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
-    if (names) {
-        for (const Placed& p : placed) {
-            glPushMatrix();
-            glTranslatef(p.px, p.py, 0);
-            DrawNamePlate(p.name, 25, kContactPlate);
-            glPopMatrix();
-        }
+    for (const Placed& p : named) {
+        glPushMatrix();
+        glTranslatef(p.px, p.py, 0);
+        DrawNamePlate(p.name, 25, kContactPlate);
+        glPopMatrix();
     }
     glDepthFunc(GL_LEQUAL);
 }

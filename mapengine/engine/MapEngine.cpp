@@ -1,5 +1,6 @@
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/TriangulationWorkers.h"
+#include "mapengine/render/GLSpriteBatch.h"
 
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/mapdb/MapLayer.h"
@@ -51,6 +52,7 @@ CMapEngine::~CMapEngine()
         for (int i = kFontCount - 1; i >= 0; --i)
             m_fonts[i].Free();
         m_textures.Destroy();
+        m_markerAtlas.Delete();
     }
     DeleteAll<CMapFormat>(m_formats);
     m_context.Release();
@@ -218,6 +220,8 @@ void CMapEngine::GetViewportRect(int& x0, int& y0, int& x1, int& y1) const
 void CMapEngine::ReleaseContext()
 {
     m_context.Release();
+    m_markerAtlas.Forget();
+    m_markerAtlasTried = false;
     m_contextUsed = false;
 }
 

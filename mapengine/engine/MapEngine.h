@@ -12,6 +12,7 @@
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/render/GLBitmapFont.h"
 #include "mapengine/render/GLContext.h"
+#include "mapengine/render/GLSpriteAtlas.h"
 #include "mapengine/render/TextureStore.h"
 #include "mapengine/view/MapView.h"
 
@@ -19,6 +20,7 @@ class CAddressBook;
 class CAreaStatistics;
 class CColourScale;
 class CContactBase;
+class CGLSpriteBatch;
 class CGLSurface;
 class CLabelPlacer;
 class CMapCountry;
@@ -187,6 +189,9 @@ public:
     {
         return i >= 0 && i < kMarkerBitmaps ? m_markers[i] : nullptr;
     }
+    // Draws made by the marker passes of the last paint (a test's view of
+    // the batching).
+    int GetMarkerDrawCount() const { return m_markerDraws; }
 
     // The ground length of the scale bar's 100 pixels, in metres.
     float ScaleBarMetres() const;
@@ -234,9 +239,28 @@ private:
     bool IsInsideBox(float x, float y) const;
     // Pixel offset from the viewport centre of a map offset from the view centre.
     void PlaceMapOffset(float dx, float dy, float& px, float& py) const;
+    // The same for many offsets: the viewport read from GL once, not once a
+    // marker.
+    struct OffsetPlacer {
+        const double* projection;
+        const double* modelview;
+        int w, h;
+        void Place(float dx, float dy, float& px, float& py) const;
+    };
+    OffsetPlacer MapOffsetPlacer() const;
     void DrawNamePlate(const char* text, float below, const uint8_t plate[4]);
     // One source's markers from its bitmap series, name plates on request.
     void DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names, const MapDrawContext& ctx);
+    // The marker bitmaps as one texture, made in the current context on first
+    // use (MapMarkerBatch.cpp).
+    const GLSpriteAtlas& MarkerAtlas();
+    // The marker passes' batch: begun before them, a marker bitmap added
+    // centred on a pixel offset of the overlay frame, drawn (flushed) before
+    // anything else is drawn over the markers, and at their end.
+    void BeginMarkers();
+    void AddMarker(int bitmap, float px, float py);
+    void FlushMarkers();
+    void EndMarkers();
     void DrawDisc(float x, float y, float radius, float z) const;
     void DrawLegendRamp(int level, int w);
     bool PresentsWithBackBuffer() const;
@@ -248,6 +272,11 @@ private:
     uint8_t m_markersLoaded = 0;
     int32_t m_markerSlots[10] = {};
     uint8_t* m_markers[kMarkerBitmaps] = {};
+    GLSpriteAtlas m_markerAtlas;
+    bool m_markerAtlasTried = false;
+    std::unique_ptr<CGLSpriteBatch> m_markerBatch;
+    float m_markerHalfViewport[2] = {};
+    int m_markerDraws = 0;
     mapview::CMapView m_view;
     int32_t m_formatId = 0;
     mapview::ViewportRect m_viewportRect;

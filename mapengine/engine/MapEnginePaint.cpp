@@ -146,6 +146,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
+    BeginMarkers();
     DrawContactBase(m_contactBaseNamed && format->showClientNames != 0, *ctx);
     if (format->showContacts)
         DrawAddressBookContacts(format->showContactNames != 0, *ctx);
@@ -153,6 +154,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     if (format->showClients)
         DrawClients(format->showClientNames != 0, format->showClientCircles && m_clientValueDiscs, *ctx);
     DrawSearchResult();
+    EndMarkers();
     DrawRouteSteps(*ctx);
     DrawTitle();
     if (format->showScaleBar)

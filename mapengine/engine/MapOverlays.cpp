@@ -110,10 +110,19 @@ bool CMapEngine::IsInsideBox(float x, float y) const
 
 void CMapEngine::PlaceMapOffset(float dx, float dy, float& px, float& py) const
 {
+    MapOffsetPlacer().Place(dx, dy, px, py);
+}
+
+CMapEngine::OffsetPlacer CMapEngine::MapOffsetPlacer() const
+{
     int w, h;
     ViewportSize(w, h);
-    CGLContext::ProjectToScreen(m_view.Projection(), m_view.Modelview(), w, h, dx, dy,
-                                kMarkerDepth, px, py);
+    return {m_view.Projection(), m_view.Modelview(), w, h};
+}
+
+void CMapEngine::OffsetPlacer::Place(float dx, float dy, float& px, float& py) const
+{
+    CGLContext::ProjectToScreen(projection, modelview, w, h, dx, dy, kMarkerDepth, px, py);
 }
 
 void CMapEngine::DrawNamePlate(const char* text, float below, const uint8_t plate[4])

@@ -14,10 +14,8 @@
 
 namespace {
 
-constexpr float kMarkerDepth = 50.4f;
 constexpr float kValueDiscDepth = 50.3f;
 constexpr float kResultDiscDepth = 45.0f;
-constexpr int kMarkerSide = 16;
 constexpr int kFirstClientBitmap = 32; // "Geo0.bmp".."Geo7.bmp"
 constexpr int kLevelCount = 8;
 constexpr uint8_t kClientPlate[4] = {240, 255, 240, 255};
@@ -33,15 +31,8 @@ int ClientMarkerLevel(int level)
     return std::clamp(std::max(level, 4), 0, kLevelCount - 1);
 }
 
-void DrawBitmapAt(const uint8_t* bitmap, float px, float py)
-{
-    if (!bitmap)
-        return;
-    glRasterPos3f(std::trunc(px - kMarkerSide / 2), std::trunc(py - kMarkerSide / 2), kMarkerDepth);
-    glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, bitmap);
-}
-
-void DrawValueDisc(float px, float py, float value, float largest)
+// A value disc's triangles, inside the caller's glBegin(GL_TRIANGLES).
+void ValueDiscTriangles(float px, float py, float value, float largest)
 {
     const float r = 60.0f * std::sqrt(std::fabs(value) / largest);
     if (value >= 0)
@@ -49,13 +40,11 @@ void DrawValueDisc(float px, float py, float value, float largest)
     else
         glColor4ub(255, 0, 0, 128);
     constexpr float kStep = 0.31415927f; // a tenth of a half turn
-    glBegin(GL_TRIANGLES);
     for (int i = 0; i < 20; ++i) {
         glVertex3f(px, py, kValueDiscDepth);
         glVertex3f(px + r * std::cos(i * kStep), py + r * std::sin(i * kStep), kValueDiscDepth);
         glVertex3f(px + r * std::cos((i + 1) * kStep), py + r * std::sin((i + 1) * kStep), kValueDiscDepth);
     }
-    glEnd();
 }
 
 } // namespace
@@ -66,44 +55,47 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
     if (!source || !source->IsShown())
         return;
     std::vector<PlacedMarker> placed;
+    const OffsetPlacer placer = MapOffsetPlacer();
     float largest = 0;
     for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || (m.x == 0 && m.y == 0) || !IsInsideBox(m.x, m.y))
             continue;
         float px, py;
-        PlaceMapOffset(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+        placer.Place(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
         if (!std::isfinite(px) || !std::isfinite(py))
             continue;
         largest = std::max(largest, std::fabs(m.value));
         placed.push_back({px, py, m});
     }
-    LoadMarkers();
-    int w, h;
-    ViewportSize(w, h);
-    overlayframe::ScopedOverlayFrame frame(w, h);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (valueDiscs && largest > 0 && std::isfinite(largest))
-        for (const PlacedMarker& p : placed)
-            DrawValueDisc(p.px, p.py, p.marker.value, largest);
-    if (names) {
-        glDepthFunc(GL_LESS);
-        for (const PlacedMarker& p : placed) {
-            glPushMatrix();
-            glTranslatef(p.px, p.py, 0);
-            DrawNamePlate(p.marker.name, 24, kClientPlate);
-            glPopMatrix();
-        }
+    const bool discs = valueDiscs && largest > 0 && std::isfinite(largest);
+    if (discs || names) {
+        // The value discs and name plates go under the clients' markers and
+        // over those drawn before.
+        FlushMarkers();
+        int w, h;
+        ViewportSize(w, h);
+        overlayframe::ScopedOverlayFrame frame(w, h);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (discs) {
+            glBegin(GL_TRIANGLES);
+            for (const PlacedMarker& p : placed)
+                ValueDiscTriangles(p.px, p.py, p.marker.value, largest);
+            glEnd();
+        }
+        glDepthFunc(GL_LESS);
+        for (size_t i = 0; names && i < placed.size(); ++i) {
+            glPushMatrix();
+            glTranslatef(placed[i].px, placed[i].py, 0);
+            DrawNamePlate(placed[i].marker.name, 24, kClientPlate);
+            glPopMatrix();
+        }
+        glDisable(GL_BLEND);
+        glDepthFunc(GL_LEQUAL);
     }
-    glDepthFunc(GL_ALWAYS);
-    glColor4ub(255, 255, 255, 255);
     for (const PlacedMarker& p : placed)
-        DrawBitmapAt(GetMarkerBitmap(kFirstClientBitmap + ClientMarkerLevel(p.marker.level)), p.px, p.py);
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
+        AddMarker(kFirstClientBitmap + ClientMarkerLevel(p.marker.level), p.px, p.py);
 }
 
 void CMapEngine::DrawSearchResult()
@@ -112,7 +104,7 @@ void CMapEngine::DrawSearchResult()
     IMapSearchResultSource::Disc disc;
     if (!source || !source->IsShown() || !source->GetDisc(disc) || !(disc.radius > 0))
         return;
-    LoadMarkers();
+    FlushMarkers(); // the disc goes over the markers before it
 
     // The disc: the set's colour, clear at the centre, faint at the rim.
     const float rx = disc.radius / GetScale() / m_view.PixelsPerUnitX();
@@ -142,23 +134,19 @@ void CMapEngine::DrawSearchResult()
         glDepthMask(GL_TRUE);
     }
 
-    int w, h;
-    ViewportSize(w, h);
-    const auto frame = overlayframe::MarkerFrame(w, h);
     const float cx = m_view.CenterX(), cy = m_view.CenterY();
+    const OffsetPlacer placer = MapOffsetPlacer();
     for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || m.level < 0 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
             continue;
         float px, py;
-        PlaceMapOffset(m.x - cx, m.y - cy, px, py);
+        placer.Place(m.x - cx, m.y - cy, px, py);
         if (std::isfinite(px) && std::isfinite(py))
-            DrawBitmapAt(GetMarkerBitmap(disc.firstBitmap + m.level), px, py);
+            AddMarker(disc.firstBitmap + m.level, px, py);
     }
     float px, py;
     PlaceMapOffset(disc.x - cx, disc.y - cy, px, py);
     if (std::isfinite(px) && std::isfinite(py))
-        DrawBitmapAt(GetMarkerBitmap(disc.centreBitmap), px, py);
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
+        AddMarker(disc.centreBitmap, px, py);
 }

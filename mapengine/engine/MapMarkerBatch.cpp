@@ -1,0 +1,88 @@
+// The markers of the marker passes (companies, address-book contacts, sales
+// clients, the Repérage result) go into one batch, drawn when something
+// else is to be drawn over them or when the passes end: a city's base and a
+// sales folder over it cost one draw, often one merged layer.
+#include "mapengine/engine/MapEngine.h"
+#include "mapengine/engine/OverlayFrame.h"
+#include "mapengine/render/GLSpriteBatch.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kMarkerDepth = 50.4f;
+constexpr int kMarkerSide = 16;
+
+} // namespace
+
+const GLSpriteAtlas& CMapEngine::MarkerAtlas()
+{
+    LoadMarkers();
+    if (!m_markerAtlasTried) {
+        m_markerAtlasTried = true;
+        m_markerAtlas.Build(m_markers, kMarkerBitmaps, kMarkerSide);
+    }
+    return m_markerAtlas;
+}
+
+void CMapEngine::BeginMarkers()
+{
+    m_markerBatch = std::make_unique<CGLSpriteBatch>(MarkerAtlas());
+    int w, h;
+    ViewportSize(w, h);
+    m_markerHalfViewport[0] = static_cast<float>(w) / 2;
+    m_markerHalfViewport[1] = static_cast<float>(h) / 2;
+    m_markerDraws = 0;
+}
+
+void CMapEngine::AddMarker(int bitmap, float px, float py)
+{
+    const uint8_t* pixels = GetMarkerBitmap(bitmap);
+    if (!pixels || !m_markerBatch)
+        return;
+    // The corner a pixel rectangle of the bitmap would take, moved onto a
+    // whole window pixel: with an odd viewport the frame's origin lies on a
+    // half pixel, where a quad's edge would sample its texels ambiguously.
+    const float halfW = m_markerHalfViewport[0], halfH = m_markerHalfViewport[1];
+    const float x = std::floor(std::trunc(px - kMarkerSide / 2) + halfW + 0.0001f) - halfW;
+    const float y = std::floor(std::trunc(py - kMarkerSide / 2) + halfH + 0.0001f) - halfH;
+    if (m_markerAtlas.Has(bitmap)) {
+        m_markerBatch->Add(bitmap, x, y, kMarkerDepth);
+        return;
+    }
+    // Without the texture (GL refused it), the bitmap as pixels, in turn.
+    FlushMarkers();
+    int w, h;
+    ViewportSize(w, h);
+    const auto frame = overlayframe::MarkerFrame(w, h);
+    glRasterPos3f(x, y, kMarkerDepth);
+    glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    ++m_markerDraws;
+}
+
+void CMapEngine::FlushMarkers()
+{
+    if (!m_markerBatch)
+        return;
+    const int before = m_markerBatch->GetDrawCount();
+    {
+        int w, h;
+        ViewportSize(w, h);
+        const auto frame = overlayframe::MarkerFrame(w, h);
+        glDisable(GL_ALPHA_TEST);
+        m_markerBatch->Flush();
+    }
+    m_markerDraws += m_markerBatch->GetDrawCount() - before;
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void CMapEngine::EndMarkers()
+{
+    FlushMarkers();
+    m_markerBatch.reset();
+}

@@ -1,0 +1,340 @@
+#include "mapengine/render/GLSpriteBatch.h"
+
+#include "mapengine/render/SpriteCover.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// Largest box the cover grid (2 MB) and the merged layer (32 MB) take.
+constexpr long long kMaxCoverPixels = 4096LL * 4096;
+constexpr long long kMaxLayerPixels = 8LL * 1024 * 1024;
+
+// The texel under-composited into an accumulated premultiplied pixel:
+// what lies nearer keeps what it covers.
+void Under(uint8_t* acc, const uint8_t* texel)
+{
+    if (acc[3] == 0) { // nothing nearer yet: the texel as it is
+        std::memcpy(acc, texel, 4);
+        return;
+    }
+    const unsigned room = 255u - acc[3];
+    for (int c = 0; c < 4; ++c)
+        acc[c] = static_cast<uint8_t>(std::min(255u, acc[c] + (texel[c] * room + 127) / 255));
+}
+
+// Sprites merged last first into premultiplied pixels, each pixel taking the
+// sprites under it until it is opaque. Each pixel is merged on its own, so
+// bands of rows can be merged at the same time: a band touches only its own
+// rows of the pixels and of the grids.
+class SpriteLayer {
+public:
+    bool Init(long long width, long long height, std::vector<uint8_t>& pixels)
+    {
+        if (!m_opaque.Init(width, height, kMaxLayerPixels) || !m_touched.Init(width, height, kMaxLayerPixels))
+            return false;
+        m_width = static_cast<size_t>(width);
+        m_pixels = &pixels;
+        pixels.resize(m_width * static_cast<size_t>(height) * 4); // cleared by the bands
+        return true;
+    }
+
+    void ClearRows(int from, int to)
+    {
+        std::memset(&(*m_pixels)[static_cast<size_t>(from) * m_width * 4], 0,
+                    static_cast<size_t>(to - from) * m_width * 4);
+    }
+
+    // The rows from..to - 1 of the layer of the sprite at (x, y), under what
+    // is there; false when none of them shows.
+    bool Under(const GLSpriteAtlas& atlas, int sprite, int x, int y, int from, int to)
+    {
+        const auto n = static_cast<size_t>(sprite);
+        const int side = atlas.side;
+        const size_t rowBytes = static_cast<size_t>(side) * 4;
+        bool shows = false;
+        for (int r = std::max(0, from - y), end = std::min(side, to - y); r < end; ++r) {
+            const uint32_t visible = atlas.visible[n][static_cast<size_t>(r)];
+            uint32_t open = visible & ~m_opaque.Span(x, y + r);
+            if (!open)
+                continue;
+            shows = true;
+            const uint8_t* texels = &atlas.premultiplied[n][static_cast<size_t>(r) * rowBytes];
+            uint8_t* acc = &(*m_pixels)[(static_cast<size_t>(y + r) * m_width + static_cast<size_t>(x)) * 4];
+            if (m_touched.Span(x, y + r) == 0) {
+                // Nothing there yet: the whole row as it is (clear texels
+                // are zeros over zeros).
+                std::memcpy(acc, texels, rowBytes);
+                m_touched.Cover(x, y + r, visible);
+                m_opaque.Cover(x, y + r, atlas.opaque[n][static_cast<size_t>(r)]);
+                continue;
+            }
+            uint32_t nowOpaque = 0;
+            m_touched.Cover(x, y + r, open);
+            for (; open; open &= open - 1) {
+                const int col = std::countr_zero(open);
+                uint8_t* pixel = acc + static_cast<size_t>(col) * 4;
+                ::Under(pixel, texels + static_cast<size_t>(col) * 4);
+                if (pixel[3] == 255)
+                    nowOpaque |= 1u << col;
+            }
+            m_opaque.Cover(x, y + r, nowOpaque);
+        }
+        return shows;
+    }
+
+private:
+    size_t m_width = 0;
+    std::vector<uint8_t>* m_pixels = nullptr;
+    CSpriteCoverGrid m_opaque, m_touched;
+};
+
+// Bands merged at once: one a core, up to eight, each of a few thousand
+// sprites' worth and at least 64 rows high.
+int BandCount(size_t sprites, long long height)
+{
+    const long long cores = std::clamp(static_cast<long long>(std::thread::hardware_concurrency()), 1LL, 8LL);
+    return static_cast<int>(std::max(1LL, std::min({cores, height / 64, static_cast<long long>(sprites / 4096)})));
+}
+
+} // namespace
+
+bool CGLSpriteBatch::Box::Init(const std::vector<Sprite>& sprites, int side)
+{
+    float x0 = sprites[0].x, y0 = sprites[0].y, x1 = x0, y1 = y0;
+    for (const Sprite& s : sprites) {
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+        y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1) ||
+        std::fabs(x0) > 1e9f || std::fabs(x1) > 1e9f || std::fabs(y0) > 1e9f || std::fabs(y1) > 1e9f)
+        return false;
+    left = static_cast<long long>(std::floor(x0));
+    bottom = static_cast<long long>(std::floor(y0));
+    width = static_cast<long long>(std::floor(x1)) - left + side;
+    height = static_cast<long long>(std::floor(y1)) - bottom + side;
+    return true;
+}
+
+void CGLSpriteBatch::Add(int sprite, float x, float y, float z)
+{
+    if (m_atlas.Has(sprite))
+        m_sprites.push_back({sprite, x, y, z});
+}
+
+void CGLSpriteBatch::Flush()
+{
+    if (m_sprites.empty())
+        return;
+    const SpriteCoverState state = m_atlas.HasMasks() ? ReadSpriteCoverState() : SpriteCoverState{};
+    if (!Merge(state))
+        Quads(state);
+    m_sprites.clear();
+}
+
+bool CGLSpriteBatch::Merge(const SpriteCoverState& state)
+{
+    if (!state.mergeable || static_cast<int>(m_sprites.size()) < m_mergeFrom)
+        return false;
+    // One layer has one depth.
+    for (const Sprite& s : m_sprites)
+        if (s.z != m_sprites[0].z)
+            return false;
+    Box box;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    // The layer's room is kept from one flush to the next (paints are made
+    // on one thread): a fresh 5 MB a pass would be mostly page faults.
+    thread_local std::vector<uint8_t> pixels;
+    SpriteLayer layer;
+    if (!box.Init(m_sprites, m_atlas.side) || box.width > largest || box.height > largest ||
+        !layer.Init(box.width, box.height, pixels))
+        return false;
+    const int height = static_cast<int>(box.height), side = m_atlas.side;
+    std::vector<std::pair<int, int>> corners(m_sprites.size());
+    for (size_t k = 0; k < m_sprites.size(); ++k)
+        corners[k] = {static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].x)) - box.left),
+                      static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].y)) - box.bottom)};
+    const int bands = BandCount(m_sprites.size(), box.height);
+    std::vector<std::vector<uint8_t>> shows(static_cast<size_t>(bands), std::vector<uint8_t>(m_sprites.size(), 0));
+    auto merge = [&](int band) {
+        const int from = height * band / bands, to = height * (band + 1) / bands;
+        layer.ClearRows(from, to);
+        std::vector<uint8_t>& shown = shows[static_cast<size_t>(band)];
+        for (size_t k = m_sprites.size(); k-- > 0;) {
+            const auto [x, y] = corners[k];
+            if (y < to && y + side > from)
+                shown[k] = layer.Under(m_atlas, m_sprites[k].sprite, x, y, from, to);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(merge, band);
+    merge(0);
+    for (std::thread& t : helpers)
+        t.join();
+    int drawn = 0;
+    for (size_t k = 0; k < m_sprites.size(); ++k) {
+        bool shown = false;
+        for (const auto& band : shows)
+            shown = shown || band[k];
+        drawn += shown;
+    }
+    if (!DrawLayer(box, pixels))
+        return false;
+    m_drawn += drawn;
+    m_covered += static_cast<int>(m_sprites.size()) - drawn;
+    return true;
+}
+
+bool CGLSpriteBatch::DrawLayer(const Box& box, const std::vector<uint8_t>& layer)
+{
+    GLuint name = m_atlas.layerTexture;
+    if (!name) {
+        glGenTextures(1, &name);
+        if (!name)
+            return false;
+        m_atlas.layerTexture = name;
+        m_atlas.layerWidth = m_atlas.layerHeight = 0;
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const auto w = static_cast<GLsizei>(box.width), h = static_cast<GLsizei>(box.height);
+    if (w == m_atlas.layerWidth && h == m_atlas.layerHeight) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
+        m_atlas.layerWidth = w;
+        m_atlas.layerHeight = h;
+    }
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_1D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the layer is premultiplied
+    const float x0 = static_cast<float>(box.left), y0 = static_cast<float>(box.bottom);
+    const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h), z = m_sprites[0].z;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(x0, y0, z);
+    glTexCoord2f(1, 0);
+    glVertex3f(x1, y0, z);
+    glTexCoord2f(1, 1);
+    glVertex3f(x1, y1, z);
+    glTexCoord2f(0, 1);
+    glVertex3f(x0, y1, z);
+    glEnd();
+    glPopClientAttrib();
+    glPopAttrib();
+    ++m_draws;
+    ++m_layers;
+    return true;
+}
+
+void CGLSpriteBatch::Quads(const SpriteCoverState& state)
+{
+    const std::vector<bool> shown = Shown(state);
+    for (size_t k = 0; k < m_sprites.size(); ++k)
+        if (shown[k])
+            Quad(m_sprites[k]);
+    const int drawn = static_cast<int>(m_xyz.size() / 12);
+    m_drawn += drawn;
+    m_covered += static_cast<int>(m_sprites.size()) - drawn;
+    DrawQuads();
+}
+
+std::vector<bool> CGLSpriteBatch::Shown(const SpriteCoverState& state) const
+{
+    std::vector<bool> shown(m_sprites.size(), true);
+    const int side = m_atlas.side;
+    Box box;
+    CSpriteCoverGrid grid;
+    if (m_sprites.size() < 2 || !state.exact || !box.Init(m_sprites, side) ||
+        !grid.Init(box.width, box.height, kMaxCoverPixels))
+        return shown;
+    const uint32_t full = side == 32 ? 0xFFFFFFFFu : (1u << side) - 1;
+    // Last drawn first: what is drawn later lies on top.
+    for (size_t k = m_sprites.size(); k-- > 0;) {
+        const Sprite& s = m_sprites[k];
+        const auto n = static_cast<size_t>(s.sprite);
+        const int x = static_cast<int>(static_cast<long long>(std::floor(s.x)) - box.left);
+        const int y = static_cast<int>(static_cast<long long>(std::floor(s.y)) - box.bottom);
+        bool covered = true;
+        for (int r = 0; r < side && covered; ++r) {
+            const uint32_t shows = state.everyTexel ? full : m_atlas.visible[n][static_cast<size_t>(r)];
+            covered = (shows & ~grid.Span(x, y + r)) == 0;
+        }
+        if (covered) {
+            shown[k] = false;
+            continue;
+        }
+        for (int r = 0; r < side; ++r)
+            grid.Cover(x, y + r, state.everyTexel ? full : m_atlas.opaque[n][static_cast<size_t>(r)]);
+    }
+    return shown;
+}
+
+void CGLSpriteBatch::Quad(const Sprite& s)
+{
+    const float side = static_cast<float>(m_atlas.side);
+    const float sw = 1.0f / static_cast<float>(m_atlas.width), th = 1.0f / static_cast<float>(m_atlas.height);
+    const float s0 = static_cast<float>((s.sprite % m_atlas.columns) * m_atlas.side) * sw;
+    const float t0 = static_cast<float>((s.sprite / m_atlas.columns) * m_atlas.side) * th;
+    const float s1 = s0 + side * sw, t1 = t0 + side * th;
+    const float x1 = s.x + side, y1 = s.y + side;
+    m_xyz.insert(m_xyz.end(), {s.x, s.y, s.z, x1, s.y, s.z, x1, y1, s.z, s.x, y1, s.z});
+    m_st.insert(m_st.end(), {s0, t0, s1, t0, s1, t1, s0, t1});
+}
+
+void CGLSpriteBatch::DrawQuads()
+{
+    if (m_xyz.empty())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    // The image's own colours, as a pixel rectangle has them: no lighting,
+    // culling, stipple or generated coordinates on the quads.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_1D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_atlas.texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_xyz.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, m_st.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_xyz.size() / 3));
+    ++m_draws;
+    glPopClientAttrib();
+    glPopAttrib();
+    m_xyz.clear();
+    m_st.clear();
+}
