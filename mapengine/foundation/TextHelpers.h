@@ -74,5 +74,6 @@ const char* FileNameOf(const char* path);
 const char* ExtensionOf(const char* path);
 
 // Appends the UTF-8 form of a code point of the Basic Multilingual Plane
-// (all Windows-1252 characters and U+FFFD are there).
+// (all Windows-1252 characters and U+FFFD are there). Defined with the
+// code-page conversions, in platform/settings/FolderPaths.
 void AppendUtf8(std::string& out, char32_t cp);

@@ -38,6 +38,10 @@ std::string NormaliseFolderPath(const std::string& path);
 int ParsePlacement(const std::string& text, long& x, long& y, long& width, long& height, uint32_t& style,
                    uint32_t& exStyle);
 
+// Appends the UTF-8 form of a code point of the Basic Multilingual Plane
+// (all Windows-1252 characters and U+FFFD are there).
+void AppendUtf8(std::string& out, char32_t cp);
+
 namespace tvc {
 std::string Cp1252ToUtf8(const std::string& text);
 // Characters that Windows-1252 cannot hold become '?', except the narrow
