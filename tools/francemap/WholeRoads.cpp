@@ -111,8 +111,8 @@ public:
     }
 
     // The edges that carry the drawn pieces on: from every end of a drawn
-    // piece met by no other drawn edge, where a road of its number goes on,
-    // the shortest run of that number to the next drawn road.
+    // piece met by no other drawn edge, the shortest run of its number and
+    // of links to the next drawn road.
     std::vector<bool> Bridges(double maxMetres) const
     {
         std::vector<bool> bridge(m_edges.size(), false);
@@ -127,42 +127,38 @@ public:
         return bridge;
     }
 
-    // Whether each edge's network is kept: one with a motorway, or at least
-    // that long. Drawn edges, bridges and links make the networks.
+    // Whether each edge's network, the drawn edges and bridges that meet,
+    // is at least that long.
     std::vector<bool> KeptNetworks(const std::vector<bool>& bridge, double minMetres, WholeRoadStats& stats) const
     {
         UnionFind sets(m_vertexCount);
         const size_t n = m_edges.size();
-        auto inNetwork = [&](size_t i) { return m_part[i] == Part::Drawn || m_part[i] == Part::Link || bridge[i]; };
+        auto inNetwork = [&](size_t i) { return m_part[i] == Part::Drawn || bridge[i]; };
         for (size_t i = 0; i < n; ++i)
             if (inNetwork(i))
                 sets.Join(m_ends[i].first, m_ends[i].second);
-        std::unordered_map<int, std::pair<double, bool>> networks; // root: length, motorway
+        std::unordered_map<int, double> networks; // root: length
         for (size_t i = 0; i < n; ++i)
-            if (m_part[i] == Part::Drawn || bridge[i]) {
-                auto& [length, motorway] = networks[sets.Root(m_ends[i].first)];
-                length += LengthOf(m_edges[i]);
-                motorway = motorway || m_edges[i].highway == "motorway";
-            }
+            if (inNetwork(i))
+                networks[sets.Root(m_ends[i].first)] += LengthOf(m_edges[i]);
         std::vector<bool> kept(n, false);
         for (size_t i = 0; i < n; ++i)
             if (inNetwork(i)) {
-                const auto& [length, motorway] = networks[sets.Root(m_ends[i].first)];
-                kept[i] = motorway || length >= minMetres;
+                kept[i] = networks[sets.Root(m_ends[i].first)] >= minMetres;
                 if (!kept[i] && m_part[i] == Part::Drawn)
                     ++stats.droppedEdges;
             }
-        for (const auto& [root, network] : networks)
-            stats.droppedNetworks += !network.second && network.first < minMetres;
+        for (const auto& [root, length] : networks)
+            stats.droppedNetworks += length < minMetres;
         return kept;
     }
 
     bool IsDrawn(size_t i) const { return m_part[i] == Part::Drawn; }
 
 private:
-    // Dijkstra along the roads sharing a number with `numbers` from v, to the
-    // first vertex of another drawn edge; the edges of that run, none when
-    // no drawn road lies within maxMetres.
+    // Dijkstra along the links and the roads sharing a number with
+    // `numbers` from v, to the first vertex of another drawn edge; the edges
+    // of that run, none when no drawn road lies within maxMetres.
     std::vector<int> CarryOn(int v, const std::vector<std::string>& numbers, double maxMetres) const
     {
         using Item = std::pair<double, int>;
@@ -179,7 +175,8 @@ private:
                 return RunTo(u, reached);
             for (int k = m_first[size_t(u)]; k < m_first[size_t(u) + 1]; ++k) {
                 const int edge = m_incident[size_t(k)];
-                if (m_part[size_t(edge)] != Part::Road || !ShareNumber(m_numbers[size_t(edge)], numbers))
+                const Part part = m_part[size_t(edge)];
+                if (part != Part::Link && (part != Part::Road || !ShareNumber(m_numbers[size_t(edge)], numbers)))
                     continue;
                 const auto [a, b] = m_ends[size_t(edge)];
                 const int w = a == u ? b : a;

@@ -5,9 +5,9 @@
 // and a primary road between them shows as scattered pieces, one of them
 // carrying a number plate with hardly any road under it. So a drawn piece
 // that stops where its number goes on in a class not drawn is carried on
-// along that number to the next drawn road, and the pieces that still join
-// no network of their own size are left out: a road is drawn whole between
-// its junctions, or not at all.
+// along that number (or the links it meets) to the next drawn road, and the
+// pieces that still join no network of some size are left out: a road is
+// drawn whole between its junctions, or not at all.
 #include <cstddef>
 #include <functional>
 
@@ -16,10 +16,11 @@
 namespace francemap {
 
 struct WholeRoadLimits {
-    // The longest stretch of a number carried on to the next drawn road.
+    // The longest stretch carried on to the next drawn road.
     double maxBridgeMetres = 40000;
-    // A network of drawn roads without a motorway is kept from this length
-    // on (an island's trunk roads); shorter ones would be dashes.
+    // A network of drawn roads is kept from this length on (an island's
+    // trunk roads); shorter ones (a motorway's few kilometres beyond the
+    // border, a trunk road's bypass) would be dashes.
     double minNetworkMetres = 100000;
 };
 
@@ -31,8 +32,8 @@ struct WholeRoadStats {
 
 // The edges to draw: those `drawn` says are, less the small networks, then
 // the bridges (copies of the edges they run along, as trunk roads, so that
-// they are drawn and joined with the pieces they carry on). Links of the
-// motorways and trunk roads are never drawn but join what they connect.
+// they are drawn and joined with the pieces they carry on). The links of the
+// motorways and trunk roads are drawn only as bridges.
 geoimport::RoadNetwork WholeRoads(const geoimport::RoadNetwork& network,
                                   const std::function<bool(const geoimport::RoadEdge&)>& drawn,
                                   const WholeRoadLimits& limits = {}, WholeRoadStats* stats = nullptr);

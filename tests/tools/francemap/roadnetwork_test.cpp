@@ -591,8 +591,9 @@ TEST(RoadNetwork, ARoadTheNewerGraphLacksStaysWholeAcrossItsStreets)
 }
 
 // Beyond a région's scale only the motorways and trunk roads are drawn: a
-// trunk piece whose number goes on as a primary road is carried on to the
-// next drawn road, and a piece that still joins no network of its size goes.
+// trunk piece whose number goes on as a primary road, or that meets a link,
+// is carried on to the next drawn road, and a piece that still joins no
+// network of some size goes.
 TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
 {
     const double kLat = 47.0, kDegX = 1 / (111320.0 * std::cos(kLat * M_PI / 180));
@@ -615,8 +616,9 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
          {east("trunk", 20, 22, "N 12"), east("primary", 22, 30, "N 12"), east("trunk", 30, 32, "N 12")}, 2, 0},
         {"another number: the far piece goes",
          {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "D 924"), east("trunk", 25, 27, "N 12")}, 2, 0},
-        {"a link joins a piece to the motorway",
-         {east("motorway_link", 20, 20.5, ""), east("trunk", 20.5, 23, "N 12")}, 2, 0},
+        {"a piece is carried on along a link, drawn",
+         {east("motorway_link", 20, 20.5, ""), east("trunk", 20.5, 23, "N 12")}, 2, 1},
+        {"a short motorway alone goes", {east("motorway", 40, 43, "A 13")}, 1, 0},
         {"a road ending where nothing goes on stays",
          {east("trunk", 20, 23, "N 12")}, 2, 0},
         {"a network of its own long enough stays",
@@ -636,7 +638,7 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
         EXPECT_EQ(whole.edges[0].ref, "A 1") << c.what;
         for (size_t i = c.drawn; i < whole.edges.size(); ++i) {
             EXPECT_EQ(whole.edges[i].highway, "trunk") << c.what << ": a bridge is drawn as its road";
-            EXPECT_NE(whole.edges[i].ref.find("N 12"), std::string::npos) << c.what;
+            EXPECT_TRUE(whole.edges[i].ref.empty() || whole.edges[i].ref.find("N 12") != std::string::npos) << c.what;
         }
     }
 }
