@@ -315,7 +315,8 @@ bool OnWideScales(const geoimport::RoadEdge& e)
 // for the block's smallest scale. Where the motorways and trunk roads are
 // drawn alone, the roads are made whole first (WholeRoads).
 std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::RoadNetwork& network,
-                                                   StreetPools& pools, const UnitAt& unitAt, int32_t& nextId)
+                                                   StreetPools& pools, const UnitAt& unitAt, int32_t& nextId,
+                                                   WholeRoadStats* stats)
 {
     const auto drawn = [layer](const geoimport::RoadEdge& e) {
         return RoadLayerOf(e.highway) == layer && OnWideScales(e);
@@ -338,7 +339,7 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::R
     const geoimport::RoadNetwork roads = copies(network, drawn);
     geoimport::RoadNetwork whole;
     if (layer == 201)
-        whole = copies(WholeRoads(network, drawn), [](const geoimport::RoadEdge&) { return true; });
+        whole = copies(WholeRoads(network, drawn, {}, stats), [](const geoimport::RoadEdge&) { return true; });
     struct Range {
         float minScale, maxScale;
         double cell;
@@ -374,7 +375,7 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::R
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
     const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount,
-    const std::vector<EdgeHouseNumbers>* houseNumbers)
+    const std::vector<EdgeHouseNumbers>* houseNumbers, WholeRoadStats* wholeRoads)
 {
     std::map<int, std::vector<RoadSpec>> byLayer, overviewByLayer;
     int32_t nextId = 1;
@@ -419,7 +420,7 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
             if (id != 203) {
                 layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
-                for (auto& block : WideScaleBlocks(id, network, pools, unitAt, nextId))
+                for (auto& block : WideScaleBlocks(id, network, pools, unitAt, nextId, wholeRoads))
                     layer.blocks.push_back(std::move(block));
             } else {
                 // The secondary and tertiary roads of a whole département at
