@@ -86,13 +86,20 @@ bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsP
         if (!run.text.empty())
             out.runs.push_back(std::move(run));
     }
-    // cos 60 degrees between the directions of two runs in a row.
-    for (size_t k = 1; k < out.runs.size(); ++k)
-        if (out.runs[k].dx * out.runs[k - 1].dx + out.runs[k].dy * out.runs[k - 1].dy < 0.5f) {
+    // The characters would stand over one another where two runs in a row
+    // turn by more than 60 degrees (cos 0.5), or where the road has turned
+    // back by more than 90 degrees since the first; upside down where a run
+    // heads west of north-north-west or south-south-west.
+    for (size_t k = 0; k < out.runs.size(); ++k) {
+        const StreetTextRun& run = out.runs[k];
+        const bool turns = k > 0 && (run.dx * out.runs[k - 1].dx + run.dy * out.runs[k - 1].dy < 0.5f ||
+                                     run.dx * out.runs[0].dx + run.dy * out.runs[0].dy < 0);
+        if (turns || run.dx < -0.2f) {
             out.runs.clear();
             out.folds = true;
             return false;
         }
+    }
     return !out.runs.empty();
 }
 

@@ -30,8 +30,9 @@ struct StreetNameLayout {
 // `middle` of the road (0.5: centred), kept on the road; a U-shaped road's
 // name starts near its start whatever the fraction. False when the road is
 // too short for the name or too winding and short, or (folds set) when it
-// turns by more than 60 degrees under the name: its characters would be
-// written over one another.
+// turns under the name by more than 60 degrees at once or 90 in all, or
+// heads back west: its characters would be written over one another, or
+// upside down.
 bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsPerUnit[2], float chainPixels,
                       const char* text, float textWidth, const std::function<float(unsigned char)>& advance,
                       StreetNameLayout& out, float middle = 0.5f);

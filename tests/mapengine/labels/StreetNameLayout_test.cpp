@@ -88,6 +88,16 @@ TEST(StreetNameLayout, ASharpTurnUnderTheNameFolds)
         EXPECT_EQ(l.folds, c.folds) << c.degrees;
         EXPECT_EQ(l.runs.empty(), c.folds) << c.degrees;
     }
+    // A hairpin of gentle turns, 50 degrees each: turned back 100 degrees
+    // by the last run.
+    const float hx[] = {0, 60, 72.86f, 69.39f}, hy[] = {0, 0, 15.32f, 35.02f};
+    StreetNameLayout l;
+    EXPECT_FALSE(LayoutStreetName(hx, hy, 4, kPpu, 100, "AVENUE", 60, Advance, l, 0.7f));
+    EXPECT_TRUE(l.folds);
+    // A road heading back west under the name, gently: upside down there.
+    const float wx[] = {0, 40, 20}, wy[] = {0, 80, 160};
+    EXPECT_FALSE(LayoutStreetName(wx, wy, 3, kPpu, 172, "AVENUE", 60, Advance, l));
+    EXPECT_TRUE(l.folds);
 }
 
 // A name set away from the middle of its road stays on the road; a U-shaped
