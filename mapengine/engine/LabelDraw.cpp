@@ -75,6 +75,14 @@ void FlushTexts(MapDrawContext& ctx)
 }
 
 float Width(const CGeoBox& b) { return b.xmax - b.xmin; }
+
+void SetBox(CGeoBox& to, const float box[4])
+{
+    to.xmin = box[0];
+    to.ymin = box[1];
+    to.xmax = box[2];
+    to.ymax = box[3];
+}
 float Height(const CGeoBox& b) { return b.ymax - b.ymin; }
 
 } // namespace
@@ -137,10 +145,7 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
         const auto* label = static_cast<const CMapLabel*>(p);
         if (!label->style)
             continue;
-        ctx.objectExtent.xmin = label->box[0];
-        ctx.objectExtent.ymin = label->box[1];
-        ctx.objectExtent.xmax = label->box[2];
-        ctx.objectExtent.ymax = label->box[3];
+        SetBox(ctx.objectExtent, label->box);
         ctx.anchor[0] = (label->box[0] + label->box[2]) / 2;
         ctx.anchor[1] = (label->box[1] + label->box[3]) / 2;
         bool drawn = false;
@@ -153,10 +158,7 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
             const auto* number = static_cast<const CRoadNumberLabel*>(label);
             if (!number->visible)
                 continue;
-            ctx.secondBox.xmin = number->merged[0];
-            ctx.secondBox.ymin = number->merged[1];
-            ctx.secondBox.xmax = number->merged[2];
-            ctx.secondBox.ymax = number->merged[3];
+            SetBox(ctx.secondBox, number->merged);
             const bool exit = label->kind == CMapLabel::kExit;
             text = number->text;
             CopyRoadText(ctx, exit ? kExitLabel : kRoadNumberLabel, number->text);

@@ -39,6 +39,15 @@ protected:
     }
 
     int Dark(int x0, int y0, int x1, int y1) { return DarkPixels(x0, y0, x1, y1); }
+    // A section of the street of that name, in this test's style.
+    void AddStreet(const char* text, const RoadSegment& section)
+    {
+        CStreetNameLabel piece;
+        piece.style = &m_style;
+        piece.SetText(text);
+        piece.SetKey(RoadNameRef{}, section);
+        m_placer.AddStreetPiece(piece, section);
+    }
     int Yellow(int x0, int y0, int x1, int y1)
     {
         return CountPixels(x0, y0, x1, y1, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
@@ -102,12 +111,8 @@ TEST_F(LabelDrawTest, StreetNameAlongItsRoadFromTwoOppositeSections)
     east.points = b;
     west.pointCount = east.pointCount = 2;
     west.length = east.length = 190;
-    CStreetNameLabel piece;
-    piece.style = &m_style;
-    piece.SetText("RUE DE LA GARE");
-    piece.SetKey(RoadNameRef{}, west);
-    m_placer.AddStreetPiece(piece, west);
-    m_placer.AddStreetPiece(piece, east);
+    AddStreet("RUE DE LA GARE", west);
+    AddStreet("RUE DE LA GARE", east);
     m_placer.DrawLabels(m_ctx);
     // Centred on the road at window x 200, along it.
     EXPECT_GT(Dark(150, 35, 250, 65), 20);
@@ -125,11 +130,7 @@ TEST_F(LabelDrawTest, ShortStreetIsNotWritten)
     s.points = a;
     s.pointCount = 2;
     s.length = 70; // 70 pixels at 1 m per pixel: not above 80
-    CStreetNameLabel piece;
-    piece.style = &m_style;
-    piece.SetText("RUE");
-    piece.SetKey(RoadNameRef{}, s);
-    m_placer.AddStreetPiece(piece, s);
+    AddStreet("RUE", s);
     m_placer.DrawLabels(m_ctx);
     EXPECT_EQ(Dark(290, 30, 390, 70), 0);
     s.points = nullptr;
@@ -163,11 +164,7 @@ TEST_F(LabelDrawTest, DrawnLabelsAreReportedWithTheBoxesTheirInkLiesIn)
     m_ctx.roadNames[kRoadNumberLabel].nameId = 6;
     m_style.AddRoadLabels(m_ctx, numbered);
     m_ctx.roadTexts[kRoadNumberLabel][0] = '\0';
-    CStreetNameLabel piece;
-    piece.style = &m_style;
-    piece.SetText("RUE");
-    piece.SetKey(RoadNameRef{}, named);
-    m_placer.AddStreetPiece(piece, named);
+    AddStreet("RUE", named);
     m_placer.DrawLabels(m_ctx);
     numbered.points = named.points = nullptr;
 
