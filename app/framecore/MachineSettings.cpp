@@ -73,3 +73,10 @@ std::string NotAMapFolderMessage(const std::string& shownFolder)
     return "Le dossier " + shownFolder +
            " ne contient pas de carte : une carte a un dossier Pays qui contient un dossier par pays.";
 }
+
+std::string BaseWithoutMapMessage(const std::string& shownFileName)
+{
+    return "Aucune carte n'est charg\xE9" "e : les entreprises de la base " + shownFileName +
+           " ne pourront \xEAtre plac\xE9" "es qu'une fois la carte choisie.\n\nAu prochain d\xE9marrage, le "
+           "programme proposera de choisir le dossier de la carte.";
+}

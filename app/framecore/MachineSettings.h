@@ -25,3 +25,6 @@ bool FolderHoldsMap(const std::string& folder);
 std::string NoMapQuestion(const std::string& shownFolder, bool folderExists);
 // A folder the user chose that holds no map.
 std::string NotAMapFolderMessage(const std::string& shownFolder);
+// A contact base loaded while no map is (the user declined to choose one at
+// start-up): its companies stay unplaced until a map is chosen.
+std::string BaseWithoutMapMessage(const std::string& shownFileName);

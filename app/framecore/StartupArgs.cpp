@@ -3,8 +3,19 @@
 #include <strings.h>
 
 namespace {
+
 constexpr const char* kBaseTag = "<base>";
-constexpr size_t kBasePathMax = 255;
+
+// "-Embedding", "--screenshot"..., and the switches of old written with a
+// slash ("/Embedding", "/Automation"; any other slash begins a path).
+bool IsSwitch(const std::string& arg)
+{
+    if (arg.size() > 1 && arg[0] == '-')
+        return true;
+    return arg.size() > 1 && arg[0] == '/' &&
+           (strcasecmp(arg.c_str() + 1, "Embedding") == 0 || strcasecmp(arg.c_str() + 1, "Automation") == 0);
+}
+
 } // namespace
 
 std::string JoinArguments(const std::vector<std::string>& args)
@@ -37,9 +48,21 @@ std::string ExtractBasePath(const std::string& commandLine)
             c = ' ';
     while (!path.empty() && path.back() == ' ')
         path.pop_back();
-    if (path.size() > kBasePathMax)
-        path.resize(kBasePathMax);
     return path;
+}
+
+std::optional<std::string> StartupBasePath(const std::vector<std::string>& args)
+{
+    const std::string line = JoinArguments(args);
+    if (HasBaseArgument(line))
+        return ExtractBasePath(line);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--screenshot")
+            ++i; // its file
+        else if (!args[i].empty() && !IsSwitch(args[i]))
+            return args[i];
+    }
+    return std::nullopt;
 }
 
 bool SplashAllowed(const std::vector<std::string>& args)

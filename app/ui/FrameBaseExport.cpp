@@ -51,8 +51,12 @@ void CMainFrame::ConvertBaseForExcel()
     // A base of its own, with its own copy of the geocoding cache, saved
     // when it goes if the locating pass changed it.
     CContactBase base(CacheFolder(), m_edition.isDirectoryEdition);
-    if (!base.Load(source.c_str(), AddressLocator(), LocatingUi()))
+    BaseFileProblem problem;
+    if (!base.Load(source.c_str(), AddressLocator(), LocatingUi(), &problem)) {
+        if (problem)
+            ReportContactBaseProblem(source, problem);
         return;
+    }
     std::string target;
     tvsettings::WriteFailure failure;
     if (ChooseCsvExportFile(target) && !ExportBaseToCsv(base, target, &failure))

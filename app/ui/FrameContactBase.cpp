@@ -10,9 +10,12 @@
 #include "app/ui/LoadContactBaseDialog.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
+#include "app/framecore/MachineSettings.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/DocumentTitle.h"
 #include "shell/view/TibravelDoc.h"
+#include "sources/contactbase/BaseFileProblem.h"
+#include "sources/geocoder/Geocoder.h"
 #include "sources/locating/GeocoderLocator.h"
 
 CGeocoder* CMainFrame::Geocoder()
@@ -95,6 +98,19 @@ bool CMainFrame::ChooseContactBaseFile(std::string& path)
     // The path in the file system's encoding, as the readers open it.
     path = std::string(files.GetPath().fn_str());
     return !path.empty();
+}
+
+void CMainFrame::ReportContactBaseProblem(const std::string& path, const BaseFileProblem& problem)
+{
+    ShowMessage(BaseFileProblemText(path, problem, m_edition.productName, m_edition.isDirectoryEdition));
+}
+
+void CMainFrame::NoteUnplacedBase(const std::string& path)
+{
+    if (TheApp().Geocoder().GetCountries().GetCount() > 0)
+        return;
+    // The name comes from the file system: its bytes are in that encoding.
+    ShowMessage(BaseWithoutMapMessage(ToCp1252(wxString(TitleFileName(path).c_str(), *wxConvFileName))));
 }
 
 bool CMainFrame::RunDocumentCommand(int command)

@@ -75,6 +75,8 @@ public:
                        bool centreMap = false);
     // IDocumentHost
     bool ChooseContactBaseFile(std::string& path) override;
+    void ReportContactBaseProblem(const std::string& path, const BaseFileProblem& problem) override;
+    void NoteUnplacedBase(const std::string& path) override;
     ILocatingUi& LocatingUi() override;
     IAddressLocator& AddressLocator() override;
     void SetContactBase(CContactBase* base) override;

@@ -172,17 +172,18 @@ bool CTibravelApp::OnInit()
     LoadAddressBook();
     if (m_edition.isDirectoryEdition && shot.empty())
         RunWelcomeStep();
-    // The contact base named after "<base>" is opened now.
-    // The path is taken from the arguments' own bytes (the file system's
-    // encoding), not from their Windows-1252 form, so that any name opens.
+    // The contact base named after "<base>", or given as a plain path, is
+    // opened now. The path is taken from the arguments' own bytes (the file
+    // system's encoding), not from their Windows-1252 form, so that any
+    // name opens.
     std::vector<std::string> rawArgs;
     for (int i = 1; i < argc; ++i)
         rawArgs.emplace_back(argv[i].fn_str());
     // Without one, a demonstration base opened by the welcome stays open.
-    const std::string joined = JoinArguments(rawArgs);
+    const std::optional<std::string> basePath = StartupBasePath(rawArgs);
     wxDocument* doc = m_docManager->GetCurrentDocument();
-    if (doc && HasBaseArgument(joined))
-        static_cast<CTibravelDoc*>(doc)->OpenContactBase(ExtractBasePath(joined));
+    if (doc && basePath)
+        static_cast<CTibravelDoc*>(doc)->OpenContactBase(*basePath);
     if (CTibravelView* view = m_frame->ActiveView())
         view->SetFormat(view->GetFormatId());
 

@@ -182,6 +182,7 @@ void MapRoute(benchmark::State& state, RouteCase c, int mode)
         if (error != kRouteOk) break;
         sum.selectionSeconds += stats.selectionSeconds;
         sum.buildSeconds += stats.buildSeconds;
+        sum.mainNetworkSeconds += stats.mainNetworkSeconds;
         sum.searchSeconds += stats.searchSeconds;
     }
     if (error != kRouteOk) {
@@ -191,6 +192,7 @@ void MapRoute(benchmark::State& state, RouteCase c, int mode)
     const auto runs = static_cast<double>(state.iterations());
     state.counters["selection_s"] = sum.selectionSeconds / runs;
     state.counters["build_s"] = sum.buildSeconds / runs;
+    state.counters["main_network_s"] = sum.mainNetworkSeconds / runs;
     state.counters["search_s"] = sum.searchSeconds / runs;
     state.counters["prep_over_search"] = (sum.selectionSeconds + sum.buildSeconds) / sum.searchSeconds;
     state.counters["reference_s"] = referenceSeconds / runs;
@@ -229,6 +231,7 @@ void RouteAfterOpen(benchmark::State& state, RouteCase c)
     state.counters["error"] = error;
     state.counters["selection_s"] = stats.selectionSeconds;
     state.counters["build_s"] = stats.buildSeconds;
+    state.counters["main_network_s"] = stats.mainNetworkSeconds;
     state.counters["search_s"] = stats.searchSeconds;
     state.counters["segments"] = static_cast<double>(stats.segments);
 }

@@ -2,54 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
-#include "mapengine/foundation/LargePages.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "routing/core/RoutePoint.h"
 
 namespace {
 
-// Arrays of a country's graph take megabytes each.
 template <class T>
 using Array = std::vector<T, largepages::Allocator<T>>;
 
-// The graph whose vertices are the graph's edges (a way of driving a road)
-// and whose arcs are the moves the search makes from one to the next: on to
-// an edge leaving the road's end, never back along the same road. A road
-// reached only by turning back (a dead end) then lies outside the main part.
-struct MoveGraph {
-    Array<const RouteGraphEdge*> edges;
-    Array<int32_t> first; // moves of edge v: targets[first[v] .. first[v + 1])
-    Array<int32_t> targets;
-};
-
-MoveGraph MoveGraphOf(const CRouteGraph& graph)
-{
-    MoveGraph g;
-    const RouteArena<RouteGraphEdge>& edges = graph.Edges();
-    g.edges.reserve(edges.size());
-    for (const RouteGraphEdge& e : edges)
-        g.edges.push_back(&e);
-    g.first.reserve(g.edges.size() + 1);
-    g.first.push_back(0);
-    // Most road ends join two or three roads.
-    g.targets.reserve(2 * g.edges.size());
-    for (const RouteGraphEdge* p : g.edges) {
-        for (const RouteGraphEdge* n = p->to->edges; n; n = n->next)
-            if (n->id != -p->id)
-                g.targets.push_back(static_cast<int32_t>(edges.IndexOf(n)));
-        g.first.push_back(static_cast<int32_t>(g.targets.size()));
-    }
-    return g;
-}
-
 // The strongly connected part of each vertex (Tarjan's algorithm, without
 // recursion: a country's graph is deep).
-Array<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
+Array<int32_t> StrongParts(const Array<int32_t>& first, const Array<int32_t>& targets, int32_t& partCount)
 {
-    const auto n = static_cast<int32_t>(g.first.size()) - 1;
+    const auto n = static_cast<int32_t>(first.size()) - 1;
     Array<int32_t> order(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0), part(static_cast<size_t>(n), -1),
         stack;
     Array<std::pair<int32_t, int32_t>> calls; // (vertex, next arc to follow)
@@ -58,19 +25,19 @@ Array<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
     for (int32_t root = 0; root < n; ++root) {
         if (order[static_cast<size_t>(root)] >= 0)
             continue;
-        calls.emplace_back(root, g.first[static_cast<size_t>(root)]);
+        calls.emplace_back(root, first[static_cast<size_t>(root)]);
         order[static_cast<size_t>(root)] = low[static_cast<size_t>(root)] = counter++;
         stack.push_back(root);
         while (!calls.empty()) {
             auto& [v, next] = calls.back();
             const auto vi = static_cast<size_t>(v);
-            if (next < g.first[vi + 1]) {
-                const int32_t w = g.targets[static_cast<size_t>(next++)];
+            if (next < first[vi + 1]) {
+                const int32_t w = targets[static_cast<size_t>(next++)];
                 const auto wi = static_cast<size_t>(w);
                 if (order[wi] < 0) {
                     order[wi] = low[wi] = counter++;
                     stack.push_back(w);
-                    calls.emplace_back(w, g.first[wi]);
+                    calls.emplace_back(w, first[wi]);
                 } else if (part[wi] < 0) {
                     low[vi] = std::min(low[vi], order[wi]);
                 }
@@ -96,90 +63,206 @@ Array<int32_t> StrongParts(const MoveGraph& g, int32_t& partCount)
     return part;
 }
 
-// The side flag of a point on a road of the main network: the way that has
-// the point on its right when that way is on it, else the other.
-uint8_t SideOn(const RoadSegment& s, bool rightSide, const MainNetwork& main)
+// Metres between two points a few km apart (equirectangular).
+double Metres(float x0, float y0, float x1, float y1)
 {
-    const bool forward = main.Contains(s.id), backward = main.Contains(-s.id);
-    if (forward && backward)
-        return rightSide ? 1 : 0;
-    return forward ? 1 : 0;
+    constexpr double kMetresPerDegree = 111195.0;
+    const double k = std::cos(y0 * 0.017453292519943295);
+    return std::hypot((x1 - x0) * k, y1 - y0) * kMetresPerDegree;
 }
 
 } // namespace
 
-MainNetwork MainNetworkEdges(const CRouteGraph& graph)
+RouteNetworkParts::RouteNetworkParts(const CRouteGraph& graph)
 {
-    MainNetwork main;
-    const MoveGraph g = MoveGraphOf(graph);
+    const RouteArena<RouteGraphEdge>& edges = graph.Edges();
+    m_edges.reserve(edges.size());
+    for (const RouteGraphEdge& e : edges)
+        m_edges.push_back(&e);
+    m_forward.first.reserve(m_edges.size() + 1);
+    m_forward.first.push_back(0);
+    // Most road ends join two or three roads.
+    m_forward.targets.reserve(2 * m_edges.size());
+    for (const RouteGraphEdge* p : m_edges) {
+        for (const RouteGraphEdge* n = p->to->edges; n; n = n->next)
+            if (n->id != -p->id)
+                m_forward.targets.push_back(static_cast<int32_t>(edges.IndexOf(n)));
+        m_forward.first.push_back(static_cast<int32_t>(m_forward.targets.size()));
+    }
     int32_t partCount = 0;
-    const Array<int32_t> part = StrongParts(g, partCount);
-    if (partCount == 0)
-        return main;
-    std::vector<int32_t> size(static_cast<size_t>(partCount), 0);
-    for (int32_t p : part)
-        ++size[static_cast<size_t>(p)];
-    const auto largest = static_cast<int32_t>(std::max_element(size.begin(), size.end()) - size.begin());
-    // A network with no loop to drive around (a few roads in a row) has no
-    // main part: every part is one way of one road, and the ends stay.
-    if (size[static_cast<size_t>(largest)] < 2)
-        return main;
-    main.Reserve(static_cast<size_t>(size[static_cast<size_t>(largest)]));
-    for (size_t v = 0; v < g.edges.size(); ++v)
-        if (part[v] == largest)
-            main.Insert(g.edges[v]->id);
-    return main;
+    m_part = StrongParts(m_forward.first, m_forward.targets, partCount);
+    m_size.assign(static_cast<size_t>(partCount), 0);
+    for (const int32_t p : m_part)
+        ++m_size[static_cast<size_t>(p)];
+    if (partCount > 0) {
+        const auto largest = static_cast<int32_t>(std::max_element(m_size.begin(), m_size.end()) - m_size.begin());
+        if (IsLoopPart(largest))
+            m_largest = largest;
+    }
 }
 
-bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const MainNetwork& mainNetwork, RoutePoint& point)
+bool RouteNetworkParts::Contains(int32_t part, int32_t signedId) const
 {
-    if (mainNetwork.Count() == 0)
-        return false;
-    const int32_t id = point.segment.id;
-    const bool forward = mainNetwork.Contains(id), backward = mainNetwork.Contains(-id);
-    if ((point.side ? forward : backward))
-        return false;
-    if (forward || backward) {
-        // Reached the other way: the road's other side.
-        point.side = forward ? 1 : 0;
+    const auto [forward, backward] = WaysOf(signedId);
+    const int32_t v = signedId > 0 ? forward : backward;
+    return v >= 0 && part >= 0 && m_part[static_cast<size_t>(v)] == part;
+}
+
+int32_t RouteNetworkParts::SizeOf(int32_t part) const
+{
+    return part >= 0 && static_cast<size_t>(part) < m_size.size() ? m_size[static_cast<size_t>(part)] : 0;
+}
+
+std::pair<int32_t, int32_t> RouteNetworkParts::WaysOf(int32_t id) const
+{
+    id = std::abs(id);
+    std::pair<int32_t, int32_t> ways{-1, -1};
+    for (size_t v = 0; v < m_edges.size(); ++v) {
+        if (m_edges[v]->id == id)
+            ways.first = static_cast<int32_t>(v);
+        else if (m_edges[v]->id == -id)
+            ways.second = static_cast<int32_t>(v);
+    }
+    return ways;
+}
+
+const RouteNetworkParts::Moves& RouteNetworkParts::MovesFor(RouteEndRole role) const
+{
+    if (role == RouteEndRole::kDeparture)
+        return m_forward;
+    if (!m_backward) {
+        // The moves turned round: an arrival is reached from where they come.
+        Moves& b = m_backward.emplace();
+        const size_t n = m_edges.size();
+        b.first.assign(n + 1, 0);
+        for (const int32_t w : m_forward.targets)
+            ++b.first[static_cast<size_t>(w) + 1];
+        for (size_t v = 1; v <= n; ++v)
+            b.first[v] += b.first[v - 1];
+        b.targets.resize(m_forward.targets.size());
+        Array<int32_t> fill(b.first.begin(), b.first.end() - 1);
+        for (size_t v = 0; v < n; ++v)
+            for (int32_t k = m_forward.first[v]; k < m_forward.first[v + 1]; ++k)
+                b.targets[static_cast<size_t>(fill[static_cast<size_t>(m_forward.targets[static_cast<size_t>(k)])]++)] =
+                    static_cast<int32_t>(v);
+    }
+    return *m_backward;
+}
+
+template <class Accept>
+int32_t RouteNetworkParts::FirstReached(int32_t v, RouteEndRole role, Accept accept) const
+{
+    if (v < 0)
+        return -1;
+    if (accept(v))
+        return v;
+    const Moves& moves = MovesFor(role);
+    std::vector<bool> seen(m_edges.size());
+    std::vector<int32_t> queue{v};
+    seen[static_cast<size_t>(v)] = true;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto u = static_cast<size_t>(queue[head]);
+        for (int32_t k = moves.first[u]; k < moves.first[u + 1]; ++k) {
+            const int32_t w = moves.targets[static_cast<size_t>(k)];
+            if (seen[static_cast<size_t>(w)])
+                continue;
+            if (accept(w))
+                return w;
+            seen[static_cast<size_t>(w)] = true;
+            queue.push_back(w);
+        }
+    }
+    return -1;
+}
+
+bool RouteNetworkParts::Joins(int32_t v, RouteEndRole role, int32_t part) const
+{
+    return FirstReached(v, role, [&](int32_t w) { return m_part[static_cast<size_t>(w)] == part; }) >= 0;
+}
+
+template <class Accept>
+int32_t RouteNetworkParts::NearestWithin(float x, float y, Accept accept, float& fraction, bool& rightSide) const
+{
+    int32_t best = -1;
+    double bestMetres = kMaxEndMoveMetres;
+    for (size_t v = 0; v < m_edges.size(); ++v) {
+        const RoadSegment& s = *m_edges[v]->segment;
+        // Every point of a segment lies within its length of its first one.
+        if (s.pointCount < 2 || (s.length > 0 && Metres(x, y, s.X()[0], s.Y()[0]) - s.length > bestMetres) ||
+            !accept(m_part[v]))
+            continue;
+        float nx = 0, ny = 0, f = 0, length = 0;
+        bool atVertex = false, right = false;
+        const double metres =
+            NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, f, atVertex, length, right);
+        if (metres >= 0 && metres <= bestMetres && (best < 0 || metres < bestMetres)) {
+            best = static_cast<int32_t>(v);
+            bestMetres = metres;
+            fraction = f;
+            rightSide = right;
+        }
+    }
+    return best;
+}
+
+int32_t RouteNetworkParts::HomeOf(const RoutePoint& end, RouteEndRole role) const
+{
+    auto loop = [&](int32_t w) { return IsLoopPart(m_part[static_cast<size_t>(w)]); };
+    int32_t home = kNoPart;
+    const auto [forward, backward] = WaysOf(end.segment.id);
+    for (const int32_t way : {forward, backward}) {
+        const int32_t w = FirstReached(way, role, loop);
+        if (w >= 0 && SizeOf(m_part[static_cast<size_t>(w)]) > SizeOf(home))
+            home = m_part[static_cast<size_t>(w)];
+    }
+    if (home != kNoPart)
+        return home;
+    float fraction = 0;
+    bool right = false;
+    const int32_t near = NearestWithin(end.x, end.y, [&](int32_t p) { return IsLoopPart(p); }, fraction, right);
+    return near < 0 ? kNoPart : m_part[static_cast<size_t>(near)];
+}
+
+bool RouteNetworkParts::Place(RoutePoint& end, RouteEndRole role, int32_t part) const
+{
+    const auto [forward, backward] = WaysOf(end.segment.id);
+    if (Joins(end.side ? forward : backward, role, part))
+        return true;
+    if (Joins(end.side ? backward : forward, role, part)) {
+        end.side = end.side ? 0 : 1;
         return true;
     }
-    float x = point.x, y = point.y;
-    point.segment.PointAtFraction(x, y, point.fraction);
-    const RoadSegment* best = nullptr;
-    double bestMetres = 0;
-    float bestFraction = 0;
-    bool bestRight = false;
-    for (const auto& array : selected)
-        for (const RoadSegment& s : array) {
-            if (s.pointCount < 2 || !(mainNetwork.Contains(s.id) || mainNetwork.Contains(-s.id)))
-                continue;
-            float nx = 0, ny = 0, fraction = 0, length = 0;
-            bool atVertex = false, right = false;
-            const double metres =
-                NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, fraction, atVertex, length, right);
-            if (metres >= 0 && (!best || metres < bestMetres)) {
-                best = &s;
-                bestMetres = metres;
-                bestFraction = fraction;
-                bestRight = right;
-            }
-        }
-    if (!best)
+    float x = end.x, y = end.y;
+    end.segment.PointAtFraction(x, y, end.fraction);
+    float fraction = 0;
+    bool right = false;
+    const int32_t near = NearestWithin(x, y, [&](int32_t p) { return p == part; }, fraction, right);
+    if (near < 0)
         return false;
-    point.segment.CopyWithCountry(*best);
-    point.fraction = std::clamp(bestFraction, 0.0f, 1.0f);
-    point.side = SideOn(*best, bestRight, mainNetwork);
-    point.houseNumber = 0;
-    point.segment.PointAtFraction(point.x, point.y, point.fraction);
-    point.offsetX = point.offsetY = 0;
+    const RoadSegment& s = *m_edges[static_cast<size_t>(near)]->segment;
+    end.segment.CopyWithCountry(s);
+    end.fraction = std::clamp(fraction, 0.0f, 1.0f);
+    // The way that has the point on its right when both are in the part.
+    const auto [ahead, back] = WaysOf(s.id);
+    const bool aheadIn = ahead >= 0 && m_part[static_cast<size_t>(ahead)] == part,
+               backIn = back >= 0 && m_part[static_cast<size_t>(back)] == part;
+    end.side = aheadIn && backIn ? (right ? 1 : 0) : (aheadIn ? 1 : 0);
+    end.houseNumber = 0;
+    end.segment.PointAtFraction(end.x, end.y, end.fraction);
+    end.offsetX = end.offsetY = 0;
     return true;
 }
 
-void PlaceEndsOnMainNetwork(const CRouteGraph& graph, const RoadSegmentArrays& selected, RoutePoint& departure,
-                            RoutePoint& arrival)
+void PlaceEndsOnMainNetwork(const CRouteGraph& graph, RoutePoint& departure, RoutePoint& arrival)
 {
-    const MainNetwork mainNetwork = MainNetworkEdges(graph);
-    PlaceOnMainNetwork(selected, mainNetwork, departure);
-    PlaceOnMainNetwork(selected, mainNetwork, arrival);
+    const RouteNetworkParts parts(graph);
+    if (parts.Largest() == RouteNetworkParts::kNoPart)
+        return;
+    const int32_t from = parts.HomeOf(departure, RouteEndRole::kDeparture),
+                  to = parts.HomeOf(arrival, RouteEndRole::kArrival);
+    const int32_t network = parts.SizeOf(to) > parts.SizeOf(from) ? to : from;
+    if (network == RouteNetworkParts::kNoPart)
+        return;
+    parts.Place(departure, RouteEndRole::kDeparture, network);
+    parts.Place(arrival, RouteEndRole::kArrival, network);
 }

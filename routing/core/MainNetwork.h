@@ -1,31 +1,94 @@
 #pragma once
-// Route ends on the main network of a leg. The roads a leg selected hold
+// Route ends on the network of their leg. The roads a leg selected hold
 // islands: a one-way street that no road leads into, a square whose ways
-// out are closed, a road the options exclude around it. An end placed there
-// finds no way out or in. An end whose road lies outside the main network
-// moves to the nearest road that lies inside.
+// out are closed, a road the options exclude around it, and real islands
+// (Corsica, Belle-Île) whose roads reach no others. The leg's network is
+// the largest of the parts its two ends belong to; an end that cannot
+// leave for it (a departure) or be reached from it (an arrival) moves onto
+// its nearest road, a short distance at most. Ends farther from it stay
+// where they are and the search says they cannot be joined: a route is
+// never planned somewhere else.
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "mapengine/foundation/LargePages.h"
 #include "routing/core/RouteGraph.h"
-#include "routing/core/RouteNodeTable.h"
 
 struct RoutePoint;
 
-// The signed ids (+id: first point to last) of the edges of the main
-// network: the largest part of the graph in which every way of driving a
-// road reaches every other without turning back on a road, as the search
-// drives. A dead-end street lies outside it: no search arrives there on
-// the side it leaves from.
-using MainNetwork = RouteIdSet;
-MainNetwork MainNetworkEdges(const CRouteGraph& graph);
+// The farthest an end is moved onto its leg's network, in metres: the
+// entrance of a one-way street, the mouth of a closed square; not the
+// coast across a strait.
+constexpr double kMaxEndMoveMetres = 2000;
 
-// Moves the point onto the main network when the way it is reached (its
-// side) is not on it: to the road's other side when that way is, else to the
-// nearest road of the main network among the selected segments (fraction,
-// position, a side on it, no house number). False when it stays (already on
-// the main network, or none of it was selected).
-bool PlaceOnMainNetwork(const RoadSegmentArrays& selected, const MainNetwork& mainNetwork, RoutePoint& point);
+// A departure leaves along its way; an arrival is reached along it.
+enum class RouteEndRole { kDeparture, kArrival };
 
-// Both ends of a leg on the main network of its graph.
-void PlaceEndsOnMainNetwork(const CRouteGraph& graph, const RoadSegmentArrays& selected, RoutePoint& departure,
-                            RoutePoint& arrival);
+// The parts of a leg's graph in which every way of driving a road reaches
+// every other without turning back on a road, as the search drives. A
+// dead-end street lies in none: no search arrives there on the side it
+// leaves from.
+class RouteNetworkParts {
+public:
+    static constexpr int32_t kNoPart = -1;
+
+    explicit RouteNetworkParts(const CRouteGraph& graph);
+
+    // The largest part, kNoPart when the graph has no loop to drive round
+    // (a few roads in a row: every part is one way of one road).
+    int32_t Largest() const { return m_largest; }
+    // Whether the edge of that signed id lies in the part.
+    bool Contains(int32_t part, int32_t signedId) const;
+    // The number of edges in the part.
+    int32_t SizeOf(int32_t part) const;
+
+    // The part an end belongs to: the first part of more than one edge that
+    // a way of its road leads to (a departure) or comes from (an arrival),
+    // the larger of the two; else that of the nearest road of such a part
+    // within the bound; else kNoPart.
+    int32_t HomeOf(const RoutePoint& end, RouteEndRole role) const;
+
+    // Puts the end where it joins the part: as it is when its way lies in it
+    // or leads into it (an arrival: comes from it), else on the road's other
+    // side when that does, else on the nearest road of the part within the
+    // bound (fraction, position, a side on it, no house number). False when
+    // none is near enough: the end is left as it was.
+    bool Place(RoutePoint& end, RouteEndRole role, int32_t part) const;
+
+private:
+    template <class T>
+    using Array = std::vector<T, largepages::Allocator<T>>;
+    // Vertices: the graph's edges (a way of driving a road); arcs: the moves
+    // the search makes from one to the next (on to an edge leaving the
+    // road's end, never back along the same road).
+    struct Moves {
+        Array<int32_t> first; // arcs of v: targets[first[v] .. first[v + 1])
+        Array<int32_t> targets;
+    };
+
+    bool IsLoopPart(int32_t part) const { return part >= 0 && m_size[static_cast<size_t>(part)] > 1; }
+    // The vertices of the two ways of a road (+id, -id), -1 for a way not driven.
+    std::pair<int32_t, int32_t> WaysOf(int32_t id) const;
+    const Moves& MovesFor(RouteEndRole role) const;
+    // The first vertex reached from v (v included) that the test accepts, -1
+    // when none.
+    template <class Accept>
+    int32_t FirstReached(int32_t v, RouteEndRole role, Accept accept) const;
+    bool Joins(int32_t v, RouteEndRole role, int32_t part) const;
+    // The nearest vertex within the bound whose part the test accepts, -1
+    // when none; its fraction and side of the point.
+    template <class Accept>
+    int32_t NearestWithin(float x, float y, Accept accept, float& fraction, bool& rightSide) const;
+
+    Array<const RouteGraphEdge*> m_edges;
+    Moves m_forward;
+    mutable std::optional<Moves> m_backward; // made for the first arrival that needs it
+    Array<int32_t> m_part;
+    std::vector<int32_t> m_size;
+    int32_t m_largest = kNoPart;
+};
+
+// Both ends of a leg on its network (the larger of their parts).
+void PlaceEndsOnMainNetwork(const CRouteGraph& graph, RoutePoint& departure, RoutePoint& arrival);

@@ -88,8 +88,10 @@ int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const Rout
             error = kRouteCancelled;
         } else {
             Step(hooks, "Calcul de l'itin\xE9raire...");
+            start = Clock::now();
             RoutePoint from(departure), to(arrival);
-            PlaceEndsOnMainNetwork(graph, selection.Arrays(), from, to);
+            PlaceEndsOnMainNetwork(graph, from, to);
+            st.mainNetworkSeconds = Since(start);
             RouteEnds ends{from.segment.id, from.side != 0, from.fraction, o.allowDepartureOpposite,
                            to.segment.id,   to.side != 0,   to.fraction,   o.allowArrivalOpposite,
                            o.allowUTurn,    from.x,         from.y,        to.x,

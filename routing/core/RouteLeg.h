@@ -1,9 +1,9 @@
 #pragma once
 // One leg of a route computed without a window: network selection, graph
-// build and search in order, each stage timed, then the labels of the two
-// ends. The route panel's computation and the `route` command both run it;
-// progress, pumping and "Interrompre" come through the step callback and the
-// cancel seam.
+// build, the ends placed on the leg's network and search in order, each
+// stage timed, then the labels of the two ends. The route panel's
+// computation and the `route` command both run it; progress, pumping and
+// "Interrompre" come through the step callback and the cancel seam.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +20,7 @@ struct RouteEnds;
 
 struct RouteLegStats {
     double selectionSeconds = 0, buildSeconds = 0, searchSeconds = 0;
+    double mainNetworkSeconds = 0; // the ends placed on the leg's network
     size_t segments = 0; // copies read by the selection
     int nodes = 0, edges = 0;
     int64_t pops = 0; // edges settled by the search

@@ -6,6 +6,7 @@
 #include <string>
 
 class CContactBase;
+struct BaseFileProblem;
 class IAddressLocator;
 class ILocatingUi;
 class CMessageSink;
@@ -20,6 +21,12 @@ public:
     // Tells the user that the export file could not be written (error: the
     // errno of the failure).
     virtual void ReportExportFailure(const std::string& path, int error) = 0;
+    // Tells the user why path gave no contact base, in one message naming it.
+    virtual void ReportContactBaseProblem(const std::string& path, const BaseFileProblem& problem) = 0;
+    // After a base was loaded from path: when no map is loaded (none was
+    // found at start-up), tells the user that its companies cannot be
+    // placed until a map is chosen.
+    virtual void NoteUnplacedBase(const std::string& path) = 0;
     virtual ILocatingUi& LocatingUi() = 0;
     virtual IAddressLocator& AddressLocator() = 0;
     // The base handed to the frame and its pages (null: none loaded).

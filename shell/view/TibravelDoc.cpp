@@ -48,7 +48,6 @@ void CTibravelDoc::OnLoadContactBase()
     std::string path;
     if (!host || !m_base || !host->ChooseContactBaseFile(path))
         return;
-    OnCloseContactBase();
     LoadContactBase(path);
 }
 
@@ -64,9 +63,10 @@ void CTibravelDoc::OnCloseContactBase()
 
 bool CTibravelDoc::OpenContactBase(const std::string& path)
 {
-    OnCloseContactBase();
-    if (path.empty() || !m_base)
+    if (path.empty() || !m_base) {
+        OnCloseContactBase();
         return false;
+    }
     LoadContactBase(path);
     return true;
 }
@@ -76,7 +76,19 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     IDocumentHost* host = Host();
     if (!host)
         return;
-    m_baseLoaded = m_base->Load(path.c_str(), host->AddressLocator(), host->LocatingUi());
-    HandOn(m_baseLoaded ? m_base.get() : nullptr);
+    ContactBaseFile file;
+    BaseFileProblem problem;
+    if (!m_base->ReadFile(path.c_str(), file, problem, host->LocatingUi().Messages())) {
+        // The loaded base, its pages and the title stay as they were.
+        host->ReportContactBaseProblem(path, problem);
+        return;
+    }
+    // The frame and the views let go of the records the pass replaces.
+    OnCloseContactBase();
+    m_baseLoaded = m_base->TakeFile(std::move(file), host->AddressLocator(), host->LocatingUi());
+    if (!m_baseLoaded)
+        return; // "Annuler": no base, the empty title
+    HandOn(m_base.get());
     host->SetDocumentTitle(TitleFileName(path));
+    host->NoteUnplacedBase(path);
 }

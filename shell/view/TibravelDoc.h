@@ -26,8 +26,8 @@ public:
     void OnLoadContactBase();
     // 32851: the base freed, null handed on, the empty title.
     void OnCloseContactBase();
-    // Closes the loaded base, then loads path; false only for an empty path
-    // (a failed load still gives true).
+    // Loads path in place of the loaded base; false only for an empty path,
+    // which closes the loaded base (a failed load still gives true).
     bool OpenContactBase(const std::string& path);
 
     // 32869 (directory edition): the loaded base written as CSV to a file
@@ -52,7 +52,9 @@ public:
 
 private:
     IDocumentHost* Host() const;
-    // Reads and locates path, hands the result on and names it in the title.
+    // Reads path; a file that gives no base is reported and the loaded base
+    // stays. Otherwise the file's base replaces it, is located, handed on
+    // and named in the title.
     void LoadContactBase(const std::string& path);
     void HandOn(CContactBase* base);
 

@@ -1,10 +1,10 @@
 #include "sources/contactbase/ContactBase.h"
 
 #include <cstring>
+#include <strings.h>
 
 #include "mapengine/foundation/TextHelpers.h"
 #include "sources/contactbase/CsvContactImport.h"
-#include "sources/contactbase/QvtFile.h"
 
 namespace {
 
@@ -36,7 +36,6 @@ void CContactBase::Free()
 {
     Touch();
     m_records = {};
-    m_visitOrder = {};
     m_kind = kKindNone;
     m_fileName.clear();
 }
@@ -44,7 +43,6 @@ void CContactBase::Free()
 void CContactBase::AdoptRecords(std::vector<ContactBaseRecord> records)
 {
     m_records = std::move(records);
-    m_visitOrder.clear();
     Touch();
 }
 
@@ -60,20 +58,11 @@ const ContactBaseRecord* CContactBase::GetRecord(int index) const
 
 bool CContactBase::LoadBaseFile(const char* path)
 {
-    return ReadBaseFile(path, false);
-}
-
-bool CContactBase::ReadBaseFile(const char* path, bool inPassOrder)
-{
     QvtHeader header;
     std::vector<ContactBaseRecord> records;
-    std::vector<uint32_t> visitOrder;
-    const QvtVariants accepted = m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All;
-    if (inPassOrder ? !ReadQvtFileInPassOrder(path, header, records, visitOrder, accepted)
-                    : !ReadQvtFile(path, header, records, accepted))
+    if (!ReadQvtFile(path, header, records, AcceptedVariants()))
         return false;
     m_records = std::move(records);
-    m_visitOrder = std::move(visitOrder);
     Touch();
     m_kind = header.kind;
     return !m_records.empty();
@@ -86,40 +75,77 @@ bool CContactBase::ImportCsv(const char* path, CMessageSink* sink)
         return false;
     if (!records.empty()) {
         m_records = std::move(records);
-        m_visitOrder.clear();
         Touch();
         m_kind = kKindCsv;
     }
     return true;
 }
 
-bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi& ui)
+bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem,
+                            CMessageSink* sink) const
+{
+    file = {};
+    problem = {};
+    if (!path || !*path) {
+        problem.kind = BaseFileProblem::kMissing;
+        return false;
+    }
+    // Compared without case: a base copied from elsewhere may be "BASE.QVT".
+    const char* extension = ExtensionOf(path);
+    if (extension && strcasecmp(extension, ".qvt") == 0) {
+        QvtHeader header;
+        if (ReadQvtFileInPassOrder(path, header, file.records, file.visitOrder, AcceptedVariants(), &problem))
+            file.kind = header.kind;
+    } else if (extension && strcasecmp(extension, ".csv") == 0 && !m_directoryEdition) {
+        if (ReadContactCsvFile(path, file.records, sink, problem))
+            file.kind = kKindCsv;
+    } else {
+        problem.kind = BaseFileProblem::kWrongType;
+    }
+    if (!problem && file.records.empty())
+        problem.kind = BaseFileProblem::kNoCompany;
+    if (problem) {
+        file = {};
+        return false;
+    }
+    const char* name = FileNameOf(path);
+    file.fileName.assign(name ? name : path);
+    if (file.fileName.size() > kFileNameMax)
+        file.fileName.resize(kFileNameMax);
+    return true;
+}
+
+bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui)
 {
     Free();
     m_counts = {};
-    if (!path || !*path)
-        return false;
-    const char* extension = ExtensionOf(path);
-    bool result = false;
-    if (extension && std::strcmp(extension, ".qvt") == 0)
-        result = ReadBaseFile(path, true);
-    else if (extension && std::strcmp(extension, ".csv") == 0 && !m_directoryEdition)
-        result = ImportCsv(path, ui.Messages());
-    const std::vector<uint32_t>* visitOrder = m_visitOrder.empty() ? nullptr : &m_visitOrder;
-    if (!m_records.empty() && !RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, visitOrder)) {
+    m_records = std::move(file.records);
+    const std::vector<uint32_t>* visitOrder = file.visitOrder.empty() ? nullptr : &file.visitOrder;
+    const bool located =
+        m_records.empty() || RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, visitOrder);
+    if (located) {
+        m_kind = file.kind;
+        m_fileName = std::move(file.fileName);
+    } else {
         Free();
-        result = false;
     }
-    m_visitOrder = {}; // the records may be sorted again from here on
-    Touch();           // located and sorted again
-    if (result) {
-        const char* name = FileNameOf(path);
-        m_fileName.assign(name ? name : path);
-        if (m_fileName.size() > kFileNameMax)
-            m_fileName.resize(kFileNameMax);
-    }
+    Touch(); // located and sorted again
     m_cache.SaveAndReload();
-    return result;
+    return located;
+}
+
+bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi& ui, BaseFileProblem* problem)
+{
+    ContactBaseFile file;
+    BaseFileProblem refused;
+    if (!ReadFile(path, file, refused, ui.Messages())) {
+        if (problem)
+            *problem = std::move(refused);
+        return false;
+    }
+    if (problem)
+        *problem = {};
+    return TakeFile(std::move(file), locator, ui);
 }
 
 bool CContactBase::IsOverseas(const char* country, const char* postCode)

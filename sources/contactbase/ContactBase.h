@@ -6,11 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "sources/contactbase/BaseFileProblem.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 #include "sources/contactbase/ContactLocatingPass.h"
+#include "sources/contactbase/QvtFile.h"
 #include "sources/geocache/BaseGeocodeCache.h"
 #include "sources/geocache/LocatingUi.h"
 #include "sources/geocache/SourceGeneration.h"
+
+// A contact-base file as read, before its locating pass.
+struct ContactBaseFile {
+    std::vector<ContactBaseRecord> records;
+    // For a .qvt: the records come in the order the locating pass leaves
+    // them, and this is the order it visits them in (empty otherwise).
+    std::vector<uint32_t> visitOrder;
+    int kind = 0;         // CContactBase::kKind...
+    std::string fileName; // at most 255 characters
+};
 
 class CContactBase {
 public:
@@ -42,12 +54,20 @@ public:
     void AdoptRecords(std::vector<ContactBaseRecord> records);
     const std::string& GetFileName() const { return m_fileName; }
 
-    // Reads the file chosen by its extension (".qvt" or ".csv", exactly),
-    // locates every record and sorts them by name. True when a base is
-    // loaded (a CSV holding only its header gives true with no record).
-    // "Annuler" during the pass frees the base and gives false. The cache
-    // is written when it changed, then holds what its file gives back.
-    bool Load(const char* path, IAddressLocator& locator, ILocatingUi& ui);
+    // Reads path as a base this edition opens, by its extension in any case
+    // (".qvt", and ".csv" in the first edition), into file; the loaded base
+    // is left as it is. False, problem saying why, for a file that gives no
+    // company. The CSV import's notes (a line too long...) go to sink (may
+    // be null).
+    bool ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem, CMessageSink* sink) const;
+    // The records replaced by file's, each located and all sorted by name.
+    // "Annuler" during the pass frees the base and gives false. The cache is
+    // written when it changed, then holds what its file gives back.
+    bool TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui);
+    // ReadFile, then TakeFile: true when a base is loaded. A file that gives
+    // no company leaves the loaded base as it was; problem (when given) says
+    // why.
+    bool Load(const char* path, IAddressLocator& locator, ILocatingUi& ui, BaseFileProblem* problem = nullptr);
     // Reads a .qvt file; true when at least one record was read.
     bool LoadBaseFile(const char* path);
     // Reads a CSV file; its messages go to sink (may be null).
@@ -70,16 +90,10 @@ public:
 
 private:
     void Touch() { m_generation = NextSourceGeneration(); }
-    // LoadBaseFile; inPassOrder: the records come in the order the locating
-    // pass leaves them, with the order it visits them in (m_visitOrder), so
-    // that the pass moves none.
-    bool ReadBaseFile(const char* path, bool inPassOrder);
+    QvtVariants AcceptedVariants() const { return m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All; }
 
     uint64_t m_generation = NextSourceGeneration();
     std::vector<ContactBaseRecord> m_records;
-    // For records read from a .qvt: already in name order, and the order the
-    // locating pass visits them in (empty otherwise).
-    std::vector<uint32_t> m_visitOrder;
     CBaseGeocodeCache m_cache;
     bool m_directoryEdition;
     int m_kind = kKindNone;

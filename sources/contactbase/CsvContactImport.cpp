@@ -1,6 +1,7 @@
 #include "sources/contactbase/CsvContactImport.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "mapengine/foundation/LargePages.h"
 #include "mapengine/foundation/TextHelpers.h"
@@ -12,15 +13,15 @@ namespace {
 
 struct RequiredColumn {
     int field;
-    const char* message;
+    const char* name; // as the user is told it is missing
 };
 
-// In the order the import checks them, each with its own message.
+// In the order the import names them when they are missing.
 const RequiredColumn kRequired[] = {
-    {kFieldName, "Il manque la colonne 'Nom'"},
-    {kFieldPostCode, "Il manque la colonne 'Code Postal'"},
-    {kFieldAddress, "Il manque la colonne 'Adresse'"},
-    {kFieldTown, "Il manque la colonne 'Ville'"},
+    {kFieldName, "Nom"},
+    {kFieldPostCode, "Code Postal"},
+    {kFieldAddress, "Adresse"},
+    {kFieldTown, "Ville"},
 };
 
 bool SameName(const std::string& a, const std::string& b)
@@ -134,18 +135,34 @@ const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders()
     return columns;
 }
 
-bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
-                      const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords)
+namespace {
+
+// The import; a file that gives no base says why in problem, not through the
+// sink, so that the caller names the file in one message.
+bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords, BaseFileProblem& problem)
 {
     records.clear();
-    if (bytes.empty())
+    problem = {};
+    if (bytes.empty()) {
+        problem.kind = BaseFileProblem::kEmpty;
         return false;
+    }
     const std::string text = CsvTextToCp1252(bytes);
     CCsvRowScanner scanner(text);
     std::vector<std::string> fields;
     const bool haveHeader = scanner.Next(fields);
     const HeaderMap header = MapHeader(fields, columns);
     const std::vector<int>& position = header.position;
+    // Checked before any row is read: a file that is no base of contacts
+    // (random bytes, another table) is refused at once, in one message.
+    for (const RequiredColumn& required : kRequired)
+        if (position[static_cast<std::size_t>(required.field)] < 0)
+            problem.missingColumns.emplace_back(required.name);
+    if (!problem.missingColumns.empty()) {
+        problem.kind = BaseFileProblem::kMissingColumns;
+        return false;
+    }
     std::vector<ContactBaseRecord> read;
     // A row per line at most: the records are made in place, never moved.
     read.reserve(std::min<std::size_t>(maxRecords, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1));
@@ -176,21 +193,48 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
         Say(sink, OverlongMessage(scanner.OverlongLine()));
     if (tooMany)
         Say(sink, TooManyLinesMessage(maxRecords));
-    bool complete = true;
-    for (const RequiredColumn& required : kRequired)
-        if (position[static_cast<std::size_t>(required.field)] < 0) {
-            Say(sink, required.message);
-            complete = false;
-        }
-    if (complete)
-        records = std::move(read);
-    return complete;
+    records = std::move(read);
+    return true;
+}
+
+// The problem's text as a message of its own: "Il manque la colonne 'Ville'".
+void SayMissingColumns(CMessageSink* sink, const BaseFileProblem& problem)
+{
+    if (problem.kind != BaseFileProblem::kMissingColumns)
+        return;
+    std::string text = MissingColumnsText(problem.missingColumns);
+    text[0] = 'I';
+    Say(sink, text);
+}
+
+} // namespace
+
+bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                      const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords)
+{
+    BaseFileProblem problem;
+    const bool ok = ImportRows(bytes, records, sink, columns, maxRecords, problem);
+    SayMissingColumns(sink, problem);
+    return ok;
+}
+
+bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                        BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns)
+{
+    records.clear();
+    std::string bytes;
+    if (!tvsettings::ReadRegularFile(path, bytes)) {
+        problem = BaseFileProblem(OpenProblemOf(errno));
+        return false;
+    }
+    return ImportRows(bytes, records, sink, columns, kCsvMaxRecords, problem);
 }
 
 bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
                           const std::vector<CsvColumnSpec>& columns)
 {
-    records.clear();
-    std::string bytes;
-    return tvsettings::ReadRegularFile(path, bytes) && ImportContactCsv(bytes, records, sink, columns);
+    BaseFileProblem problem;
+    const bool ok = ReadContactCsvFile(path, records, sink, problem, columns);
+    SayMissingColumns(sink, problem);
+    return ok;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/messages/MessageSink.h"
+#include "sources/contactbase/BaseFileProblem.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 
 struct CsvColumnSpec {
@@ -30,8 +31,9 @@ const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders();
 // per data line, else it is empty. At most maxRecords data lines are taken:
 // each line, even an empty one, becomes a 984-byte record, and a file of
 // line feeds would otherwise ask for a thousand times its size in memory.
-// Missing columns, a line that reaches the length limit and a file with more
-// lines are reported through sink (which may be null).
+// Missing columns (in one message), a line that reaches the length limit
+// and a file with more lines are reported through sink (which may be null);
+// the rows are not read when columns are missing.
 constexpr std::size_t kCsvMaxRecords = 1000000;
 
 bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
@@ -42,3 +44,9 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
 // message.
 bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
                           const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());
+
+// ImportContactCsvFile for a caller that names the file in its own message:
+// why the file gives no base (unreadable, empty, columns missing) goes into
+// problem, not through sink; the length and line-count notes still do.
+bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                        BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());

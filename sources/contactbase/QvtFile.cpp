@@ -166,13 +166,28 @@ bool ReadFullyAt(int fd, uint8_t* buffer, std::size_t size, off_t offset)
     return true;
 }
 
-// Reads and checks the header of an open file.
-bool ReadOpenQvtHeader(int fd, QvtHeader& header, QvtVariants accepted)
+// Reads and checks the header of an open file; kNone when it is taken.
+BaseFileProblem::Kind ReadOpenQvtHeader(int fd, QvtHeader& header, QvtVariants accepted)
 {
     struct stat info {};
-    uint8_t head[kQvtHeaderSize];
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadFullyAt(fd, head, sizeof head, 0) &&
-           DecodeQvtHeader(head, header, accepted) && QvtCountFits(header.count, static_cast<uint64_t>(info.st_size));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return BaseFileProblem::kReadError;
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size == 0)
+        return BaseFileProblem::kEmpty;
+    uint8_t head[kQvtHeaderSize] = {};
+    const std::size_t headSize = static_cast<std::size_t>(std::min<uint64_t>(size, sizeof head));
+    if (!ReadFullyAt(fd, head, headSize, 0))
+        return BaseFileProblem::kReadError;
+    // A file that begins as a base but stops within its header was cut.
+    if (headSize < sizeof head)
+        return headSize >= 3 && std::memcmp(head, "QVT", 3) == 0 ? BaseFileProblem::kCutShort
+                                                                 : BaseFileProblem::kNotABase;
+    if (!DecodeQvtHeader(head, header, accepted) || header.count < 0)
+        return BaseFileProblem::kNotABase;
+    if (header.count == 0)
+        return BaseFileProblem::kNoCompany;
+    return QvtCountFits(header.count, size) ? BaseFileProblem::kNone : BaseFileProblem::kCutShort;
 }
 
 // The scrambled bytes of a file's records, read by batch; null when the file
@@ -186,24 +201,30 @@ auto FileRecords(int fd)
 }
 
 // Opens path, reads its header and calls read(fd, scrambler, count); the
-// records and visitOrder are cleared when anything fails.
+// records are cleared and problem (when given) says why when anything fails.
 template <class Read>
 bool ReadQvtWith(const std::string& path, QvtHeader& header, QvtVariants accepted,
-                 std::vector<ContactBaseRecord>& records, Read read)
+                 std::vector<ContactBaseRecord>& records, BaseFileProblem* problem, Read read)
 {
     records.clear();
+    BaseFileProblem::Kind kind = BaseFileProblem::kNone;
     const int fd = tvsettings::OpenRegularFile(path);
-    if (fd < 0)
-        return false;
-    bool ok = ReadOpenQvtHeader(fd, header, accepted);
-    if (ok) {
-        const CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
-        ok = read(fd, scrambler, static_cast<std::size_t>(header.count));
+    if (fd < 0) {
+        kind = OpenProblemOf(errno);
+    } else {
+        kind = ReadOpenQvtHeader(fd, header, accepted);
+        if (kind == BaseFileProblem::kNone) {
+            const CQvtScrambler scrambler(*FindQvtVariant(header.tag), header.text, header.number);
+            if (!read(fd, scrambler, static_cast<std::size_t>(header.count)))
+                kind = BaseFileProblem::kReadError; // the file shrank, or the disk failed
+        }
+        ::close(fd);
     }
-    ::close(fd);
-    if (!ok)
+    if (problem)
+        *problem = BaseFileProblem(kind);
+    if (kind != BaseFileProblem::kNone)
         records.clear();
-    return ok;
+    return kind == BaseFileProblem::kNone;
 }
 
 } // namespace
@@ -247,19 +268,19 @@ bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::ve
 }
 
 bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
-                 QvtVariants accepted)
+                 QvtVariants accepted, BaseFileProblem* problem)
 {
-    return ReadQvtWith(path, header, accepted, records,
+    return ReadQvtWith(path, header, accepted, records, problem,
                        [&](int fd, const CQvtScrambler& scrambler, std::size_t count) {
                            return DecodeRecords(scrambler, count, records, FileRecords(fd));
                        });
 }
 
 bool ReadQvtFileInPassOrder(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
-                            std::vector<uint32_t>& visitOrder, QvtVariants accepted)
+                            std::vector<uint32_t>& visitOrder, QvtVariants accepted, BaseFileProblem* problem)
 {
     visitOrder.clear();
-    const bool ok = ReadQvtWith(path, header, accepted, records,
+    const bool ok = ReadQvtWith(path, header, accepted, records, problem,
                                 [&](int fd, const CQvtScrambler& scrambler, std::size_t count) {
                                     return DecodeInPassOrder(scrambler, count, FileRecords(fd), records, visitOrder);
                                 });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sources/contactbase/BaseFileProblem.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 
 constexpr int kQvtHeaderSize = 276;
@@ -39,9 +40,10 @@ bool QvtCountFits(int64_t count, uint64_t fileSize);
 bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::vector<ContactBaseRecord>& records,
                QvtVariants accepted = QvtVariants::All);
 
-// Reads a .qvt file; false for a file that cannot be read, or as DecodeQvt.
+// Reads a .qvt file; false for a file that cannot be read, or as DecodeQvt,
+// with problem (when given) saying why.
 bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
-                 QvtVariants accepted = QvtVariants::All);
+                 QvtVariants accepted = QvtVariants::All, BaseFileProblem* problem = nullptr);
 
 // Reads a .qvt file as a locating pass will use it: the records already in
 // the order the pass leaves them (by company name, equal names by post code,
@@ -49,7 +51,8 @@ bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<Contact
 // them (by post code, equal codes in file order); see RunContactLocatingPass.
 // False, with both empty, as ReadQvtFile.
 bool ReadQvtFileInPassOrder(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
-                            std::vector<uint32_t>& visitOrder, QvtVariants accepted = QvtVariants::All);
+                            std::vector<uint32_t>& visitOrder, QvtVariants accepted = QvtVariants::All,
+                            BaseFileProblem* problem = nullptr);
 
 // The bytes of a .qvt file of header's tag, text and number holding records
 // (header.count is not used). An unknown tag gives an empty result.

@@ -12,6 +12,19 @@ struct GeocodedPlace {
     int status = 0; // town look-up status 0-4
 };
 
+// The status of an address whose country the map does not cover; every
+// address has it while no map is loaded.
+constexpr int kPlaceCountryNotCovered = 1;
+
+// True for the answer "not located: the map does not cover the country". It
+// says nothing of the address, only of the map it was asked of (none, at a
+// start without a map): a cache that kept it would hide the address from
+// the map chosen later.
+constexpr bool IsCountryNotCoveredAnswer(int level, int status)
+{
+    return level == 0 && status == kPlaceCountryNotCovered;
+}
+
 class IAddressLocator {
 public:
     virtual ~IAddressLocator() = default;

@@ -185,14 +185,17 @@ bool CGeocodeCache::LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocato
         found = FindSorted(key);
     if (TakeSorted(found, place))
         return true;
-    GeocodeCacheRecord& added = Append(key);
     GeocodedPlace located; // a new record's position is 0, 0 until located
-    locator.GeocodeAddress(added.street, added.postCode, added.town, added.country, located);
+    locator.GeocodeAddress(key.street, key.postCode, key.town, key.country, located);
+    place = located;
+    // Not kept: the same address is asked again of the next map.
+    if (IsCountryNotCoveredAnswer(located.level, located.status))
+        return false;
+    GeocodeCacheRecord& added = Append(key);
     added.x = located.x;
     added.y = located.y;
     added.level = located.level;
     added.status = located.status;
     m_dirty = true;
-    place = located;
     return false;
 }

@@ -68,8 +68,9 @@ protected:
 
     // The look-up-or-geocode-and-append step of every Locate: on a hit the
     // record's position goes into place and the result is true; on a miss
-    // the key is appended, located through locator (place carries the
-    // position to keep in) and stored with its result; false. found, when
+    // the key is located through locator (place carries the position to
+    // keep in) and appended with its result, unless the map does not cover
+    // its country (IsCountryNotCoveredAnswer); false. found, when
     // not kNotLookedUp, is FindSorted's answer for key, taken instead of a
     // search.
     bool LookUpOrLocate(const GeocodeCacheRecord& key, IAddressLocator& locator, GeocodedPlace& place,

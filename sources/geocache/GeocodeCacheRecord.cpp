@@ -7,6 +7,7 @@
 
 #include "mapengine/foundation/LargePages.h"
 #include "mapengine/foundation/LittleEndian.h"
+#include "sources/geocache/AddressLocator.h"
 #include "sources/geocache/ParallelRanges.h"
 
 const GeocodeCacheLayout kBaseCacheLayout{344, 320, 324, 328, 332};
@@ -88,7 +89,7 @@ KeyEntry KeyEntryOf(const GeocodeCacheRecord& r, uint32_t index)
 bool IsReadableGeocodeRecord(const GeocodeCacheRecord& r)
 {
     return r.level >= 0 && r.level <= 6 && r.status >= 0 && r.status <= 4 && std::isfinite(r.x) &&
-           std::isfinite(r.y);
+           std::isfinite(r.y) && !IsCountryNotCoveredAnswer(r.level, r.status);
 }
 
 std::vector<uint32_t> GeocodeKeyOrder(const std::vector<GeocodeCacheRecord>& records)

@@ -51,7 +51,9 @@ int CompareGeocodeKeys(const GeocodeCacheRecord& a, const GeocodeCacheRecord& b)
 std::vector<uint32_t> GeocodeKeyOrder(const std::vector<GeocodeCacheRecord>& records);
 
 // True for a record a cache file may give back: level 0-6, status 0-4,
-// finite coordinates.
+// finite coordinates, and not the answer that the map does not cover its
+// country (see IsCountryNotCoveredAnswer: a cache written at a start
+// without a map holds nothing else).
 bool IsReadableGeocodeRecord(const GeocodeCacheRecord& record);
 
 // Reads a cache file's bytes, with room for spare more records. False, with

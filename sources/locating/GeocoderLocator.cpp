@@ -1,5 +1,10 @@
 #include "sources/locating/GeocoderLocator.h"
 
+#include "sources/geocoder/Geocoder.h"
+
+// The caches tell this answer from the others by its status.
+static_assert(kTownCountryNotCovered == kPlaceCountryNotCovered);
+
 void CGeocoderLocator::GeocodeAddress(const std::string& street, const std::string& postCode,
                                       const std::string& town, const std::string& country, GeocodedPlace& place)
 {

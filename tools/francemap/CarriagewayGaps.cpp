@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <queue>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/TileNetwork.h"
 #include "tools/geoimport/Simplify.h"
 
@@ -74,6 +77,84 @@ bool ShareNumber(const std::vector<std::string>& a, const std::vector<std::strin
     return std::any_of(a.begin(), a.end(), [&](const std::string& n) { return std::count(b.begin(), b.end(), n); });
 }
 
+// The roads around some points, to drive between the two tips of a gap:
+// the edges leaving each road end near them (a two-way road leaves at both
+// ends), any class but those closed to cars.
+class Drives {
+public:
+    Drives(const std::vector<RoadEdge>& edges, const std::vector<Point>& around, double radiusMetres)
+        : m_edges(edges), m_cell(radiusMetres / (kMetresPerDegree * 0.5))
+    {
+        // A drive of at most the radius starts each of its roads within the
+        // radius, so in one of the nine cells around its first point.
+        std::unordered_set<int64_t> near;
+        for (const Point& p : around)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    near.insert(CellKey(p.x + dx * m_cell, p.y + dy * m_cell));
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const RoadEdge& e = edges[i];
+            if (e.points.size() < 2 || IsClosedToCars(e.highway))
+                continue;
+            if (near.count(CellKey(e.points.front().x, e.points.front().y)))
+                m_leaving[e.points.front()].push_back(Way{i, false});
+            if (!e.oneway && near.count(CellKey(e.points.back().x, e.points.back().y)))
+                m_leaving[e.points.back()].push_back(Way{i, true});
+        }
+    }
+
+    // Whether the roads lead from one point to the other in at most that many metres.
+    bool Leads(const Point& from, const Point& to, double maxMetres) const
+    {
+        using Reached = std::pair<double, Point>;
+        auto later = [](const Reached& a, const Reached& b) { return a.first > b.first; };
+        std::priority_queue<Reached, std::vector<Reached>, decltype(later)> queue(later);
+        std::unordered_map<Point, double, PointHash> best{{from, 0.0}};
+        queue.emplace(0.0, from);
+        while (!queue.empty()) {
+            const auto [metres, p] = queue.top();
+            queue.pop();
+            if (p == to)
+                return true;
+            if (metres > best[p])
+                continue;
+            auto it = m_leaving.find(p);
+            if (it == m_leaving.end())
+                continue;
+            for (const Way& w : it->second) {
+                const RoadEdge& e = m_edges[w.edge];
+                const double length = e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points);
+                const double next = metres + length;
+                const Point& q = w.backward ? e.points.front() : e.points.back();
+                if (next > maxMetres)
+                    continue;
+                auto [known, added] = best.try_emplace(q, next);
+                if (!added && known->second <= next)
+                    continue;
+                known->second = next;
+                queue.emplace(next, q);
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Way {
+        size_t edge;
+        bool backward; // driven from its last point to its first
+    };
+
+    int64_t CellKey(double x, double y) const
+    {
+        return (static_cast<int64_t>(std::floor(x / m_cell)) << 32) ^
+               (static_cast<int64_t>(std::floor(y / m_cell)) & 0xFFFFFFFF);
+    }
+
+    const std::vector<RoadEdge>& m_edges;
+    double m_cell;
+    std::unordered_map<Point, std::vector<Way>, PointHash> m_leaving;
+};
+
 // A carriageway's dead end or unreached start.
 struct Tip {
     size_t edge;
@@ -121,10 +202,16 @@ public:
                 if (const double d = GapMetres(ends[k], m_starts[s]); d >= 0)
                     candidates.emplace_back(d, k, s);
         std::sort(candidates.begin(), candidates.end());
+        std::vector<Point> candidateEnds;
+        for (const auto& [d, k, s] : candidates)
+            candidateEnds.push_back(ends[k].p);
+        const Drives drives(m_edges, candidateEnds,
+                            m_limits.pathFactor * m_limits.maxMetres + m_limits.pathSlackMetres);
         std::vector<bool> endUsed(ends.size()), startUsed(m_starts.size());
         std::vector<std::pair<Tip, Tip>> gaps;
         for (const auto& [d, k, s] : candidates) {
-            if (endUsed[k] || startUsed[s])
+            if (endUsed[k] || startUsed[s] ||
+                drives.Leads(ends[k].p, m_starts[s].p, m_limits.pathFactor * d + m_limits.pathSlackMetres))
                 continue;
             endUsed[k] = startUsed[s] = true;
             gaps.emplace_back(ends[k], m_starts[s]);
@@ -195,17 +282,21 @@ private:
 
 } // namespace
 
-size_t JoinCarriagewayGaps(geoimport::RoadNetwork& network, const CarriagewayGapLimits& limits)
+std::vector<CarriagewayJoin> JoinCarriagewayGaps(geoimport::RoadNetwork& network, const CarriagewayGapLimits& limits)
 {
     const auto gaps = GapFinder(network.edges, limits).Gaps();
+    std::vector<CarriagewayJoin> joins;
     for (const auto& [end, start] : gaps) {
         RoadEdge connector = network.edges[end.edge];
         connector.otherNames.clear();
         connector.points = {end.p, start.p};
         connector.lengthMetres = geoimport::PathLengthMetres(connector.points);
+        const auto numbers = RoadNumbers(connector.ref), next = RoadNumbers(network.edges[start.edge].ref);
+        const auto shared = std::find_first_of(numbers.begin(), numbers.end(), next.begin(), next.end());
+        joins.push_back({end.p, shared != numbers.end() ? *shared : connector.ref, connector.lengthMetres});
         network.edges.push_back(std::move(connector));
     }
-    return gaps.size();
+    return joins;
 }
 
 namespace {

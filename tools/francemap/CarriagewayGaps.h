@@ -6,8 +6,14 @@
 // dead end to the piece's start: only between one-way main carriageways
 // (motorway or trunk, not their links) of a shared number, the end leaving
 // no road of that number, the start entered by none, both headings and the
-// gap itself running within a few degrees of one another.
+// gap itself running within a few degrees of one another. Most such pairs
+// are no gap: the carriageway meets an unnumbered roundabout, whose ring
+// leads on to the next piece; a straight connector would cut across the
+// island. Where the roads already lead from the end to the start, no
+// longer than a few times the gap, nothing is added.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "tools/geoimport/Features.h"
 
@@ -16,12 +22,24 @@ namespace francemap {
 struct CarriagewayGapLimits {
     double maxMetres = 500;      // longest gap closed
     double maxTurnDegrees = 30;  // between the two headings, and the gap's own
+    // A drive from the end to the start no longer than this many times the
+    // gap, plus the slack, means the data has no gap there.
+    double pathFactor = 3;
+    double pathSlackMetres = 100;
+};
+
+// A connector added: where the carriageway stopped, its number, its length.
+struct CarriagewayJoin {
+    geoimport::Point at;
+    std::string number;
+    double metres = 0;
 };
 
 // Adds a one-way connector for each gap, with the attributes of the piece it
-// leaves; returns how many were added. Each dead end and each start takes at
-// most one connector, the shortest gaps first.
-size_t JoinCarriagewayGaps(geoimport::RoadNetwork& network, const CarriagewayGapLimits& limits = {});
+// leaves, and returns them. Each dead end and each start takes at most one
+// connector, the shortest gaps first.
+std::vector<CarriagewayJoin> JoinCarriagewayGaps(geoimport::RoadNetwork& network,
+                                                 const CarriagewayGapLimits& limits = {});
 
 // Beyond town scale the two carriageways of a dual road lie within a pixel
 // of each other: drawing both doubles the lines and the number plates. A

@@ -1,11 +1,14 @@
 #include "tools/francemap/FranceMap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "platform/settings/AtomicFile.h"
@@ -414,13 +417,16 @@ void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<Ad
                            " trac\xC3\xA9" "es par leurs adresses");
 }
 
+// The name of the commune under a point, empty when none.
+using TownAt = std::function<std::string(const Point&)>;
+
 // The national roads of France (OpenStreetMap, 2021: motorways to tertiary
 // roads) and the streets of Paris and its inner suburbs from the same tiles,
 // joined into one network, less the ground that the newer street graphs
 // already cover: one network each place. The small variant keeps the streets,
 // motorways and trunk roads of its box whose middle lies in its communes.
 geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const geoimport::RoadNetwork& newer,
-                                       const UnitAt& unitAt, BuildReport& report)
+                                       const UnitAt& unitAt, const TownAt& townAt, BuildReport& report)
 {
     geoimport::RoadNetwork paris, national;
     std::string err;
@@ -447,6 +453,15 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
     }
     TileNetworkStats joined;
     geoimport::RoadNetwork tiles = JoinTileNetworks({&paris, &national}, {}, &joined);
+    // The Paris extract holds every street of its ground: a road there is a
+    // town's street, whichever extract gave it.
+    const Box streetGround = paris.Extent();
+    for (auto& e : tiles.edges) {
+        Point left, right, middle;
+        SidePoints(e.points, left, right, middle);
+        e.builtUp = middle.x >= streetGround.xmin && middle.x <= streetGround.xmax && middle.y >= streetGround.ymin &&
+                    middle.y <= streetGround.ymax;
+    }
     if (small) {
         // The segments whose middle lies in the box and in its communes.
         geoimport::RoadNetwork kept;
@@ -459,7 +474,7 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
         }
         tiles = std::move(kept);
     }
-    const size_t gaps = JoinCarriagewayGaps(tiles);
+    const std::vector<CarriagewayJoin> gaps = JoinCarriagewayGaps(tiles);
     CoveredGround ground;
     ground.AddNetwork(newer);
     size_t joins = 0;
@@ -469,8 +484,15 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
                            std::to_string(joined.duplicatePairs) + " tron\xC3\xA7ons en double \xC3\xA9" "cart\xC3\xA9s, " +
                            std::to_string(joined.segments) + " tron\xC3\xA7ons, " + std::to_string(outside.edges.size()) +
                            " gard\xC3\xA9s hors des graphes plus r\xC3\xA9" "cents, " + std::to_string(joins) +
-                           " raccord\xC3\xA9s \xC3\xA0 leurs rues, " + std::to_string(gaps) +
+                           " raccord\xC3\xA9s \xC3\xA0 leurs rues, " + std::to_string(gaps.size()) +
                            " interruptions de chauss\xC3\xA9" "e d'autoroute ou de voie express combl\xC3\xA9" "es");
+    for (const CarriagewayJoin& join : gaps) {
+        char line[160];
+        std::snprintf(line, sizeof line, "  %s %.0f m (%.5f, %.5f)", join.number.c_str(), join.metres, join.at.x,
+                      join.at.y);
+        const std::string town = townAt(join.at);
+        report.built.push_back(line + (town.empty() ? std::string() : " " + town));
+    }
     return outside;
 }
 
@@ -707,6 +729,14 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     for (const auto& f : communes.features)
         communeLocator.Add(f, communeId(f.Get("code")));
     auto unitAt = [&communeLocator](const Point& p) { return communeLocator.UnitAt(p); };
+    // The name of the commune under a point, for the report.
+    std::unordered_map<int32_t, std::string> communeNames;
+    for (const auto& f : communes.features)
+        communeNames.emplace(communeId(f.Get("code")), f.Get("nom"));
+    auto townAt = [&](const Point& p) {
+        auto it = communeNames.find(unitAt(p));
+        return it == communeNames.end() ? std::string() : it->second;
+    };
 
     // Localities: the official commune list placed at the label point of
     // the commune's polygon, else at the GeoNames town of that name.
@@ -851,9 +881,11 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& [file, town] : graphs)
             if (geoimport::ReadGraphMlFile((src.shared / "roads" / file).string(), streets, &err))
                 towns.push_back(town);
+        for (auto& e : streets.edges)
+            e.builtUp = true;
         // Footways, cycleways and the like are no streets of the map.
         KeepMapStreets(streets);
-        geoimport::RoadNetwork paris = TileRoadNetwork(src.shared, options.small, streets, unitAt, report);
+        geoimport::RoadNetwork paris = TileRoadNetwork(src.shared, options.small, streets, unitAt, townAt, report);
         if (!paris.edges.empty())
             towns.push_back("France et Paris (2021)");
         for (auto& e : paris.edges)
@@ -891,6 +923,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     if (!src.shared.empty()) {
         geoimport::RoadNetwork monaco;
         if (geoimport::ReadOsmRoads((src.shared / "roads/monaco-2019-09-30.osm.pbf").string(), monaco, &err)) {
+            for (auto& e : monaco.edges)
+                e.builtUp = true;
             CountryBuild mc;
             AreaNamePool monacoNames;
             if (!src.npm.empty()) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
+#include <utility>
 
 #include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/HouseNumbers.h"
@@ -69,6 +71,36 @@ ClassLook LookOf(const std::string& highway)
     if (h == "service")
         return {0x20, 1};
     return {0x30, 2}; // unclassified, residential, road: 50 km/h in towns
+}
+
+// French built-up areas are limited to 50 km/h (most of Paris to 30).
+constexpr int kCityKmh = 50;
+
+// The class byte of the speed class nearest a limit in km/h (the lower on
+// a tie): the classes hold 6, 15, 30, 50, 70 and 90 km/h below the main
+// roads' speeds, so a limit of 45 drives at 50 and one of 80 at 70.
+uint8_t ClassNearest(int kmh)
+{
+    static constexpr std::pair<int, uint8_t> kClasses[] = {{6, 0x00},  {15, 0x10}, {30, 0x20},
+                                                           {50, 0x30}, {70, 0x40}, {90, 0x50}};
+    auto nearest = kClasses[0];
+    for (const auto& c : kClasses)
+        if (std::abs(kmh - c.first) < std::abs(kmh - nearest.first))
+            nearest = c;
+    return nearest.second;
+}
+
+// The class byte of a road: its class's speed, but no faster than its own
+// limit where the data gives one (to the nearest class), and a town's
+// street no faster than 50 km/h where it gives none. Motorways, trunk roads
+// and their links keep their class's speed.
+uint8_t ClassByteOf(const geoimport::RoadEdge& e)
+{
+    const uint8_t byClass = LookOf(e.highway).classByte;
+    if (e.highway.rfind("motorway", 0) == 0 || e.highway.rfind("trunk", 0) == 0)
+        return byClass;
+    const int limit = e.maxspeed > 0 ? e.maxspeed : e.builtUp ? kCityKmh : 0;
+    return limit > 0 ? std::min(byClass, ClassNearest(limit)) : byClass;
 }
 
 // Cell size in degrees (width, height) of a road layer: the main roads are
@@ -259,7 +291,7 @@ RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, co
     RoadSpec r;
     r.id = id;
     ClassLook look = LookOf(e.highway);
-    r.classByte = look.classByte;
+    r.classByte = ClassByteOf(e);
     // A street closed to cars is open in neither direction and to no vehicle
     // (drawn as a pedestrian street); it stays for its names and numbers.
     const bool open = !IsClosedToCars(e.highway);

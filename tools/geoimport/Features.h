@@ -63,6 +63,7 @@ struct RoadEdge {
     bool toll = false;
     double lengthMetres = 0; // from the source, else measured
     int maxspeed = 0;        // km/h, 0 when unknown
+    bool builtUp = false;    // a street of a town's street data: a city speed at most
 };
 
 struct RoadNetwork {

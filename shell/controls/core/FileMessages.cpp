@@ -23,3 +23,8 @@ std::string FileWriteFailedText(const std::string& path, const tvsettings::Write
 {
     return FileWriteFailedText(path, failure.error);
 }
+
+std::string FileLoadFailedText(const std::string& path, const std::string& reason)
+{
+    return "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre charg\xE9 : " + reason + ".";
+}

@@ -3,6 +3,7 @@
 // small map, located with the progress dialog, its companies drawn on the map
 // and named in the hover bubble; closed, then loaded again from the cache.
 #include <filesystem>
+#include <memory>
 
 #include <wx/listctrl.h>
 
@@ -137,9 +138,6 @@ TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(doc->OpenContactBase(""));
     EXPECT_EQ(frame->GetTitle(), "Venturalis - Vide");
-    EXPECT_TRUE(doc->OpenContactBase(s_dir->file("absente.qvt")));
-    EXPECT_FALSE(doc->IsBaseLoaded()) << "a missing file loads nothing";
-    EXPECT_EQ(frame->GetTitle(), "Venturalis - absente.qvt");
     // A file name in the file system's encoding is shown as such.
     const std::string accented = s_dir->file("Soci\xC3\xA9t\xC3\xA9.qvt");
     std::filesystem::copy_file(s_dir->file("base.qvt"), accented, std::filesystem::copy_options::overwrite_existing);
@@ -178,6 +176,36 @@ TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
     EXPECT_EQ(frame->GeocodeAddress(query, out), 0);
     EXPECT_EQ(out.level, 6);
     EXPECT_FALSE(s_app->AbortFlag().load());
+}
+
+// Files that give no base, each picked from the menu and given at start-up:
+// one message names the file and what is wrong with it; the loaded base,
+// the contacts page and the title stay as they were.
+TEST_F(ContactBaseLoadingTest, AFileThatIsNoBaseIsNamedInOneMessageAndTheLoadedBaseStays)
+{
+    tvtest::RecordingSink said;
+    s_app->SetMessageSink(&said);
+    const std::unique_ptr<CTibravelApp, void (*)(CTibravelApp*)> quietAgain(
+        s_app, [](CTibravelApp* app) { app->SetMessageSink(&s_sink); });
+    Command(cmd::kLoadContactBase); // base.qvt
+    tvtest::TempDir badDir;
+    ExpectEachRefusedAndTheBaseKept(contacttest::WriteBadBaseFiles(badDir), kFirstEdition, said);
+
+    // A base whose name is in capitals loads as any other.
+    said.messages.clear();
+    std::filesystem::copy_file(s_dir->file("base.qvt"), s_dir->file("UPPER.QVT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    frame->SetBaseFileChooser([](std::string& path) {
+        path = s_dir->file("UPPER.QVT");
+        return true;
+    });
+    Command(cmd::kLoadContactBase);
+    CContactsPanel* contacts = frame->SidePanel()->Contacts();
+    ASSERT_TRUE(frame->Document()->IsBaseLoaded());
+    EXPECT_EQ(frame->ContactBase()->GetCount(), 4);
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - UPPER.QVT");
+    EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), "UPPER.QVT");
+    EXPECT_TRUE(said.messages.empty());
 }
 
 TEST_F(ContactBaseLoadingTest, TownChoiceListsEachCandidateWithItsAncestors)

@@ -18,16 +18,24 @@
 #include <wx/glcanvas.h>
 #include <wx/stattext.h>
 
+#include "editions/EditionSettings.h"
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/GeocodeProgressDialog.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
+#include "panels/ui/contacts/ContactsPanel.h"
+#include "panels/ui/contacts/ContactsTree.h"
+#include "shell/view/TibravelDoc.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelView.h"
+#include "sources/contactbase/BaseFileProblem.h"
 #include "sources/contactbase/ContactBase.h"
+#include "tests/support/BadBaseFiles.h"
 #include "tests/support/DemoMapFolder.h"
 #include "tests/support/GeoTestMap.h"
+#include "tests/support/RecordingSink.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tools/mapres/Markers.h"
@@ -176,6 +184,50 @@ protected:
         move.SetPosition(p);
         move.SetEventObject(canvas);
         canvas->GetEventHandler()->ProcessEvent(move);
+    }
+
+    // With a base loaded: each file of files that the edition refuses, picked
+    // from the menu and given at start-up, is named in one message (said
+    // records what the program says), and the loaded base, its page and the
+    // title stay as they were.
+    void ExpectEachRefusedAndTheBaseKept(const std::vector<contacttest::BadBaseFile>& files,
+                                         const EditionSettings& edition, tvtest::RecordingSink& said)
+    {
+        CTibravelDoc* doc = frame->Document();
+        const CContactBase* loaded = frame->ContactBase();
+        ASSERT_TRUE(doc && doc->IsBaseLoaded() && loaded);
+        const uint64_t generation = loaded->GetGeneration();
+        const wxString title = frame->GetTitle();
+        CContactsPanel* contacts = frame->SidePanel()->Contacts();
+        ASSERT_NE(contacts, nullptr);
+        const wxString label = contacts->Tree()->GetItemText(contacts->BaseNode());
+        for (const contacttest::BadBaseFile& f : files) {
+            const BaseFileProblem& problem = edition.isDirectoryEdition ? f.directory : f.first;
+            if (!problem)
+                continue; // a file this edition opens
+            const std::vector<std::string> expected{
+                BaseFileProblemText(f.path, problem, edition.productName, edition.isDirectoryEdition)};
+            for (const bool atStart : {false, true}) {
+                const std::string what = std::string(f.label) + (atStart ? " at start-up" : " from the menu");
+                said.messages.clear();
+                if (atStart) {
+                    EXPECT_TRUE(doc->OpenContactBase(f.path));
+                    Pump(50);
+                } else {
+                    frame->SetBaseFileChooser([path = f.path](std::string& chosen) {
+                        chosen = path;
+                        return true;
+                    });
+                    Command(cmd::kLoadContactBase);
+                }
+                EXPECT_EQ(said.messages, expected) << what;
+                EXPECT_TRUE(doc->IsBaseLoaded()) << what;
+                EXPECT_EQ(frame->ContactBase(), loaded) << what;
+                EXPECT_EQ(loaded->GetGeneration(), generation) << what;
+                EXPECT_EQ(frame->GetTitle(), title) << what;
+                EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), label) << what;
+            }
+        }
     }
 
     // The company's record drawn in its level's colour once the view is

@@ -315,22 +315,28 @@ TEST_F(DirectoryEditionTest, WelcomeFollowsIniFlagAndTheCheckBox)
     EXPECT_EQ(frame->ContactBase(), nullptr);
 }
 
-TEST_F(DirectoryEditionTest, OnlyQozBasesWithTheirExactExtensionOpen)
+// Only .qvt files of the QOZ variant open, their extension in any case.
+// Any other file is named in one message with what is wrong with it, and
+// the loaded base, its page and the title stay as they were.
+TEST_F(DirectoryEditionTest, OnlyQozBasesOpenAndAnyOtherFileIsNamedInOneMessage)
 {
     // The first edition opens the WUB file that this one refuses.
     CContactBase first(s_dir->path() / "premiere");
     EXPECT_TRUE(first.LoadBaseFile(s_dir->file("wub.qvt").c_str()));
 
-    struct Case {
-        const char* file;
-        bool opens;
-    } cases[] = {{"base.csv", false}, {"wub.qvt", false}, {"QOZ.QVT", false}, {"qoz.qvt", true}};
-    for (const Case& c : cases) {
-        LoadFixture(c.file);
-        EXPECT_EQ(frame->Document()->IsBaseLoaded(), c.opens) << c.file;
-        EXPECT_EQ(frame->ContactBase() != nullptr, c.opens) << c.file;
-    }
-    EXPECT_TRUE(s_said.messages.empty()) << "no message names the cause";
+    LoadFixture("qoz.qvt");
+    tvtest::TempDir badDir;
+    std::vector<contacttest::BadBaseFile> bad = contacttest::WriteBadBaseFiles(badDir);
+    bad.push_back({"a first edition CSV", s_dir->file("base.csv"), {}, {BaseFileProblem::kWrongType}});
+    ExpectEachRefusedAndTheBaseKept(bad, kDirectoryEdition, s_said);
+
+    // A base whose name is in capitals opens as any other.
+    s_said.messages.clear();
+    LoadFixture("QOZ.QVT");
+    EXPECT_TRUE(frame->Document()->IsBaseLoaded());
+    EXPECT_EQ(frame->ContactBase()->GetCount(), 2);
+    EXPECT_EQ(ToCp1252(frame->GetTitle()), "Qoz-Plorandis - QOZ.QVT");
+    EXPECT_TRUE(s_said.messages.empty());
 }
 
 TEST_F(DirectoryEditionTest, TheLoadedBaseIsExportedAsCsv)
@@ -383,6 +389,7 @@ TEST_F(DirectoryEditionTest, ConvertForExcelFromTheLoadDialogLeavesTheLoadedBase
         const char* source;
         bool written;
     } cases[] = {{"wub.qvt", false}, {"other.qvt", true}};
+    s_said.messages.clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         const std::string target = s_dir->file(std::string(c.source) + ".csv");
@@ -405,6 +412,9 @@ TEST_F(DirectoryEditionTest, ConvertForExcelFromTheLoadDialogLeavesTheLoadedBase
         });
         EXPECT_TRUE(linkSeen);
         EXPECT_EQ(std::filesystem::exists(target), c.written);
+        // A base of the other edition is named in one message.
+        EXPECT_EQ(s_said.messages.size(), c.written ? 0u : 1u);
+        s_said.messages.clear();
         if (c.written) {
             EXPECT_EQ(tvtest::ReadFileBytes(target),
                       ContactBaseCsvHeader() + "_;Librairie Lyonnaise;;;;_ ;;;;_;_69001;Lyon;France;_;_;_;_;;;_;_;\r\n");

@@ -15,6 +15,9 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "sources/contactbase/QvtFile.h"
+#include "sources/geocache/BaseGeocodeCache.h"
+#include "tests/support/ContactFixtures.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/TestSupport.h"
@@ -210,6 +213,61 @@ TEST_P(ProgramsTest, StartsShowsItsWindowAndSavesItsSettings)
         for (int px = 0; px < image.GetWidth() / 3 && !skinnedButton; ++px)
             skinnedButton = image.GetRed(px, py) == 187 && image.GetGreen(px, py) == 160 && image.GetBlue(px, py) == 115;
     EXPECT_TRUE(skinnedButton) << "no page button in the screenshot";
+}
+
+// A base given at start, at a start without a map (the map question
+// answered "Non"): it is loaded, and the user is told that its companies
+// cannot be placed until a map is chosen. Once the map is set, the same base
+// given as a desktop launcher gives a file (a plain path) is placed: nothing
+// of the first run was kept to hide its companies.
+TEST_P(ProgramsTest, ABaseLoadedWithoutAMapIsPlacedOnceTheMapIsSet)
+{
+    const Program& p = GetParam();
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: set TV_DEMO_MAP or run scripts/build-demo-map.sh";
+    tvtest::TempDir dir;
+    const std::string product = std::string("\\Dravelin\\") + p.productKey;
+    auto setMap = [&](const std::string& folder) {
+        tvtest::WriteFileBytes(dir.file("machine.reg"),
+                               "[SOFTWARE" + product + "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + folder + "\"\n");
+    };
+    tvtest::WriteFileBytes(dir.file("user.reg"), "[Software" + product + "\\Mirelune]\n\"IniFlag\"=\"0\"\n");
+    const std::string base = dir.file("Base Paris.qvt");
+    tvtest::WriteFileBytes(base, EncodeQvt(QvtHeader{}, contacttest::MakeRecords({
+                                     {"Zinc du Marais", "10 rue de Rivoli", "75004", "Paris", "France"},
+                                     {"Librairie Baudoyer", "2 place Baudoyer", "75004", "Paris", "France"},
+                                 })));
+    // Runs the program for a screenshot (its messages go to the error
+    // output, its questions are answered "Non"); gives what it said.
+    auto run = [&](const std::string& baseArgument, const char* shot) {
+        const std::string command = "TV_SETTINGS_DIR=" + Quoted(dir.str()) + " TV_DATA_DIR=" +
+                                    Quoted(dir.file("donnees")) + " XDG_DATA_HOME=" + Quoted(dir.file("xdg")) +
+                                    " timeout 120 " + Quoted(std::string(TV_BINARY_DIR) + "/shell/" + p.file) +
+                                    " --screenshot " + Quoted(dir.file(shot)) + " " + Quoted(baseArgument) + " 2>" +
+                                    Quoted(dir.file("dit.txt"));
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return tvtest::ReadFileBytes(dir.file("dit.txt"));
+    };
+    const std::string noMap = "Aucune carte n'est charg\xC3\xA9" "e : les entreprises de la base Base Paris.qvt";
+
+    setMap(dir.file("nulle-part"));
+    const std::string said = run("<base>" + base, "sans-carte.png");
+    EXPECT_NE(said.find(noMap), std::string::npos) << said;
+    CBaseGeocodeCache kept(dir.path() / "donnees");
+    kept.Load();
+    EXPECT_EQ(kept.GetCount(), 0) << "answers given without a map were kept";
+
+    setMap(map);
+    EXPECT_EQ(run(base, "avec-carte.png").find("Aucune carte"), std::string::npos);
+    CBaseGeocodeCache placed(dir.path() / "donnees");
+    placed.Load();
+    ASSERT_EQ(placed.GetCount(), 2) << "the base was not located";
+    for (int i = 0; i < 2; ++i) {
+        const GeocodeCacheRecord& r = *placed.GetRecord(i);
+        EXPECT_GE(r.level, 5) << r.street;
+        EXPECT_NEAR(r.x, 2.357, 0.01) << r.street;
+        EXPECT_NEAR(r.y, 48.856, 0.01) << r.street;
+    }
 }
 
 // The run command installs each program's menu entry and icon into the

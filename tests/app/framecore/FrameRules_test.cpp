@@ -136,9 +136,32 @@ TEST(StartupArgs, BasePathTable)
     EXPECT_TRUE(HasBaseArgument("a <base>"));
     EXPECT_FALSE(HasBaseArgument("a <bas>"));
 
-    std::string longPath = "<base>/" + std::string(400, 'x');
-    EXPECT_EQ(ExtractBasePath(longPath).size(), 255u);
+    // Taken whole: cut, it would name another file.
+    const std::string longPath = "/" + std::string(400, 'x') + ".qvt";
+    EXPECT_EQ(ExtractBasePath("<base>" + longPath), longPath);
     EXPECT_EQ(JoinArguments({"<base>/a", "b.qvt"}), "<base>/a b.qvt");
+}
+
+// A desktop launcher passes the file alone; the "<base>" form comes first.
+TEST(StartupArgs, TheBaseIsNamedAfterBaseOrAsAPlainPath)
+{
+    using Args = std::vector<std::string>;
+    struct Case {
+        Args args;
+        std::optional<std::string> path;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"-Embedding"}, std::nullopt},
+        {{"/Automation", "--screenshot", "/tmp/x.png"}, std::nullopt},
+        {{"base.qvt"}, "base.qvt"},
+        {{"-Embedding", "/home/l\xC3\xA9" "a/ma base.QVT"}, "/home/l\xC3\xA9" "a/ma base.QVT"},
+        {{"--screenshot", "/tmp/x.png", "/data/b.csv", "/data/c.qvt"}, "/data/b.csv"},
+        {{"/data/\"b\".qvt"}, "/data/\"b\".qvt"}, // quotes are the name's own here
+        {{"/data/a.qvt", "<base>/data/b.qvt"}, "/data/b.qvt"},
+        {{"<base>"}, ""}, // "<base>" alone: the loaded base is closed
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartupBasePath(c.args), c.path) << JoinArguments(c.args);
 }
 
 TEST(StartupArgs, SplashAndScreenshot)

@@ -20,6 +20,7 @@
 
 #include "editions/EditionSettings.h"
 #include "shell/pages/StreetSearchPage.h"
+#include "routing/core/RouteTypes.h"
 #include "routing/panel/RoutePanelLayout.h"
 #include "routing/panel/RoutePictures.h"
 #include "shell/viewcore/MapContextMenu.h"
@@ -411,6 +412,52 @@ TEST_F(RoutePanelTest, ASecondRouteFromTwoTownsAfterTheFirstIsDeleted)
     EXPECT_NE(std::string(leg.startLabel).find("(Paris)"), std::string::npos) << leg.startLabel;
     EXPECT_NE(std::string(leg.endLabel).find("(Versailles)"), std::string::npos) << leg.endLabel;
     EXPECT_EQ(panel->CurrentSubPage(), CRoutePanel::kRoadBookPage);
+}
+
+// Two Corsican towns give a route inside Corsica, drawn there; a Corsican
+// town and Nice cannot be joined, and the panel says so instead of routing
+// from the mainland's coast.
+TEST_F(RoutePanelTest, ARouteOnAnIslandStaysOnItsIsland)
+{
+    struct Case {
+        const char* what;
+        const char *fromCode, *fromTown, *toCode, *toTown;
+        bool joined;
+    } cases[] = {
+        {"Ajaccio to Bastia", "20000", "Ajaccio", "20200", "Bastia", true},
+        {"Ajaccio to Nice", "20000", "Ajaccio", "06000", "Nice", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->OnClearRoutes();
+        s_sink.messages.clear();
+        panel->ShowSubPage(CRoutePanel::kStepsPage);
+        TypeTown(c.fromCode, c.fromTown);
+        Click(CRoutePanel::kAddId);
+        TypeTown(c.toCode, c.toTown);
+        Click(CRoutePanel::kAddId);
+        ASSERT_EQ(panel->Model().PointCount(), 2) << ::testing::PrintToString(s_sink.messages);
+        Click(CRoutePanel::kComputeId);
+        int count = 0;
+        const float* route = view->Engine().GetRoute(count);
+        if (!c.joined) {
+            EXPECT_FALSE(panel->Model().RouteComputed());
+            ASSERT_EQ(s_sink.messages.size(), 1u) << ::testing::PrintToString(s_sink.messages);
+            EXPECT_EQ(s_sink.messages[0], RouteErrorText(kRouteNoConnection));
+            EXPECT_EQ(count, 0) << "no route drawn";
+            continue;
+        }
+        ASSERT_TRUE(panel->Model().RouteComputed()) << ::testing::PrintToString(s_sink.messages);
+        const CRouteResult& leg = panel->Model().Result();
+        EXPECT_NE(std::string(leg.startLabel).find("(Ajaccio)"), std::string::npos) << leg.startLabel;
+        const float km = leg.GetInstruction(leg.GetInstructionCount() - 1)->totalDistance / 1000;
+        EXPECT_GT(km, 140) << "the road across Corsica";
+        EXPECT_LT(km, 160) << "the road across Corsica";
+        ASSERT_GT(count, 1);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(route[2 * i] > 8.5f && route[2 * i + 1] > 41.3f && route[2 * i + 1] < 43.1f)
+                << "point " << i << " at " << route[2 * i] << ", " << route[2 * i + 1];
+    }
 }
 
 // On a statistics map "Ajouter une étape" is greyed, and says why.

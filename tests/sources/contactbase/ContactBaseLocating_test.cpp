@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "sources/contactbase/ContactBaseCodec.h"
@@ -196,42 +197,57 @@ protected:
     CContactBase base{data.path()};
 };
 
-TEST(ContactBaseLoad, FilesThatLoadNothingShowNoProgress)
+// Extensions in any case; a path that names nothing loads nothing and shows
+// no progress. (Files that give no base: BaseFileProblem_test.)
+TEST(ContactBaseLoad, ExtensionsInAnyCaseLoad)
 {
     tvtest::TempDir work, data;
-    tvtest::WriteFileBytes(work.file("base.csv"), kThreeCsv);
-    tvtest::WriteFileBytes(work.file("BASE.CSV"), kThreeCsv);
-    tvtest::WriteFileBytes(work.file("base"), kThreeCsv);
-    tvtest::WriteFileBytes(work.file("header.csv"), "Nom;Adresse;CP;Ville\r\n");
     const std::string qvt = MakeQvt(work, kThreeCsv);
-    std::string zeroCount = tvtest::ReadFileBytes(qvt);
-    zeroCount.replace(272, 4, std::string(4, '\0'));
-    tvtest::WriteFileBytes(work.file("zero.qvt"), zeroCount);
-
-    struct Case {
-        std::string path;
-        bool result;
-        int count;
-    } cases[] = {
-        {work.file("BASE.CSV"), false, 0},   // extensions compare exactly
-        {work.file("base"), false, 0},
-        {"", false, 0},
-        {work.file("zero.qvt"), false, 0},   // a count of 0 loads nothing
-        {work.file("header.csv"), true, 0},  // a header alone is a loaded, empty base
-        {work.file("absent.qvt"), false, 0},
-    };
+    std::filesystem::copy_file(qvt, work.file("UPPER.QVT"));
+    tvtest::WriteFileBytes(work.file("BASE.CSV"), kThreeCsv);
     tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
-    for (const Case& c : cases) {
+    for (const char* name : {"UPPER.QVT", "BASE.CSV"}) {
         CContactBase base(data.path());
-        tvtest::RecordingLocatingUi ui;
-        EXPECT_EQ(base.Load(c.path.c_str(), geocoder, ui), c.result) << c.path;
-        EXPECT_EQ(base.GetCount(), c.count) << c.path;
-        EXPECT_EQ(ui.begun, 0) << c.path;
-        EXPECT_EQ(base.GetFileName(), c.result ? "header.csv" : "") << c.path;
+        ASSERT_TRUE(base.Load(work.file(name).c_str(), geocoder, NullLocatingUi())) << name;
+        EXPECT_EQ(base.GetCount(), 3) << name;
+        EXPECT_EQ(base.GetFileName(), name);
     }
-    EXPECT_EQ(geocoder.Calls(), 0);
     CContactBase base(data.path());
-    EXPECT_FALSE(base.Load(nullptr, geocoder, NullLocatingUi()));
+    tvtest::RecordingLocatingUi ui;
+    for (const char* path : {"", static_cast<const char*>(nullptr)}) {
+        EXPECT_FALSE(base.Load(path, geocoder, ui));
+        EXPECT_EQ(base.GetCount(), 0);
+    }
+    EXPECT_EQ(ui.begun, 0);
+}
+
+// A base loaded while no map is found (the user declined to choose one),
+// then again once the map is set: every company is placed. Nothing of the
+// first pass was kept to hide them.
+TEST(ContactBaseLoad, ABaseLoadedWithoutAMapIsPlacedOnceTheMapIsSet)
+{
+    tvtest::TempDir work, data;
+    const std::string qvt = MakeQvt(work, kDijonCsv);
+    tvtest::CountingGeocoder noMap(work.file("pas-de-carte"));
+    ASSERT_FALSE(noMap.opened);
+    {
+        CContactBase base(data.path());
+        ASSERT_TRUE(base.Load(qvt.c_str(), noMap, NullLocatingUi()));
+        ASSERT_EQ(base.GetCount(), 8);
+        EXPECT_EQ(base.GetLastCounts().levels[0], 8);
+        EXPECT_EQ(base.GetCache().GetCount(), 0);
+    } // the program ends
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    CContactBase base(data.path());
+    ASSERT_TRUE(base.Load(qvt.c_str(), geocoder, NullLocatingUi()));
+    EXPECT_EQ(base.GetLastCounts().cacheHits, 0);
+    EXPECT_EQ(geocoder.Calls(), 6); // all but the two overseas companies
+    for (const char* name : {"Librairie Libert\xE9", "Garage Carnot", "Caf\xE9 Darcy", "Mairie annexe"}) {
+        const ContactBaseRecord* r = FindByName(base, name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_GE(r->level, 4) << name;
+        EXPECT_TRUE(InDijonArea(*r)) << name;
+    }
 }
 
 TEST_F(ThreeCompanies, CsvBaseIsSortedByNameAndKindFive)

@@ -67,25 +67,29 @@ TEST(CsvContactImport, ColumnsAreFoundByTheirNamesAndTheLastNameOfAColumnWins)
     EXPECT_EQ(c.level, 0);
 }
 
-TEST(CsvContactImport, EachMissingRequiredColumnIsNamedInOrder)
+TEST(CsvContactImport, MissingRequiredColumnsAreNamedInOrderInOneMessage)
 {
     struct Case {
-        const char* header;
+        std::string text;
         std::vector<std::string> messages;
     } cases[] = {
-        {"Adresse;CP;Ville", {"Il manque la colonne 'Nom'"}},
-        {"Nom;Adresse;Ville", {"Il manque la colonne 'Code Postal'"}},
-        {"Nom;CP;Ville", {"Il manque la colonne 'Adresse'"}},
-        {"Nom;Adresse;CP", {"Il manque la colonne 'Ville'"}},
-        {"Soci\xC9T\xC9;T\xE9l",
-         {"Il manque la colonne 'Nom'", "Il manque la colonne 'Code Postal'", "Il manque la colonne 'Adresse'",
-          "Il manque la colonne 'Ville'"}},
+        {"Adresse;CP;Ville\nA;B;C;D\n", {"Il manque la colonne 'Nom'"}},
+        {"Nom;Adresse;Ville\nA;B;C;D\n", {"Il manque la colonne 'Code Postal'"}},
+        {"Nom;CP;Ville\nA;B;C;D\n", {"Il manque la colonne 'Adresse'"}},
+        {"Nom;Adresse;CP\nA;B;C;D\n", {"Il manque la colonne 'Ville'"}},
+        {"Nom;Ville\nA;B;C;D\n", {"Il manque les colonnes 'Code Postal' et 'Adresse'"}},
+        {"Soci\xC9T\xC9;T\xE9l\nA;B;C;D\n",
+         {"Il manque les colonnes 'Nom', 'Code Postal', 'Adresse' et 'Ville'"}},
+        // A first line too long to be a header (random bytes, one long
+        // line): the columns are missing, and nothing else is said.
+        {std::string(5000, 'x') + "\nNom;Adresse;CP;Ville\n",
+         {"Il manque les colonnes 'Nom', 'Code Postal', 'Adresse' et 'Ville'"}},
     };
     for (const Case& c : cases) {
-        const Import r = ImportText(std::string(c.header) + "\nA;B;C;D\n");
-        EXPECT_FALSE(r.ok) << c.header;
-        EXPECT_TRUE(r.records.empty()) << c.header;
-        EXPECT_EQ(r.messages, c.messages) << c.header;
+        const Import r = ImportText(c.text);
+        EXPECT_FALSE(r.ok) << c.text.substr(0, 40);
+        EXPECT_TRUE(r.records.empty()) << c.text.substr(0, 40);
+        EXPECT_EQ(r.messages, c.messages) << c.text.substr(0, 40);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,7 +214,7 @@ TEST_F(GeocodeCacheTest, FileHoldsRecordsInDescendingKeyOrderWithMaskedCoordinat
     }
 }
 
-TEST_F(GeocodeCacheTest, ClientAndContactCachesKeepAnEmptyCountryAndTheir348ByteLayout)
+TEST_F(GeocodeCacheTest, ClientAndContactCachesTakeTheCountryAsGivenInTheir348ByteLayout)
 {
     {
         CClientGeocodeCache clients(data.path());
@@ -222,6 +224,8 @@ TEST_F(GeocodeCacheTest, ClientAndContactCachesKeepAnEmptyCountryAndTheir348Byte
         EXPECT_EQ(level, 5);
         EXPECT_FALSE(clients.Locate("Boulevard Carnot", "21000", "Dijon", "", x, y, level, status, geocoder));
         EXPECT_EQ(geocoder.asked.at(1).country, ""); // no FRANCE default for clients
+        EXPECT_EQ(level, 0);                         // no country of the map is named ""
+        EXPECT_EQ(clients.GetCount(), 1);            // and that answer is not kept
         CContactGeocodeCache contacts(data.path());
         GeocodedPlace place;
         int contactLevel = 0;
@@ -229,10 +233,9 @@ TEST_F(GeocodeCacheTest, ClientAndContactCachesKeepAnEmptyCountryAndTheir348Byte
         EXPECT_EQ(contactLevel, 4);
     }
     const std::string cli = tvtest::ReadFileBytes((data.path() / "SauveCli.dat").string());
-    ASSERT_EQ(cli.size(), 8u + 2 * 348);
-    EXPECT_EQ(cli.c_str() + 8 + 256, std::string("France"));
-    EXPECT_EQ(Word(cli, 8 + 320), 5u);                     // level at 320 in this layout
-    EXPECT_EQ(cli.c_str() + 8 + 348 + 256, std::string()); // the empty country stays empty
+    ASSERT_EQ(cli.size(), 8u + 348);
+    EXPECT_EQ(cli.c_str() + 8 + 256, std::string("France")); // as given
+    EXPECT_EQ(Word(cli, 8 + 320), 5u);                       // level at 320 in this layout
     const std::string point = tvtest::ReadFileBytes((data.path() / "SavePoint.dat").string());
     EXPECT_EQ(point.size(), 8u + 348);
     EXPECT_EQ(Word(point, 8 + 320), 4u);
@@ -293,6 +296,69 @@ TEST_F(GeocodeCacheTest, DamagedOrForeignFilesReadAsAnEmptyCache)
     cache.Locate(r, level, true, geocoder);
     ASSERT_TRUE(cache.Save());
     EXPECT_EQ(Word(tvtest::ReadFileBytes(path), 0), 2007u);
+}
+
+// Without a map every address is answered "country not covered". None of
+// the three caches keeps that answer, nor takes it from a file an earlier
+// version wrote so: the map chosen later places the address.
+TEST_F(GeocodeCacheTest, AnswersGivenWithoutAMapAreNotKept)
+{
+    tvtest::CountingGeocoder noMap(data.file("pas-de-carte"));
+    struct Cache {
+        const char* file;
+        const GeocodeCacheLayout& layout;
+        // Locates Boulevard Carnot through a cache of the folder read from
+        // its file, which is written when the cache goes; gives the level.
+        std::function<int(const std::filesystem::path&, IAddressLocator&)> locate;
+    } caches[] = {
+        {"SaveBase.dat", kBaseCacheLayout,
+         [](const std::filesystem::path& folder, IAddressLocator& locator) {
+             CBaseGeocodeCache cache(folder);
+             cache.Load();
+             ContactBaseRecord r = Company("Boulevard Carnot", "21000", "Dijon", "France");
+             int level = -1;
+             cache.Locate(r, level, true, locator);
+             return level;
+         }},
+        {"SauveCli.dat", kClientCacheLayout,
+         [](const std::filesystem::path& folder, IAddressLocator& locator) {
+             CClientGeocodeCache cache(folder);
+             cache.Load();
+             float x = 0, y = 0;
+             uint8_t level = 0, status = 0;
+             cache.Locate("Boulevard Carnot", "21000", "Dijon", "France", x, y, level, status, locator);
+             return static_cast<int>(level);
+         }},
+        {"SavePoint.dat", kClientCacheLayout,
+         [](const std::filesystem::path& folder, IAddressLocator& locator) {
+             CContactGeocodeCache cache(folder);
+             cache.Load();
+             GeocodedPlace place;
+             int level = -1;
+             cache.Locate("Boulevard Carnot", "21000", "Dijon", "France", place, level, locator);
+             return level;
+         }},
+    };
+    for (const Cache& c : caches) {
+        SCOPED_TRACE(c.file);
+        tvtest::TempDir folder;
+        const std::string file = folder.file(c.file);
+        EXPECT_EQ(c.locate(folder.path(), noMap), 0);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "an answer without a map was kept";
+
+        // A file that an earlier version wrote without a map.
+        GeocodeCacheRecord unplaced;
+        SetGeocodeKey(unplaced, "Boulevard Carnot", "21000", "Dijon", "France");
+        unplaced.status = kPlaceCountryNotCovered;
+        tvtest::WriteFileBytes(file, EncodeGeocodeCache({unplaced}, c.layout));
+        geocoder.asked.clear();
+        EXPECT_EQ(c.locate(folder.path(), geocoder), 5);
+        EXPECT_EQ(geocoder.Calls(), 1);
+        // What the map says is kept, and answered from the file next time.
+        EXPECT_EQ(c.locate(folder.path(), geocoder), 5);
+        EXPECT_EQ(geocoder.Calls(), 1);
+    }
+    EXPECT_EQ(noMap.Calls(), 3);
 }
 
 TEST_F(GeocodeCacheTest, FailedWriteKeepsTheWorkForTheNextSave)

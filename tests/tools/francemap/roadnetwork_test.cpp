@@ -145,6 +145,39 @@ TEST(RoadNetwork, ClassesGiveLevelSpeedMotorwayAndTollOnlyWhereTheDataSaysSo)
     }
 }
 
+// A town's streets are driven at their own limit where the data gives one,
+// else at 50 km/h at most; motorways, trunk roads and their links keep their
+// class's speed, and the national roads outside the towns theirs.
+TEST(RoadNetwork, TownStreetsAreDrivenAtACitySpeed)
+{
+    struct Case {
+        const char* highway;
+        bool builtUp;
+        int maxspeed;
+        int kmh;
+    } cases[] = {{"primary", true, 0, 50},       {"secondary", true, 30, 30},   {"residential", true, 20, 15},
+                 {"residential", true, 45, 50},  {"primary", true, 70, 70},     {"primary", true, 80, 70},
+                 {"tertiary", true, 90, 50},     {"service", true, 0, 30},      {"motorway", true, 0, 130},
+                 {"trunk", true, 70, 115},       {"trunk_link", true, 0, 90},   {"motorway_link", true, 50, 90},
+                 {"primary", false, 0, 90},      {"secondary", false, 0, 70},   {"residential", false, 0, 50}};
+    std::vector<RoadEdge> lines;
+    double x = 3.0;
+    for (const Case& c : cases) {
+        RoadEdge e = Line(c.highway, {{x, 47.0}, {x, 47.01}});
+        e.builtUp = c.builtUp;
+        e.maxspeed = c.maxspeed;
+        lines.push_back(std::move(e));
+        x += 0.1; // apart: no junctions
+    }
+    WrittenRoads roads(Network(lines));
+    ASSERT_EQ(roads.segments.size(), std::size(cases));
+    for (const auto& [layer, s] : roads.segments) {
+        const Case& c = cases[size_t(std::lround((s->X()[0] - 3.0) / 0.1))];
+        EXPECT_EQ(std::lround(s->SpeedByClass() * 3.6), c.kmh)
+            << c.highway << (c.builtUp ? " in town" : "") << ", limit " << c.maxspeed;
+    }
+}
+
 TEST(RoadNetwork, TwoSourcesOfOneRoadGiveOneNetwork)
 {
     // The Paris extract: a secondary road P0-P1-P2 and a street from P1.
@@ -524,7 +557,7 @@ TEST(CarriagewayGaps, OnlyShortGapsOfOneNumberAndDirectionAreJoined)
         if (c.connected)
             net.edges.push_back(Line("motorway", {{3.0, kLat}, {3.0005, kLat + 0.01}}, true, "", "A 6"));
         const size_t before = net.edges.size();
-        EXPECT_EQ(JoinCarriagewayGaps(net), c.joined) << c.what;
+        EXPECT_EQ(JoinCarriagewayGaps(net).size(), c.joined) << c.what;
         ASSERT_EQ(net.edges.size(), before + c.joined) << c.what;
         if (c.joined) {
             const RoadEdge& connector = net.edges.back();
@@ -532,6 +565,56 @@ TEST(CarriagewayGaps, OnlyShortGapsOfOneNumberAndDirectionAreJoined)
             EXPECT_TRUE(connector.oneway) << c.what;
             EXPECT_EQ(connector.highway, c.highway) << c.what;
             EXPECT_NEAR(connector.lengthMetres, std::hypot(c.gapMetres, c.sideMetres), 2) << c.what;
+        }
+    }
+}
+
+// A carriageway that meets an unnumbered roundabout goes on round its ring:
+// no connector cuts across the island. Only where the roads give no drive
+// from the end to the next piece, or one far longer than the gap, is it a
+// gap; the joins say where they are, their number and their length.
+TEST(CarriagewayGaps, APieceTheRoadsAlreadyLeadToIsNoGap)
+{
+    const double kLat = 47.0, kDegY = 1 / 111320.0, kDegX = kDegY / std::cos(kLat * M_PI / 180);
+    auto at = [&](double east, double north) { return Point{3.0 + east * kDegX, kLat + north * kDegY}; };
+    // A ring of 25 m radius whose south point is the end of the northbound
+    // D173 piece, driven anticlockwise in quarters, unnumbered.
+    auto ring = [&](double radius) {
+        std::vector<RoadEdge> quarters;
+        for (int q = 0; q < 4; ++q) {
+            std::vector<Point> arc;
+            for (int k = 0; k <= 6; ++k) {
+                const double a = -M_PI / 2 + (q * 6 + k) * M_PI / 12;
+                arc.push_back(at(radius * std::cos(a), radius + radius * std::sin(a)));
+            }
+            quarters.push_back(Line("primary", arc, true, "Rond-Point du P\xC3\xA2tis Fraux"));
+        }
+        return quarters;
+    };
+    struct Case {
+        const char* what;
+        double gapMetres;
+        std::vector<RoadEdge> between; // roads besides the two pieces
+        size_t joined;
+    } cases[] = {
+        {"a roundabout between the pieces", 50, ring(25), 0},
+        {"a two-way street from the end to the start", 300, {Line("residential", {at(0, 0), at(0, 300)})}, 0},
+        {"a real 300 m gap", 300, {}, 1},
+        {"a 300 m gap with a 1.3 km detour round it", 300,
+         {Line("tertiary", {at(0, 0), at(500, 0), at(500, 300), at(0, 300)}, true)}, 1},
+        {"a street leaving the end the wrong way", 300, {Line("residential", {at(0, 300), at(0, 0)}, true)}, 1},
+    };
+    for (const Case& c : cases) {
+        RoadNetwork net = Network({Line("trunk", {at(0, -1000), at(0, 0)}, true, "", "D 173"),
+                                   Line("trunk", {at(0, c.gapMetres), at(0, c.gapMetres + 1000)}, true, "", "D 173")});
+        for (const RoadEdge& e : c.between)
+            net.edges.push_back(e);
+        const std::vector<CarriagewayJoin> joins = JoinCarriagewayGaps(net);
+        ASSERT_EQ(joins.size(), c.joined) << c.what;
+        for (const CarriagewayJoin& join : joins) {
+            EXPECT_EQ(join.number, "D173") << c.what;
+            EXPECT_NEAR(join.metres, c.gapMetres, 2) << c.what;
+            EXPECT_EQ(join.at, at(0, 0)) << c.what;
         }
     }
 }

@@ -82,7 +82,7 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithAMessage)
     } cases[] = {
         {{}, 2, "usage"},
         {{"info"}, 2, "usage"},
-        {{"csv2qvt", dir.file("nocol.csv"), dir.file("o.qvt")}, 1, "Il manque la colonne 'Code Postal'"},
+        {{"csv2qvt", dir.file("nocol.csv"), dir.file("o.qvt")}, 1, "Il manque les colonnes 'Code Postal' et 'Adresse'"},
         {{"csv2qvt", dir.file("header.csv"), dir.file("o.qvt")}, 1, "no record"},
         {{"csv2qvt", dir.file("header.csv"), dir.file("o.qvt"), "--tag", "ABC"}, 2, "bad option"},
         {{"csv2qvt", dir.file("header.csv"), dir.file("o.qvt"), "--number", "x"}, 2, "usage"},

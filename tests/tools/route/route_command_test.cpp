@@ -34,10 +34,12 @@ struct CommandRun {
     std::string out;
 };
 
-CommandRun RouteCommand(const std::string& args)
+// The command's stdout, or its stderr alone.
+CommandRun RouteCommand(const std::string& args, bool stderrOnly = false)
 {
     CommandRun run;
-    FILE* pipe = popen((std::string(ROUTE_EXE) + " " + args + " 2>/dev/null").c_str(), "r");
+    const std::string command = std::string(ROUTE_EXE) + " " + args + (stderrOnly ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     size_t n;
@@ -79,4 +81,16 @@ TEST(RouteCommand, Refusals)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RouteCommand(c.args).status, c.status);
     }
+}
+
+// Each stage says its time on its own line, the ends placed on the leg's
+// network too: it takes as long as the search on long legs.
+TEST(RouteCommand, TimesEachStage)
+{
+    ASSERT_FALSE(MapFolder().empty());
+    const CommandRun run = RouteCommand(MapFolder() + " 5.005,47.0001 5.025,47.0001", true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* stage : {"Ouverture et placement : ", "S\xC3\xA9lection : ", "Graphe : ",
+                              "R\xC3\xA9seau principal : ", "Recherche : "})
+        EXPECT_NE(run.out.find(stage), std::string::npos) << stage << " in " << run.out;
 }

@@ -129,9 +129,10 @@ int main(int argc, char** argv)
     const int error = ComputeRouteLeg(db, ends[0], ends[1], options, result, polyline, nullptr, hooks, &stats);
     std::fprintf(stderr,
                  "Ouverture et placement : %.3f s\nS\xC3\xA9lection : %.3f s (%zu segments)\n"
-                 "Graphe : %.3f s (%d n\xC5\x93uds, %d arcs)\nRecherche : %.3f s (%lld arcs trait\xC3\xA9s)\n",
+                 "Graphe : %.3f s (%d n\xC5\x93uds, %d arcs)\nR\xC3\xA9seau principal : %.3f s\n"
+                 "Recherche : %.3f s (%lld arcs trait\xC3\xA9s)\n",
                  placing, stats.selectionSeconds, stats.segments, stats.buildSeconds, stats.nodes, stats.edges,
-                 stats.searchSeconds, static_cast<long long>(stats.pops));
+                 stats.mainNetworkSeconds, stats.searchSeconds, static_cast<long long>(stats.pops));
     if (error != kRouteOk) {
         Print(std::string(RouteErrorText(error)) + "\n", stderr);
         return 1;

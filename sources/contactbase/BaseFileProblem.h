@@ -1,0 +1,44 @@
+#pragma once
+// Why a file gave no contact base, and the one message that tells the user.
+#include <string>
+#include <utility>
+#include <vector>
+
+struct BaseFileProblem {
+    enum Kind {
+        kNone,
+        kMissing,        // no such file
+        kNotPermitted,   // the user may not read it
+        kFolder,
+        kNotRegular,     // a pipe, a device...
+        kReadError,
+        kEmpty,          // no byte at all
+        kNotABase,       // neither a .qvt of a variant taken nor a CSV of contacts
+        kWrongType,      // a name that ends neither in .qvt nor (first edition) in .csv
+        kCutShort,       // a .qvt whose records do not all lie in the file
+        kNoCompany,      // a base that holds no company
+        kMissingColumns, // a CSV whose first line lacks required columns
+    };
+    BaseFileProblem() = default;
+    BaseFileProblem(Kind k, std::vector<std::string> columns = {}) : kind(k), missingColumns(std::move(columns)) {}
+
+    Kind kind = kNone;
+    std::vector<std::string> missingColumns; // kMissingColumns: their names, in the import's order
+
+    explicit operator bool() const { return kind != kNone; }
+    bool operator==(const BaseFileProblem&) const = default;
+};
+
+// The problem of a file that could not be opened for reading (errno of
+// tvsettings::OpenRegularFile or ReadRegularFile).
+BaseFileProblem::Kind OpenProblemOf(int error);
+
+// "il manque la colonne 'Ville'", "il manque les colonnes 'Nom' et 'Ville'".
+std::string MissingColumnsText(const std::vector<std::string>& columns);
+
+// "Le fichier <path> n'a pas pu être chargé : <why>." productName names the
+// bases this edition opens ("ce fichier n'est pas une base de contacts
+// Qoz-Plorandis"); the directory edition opens .qvt files only. path is in
+// the file system's encoding; the text is Windows-1252.
+std::string BaseFileProblemText(const std::string& path, const BaseFileProblem& problem, const char* productName,
+                                bool directoryEdition);

@@ -1,0 +1,99 @@
+// Files that give no contact base: each is refused with its reason, in one
+// message naming it, and the base loaded before stays as it was.
+#include "sources/contactbase/BaseFileProblem.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "sources/contactbase/ContactBase.h"
+#include "tests/support/BadBaseFiles.h"
+#include "tests/support/GeoTestMapFolder.h"
+#include "tests/support/LocatingFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using P = BaseFileProblem;
+
+TEST(BaseFileProblem, EachFileIsRefusedWithItsReasonAndTheLoadedBaseStays)
+{
+    tvtest::TempDir work, data;
+    const std::vector<contacttest::BadBaseFile> bad = contacttest::WriteBadBaseFiles(work);
+    tvtest::WriteFileBytes(work.file("bonne.qvt"), contacttest::TwoCompanyQvt("QOZ"));
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    for (const bool directory : {false, true}) {
+        SCOPED_TRACE(directory ? "directory edition" : "first edition");
+        CContactBase base(data.path(), directory);
+        ASSERT_TRUE(base.Load(work.file("bonne.qvt").c_str(), geocoder, NullLocatingUi()));
+        const uint64_t generation = base.GetGeneration();
+        const ContactBaseRecord first = *base.GetRecord(0);
+        const int calls = geocoder.Calls();
+        for (const contacttest::BadBaseFile& f : bad) {
+            const P& expected = directory ? f.directory : f.first;
+            if (!expected)
+                continue; // a file this edition opens
+            tvtest::RecordingLocatingUi ui;
+            P problem;
+            EXPECT_FALSE(base.Load(f.path.c_str(), geocoder, ui, &problem)) << f.label;
+            EXPECT_EQ(problem.kind, expected.kind) << f.label;
+            EXPECT_EQ(problem.missingColumns, expected.missingColumns) << f.label;
+            EXPECT_EQ(ui.begun, 0) << f.label << ": no locating pass";
+            EXPECT_EQ(ui.sink.messages, std::vector<std::string>{}) << f.label << ": the caller says why";
+
+            EXPECT_EQ(base.GetGeneration(), generation) << f.label;
+            ASSERT_EQ(base.GetCount(), 2) << f.label;
+            EXPECT_TRUE(contacttest::SameRecord(*base.GetRecord(0), first)) << f.label;
+            EXPECT_EQ(base.GetFileName(), "bonne.qvt") << f.label;
+            EXPECT_EQ(base.GetKind(), CContactBase::kKindQvt) << f.label;
+        }
+        EXPECT_EQ(geocoder.Calls(), calls);
+    }
+}
+
+TEST(BaseFileProblem, OneMessageNamesTheFileAndTheReason)
+{
+    const std::string path = "/home/l\xC3\xA9" "a/bases/clients.qvt"; // the file system's UTF-8
+    const std::string file = "Le fichier /home/l\xE9" "a/bases/clients.qvt n'a pas pu \xEAtre charg\xE9 : ";
+    struct Case {
+        P problem;
+        bool directory;
+        std::string text;
+    } cases[] = {
+        {{P::kMissing}, false, file + "il n'existe pas."},
+        {{P::kNotPermitted}, false, file + "sa lecture n'est pas permise."},
+        {{P::kFolder}, false, file + "c'est un dossier."},
+        {{P::kNotRegular}, false, file + "ce n'est pas un fichier ordinaire."},
+        {{P::kReadError}, false, file + "sa lecture a \xE9" "chou\xE9."},
+        {{P::kEmpty}, false, file + "le fichier est vide."},
+        {{P::kNotABase}, true, file + "ce fichier n'est pas une base de contacts Qoz-Plorandis."},
+        {{P::kWrongType}, true,
+         file + "ce fichier n'est pas une base de contacts Qoz-Plorandis (les bases Qoz-Plorandis sont des "
+                "fichiers .qvt)."},
+        {{P::kWrongType}, false,
+         file + "ce fichier n'est pas une base de contacts Venturalis (les bases Venturalis sont des fichiers "
+                ".qvt ou .csv)."},
+        {{P::kCutShort}, false,
+         file + "le fichier est tronqu\xE9 : il ne contient pas toutes les entreprises de la base."},
+        {{P::kNoCompany}, false, file + "la base ne contient aucune entreprise."},
+        {{P::kMissingColumns, {"Ville"}}, false, file + "il manque la colonne 'Ville'."},
+        {{P::kMissingColumns, {"Nom", "Code Postal", "Adresse"}}, false,
+         file + "il manque les colonnes 'Nom', 'Code Postal' et 'Adresse'."},
+    };
+    for (const Case& c : cases) {
+        const char* product = c.directory ? "Qoz-Plorandis" : "Venturalis";
+        EXPECT_EQ(BaseFileProblemText(path, c.problem, product, c.directory), c.text);
+    }
+}
+
+TEST(BaseFileProblem, OpenErrorsGiveTheirProblem)
+{
+    const std::pair<int, P::Kind> cases[] = {{ENOENT, P::kMissing}, {ENOTDIR, P::kMissing},
+                                             {EACCES, P::kNotPermitted}, {EPERM, P::kNotPermitted},
+                                             {EISDIR, P::kFolder},       {EINVAL, P::kNotRegular},
+                                             {EIO, P::kReadError}};
+    for (const auto& [error, kind] : cases)
+        EXPECT_EQ(OpenProblemOf(error), kind) << error;
+}
+
+} // namespace

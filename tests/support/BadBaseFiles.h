@@ -1,0 +1,101 @@
+#pragma once
+// Files a user may pick as a contact base that give none, one of each kind,
+// with what each edition finds wrong in them. Header only; link
+// tv_contactbase and tv_test_support.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sources/contactbase/BaseFileProblem.h"
+#include "sources/contactbase/QvtFile.h"
+#include "tests/support/ContactFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace contacttest {
+
+struct BadBaseFile {
+    const char* label;
+    std::string path;
+    BaseFileProblem first;     // what the first edition finds (kNone: it loads the file)
+    BaseFileProblem directory; // what the directory edition finds
+};
+
+// The bytes of a .qvt of the variant tag holding two companies of Dijon.
+inline std::string TwoCompanyQvt(const char* tag)
+{
+    QvtHeader header;
+    std::memcpy(header.tag, tag, 4);
+    return EncodeQvt(header, MakeRecords({{"Garage Carnot", "40 boulevard Carnot", "21000", "Dijon", "France"},
+                                          {"Mairie", "", "21000", "Dijon", "France"}}));
+}
+
+// Bytes no program writes, the same at every run.
+inline std::string RandomBytes(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    uint32_t state = 2463534242u;
+    for (char& c : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = static_cast<char>(state);
+    }
+    return bytes;
+}
+
+// Writes the files into dir. A file the user may not read cannot be made for
+// root (who reads everything): that case is left out when run as root.
+inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
+{
+    using P = BaseFileProblem;
+    const std::string qoz = TwoCompanyQvt("QOZ");
+    std::string zero = qoz;
+    zero.replace(272, 4, std::string(4, '\0'));
+    const std::string longLine = std::string(5 << 20, 'a') + "\n";
+    struct File {
+        const char* label;
+        const char* name;
+        std::string bytes;
+        P first, directory;
+    } files[] = {
+        {"an empty file", "vide.qvt", "", {P::kEmpty}, {P::kEmpty}},
+        {"random bytes", "hasard.qvt", RandomBytes(4096), {P::kNotABase}, {P::kNotABase}},
+        {"a .qvt cut in its header", "coupee-entete.qvt", qoz.substr(0, 100), {P::kCutShort}, {P::kCutShort}},
+        {"a .qvt cut in its records", "coupee.qvt", qoz.substr(0, qoz.size() - 500), {P::kCutShort}, {P::kCutShort}},
+        {"a .qvt of no company", "zero.qvt", zero, {P::kNoCompany}, {P::kNoCompany}},
+        {"one 5 MB line", "ligne.qvt", longLine, {P::kNotABase}, {P::kNotABase}},
+        {"the first edition's .qvt", "wub.qvt", TwoCompanyQvt("WUB"), {P::kNone}, {P::kNotABase}},
+        {"a CSV without the required columns", "colonnes.csv", "Nom;Ville\nGarage Carnot;Dijon\n",
+         {P::kMissingColumns, {"Code Postal", "Adresse"}}, {P::kWrongType}},
+        {"random bytes as a CSV", "hasard.csv", RandomBytes(4096),
+         {P::kMissingColumns, {"Nom", "Code Postal", "Adresse", "Ville"}}, {P::kWrongType}},
+        {"one 5 MB line as a CSV", "ligne.csv", longLine,
+         {P::kMissingColumns, {"Nom", "Code Postal", "Adresse", "Ville"}}, {P::kWrongType}},
+        {"an empty CSV", "vide.csv", "", {P::kEmpty}, {P::kWrongType}},
+        {"a CSV of a header alone", "entete.csv", "Nom;Adresse;CP;Ville\r\n", {P::kNoCompany}, {P::kWrongType}},
+        {"a text file", "base.txt", "Nom;Adresse;CP;Ville\r\nMairie;;21000;Dijon\r\n", {P::kWrongType},
+         {P::kWrongType}},
+    };
+    std::vector<BadBaseFile> bad;
+    for (const File& f : files) {
+        tvtest::WriteFileBytes(dir.file(f.name), f.bytes);
+        bad.push_back({f.label, dir.file(f.name), f.first, f.directory});
+    }
+    ::mkfifo(dir.file("tube.qvt").c_str(), 0600);
+    bad.push_back({"a named pipe", dir.file("tube.qvt"), {P::kNotRegular}, {P::kNotRegular}});
+    std::filesystem::create_directories(dir.path() / "dossier.qvt");
+    bad.push_back({"a folder", dir.file("dossier.qvt"), {P::kFolder}, {P::kFolder}});
+    bad.push_back({"a missing file", dir.file("absente.qvt"), {P::kMissing}, {P::kMissing}});
+    if (::geteuid() != 0) {
+        tvtest::WriteFileBytes(dir.file("interdite.qvt"), qoz);
+        ::chmod(dir.file("interdite.qvt").c_str(), 0);
+        bad.push_back({"an unreadable file", dir.file("interdite.qvt"), {P::kNotPermitted}, {P::kNotPermitted}});
+    }
+    return bad;
+}
+
+} // namespace contacttest
