@@ -104,6 +104,7 @@ void Place(benchmark::State& state, Frame& f, int sectionsPerStreet)
     int64_t kept = 0, drawnStreets = 0;
     for (auto _ : state) {
         CLabelPlacer placer;
+        placer.SetWindow(static_cast<int>(kWidth), static_cast<int>(kHeight));
         for (const CPlaceLabel& l : f.places)
             placer.AddPlaceLabel(l, true);
         for (const CRoadNumberLabel& l : f.numbers)
@@ -112,6 +113,7 @@ void Place(benchmark::State& state, Frame& f, int sectionsPerStreet)
             placer.AddExitLabel(l);
         for (size_t i = 0; i < f.segments.size(); ++i)
             placer.AddStreetPiece(*f.streetKeys[i / static_cast<size_t>(sectionsPerStreet)], f.segments[i]);
+        placer.PlaceCandidates();
         // The street chaining of the drawing.
         HashCursor cur;
         for (void* p = placer.StreetGroups().GetFirst(cur); p; p = placer.StreetGroups().GetNext(cur)) {

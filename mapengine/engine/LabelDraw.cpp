@@ -74,35 +74,15 @@ void FlushTexts(MapDrawContext& ctx)
         ctx.textBatch->Flush();
 }
 
-// Whether a street name laid out would run under an overlay's area: its
-// runs, a band of the glyphs' height along each, walked a few pixels at a time.
-bool StreetNameOverlapsReservedArea(const MapDrawContext& ctx, const StreetNameLayout& layout,
-                                    const std::function<float(unsigned char)>& advance)
-{
-    int w = 1, h = 1;
-    ctx.gl->GetViewportSize(w, h);
-    const float originX = w / 2.0f + (layout.originX - ctx.centre[0]) * ctx.pixelsPerUnit[0];
-    const float originY = h / 2.0f + (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1];
-    constexpr float kHalfHeight = kStreetGlyphSize / 2;
-    constexpr float kStep = 4;
-    for (const StreetTextRun& run : layout.runs) {
-        float length = 0;
-        for (unsigned char c : run.text)
-            length += advance(c);
-        const float x0 = originX + run.x + run.along * run.dx, y0 = originY + run.y + run.along * run.dy;
-        for (float t = 0;; t = std::min(t + kStep, length)) {
-            const float px = x0 + t * run.dx, py = y0 + t * run.dy;
-            const float box[4] = {px - kHalfHeight, py - kHalfHeight, px + kHalfHeight, py + kHalfHeight};
-            if (ctx.labels->OverlapsReservedArea(box))
-                return true;
-            if (t >= length)
-                break;
-        }
-    }
-    return false;
-}
-
 float Width(const CGeoBox& b) { return b.xmax - b.xmin; }
+
+void SetBox(CGeoBox& to, const float box[4])
+{
+    to.xmin = box[0];
+    to.ymin = box[1];
+    to.xmax = box[2];
+    to.ymax = box[3];
+}
 float Height(const CGeoBox& b) { return b.ymax - b.ymin; }
 
 } // namespace
@@ -114,8 +94,16 @@ bool CLayerStyle::SplitLabel(const char* text, std::string& first, std::string& 
 
 void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
 {
-    // Street names, each along the longest run of its connected sections.
-    std::vector<float> x, y;
+    PlaceCandidates();
+    // Street names, each along the longest run of its connected sections;
+    // the longest runs first, so that a long street keeps its name where a
+    // short one would cross it.
+    struct Street {
+        CStreetNameLabel* group;
+        float length;
+        int first, count;
+    };
+    std::vector<Street> streets;
     HashCursor cursor;
     for (void* p = m_streets.GetFirst(cursor); p; p = m_streets.GetNext(cursor)) {
         auto* street = static_cast<CStreetNameLabel*>(p);
@@ -123,11 +111,15 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
             continue;
         int chains = 0, first = 0, count = 0;
         const float length = street->BuildPolyline(chains, first, count);
-        if (count < 1)
-            continue;
-        street->JoinChain(first, count, x, y);
-        CopyRoadText(ctx, kStreetNameLabel, street->text);
-        street->style->DrawStreetName(ctx, static_cast<int>(x.size()), x.data(), y.data(), length);
+        if (count >= 1)
+            streets.push_back({street, length, first, count});
+    }
+    std::stable_sort(streets.begin(), streets.end(), [](const Street& a, const Street& b) { return a.length > b.length; });
+    std::vector<float> x, y;
+    for (const Street& street : streets) {
+        street.group->JoinChain(street.first, street.count, x, y);
+        CopyRoadText(ctx, kStreetNameLabel, street.group->text);
+        street.group->style->DrawStreetName(ctx, static_cast<int>(x.size()), x.data(), y.data(), street.length);
     }
     ClearStreets();
 
@@ -153,32 +145,27 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
         const auto* label = static_cast<const CMapLabel*>(p);
         if (!label->style)
             continue;
-        ctx.objectExtent.xmin = label->box[0];
-        ctx.objectExtent.ymin = label->box[1];
-        ctx.objectExtent.xmax = label->box[2];
-        ctx.objectExtent.ymax = label->box[3];
+        SetBox(ctx.objectExtent, label->box);
         ctx.anchor[0] = (label->box[0] + label->box[2]) / 2;
         ctx.anchor[1] = (label->box[1] + label->box[3]) / 2;
+        bool drawn = false;
+        std::string text;
         if (label->kind == CMapLabel::kPlace) {
-            ctx.labelText = static_cast<const CPlaceLabel*>(label)->text.c_str();
-            label->style->DrawPlaceLabel(ctx);
-            continue;
+            text = static_cast<const CPlaceLabel*>(label)->text;
+            ctx.labelText = text.c_str();
+            drawn = label->style->DrawPlaceLabel(ctx);
+        } else if (label->kind == CMapLabel::kRoadNumber || label->kind == CMapLabel::kExit) {
+            const auto* number = static_cast<const CRoadNumberLabel*>(label);
+            if (!number->visible)
+                continue;
+            SetBox(ctx.secondBox, number->merged);
+            const bool exit = label->kind == CMapLabel::kExit;
+            text = number->text;
+            CopyRoadText(ctx, exit ? kExitLabel : kRoadNumberLabel, number->text);
+            drawn = exit ? label->style->DrawExitLabel(ctx) : label->style->DrawRoadNumberLabel(ctx);
         }
-        if (label->kind != CMapLabel::kRoadNumber && label->kind != CMapLabel::kExit)
-            continue;
-        const auto* number = static_cast<const CRoadNumberLabel*>(label);
-        if (!number->visible)
-            continue;
-        ctx.secondBox.xmin = number->merged[0];
-        ctx.secondBox.ymin = number->merged[1];
-        ctx.secondBox.xmax = number->merged[2];
-        ctx.secondBox.ymax = number->merged[3];
-        const bool exit = label->kind == CMapLabel::kExit;
-        CopyRoadText(ctx, exit ? kExitLabel : kRoadNumberLabel, number->text);
-        if (exit)
-            label->style->DrawExitLabel(ctx);
-        else
-            label->style->DrawRoadNumberLabel(ctx);
+        if (drawn)
+            AddDrawn({label->kind, std::move(text), {label->Cover()}});
     }
     ctx.labelText = nullptr;
     texts.Flush();
@@ -200,9 +187,33 @@ void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, con
     const float T = store.GetTextWidth(slot, kStreetGlyphSize, text);
     StreetNameLayout layout;
     const auto advance = [&](unsigned char c) { return store.GetCharAdvance(slot, kStreetGlyphSize, c); };
-    if (!LayoutStreetName(x, y, n, ctx.pixelsPerUnit, chainLength / ctx.scale, text, T, advance, layout))
-        return;
-    if (ctx.labels && ctx.gl && StreetNameOverlapsReservedArea(ctx, layout, advance))
+    // Centred on its road, else a little before or after the middle where
+    // another label stands there.
+    bool placed = false;
+    for (float middle : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+        if (!LayoutStreetName(x, y, n, ctx.pixelsPerUnit, chainLength / ctx.scale, text, T, advance, layout, middle)) {
+            if (layout.folds && !layout.onePlace)
+                continue;
+            return;
+        }
+        if (!ctx.labels || !ctx.gl) {
+            placed = true;
+            break;
+        }
+        int w = 1, h = 1;
+        ctx.gl->GetViewportSize(w, h);
+        std::vector<LabelBox> boxes =
+            StreetNameBoxes(layout, w / 2.0f + (layout.originX - ctx.centre[0]) * ctx.pixelsPerUnit[0],
+                            h / 2.0f + (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1], kStreetGlyphSize, advance);
+        if (ctx.labels->PlaceStreetName(text, boxes)) {
+            ctx.labels->AddDrawn({CMapLabel::kStreetName, text, std::move(boxes)});
+            placed = true;
+            break;
+        }
+        if (layout.onePlace)
+            break;
+    }
+    if (!placed)
         return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -218,12 +229,12 @@ void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, con
     glPopMatrix();
 }
 
-void CLayerStyle::DrawPlaceLabel(MapDrawContext& ctx) const
+bool CLayerStyle::DrawPlaceLabel(MapDrawContext& ctx) const
 {
     const char* text = ctx.labelText;
     CGLBitmapFont* font = PlaceFont(*this, ctx.scale);
     if (!text || !font)
-        return;
+        return false;
     glDisable(GL_DEPTH_TEST);
     UseColour(labelTextColour);
     const float z = depths[kStyleLabel];
@@ -233,15 +244,17 @@ void CLayerStyle::DrawPlaceLabel(MapDrawContext& ctx) const
         int w1, h1, w2, h2;
         Measure(font, first.c_str(), w1, h1);
         Measure(font, second.c_str(), w2, h2);
-        const float wider = float(std::max(w1, w2)), narrower = float(std::min(w1, w2));
-        const float inset = wider > 0 ? (1 - narrower / wider) * Width(box) / 2 : 0;
-        WriteText(ctx, *font, box.xmin + (w1 >= w2 ? 0 : inset), box.ymin + Height(box) / 2, z, first.c_str());
-        WriteText(ctx, *font, box.xmin + (w2 > w1 ? 0 : inset), box.ymin, z, second.c_str());
+        const float corners[4] = {box.xmin, box.ymin, box.xmax, box.ymax};
+        float o1[2], o2[2];
+        TwoLineOrigins(corners, w1, w2, o1, o2);
+        WriteText(ctx, *font, o1[0], o1[1], z, first.c_str());
+        WriteText(ctx, *font, o2[0], o2[1], z, second.c_str());
     } else {
         WriteText(ctx, *font, box.xmin, box.ymin, z, text);
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    return true;
 }
 
 namespace {
@@ -251,8 +264,8 @@ namespace {
 bool DrawPlate(MapDrawContext& ctx, const RoadLabelLook& look, float z, bool frame, float& a, float& c)
 {
     const CGeoBox& box = ctx.objectExtent;
-    a = Width(box) * 1.2f / 2;
-    c = Height(box) * 1.2f / 2;
+    a = Width(box) * kPlateScale / 2;
+    c = Height(box) * kPlateScale / 2;
     if (!(a > 0) || (Width(ctx.secondBox) + Height(ctx.secondBox)) / (2 * a) < look.overflowMax)
         return false;
     const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
@@ -292,22 +305,26 @@ void DrawNumberText(MapDrawContext& ctx, CGLBitmapFont* font, const RoadLabelLoo
 
 } // namespace
 
-void CLayerStyle::DrawRoadNumberLabel(MapDrawContext& ctx) const
+bool CLayerStyle::DrawRoadNumberLabel(MapDrawContext& ctx) const
 {
     const float z = depths[kStyleRoadNumber];
     float a, c;
-    if (DrawPlate(ctx, roadNumber, z, false, a, c))
+    const bool drawn = DrawPlate(ctx, roadNumber, z, false, a, c);
+    if (drawn)
         DrawNumberText(ctx, LabelFont(*this, kRoadNumberFont), roadNumber, ctx.roadTexts[kRoadNumberLabel],
                        ctx.objectExtent.xmin, ctx.objectExtent.ymin + 0.2f * c, z);
     glEnable(GL_DEPTH_TEST);
+    return drawn;
 }
 
-void CLayerStyle::DrawExitLabel(MapDrawContext& ctx) const
+bool CLayerStyle::DrawExitLabel(MapDrawContext& ctx) const
 {
     const float z = depths[kStyleExit];
     float a, c;
-    if (DrawPlate(ctx, exit, z, true, a, c))
+    const bool drawn = DrawPlate(ctx, exit, z, true, a, c);
+    if (drawn)
         DrawNumberText(ctx, LabelFont(*this, kExitFont), exit, ctx.roadTexts[kExitLabel],
                        ctx.objectExtent.xmin + 0.2f * a, ctx.objectExtent.ymin + 0.2f * c, z);
     glEnable(GL_DEPTH_TEST);
+    return drawn;
 }

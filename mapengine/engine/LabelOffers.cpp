@@ -59,6 +59,50 @@ void Keep(CLabelPlacer& placer, const CExitLabel& label)
     placer.AddExitLabel(label);
 }
 
+// The ink of a place label's text written in its box as DrawPlaceLabel
+// writes it: one line at the box's corner, or two lines (first, second not
+// empty) in their places.
+bool TextInk(const CGLBitmapFont& font, const char* text, const std::string& first, const std::string& second,
+             const float box[4], float ink[4])
+{
+    if (first.empty() && second.empty())
+        return font.GetInkBox(text, box[0], box[1], ink);
+    int w1, h1, w2, h2;
+    Measure(&font, first.c_str(), w1, h1);
+    Measure(&font, second.c_str(), w2, h2);
+    float o1[2], o2[2], other[4];
+    TwoLineOrigins(box, w1, w2, o1, o2);
+    const bool one = font.GetInkBox(first.c_str(), o1[0], o1[1], ink);
+    if (!font.GetInkBox(second.c_str(), o2[0], o2[1], other))
+        return one;
+    if (!one) {
+        std::copy(other, other + 4, ink);
+        return true;
+    }
+    ink[0] = std::min(ink[0], other[0]), ink[1] = std::min(ink[1], other[1]);
+    ink[2] = std::max(ink[2], other[2]), ink[3] = std::max(ink[3], other[3]);
+    return true;
+}
+
+// What a road number or exit covers where drawn in its box: its plate
+// (when it has a colour) and its text, written textLeft of the box's width
+// in and a fifth of the plate's half height up (DrawRoadNumberLabel).
+LabelBox PlateCover(const float box[4], const RoadLabelLook& look, const CGLBitmapFont* font, const char* text,
+                    float textLeft)
+{
+    const float a = (box[2] - box[0]) * kPlateScale / 2, c = (box[3] - box[1]) * kPlateScale / 2;
+    const float cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+    LabelBox cover = {cx - a, cy - c, cx + a, cy + c};
+    float ink[4];
+    if (font && font->GetInkBox(text, box[0] + textLeft * a, box[1] + 0.2f * c, ink)) {
+        if (look.backColour.a == 0)
+            return {ink[0], ink[1], ink[2], ink[3]};
+        cover = {std::min(cover[0], ink[0]), std::min(cover[1], ink[1]), std::max(cover[2], ink[2]),
+                 std::max(cover[3], ink[3])};
+    }
+    return cover;
+}
+
 // A road number or an exit: one box centred on the road's anchor.
 template <class Label>
 void OfferCentred(const CLayerStyle& s, MapDrawContext& ctx, const RoadSegment& seg,
@@ -67,8 +111,9 @@ void OfferCentred(const CLayerStyle& s, MapDrawContext& ctx, const RoadSegment& 
     if (!look.fontFlag)
         return;
     const char* text = ctx.roadTexts[kind];
+    const CGLBitmapFont* font = StyleFont(s, fontIndex);
     int w, h;
-    Measure(StyleFont(s, fontIndex), text, w, h);
+    Measure(font, text, w, h);
     if (!ctx.anchorKnown) {
         seg.Midpoint(ctx.anchor[0], ctx.anchor[1], ctx.mode == 0);
         ctx.anchorKnown = 1;
@@ -78,8 +123,11 @@ void OfferCentred(const CLayerStyle& s, MapDrawContext& ctx, const RoadSegment& 
         return;
     Label label;
     CentredLabelBox(X, Y, w, h, label.box);
+    label.SetCover(PlateCover(label.box, look, font, text, kind == kExitLabel ? 0.2f : 0));
     label.group = static_cast<int16_t>(look.group);
     label.style = &s;
+    label.priority = s.sheetOrder;
+    label.overflowMax = look.overflowMax;
     label.nameRef = ctx.roadNames[kind];
     label.SetText(text);
     Keep(*ctx.labels, label);
@@ -118,16 +166,18 @@ void CLayerStyle::AddPlaceLabel(MapDrawContext& ctx, bool raise) const
     CPlaceLabel label;
     int halfHeight = 0;
     PlaceLabelBox(X, Y, W, H, raise, label.box, halfHeight);
+    if (float ink[4]; font && TextInk(*font, text, first, second, label.box, ink))
+        label.SetCover({ink[0], ink[1], ink[2], ink[3]});
     label.group = static_cast<int16_t>(labelGroup);
     label.style = this;
+    label.priority = sheetOrder;
     label.objectText = text;
     label.text = text;
-    if (!ctx.labels->AddPlaceLabel(label, labelUnique != 0) && labelMove) {
-        // Tried once more one text height lower.
-        label.box[1] -= 2.0f * halfHeight;
-        label.box[3] -= 2.0f * halfHeight;
-        ctx.labels->AddPlaceLabel(label, labelUnique != 0);
-    }
+    // Refused where it is, tried once more one line lower: a text height,
+    // or its ink's and the labels' gap when that is more.
+    const LabelBox cover = label.Cover();
+    label.moveDown = labelMove ? std::max(2.0f * halfHeight, cover[3] - cover[1] + CLabelPlacer::kLabelGap) : 0;
+    ctx.labels->AddPlaceLabel(label, labelUnique != 0);
 }
 
 void CLayerStyle::AddRoadLabels(MapDrawContext& ctx, const RoadSegment& seg) const

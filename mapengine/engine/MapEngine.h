@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mapengine/foundation/PointerList.h"
+#include "mapengine/labels/MapLabel.h"
 #include "mapengine/render/GLBitmapFont.h"
 #include "mapengine/render/GLContext.h"
 #include "mapengine/render/GLSpriteAtlas.h"
@@ -118,6 +119,8 @@ public:
     // the context's own).
     void Paint(CGLSurface* dc = nullptr);
     bool IsPainting() const { return m_painting; }
+    // The labels the last full paint drew, with the window boxes they cover.
+    const std::vector<DrawnLabel>& DrawnLabels() const { return m_drawnLabels; }
 
     // Overlay data, stored for the overlay drawing.
     void SetStatistics(const CAreaStatistics* statistics, const CColourScale* scale);
@@ -314,6 +317,7 @@ private:
     int32_t m_maxPixels = 1920000;
     CGLBitmapFont m_fonts[kFontCount];
     std::string m_creditLine;
+    std::vector<DrawnLabel> m_drawnLabels;
     CPointerList m_layers;    // CMapLayer, owned
     CPointerList m_formats;   // CMapFormat, owned
     CPointerList m_countries; // CMapCountry, owned

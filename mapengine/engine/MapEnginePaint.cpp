@@ -119,6 +119,9 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     ctx->triangulation = m_triangulation.get();
     CLabelPlacer placer;
     ctx->labels = &placer;
+    int windowWidth = 1, windowHeight = 1;
+    ViewportSize(windowWidth, windowHeight);
+    placer.SetWindow(windowWidth, windowHeight);
     // The overlays drawn after the labels keep their corners: the fonts that
     // measure them are made first.
     CreateFonts();
@@ -146,6 +149,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);
+    m_drawnLabels = placer.TakeDrawn();
     BeginMarkers();
     DrawContactBase(m_contactBaseNamed && format->showClientNames != 0, *ctx);
     if (format->showContacts)

@@ -1,5 +1,6 @@
 #include "mapengine/labels/LabelLayout.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool SplitLabel(const char* text, std::string& first, std::string& second)
@@ -82,4 +83,14 @@ void CentredLabelBox(float X, float Y, int W, int H, float box[4])
     box[2] = X + hw;
     box[1] = Y - hh;
     box[3] = Y + hh;
+}
+
+void TwoLineOrigins(const float box[4], int firstWidth, int secondWidth, float first[2], float second[2])
+{
+    const float wider = float(std::max(firstWidth, secondWidth)), narrower = float(std::min(firstWidth, secondWidth));
+    const float inset = wider > 0 ? (1 - narrower / wider) * (box[2] - box[0]) / 2 : 0;
+    first[0] = box[0] + (firstWidth >= secondWidth ? 0 : inset);
+    first[1] = box[1] + (box[3] - box[1]) / 2;
+    second[0] = box[0] + (secondWidth > firstWidth ? 0 : inset);
+    second[1] = box[1];
 }

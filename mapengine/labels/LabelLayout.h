@@ -22,3 +22,12 @@ void PlaceLabelBox(float X, float Y, int W, int H, bool raise, float box[4], int
 
 // The box of a road number or exit of W x H pixels centred on (X, Y).
 void CentredLabelBox(float X, float Y, int W, int H, float box[4]);
+
+// A road number's or exit's plate is its box grown this much about its centre.
+constexpr float kPlateScale = 1.2f;
+
+// Where the two lines of a place label are written in its box (the texts'
+// origins): the wider line at the box's left edge, the narrower one inset to
+// centre it on the wider; the first line at half the box's height, the
+// second at its bottom.
+void TwoLineOrigins(const float box[4], int firstWidth, int secondWidth, float first[2], float second[2]);

@@ -1,9 +1,19 @@
 #include "mapengine/labels/LabelPlacer.h"
 
+#include "mapengine/labels/LabelLayout.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace {
+
+// Cells of the kept boxes' grid: a few characters of a street name wide.
+constexpr float kGridCell = 32;
+constexpr float kHalfGap = CLabelPlacer::kLabelGap / 2;
+
+LabelBox Grown(const LabelBox& b, float d) { return {b[0] - d, b[1] - d, b[2] + d, b[3] + d}; }
 
 int StreetDiffers(const void* key, const void* item)
 {
@@ -26,9 +36,47 @@ void Include(float merged[4], const float box[4])
     merged[3] = std::fmax(merged[3], box[3]);
 }
 
+LabelBox Lowered(const LabelBox& b, float dy) { return {b[0], b[1] - dy, b[2], b[3] - dy}; }
+
+// The gap between two boxes, 0 when they meet.
+float Gap(const LabelBox& a, const LabelBox& b)
+{
+    const float dx = std::fmax(0.f, std::fmax(a[0] - b[2], b[0] - a[2]));
+    const float dy = std::fmax(0.f, std::fmax(a[1] - b[3], b[1] - a[3]));
+    return std::hypot(dx, dy);
+}
+
+uint64_t NameKey(const RoadNameRef& n)
+{
+    return uint64_t(uint32_t(n.nameId)) << 32 | uint64_t(n.typeIndex) << 16 | n.flags;
+}
+
+// The object of a unique label: its text's address and the text.
+std::string ObjectKey(const CPlaceLabel& label)
+{
+    std::string key(reinterpret_cast<const char*>(&label.objectText), sizeof label.objectText);
+    return key + (label.objectText ? label.text : std::string());
+}
+
 } // namespace
 
-CLabelPlacer::CLabelPlacer() { m_streets.Init(kStreetBuckets); }
+CLabelPlacer::CLabelPlacer()
+{
+    m_streets.Init(kStreetBuckets);
+    ResetTaken();
+}
+
+void CLabelPlacer::ResetTaken()
+{
+    // Without a window, a grid over the usual windows: boxes beyond it go
+    // to its border cells.
+    if (m_hasWindow)
+        m_taken.Reset(0, 0, m_width, m_height, kGridCell);
+    else
+        m_taken.Reset(0, 0, 2048, 2048, 2 * kGridCell);
+    m_labelledObjects.clear();
+    m_streetNames.clear();
+}
 
 CLabelPlacer::~CLabelPlacer() { Clear(); }
 
@@ -43,6 +91,12 @@ void CLabelPlacer::Clear()
     for (void* p = m_labels.GetFirst(cur); cur; p = m_labels.GetNext(cur))
         delete static_cast<CMapLabel*>(p);
     m_labels.RemoveAll();
+    m_placeOffers.clear();
+    m_placeUnique.clear();
+    m_roadOffers.clear();
+    m_roadsByName[0].clear();
+    m_roadsByName[1].clear();
+    ResetTaken();
     ClearStreets();
 }
 
@@ -53,6 +107,14 @@ void CLabelPlacer::ClearStreets()
         delete static_cast<CStreetNameLabel*>(p);
     m_streets.RemoveAll();
     m_streetCount = 0;
+}
+
+void CLabelPlacer::SetWindow(int width, int height)
+{
+    m_hasWindow = true;
+    m_width = static_cast<float>(width);
+    m_height = static_cast<float>(height);
+    ResetTaken();
 }
 
 void CLabelPlacer::ReserveArea(const float box[4])
@@ -68,93 +130,196 @@ bool CLabelPlacer::OverlapsReservedArea(const float box[4]) const
     return false;
 }
 
+bool CLabelPlacer::Inside(const LabelBox& c) const
+{
+    return !m_hasWindow || (c[0] >= 0 && c[1] >= 0 && c[2] <= m_width && c[3] <= m_height);
+}
+
+bool CLabelPlacer::IsFree(const LabelBox& cover, bool collides) const
+{
+    return Inside(cover) && !OverlapsReservedArea(cover.data()) &&
+           !(collides && m_taken.Overlaps(Grown(cover, kHalfGap)));
+}
+
 bool CLabelPlacer::AddPlaceLabel(const CPlaceLabel& label, bool unique)
 {
-    if (OverlapsReservedArea(label.box))
+    const LabelBox cover = label.Cover();
+    const bool here = IsFree(cover, false);
+    if (!here && !(label.moveDown > 0 && IsFree(Lowered(cover, label.moveDown), false)))
         return false;
-    PointerListNode* cur = nullptr;
-    for (void* p = m_labels.GetFirst(cur); cur; p = m_labels.GetNext(cur)) {
-        const auto* kept = static_cast<const CMapLabel*>(p);
-        if (unique && kept->kind == CMapLabel::kPlace) {
-            // The address alone could name a new object whose cell reuses the
-            // memory of an unloaded one: the text must match too.
-            const auto* place = static_cast<const CPlaceLabel*>(kept);
-            if (place->objectText == label.objectText &&
-                (label.objectText ? place->text == label.objectText : place->text.empty()))
-                return false;
-        }
-        if (label.group != 0 && kept->group == label.group && LabelBoxesOverlap(label.box, kept->box))
-            return false;
-    }
-    auto* copy = new CPlaceLabel;
-    copy->group = label.group;
-    copy->kind = label.kind;
-    std::memcpy(copy->box, label.box, sizeof copy->box);
-    copy->style = label.style;
-    copy->objectText = label.objectText;
-    copy->text = label.objectText ? label.objectText : label.text;
-    m_labels.AddTail(copy);
+    CPlaceLabel& offer = m_placeOffers.emplace_back();
+    offer.group = label.group;
+    std::memcpy(offer.box, label.box, sizeof offer.box);
+    offer.cover = label.cover;
+    offer.hasCover = label.hasCover;
+    offer.priority = label.priority;
+    offer.style = label.style;
+    offer.objectText = label.objectText;
+    // The cell holding the text may be unloaded before the placing.
+    offer.text = label.objectText ? label.objectText : label.text;
+    offer.moveDown = label.moveDown;
+    m_placeUnique.push_back(unique ? 1 : 0);
     return true;
 }
 
-bool CLabelPlacer::AddRoadNumberLabel(const CRoadNumberLabel& label) { return AddMergedLabel(label, false); }
+bool CLabelPlacer::AddRoadNumberLabel(const CRoadNumberLabel& label) { return AddRoadCandidate(label, false); }
 
-bool CLabelPlacer::AddExitLabel(const CExitLabel& label) { return AddMergedLabel(label, true); }
+bool CLabelPlacer::AddExitLabel(const CExitLabel& label) { return AddRoadCandidate(label, true); }
 
-bool CLabelPlacer::AddMergedLabel(const CRoadNumberLabel& label, bool exitRule)
+bool CLabelPlacer::AddRoadCandidate(const CRoadNumberLabel& label, bool exitRule)
 {
-    // Another candidate of the road, away from the overlays, may be kept.
-    if (OverlapsReservedArea(label.box))
+    std::vector<size_t>& named = m_roadsByName[exitRule ? 1 : 0][NameKey(label.nameRef)];
+    // Exits of one name far apart are different exits; every exit it is
+    // close to grows, the last takes the candidate.
+    RoadOffers* road = nullptr;
+    for (size_t i : named) {
+        RoadOffers& r = m_roadOffers[i];
+        if (exitRule && !(std::fabs((r.merged[0] + r.merged[2]) - (label.box[0] + label.box[2])) <= 45 &&
+                          std::fabs((r.merged[1] + r.merged[3]) - (label.box[1] + label.box[3])) <= 45))
+            continue;
+        Include(r.merged, label.box);
+        road = &r;
+    }
+    if (!road) {
+        named.push_back(m_roadOffers.size());
+        road = &m_roadOffers.emplace_back();
+        road->label.kind = label.kind;
+        road->label.group = label.group;
+        road->label.style = label.style;
+        road->label.priority = label.priority;
+        road->label.nameRef = label.nameRef;
+        road->label.overflowMax = label.overflowMax;
+        road->label.SetText(label.text);
+        std::memcpy(road->merged, label.box, sizeof road->merged);
+        road->order = m_roadOffers.size() - 1;
+    }
+    const LabelBox cover = label.Cover();
+    if (!IsFree(cover, false))
         return false;
-    CRoadNumberLabel* chosen = nullptr;
-    bool overlap = false;
-    PointerListNode* cur = nullptr;
-    for (void* p = m_labels.GetFirst(cur); cur; p = m_labels.GetNext(cur)) {
-        auto* kept = static_cast<CMapLabel*>(p);
-        bool match = false;
-        if (kept->kind == label.kind) {
-            auto* same = static_cast<CRoadNumberLabel*>(kept);
-            match = same->SameName(label);
-            // Exits of one name far apart are different exits.
-            if (match && exitRule)
-                match = std::fabs((same->merged[0] + same->merged[2]) - (label.box[0] + label.box[2])) <= 45 &&
-                        std::fabs((same->merged[1] + same->merged[3]) - (label.box[1] + label.box[3])) <= 45;
-            if (match) {
-                Include(same->merged, label.box);
-                chosen = same;
-            }
+    RoadOffers::Place& place = road->places.emplace_back();
+    std::memcpy(place.box, label.box, sizeof place.box);
+    place.cover = cover;
+    return true;
+}
+
+void CLabelPlacer::PlaceCandidates()
+{
+    PlacePlaceLabels();
+    PlaceRoadLabels();
+}
+
+void CLabelPlacer::PlacePlaceLabels()
+{
+    std::vector<size_t> order(m_placeOffers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return m_placeOffers[a].priority < m_placeOffers[b].priority; });
+    for (size_t i : order) {
+        CPlaceLabel& offer = m_placeOffers[i];
+        std::string object;
+        if (m_placeUnique[i]) {
+            object = ObjectKey(offer);
+            if (m_labelledObjects.count(object))
+                continue;
         }
-        if (!match && label.group != 0 && kept->group == label.group && LabelBoxesOverlap(label.box, kept->box)) {
-            overlap = true;
-            if (chosen)
-                break;
+        const bool collides = offer.group != 0;
+        LabelBox cover = offer.Cover();
+        if (!IsFree(cover, collides)) {
+            // Tried once more one text height lower.
+            cover = Lowered(cover, offer.moveDown);
+            if (!(offer.moveDown > 0) || !IsFree(cover, collides))
+                continue;
+            offer.box[1] -= offer.moveDown;
+            offer.box[3] -= offer.moveDown;
+        }
+        auto* kept = new CPlaceLabel;
+        kept->group = offer.group;
+        kept->kind = offer.kind;
+        std::memcpy(kept->box, offer.box, sizeof kept->box);
+        kept->SetCover(cover);
+        kept->priority = offer.priority;
+        kept->style = offer.style;
+        kept->objectText = offer.objectText;
+        kept->text = std::move(offer.text);
+        m_labels.AddTail(kept);
+        if (collides)
+            m_taken.Add(Grown(cover, kHalfGap));
+        if (m_placeUnique[i])
+            m_labelledObjects.insert(std::move(object));
+    }
+    m_placeOffers.clear();
+    m_placeUnique.clear();
+}
+
+void CLabelPlacer::PlaceRoadLabels()
+{
+    std::vector<size_t> order(m_roadOffers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return m_roadOffers[a].label.priority < m_roadOffers[b].label.priority; });
+    for (size_t i : order) {
+        RoadOffers& road = m_roadOffers[i];
+        if (road.places.empty())
+            continue;
+        // The road must be long enough on screen for its plate.
+        const float* first = road.places.front().box;
+        const float plateWidth = (first[2] - first[0]) * kPlateScale;
+        if (road.label.overflowMax > 0 &&
+            !(plateWidth > 0 && (road.merged[2] - road.merged[0] + road.merged[3] - road.merged[1]) / plateWidth >=
+                                    road.label.overflowMax))
+            continue;
+        // The free place nearest the middle of the road on screen.
+        float cx, cy;
+        Centre(road.merged, cx, cy);
+        auto distance = [&](const RoadOffers::Place& p) {
+            float x, y;
+            Centre(p.box, x, y);
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        };
+        std::stable_sort(road.places.begin(), road.places.end(),
+                         [&](const RoadOffers::Place& a, const RoadOffers::Place& b) { return distance(a) < distance(b); });
+        const bool collides = road.label.group != 0;
+        for (const RoadOffers::Place& place : road.places) {
+            if (!IsFree(place.cover, collides))
+                continue;
+            CRoadNumberLabel* kept = road.label.kind == CMapLabel::kExit ? new CExitLabel : new CRoadNumberLabel;
+            kept->group = road.label.group;
+            std::memcpy(kept->box, place.box, sizeof kept->box);
+            std::memcpy(kept->merged, road.merged, sizeof kept->merged);
+            kept->SetCover(place.cover);
+            kept->priority = road.label.priority;
+            kept->style = road.label.style;
+            kept->nameRef = road.label.nameRef;
+            kept->overflowMax = road.label.overflowMax;
+            kept->SetText(road.label.text);
+            m_labels.AddTail(kept);
+            if (collides)
+                m_taken.Add(Grown(place.cover, kHalfGap));
+            break;
         }
     }
-    if (chosen) {
-        if (overlap)
-            return true;
-        float cx, cy, kx, ky, nx, ny;
-        Centre(chosen->merged, cx, cy);
-        Centre(chosen->box, kx, ky);
-        Centre(label.box, nx, ny);
-        const float keptDistance = (kx - cx) * (kx - cx) + (ky - cy) * (ky - cy);
-        const float newDistance = (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy);
-        if (keptDistance > newDistance) {
-            std::memcpy(chosen->box, label.box, sizeof chosen->box);
-            chosen->visible = 1;
-        }
-        return true;
+    m_roadOffers.clear();
+    m_roadsByName[0].clear();
+    m_roadsByName[1].clear();
+}
+
+bool CLabelPlacer::PlaceStreetName(const char* text, const std::vector<LabelBox>& boxes)
+{
+    if (!text || boxes.empty())
+        return false;
+    LabelBox whole = boxes.front();
+    for (const LabelBox& b : boxes) {
+        if (!IsFree(b, true))
+            return false;
+        Include(whole.data(), b.data());
     }
-    CRoadNumberLabel* copy = exitRule ? new CExitLabel : new CRoadNumberLabel;
-    copy->group = label.group;
-    copy->kind = label.kind;
-    std::memcpy(copy->box, label.box, sizeof copy->box);
-    std::memcpy(copy->merged, label.box, sizeof copy->merged);
-    copy->style = label.style;
-    copy->nameRef = label.nameRef;
-    copy->SetText(label.text);
-    copy->visible = overlap ? 0 : 1;
-    m_labels.AddTail(copy);
+    std::vector<LabelBox>& same = m_streetNames[text];
+    for (const LabelBox& other : same)
+        if (Gap(whole, other) < kSameStreetDistance)
+            return false;
+    same.push_back(whole);
+    for (const LabelBox& b : boxes)
+        m_taken.Add(Grown(b, kHalfGap));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mapengine/foundation/PointerList.h"
+#include "mapengine/labels/LabelGrid.h"
 #include "mapengine/mapdb/RoadSegment.h"
 
 class CLayerStyle;
@@ -29,11 +30,24 @@ public:
     {
         box[0] = xmin, box[1] = ymin, box[2] = xmax, box[3] = ymax;
     }
+    // The window pixels the label's drawing covers (the ink of its text, a
+    // road number's plate): what meets the other labels, and what the paint
+    // reports. The box until a cover is set.
+    void SetCover(const LabelBox& c)
+    {
+        cover = c;
+        hasCover = true;
+    }
+    LabelBox Cover() const { return hasCover ? cover : LabelBox{box[0], box[1], box[2], box[3]}; }
 
     int16_t group = 0; // 0: collides with nothing
     int16_t kind;
     float box[4] = {0, 0, 0, 0};
     const CLayerStyle* style = nullptr;
+    LabelBox cover = {0, 0, 0, 0};
+    bool hasCover = false;
+    // The place of the label's style in its sheet: the lower goes first.
+    int32_t priority = 0;
 };
 
 class CPlaceLabel : public CMapLabel {
@@ -45,6 +59,9 @@ public:
     // address is only compared, never read, once the label is kept.
     const char* objectText = nullptr;
     std::string text;
+    // Refused where it is, the label is tried once more this many pixels
+    // lower (0: it is not).
+    float moveDown = 0;
 };
 
 // A road number; exit names share its layout.
@@ -63,6 +80,9 @@ public:
     RoadNameRef nameRef;
     char text[kTextSize] = {};
     uint8_t visible = 1;
+    // The plate is drawn only where (merged width + merged height) / plate
+    // width reaches this: the road is long enough on screen for its number.
+    float overflowMax = 0;
 
 protected:
     explicit CRoadNumberLabel(int16_t k) : CRoadNumberLabel() { kind = k; }
@@ -71,6 +91,15 @@ protected:
 class CExitLabel : public CRoadNumberLabel {
 public:
     CExitLabel() : CRoadNumberLabel(kExit) {}
+};
+
+// A label as the paint drew it: its kind, its text and the window boxes its
+// drawing covers (one for a place label, a road number or an exit; one per
+// character for a street name).
+struct DrawnLabel {
+    int16_t kind = 0;
+    std::string text;
+    std::vector<LabelBox> boxes;
 };
 
 // One street: the road sections that share its key, with their total length.

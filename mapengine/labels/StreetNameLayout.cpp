@@ -2,14 +2,17 @@
 
 #include "mapengine/foundation/GeoGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsPerUnit[2], float chainPixels,
                       const char* text, float textWidth, const std::function<float(unsigned char)>& advance,
-                      StreetNameLayout& out)
+                      StreetNameLayout& out, float middle)
 {
     out.runs.clear();
+    out.onePlace = false;
+    out.folds = false;
     if (!x || !y || n < 2 || !text || !*text || 1.5f * textWidth > chainPixels)
         return false;
     // Read from the western end so that the text is never upside down.
@@ -35,8 +38,10 @@ bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsP
         if (total <= 3 * textWidth)
             return false;
         start = 0.1f;
+        out.onePlace = true;
     } else {
-        start = 0.5f - textWidth / total * 0.5f;
+        const float share = textWidth / total;
+        start = std::clamp(middle - share * 0.5f, 0.f, std::max(0.f, 1 - share));
     }
 
     // The segment writing starts on, and the part of it left from the start point.
@@ -81,5 +86,45 @@ bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsP
         if (!run.text.empty())
             out.runs.push_back(std::move(run));
     }
+    // The characters would stand over one another where two runs in a row
+    // turn by more than 60 degrees (cos 0.5), or where the road has turned
+    // back by more than 90 degrees since the first; upside down where a run
+    // heads west of north-north-west or south-south-west.
+    for (size_t k = 0; k < out.runs.size(); ++k) {
+        const StreetTextRun& run = out.runs[k];
+        const bool turns = k > 0 && (run.dx * out.runs[k - 1].dx + run.dy * out.runs[k - 1].dy < 0.5f ||
+                                     run.dx * out.runs[0].dx + run.dy * out.runs[0].dy < 0);
+        if (turns || run.dx < -0.2f) {
+            out.runs.clear();
+            out.folds = true;
+            return false;
+        }
+    }
     return !out.runs.empty();
+}
+
+std::vector<std::array<float, 4>> StreetNameBoxes(const StreetNameLayout& layout, float originX, float originY,
+                                                  float glyphSize,
+                                                  const std::function<float(unsigned char)>& advance)
+{
+    std::vector<std::array<float, 4>> boxes;
+    for (const StreetTextRun& run : layout.runs) {
+        // The glyph cells run along (dx, dy), from half a glyph to the right
+        // of the road to half a glyph to its left, as the writing sets them.
+        const float nx = -run.dy * glyphSize, ny = run.dx * glyphSize;
+        const float ax = run.dx * glyphSize, ay = run.dy * glyphSize;
+        float pen = run.along;
+        for (unsigned char c : run.text) {
+            if (c != ' ') {
+                const float px = originX + run.x + run.dx * pen - nx / 2;
+                const float py = originY + run.y + run.dy * pen - ny / 2;
+                const float xs[4] = {px, px + ax, px + ax + nx, px + nx};
+                const float ys[4] = {py, py + ay, py + ay + ny, py + ny};
+                boxes.push_back({*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                                 *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)});
+            }
+            pen += advance(c);
+        }
+    }
+    return boxes;
 }

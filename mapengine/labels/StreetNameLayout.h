@@ -3,6 +3,7 @@
 // from left to right, centred on a winding road or set near the start of a
 // U-shaped one, and written segment by segment, each run of characters
 // along its segment's direction.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,12 +20,26 @@ struct StreetTextRun {
 struct StreetNameLayout {
     float originX = 0, originY = 0; // map units: the first vertex read
     std::vector<StreetTextRun> runs;
+    bool onePlace = false; // a U-shaped road: the name starts near its start
+    bool folds = false;    // refused: the road turns too sharply under the name
 };
 
 // Lays out text along the polyline x, y (n vertices, map units) with
 // pixelsPerUnit; textWidth is the text's width and advance gives one
-// character's advance, in pixels. False when the road is too short for the
-// name or too winding and short.
+// character's advance, in pixels. The text's middle lies at the fraction
+// `middle` of the road (0.5: centred), kept on the road; a U-shaped road's
+// name starts near its start whatever the fraction. False when the road is
+// too short for the name or too winding and short, or (folds set) when it
+// turns under the name by more than 60 degrees at once or 90 in all, or
+// heads back west: its characters would be written over one another, or
+// upside down.
 bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsPerUnit[2], float chainPixels,
                       const char* text, float textWidth, const std::function<float(unsigned char)>& advance,
-                      StreetNameLayout& out);
+                      StreetNameLayout& out, float middle = 0.5f);
+
+// The window boxes of a layout's characters written glyphSize pixels high,
+// centred across the road: each glyph cell's bounding box, blanks left out.
+// originX, originY: the layout's origin in window pixels.
+std::vector<std::array<float, 4>> StreetNameBoxes(const StreetNameLayout& layout, float originX, float originY,
+                                                  float glyphSize,
+                                                  const std::function<float(unsigned char)>& advance);

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -197,4 +199,28 @@ void CGLBitmapFont::GetTextExtent(const char* text, int& width, int& height) con
         if (m_height[c] > height)
             height = m_height[c];
     }
+}
+
+bool CGLBitmapFont::GetInkBox(const char* text, float x, float y, float box[4]) const
+{
+    if (!text || !m_glyphs)
+        return false;
+    bool any = false;
+    float pen = x;
+    for (const char* p = text; *p; ++p) {
+        const GLAtlasGlyph& g = m_glyphs->atlas.glyphs[static_cast<unsigned char>(*p)];
+        if (g.width > 0 && g.height > 0) {
+            const float left = std::floor(pen - g.xorig + 0.0001f), bottom = std::floor(y - g.yorig + 0.0001f);
+            const float right = left + static_cast<float>(g.width), top = bottom + static_cast<float>(g.height);
+            if (!any) {
+                box[0] = left, box[1] = bottom, box[2] = right, box[3] = top;
+                any = true;
+            } else {
+                box[0] = std::min(box[0], left), box[1] = std::min(box[1], bottom);
+                box[2] = std::max(box[2], right), box[3] = std::max(box[3], top);
+            }
+        }
+        pen += g.xmove;
+    }
+    return any;
 }

@@ -30,6 +30,10 @@ public:
         __attribute__((format(printf, 7, 8)));
     void DrawText(float x, float y, float dx, float dy, float z, const char* text);
     void GetTextExtent(const char* text, int& width, int& height) const;
+    // The window pixels a text written at (x, y) covers: its glyphs' ink,
+    // each glyph set on whole pixels as the drawing sets it. False when it
+    // covers none (no glyph with ink, or no font).
+    bool GetInkBox(const char* text, float x, float y, float box[4]) const;
     // Created, and its lists still exist (they go with their context).
     bool IsCreated() const;
     int GetCharWidth(unsigned char c) const { return m_width[c]; }

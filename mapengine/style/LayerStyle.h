@@ -122,13 +122,16 @@ public:
     // name along its chained sections (n points, chain length in metres),
     // and the labels in window pixels with the context's box and texts.
     void DrawStreetName(MapDrawContext& ctx, int n, const float* x, const float* y, float chainLength) const;
-    void DrawPlaceLabel(MapDrawContext& ctx) const;
-    void DrawRoadNumberLabel(MapDrawContext& ctx) const;
-    void DrawExitLabel(MapDrawContext& ctx) const;
+    // True when they drew something.
+    bool DrawPlaceLabel(MapDrawContext& ctx) const;
+    bool DrawRoadNumberLabel(MapDrawContext& ctx) const;
+    bool DrawExitLabel(MapDrawContext& ctx) const;
     // A label on two lines, as the placement splits it (mapengine/labels).
     static bool SplitLabel(const char* text, std::string& first, std::string& second);
 
     std::string name;
+    // The record's place in its sheet, the first 0: its labels' priority.
+    int32_t sheetOrder = 0;
     int32_t layerId = 0;
     int32_t classIndex = 0;
     int32_t visible = 0;

@@ -87,6 +87,7 @@ bool CMapFormat::LoadText(const std::string& path, std::string_view text)
         auto style = std::make_unique<CLayerStyle>();
         if (!style->Read(reader))
             break;
+        style->sheetOrder = m_styles.GetCount();
         m_styles.AddTail(style.release());
     }
     return true;

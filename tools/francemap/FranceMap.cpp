@@ -25,6 +25,7 @@
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
 #include "tools/francemap/TileNetwork.h"
+#include "tools/francemap/WholeRoads.h"
 #include "tools/francemap/TownSources.h"
 #include "tools/francemap/TownTables.h"
 #include "tools/francemap/UnitLocator.h"
@@ -364,13 +365,20 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
     }
     StreetPools pools;
     size_t segments = 0;
-    for (const auto& layer : BuildRoadLayers(net, pools, unitAt, &segments, ranges.empty() ? nullptr : &ranges))
+    WholeRoadStats whole;
+    for (const auto& layer :
+         BuildRoadLayers(net, pools, unitAt, &segments, ranges.empty() ? nullptr : &ranges, &whole))
         country.Add(layer);
     country.Add(BuildPoolLayer(kRoadBookTypeLayer, "Types de voie (feuille de route)", pools.Types()));
     country.Add(BuildPoolLayer(kStreetNameLayer, "Noms de voie", pools.Names()));
     country.Add(BuildPoolLayer(kTypeWordLayer, "Types de voie", pools.Types()));
     report.built.push_back("201-205 routes de " + what + " : " + std::to_string(segments) + " tron\xC3\xA7ons, " +
                            std::to_string(pools.Names().size() - 1) + " noms");
+    if (whole.bridges || whole.droppedEdges)
+        report.built.push_back("201 au-del\xC3\xA0 de l'\xC3\xA9" "chelle d'une r\xC3\xA9gion : " +
+                               std::to_string(whole.bridges) + " tron\xC3\xA7ons prolongeant une route, " +
+                               std::to_string(whole.droppedEdges) + " tron\xC3\xA7ons de " +
+                               std::to_string(whole.droppedNetworks) + " petits r\xC3\xA9seaux laiss\xC3\xA9s de c\xC3\xB4t\xC3\xA9");
 }
 
 // The streets that carry addresses but that the street data lacks (see

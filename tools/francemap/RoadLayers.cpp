@@ -11,6 +11,7 @@
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadSides.h"
 #include "tools/francemap/TileNetwork.h"
+#include "tools/francemap/WholeRoads.h"
 #include "tools/geoimport/Simplify.h"
 #include "tools/geoimport/TextEncoding.h"
 #include "tools/mapbuilder/RoadWriter.h"
@@ -343,33 +344,50 @@ bool OnWideScales(const geoimport::RoadEdge& e)
 
 // The blocks of the wide scales of a layer (201, 202): its roads from
 // junction to junction of the same road, each as long as one cell, simplified
-// for the block's smallest scale.
+// for the block's smallest scale. Where the motorways and trunk roads are
+// drawn alone, the roads are made whole first (WholeRoads).
 std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::RoadNetwork& network,
-                                                   StreetPools& pools, const UnitAt& unitAt, int32_t& nextId)
+                                                   StreetPools& pools, const UnitAt& unitAt, int32_t& nextId,
+                                                   WholeRoadStats* stats)
 {
+    const auto drawn = [layer](const geoimport::RoadEdge& e) {
+        return RoadLayerOf(e.highway) == layer && OnWideScales(e);
+    };
     // A road keeps its class, number and direction only: no name is drawn
     // at these scales, and a name or a toll section changing along the road
     // would cut it into more, shorter segments, each with its number plate.
-    geoimport::RoadNetwork roads;
-    for (const geoimport::RoadEdge& e : network.edges)
-        if (RoadLayerOf(e.highway) == layer && OnWideScales(e)) {
-            geoimport::RoadEdge& copy = roads.edges.emplace_back();
-            copy.points = e.points;
-            copy.highway = e.highway;
-            copy.ref = e.ref;
-            copy.oneway = e.oneway;
-        }
-    // (first scale, last scale, cell size in degrees)
-    const std::vector<std::tuple<float, float, double>> ranges =
-        layer == 201 ? std::vector<std::tuple<float, float, double>>{{kMainRoadMaxScale, kCountryRoadScale, 0.25},
-                                                                      {kCountryRoadScale, 0, 1.0}}
-                     : std::vector<std::tuple<float, float, double>>{{kMainRoadMaxScale, kPrimaryRoadMaxScale, 0.25}};
+    const auto copies = [](const geoimport::RoadNetwork& from, const auto& keep) {
+        geoimport::RoadNetwork roads;
+        for (const geoimport::RoadEdge& e : from.edges)
+            if (keep(e)) {
+                geoimport::RoadEdge& copy = roads.edges.emplace_back();
+                copy.points = e.points;
+                copy.highway = e.highway;
+                copy.ref = e.ref;
+                copy.oneway = e.oneway;
+            }
+        return roads;
+    };
+    const geoimport::RoadNetwork roads = copies(network, drawn);
+    geoimport::RoadNetwork whole;
+    if (layer == 201)
+        whole = copies(WholeRoads(network, drawn, {}, stats), [](const geoimport::RoadEdge&) { return true; });
+    struct Range {
+        float minScale, maxScale;
+        double cell;
+        const geoimport::RoadNetwork& roads;
+    };
+    const std::vector<Range> ranges =
+        layer == 201 ? std::vector<Range>{{kMainRoadMaxScale, kPrimaryRoadMaxScale, 0.25, roads},
+                                          {kPrimaryRoadMaxScale, kCountryRoadScale, 0.25, whole},
+                                          {kCountryRoadScale, 0, 1.0, whole}}
+                     : std::vector<Range>{{kMainRoadMaxScale, kPrimaryRoadMaxScale, 0.25, roads}};
     std::vector<mapbuilder::BlockSpec> blocks;
-    for (const auto& [minScale, maxScale, cell] : ranges) {
+    for (const Range& range : ranges) {
         TileNetworkLimits limits;
         limits.throughJunctions = true;
-        limits.maxExtent = cell;
-        geoimport::RoadNetwork joined = JoinTileNetworks({&roads}, limits);
+        limits.maxExtent = range.cell;
+        geoimport::RoadNetwork joined = JoinTileNetworks({&range.roads}, limits);
         DropSecondCarriageways(joined);
         std::vector<RoadSpec> specs;
         for (const geoimport::RoadEdge& e : joined.edges)
@@ -377,9 +395,9 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::R
                 specs.push_back(std::move(r));
         // Two pixels at the block's most detailed scale: at a country's
         // scale a road's bends below that are not seen, but cost their vertices.
-        specs = Simplified(specs, geoimport::ToleranceForScale(minScale, 2));
+        specs = Simplified(specs, geoimport::ToleranceForScale(range.minScale, 2));
         if (!specs.empty())
-            blocks.push_back(RoadBlock(layer, std::move(specs), minScale, maxScale, cell));
+            blocks.push_back(RoadBlock(layer, std::move(specs), range.minScale, range.maxScale, range.cell));
     }
     return blocks;
 }
@@ -389,7 +407,7 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::R
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
     const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount,
-    const std::vector<EdgeHouseNumbers>* houseNumbers)
+    const std::vector<EdgeHouseNumbers>* houseNumbers, WholeRoadStats* wholeRoads)
 {
     std::map<int, std::vector<RoadSpec>> byLayer, overviewByLayer;
     int32_t nextId = 1;
@@ -434,7 +452,7 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
             if (id != 203) {
                 layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
-                for (auto& block : WideScaleBlocks(id, network, pools, unitAt, nextId))
+                for (auto& block : WideScaleBlocks(id, network, pools, unitAt, nextId, wholeRoads))
                     layer.blocks.push_back(std::move(block));
             } else {
                 // The secondary and tertiary roads of a whole département at

@@ -12,6 +12,7 @@
 namespace francemap {
 
 struct EdgeHouseNumbers;
+struct WholeRoadStats;
 
 constexpr int kRoadBookTypeLayer = 300;
 
@@ -86,10 +87,11 @@ mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
 
 // The five road layers (absent levels are left out). unitAt gives the
 // administrative unit (town id) at a point, 0 when unknown. houseNumbers,
-// when given, holds the house-number ranges of the network's edges by index.
+// when given, holds the house-number ranges of the network's edges by index;
+// wholeRoads, when given, receives how the wide scales' roads were made whole.
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
     const std::function<int32_t(const geoimport::Point&)>& unitAt, size_t* segmentCount = nullptr,
-    const std::vector<EdgeHouseNumbers>* houseNumbers = nullptr);
+    const std::vector<EdgeHouseNumbers>* houseNumbers = nullptr, WholeRoadStats* wholeRoads = nullptr);
 
 } // namespace francemap

@@ -13,8 +13,10 @@ namespace francemap {
 namespace {
 
 // Every place label of a format (areas, localities, water, background) is in
-// this one group, so that none is written over another; the layers offer
-// theirs in sheet order, which makes that order their priority.
+// this one group, so that none is written over another; the labels are
+// placed in the order of their styles in the sheet, which makes that order
+// their priority: the capital first, then the régions, the chefs-lieux and
+// the départements, before the other towns.
 constexpr int kPlaceLabelGroup = 1;
 
 // Région names wherever the régions are drawn large enough to hold them.
@@ -49,12 +51,13 @@ public:
         v << lo << ',' << hi;
         return Key(key, v.str());
     }
-    // Place labels between lo and hi, the large font at or below mid.
-    Record& Labels(double lo, double mid, double hi, int r = 40, int g = 40, int b = 40)
+    // Place labels between lo and hi, the large font (bold, largeSize
+    // pixels) at or below mid.
+    Record& Labels(double lo, double mid, double hi, int r = 40, int g = 40, int b = 40, int largeSize = 14)
     {
         Range("ECHTOPO", lo, mid, hi);
         Colour("COLTXTPOLICETOPO", r, g, b);
-        Key("GDEPOLICETOPO", "Arial,14,1,0,0");
+        Key("GDEPOLICETOPO", "Arial," + std::to_string(largeSize) + ",1,0,0");
         Key("PTEPOLICETOPO", "Arial,12,0,0,0");
         Key("ZTOPO", "50");
         Key("TOPOUNIQUE", "1");
@@ -174,8 +177,8 @@ void Hydrography(Sheet& s)
                   .Key("ZLIGNE", "9"));
 }
 
-// Administrative areas: outlines, and labels within the given ranges.
-void Areas(Sheet& s, double communeMax, bool communeFill)
+// The régions: outlines and names.
+void Regions(Sheet& s)
 {
     s.Add(Record("R\xE9gions", 32, 0)
               .Range("ECHCONTOUR", 0, 0, 0)
@@ -184,6 +187,11 @@ void Areas(Sheet& s, double communeMax, bool communeFill)
               .Key("ZCONTOUR", "15")
               .UnseenSurface(0)
               .Labels(kRegionLabelMin, 1600, kRegionLabelMax, 120, 60, 130));
+}
+
+// The départements and communes: outlines, and labels within the given ranges.
+void Areas(Sheet& s, double communeMax, bool communeFill)
+{
     s.Add(Record("D\xE9partements", 33, 0)
               .Range("ECHCONTOUR", 0, 0, 3000)
               .Colour("COLCONTOUR", 150, 150, 150)
@@ -208,9 +216,13 @@ void Areas(Sheet& s, double communeMax, bool communeFill)
 // Localities by class: capital, chef-lieu and towns by population. Every
 // commune keeps its name down to the scale the commune outlines show at.
 constexpr double kCommuneLabelMax = 60;
+// The capital is named in its own large font at every scale: never smaller
+// nor lighter than a town around it.
+constexpr double kCapitalLargeFontMax = 100000;
 
-// Up to maxClass: 2 keeps the capital and the chefs-lieux.
-void Localities(Sheet& s, int maxClass = 7)
+// The classes from minClass to maxClass: 1 the capital, 2 the chefs-lieux,
+// 3 and on the towns by population. The first call adds the layer's record.
+void Localities(Sheet& s, int minClass = 1, int maxClass = 7)
 {
     struct Locality {
         int type;
@@ -224,16 +236,20 @@ void Localities(Sheet& s, int maxClass = 7)
                    {5, "Ville de 5000 \xE0 50000 habitants", 150, 4},
                    {6, "Ville de 1000 \xE0 5000 habitants", 40, 3},
                    {7, "Ville < 1000 habitants", 15, 3}};
-    s.Add(Record("Localit\xE9s", 91, 0).Range("ECHPOINT", 0, 0, 0));
+    if (minClass == 1)
+        s.Add(Record("Localit\xE9s", 91, 0).Range("ECHPOINT", 0, 0, 0));
     for (const Locality& c : classes) {
-        if (c.type > maxClass)
-            break;
+        if (c.type < minClass || c.type > maxClass)
+            continue;
         Record r(c.name, 91, c.type);
         r.Range("ECHPOINT", 0, 0, c.max)
             .Colour("COLPOINT", c.type <= 2 ? 170 : 60, c.type <= 2 ? 30 : 60, c.type <= 2 ? 30 : 60)
             .Pixels("PIXPOINT", c.pixels, c.pixels)
-            .Key("ZPOINT", "30")
-            .Labels(0, c.max / 3, c.max ? std::max(c.max, kCommuneLabelMax) : 0, 20, 20, 20);
+            .Key("ZPOINT", "30");
+        if (c.type == 1)
+            r.Labels(0, kCapitalLargeFontMax, 0, 20, 20, 20, 16);
+        else
+            r.Labels(0, c.max / 3, std::max(c.max, kCommuneLabelMax), 20, 20, 20);
         s.Add(r);
     }
 }
@@ -324,7 +340,7 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
     // Marseille: after the régions' names (the statistic's come last), before
     // the départements' and communes', which are tried lower where they meet.
     Sheet towns;
-    Localities(towns, 2);
+    Localities(towns, 1, 2);
     if (statLayer != 32)
         s.text += towns.text;
     add(33, Record("D\xE9partements", 33, 0)
@@ -367,8 +383,13 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
         Sheet s;
         s.text = Header(title, 0);
         Background(s, false);
+        // The capital, the régions, the chefs-lieux, the départements, the
+        // other towns: the order their names are placed in.
+        Localities(s, 1, 1);
+        Regions(s);
+        Localities(s, 2, 2);
         Areas(s, communeMax, fill);
-        Localities(s);
+        Localities(s, 3);
         // After the areas and towns: their names go first.
         Hydrography(s);
         Roads(s, roads, streetNames);

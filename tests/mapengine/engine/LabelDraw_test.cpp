@@ -8,6 +8,7 @@
 #include "mapengine/style/gl/GLStyleResources.h"
 #include "tools/mapres/Markers.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,6 +39,15 @@ protected:
     }
 
     int Dark(int x0, int y0, int x1, int y1) { return DarkPixels(x0, y0, x1, y1); }
+    // A section of the street of that name, in this test's style.
+    void AddStreet(const char* text, const RoadSegment& section)
+    {
+        CStreetNameLabel piece;
+        piece.style = &m_style;
+        piece.SetText(text);
+        piece.SetKey(RoadNameRef{}, section);
+        m_placer.AddStreetPiece(piece, section);
+    }
     int Yellow(int x0, int y0, int x1, int y1)
     {
         return CountPixels(x0, y0, x1, y1, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
@@ -101,12 +111,8 @@ TEST_F(LabelDrawTest, StreetNameAlongItsRoadFromTwoOppositeSections)
     east.points = b;
     west.pointCount = east.pointCount = 2;
     west.length = east.length = 190;
-    CStreetNameLabel piece;
-    piece.style = &m_style;
-    piece.SetText("RUE DE LA GARE");
-    piece.SetKey(RoadNameRef{}, west);
-    m_placer.AddStreetPiece(piece, west);
-    m_placer.AddStreetPiece(piece, east);
+    AddStreet("RUE DE LA GARE", west);
+    AddStreet("RUE DE LA GARE", east);
     m_placer.DrawLabels(m_ctx);
     // Centred on the road at window x 200, along it.
     EXPECT_GT(Dark(150, 35, 250, 65), 20);
@@ -124,14 +130,79 @@ TEST_F(LabelDrawTest, ShortStreetIsNotWritten)
     s.points = a;
     s.pointCount = 2;
     s.length = 70; // 70 pixels at 1 m per pixel: not above 80
-    CStreetNameLabel piece;
-    piece.style = &m_style;
-    piece.SetText("RUE");
-    piece.SetKey(RoadNameRef{}, s);
-    m_placer.AddStreetPiece(piece, s);
+    AddStreet("RUE", s);
     m_placer.DrawLabels(m_ctx);
     EXPECT_EQ(Dark(290, 30, 390, 70), 0);
     s.points = nullptr;
+}
+
+// The paint reports each label it drew with the window boxes it covers: the
+// ink of a place label's text (descenders included), a number's plate and
+// text, a street name's characters. Every label pixel lies in a reported box.
+TEST_F(LabelDrawTest, DrawnLabelsAreReportedWithTheBoxesTheirInkLiesIn)
+{
+    m_style.enabled[kStyleLabel] = 1;
+    m_style.labelGroup = 1;
+    m_style.roadNumber.group = 1;
+    m_ctx.box[0] = m_ctx.box[1] = -200;
+    m_ctx.box[2] = m_ctx.box[3] = 200;
+    // A town at window (320, 52), raised as a point.
+    m_ctx.labelText = "Juvisy-sur-Orge";
+    m_ctx.anchor[0] = 120;
+    m_ctx.anchor[1] = -148;
+    m_ctx.anchorKnown = 1;
+    m_style.AddPlaceLabel(m_ctx, true);
+    // A numbered road along window y 85, and a street along y 25.
+    float road[] = {140, 180, -115, -115}, street[] = {100, 190, -175, -175};
+    RoadSegment numbered, named;
+    numbered.points = road;
+    named.points = street;
+    numbered.pointCount = named.pointCount = 2;
+    named.length = 90;
+    m_ctx.anchorKnown = 0;
+    std::strcpy(m_ctx.roadTexts[kRoadNumberLabel], "A6");
+    m_ctx.roadNames[kRoadNumberLabel].nameId = 6;
+    m_style.AddRoadLabels(m_ctx, numbered);
+    m_ctx.roadTexts[kRoadNumberLabel][0] = '\0';
+    AddStreet("RUE", named);
+    m_placer.DrawLabels(m_ctx);
+    numbered.points = named.points = nullptr;
+
+    const std::vector<DrawnLabel>& drawn = m_placer.Drawn();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].kind, CMapLabel::kStreetName);
+    EXPECT_EQ(drawn[0].boxes.size(), 3u);
+    EXPECT_EQ(drawn[1].text, "Juvisy-sur-Orge");
+    EXPECT_EQ(drawn[2].text, "A6");
+    auto inBoxes = [&](int x, int y) {
+        for (const DrawnLabel& label : drawn)
+            for (const LabelBox& b : label.boxes)
+                if (x + 0.5f >= b[0] && x + 0.5f <= b[2] && y + 0.5f >= b[1] && y + 0.5f <= b[3])
+                    return true;
+        return false;
+    };
+    glFinish();
+    std::vector<uint8_t> p(static_cast<size_t>(kWidth) * 100 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(200, 0, kWidth - 200, 100, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    int ink = 0, outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 200; x < kWidth; ++x) {
+            const uint8_t* px = &p[(static_cast<size_t>(y) * (kWidth - 200) + (x - 200)) * 4];
+            const bool dark = px[0] < 110 && px[1] < 110 && px[2] < 110;
+            const bool plate = px[0] > 200 && px[1] > 200 && px[2] < 60;
+            if (dark || plate) {
+                ++ink;
+                outside += inBoxes(x, y) ? 0 : 1;
+            }
+        }
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(outside, 0);
+    // The place label's box is its ink: no taller than the text with its
+    // descenders.
+    const LabelBox& town = drawn[1].boxes[0];
+    EXPECT_LE(town[3] - town[1], 17);
+    EXPECT_LT(town[1], 52 + 6) << "the descenders are in";
 }
 
 } // namespace

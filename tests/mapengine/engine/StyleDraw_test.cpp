@@ -83,6 +83,7 @@ protected:
         ctx.labels = &m_placer;
         ctx.labelText = m_text;
         set.Draw(ctx);
+        m_placer.PlaceCandidates();
         std::vector<const CPlaceLabel*> out;
         PointerListNode* cursor = nullptr;
         for (void* p = m_placer.Labels().GetFirst(cursor); cursor; p = m_placer.Labels().GetNext(cursor))

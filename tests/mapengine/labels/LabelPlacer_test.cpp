@@ -34,14 +34,19 @@ Label Numbered(int32_t nameId, int16_t group, float cx, float cy, const char* te
     return l;
 }
 
-std::vector<const CMapLabel*> Kept(const CLabelPlacer& placer)
+// The labels kept once the candidates offered so far are placed.
+std::vector<const CMapLabel*> Kept(CLabelPlacer& placer)
 {
+    placer.PlaceCandidates();
     std::vector<const CMapLabel*> out;
     PointerListNode* cur = nullptr;
     for (void* p = placer.Labels().GetFirst(cur); cur; p = placer.Labels().GetNext(cur))
         out.push_back(static_cast<const CMapLabel*>(p));
     return out;
 }
+
+// One character box of a street name, 10 pixels square, at (x, y).
+LabelBox Glyph(float x, float y) { return {x, y, x + 10, y + 10}; }
 
 // The corners the overlays cover (scale bar, credit line) take no label of
 // any group, not even group 0: a place label or a road number there is
@@ -76,9 +81,13 @@ TEST(LabelPlacer, NoLabelIsKeptOverAReservedArea)
     EXPECT_TRUE(placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 2, 950, 60)));
     ASSERT_EQ(Kept(placer).size(), 1u);
     EXPECT_FLOAT_EQ(Kept(placer)[0]->box[1], 55);
+    // Nor is a street name's character.
+    EXPECT_FALSE(placer.PlaceStreetName("RUE", {Glyph(800, 30), Glyph(870, 5)}));
 }
 
-TEST(LabelPlacer, PlaceLabelsCollideOnlyInsideTheirGroup)
+// Whatever their kinds and groups, labels keep 3 pixels apart; a label of
+// group 0 is drawn over anything and stops nothing.
+TEST(LabelPlacer, LabelsOfEveryGroupCollideAndGroupZeroNever)
 {
     const char* a = "MELUN";
     const char* b = "DAMMARIE";
@@ -89,17 +98,87 @@ TEST(LabelPlacer, PlaceLabelsCollideOnlyInsideTheirGroup)
     } cases[] = {
         {0, 0, 5, true},    // group 0 never collides
         {3, 3, 5, false},   // same group, overlapping
-        {3, 3, 40, false},  // borders touching count as overlap
-        {3, 3, 41, true},   // just apart
-        {3, 4, 5, true},    // other group
-        {0, 3, 5, true},    // a group-0 label is no obstacle... of another group
+        {3, 3, 40, false},  // borders touching
+        {3, 3, 43, false},  // 3 pixels apart: read as one
+        {3, 3, 44, true},   // 4 pixels apart
+        {3, 4, 5, false},   // other group: no more written over it
+        {0, 3, 5, true},    // a group-0 label is no obstacle
+        {3, 0, 5, true},    // and is written over anything
     };
     for (const Case& c : cases) {
         CLabelPlacer placer;
         EXPECT_TRUE(placer.AddPlaceLabel(Place(a, c.firstGroup, 0, 0), false));
-        EXPECT_EQ(placer.AddPlaceLabel(Place(b, c.secondGroup, c.dx, 0), false), c.secondKept)
+        EXPECT_TRUE(placer.AddPlaceLabel(Place(b, c.secondGroup, c.dx, 0), false));
+        EXPECT_EQ(Kept(placer).size(), c.secondKept ? 2u : 1u)
             << c.firstGroup << "/" << c.secondGroup << " dx " << c.dx;
-        EXPECT_EQ(placer.Labels().GetCount(), c.secondKept ? 2 : 1);
+    }
+}
+
+// A label collides by what its drawing covers (its ink, a plate), not by
+// the box its text is written from.
+TEST(LabelPlacer, LabelsMeetByTheirCovers)
+{
+    CLabelPlacer placer;
+    CPlaceLabel high = Place("PROVINS", 1, 0, 0);
+    high.SetCover({0, -6, 40, 10}); // a descender below the box
+    placer.AddPlaceLabel(high, false);
+    placer.AddPlaceLabel(Place("JOUY", 1, 0, -19), false); // box clear, ink 3 px away
+    placer.AddPlaceLabel(Place("BRAY", 1, 100, 0), false);
+    const auto kept = Kept(placer);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(static_cast<const CPlaceLabel*>(kept[1])->text, "BRAY");
+    EXPECT_FLOAT_EQ(kept[0]->Cover()[1], -6);
+}
+
+// A bitmap text whose start lies outside the window is not drawn at all,
+// and a cut name reads wrong: a label is kept wholly inside the window.
+TEST(LabelPlacer, LabelsStayInsideTheWindow)
+{
+    struct Case {
+        const char* what;
+        float x, y;
+        bool kept;
+    } cases[] = {{"inside", 10, 10, true},       {"on the left edge", 0, 10, true},
+                 {"cut by the left edge", -1, 10, false}, {"cut by the top", 10, 495, false},
+                 {"cut by the right edge", 625, 10, false}};
+    for (const Case& c : cases) {
+        CLabelPlacer placer;
+        placer.SetWindow(640, 500);
+        EXPECT_EQ(placer.AddPlaceLabel(Place("BRIE", 1, c.x, c.y), false), c.kept) << c.what;
+        EXPECT_EQ(placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(3, 5, c.x + 10, c.y + 300)), c.kept) << c.what;
+        EXPECT_EQ(Kept(placer).size(), c.kept ? 2u : 0u) << c.what;
+        EXPECT_EQ(placer.PlaceStreetName("RUE", {LabelBox{c.x, c.y + 100, c.x + 40, c.y + 110}}), c.kept) << c.what;
+    }
+}
+
+// Place labels are kept in the order of their styles in the sheet, not in
+// the order the layers offer them: the capital before its suburbs.
+TEST(LabelPlacer, PlaceLabelsAreKeptByTheirStylesOrder)
+{
+    CLabelPlacer placer;
+    CPlaceLabel suburb = Place("ARGENTEUIL", 1, 0, 0), capital = Place("PARIS", 1, 20, 5);
+    suburb.priority = 30;
+    capital.priority = 7;
+    placer.AddPlaceLabel(suburb, false);
+    placer.AddPlaceLabel(capital, false);
+    const auto kept = Kept(placer);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(static_cast<const CPlaceLabel*>(kept[0])->text, "PARIS");
+}
+
+// Refused where it is, a movable label is tried once more lower.
+TEST(LabelPlacer, AMovableLabelIsTriedOnceLower)
+{
+    for (float moveDown : {0.f, 16.f, 8.f}) {
+        CLabelPlacer placer;
+        placer.AddPlaceLabel(Place("MEAUX", 1, 0, 0), false);
+        CPlaceLabel other = Place("CRECY", 1, 10, 2);
+        other.moveDown = moveDown;
+        placer.AddPlaceLabel(other, false);
+        const auto kept = Kept(placer);
+        ASSERT_EQ(kept.size(), moveDown == 16 ? 2u : 1u) << moveDown;
+        if (kept.size() == 2)
+            EXPECT_FLOAT_EQ(kept[1]->box[1], 2 - moveDown);
     }
 }
 
@@ -108,19 +187,20 @@ TEST(LabelPlacer, UniqueObjectIsLabelledOnce)
     CLabelPlacer placer;
     char text[] = "FONTAINEBLEAU";
     EXPECT_TRUE(placer.AddPlaceLabel(Place(text, 0, 0, 0), true));
-    EXPECT_FALSE(placer.AddPlaceLabel(Place(text, 0, 500, 500), true));
+    EXPECT_TRUE(placer.AddPlaceLabel(Place(text, 0, 500, 500), true));
     // Without the flag a second shape of the object is labelled too.
     EXPECT_TRUE(placer.AddPlaceLabel(Place(text, 0, 500, 500), false));
     // A duplicate of the same name elsewhere is another object.
     char other[] = "FONTAINEBLEAU";
     EXPECT_TRUE(placer.AddPlaceLabel(Place(other, 0, 900, 900), true));
-    EXPECT_EQ(placer.Labels().GetCount(), 3);
+    EXPECT_EQ(Kept(placer).size(), 3u);
 }
 
 TEST(LabelPlacer, KeptPlaceLabelOwnsItsText)
 {
     // The cell that held the name may be unloaded by a later layer of the
-    // same paint: the kept label must not read its memory any more.
+    // same paint, before the labels are placed: the candidate and the kept
+    // label must not read its memory any more.
     CLabelPlacer placer;
     auto cellText = std::make_unique<char[]>(16);
     std::strcpy(cellText.get(), "PROVINS");
@@ -130,66 +210,86 @@ TEST(LabelPlacer, KeptPlaceLabelOwnsItsText)
     EXPECT_EQ(kept->text, "PROVINS");
     // New text at the same address is a new object for the unique test.
     EXPECT_TRUE(placer.AddPlaceLabel(Place(cellText.get(), 0, 300, 300), true));
+    EXPECT_EQ(Kept(placer).size(), 2u);
 }
 
 TEST(LabelPlacer, RoadNumberOfTwentySegmentsIsOneLabelNearestTheMergedCentre)
 {
     CLabelPlacer placer;
-    float lo = 1e9f, hi = -1e9f, expected = 0;
+    float lo = 1e9f, hi = -1e9f;
     for (int i = 0; i < 20; ++i) {
         const float x = 100.f + float((i * 7) % 20) * 30; // out of order along the road
         placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, x, 200));
         lo = std::min(lo, x - 10);
         hi = std::max(hi, x + 10);
-        const float c = (lo + hi) / 2;
-        if (i == 0 || std::abs(expected - c) > std::abs(x - c))
-            expected = x;
-        const auto kept = Kept(placer);
-        ASSERT_EQ(kept.size(), 1u);
-        const auto* l = static_cast<const CRoadNumberLabel*>(kept[0]);
-        EXPECT_FLOAT_EQ(l->merged[0], lo);
-        EXPECT_FLOAT_EQ(l->merged[2], hi);
-        EXPECT_FLOAT_EQ((l->box[0] + l->box[2]) / 2, expected) << i;
-        EXPECT_EQ(l->visible, 1);
-        EXPECT_STREQ(l->text, "A 6");
     }
+    const auto kept = Kept(placer);
+    ASSERT_EQ(kept.size(), 1u);
+    const auto* l = static_cast<const CRoadNumberLabel*>(kept[0]);
+    EXPECT_FLOAT_EQ(l->merged[0], lo);
+    EXPECT_FLOAT_EQ(l->merged[2], hi);
+    // The centre lies at 385, between the candidates at 370 and 400: the
+    // first offered of the two nearest.
+    EXPECT_FLOAT_EQ((l->box[0] + l->box[2]) / 2, 370);
+    EXPECT_EQ(l->visible, 1);
+    EXPECT_STREQ(l->text, "A 6");
     // Another number is another label; same number id of another type word too.
     placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(8, 0, 100, 200));
     auto other = Numbered<CRoadNumberLabel>(7, 0, 100, 300);
     other.nameRef.typeIndex = 1;
     placer.AddRoadNumberLabel(other);
-    EXPECT_EQ(placer.Labels().GetCount(), 3);
+    EXPECT_EQ(Kept(placer).size(), 3u);
 }
 
-TEST(LabelPlacer, RoadNumberOverlappingItsGroupIsHidden)
+// The place labels are kept first; a road's number then takes its free
+// candidate nearest the middle of the road on screen, or none at all.
+TEST(LabelPlacer, RoadNumberTakesItsFreeCandidateNearestTheMiddle)
 {
-    CLabelPlacer placer;
-    placer.AddPlaceLabel(Place("NEMOURS", 5, 95, 195), false);
-    placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, 100, 200));
-    auto kept = Kept(placer);
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(static_cast<const CRoadNumberLabel*>(kept[1])->visible, 0);
-    // A later candidate clear of the obstacle makes it visible, with its box.
-    placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, 400, 200));
-    placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, 250, 200));
-    kept = Kept(placer);
-    const auto* l = static_cast<const CRoadNumberLabel*>(kept[1]);
-    EXPECT_EQ(l->visible, 1);
-    EXPECT_FLOAT_EQ(l->box[0], 240);
+    struct Case {
+        const char* what;
+        std::vector<float> candidates; // x of the number's candidates, in offer order
+        float place;                   // x of a place label's box
+        bool placeOfferedLast;
+        float expected; // the kept number's box, -1 for none
+    } cases[] = {
+        {"the middle one is free", {100, 400, 250}, 600, false, 240},
+        {"the middle one under a name: the first of the next two", {100, 400, 250}, 240, false, 90},
+        {"its only candidate under a name", {100}, 95, false, -1},
+        {"a name offered after it still goes first", {250, 100, 400}, 240, true, 90},
+    };
+    for (const Case& c : cases) {
+        CLabelPlacer placer;
+        if (!c.placeOfferedLast)
+            placer.AddPlaceLabel(Place("NEMOURS", 1, c.place, 195), false);
+        for (float x : c.candidates)
+            placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, x, 200));
+        if (c.placeOfferedLast)
+            placer.AddPlaceLabel(Place("NEMOURS", 1, c.place, 195), false);
+        const auto kept = Kept(placer);
+        ASSERT_EQ(kept.size(), c.expected < 0 ? 1u : 2u) << c.what;
+        EXPECT_EQ(kept[0]->kind, CMapLabel::kPlace) << c.what;
+        if (c.expected >= 0)
+            EXPECT_FLOAT_EQ(kept[1]->box[0], c.expected) << c.what;
+    }
 }
 
-TEST(LabelPlacer, MatchThenOverlapMergesWithoutMoving)
+// A road too short on screen for its plate gets no label, and so takes no
+// room from another.
+TEST(LabelPlacer, ARoadTooShortForItsPlateTakesNoRoom)
 {
     CLabelPlacer placer;
-    placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, 100, 200));
-    placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, 400, 200));
-    ASSERT_TRUE(placer.AddPlaceLabel(Place("ETAMPES", 5, 240, 195), false));
-    // Nearer the merged centre, but on the place label: the box stays.
-    placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(7, 5, 250, 200));
-    const auto* l = static_cast<const CRoadNumberLabel*>(Kept(placer)[0]);
-    EXPECT_FLOAT_EQ(l->box[0], 90);
-    EXPECT_FLOAT_EQ(l->merged[2], 410);
-    EXPECT_EQ(placer.Labels().GetCount(), 2);
+    auto shortRoad = Numbered<CRoadNumberLabel>(7, 5, 100, 200);
+    shortRoad.overflowMax = 2; // (20 + 10) / 24 < 2
+    placer.AddRoadNumberLabel(shortRoad);
+    auto longRoad = Numbered<CRoadNumberLabel>(8, 5, 100, 200);
+    longRoad.overflowMax = 2;
+    placer.AddRoadNumberLabel(longRoad);
+    longRoad.SetBox(150, 195, 170, 205);
+    placer.AddRoadNumberLabel(longRoad);
+    const auto kept = Kept(placer);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(static_cast<const CRoadNumberLabel*>(kept[0])->nameRef.nameId, 8);
+    EXPECT_FLOAT_EQ(kept[0]->box[0], 90) << "the place the short road would have taken";
 }
 
 TEST(LabelPlacer, ExitsMergeOnlyWhenClose)
@@ -199,15 +299,42 @@ TEST(LabelPlacer, ExitsMergeOnlyWhenClose)
             CLabelPlacer placer;
             placer.AddExitLabel(Numbered<CExitLabel>(3, 0, 100, 100, "SORTIE 12"));
             placer.AddExitLabel(Numbered<CExitLabel>(3, 0, alongX ? 100 + d : 100, alongX ? 100 : 100 + d, "SORTIE 12"));
-            EXPECT_EQ(placer.Labels().GetCount(), d < 22.5f ? 1 : 2) << d << " " << alongX;
+            EXPECT_EQ(Kept(placer).size(), d < 22.5f ? 1u : 2u) << d << " " << alongX;
         }
     }
     // An exit and a road number of one reference stay apart.
     CLabelPlacer placer;
     placer.AddExitLabel(Numbered<CExitLabel>(3, 0, 100, 100));
     placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(3, 0, 100, 100));
-    EXPECT_EQ(placer.Labels().GetCount(), 2);
-    EXPECT_EQ(Kept(placer)[0]->kind, CMapLabel::kExit);
+    const auto kept = Kept(placer);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->kind, CMapLabel::kExit);
+}
+
+// Street names come after the other labels: one is written where none of
+// its characters meets a kept label, and a street's name once within 300
+// pixels, however many groups the street was split into.
+TEST(LabelPlacer, StreetNamesAvoidTheKeptLabelsAndTheirOwnName)
+{
+    CLabelPlacer placer;
+    placer.AddPlaceLabel(Place("PASSY", 1, 100, 100), false);
+    placer.PlaceCandidates();
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<LabelBox> boxes;
+        bool written;
+    } cases[] = {
+        {"over a place label", "AVENUE FOCH", {Glyph(80, 100), Glyph(90, 100), Glyph(105, 100)}, false},
+        {"beside it", "AVENUE FOCH", {Glyph(80, 130), Glyph(90, 130)}, true},
+        {"over that street name", "RUE DE LA POMPE", {Glyph(95, 135), Glyph(400, 400)}, false},
+        {"its own name again close by", "AVENUE FOCH", {Glyph(300, 130), Glyph(310, 130)}, false},
+        {"its own name again far away", "AVENUE FOCH", {Glyph(400, 130), Glyph(410, 130)}, true},
+        {"another name close by", "RUE DE LA POMPE", {Glyph(300, 130), Glyph(310, 130)}, true},
+        {"no character at all", "RUE", {}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placer.PlaceStreetName(c.text, c.boxes), c.written) << c.what;
 }
 
 TEST(LabelPlacer, LongTextIsCutTo127)

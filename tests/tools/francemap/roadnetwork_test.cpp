@@ -19,6 +19,7 @@
 #include "tools/francemap/CoveredGround.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/TileNetwork.h"
+#include "tools/francemap/WholeRoads.h"
 #include "tools/geoimport/RoadImport.h"
 
 using namespace francemap;
@@ -670,4 +671,57 @@ TEST(RoadNetwork, ARoadTheNewerGraphLacksStaysWholeAcrossItsStreets)
     RoadNetwork kept = ground.Outside(JoinTileNetworks({&tiles}));
     ASSERT_EQ(kept.edges.size(), 1u);
     EXPECT_EQ(kept.edges[0].points, tiles.edges[0].points);
+}
+
+// Beyond a région's scale only the motorways and trunk roads are drawn: a
+// trunk piece whose number goes on as a primary road, or that meets a link,
+// is carried on to the next drawn road, and a piece that still joins no
+// network of some size goes.
+TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
+{
+    const double kLat = 47.0, kDegX = 1 / (111320.0 * std::cos(kLat * M_PI / 180));
+    // A road along the parallel from `from` to `to` km east of 3°E.
+    auto east = [&](const std::string& highway, double from, double to, const std::string& ref) {
+        return Line(highway, {{3.0 + from * 1000 * kDegX, kLat}, {3.0 + to * 1000 * kDegX, kLat}}, false, "", ref);
+    };
+    const RoadEdge motorway = east("motorway", 0, 20, "A 1");
+    struct Case {
+        const char* what;
+        std::vector<RoadEdge> roads; // besides the motorway
+        size_t drawn;                // of the motorway and those roads
+        size_t bridges;
+    } cases[] = {
+        {"trunk carried on along its number to the next trunk piece",
+         {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "N 12"), east("trunk", 25, 27, "N 12")}, 3, 1},
+        {"a number list shares the number",
+         {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "D 924;N 12"), east("trunk", 25, 27, "N 12")}, 3, 1},
+        {"gap longer than a bridge: the far piece goes",
+         {east("trunk", 20, 22, "N 12"), east("primary", 22, 30, "N 12"), east("trunk", 30, 32, "N 12")}, 2, 0},
+        {"another number: the far piece goes",
+         {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "D 924"), east("trunk", 25, 27, "N 12")}, 2, 0},
+        {"a piece is carried on along a link, drawn",
+         {east("motorway_link", 20, 20.5, ""), east("trunk", 20.5, 23, "N 12")}, 2, 1},
+        {"a short motorway alone goes", {east("motorway", 40, 43, "A 13")}, 1, 0},
+        {"a road ending where nothing goes on stays",
+         {east("trunk", 20, 23, "N 12")}, 2, 0},
+        {"a network of its own long enough stays",
+         {east("trunk", 40, 52, "N 12")}, 2, 0},
+    };
+    WholeRoadLimits limits;
+    limits.maxBridgeMetres = 5000;
+    limits.minNetworkMetres = 10000;
+    for (const Case& c : cases) {
+        RoadNetwork net = Network(c.roads);
+        net.edges.insert(net.edges.begin(), motorway);
+        const auto drawn = [](const RoadEdge& e) { return e.highway == "motorway" || e.highway == "trunk"; };
+        WholeRoadStats stats;
+        const RoadNetwork whole = WholeRoads(net, drawn, limits, &stats);
+        EXPECT_EQ(stats.bridges, c.bridges) << c.what;
+        ASSERT_EQ(whole.edges.size(), c.drawn + c.bridges) << c.what;
+        EXPECT_EQ(whole.edges[0].ref, "A 1") << c.what;
+        for (size_t i = c.drawn; i < whole.edges.size(); ++i) {
+            EXPECT_EQ(whole.edges[i].highway, "trunk") << c.what << ": a bridge is drawn as its road";
+            EXPECT_TRUE(whole.edges[i].ref.empty() || whole.edges[i].ref.find("N 12") != std::string::npos) << c.what;
+        }
+    }
 }

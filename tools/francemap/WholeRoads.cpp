@@ -1,0 +1,238 @@
+#include "tools/francemap/WholeRoads.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/TileNetwork.h"
+
+namespace francemap {
+
+using geoimport::Point;
+using geoimport::RoadEdge;
+using geoimport::RoadNetwork;
+
+namespace {
+
+struct PointHash {
+    size_t operator()(const Point& p) const
+    {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, &p.x, sizeof x);
+        std::memcpy(&y, &p.y, sizeof y);
+        return std::hash<uint64_t>()(x * 0x9E3779B97F4A7C15ULL ^ y);
+    }
+};
+
+enum class Part : uint8_t { None, Drawn, Link, Road };
+
+bool IsMainLink(const RoadEdge& e) { return e.highway == "motorway_link" || e.highway == "trunk_link"; }
+
+bool ShareNumber(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    return std::any_of(a.begin(), a.end(), [&](const std::string& n) { return std::count(b.begin(), b.end(), n); });
+}
+
+double LengthOf(const RoadEdge& e)
+{
+    return e.lengthMetres > 0 ? e.lengthMetres : geoimport::PathLengthMetres(e.points);
+}
+
+class UnionFind {
+public:
+    explicit UnionFind(size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), 0); }
+    int Root(int v)
+    {
+        while (m_parent[size_t(v)] != v)
+            v = m_parent[size_t(v)] = m_parent[size_t(m_parent[size_t(v)])];
+        return v;
+    }
+    void Join(int a, int b) { m_parent[size_t(Root(a))] = Root(b); }
+
+private:
+    std::vector<int> m_parent;
+};
+
+// The main roads as a graph of their end points: the drawn edges, the
+// links that join them, and the other numbered roads a number may go on in.
+class MainRoadGraph {
+public:
+    MainRoadGraph(const RoadNetwork& network, const std::function<bool(const RoadEdge&)>& drawn)
+        : m_edges(network.edges)
+    {
+        const size_t n = m_edges.size();
+        m_part.assign(n, Part::None);
+        m_ends.assign(n, {-1, -1});
+        m_numbers.resize(n);
+        std::unordered_map<Point, int, PointHash> ids;
+        auto vertex = [&](const Point& p) { return ids.try_emplace(p, static_cast<int>(ids.size())).first->second; };
+        for (size_t i = 0; i < n; ++i) {
+            const RoadEdge& e = m_edges[i];
+            const int layer = RoadLayerOf(e.highway);
+            if (e.points.size() < 2 || layer < 201 || layer > 203)
+                continue;
+            if (drawn(e))
+                m_part[i] = Part::Drawn;
+            else if (IsMainLink(e))
+                m_part[i] = Part::Link;
+            else if (!e.ref.empty() && e.highway.find("_link") == std::string::npos)
+                m_part[i] = Part::Road;
+            else
+                continue;
+            if (m_part[i] != Part::Link)
+                m_numbers[i] = RoadNumbers(e.ref);
+            m_ends[i] = {vertex(e.points.front()), vertex(e.points.back())};
+        }
+        m_vertexCount = ids.size();
+        // Edges by vertex, in one table.
+        m_first.assign(m_vertexCount + 1, 0);
+        m_drawnDegree.assign(m_vertexCount, 0);
+        for (size_t i = 0; i < n; ++i)
+            if (m_part[i] != Part::None)
+                for (int v : {m_ends[i].first, m_ends[i].second}) {
+                    ++m_first[size_t(v) + 1];
+                    m_drawnDegree[size_t(v)] += m_part[i] == Part::Drawn;
+                }
+        for (size_t v = 1; v < m_first.size(); ++v)
+            m_first[v] += m_first[v - 1];
+        m_incident.assign(size_t(m_first.back()), 0);
+        std::vector<int> fill(m_first.begin(), m_first.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            if (m_part[i] != Part::None)
+                for (int v : {m_ends[i].first, m_ends[i].second})
+                    m_incident[size_t(fill[size_t(v)]++)] = static_cast<int>(i);
+    }
+
+    // The edges that carry the drawn pieces on: from every end of a drawn
+    // piece met by no other drawn edge, the shortest run of its number and
+    // of links to the next drawn road.
+    std::vector<bool> Bridges(double maxMetres) const
+    {
+        std::vector<bool> bridge(m_edges.size(), false);
+        for (size_t i = 0; i < m_edges.size(); ++i) {
+            if (m_part[i] != Part::Drawn || m_numbers[i].empty())
+                continue;
+            for (int v : {m_ends[i].first, m_ends[i].second})
+                if (m_drawnDegree[size_t(v)] == 1)
+                    for (int edge : CarryOn(v, m_numbers[i], maxMetres))
+                        bridge[size_t(edge)] = true;
+        }
+        return bridge;
+    }
+
+    // Whether each edge's network, the drawn edges and bridges that meet,
+    // is at least that long.
+    std::vector<bool> KeptNetworks(const std::vector<bool>& bridge, double minMetres, WholeRoadStats& stats) const
+    {
+        UnionFind sets(m_vertexCount);
+        const size_t n = m_edges.size();
+        auto inNetwork = [&](size_t i) { return m_part[i] == Part::Drawn || bridge[i]; };
+        for (size_t i = 0; i < n; ++i)
+            if (inNetwork(i))
+                sets.Join(m_ends[i].first, m_ends[i].second);
+        std::unordered_map<int, double> networks; // root: length
+        for (size_t i = 0; i < n; ++i)
+            if (inNetwork(i))
+                networks[sets.Root(m_ends[i].first)] += LengthOf(m_edges[i]);
+        std::vector<bool> kept(n, false);
+        for (size_t i = 0; i < n; ++i)
+            if (inNetwork(i)) {
+                kept[i] = networks[sets.Root(m_ends[i].first)] >= minMetres;
+                if (!kept[i] && m_part[i] == Part::Drawn)
+                    ++stats.droppedEdges;
+            }
+        for (const auto& [root, length] : networks)
+            stats.droppedNetworks += length < minMetres;
+        return kept;
+    }
+
+    bool IsDrawn(size_t i) const { return m_part[i] == Part::Drawn; }
+
+private:
+    // Dijkstra along the links and the roads sharing a number with
+    // `numbers` from v, to the first vertex of another drawn edge; the edges
+    // of that run, none when no drawn road lies within maxMetres.
+    std::vector<int> CarryOn(int v, const std::vector<std::string>& numbers, double maxMetres) const
+    {
+        using Item = std::pair<double, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+        std::unordered_map<int, std::pair<double, int>> reached; // vertex: distance, edge it was reached by
+        reached[v] = {0, -1};
+        queue.push({0, v});
+        while (!queue.empty()) {
+            const auto [distance, u] = queue.top();
+            queue.pop();
+            if (distance > reached[u].first)
+                continue;
+            if (u != v && m_drawnDegree[size_t(u)] > 0)
+                return RunTo(u, reached);
+            for (int k = m_first[size_t(u)]; k < m_first[size_t(u) + 1]; ++k) {
+                const int edge = m_incident[size_t(k)];
+                const Part part = m_part[size_t(edge)];
+                if (part != Part::Link && (part != Part::Road || !ShareNumber(m_numbers[size_t(edge)], numbers)))
+                    continue;
+                const auto [a, b] = m_ends[size_t(edge)];
+                const int w = a == u ? b : a;
+                const double d = distance + LengthOf(m_edges[size_t(edge)]);
+                if (d > maxMetres)
+                    continue;
+                auto [it, added] = reached.try_emplace(w, d, edge);
+                if (!added && d >= it->second.first)
+                    continue;
+                it->second = {d, edge};
+                queue.push({d, w});
+            }
+        }
+        return {};
+    }
+
+    std::vector<int> RunTo(int u, const std::unordered_map<int, std::pair<double, int>>& reached) const
+    {
+        std::vector<int> run;
+        for (int edge = reached.at(u).second; edge >= 0; edge = reached.at(u).second) {
+            run.push_back(edge);
+            const auto [a, b] = m_ends[size_t(edge)];
+            u = a == u ? b : a;
+        }
+        return run;
+    }
+
+    const std::vector<RoadEdge>& m_edges;
+    std::vector<Part> m_part;
+    std::vector<std::pair<int, int>> m_ends;
+    std::vector<std::vector<std::string>> m_numbers;
+    size_t m_vertexCount = 0;
+    std::vector<int> m_first, m_incident, m_drawnDegree;
+};
+
+} // namespace
+
+RoadNetwork WholeRoads(const RoadNetwork& network, const std::function<bool(const RoadEdge&)>& drawn,
+                       const WholeRoadLimits& limits, WholeRoadStats* stats)
+{
+    WholeRoadStats local;
+    WholeRoadStats& s = stats ? *stats : local;
+    const MainRoadGraph graph(network, drawn);
+    const std::vector<bool> bridge = graph.Bridges(limits.maxBridgeMetres);
+    const std::vector<bool> kept = graph.KeptNetworks(bridge, limits.minNetworkMetres, s);
+    RoadNetwork out;
+    for (size_t i = 0; i < network.edges.size(); ++i)
+        if (kept[i] && graph.IsDrawn(i))
+            out.edges.push_back(network.edges[i]);
+    for (size_t i = 0; i < network.edges.size(); ++i)
+        if (kept[i] && bridge[i]) {
+            RoadEdge& e = out.edges.emplace_back(network.edges[i]);
+            e.highway = "trunk";
+            ++s.bridges;
+        }
+    return out;
+}
+
+} // namespace francemap

@@ -1,0 +1,41 @@
+#pragma once
+// The roads a wide scale draws, made whole. Beyond a région's scale only the
+// motorways and trunk roads are drawn, and the class of a road changes along
+// it: a road number that is a trunk road on its dual-carriageway stretches
+// and a primary road between them shows as scattered pieces, one of them
+// carrying a number plate with hardly any road under it. So a drawn piece
+// that stops where its number goes on in a class not drawn is carried on
+// along that number (or the links it meets) to the next drawn road, and the
+// pieces that still join no network of some size are left out: a road is
+// drawn whole between its junctions, or not at all.
+#include <cstddef>
+#include <functional>
+
+#include "tools/geoimport/Features.h"
+
+namespace francemap {
+
+struct WholeRoadLimits {
+    // The longest stretch carried on to the next drawn road.
+    double maxBridgeMetres = 40000;
+    // A network of drawn roads is kept from this length on (an island's
+    // trunk roads); shorter ones (a motorway's few kilometres beyond the
+    // border, a trunk road's bypass) would be dashes.
+    double minNetworkMetres = 100000;
+};
+
+struct WholeRoadStats {
+    size_t bridges = 0;        // edges added to carry a road on
+    size_t droppedEdges = 0;   // drawn edges left out with their small network
+    size_t droppedNetworks = 0;
+};
+
+// The edges to draw: those `drawn` says are, less the small networks, then
+// the bridges (copies of the edges they run along, as trunk roads, so that
+// they are drawn and joined with the pieces they carry on). The links of the
+// motorways and trunk roads are drawn only as bridges.
+geoimport::RoadNetwork WholeRoads(const geoimport::RoadNetwork& network,
+                                  const std::function<bool(const geoimport::RoadEdge&)>& drawn,
+                                  const WholeRoadLimits& limits = {}, WholeRoadStats* stats = nullptr);
+
+} // namespace francemap
