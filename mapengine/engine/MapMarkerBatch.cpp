@@ -29,7 +29,10 @@ const GLSpriteAtlas& CMapEngine::MarkerAtlas()
 
 void CMapEngine::BeginMarkers()
 {
-    m_markerBatch = std::make_unique<CGLSpriteBatch>(MarkerAtlas());
+    const GLSpriteAtlas& atlas = MarkerAtlas();
+    // Kept from one paint to the next with its room for the markers.
+    if (!m_markerBatch)
+        m_markerBatch = std::make_unique<CGLSpriteBatch>(atlas);
     int w, h;
     ViewportSize(w, h);
     m_markerHalfViewport[0] = static_cast<float>(w) / 2;
@@ -84,5 +87,4 @@ void CMapEngine::FlushMarkers()
 void CMapEngine::EndMarkers()
 {
     FlushMarkers();
-    m_markerBatch.reset();
 }

@@ -57,7 +57,9 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
     std::vector<PlacedMarker> placed;
     const OffsetPlacer placer = MapOffsetPlacer();
     float largest = 0;
-    for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
+    const int count = source->GetMarkerCount();
+    placed.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || (m.x == 0 && m.y == 0) || !IsInsideBox(m.x, m.y))
             continue;

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -96,13 +97,39 @@ private:
     CSpriteCoverGrid m_opaque, m_touched;
 };
 
-// Bands merged at once: one a core, up to eight, each of a few thousand
-// sprites' worth and at least 64 rows high.
-int BandCount(size_t sprites, long long height)
+// Rows are merged in bands of 32, taken in turn by one thread a core (up to
+// eight, one for each 2,048 sprites): markers crowd where the towns are, so
+// equal shares of rows would not be equal shares of work.
+constexpr int kBandRows = 32;
+
+int WorkerCount(size_t sprites)
 {
-    const long long cores = std::clamp(static_cast<long long>(std::thread::hardware_concurrency()), 1LL, 8LL);
-    return static_cast<int>(std::max(1LL, std::min({cores, height / 64, static_cast<long long>(sprites / 4096)})));
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    return static_cast<int>(std::clamp<size_t>(sprites / 2048, 1, cores));
 }
+
+// The sprites each band holds, last drawn first, in one array: band b's are
+// at first[b] .. first[b + 1] - 1. A sprite is in every band its rows cross.
+struct BandSprites {
+    std::vector<uint32_t> first, sprites;
+
+    BandSprites(const std::vector<std::pair<int, int>>& corners, int side, int bands)
+        : first(static_cast<size_t>(bands) + 1, 0)
+    {
+        auto each = [&](auto&& take) {
+            for (size_t k = corners.size(); k-- > 0;)
+                for (int b = corners[k].second / kBandRows, last = (corners[k].second + side - 1) / kBandRows;
+                     b <= last && b < bands; ++b)
+                    take(b, k);
+        };
+        each([&](int b, size_t) { ++first[static_cast<size_t>(b) + 1]; });
+        for (size_t b = 1; b < first.size(); ++b)
+            first[b] += first[b - 1];
+        sprites.resize(first.back());
+        std::vector<uint32_t> at(first.begin(), first.end() - 1);
+        each([&](int b, size_t k) { sprites[at[static_cast<size_t>(b)]++] = static_cast<uint32_t>(k); });
+    }
+};
 
 } // namespace
 
@@ -162,31 +189,29 @@ bool CGLSpriteBatch::Merge(const SpriteCoverState& state)
     for (size_t k = 0; k < m_sprites.size(); ++k)
         corners[k] = {static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].x)) - box.left),
                       static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].y)) - box.bottom)};
-    const int bands = BandCount(m_sprites.size(), box.height);
-    std::vector<std::vector<uint8_t>> shows(static_cast<size_t>(bands), std::vector<uint8_t>(m_sprites.size(), 0));
-    auto merge = [&](int band) {
-        const int from = height * band / bands, to = height * (band + 1) / bands;
-        layer.ClearRows(from, to);
-        std::vector<uint8_t>& shown = shows[static_cast<size_t>(band)];
-        for (size_t k = m_sprites.size(); k-- > 0;) {
-            const auto [x, y] = corners[k];
-            if (y < to && y + side > from)
-                shown[k] = layer.Under(m_atlas, m_sprites[k].sprite, x, y, from, to);
+    const int bands = (height + kBandRows - 1) / kBandRows;
+    const BandSprites inBand(corners, side, bands);
+    std::vector<uint8_t> shown(m_sprites.size(), 0);
+    std::atomic<int> next{0};
+    auto merge = [&] {
+        for (int band; (band = next.fetch_add(1)) < bands;) {
+            const int from = band * kBandRows, to = std::min(height, from + kBandRows);
+            layer.ClearRows(from, to);
+            for (uint32_t i = inBand.first[static_cast<size_t>(band)]; i < inBand.first[static_cast<size_t>(band) + 1]; ++i) {
+                const uint32_t k = inBand.sprites[i];
+                const auto [x, y] = corners[k];
+                if (layer.Under(m_atlas, m_sprites[k].sprite, x, y, from, to))
+                    std::atomic_ref<uint8_t>(shown[k]).store(1, std::memory_order_relaxed);
+            }
         }
     };
     std::vector<std::thread> helpers;
-    for (int band = 1; band < bands; ++band)
-        helpers.emplace_back(merge, band);
-    merge(0);
+    for (int worker = 1; worker < WorkerCount(m_sprites.size()); ++worker)
+        helpers.emplace_back(merge);
+    merge();
     for (std::thread& t : helpers)
         t.join();
-    int drawn = 0;
-    for (size_t k = 0; k < m_sprites.size(); ++k) {
-        bool shown = false;
-        for (const auto& band : shows)
-            shown = shown || band[k];
-        drawn += shown;
-    }
+    const int drawn = static_cast<int>(std::count(shown.begin(), shown.end(), 1));
     if (!DrawLayer(box, pixels))
         return false;
     m_drawn += drawn;
