@@ -1,5 +1,6 @@
 #include "mapengine/render/GLGlyphAtlas.h"
 
+#include "mapengine/render/GLTextureUpload.h"
 #include "platform/fonts/FontRasterizer.h"
 
 #include <GL/gl.h>
@@ -77,20 +78,7 @@ bool GLGlyphAtlas::Build(const GlyphBitmap* rasters)
     glGenTextures(1, &name);
     if (!name)
         return false;
-    glPushAttrib(GL_TEXTURE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, kAtlasWidth, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
-    glPopClientAttrib();
-    glPopAttrib();
+    UploadNearestTexture(name, GL_ALPHA8, kAtlasWidth, h, GL_ALPHA, texels.data());
     texture = name;
     width = kAtlasWidth;
     height = h;

@@ -1,5 +1,7 @@
 #include "mapengine/render/GLSpriteAtlas.h"
 
+#include "mapengine/render/GLTextureUpload.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -66,20 +68,7 @@ bool GLSpriteAtlas::Build(const uint8_t* const* images, int count, int spriteSid
     glGenTextures(1, &name);
     if (!name)
         return false;
-    glPushAttrib(GL_TEXTURE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glPopClientAttrib();
-    glPopAttrib();
+    UploadNearestTexture(name, GL_RGBA8, w, h, GL_RGBA, texels.data());
     texture = name;
     columns = cols;
     width = w;

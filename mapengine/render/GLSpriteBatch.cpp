@@ -1,5 +1,6 @@
 #include "mapengine/render/GLSpriteBatch.h"
 
+#include "mapengine/render/GLTextureUpload.h"
 #include "mapengine/render/SpriteCover.h"
 
 #include <GL/gl.h>
@@ -131,6 +132,22 @@ struct BandSprites {
     }
 };
 
+// The texture's own colours on the quads, as a pixel rectangle has them: no
+// lighting, culling, stipple or generated coordinates; the caller has pushed
+// the enable, texture and polygon state.
+void TexelColoursOnly()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_1D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+}
+
 } // namespace
 
 bool CGLSpriteBatch::Box::Init(const std::vector<Sprite>& sprites, int side)
@@ -229,34 +246,14 @@ bool CGLSpriteBatch::DrawLayer(const Box& box, const std::vector<uint8_t>& layer
         m_atlas.layerTexture = name;
         m_atlas.layerWidth = m_atlas.layerHeight = 0;
     }
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const auto w = static_cast<GLsizei>(box.width), h = static_cast<GLsizei>(box.height);
-    if (w == m_atlas.layerWidth && h == m_atlas.layerHeight) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
-        m_atlas.layerWidth = w;
-        m_atlas.layerHeight = h;
-    }
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_STIPPLE);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_1D);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const bool sameSize = w == m_atlas.layerWidth && h == m_atlas.layerHeight;
+    UploadNearestTexture(name, GL_RGBA8, w, h, GL_RGBA, layer.data(), sameSize);
+    m_atlas.layerWidth = w;
+    m_atlas.layerHeight = h;
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
+    TexelColoursOnly();
+    glBindTexture(GL_TEXTURE_2D, name);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the layer is premultiplied
     const float x0 = static_cast<float>(box.left), y0 = static_cast<float>(box.bottom);
     const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h), z = m_sprites[0].z;
@@ -270,7 +267,6 @@ bool CGLSpriteBatch::DrawLayer(const Box& box, const std::vector<uint8_t>& layer
     glTexCoord2f(0, 1);
     glVertex3f(x0, y1, z);
     glEnd();
-    glPopClientAttrib();
     glPopAttrib();
     ++m_draws;
     ++m_layers;
@@ -338,18 +334,8 @@ void CGLSpriteBatch::DrawQuads()
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    // The image's own colours, as a pixel rectangle has them: no lighting,
-    // culling, stipple or generated coordinates on the quads.
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_STIPPLE);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_1D);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
+    TexelColoursOnly();
     glBindTexture(GL_TEXTURE_2D, m_atlas.texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
