@@ -1,10 +1,13 @@
 // The address file reader on any bytes: every record it reads comes back
-// unchanged through the writer, and every row gives an address or a message.
+// unchanged through the writer (a cell the writer guards as a formula with a
+// leading "'" read back without it, as the reader's rows take it), and every
+// row gives an address or a message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "mapengine/foundation/CsvCells.h"
 #include "tools/geocode/AddressRow.h"
 #include "tools/geocode/CsvText.h"
 
@@ -36,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // does not survive: the mark is dropped at the start of a file.
         if (line.rfind("\xEF\xBB\xBF", 0) == 0)
             continue;
-        if (!again.Next(back) || back.fields != record.fields)
+        if (!again.Next(back) || back.fields.size() != record.fields.size())
             std::abort();
+        for (size_t i = 0; i < back.fields.size(); ++i)
+            if (WithoutFormulaGuard(back.fields[i]) != record.fields[i])
+                std::abort();
     }
     return 0;
 }
