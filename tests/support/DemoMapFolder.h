@@ -22,11 +22,13 @@ inline std::string DemoMapFolder(const std::string& fallback = {})
 }
 
 // The machine settings of the settings folder `settingsDir` naming `map` as
-// the map folder, and nothing else.
-inline void WriteMapFolderSetting(const std::string& settingsDir, const std::string& map)
+// the map folder of the product `productKey`, and nothing else.
+inline void WriteMapFolderSetting(const std::string& settingsDir, const std::string& map,
+                                  const std::string& productKey = "Trevolunde")
 {
     std::ofstream machine(settingsDir + "/machine.reg", std::ios::binary | std::ios::trunc);
-    machine << "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << map << "\"\n";
+    machine << "[SOFTWARE\\Dravelin\\" << productKey << "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" << map
+            << "\"\n";
 }
 
 // Points the program started by this process at a private profile: its

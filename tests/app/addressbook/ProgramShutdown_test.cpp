@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sources/addressbook/ContactFlagStore.h"
+#include "tests/support/DemoMapFolder.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,8 +31,7 @@ TEST(ProgramShutdown, TheContactsReachTheFlagFileWhenTheProgramEnds)
     tvtest::WriteFileBytes(cards + "/a.vcf", "BEGIN:VCARD\nVERSION:3.0\nUID:a\nFN:Mairie\n"
                                              "ADR;TYPE=WORK:;;;Dijon;;21000;France\nEND:VCARD\n");
     tvtest::WriteFileBytes(cards + "/b.vcf", "BEGIN:VCARD\nVERSION:4.0\nUID:b\nFN:Sans Adresse\nEND:VCARD\n");
-    tvtest::WriteFileBytes(dir.file("machine.reg"),
-                           "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map + "\"\n");
+    tvtest::WriteMapFolderSetting(dir.str(), map);
     tvtest::WriteFileBytes(dir.file("user.reg"),
                            "[Software\\Dravelin\\Trevolunde\\Settings]\n\"DossierContacts\"=\"" + cards + "\"\n");
     const std::string data = dir.file("donnees");

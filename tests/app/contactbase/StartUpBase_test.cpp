@@ -14,6 +14,7 @@
 #include "shell/controls/SplashWindow.h"
 #include "shell/view/TibravelDoc.h"
 #include "tests/app/contactbase/ProgramWithBase.h"
+#include "tests/support/DemoMapFolder.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/WindowManager.h"
 
@@ -85,8 +86,7 @@ TEST_P(StartUpBaseTest, AnnulerStopsThePassAndTheSplashMakesWayForItsWindow)
     const std::string key = edition.settings->productKey;
     setenv("TV_SETTINGS_DIR", dir.str().c_str(), 1);
     setenv("TV_DATA_DIR", dir.file("donnees").c_str(), 1);
-    tvtest::WriteFileBytes(dir.file("machine.reg"),
-                           "[SOFTWARE\\Dravelin\\" + key + "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map + "\"\n");
+    tvtest::WriteMapFolderSetting(dir.str(), map, key);
     // Dijon in view; the directory edition's welcome is not asked for.
     tvtest::WriteFileBytes(dir.file("user.reg"), "[Software\\Dravelin\\" + key +
                                                      "\\Mirelune]\n\"IniFlag\"=\"0\"\n"

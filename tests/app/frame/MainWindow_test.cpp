@@ -39,6 +39,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/ProfileBits.h"
 #include "shell/view/TibravelView.h"
+#include "tests/support/DemoMapFolder.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
@@ -114,9 +115,7 @@ protected:
         s_dir = new tvtest::TempDir;
         setenv("TV_SETTINGS_DIR", s_dir->str().c_str(), 1);
         MakeMapFolder(*s_dir);
-        tvtest::WriteFileBytes(s_dir->file("machine.reg"),
-                               "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
-                                   s_dir->file("carto") + "\"\n");
+        tvtest::WriteMapFolderSetting(s_dir->str(), s_dir->file("carto"));
         // A French desktop: the system's own dialogs follow its language.
         unsetenv("LC_ALL");
         unsetenv("LANGUAGE");

@@ -18,6 +18,7 @@
 #include "sources/contactbase/QvtFile.h"
 #include "sources/geocache/BaseGeocodeCache.h"
 #include "tests/support/ContactFixtures.h"
+#include "tests/support/DemoMapFolder.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/MapFolderView.h"
 #include "tests/support/StartedProgram.h"
@@ -58,9 +59,7 @@ TEST_P(ProgramsTest, AScreenshotRunAtAFirstStartShowsNoDialogAndEnds)
 {
     const Program& p = GetParam();
     tvtest::TempDir dir;
-    tvtest::WriteFileBytes(dir.file("machine.reg"), std::string("[SOFTWARE\\Dravelin\\") + p.productKey +
-                                                        "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" +
-                                                        dir.file("nulle-part") + "\"\n");
+    tvtest::WriteMapFolderSetting(dir.str(), dir.file("nulle-part"), p.productKey);
     const auto start = Clock::now();
     StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/" + p.file, dir,
                            {"--screenshot", dir.file("premier.png")});
@@ -92,8 +91,7 @@ TEST_P(ProgramsTest, ClosesWithAltF4AfterKeysAndMouse)
 
     tvtest::TempDir dir;
     const std::string product = std::string("\\Dravelin\\") + p.productKey;
-    tvtest::WriteFileBytes(dir.file("machine.reg"),
-                           "[SOFTWARE" + product + "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map + "\"\n");
+    tvtest::WriteMapFolderSetting(dir.str(), map, p.productKey);
     // The directory edition's welcome is not asked for here.
     tvtest::WriteFileBytes(dir.file("user.reg"), "[Software" + product + "\\Mirelune]\n\"IniFlag\"=\"0\"\n");
     StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/" + p.file, dir, {"-Embedding"});
@@ -185,10 +183,7 @@ TEST_P(ProgramsTest, ABaseLoadedWithoutAMapIsPlacedOnceTheMapIsSet)
     ASSERT_FALSE(map.empty()) << "no demo map: set TV_DEMO_MAP or run scripts/build-demo-map.sh";
     tvtest::TempDir dir;
     const std::string product = std::string("\\Dravelin\\") + p.productKey;
-    auto setMap = [&](const std::string& folder) {
-        tvtest::WriteFileBytes(dir.file("machine.reg"),
-                               "[SOFTWARE" + product + "\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + folder + "\"\n");
-    };
+    auto setMap = [&](const std::string& folder) { tvtest::WriteMapFolderSetting(dir.str(), folder, p.productKey); };
     tvtest::WriteFileBytes(dir.file("user.reg"), "[Software" + product + "\\Mirelune]\n\"IniFlag\"=\"0\"\n");
     const std::string base = dir.file("Base Paris.qvt");
     tvtest::WriteFileBytes(base, EncodeQvt(QvtHeader{}, contacttest::MakeRecords({

@@ -135,8 +135,7 @@ TEST(WindowPlacementAtAUsersStart, ThreeStartsWithTheSplashKeepTheWindowWhereItW
 
     const FramePlacement seeded = ParseFramePlacement("267,200,900,640,10CF0000,00000000");
     tvtest::TempDir dir;
-    tvtest::WriteFileBytes(dir.file("machine.reg"),
-                           "[SOFTWARE\\Dravelin\\Trevolunde\\Mirelune\\Settings]\n\"DossierCarto\"=\"" + map + "\"\n");
+    tvtest::WriteMapFolderSetting(dir.str(), map);
     tvtest::WriteFileBytes(dir.file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Settings]\n\"AfficheCar\"=\"" +
                                                      FormatFramePlacement(seeded) + "\"\n");
     using Clock = std::chrono::steady_clock;
