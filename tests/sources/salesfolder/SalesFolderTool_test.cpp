@@ -98,7 +98,8 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
     EXPECT_NE(clientCsv.find(";-12,5;"), std::string::npos) << "a number stays a number";
     EXPECT_NE(clientCsv.find(";\"\"\"Lyon\"\" SA\";"), std::string::npos) << clientCsv;
 
-    CCsvRowScanner rows(CsvTextToCp1252(clientCsv));
+    const std::string clientText = CsvTextToCp1252(clientCsv);
+    CCsvRowScanner rows(clientText);
     std::vector<std::string> fields;
     ASSERT_TRUE(rows.Next(fields));
     std::size_t row = 0;
