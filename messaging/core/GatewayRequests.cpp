@@ -7,6 +7,7 @@
 #include "messaging/core/MessagingEnvironment.h"
 #include "messaging/core/QueryText.h"
 #include "messaging/core/SendLog.h"
+#include "sources/contactbase/CsvRows.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ void AppendField(std::string& part, const char* key, const std::string& value)
 {
     if (!value.empty())
         part += std::string(key) + EncodeQueryValue(value);
+}
+
+// The reply's text without the line end a gateway's script may print after
+// it, which would be stored and sent with the identifier.
+std::string ReplyLine(const GatewayReply& reply)
+{
+    std::string text = reply.Text();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
 std::string PageAddress(Endpoint site, const std::string& query)
@@ -72,28 +83,32 @@ CreationResult RequestAccountCreation(const MessagingAccount& fields, std::strin
     if (part.size() > kCreationFieldsLimit || !AppendWithin(name, part, kCreationNameLimit))
         return CreationResult::TooLong;
     GatewayReply reply;
-    switch (RunGatewayRequest(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost), {name, kIdentifierLimit + 1},
+    switch (RunGatewayRequest(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost), {name, kIdentifierReplyLimit},
                               reply)) {
     case GatewayOutcome::Cancelled: return CreationResult::Cancelled;
     case GatewayOutcome::Unreachable: return CreationResult::NoAnswer;
     case GatewayOutcome::Answered: break;
     }
-    if (reply.bytes.size() == 2) {
-        if (reply.bytes == "KO")
+    const std::string line = ReplyLine(reply);
+    if (line.size() == 2 && reply.Text().size() == reply.bytes.size()) {
+        if (line == "KO")
             return CreationResult::Invalid;
-        if (reply.bytes == "OK")
+        if (line == "OK")
             return CreationResult::Exists;
         return CreationResult::Ignored;
     }
+    // Held as the program holds texts: a UTF-8 answer made Windows-1252.
+    const std::string text = CsvTextToCp1252(line);
     // An empty answer names no account: storing it would leave the user
     // subscribed to nothing.
-    if (reply.Text().empty())
+    if (text.empty())
         return CreationResult::NoIdentifier;
     // A cut identifier would be shown, stored and sent in every request, and
-    // the gateway would know none of them.
-    if (reply.Text().size() > kIdentifierLimit)
+    // the gateway would know none of them. The limit counts characters, not
+    // the bytes of their UTF-8 form.
+    if (text.size() > kIdentifierLimit || reply.bytes.size() >= kIdentifierReplyLimit)
         return CreationResult::IdentifierTooLong;
-    identifier = reply.Text();
+    identifier = text;
     return CreationResult::Created;
 }
 

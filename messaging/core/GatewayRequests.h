@@ -16,9 +16,12 @@ inline constexpr std::size_t kSmsNameLimit = 511;
 inline constexpr std::size_t kFaxNameLimit = 1499;
 inline constexpr std::size_t kFaxHeadLimit = 511;
 inline constexpr std::size_t kPageAddressLimit = 1023;
-// The longest account identifier kept; the creation reply is read one byte
-// further, so that a longer one is seen and refused rather than cut.
+// The longest account identifier kept, in characters. The creation reply is
+// read far enough for that many characters in UTF-8 (up to three bytes each
+// for the Windows-1252 ones) and a line end, and one byte further, so that a
+// longer one is seen and refused rather than cut.
 inline constexpr std::size_t kIdentifierLimit = 64;
+inline constexpr std::size_t kIdentifierReplyLimit = kIdentifierLimit * 3 + 3;
 
 // The agents the gateways know the program by.
 inline constexpr const char* kGatewayAgent = "Dravelin";

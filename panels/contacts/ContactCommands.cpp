@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "panels/reperagecore/ReperageActions.h"
 #include "sources/addressbook/AddressBook.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 
@@ -188,19 +189,8 @@ NearbyList NearbyEmails(const CAddressBook& book, float x, float y, double radiu
 
 bool ApplyTitleRule(ContactRecord& c)
 {
-    if (!c.title[0]) {
-        std::string title;
-        if (c.firstName[0] && c.lastName[0])
-            title = FieldText(c.firstName) + " " + FieldText(c.lastName);
-        else if (c.lastName[0])
-            title = FieldText(c.lastName);
-        else if (c.company[0])
-            title = FieldText(c.company);
-        else
-            title = FieldText(c.firstName);
-        SetContactField(c.title, title.c_str());
-    }
-    return c.email[0] && c.title[0];
+    CompleteContactTitle(c);
+    return IsSavableContact(c);
 }
 
 ComposeTexts ComposeForContact(int mode, const ContactRecord& c, Group group)

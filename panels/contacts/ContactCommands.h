@@ -72,9 +72,10 @@ struct NearbyList {
 };
 NearbyList NearbyEmails(const CAddressBook& book, float x, float y, double radiusMetres, int kind, bool shownOnly);
 
-// The title rule of an edited or new contact: an empty title is made from
-// the names or the company. False when the e-mail or the title is empty
-// (the contact is then refused).
+// The title rule of an edited or new contact (CompleteContactTitle): a
+// field of blanks only is empty, an empty title is made from the names or
+// the company. False when the e-mail or the title is empty (the contact is
+// then refused).
 bool ApplyTitleRule(ContactRecord& contact);
 
 // The compose dialog's texts for a contact's entry or a company.

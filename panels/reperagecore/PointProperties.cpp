@@ -1,5 +1,6 @@
 #include "panels/reperagecore/PointProperties.h"
 
+#include "panels/reperagecore/ReperageActions.h"
 #include "sources/addressbook/ContactRecord.h"
 
 const char* const kTitleRequired = "Le champ 'Titre' doit \xEAtre obligatoirement renseign\xE9.";
@@ -39,7 +40,7 @@ PointPropertiesTexts PointPropertiesOf(const ContactRecord& r)
 
 bool ApplyPointProperties(const PointPropertiesTexts& t, ContactRecord& r)
 {
-    if (t.title.empty())
+    if (IsBlankText(t.title))
         return false;
     SetContactField(r.title, t.title.c_str());
     SetContactField(r.firstName, t.firstName.c_str());

@@ -197,8 +197,30 @@ bool ContactFromResult(const ReperageResult& e, int source, ContactRecord& c)
     return false;
 }
 
+bool IsBlankText(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n\xA0") == std::string_view::npos;
+}
+
+namespace {
+
+template <std::size_t N>
+void EmptyIfBlank(char (&field)[N])
+{
+    if (IsBlankText(std::string_view(field, strnlen(field, N))))
+        SetContactField(field, "");
+}
+
+} // namespace
+
 void CompleteContactTitle(ContactRecord& c)
 {
+    // Blanks alone name nobody and reach nobody.
+    EmptyIfBlank(c.title);
+    EmptyIfBlank(c.firstName);
+    EmptyIfBlank(c.lastName);
+    EmptyIfBlank(c.company);
+    EmptyIfBlank(c.email);
     if (Has(c.title))
         return;
     if (Has(c.firstName) && Has(c.lastName))

@@ -3,6 +3,7 @@
 // e-mail batches, the reports after faxes and letters, the checks by
 // precision level, and the address-book contact made from a result.
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ReperageResult;
@@ -52,7 +53,10 @@ int CheckLevel(ReperageResultSet& set, int level);
 // A company of the contact base as a new address-book contact (office address).
 ContactRecord ContactFromCompany(const ContactBaseRecord& record);
 bool ContactFromResult(const ReperageResult& entry, int source, ContactRecord& contact);
-// Fills an empty title from the names, else the company, else the first name.
+// Whether a text holds nothing but blanks (or nothing at all).
+bool IsBlankText(std::string_view text);
+// Empties a title, name, company or e-mail of blanks only, then fills an
+// empty title from the names, else the company, else the first name.
 void CompleteContactTitle(ContactRecord& contact);
 // A contact the address book accepts has an e-mail and a title.
 bool IsSavableContact(const ContactRecord& contact);

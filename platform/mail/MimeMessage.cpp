@@ -1,5 +1,6 @@
 #include "platform/mail/MimeMessage.h"
 
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -21,6 +22,18 @@ bool IsPlainHeaderText(const std::string& text)
             return false;
     }
     return text.find("=?") == std::string::npos;
+}
+
+// Whether text is a phrase of atoms (RFC 5322): letters, digits, blanks and
+// the few signs that need no quotes.
+bool IsAtomPhrase(const std::string& text)
+{
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!std::isalnum(c) && std::string_view(" !#$%&'*+-/=?^_`{|}~").find(ch) == std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 // The length of the UTF-8 sequence led by c (1 for a stray byte).
@@ -164,6 +177,22 @@ std::string EncodeHeaderWord(const std::string& text)
     return out;
 }
 
+std::string EncodeDisplayName(const std::string& name)
+{
+    const std::string line = OneLineHeaderText(name);
+    if (!IsPlainHeaderText(line))
+        return EncodeHeaderWord(line);
+    if (IsAtomPhrase(line))
+        return line;
+    std::string quoted = "\"";
+    for (char c : line) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 std::string AttachmentBaseName(const std::string& name)
 {
     const std::size_t slash = name.find_last_of("/\\");
@@ -177,7 +206,7 @@ bool BuildMimeMessage(const MimeMail& mail, std::time_t date, std::string& messa
 {
     std::ostringstream out;
     const std::string from =
-        mail.fromName.empty() ? mail.fromAddress : EncodeHeaderWord(mail.fromName) + " <" + mail.fromAddress + ">";
+        mail.fromName.empty() ? mail.fromAddress : EncodeDisplayName(mail.fromName) + " <" + mail.fromAddress + ">";
     out << "From: " << from << "\r\n";
     if (!mail.to.empty())
         out << "To: " << AddressList(mail.to) << "\r\n";

@@ -27,6 +27,10 @@ std::string Base64(const std::string& bytes, std::size_t lineLength = 76);
 // "=?UTF-8?B?...?=" words for a text that is not plain printable ASCII,
 // the text itself otherwise; control characters become blanks first.
 std::string EncodeHeaderWord(const std::string& text);
+// The display name of an address header (RFC 5322): a phrase of atoms as it
+// is, other printable ASCII as a quoted string ("jean@exemple.fr" is then no
+// address), anything else as encoded words.
+std::string EncodeDisplayName(const std::string& name);
 // The name's base name only: no folder part, never "." or ".."; "piece
 // jointe" when nothing is left.
 std::string AttachmentBaseName(const std::string& name);

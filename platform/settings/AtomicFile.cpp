@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
-#include <mutex>
-#include <memory>
-#include <random>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +32,70 @@ bool WritesRefusedIn(const fs::path& folder)
     std::lock_guard<std::mutex> lock(g_refusedMutex);
     return !g_refusedFolder.empty() && folder.lexically_normal() == g_refusedFolder;
 }
+
+// The temporary files of the writes under way, as the signal handler reads
+// them: a fixed table, neither locked nor allocated.
+struct TrackedTemporary {
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 a live path
+    char path[PATH_MAX];
+};
+constexpr int kTrackedTemporaries = 64;
+TrackedTemporary g_tracked[kTrackedTemporaries];
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The slot that now names path, -1 when none is free.
+int Track(const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < kTrackedTemporaries; ++i) {
+        int expected = 0;
+        if (g_tracked[i].state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(g_tracked[i].path, path.c_str(), path.size() + 1);
+            g_tracked[i].state.store(2);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Untrack(int& slot)
+{
+    if (slot >= 0)
+        g_tracked[slot].state.store(0);
+    slot = -1;
+}
+
+void RemoveTemporariesAndEnd(int signal)
+{
+    for (TrackedTemporary& t : g_tracked)
+        if (t.state.load() == 2)
+            ::unlink(t.path);
+    // SA_RESETHAND has put the default action back: the signal raised again
+    // ends the process as soon as this handler returns.
+    ::raise(signal);
+}
+
+// Blocks the cleaned signals in this thread while it lives: one that comes
+// meanwhile is handled afterwards.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signal : kCleanedSignals)
+            sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &m_old);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_old;
+};
 
 // The bytes of a write that the (test-limited) room lets through.
 std::size_t RoomFor(std::size_t size)
@@ -172,9 +240,17 @@ AtomicFile::AtomicFile(const fs::path& path, FileAccess access) : m_target(Resol
     const mode_t mode = access == FileAccess::Private ? 0600 : 0666;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temp = TempNameFor(m_target);
+        // Known to the signal handler before it exists: a Ctrl+C right after
+        // the creation still finds it.
+        m_tracked = Track(m_temp);
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (m_fd < 0 && errno != EEXIST)
-            break;
+        if (m_fd < 0) {
+            const int error = errno;
+            Untrack(m_tracked);
+            errno = error;
+            if (error != EEXIST)
+                break;
+        }
     }
     if (m_fd < 0) {
         const int error = errno;
@@ -204,6 +280,7 @@ void AtomicFile::Discard()
     m_fd = -1;
     if (!m_committed && !m_temp.empty())
         ::unlink(m_temp.c_str());
+    Untrack(m_tracked);
     m_temp.clear();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
@@ -259,6 +336,7 @@ bool AtomicFile::Commit()
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return Fail(WriteFailure::Write, errno);
     m_committed = true;
+    Untrack(m_tracked);
     m_temp.clear();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
@@ -278,14 +356,60 @@ bool WriteWhole(const fs::path& path, const std::string& bytes, FileAccess acces
     return ok;
 }
 
+// The folder of path made when missing; false with the failure to open.
+bool MakeFolderOf(const fs::path& path, WriteFailure* failure)
+{
+    int error = 0;
+    if (CreateFolders(path.parent_path(), &error))
+        return true;
+    if (failure)
+        *failure = {WriteFailure::Open, error};
+    return false;
+}
+
 } // namespace
+
+bool CreateFolders(const fs::path& folder, int* error)
+{
+    auto fail = [error](int e) {
+        if (error)
+            *error = e;
+        return false;
+    };
+    if (folder.empty())
+        return true;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode) || fail(ENOTDIR);
+    if (errno != ENOENT)
+        return fail(errno);
+    const fs::path parent = folder.parent_path();
+    if (parent != folder && !CreateFolders(parent, error))
+        return false;
+    if (WritesRefusedIn(parent))
+        return fail(EACCES);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        return fail(errno);
+    return true;
+}
+
+void RemoveTemporariesOnSignals()
+{
+    for (int signal : kCleanedSignals) {
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporariesAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 bool WriteFileAtomically(const fs::path& path, const std::string& bytes, FileAccess access, WriteFailure* failure)
 {
-    std::error_code ec;
-    if (!path.parent_path().empty())
-        fs::create_directories(path.parent_path(), ec);
-    return WriteWhole(path, bytes, access, failure);
+    return MakeFolderOf(path, failure) && WriteWhole(path, bytes, access, failure);
 }
 
 std::size_t RemoveLeftoverTemporaries(const fs::path& target)
@@ -318,14 +442,19 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, FileAccess acce
         return false;
     };
     for (const FileToWrite& f : files) {
-        std::error_code ec;
-        if (!f.path.parent_path().empty())
-            fs::create_directories(f.path.parent_path(), ec);
+        if (WriteFailure made; !MakeFolderOf(f.path, &made)) {
+            if (failure)
+                *failure = made;
+            if (failedFile)
+                *failedFile = f.path;
+            return false;
+        }
         auto file = std::make_unique<AtomicFile>(f.path, access);
         if (!file->Write(f.bytes) || !file->Finish())
             return failed(*file, f.path); // the temporary files go with `written`
         written.push_back(std::move(file));
     }
+    const SignalsHeld held;
     for (std::size_t i = 0; i < written.size(); ++i)
         if (!written[i]->Commit())
             return failed(*written[i], files[i].path);

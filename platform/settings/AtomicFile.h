@@ -57,6 +57,7 @@ private:
     std::filesystem::path m_target;
     std::string m_temp;
     int m_fd = -1;
+    int m_tracked = -1; // its slot among the files a signal removes
     int m_lockFd = -1; // holds the temporary file's lock from its creation to its rename or removal
     uint64_t m_end = 0;
     bool m_finished = false;
@@ -65,12 +66,23 @@ private:
 };
 
 // The whole of bytes written to path as above, creating its folder when
-// missing. False on any failure, told in *failure when given.
+// missing (CreateFolders). False on any failure, told in *failure when given.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
                          FileAccess access = FileAccess::Private, WriteFailure* failure = nullptr);
 // A file the user chose (an export): shared access, and a missing folder is
 // a failure to open, not something to create.
 bool WriteUserFile(const std::filesystem::path& path, const std::string& bytes, WriteFailure* failure = nullptr);
+
+// Makes folder and the missing folders above it. False with the errno of
+// the step that failed in *error: ENOTDIR when something that is no folder
+// stands in the place of one of them.
+bool CreateFolders(const std::filesystem::path& folder, int* error = nullptr);
+
+// From now on SIGINT, SIGTERM and SIGHUP first remove the temporary files of
+// the writes under way, then end the process as the signal asks; a signal
+// the process ignores stays ignored. For the command-line tools, which the
+// user stops with Ctrl+C in the middle of a long write.
+void RemoveTemporariesOnSignals();
 
 // Removes what writes of target stopped between their write and their rename
 // (a killed process, a power cut) left beside it: temporary files of the
@@ -81,7 +93,9 @@ std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& target);
 // Files written as one set (the tables of a folder): each to its temporary
 // file, and all renamed into place only once every one is written and
 // synced, so that a full disk leaves every old file of the set as it was.
-// Missing folders are made. On failure *failedFile names the file.
+// Missing folders are made (a folder that cannot be made fails its file).
+// A signal that comes during the renames ends the process only after them.
+// On failure *failedFile names the file.
 struct FileToWrite {
     std::filesystem::path path;
     std::string bytes;

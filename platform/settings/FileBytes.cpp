@@ -53,4 +53,10 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std:
     return ok;
 }
 
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 } // namespace tvsettings

@@ -17,4 +17,8 @@ int OpenRegularFile(const std::filesystem::path& path);
 // anything OpenRegularFile refuses or a read error.
 bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit = SIZE_MAX);
 
+// Whether a and b name one existing file, through links (symbolic or hard)
+// and folder spellings alike.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 } // namespace tvsettings

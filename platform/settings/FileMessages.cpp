@@ -31,15 +31,19 @@ std::string Reason(int error, bool writing)
     case EROFS: return writing ? "l'\xE9" "criture n'est pas permise" : "la lecture n'est pas permise";
     case ENOENT: return writing ? "son dossier n'existe pas" : "il n'existe pas";
     case EISDIR: return "c'est un dossier";
+    case ENOTDIR: return "un \xE9l\xE9ment de son chemin n'est pas un dossier";
+    case ENAMETOOLONG: return "son chemin est trop long";
+    case ELOOP: return "son chemin boucle sur des liens";
     // The file readers and writers refuse a pipe or a device with EINVAL.
     case EINVAL: return "ce n'est pas un fichier ordinaire";
     default: return {};
     }
 }
 
-std::string FailedText(const std::string& path, const char* what, const std::string& reason)
+std::string FailedText(const std::string& path, const char* what, const std::string& reason,
+                       const char* kind = "Le fichier ")
 {
-    std::string text = "Le fichier " + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre " + what;
+    std::string text = kind + tvc::Utf8ToCp1252(path) + " n'a pas pu \xEAtre " + what;
     return text + (reason.empty() ? "." : " : " + reason + ".");
 }
 
@@ -65,9 +69,24 @@ std::string FileReadFailedText(const std::string& path, const std::string& reaso
     return FailedText(path, "lu", reason);
 }
 
+std::string FolderReadFailedText(const std::string& path, int error)
+{
+    return FailedText(path, "lu", Reason(error, false), "Le dossier ");
+}
+
+std::string FolderReadFailedText(const std::string& path, const std::string& reason)
+{
+    return FailedText(path, "lu", reason, "Le dossier ");
+}
+
 std::string FileLoadFailedText(const std::string& path, const std::string& reason)
 {
     return FailedText(path, "charg\xE9", reason);
+}
+
+std::string OutputIsInputText(const std::string& path)
+{
+    return "Le fichier de sortie doit diff\xE9rer du fichier d'entr\xE9" "e (" + tvc::Utf8ToCp1252(path) + ").";
 }
 
 std::string ExportFailedText(const std::string& path, const tvsettings::WriteFailure& failure, const char* openText)

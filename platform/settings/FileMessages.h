@@ -22,9 +22,17 @@ std::string FileReadFailedText(const std::string& path, int error);
 // wrong inside a file that was read.
 std::string FileReadFailedText(const std::string& path, const std::string& reason);
 
+// "Le dossier <path> n'a pas pu être lu.", with the reason as above.
+std::string FolderReadFailedText(const std::string& path, int error);
+std::string FolderReadFailedText(const std::string& path, const std::string& reason);
+
 // "Le fichier <path> n'a pas pu être chargé : <reason>." reason is
 // Windows-1252, without its final full stop.
 std::string FileLoadFailedText(const std::string& path, const std::string& reason);
+
+// "Le fichier de sortie doit différer du fichier d'entrée (<path>).": what a
+// tool says when asked to write over the file it reads.
+std::string OutputIsInputText(const std::string& path);
 
 // What an export says when its file could not be written. A file that could
 // not even be created keeps the export's own short text (openText), unless

@@ -134,28 +134,24 @@ std::string RowNotes(const CCsvRowScanner& scanner, bool tooMany, std::size_t ma
 
 const std::vector<CsvColumnSpec>& ContactCsvColumns()
 {
-    static const std::vector<CsvColumnSpec> columns = {
-        {kFieldName,
-         {"Nom de l'entreprise", "Nom", "NOM", "NOMCLIENT", "Soci\xE9t\xE9", "SOCIETE", "RAISON SOCIALE", "Raison",
-          "Raison sociale", "clNom"}},
-        {kFieldLegalForm, {"clCivilite", "CIVILITE"}},
-        {kFieldAddress, {"Voie", "VOIE", "Adresse 1", "Adresse1", "Adresse", "ADRESSE", "clAdr1"}},
-        {kFieldAddressComplement, {"clAdr2", "Adresse 2", "Adresse2"}},
-        {kFieldPostBox, {"B.P", "BP", "B.P."}},
-        {kFieldPostCode, {"Code postal", "Code Postal", "CODE POSTAL", "CODEPOSTAL", "CP", "clCP"}},
-        {kFieldTown, {"Ville", "clVille", "VILLE", "Commune", "COMMUNE"}},
-        {kFieldCountry, {"PAYS", "Pays", "clPays"}},
-        {kFieldMobile, {"MOBILE", "Mobile", "clMob", "Portable", "SMS"}},
-        {kFieldEmail, {"MAIL", "clMail", "EMAIL", "E-MAIL", "MESSAGERIE"}},
-        {kFieldPhone, {"TEL", "TELEPHONE", "T\xE9l", "T\xE9l\xE9phone", "clTel"}},
-    };
-    return columns;
-}
-
-const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders()
-{
+    // The names other address and customer tools give, then every field's
+    // export header, so that an exported base comes back whole.
     static const std::vector<CsvColumnSpec> columns = [] {
-        std::vector<CsvColumnSpec> all = ContactCsvColumns();
+        std::vector<CsvColumnSpec> all = {
+            {kFieldName,
+             {"Nom de l'entreprise", "Nom", "NOM", "NOMCLIENT", "Soci\xE9t\xE9", "SOCIETE", "RAISON SOCIALE", "Raison",
+              "Raison sociale", "clNom"}},
+            {kFieldLegalForm, {"clCivilite", "CIVILITE"}},
+            {kFieldAddress, {"Voie", "VOIE", "Adresse 1", "Adresse1", "Adresse", "ADRESSE", "clAdr1"}},
+            {kFieldAddressComplement, {"clAdr2", "Adresse 2", "Adresse2"}},
+            {kFieldPostBox, {"B.P", "BP", "B.P."}},
+            {kFieldPostCode, {"Code postal", "Code Postal", "CODE POSTAL", "CODEPOSTAL", "CP", "clCP"}},
+            {kFieldTown, {"Ville", "clVille", "VILLE", "Commune", "COMMUNE"}},
+            {kFieldCountry, {"PAYS", "Pays", "clPays"}},
+            {kFieldMobile, {"MOBILE", "Mobile", "clMob", "Portable", "SMS"}},
+            {kFieldEmail, {"MAIL", "clMail", "EMAIL", "E-MAIL", "MESSAGERIE"}},
+            {kFieldPhone, {"TEL", "TELEPHONE", "T\xE9l", "T\xE9l\xE9phone", "clTel"}},
+        };
         for (int f = 0; f < kContactFieldCount; ++f) {
             const std::string header = ContactFieldAt(f).exportHeader;
             bool named = false;

@@ -21,12 +21,10 @@ struct CsvColumnSpec {
     std::vector<std::string> names;
 };
 
-// The columns the import knows, with their names.
+// The columns the import knows, with their names: the names of other
+// address and customer tools, and every field's CSV export header (SIRET,
+// Enseigne...), so that a base written as CSV comes back whole.
 const std::vector<CsvColumnSpec>& ContactCsvColumns();
-
-// ContactCsvColumns() plus every field's CSV export header (SIRET, Enseigne...):
-// what qvttool reads, so that a base written as CSV comes back whole.
-const std::vector<CsvColumnSpec>& ContactCsvColumnsWithExportHeaders();
 
 // Imports a file's bytes. True when the header names the four required
 // columns (also when no data row follows); records then holds one record

@@ -40,7 +40,7 @@ bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Colu
         return true;
     if (sink) {
         sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
-                          "\"est manquante.");
+                          "\" est manquante.");
         std::string summary;
         for (const Column& c : required)
             summary += (summary.empty() ? "" : ", ") + std::string(c.name);

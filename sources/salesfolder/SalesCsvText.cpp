@@ -8,6 +8,58 @@
 #include "platform/settings/FileBytes.h"
 #include "sources/contactbase/CsvRows.h"
 
+namespace {
+
+// A field written quoted because its text opens with a double quote (as the
+// sales folder tool and spreadsheets write it): a quote, the text with each
+// of its quotes doubled, a quote. Other quotes around a field stay.
+bool IsQuotedQuoteField(std::string_view field)
+{
+    if (field.size() < 4 || field.substr(0, 3) != "\"\"\"" || field.back() != '"')
+        return false;
+    const std::string_view inner = field.substr(1, field.size() - 2);
+    for (std::size_t i = 0; i < inner.size(); ++i)
+        if (inner[i] == '"' && (++i == inner.size() || inner[i] != '"'))
+            return false;
+    return true;
+}
+
+// Takes those quotes off in place: the text only shrinks, each line is
+// written at or before where it was read.
+void UnquoteQuotedQuoteFields(CsvLines& csv)
+{
+    if (csv.text.find("\"\"\"") == std::string::npos)
+        return;
+    char* const base = csv.text.data();
+    std::size_t w = 0;
+    for (std::string_view& line : csv.lines) {
+        const std::size_t start = w;
+        std::string_view rest = line;
+        for (bool more = true; more;) {
+            const std::size_t cut = rest.find(';');
+            more = cut != std::string_view::npos;
+            const std::string_view field = rest.substr(0, cut);
+            if (IsQuotedQuoteField(field)) {
+                for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+                    base[w++] = field[i];
+                    if (field[i] == '"')
+                        ++i; // the second quote of a pair
+                }
+            } else {
+                for (char c : field)
+                    base[w++] = c;
+            }
+            if (more) {
+                base[w++] = ';';
+                rest.remove_prefix(cut + 1);
+            }
+        }
+        line = std::string_view(base + start, w - start);
+    }
+}
+
+} // namespace
+
 bool LoadCsvLines(const std::string& path, CsvLines& out)
 {
     out = {};
@@ -26,6 +78,7 @@ bool LoadCsvLines(const std::string& path, CsvLines& out)
             break;
         rest.remove_prefix(end + 1);
     }
+    UnquoteQuotedQuoteFields(out);
     return true;
 }
 

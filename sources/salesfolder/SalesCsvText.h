@@ -8,7 +8,9 @@
 #include <vector>
 
 // The lines of a file made Windows-1252 (as the contact import does), each
-// without its line feed and a carriage return before it.
+// without its line feed and a carriage return before it. A field that is a
+// text opening with a double quote, written quoted ("\"\"\"Lyon\"\" SA\""), is
+// read unquoted.
 struct CsvLines {
     std::string text;
     std::vector<std::string_view> lines;

@@ -10,9 +10,13 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <unistd.h>
 
 #include "mapengine/foundation/CsvCells.h"
 #include "platform/settings/AtomicFile.h"
+#include "platform/settings/FileBytes.h"
+#include "platform/settings/FileMessages.h"
+#include "platform/settings/FolderPaths.h"
 #include "tools/geoimport/JsonImport.h"
 
 namespace francemap {
@@ -22,10 +26,19 @@ namespace {
 // A line longer than this is no address row: it is skipped, not kept.
 constexpr size_t kMaxLine = 1 << 20;
 
-// Lines of a plain or gzip-compressed text file (zlib reads both).
+// Lines of a plain or gzip-compressed text file (zlib reads both). Only a
+// regular file is opened: a pipe or a device in its place would never end.
 class LineFile {
 public:
-    explicit LineFile(const std::string& path) : m_file(gzopen(path.c_str(), "rb")) {}
+    explicit LineFile(const std::string& path)
+    {
+        const int fd = tvsettings::OpenRegularFile(path);
+        m_error = errno;
+        if (fd >= 0 && !(m_file = gzdopen(fd, "rb"))) {
+            m_error = errno;
+            ::close(fd);
+        }
+    }
     ~LineFile()
     {
         if (m_file)
@@ -34,6 +47,8 @@ public:
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
     bool IsOpen() const { return m_file != nullptr; }
+    // Why the file did not open (an errno).
+    int OpenError() const { return m_error; }
 
     // The next line without its end (\n, \r\n); false at the end. A line
     // past kMaxLine comes back empty with tooLong set.
@@ -66,7 +81,8 @@ public:
     }
 
 private:
-    gzFile m_file;
+    gzFile m_file = nullptr;
+    int m_error = 0;
 };
 
 std::string Trim(const std::string& s)
@@ -124,7 +140,7 @@ bool ReadCsv(const std::string& path, char separator, const std::vector<const ch
         return false;
     };
     if (!file.IsOpen())
-        return fail("Impossible d'ouvrir le fichier d'adresses " + path + ".");
+        return fail(tvc::Cp1252ToUtf8(FileReadFailedText(path, file.OpenError())));
     std::string line;
     bool tooLong = false;
     if (!file.Next(line, tooLong) || tooLong)

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/settings/AtomicFile.h"
 #include "platform/settings/FileBytes.h"
@@ -49,9 +48,8 @@ int RunGeocodeCommand(const std::vector<std::string>& args, std::ostream& out, s
     const std::string& mapFolder = args[0];
     const std::string& inPath = args[1];
     const std::string outPath = args.size() == 3 ? args[2] : "";
-    std::error_code ec;
-    if (!outPath.empty() && std::filesystem::equivalent(inPath, outPath, ec)) {
-        err << "Le fichier de sortie doit diff\xC3\xA9rer du fichier d'entr\xC3\xA9" "e (" << inPath << ").\n";
+    if (!outPath.empty() && tvsettings::IsSameFile(inPath, outPath)) {
+        Say(err, OutputIsInputText(inPath));
         return 2;
     }
     // Only a regular file: a pipe or a folder is refused at once.
@@ -63,6 +61,8 @@ int RunGeocodeCommand(const std::vector<std::string>& args, std::ostream& out, s
     // A folder, a pipe or an unwritable place is told before the work: the
     // writer's temporary file is made there once and dropped.
     if (!outPath.empty()) {
+        // What a killed earlier run left beside the output goes first.
+        tvsettings::RemoveLeftoverTemporaries(outPath);
         const tvsettings::AtomicFile probe(outPath, tvsettings::FileAccess::Shared);
         if (probe.Failed()) {
             Say(err, FileWriteFailedText(outPath, probe.Failure()));

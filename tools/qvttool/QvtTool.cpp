@@ -69,6 +69,18 @@ bool ReadWriteOptions(const std::vector<std::string>& args, QvtHeader& header, s
     return true;
 }
 
+// Refuses to write over the input (also through a link), and clears what a
+// killed earlier run left beside the output.
+bool OutputIsFree(const std::string& in, const std::string& target, std::ostream& err)
+{
+    if (tvsettings::IsSameFile(in, target)) {
+        Say(err, OutputIsInputText(in));
+        return false;
+    }
+    tvsettings::RemoveLeftoverTemporaries(target);
+    return true;
+}
+
 int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     QvtHeader header;
@@ -77,6 +89,8 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return 2;
     const std::string& in = args[1];
     const std::string& target = args[2];
+    if (!OutputIsFree(in, target, err))
+        return 2;
     std::string bytes;
     if (!tvsettings::ReadRegularFile(in, bytes)) {
         Say(err, FileReadFailedText(in, errno));
@@ -92,7 +106,7 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
     };
     if (bytes.empty())
         return notWritten(" est vide.");
-    if (!ImportContactCsv(bytes, records, &sink, ContactCsvColumnsWithExportHeaders()))
+    if (!ImportContactCsv(bytes, records, &sink))
         return notWritten(" n'a pas les colonnes d'une liste de contacts.");
     if (records.empty())
         return notWritten(" ne contient aucune fiche (une base .qvt en compte au moins une).");
@@ -145,6 +159,8 @@ bool ReadQvtOrSay(const std::string& path, QvtHeader& header, std::vector<Contac
 
 int QvtToCsv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    if (!OutputIsFree(args[1], args[2], err))
+        return 2;
     QvtHeader header;
     std::vector<ContactBaseRecord> records;
     if (!ReadQvtOrSay(args[1], header, records, err))

@@ -3,8 +3,8 @@
 //   qvttool csv2qvt <in.csv> <out.qvt> [--tag QOZ|WUB|KIV] [--text T] [--number N]
 //   qvttool qvt2csv <in.qvt> <out.csv>
 //   qvttool info <in.qvt>
-// csv2qvt reads the CSV as the program's import does and also takes the
-// export column titles of the other fields; qvt2csv writes those titles.
+// csv2qvt reads the CSV as the program's import does (every export column
+// title among the names it knows); qvt2csv writes those titles.
 // Command-line texts and messages are UTF-8 (the messages the program's, in
 // French, with their reason); files hold Windows-1252 and are written whole
 // or not at all.

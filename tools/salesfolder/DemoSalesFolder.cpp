@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/settings/FileMessages.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/salesfolder/SalesCsvText.h"
 #include "tools/geoimport/TextEncoding.h"
 
@@ -109,9 +110,13 @@ bool WriteDemoSalesFolder(const std::string& banFile, const std::string& program
     for (const std::vector<tvsettings::FileToWrite>& set :
          {SalesTableFiles((company / productKey).string(), data, 4), SalesCsvFiles((demo / "CSV").string(), data)})
         files.insert(files.end(), set.begin(), set.end());
+    if (const std::string in = InputOverwrittenBy(files, {banFile}); !in.empty()) {
+        error = tvc::Cp1252ToUtf8(OutputIsInputText(in));
+        return false;
+    }
     FileSetFailure failure;
     if (!WriteSalesFiles(files, &failure)) {
-        error = FileWriteFailedText(failure.file.string(), failure.failure);
+        error = tvc::Cp1252ToUtf8(FileWriteFailedText(failure.file.string(), failure.failure));
         return false;
     }
     return true;

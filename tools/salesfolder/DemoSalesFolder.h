@@ -23,6 +23,7 @@ extern const char* const kDemoCompanyFolder;
 
 // Writes, under programFolder/Exemples/Demo/<productKey>/: the company
 // folder (a "*.egc" marker and the product-key folder holding the six tables
-// in version 4) and a CSV set in "CSV". False with a French message.
+// in version 4) and a CSV set in "CSV". False with a French message
+// (UTF-8) that names the file and the reason.
 bool WriteDemoSalesFolder(const std::string& banFile, const std::string& programFolder,
                           const std::string& productKey, const DemoSalesOptions& options, std::string& error);

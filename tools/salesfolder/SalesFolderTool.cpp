@@ -1,46 +1,160 @@
 #include "tools/salesfolder/SalesFolderTool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include "platform/settings/FileBytes.h"
 #include "platform/settings/FileMessages.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
+#include "sources/salesfolder/SalesTableCodec.h"
 #include "tools/salesfolder/DemoSalesFolder.h"
 
 namespace {
 
-// The readers' messages, on the error stream.
+// The program's texts are Windows-1252; the terminal reads UTF-8.
+void Say(std::ostream& err, const std::string& cp1252)
+{
+    err << tvc::Cp1252ToUtf8(cp1252) << '\n';
+}
+
+// The readers' messages, on the error stream; counted, so that a failure
+// they have explained is not told twice.
 class StreamSink : public CMessageSink {
 public:
     explicit StreamSink(std::ostream& err) : m_err(err) {}
-    void ShowMessage(const std::string& text) override { m_err << text << "\n"; }
+    void ShowMessage(const std::string& text) override
+    {
+        Say(m_err, text);
+        ++m_said;
+    }
+    int Said() const { return m_said; }
 
 private:
     std::ostream& m_err;
+    int m_said = 0;
 };
 
 class ToolUi : public ILocatingUi {
 public:
     explicit ToolUi(std::ostream& err) : m_sink(err) {}
     CMessageSink* Messages() override { return &m_sink; }
+    int Said() const { return m_sink.Said(); }
 
 private:
     StreamSink m_sink;
 };
 
-// A folder of tables, or the CSV set a ".csv" path names.
-bool OpenAny(CSalesFolder& folder, const std::string& path)
+bool IsCsvPath(const std::string& path)
 {
-    bool aborted = false;
-    const bool csv = path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".csv");
-    const std::string title = csv ? std::string() : LastComponent(path);
-    return folder.Open(path.c_str(), title.empty() && !csv ? "?" : title.c_str(), aborted);
+    return path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".csv");
 }
 
-// The exit code of a set written, the file that failed and why told.
-int Written(bool written, const FileSetFailure& failure, ToolUi& ui)
+// The folder a command reads: the CSV set's for a ".csv" path.
+std::string InputFolder(const std::string& path)
 {
-    if (written)
+    if (!IsCsvPath(path))
+        return path;
+    const std::string folder = FolderOfPath(path);
+    return folder.empty() ? "." : folder;
+}
+
+// One file an open reads; an optional one may be missing.
+struct InputFile {
+    std::string path;
+    bool optional = false;
+    int table = -1; // the SalesTable of a table file
+};
+
+std::vector<InputFile> InputFilesOf(const std::string& path)
+{
+    const std::string folder = InputFolder(path);
+    std::vector<InputFile> files;
+    if (IsCsvPath(path)) {
+        // A set without sales or actions opens without them.
+        for (const char* name : {"Titre.csv", "Client.csv", "Vente.csv", "Action.csv"})
+            files.push_back({FindEntryNoCase(folder, name), files.size() >= 2});
+    } else {
+        for (int t = 0; t < kSalesTableCount; ++t)
+            files.push_back({FindEntryNoCase(folder, SalesTableAt(t).fileName), false, t});
+    }
+    return files;
+}
+
+// Why the folder cannot be read; empty when it can.
+std::string FolderProblem(const std::string& folder)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return FolderReadFailedText(folder, errno);
+    if (!S_ISDIR(info.st_mode))
+        return FolderReadFailedText(folder, "ce n'est pas un dossier");
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return FolderReadFailedText(folder, errno);
+    ::closedir(dir);
+    return {};
+}
+
+// Why a file of the input cannot be read: missing (unless optional), a
+// folder, a pipe, a device, not allowed, or a table whose tag is none of its
+// table's. Empty when it can.
+std::string FileProblem(const InputFile& file)
+{
+    std::string head;
+    // A table's tag is all that is looked at: the reader reads the rest once.
+    if (!tvsettings::ReadRegularFile(file.path, head, kSalesTagSize)) {
+        const int error = errno;
+        return file.optional && error == ENOENT ? std::string() : FileReadFailedText(file.path, error);
+    }
+    if (file.table < 0 || SalesTableVersion(head, static_cast<SalesTable>(file.table)) != 0)
+        return {};
+    if (head.empty())
+        return FileReadFailedText(file.path, "il est vide");
+    return FileReadFailedText(file.path, "ce n'est pas une table d'\xE9" "changes " +
+                                             std::string(SalesTableAt(file.table).fileName) +
+                                             " (son en-t\xEAte n'est pas reconnu)");
+}
+
+// A folder of tables, or the CSV set a ".csv" path names, checked first so
+// that what keeps it from opening is told with its reason.
+bool OpenAny(CSalesFolder& folder, const std::string& path, ToolUi& ui)
+{
+    std::string problem = FolderProblem(InputFolder(path));
+    for (const InputFile& file : InputFilesOf(path))
+        if (problem.empty())
+            problem = FileProblem(file);
+    if (!problem.empty()) {
+        ui.Messages()->ShowMessage(problem);
+        return false;
+    }
+    bool aborted = false;
+    const int said = ui.Said();
+    const std::string title = IsCsvPath(path) ? std::string() : LastComponent(path);
+    if (folder.Open(path.c_str(), title.empty() && !IsCsvPath(path) ? "?" : title.c_str(), aborted))
+        return true;
+    if (ui.Said() == said)
+        ui.Messages()->ShowMessage(FolderReadFailedText(
+            InputFolder(path), "ses fichiers ne forment pas un dossier de gestion commerciale"));
+    return false;
+}
+
+// Writes the set, never over a file of the input; the exit code, the file
+// that failed and why told.
+int WriteSet(const std::vector<tvsettings::FileToWrite>& files, const std::string& input, ToolUi& ui)
+{
+    std::vector<std::string> inputs;
+    for (const InputFile& file : InputFilesOf(input))
+        inputs.push_back(file.path);
+    if (const std::string in = InputOverwrittenBy(files, inputs); !in.empty()) {
+        ui.Messages()->ShowMessage(OutputIsInputText(in));
+        return 2;
+    }
+    FileSetFailure failure;
+    if (WriteSalesFiles(files, &failure))
         return 0;
     ui.Messages()->ShowMessage(FileWriteFailedText(failure.file.string(), failure.failure) +
                                " Les fichiers d\xE9j\xE0 pr\xE9sents sont inchang\xE9s.");
@@ -49,8 +163,8 @@ int Written(bool written, const FileSetFailure& failure, ToolUi& ui)
 
 int Usage(std::ostream& err)
 {
-    err << "usage: salesfoldertool ech <1-4> <csv> <out> | csv <folder> <out> | info <folder|csv> |"
-           " demo <ban.csv[.gz]> <program folder> [--key K] [--clients N]\n";
+    err << "usage : salesfoldertool ech <1-4> <fichier.csv> <dossier> | csv <dossier> <dossier> |"
+           " info <dossier|fichier.csv> | demo <ban.csv[.gz]> <dossier du programme> [--key K] [--clients N]\n";
     return 2;
 }
 
@@ -71,7 +185,7 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << error << "\n";
         return 1;
     }
-    out << "demo sales folder written under " << args[2] << "/Exemples/Demo/" << key << "\n";
+    out << "Dossier de d\xC3\xA9monstration \xC3\xA9" "crit sous " << args[2] << "/Exemples/Demo/" << key << "\n";
     return 0;
 }
 
@@ -111,33 +225,27 @@ int RunSalesFolderTool(const std::vector<std::string>& args, std::ostream& out, 
     SalesFolderServices services;
     services.ui = &ui;
     CSalesFolder folder(services);
-    FileSetFailure failure;
     if (command == "ech" && args.size() == 4) {
         const int version = std::atoi(args[1].c_str());
         if (version < 1 || version > 4)
             return Usage(err);
-        if (!OpenAny(folder, args[2])) {
-            err << "Le jeu CSV " << args[2] << " ne s'ouvre pas.\n";
+        if (!OpenAny(folder, args[2], ui))
             return 1;
-        }
-        return Written(WriteSalesTables(args[3], SalesFolderDataOf(folder), version, &failure), failure, ui);
+        return WriteSet(SalesTableFiles(args[3], SalesFolderDataOf(folder), version), args[2], ui);
     }
     if (command == "csv" && args.size() == 3) {
-        if (!OpenAny(folder, args[1])) {
-            err << "Le dossier " << args[1] << " ne s'ouvre pas.\n";
+        if (!OpenAny(folder, args[1], ui))
             return 1;
-        }
-        return Written(WriteSalesCsvSet(args[2], SalesFolderDataOf(folder), &failure), failure, ui);
+        return WriteSet(SalesCsvFiles(args[2], SalesFolderDataOf(folder)), args[1], ui);
     }
     if (command == "info" && args.size() == 2) {
-        if (!OpenAny(folder, args[1])) {
-            err << "Le dossier " << args[1] << " ne s'ouvre pas.\n";
+        if (!OpenAny(folder, args[1], ui))
             return 1;
-        }
-        out << "titre: " << folder.GetTitle() << "\nclassifications: " << folder.GetClassificationCount()
-            << "\nclients: " << folder.GetClientCount() << "\ncommerciaux: " << folder.GetSalesRepCount()
-            << "\nventes: " << folder.GetSaleCount() << "\ntypes d'action: " << folder.GetActionCodeCount()
-            << "\nactions: " << folder.GetActionCount() << "\ncolonnes: " << folder.GetExtraColumnCount() << "\n";
+        out << "titre: " << tvc::Cp1252ToUtf8(folder.GetTitle())
+            << "\nclassifications: " << folder.GetClassificationCount() << "\nclients: " << folder.GetClientCount()
+            << "\ncommerciaux: " << folder.GetSalesRepCount() << "\nventes: " << folder.GetSaleCount()
+            << "\ntypes d'action: " << folder.GetActionCodeCount() << "\nactions: " << folder.GetActionCount()
+            << "\ncolonnes: " << folder.GetExtraColumnCount() << "\n";
         return 0;
     }
     return Usage(err);

@@ -5,13 +5,16 @@
 #include <filesystem>
 
 #include "mapengine/foundation/CsvCells.h"
+#include "platform/settings/FileBytes.h"
 #include "sources/salesfolder/SalesTableCodec.h"
 
 namespace {
 
 // The reader splits at every ";" and ends lines at LF: a ";" is written ","
 // and a line break a blank. A formula start is guarded; the reader drops the
-// guard again.
+// guard again. A text that opens with a double quote is written quoted, as
+// a spreadsheet reads it (unquoted, it would open a quoted cell that runs on
+// into the next rows); the reader takes the quotes off again.
 std::string Field(const std::string& value)
 {
     std::string out = value;
@@ -20,14 +23,19 @@ std::string Field(const std::string& value)
             c = ',';
         else if (c == '\r' || c == '\n')
             c = ' ';
-    return GuardFormula(out);
+    out = GuardFormula(out);
+    return !out.empty() && out[0] == '"' ? QuoteCsvText(out) : out;
 }
 
+// The reader takes a double quote off the end of every line: a line that
+// would end with one gets an empty last field, which every reader ignores.
 std::string Line(const std::vector<std::string>& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i)
         line += (i ? ";" : "") + Field(fields[i]);
+    if (!line.empty() && line.back() == '"')
+        line += ';';
     return line + "\r\n";
 }
 
@@ -139,8 +147,20 @@ bool WriteSalesCsvSet(const std::string& folder, const SalesFolderData& data, Fi
     return WriteSalesFiles(SalesCsvFiles(folder, data), failure);
 }
 
+std::string InputOverwrittenBy(const std::vector<tvsettings::FileToWrite>& files,
+                               const std::vector<std::string>& inputs)
+{
+    for (const tvsettings::FileToWrite& f : files)
+        for (const std::string& in : inputs)
+            if (tvsettings::IsSameFile(in, f.path))
+                return in;
+    return {};
+}
+
 bool WriteSalesFiles(const std::vector<tvsettings::FileToWrite>& files, FileSetFailure* failure)
 {
+    for (const tvsettings::FileToWrite& f : files)
+        tvsettings::RemoveLeftoverTemporaries(f.path);
     FileSetFailure failed;
     if (tvsettings::WriteFilesAtomically(files, tvsettings::FileAccess::Shared, &failed.failure, &failed.file))
         return true;

@@ -29,8 +29,14 @@ struct FileSetFailure {
 };
 
 // The files of a set written as one (tvsettings::WriteFilesAtomically): all
-// of them, or none and the old files kept.
+// of them, or none and the old files kept. What a killed earlier write left
+// beside them is cleared first.
 bool WriteSalesFiles(const std::vector<tvsettings::FileToWrite>& files, FileSetFailure* failure = nullptr);
+
+// The input that writing files would replace (also through a link); empty
+// when none.
+std::string InputOverwrittenBy(const std::vector<tvsettings::FileToWrite>& files,
+                               const std::vector<std::string>& inputs);
 
 // The six tables in folder (created when missing).
 std::vector<tvsettings::FileToWrite> SalesTableFiles(const std::string& folder, const SalesFolderData& data,

@@ -80,9 +80,10 @@ TEST(BaseCsvExport, LinesOfNamedRecords)
         EXPECT_EQ(ContactBaseCsvLine(c.record), c.line) << c.name;
 }
 
-// Every field of records exported and read back by the CSV import (with the
-// export's columns, as qvttool reads them) comes back equal: accents, formula
-// starts, quotes, blanks at the ends, the "_" and "'" of the texts' own.
+// Every field of records exported, then loaded by Trevolunde's CSV import
+// (what "Charger une base de contacts" reads), comes back equal: the 21
+// columns, accents, formula starts, quotes, blanks at the ends, the "_" and
+// "'" of the texts' own.
 TEST(BaseCsvExport, TheImportReadsTheExportBackWithEveryFieldEqual)
 {
     std::vector<ContactBaseRecord> records = {
@@ -98,27 +99,20 @@ TEST(BaseCsvExport, TheImportReadsTheExportBackWithEveryFieldEqual)
                 {kFieldPostCode, "75001"}, {kFieldTown, "Paris"}, {kFieldCreationDate, "2003 "}}),
         ContactBaseRecord{},
     };
-    std::string text = ContactBaseCsvHeader();
-    for (const ContactBaseRecord& r : records)
-        text += ContactBaseCsvLine(r);
+    tvtest::TempDir dir;
+    CContactBase base(dir.path() / "cache");
+    base.AdoptRecords(records);
+    ASSERT_TRUE(ExportBaseToCsv(base, dir.file("base.csv")));
     tvtest::RecordingSink sink;
     std::vector<ContactBaseRecord> back;
-    ASSERT_TRUE(ImportContactCsv(text, back, &sink, ContactCsvColumnsWithExportHeaders()));
+    BaseFileProblem problem;
+    ASSERT_TRUE(ReadContactCsvFile(dir.file("base.csv"), back, &sink, problem));
     EXPECT_TRUE(sink.messages.empty());
     ASSERT_EQ(back.size(), records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
         for (int f = 0; f < kContactFieldCount; ++f)
             EXPECT_STREQ(ContactFieldText(back[i], f), ContactFieldText(records[i], f))
                 << "record " << i << ", " << ContactFieldAt(f).exportHeader;
-
-    // The program's own import (its column names only) finds the four
-    // required columns and the others it knows.
-    ASSERT_TRUE(ImportContactCsv(text, back, &sink));
-    ASSERT_EQ(back.size(), records.size());
-    for (int f : {kFieldName, kFieldAddress, kFieldPostBox, kFieldPostCode, kFieldTown, kFieldCountry, kFieldPhone,
-                  kFieldMobile, kFieldEmail})
-        EXPECT_STREQ(ContactFieldText(back[0], f), ContactFieldText(records[0], f)) << ContactFieldAt(f).exportHeader;
-    EXPECT_STREQ(back[0].siret, "") << "not one of its columns";
 }
 
 // Every hostile text in every kind of column comes back from the CSV import
@@ -133,18 +127,16 @@ TEST(BaseCsvExport, HostileCellsComeBackThroughTheImport)
     std::string text = ContactBaseCsvHeader();
     for (const ContactBaseRecord& r : records)
         text += ContactBaseCsvLine(r);
-    for (const auto* columns : {&ContactCsvColumnsWithExportHeaders(), &ContactCsvColumns()}) {
-        std::vector<ContactBaseRecord> back;
-        ASSERT_TRUE(ImportContactCsv(text, back, nullptr, *columns));
-        ASSERT_EQ(back.size(), records.size());
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const tvtest::HostileCell& c = tvtest::HostileCells()[i];
-            const std::string expected = tvtest::WithSeparatorsAs(c.text, ' ');
-            EXPECT_EQ(back[i].name, expected) << c.name;
-            EXPECT_EQ(back[i].address, expected) << c.name;
-            EXPECT_EQ(back[i].town, expected) << c.name;
-            EXPECT_EQ(back[i].email, expected) << c.name;
-        }
+    std::vector<ContactBaseRecord> back;
+    ASSERT_TRUE(ImportContactCsv(text, back, nullptr));
+    ASSERT_EQ(back.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const tvtest::HostileCell& c = tvtest::HostileCells()[i];
+        const std::string expected = tvtest::WithSeparatorsAs(c.text, ' ');
+        EXPECT_EQ(back[i].name, expected) << c.name;
+        EXPECT_EQ(back[i].address, expected) << c.name;
+        EXPECT_EQ(back[i].town, expected) << c.name;
+        EXPECT_EQ(back[i].email, expected) << c.name;
     }
 }
 

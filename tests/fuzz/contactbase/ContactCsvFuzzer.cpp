@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (strnlen(ContactFieldText(r, f), static_cast<size_t>(ContactFieldAt(f).width)) >=
                 static_cast<size_t>(ContactFieldAt(f).width))
                 std::abort();
-    ImportContactCsv(bytes, records, &sink, ContactCsvColumnsWithExportHeaders());
+    ImportContactCsv(bytes, records, &sink);
     return 0;
 }

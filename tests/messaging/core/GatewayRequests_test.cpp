@@ -22,6 +22,20 @@ constexpr const char* kIdentifierTooLong =
 constexpr const char* kLongestIdentifier = "ID0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kTooLongIdentifier = "ID0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 
+// "ID" and n accented letters: as the gateway sends them in UTF-8 (Python
+// escapes of the fake gateway's rules), and as the program holds them.
+std::string AccentedReply(int n)
+{
+    std::string body = "ID";
+    for (int i = 0; i < n; ++i)
+        body += "\\xc3\\xa9";
+    return body;
+}
+std::string AccentedIdentifier(int n)
+{
+    return "ID" + std::string(static_cast<std::size_t>(n), '\xE9');
+}
+
 class GatewayRequestsTest : public tvtest::MessagingFixture {
 protected:
     CSubscriptionModel FilledModel()
@@ -112,6 +126,7 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
 {
     if (!NeedGateway())
         return;
+    const std::string reply64 = AccentedReply(62), held64 = AccentedIdentifier(62), reply65 = AccentedReply(63);
     struct Case {
         const char* name;
         const char* status;
@@ -130,6 +145,18 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         {"the longest kept", "200", kLongestIdentifier, "", kLongestIdentifier},
         {"longer than can be kept", "200", kTooLongIdentifier, kIdentifierTooLong, nullptr},
         {"zero byte inside", "200", "AB\\x00CDE", "", "AB"},
+        // A line end after the answer is no part of it.
+        {"a line end after it", "200", "ID-12345678\\n", "", "ID-12345678"},
+        {"CR LF after it", "200", "ID-12345678\\r\\n", "", "ID-12345678"},
+        {"OK and a line end", "200", "OK\\r\\n",
+         "Votre compte est d\xE9j\xE0 cr\xE9\xE9 avec cet identifiant e-mail\nVeuillez saisir votre identifiant si "
+         "celui-ci n'est pas correctement d\xE9" "fini.",
+         nullptr},
+        // A UTF-8 answer is held (and shown) as the program's texts; the limit
+        // counts its characters.
+        {"accents in UTF-8", "200", "ID-\\xc3\\xa9t\\xc3\\xa9", "", "ID-\xE9t\xE9"},
+        {"64 accented characters", "200", reply64.c_str(), "", held64.c_str()},
+        {"65 accented characters", "200", reply65.c_str(), kIdentifierTooLong, nullptr},
         {"empty reply", "200", "", kNoIdentifier, nullptr},
         {"zero byte first", "200", "\\x00AB", kNoIdentifier, nullptr},
         {"status 500", "500", "Xy12", kGatewayUnreachable, nullptr},
@@ -155,6 +182,10 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         EXPECT_EQ(email, c.identifier ? "jean.dupont@exemple.fr" : "") << c.name;
         EXPECT_EQ(model.fields.password, c.identifier ? c.identifier : "") << c.name;
         EXPECT_EQ(gateway.Requests().size(), c.identifier ? 2u : 1u) << c.name << ": notified only after a creation";
+        if (c.identifier)
+            EXPECT_NE(sink.messages.back().find(std::string("- Votre identifiant : '") + c.identifier + "'\n"),
+                      std::string::npos)
+                << c.name << ": " << sink.messages.back();
     }
 }
 

@@ -233,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(Records, TitleRuleTest,
                                            TitleCase{"Company", "", "", "", "Acme", "a@b.fr", "Acme", true},
                                            TitleCase{"FirstName", "", "Anne", "", "", "a@b.fr", "Anne", true},
                                            TitleCase{"NoEmail", "", "Anne", "Roy", "", "", "Anne Roy", false},
-                                           TitleCase{"Nothing", "", "", "", "", "a@b.fr", "", false}),
+                                           TitleCase{"Nothing", "", "", "", "", "a@b.fr", "", false},
+                                           // Blanks alone name nobody and reach nobody.
+                                           TitleCase{"BlankTitle", "  ", "Anne", " ", "Acme", "a@b.fr", "Acme", true},
+                                           TitleCase{"BlanksOnly", " \t", "  ", "\xA0", " ", "a@b.fr", "", false},
+                                           TitleCase{"BlankEmail", "Dr Roy", "", "", "", " \r\n", "Dr Roy", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 ContactBaseRecord Company()

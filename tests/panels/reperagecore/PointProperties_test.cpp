@@ -38,15 +38,17 @@ TEST(PointProperties, TextsGoBackCutToTheirFieldsAndTheRestIsKept)
     EXPECT_EQ(r.office.x, 5.04f);
 }
 
-TEST(PointProperties, AnEmptyTitleIsRefusedAndNothingWritten)
+TEST(PointProperties, AnEmptyOrBlankTitleIsRefusedAndNothingWritten)
 {
     ContactRecord r = Located();
     PointPropertiesTexts t = PointPropertiesOf(r);
-    t.title.clear();
     t.email = "x@exemple.fr";
-    EXPECT_FALSE(ApplyPointProperties(t, r));
-    EXPECT_STREQ(r.title, "Garage Carnot");
-    EXPECT_STREQ(r.email, "");
+    for (const char* title : {"", "   ", "\t\xA0"}) {
+        t.title = title;
+        EXPECT_FALSE(ApplyPointProperties(t, r)) << "title \"" << title << '"';
+        EXPECT_STREQ(r.title, "Garage Carnot");
+        EXPECT_STREQ(r.email, "");
+    }
     EXPECT_STREQ(kTitleRequired, "Le champ 'Titre' doit \xEAtre obligatoirement renseign\xE9.");
     EXPECT_STREQ(PointPropertiesCaption(1), "Nouveau contact MS Outlook");
     EXPECT_STREQ(PointPropertiesCaption(2), "Nouveau contact du carnet d'adresses");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -206,6 +207,61 @@ TEST_F(SmtpTest, SendDeliversTheMessageWithItsAttachment)
     EXPECT_EQ(root.parts[0].Decoded(), "Num\xC3\xA9ros :\r\n0380000001\r\n");
     EXPECT_EQ(root.parts[1].Decoded(), tvtest::ReadFileBytes(work.file("map.jpg")));
     EXPECT_NE(root.parts[1].Header("Content-Disposition").find("filename=\"Image.jpg\""), std::string::npos);
+}
+
+// The senders Python's mail parser (RFC 5322) reads in a message: for each,
+// its display name and address, one per line.
+std::string ParsedSenders(const std::string& message, const tvtest::TempDir& dir)
+{
+    tvtest::WriteFileBytes(dir.file("mail.eml"), message);
+    tvtest::WriteFileBytes(dir.file("from.py"),
+                           "import sys, email\n"
+                           "from email import policy\n"
+                           "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
+                           "for a in m['From'].addresses:\n"
+                           "    print(a.display_name)\n"
+                           "    print(a.addr_spec)\n");
+    const std::string command = std::string(tvtest::SmtpTestServer::kPython) + " '" + dir.file("from.py") + "' '" +
+                                dir.file("mail.eml") + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// Whatever the sender's name holds (an "@", a comma, quotes, angle brackets,
+// accents), a mail reader takes it for the name and the configured sender
+// for the address.
+TEST_F(SmtpTest, TheSenderNameStaysANameForAMailReader)
+{
+    tvtest::SmtpTestServer server("open");
+    ASSERT_TRUE(server.Running());
+    SetSmtp(server.Port(), "aucune", "");
+    const struct {
+        const char* name;
+        const char* originator; // Windows-1252
+        const char* read;       // UTF-8
+    } cases[] = {
+        {"an address", "jean@exemple.fr", "jean@exemple.fr"},
+        {"a comma, quotes and angle brackets", "Dupont, \"Le Grand\" <x@y.fr>", "Dupont, \"Le Grand\" <x@y.fr>"},
+        {"a backslash", "A\\B", "A\\B"},
+        {"accents and an at sign", "Soci\xE9t\xE9 @ Dijon", "Soci\xC3\xA9t\xC3\xA9 @ Dijon"},
+        {"plain words", "Jean Dupont", "Jean Dupont"},
+    };
+    for (const auto& c : cases) {
+        CMailGateway mail;
+        Prepare(mail);
+        mail.originatorName = c.originator;
+        ASSERT_TRUE(mail.Send()) << c.name << ": " << mail.GetFailure();
+        const auto received = server.Received();
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(ParsedSenders(received.back().message, work), std::string(c.read) + "\nmoi@example.fr\n")
+            << c.name << "\n" << tvtest::ParseMime(received.back().message).Header("From");
+    }
 }
 
 // Under a French desktop the Date header keeps the English names the mail

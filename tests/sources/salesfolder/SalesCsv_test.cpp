@@ -195,9 +195,9 @@ TEST(SalesCsv, MissingRequiredColumnsAreNamedInOrder)
     CsvSet noTown("CODECLIENT;NOMCLIENT;PAYS\r\nA;B;C\r\n");
     EXPECT_FALSE(noTown.opened);
     EXPECT_EQ(noTown.said(),
-              (Messages{"Fichier Client.csv : la colonne intitul\xE9" "e \"VILLE\"est manquante.", summary}));
+              (Messages{"Fichier Client.csv : la colonne intitul\xE9" "e \"VILLE\" est manquante.", summary}));
     CsvSet empty("");
-    EXPECT_EQ(empty.said().front(), "Fichier Client.csv : la colonne intitul\xE9" "e \"CODECLIENT\"est manquante.");
+    EXPECT_EQ(empty.said().front(), "Fichier Client.csv : la colonne intitul\xE9" "e \"CODECLIENT\" est manquante.");
     CsvSet noFile("", "", "", kTitle);
     std::filesystem::remove(noFile.dir.file("Client.csv"));
     bool aborted = false;
@@ -450,7 +450,7 @@ TEST(SalesCsv, ActionsAndTheirErrors)
 
     CsvSet missing(kClients, "", "DATE;CODECLIENT\r\n1/1/2009;A1\r\n");
     EXPECT_EQ(missing.said(),
-              (Messages{"Fichier Action.csv : la colonne intitul\xE9" "e \"CODEACTION\"est manquante.",
+              (Messages{"Fichier Action.csv : la colonne intitul\xE9" "e \"CODEACTION\" est manquante.",
                         "Fichier Action.csv : une des colonnes indispensables est manquante (DATE, CODECLIENT, "
                         "CODEACTION)."}));
 }

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "mapengine/foundation/CsvCells.h"
+#include "sources/contactbase/CsvRows.h"
 #include "sources/salesfolder/OpenSalesFolderModel.h"
 #include "sources/salesfolder/SalesTableCodec.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
@@ -65,8 +67,9 @@ TEST(SalesFolderTool, CsvSetThroughEveryTableVersionAndBack)
 }
 
 // Names, addresses and extra values a spreadsheet would run as formulas are
-// written guarded, and the folder's CSV reader gives them back (a ";" as
-// the "," the writer puts in its place).
+// written guarded, a text that opens with a double quote is written quoted,
+// and the folder's CSV reader gives them back (a ";" as the "," the writer
+// puts in its place), as a spreadsheet reads them: each client on its row.
 TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
 {
     tvtest::TempDir work;
@@ -75,7 +78,9 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
     data.sales.clear();
     data.actions.clear();
     data.extraColumns = {"=CA 2009"};
-    const auto& cells = tvtest::HostileCells();
+    std::vector<tvtest::HostileCell> cells = tvtest::HostileCells();
+    cells.push_back({"a quote that opens and never closes", "\"Lyon SA"});
+    cells.push_back({"a lone quote", "\""});
     for (std::size_t i = 0; i < cells.size(); ++i) {
         salestest::ClientSpec spec{"", "", "", "21000", "Dijon", "FRANCE", "COM"};
         SalesClientRecord c = salestest::ClientRecord(spec);
@@ -91,6 +96,22 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
     EXPECT_NE(clientCsv.find(";'=1+2;"), std::string::npos) << clientCsv;
     EXPECT_NE(clientCsv.find(";'  =x;"), std::string::npos) << clientCsv;
     EXPECT_NE(clientCsv.find(";-12,5;"), std::string::npos) << "a number stays a number";
+    EXPECT_NE(clientCsv.find(";\"\"\"Lyon\"\" SA\";"), std::string::npos) << clientCsv;
+
+    const std::string clientText = CsvTextToCp1252(clientCsv);
+    CCsvRowScanner rows(clientText);
+    std::vector<std::string> fields;
+    ASSERT_TRUE(rows.Next(fields));
+    std::size_t row = 0;
+    for (; rows.Next(fields); ++row) {
+        ASSERT_LT(row, cells.size());
+        ASSERT_GE(fields.size(), 11u) << cells[row].name;
+        const std::string expected = tvtest::WithSeparatorsAs(cells[row].text, ',');
+        EXPECT_EQ(WithoutFormulaGuard(fields[1]), expected) << cells[row].name;
+        EXPECT_EQ(WithoutFormulaGuard(fields[10]), expected) << cells[row].name << ": the extra column, last";
+    }
+    EXPECT_EQ(row, cells.size());
+    EXPECT_EQ(rows.SetAsideCount(), 0u);
 
     auto expectSame = [&](const std::string& set, bool extras) {
         CSalesFolder folder;
@@ -106,9 +127,7 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
             const std::string expected = tvtest::WithSeparatorsAs(cells[i].text, ',');
             EXPECT_EQ(c->name, expected) << set << ": " << cells[i].name;
             EXPECT_EQ(c->address, expected) << set << ": " << cells[i].name;
-            // The reader takes a quote off the end of every line, where
-            // the extra column stands.
-            if (extras && expected.back() != '"')
+            if (extras)
                 EXPECT_EQ(std::string(folder.GetExtraValue(*c, 0)), expected) << cells[i].name;
         }
     };
@@ -154,12 +173,13 @@ TEST(SalesFolderTool, ASetThatCannotBeWrittenLeavesTheOldFilesAndSaysWhy)
         std::string says;
     } cases[] = {
         {"csv set onto a full disk", {"csv", work.file("tables"), work.file("oldcsv")}, work.file("oldcsv"), csvNames,
-         " n'a pas pu \xEAtre \xE9" "crit : le disque est plein. Les fichiers d\xE9j\xE0 pr\xE9sents sont inchang\xE9s.\n"},
+         " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : le disque est plein. Les fichiers d\xC3\xA9j\xC3\xA0 "
+         "pr\xC3\xA9sents sont inchang\xC3\xA9s.\n"},
         {"tables onto a full disk", {"ech", "4", work.file("set/Titre.csv"), work.file("oldtables")},
-         work.file("oldtables"), tableNames, " n'a pas pu \xEAtre \xE9" "crit : le disque est plein."},
+         work.file("oldtables"), tableNames, " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : le disque est plein."},
         {"a folder in the place of Client.csv", {"csv", work.file("tables"), work.file("blocked")},
          work.file("blocked"), {"Titre.csv", "Vente.csv", "Action.csv"},
-         "Le fichier " + work.file("blocked/Client.csv") + " n'a pas pu \xEAtre \xE9" "crit : c'est un dossier."},
+         "Le fichier " + work.file("blocked/Client.csv") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : c'est un dossier."},
     };
     for (const auto& c : cases) {
         std::string said;
@@ -182,20 +202,76 @@ TEST(SalesFolderTool, ASetThatCannotBeWrittenLeavesTheOldFilesAndSaysWhy)
     }
 }
 
-TEST(SalesFolderTool, BadArgumentsAndFoldersFail)
+// Every failure is told in French, in UTF-8 as the terminal reads it, with
+// the file and the true reason; nothing is written.
+TEST(SalesFolderTool, BadArgumentsAndFilesFailWithTheirReason)
 {
     tvtest::TempDir work;
-    std::string said;
-    EXPECT_EQ(RunTool({}), 2);
-    EXPECT_EQ(RunTool({"ech", "5", "a.csv", "out"}), 2);
-    EXPECT_EQ(RunTool({"ech", "x", "a.csv", "out"}), 2);
-    EXPECT_EQ(RunTool({"frobnicate"}), 2);
-    EXPECT_EQ(RunTool({"info", work.file("nothing")}, &said), 1);
-    EXPECT_NE(said.find("ne s'ouvre pas"), std::string::npos);
-    tvtest::WriteFileBytes(work.file("Titre.csv"), "NOM\r\n");
-    EXPECT_EQ(RunTool({"ech", "4", work.file("Titre.csv"), work.file("out")}, &said), 1);
-    EXPECT_NE(said.find("Fichier Titre.csv : la colonne intitul\xE9" "e \"TITRE\" est manquante."), std::string::npos);
-    EXPECT_EQ(RunTool({"demo", work.file("absent.csv"), work.str()}, &said), 1);
+    ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), FolderDataWithCountries()));
+    ASSERT_EQ(RunTool({"ech", "4", work.file("set/Titre.csv"), work.file("tables")}), 0);
+    std::filesystem::create_directories(work.file("nocol"));
+    std::filesystem::create_directories(work.file("noclient"));
+    tvtest::WriteFileBytes(work.file("nocol/Titre.csv"), "NOM\r\n");
+    std::filesystem::copy(work.file("set/Client.csv"), work.file("nocol/Client.csv"));
+    std::filesystem::copy(work.file("set/Titre.csv"), work.file("noclient/Titre.csv"));
+    std::filesystem::create_directories(work.file("ro"));
+    tvtest::WriteFileBytes(work.file("file.txt"), "x");
+    std::filesystem::create_directories(work.file("empty"));
+    std::filesystem::copy(work.file("tables"), work.file("badtable"));
+    tvtest::WriteFileBytes(work.file("badtable/") + SalesTableAt(SalesTable::Sales).fileName, "");
+    const std::string salesTable = work.file("badtable/") + SalesTableAt(SalesTable::Sales).fileName;
+    const std::string unchanged = " Les fichiers d\xC3\xA9j\xC3\xA0 pr\xC3\xA9sents sont inchang\xC3\xA9s.\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int rc;
+        std::string says; // the whole error output
+    } cases[] = {
+        {"a missing folder", {"info", work.file("nothing")}, 1,
+         "Le dossier " + work.file("nothing") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
+        {"a file as folder", {"info", work.file("file.txt")}, 1,
+         "Le dossier " + work.file("file.txt") + " n'a pas pu \xC3\xAAtre lu : ce n'est pas un dossier.\n"},
+        {"a folder without tables", {"csv", work.file("empty"), work.file("o")}, 1,
+         "Le fichier " + work.file("empty/") + SalesTableAt(0).fileName +
+             " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
+        {"an empty table", {"info", work.file("badtable")}, 1,
+         "Le fichier " + salesTable + " n'a pas pu \xC3\xAAtre lu : il est vide.\n"},
+        {"no TITRE column", {"ech", "4", work.file("nocol/Titre.csv"), work.file("o")}, 1,
+         "Fichier Titre.csv : la colonne intitul\xC3\xA9" "e \"TITRE\" est manquante.\n"},
+        {"a set without Client.csv", {"info", work.file("noclient/Titre.csv")}, 1,
+         "Le fichier " + work.file("noclient/Client.csv") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
+        {"tables over the set they are made from", {"ech", "4", work.file("tables"), work.file("tables")}, 2,
+         "Le fichier de sortie doit diff\xC3\xA9rer du fichier d'entr\xC3\xA9" "e (" + work.file("tables/") +
+             SalesTableAt(0).fileName + ").\n"},
+        {"a file where the folder goes", {"csv", work.file("tables"), work.file("file.txt")}, 1,
+         "Le fichier " + work.file("file.txt/Titre.csv") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : un "
+         "\xC3\xA9l\xC3\xA9ment de son chemin n'est pas un dossier." + unchanged},
+        {"a new folder in a read-only one", {"csv", work.file("tables"), work.file("ro/new")}, 1,
+         "Le fichier " + work.file("ro/new/Titre.csv") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : l'\xC3\xA9" "criture "
+         "n'est pas permise." + unchanged},
+        {"a read-only folder", {"csv", work.file("tables"), work.file("ro")}, 1,
+         "Le fichier " + work.file("ro/Titre.csv") + " n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : l'\xC3\xA9" "criture "
+         "n'est pas permise." + unchanged},
+        {"addresses that are no file", {"demo", work.file("absent.csv"), work.str()}, 1,
+         "Le fichier " + work.file("absent.csv") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
+        {"no command", {}, 2, ""},
+        {"version 5", {"ech", "5", "a.csv", "out"}, 2, ""},
+        {"no version", {"ech", "x", "a.csv", "out"}, 2, ""},
+        {"unknown command", {"frobnicate"}, 2, ""},
+    };
+    const tvtest::ReadOnlyFolder readOnly(work.file("ro"));
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunSalesFolderTool(c.args, out, err), c.rc) << c.name << ": " << err.str();
+        if (c.says.empty())
+            EXPECT_EQ(err.str().rfind("usage : salesfoldertool ", 0), 0u) << c.name << ": " << err.str();
+        else
+            EXPECT_EQ(err.str(), c.says) << c.name;
+        EXPECT_TRUE(out.str().empty()) << c.name;
+    }
+    for (const char* name : {"o", "ro/new", "Exemples"})
+        EXPECT_FALSE(std::filesystem::exists(work.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_empty(work.file("ro")));
 }
 
 TEST(SalesFolderTool, DemoFolderOfRealParisAddressesOpensFromTheBrowseDefault)

@@ -176,6 +176,13 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
     tvtest::WriteFileBytes(dir.file("cut.qvt"), cut);
     std::filesystem::create_directory(dir.file("folder.qvt"));
     const std::string o = dir.file("o.qvt");
+    // The input as output, named again or through a link, would be lost.
+    const std::string goodCsv = "Nom;Adresse;CP;Ville\r\nA;1 rue;21000;Dijon\r\n";
+    tvtest::WriteFileBytes(dir.file("good.csv"), goodCsv);
+    ASSERT_TRUE(WriteQvtFile(dir.file("good.qvt"), QvtHeader{}, {contacttest::FullRecord(1)}));
+    const std::string goodQvt = tvtest::ReadFileBytes(dir.file("good.qvt"));
+    std::filesystem::create_symlink(dir.file("good.qvt"), dir.file("link.csv"));
+    const std::string same = "Le fichier de sortie doit diff\xC3\xA9rer du fichier d'entr\xC3\xA9" "e (";
     const struct {
         std::vector<std::string> args;
         int rc;
@@ -199,6 +206,8 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
         {{"info", dir.file("bad.qvt")}, 1, "ce n'est pas une base de contacts .qvt (son en-t\xC3\xAAte n'est pas reconnu)"},
         {{"info", dir.file("cut.qvt")}, 1, "son en-t\xC3\xAAte annonce 2 fiches, plus que le fichier n'en contient"},
         {{"info", dir.file("folder.qvt")}, 1, "n'a pas pu \xC3\xAAtre lu : c'est un dossier."},
+        {{"csv2qvt", dir.file("good.csv"), dir.str() + "/./good.csv"}, 2, same + dir.file("good.csv") + ").\n"},
+        {{"qvt2csv", dir.file("good.qvt"), dir.file("link.csv")}, 2, same + dir.file("good.qvt") + ").\n"},
         {{"qvt2csv", dir.file("missing.qvt"), dir.file("o.csv")}, 1,
          "Le fichier " + dir.file("missing.qvt") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
     };
@@ -209,6 +218,8 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
     }
     EXPECT_FALSE(std::filesystem::exists(o));
     EXPECT_FALSE(std::filesystem::exists(dir.file("o.csv")));
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("good.csv")), goodCsv);
+    EXPECT_EQ(tvtest::ReadFileBytes(dir.file("good.qvt")), goodQvt);
 
     // A named pipe as input is refused at once, never waited on.
     tvtest::MakeFifo(dir.file("pipe.qvt"));
