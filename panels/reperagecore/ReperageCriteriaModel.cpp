@@ -41,7 +41,7 @@ void CReperageCriteriaModel::Load(CRegistrySettings& reg, const CalendarDate& to
     m_lastClient = reg.GetString(kSection, rs::kLastClient, "");
     m_period = ParseTaskPeriod(reg.GetString(kSection, rs::kTaskPeriod, ""), today);
     m_taskTypeText = reg.GetString(kSection, rs::kTaskType, "");
-    m_radius = WithDecimalMark(ParseRadiusSetting(reg.GetString(kSection, rs::kRadius, "")), ',');
+    m_radius = WithDecimalMark(ParseRadiusSetting(WithDecimalMark(reg.GetString(kSection, rs::kRadius, ""), '.')), ',');
     m_zoomAuto = ParseFlag(reg.GetString(kSection, rs::kZoomAuto, rs::kZoomAutoDefault));
 }
 

@@ -166,6 +166,19 @@ TEST(ContactOrder, LigaturesFoldWholeAndALabelPrecedesItsContinuations)
     EXPECT_FALSE(contacts::LabelBefore("\xC6rodrome", "Aerodrome"));
 }
 
+// French order puts Œ with O E: "Œuvres" between "Odeur" and "Ogre", not
+// before "A".
+TEST(ContactOrder, OeSortsAsOE)
+{
+    std::vector<Row> rows = {{"\x8C" "uvres sociales", 1}, {"Ogre", 2}, {"Abeille", 3}, {"Odeur", 4}, {"c\x9C" "ur", 5},
+                             {"Coeur", 6}, {"Cofi", 7}};
+    contacts::SortByLabel(rows);
+    std::vector<int> ids;
+    for (const Row& r : rows)
+        ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<int>{3, 6, 5, 7, 4, 1, 2}));
+}
+
 // A loaded base keeps its records in byte order of their names, where every
 // accented capital comes after "Z"; the tree lists them as French readers
 // expect, "\xC9" with "E", and each label still names its own record.
