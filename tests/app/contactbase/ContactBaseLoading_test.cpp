@@ -234,6 +234,19 @@ TEST_F(ContactBaseLoadingTest, AFileThatIsNoBaseIsNamedInOneMessageAndTheLoadedB
     EXPECT_EQ(frame->GetTitle(), "Venturalis - UPPER.QVT");
     EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), "UPPER.QVT");
     EXPECT_TRUE(said.messages.empty());
+
+    // An accented name (UTF-8 on the disk) reads the same in the tree as in
+    // the title.
+    const std::string accented = s_dir->file("Entreprises d'\xC3\x8Ele-de-France.qvt");
+    std::filesystem::copy_file(s_dir->file("base.qvt"), accented, std::filesystem::copy_options::overwrite_existing);
+    frame->SetBaseFileChooser([&accented](std::string& path) {
+        path = accented;
+        return true;
+    });
+    Command(cmd::kLoadContactBase);
+    ASSERT_TRUE(frame->Document()->IsBaseLoaded());
+    EXPECT_EQ(ToCp1252(frame->GetTitle()), "Venturalis - Entreprises d'\xCEle-de-France.qvt");
+    EXPECT_EQ(ToCp1252(contacts->Tree()->GetItemText(contacts->BaseNode())), "Entreprises d'\xCEle-de-France.qvt");
 }
 
 // "Annuler" (here Esc) while another base is located: the base loaded
