@@ -13,7 +13,7 @@ class CMapCountry;
 bool IsFrance(const CMapCountry* country);
 
 // -1, 0 or 1: folded letters compared, a ligature as its two letters (Œ as
-// O E, Æ as A E: the Part's rule put "Œuilly" after every other name in O),
+// O E, Æ as A E: "Œuilly" among the names in "OE", not after all of O),
 // trailing blanks ignored.
 int CompareCollated(const char* a, const char* b);
 // The same over the first two letters only.
