@@ -18,44 +18,22 @@ bool IsSwitch(const std::string& arg)
 
 } // namespace
 
-std::string JoinArguments(const std::vector<std::string>& args)
-{
-    std::string line;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i)
-            line += ' ';
-        line += args[i];
-    }
-    return line;
-}
-
-bool HasBaseArgument(const std::string& commandLine)
-{
-    return commandLine.find(kBaseTag) != std::string::npos;
-}
-
-std::string ExtractBasePath(const std::string& commandLine)
-{
-    size_t at = commandLine.find(kBaseTag);
-    if (at == std::string::npos)
-        return {};
-    std::string path = commandLine.substr(at + std::char_traits<char>::length(kBaseTag));
-    size_t next = path.find('<');
-    if (next != std::string::npos)
-        path.resize(next);
-    for (char& c : path)
-        if (c == '"')
-            c = ' ';
-    while (!path.empty() && path.back() == ' ')
-        path.pop_back();
-    return path;
-}
-
 std::optional<std::string> StartupBasePath(const std::vector<std::string>& args)
 {
-    const std::string line = JoinArguments(args);
-    if (HasBaseArgument(line))
-        return ExtractBasePath(line);
+    // Each argument is whole already: the path after "<base>" is the rest of
+    // its argument, byte for byte, so a blank, a '"' or a '<' in a name and a
+    // switch after it never change the file named.
+    const size_t tagLength = std::char_traits<char>::length(kBaseTag);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].compare(0, tagLength, kBaseTag) != 0)
+            continue;
+        if (args[i].size() > tagLength)
+            return args[i].substr(tagLength);
+        // "<base>" alone: the next argument is the path, if it is one.
+        if (i + 1 < args.size() && !args[i + 1].empty() && !IsSwitch(args[i + 1]))
+            return args[i + 1];
+        return std::string();
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--screenshot")
             ++i; // its file

@@ -5,21 +5,12 @@
 #include <string>
 #include <vector>
 
-// The arguments after the program's name joined by single blanks, the form
-// the "<base>" search reads.
-std::string JoinArguments(const std::vector<std::string>& args);
-
-// The path after "<base>", cut at the next "<", each double quote made a
-// blank and the trailing blanks removed (leading ones stay). Empty when
-// "<base>" is absent. The path is taken whole: a longer one than the 255
-// characters of old would otherwise name another file.
-std::string ExtractBasePath(const std::string& commandLine);
-bool HasBaseArgument(const std::string& commandLine);
-
-// The contact base the arguments name: the "<base>" path when their joined
-// line holds "<base>", else the first argument that is neither a switch nor
-// a switch's value, as a desktop launcher passes a file ("qoz-plorandis
-// base.qvt"). Nothing when they name none.
+// The contact base the arguments name: the rest of the first argument that
+// begins with "<base>" (or, when "<base>" stands alone, the argument after
+// it), else the first argument that is neither a switch nor a switch's value,
+// as a desktop launcher passes a file ("qoz-plorandis base.qvt"). Nothing
+// when they name none; empty when "<base>" names nothing (the loaded base is
+// closed).
 std::optional<std::string> StartupBasePath(const std::vector<std::string>& args);
 
 // The splash is allowed unless an argument is the embedding or automation

@@ -24,6 +24,16 @@ constexpr Fold FoldOf(int c)
         return {static_cast<char>(c), 0};
     if (InRange(c, 'a', 'z'))
         return {static_cast<char>(c - 'a' + 'A'), 0};
+    // The letters Windows-1252 keeps among its symbols: Œ is the O E of
+    // French order ("Œuvre" between "Odeur" and "Ogre"), not a blank.
+    if (c == 0x8C || c == 0x9C)
+        return {'O', 'E'};
+    if (c == 0x8A || c == 0x9A)
+        return {'S', 0};
+    if (c == 0x8E || c == 0x9E)
+        return {'Z', 0};
+    if (c == 0x9F)
+        return {'Y', 0};
     if (c < 0xC0)
         return {' ', 0};
     if (c == 0xDF)

@@ -11,10 +11,26 @@
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/TableColumns.h"
 #include "sources/geocoder/Geocoder.h"
+#include "sources/geocoder/GeocoderText.h"
 
 namespace {
 
 constexpr int kNameCompareLength = 50;
+
+// The folded letters of a typed text, a ligature counting two: how far a
+// name must match it to begin with it.
+size_t LetterCount(const std::string& text)
+{
+    size_t letters = 0;
+    for (char c : text) {
+        char first = 0;
+        const int n = FoldCharToAscii(c, &first, nullptr);
+        if (first == 0)
+            break;
+        letters += static_cast<size_t>(n);
+    }
+    return letters;
+}
 constexpr int kNameIndexColumn = 2;
 constexpr uint8_t kRegionLevel = 2;
 
@@ -170,7 +186,6 @@ int CPlaceSearch::FilterByName(const std::string& typed) const
     if (rows <= 0 || !nameIndexes || !names || names->Count() <= 0)
         return -1;
     const char* key = typed.c_str();
-    const int length = static_cast<int>(typed.size());
     const int nameIndex = LowerBoundOrLastProbed(names->Count(), [&](int i) {
         const std::string name(ColumnText(names, i));
         return CompareTextFolded(key, name.c_str(), kNameCompareLength);
@@ -179,8 +194,11 @@ int CPlaceSearch::FilterByName(const std::string& typed) const
         int64_t v = 0;
         return ColumnUnsigned(nameIndexes, i, v) ? Sign(nameIndex - v) : -1;
     });
+    // The rows lie in the map's collation order, where a ligature is its two
+    // letters ("Œuilly" among the names in "OE").
+    const size_t letters = LetterCount(typed);
     const auto compareRow = [&](int r) {
-        return CompareFoldedN(key, NameOfRow(nameIndexes, names, r).c_str(), length);
+        return CompareCollatedLetters(key, NameOfRow(nameIndexes, names, r).c_str(), letters);
     };
     bool matched = false;
     while (row > 0) {

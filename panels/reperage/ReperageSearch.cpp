@@ -9,6 +9,7 @@
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/foundation/TextHelpers.h"
+#include "mapengine/stats/NumberText.h"
 #include "sources/addressbook/AddressBook.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocoder/Geocoder.h"
@@ -64,15 +65,18 @@ float ParseRadiusMetres(const char* text)
         return 0;
     while (*text == ' ')
         ++text;
-    // Digits and one point only: no sign, no exponent, no locale.
+    // Digits and one decimal mark only (the French comma or a point): no
+    // sign, no exponent, no locale.
     const char* end = text;
     while (*end >= '0' && *end <= '9')
         ++end;
-    if (*end == '.')
+    if (*end == '.' || *end == ',')
         for (++end; *end >= '0' && *end <= '9'; ++end) {
         }
+    const std::string number = WithDecimalMark(std::string(text, end), '.');
     double km = 0;
-    if (end == text || std::from_chars(text, end, km, std::chars_format::fixed).ec != std::errc())
+    if (end == text ||
+        std::from_chars(number.data(), number.data() + number.size(), km, std::chars_format::fixed).ec != std::errc())
         return 0;
     return static_cast<float>(km * 1000);
 }

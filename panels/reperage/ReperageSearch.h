@@ -58,7 +58,7 @@ inline int32_t PromotedLevel(int32_t level, int status)
 int64_t LocalTime(const ReperageDate& d, int hour, int minute, int second);
 
 // The number at the start of the "Rayon (km)" text, in metres; 0 for text
-// that does not start with a number. Only a point separates decimals.
+// that does not start with a number. A comma or a point separates decimals.
 float ParseRadiusMetres(const char* text);
 
 // Seconds since 1970 of 00:00:00 and of 23:59:59 of a local day.

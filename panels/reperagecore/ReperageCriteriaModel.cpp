@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "mapengine/foundation/RegistrySettings.h"
+#include "mapengine/stats/NumberText.h"
 #include "panels/reperagecore/ReperageTexts.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -40,7 +41,7 @@ void CReperageCriteriaModel::Load(CRegistrySettings& reg, const CalendarDate& to
     m_lastClient = reg.GetString(kSection, rs::kLastClient, "");
     m_period = ParseTaskPeriod(reg.GetString(kSection, rs::kTaskPeriod, ""), today);
     m_taskTypeText = reg.GetString(kSection, rs::kTaskType, "");
-    m_radius = ParseRadiusSetting(reg.GetString(kSection, rs::kRadius, ""));
+    m_radius = WithDecimalMark(ParseRadiusSetting(WithDecimalMark(reg.GetString(kSection, rs::kRadius, ""), '.')), ',');
     m_zoomAuto = ParseFlag(reg.GetString(kSection, rs::kZoomAuto, rs::kZoomAutoDefault));
 }
 
@@ -49,7 +50,7 @@ void CReperageCriteriaModel::Save(CRegistrySettings& reg) const
     reg.SetString(kSection, rs::kLastClient, m_lastClient.c_str());
     reg.SetString(kSection, rs::kClientOrder, FormatColumnOrder(m_order).c_str());
     reg.SetString(kSection, rs::kCategory, m_category.c_str());
-    reg.SetString(kSection, rs::kRadius, ParseRadiusSetting(m_radius).c_str());
+    reg.SetString(kSection, rs::kRadius, ParseRadiusSetting(WithDecimalMark(m_radius, '.')).c_str());
     reg.SetString(kSection, rs::kZoomAuto, m_zoomAuto ? "1" : "0");
     reg.SetString(kSection, rs::kAddressKind, std::to_string(m_addressKind).c_str());
     if (m_taskTypeIndex >= 0 && m_taskTypeIndex < static_cast<int>(m_taskTypes.size()))

@@ -134,7 +134,7 @@ private:
     int m_taskTypeIndex = 0;
     TaskPeriod m_period;
     std::string m_name;
-    std::string m_radius = "1.500";
+    std::string m_radius = "1,500"; // shown with the French decimal comma, stored with a point
     bool m_centreDefined = false;
     bool m_pointCentre = false;
     float m_centreX = 0;

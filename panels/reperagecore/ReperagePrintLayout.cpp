@@ -97,7 +97,7 @@ std::string ReperagePrintTitle(const ReperageResultSet& set, const std::string& 
 
 std::string ReperagePrintModeLine(const ReperageResultSet& set)
 {
-    std::string line = "Mode de rapprochement : Rayon < " + FixedText(set.radius * 0.001, 2) + " km";
+    std::string line = "Mode de rapprochement : Rayon < " + FrenchFixedText(set.radius * 0.001, 2) + " km";
     return set.taskFilter ? line + " et t\xE2" "ches en commun" : line;
 }
 

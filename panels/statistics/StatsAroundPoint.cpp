@@ -4,6 +4,7 @@
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/stats/AreaStatistics.h"
+#include "mapengine/stats/NumberText.h"
 #include "panels/reperage/ReperageSearch.h"
 #include "sources/salesfolder/SalesFolder.h"
 
@@ -38,9 +39,7 @@ double StepRadius(double r, int delta, bool& beep)
 
 std::string FormatRadiusText(double r)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, r >= 100000 ? "%.0f" : r >= 10000 ? "%.1f" : "%.3f", r);
-    return buf;
+    return FrenchFixedText(r, r >= 100000 ? 0 : r >= 10000 ? 1 : 3);
 }
 
 std::string FilterRadiusText(const std::string& text, bool& dropped)
@@ -50,9 +49,11 @@ std::string FilterRadiusText(const std::string& text, bool& dropped)
     dropped = false;
     for (char c : text) {
         const bool digit = c >= '0' && c <= '9';
-        const bool firstPoint = c == '.' && !point;
+        // The decimal mark is typed as a point or a comma, and shown as a
+        // comma.
+        const bool firstPoint = (c == '.' || c == ',') && !point;
         if ((digit || firstPoint) && kept.size() < 255) {
-            kept += c;
+            kept += firstPoint ? ',' : c;
             point = point || firstPoint;
         } else {
             dropped = true;

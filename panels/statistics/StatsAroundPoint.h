@@ -12,10 +12,11 @@ class CAreaStatistics;
 // One step of the radius (km): up (delta < 0) or down (delta >= 0). A step
 // down at 0.01 or below keeps r and sets beep.
 double StepRadius(double r, int delta, bool& beep);
-// "%.0f" from 100000, "%.1f" from 10000, else "%.3f".
+// "%.0f" from 100000, "%.1f" from 10000, else "%.3f", with a decimal comma.
 std::string FormatRadiusText(double r);
-// Keeps the digits and the first "." of text (at most 255 characters);
-// dropped tells whether anything was left out.
+// Keeps the digits and the first decimal mark of text, a point or a comma,
+// made a comma (at most 255 characters); dropped tells whether anything was
+// left out.
 std::string FilterRadiusText(const std::string& text, bool& dropped);
 // The radius text read as kilometres, in metres; text that is no number
 // (empty included) is 0.
@@ -62,7 +63,7 @@ private:
     float m_radius = 2500;
     float m_hoverValue = 0;
     float m_circleValue = 0;
-    std::string m_radiusText = "2.5";
+    std::string m_radiusText = "2,5";
     std::string m_valueText;
     std::string m_labelText;
 };

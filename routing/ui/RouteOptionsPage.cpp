@@ -31,7 +31,7 @@ const OptionSpec kOptionSpecs[CRouteOptionsPage::kOptionCount] = {
     {"A usage restreint", &RouteOptionsValues::allowRestricted, {124, 48}},
     {"D\xE9part autoris\xE9 sur c\xF4t\xE9 oppos\xE9", &RouteOptionsValues::allowDepartureOpposite, {14, 0}},
     {"Arriv\xE9" "e autoris\xE9" "e sur c\xF4t\xE9 oppos\xE9", &RouteOptionsValues::allowArrivalOpposite, {14, 0}},
-    {"Demi-tour autoris\xE9 (u-turn)", &RouteOptionsValues::allowUTurn, {14, 0}},
+    {"Demi-tour autoris\xE9", &RouteOptionsValues::allowUTurn, {14, 0}},
 };
 constexpr int kFirstCalculationOption = 5;
 

@@ -41,12 +41,22 @@ unsigned MessageRangeCategories(uint32_t firstMessage, uint32_t lastMessage)
 void PumpMessages(IMessageQueue& queue, uint32_t milliseconds, uint32_t firstMessage, uint32_t lastMessage)
 {
     const unsigned categories = MessageRangeCategories(firstMessage, lastMessage);
+    if (milliseconds == 0 && categories != kMessagesAll) {
+        // The loop takes every waiting event of those kinds in one pass; the
+        // others stay queued, so polling again would find them forever.
+        queue.DispatchOne(categories);
+        return;
+    }
+    // With 0 the queue is emptied: a click is several events (the pointer
+    // entering the button, the press, the release), each of which must be
+    // dispatched for "Annuler" to be seen at this pump, not at later ones.
+    const uint32_t limit = milliseconds == 0 ? kDrainMilliseconds : milliseconds;
     const uint32_t start = queue.TickCount();
     for (;;) {
         bool dispatched = queue.DispatchOne(categories);
         if (!dispatched && milliseconds == 0)
             return;
-        if (uint32_t(queue.TickCount() - start) > milliseconds)
+        if (uint32_t(queue.TickCount() - start) > limit)
             return;
         if (!dispatched)
             queue.WaitBriefly();

@@ -46,7 +46,13 @@ public:
     virtual void WaitBriefly() {}
 };
 
+// A queue that refills as fast as it is emptied is left after this long by
+// a pump of 0 milliseconds.
+constexpr uint32_t kDrainMilliseconds = 20;
+
 // Dispatches pending messages of the range (0, 0: every message) until the
 // given milliseconds have passed, polling an empty queue; with 0 it returns
-// once the queue is empty or the tick count has moved on.
+// once the queue is empty (or kDrainMilliseconds have passed). A range of
+// some kinds only, with 0, is one pass over the waiting events of those
+// kinds.
 void PumpMessages(IMessageQueue& queue, uint32_t milliseconds, uint32_t firstMessage, uint32_t lastMessage);

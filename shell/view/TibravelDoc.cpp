@@ -58,6 +58,7 @@ void CTibravelDoc::OnCloseContactBase()
     if (m_base)
         m_base->Free();
     m_baseLoaded = false;
+    m_basePath.clear();
     HandOn(nullptr);
 }
 
@@ -83,11 +84,23 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
         host->ReportContactBaseProblem(path, problem);
         return;
     }
-    // The frame and the views let go of the records the pass replaces.
-    OnCloseContactBase();
-    m_baseLoaded = m_base->TakeFile(std::move(file), host->AddressLocator(), host->LocatingUi());
-    if (!m_baseLoaded)
-        return; // "Annuler": no base, the empty title
+    // The frame and the views let go of the records the pass replaces; the
+    // base keeps them aside until the pass ends.
+    const bool hadBase = m_baseLoaded;
+    host->SetDocumentTitle("");
+    m_baseLoaded = false;
+    HandOn(nullptr);
+    if (!m_base->TakeFile(std::move(file), host->AddressLocator(), host->LocatingUi())) {
+        // "Annuler": the base loaded before is back, as a failed read leaves it.
+        if (hadBase) {
+            m_baseLoaded = true;
+            HandOn(m_base.get());
+            host->SetDocumentTitle(TitleFileName(m_basePath));
+        }
+        return;
+    }
+    m_baseLoaded = true;
+    m_basePath = path;
     HandOn(m_base.get());
     host->SetDocumentTitle(TitleFileName(path));
     host->NoteUnplacedBase(path);

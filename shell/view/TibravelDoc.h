@@ -54,12 +54,14 @@ private:
     IDocumentHost* Host() const;
     // Reads path; a file that gives no base is reported and the loaded base
     // stays. Otherwise the file's base replaces it, is located, handed on
-    // and named in the title.
+    // and named in the title; "Annuler" during the pass leaves the loaded
+    // base as it was.
     void LoadContactBase(const std::string& path);
     void HandOn(CContactBase* base);
 
     std::unique_ptr<CContactBase> m_base;
     bool m_baseLoaded = false;
+    std::string m_basePath; // of the loaded base, for its title
     ISalesFolderHost* SalesHost() const;
     void HandOnFolder(CSalesFolder* folder);
     std::unique_ptr<CSalesFolder> m_folder;

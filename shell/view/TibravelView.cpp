@@ -740,7 +740,9 @@ void CTibravelView::OnMotion(wxMouseEvent& e)
         return;
     }
     if (host->CurrentTool() == 0) {
-        if (m_dragging && m_engine.DragTo(e.GetX(), e.GetY()))
+        // The map moves only while the button is down; the release itself
+        // brings it to where the pointer left it.
+        if (m_dragging && e.LeftIsDown() && m_engine.DragTo(e.GetX(), e.GetY()))
             RequestFullRender();
         ShowScaleDisplay();
     }
@@ -756,6 +758,10 @@ void CTibravelView::OnLeftUp(wxMouseEvent& e)
     } else if (m_dragging) {
         if (canvas->HasCapture())
             canvas->ReleaseMouse();
+        // The release's own position is where the hand left the map: the
+        // toolkit may have dropped the motions that came while a frame was
+        // drawn, or reported a late one where the pointer went after.
+        m_engine.DragTo(e.GetX(), e.GetY());
         m_engine.EndDrag();
         m_dragging = false;
         m_engine.SetRestoreOnly(false);

@@ -16,6 +16,8 @@ constexpr CreditedSource kCreditedSources[] = {
     {"IGN", "IGN"},
     {"INSEE", "INSEE"},
     {"Natural Earth", "Natural Earth"},
+    {"Base Adresse Nationale", "Base Adresse Nationale"},
+    {"La Poste", "La Poste"},
 };
 
 // The sources file is read whole only up to this size: it is a short text.
@@ -67,6 +69,8 @@ const std::vector<std::string>& DataSourceLines()
         "R\xE9gions, d\xE9partements, communes : \xA9 IGN, INSEE, Licence Ouverte / Etalab 2.0",
         "Populations et chefs-lieux : INSEE, Etalab, Licence Ouverte / Etalab 2.0",
         "Villes : GeoNames, licence CC BY 4.0",
+        "Codes postaux : base officielle des codes postaux, \xA9 La Poste, Licence Ouverte / Etalab 2.0",
+        "Num\xE9ros de maison : Base Adresse Nationale, Licence Ouverte / Etalab 2.0",
         "Pays voisins, c\xF4tes, rivi\xE8res et lacs : Natural Earth, domaine public",
     };
     return lines;

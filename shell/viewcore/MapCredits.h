@@ -8,7 +8,8 @@
 // The file of a map folder that names the data it was made from.
 inline constexpr const char* kMapSourcesFile = "SOURCES.txt";
 
-// "© contributeurs OpenStreetMap, IGN, INSEE, Natural Earth", limited to the
+// "© contributeurs OpenStreetMap, IGN, INSEE, Natural Earth, Base Adresse
+// Nationale, La Poste", limited to the
 // sources that the text names (each as a whole word); empty when it names
 // none of them.
 std::string MapCreditLine(const std::string& sourcesText);

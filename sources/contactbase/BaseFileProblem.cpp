@@ -32,6 +32,39 @@ std::string MissingColumnsText(const std::vector<std::string>& columns)
 
 namespace {
 
+// The separator a first line seems to use, named as a plural.
+const char* SeparatorName(char separator)
+{
+    switch (separator) {
+    case '\t': return "des tabulations";
+    case ',': return "des virgules";
+    case '|': return "des barres verticales";
+    default: return nullptr;
+    }
+}
+
+std::string NotSemicolonText(char separator)
+{
+    if (const char* name = SeparatorName(separator))
+        return std::string("ses colonnes ne sont pas s\xE9par\xE9" "es par des points-virgules mais, semble-t-il, par ") +
+               name;
+    return "sa premi\xE8re ligne ne contient aucun point-virgule : les colonnes d'un fichier CSV y sont "
+           "s\xE9par\xE9" "es par des points-virgules";
+}
+
+// The reasons only the CSV import gives; empty for the others.
+std::string CsvReason(const BaseFileProblem& problem)
+{
+    switch (problem.kind) {
+    case BaseFileProblem::kMissingColumns: return MissingColumnsText(problem.missingColumns);
+    case BaseFileProblem::kNotText: return "ce n'est pas un fichier CSV : il ne contient pas du texte";
+    case BaseFileProblem::kNotSemicolon: return NotSemicolonText(problem.separator);
+    case BaseFileProblem::kLongHeader:
+        return "sa premi\xE8re ligne, qui nomme les colonnes, compte 1200 caract\xE8res ou plus";
+    default: return {};
+    }
+}
+
 std::string Reason(const BaseFileProblem& problem, const std::string& product, bool directoryEdition)
 {
     switch (problem.kind) {
@@ -48,13 +81,24 @@ std::string Reason(const BaseFileProblem& problem, const std::string& product, b
     case BaseFileProblem::kCutShort:
         return "le fichier est tronqu\xE9 : il ne contient pas toutes les entreprises de la base";
     case BaseFileProblem::kNoCompany: return "la base ne contient aucune entreprise";
-    case BaseFileProblem::kMissingColumns: return MissingColumnsText(problem.missingColumns);
+    case BaseFileProblem::kMissingColumns:
+    case BaseFileProblem::kNotText:
+    case BaseFileProblem::kNotSemicolon:
+    case BaseFileProblem::kLongHeader: return CsvReason(problem);
     case BaseFileProblem::kNone: break;
     }
     return "sa lecture a \xE9" "chou\xE9";
 }
 
 } // namespace
+
+std::string CsvProblemSentence(const BaseFileProblem& problem)
+{
+    std::string text = CsvReason(problem);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
 
 std::string BaseFileProblemText(const std::string& path, const BaseFileProblem& problem, const char* productName,
                                 bool directoryEdition)

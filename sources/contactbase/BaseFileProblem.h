@@ -18,12 +18,16 @@ struct BaseFileProblem {
         kCutShort,       // a .qvt whose records do not all lie in the file
         kNoCompany,      // a base that holds no company
         kMissingColumns, // a CSV whose first line lacks required columns
+        kNotText,        // a "CSV" of binary bytes (another program's file renamed)
+        kNotSemicolon,   // a CSV whose first line holds no ";"
+        kLongHeader,     // a CSV whose first line reaches the line length limit
     };
     BaseFileProblem() = default;
     BaseFileProblem(Kind k, std::vector<std::string> columns = {}) : kind(k), missingColumns(std::move(columns)) {}
 
     Kind kind = kNone;
     std::vector<std::string> missingColumns; // kMissingColumns: their names, in the import's order
+    char separator = 0; // kNotSemicolon: the one the first line seems to use (0: none found)
 
     explicit operator bool() const { return kind != kNone; }
     bool operator==(const BaseFileProblem&) const = default;
@@ -35,6 +39,12 @@ BaseFileProblem::Kind OpenProblemOf(int error);
 
 // "il manque la colonne 'Ville'", "il manque les colonnes 'Nom' et 'Ville'".
 std::string MissingColumnsText(const std::vector<std::string>& columns);
+
+// "ses colonnes ne sont pas séparées par des points-virgules mais, semble-t-il,
+// par des tabulations", and the reasons of the other CSV problems, as a
+// sentence of its own (capitalised, no final stop) for the import's own
+// message; empty for a problem that is not the CSV import's.
+std::string CsvProblemSentence(const BaseFileProblem& problem);
 
 // "Le fichier <path> n'a pas pu être chargé : <why>." productName names the
 // bases this edition opens ("ce fichier n'est pas une base de contacts

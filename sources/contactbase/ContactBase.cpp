@@ -4,7 +4,9 @@
 #include <strings.h>
 
 #include "mapengine/foundation/TextHelpers.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/contactbase/CsvContactImport.h"
+#include "sources/contactbase/CsvRows.h"
 
 namespace {
 
@@ -108,8 +110,12 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
         file = {};
         return false;
     }
+    // The name is shown as the program's text: the file system writes it in
+    // UTF-8 (a name that is not UTF-8 is taken as Windows-1252 already).
     const char* name = FileNameOf(path);
     file.fileName.assign(name ? name : path);
+    if (IsValidUtf8(file.fileName))
+        file.fileName = tvc::Utf8ToCp1252(file.fileName);
     if (file.fileName.size() > kFileNameMax)
         file.fileName.resize(kFileNameMax);
     return true;
@@ -117,6 +123,13 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
 
 bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui)
 {
+    // The records loaded before are set aside, not freed, until the pass
+    // ends: "Annuler" gives them back as they were. The file's records were
+    // read beside them already, so the pass adds little to the peak.
+    std::vector<ContactBaseRecord> previous = std::move(m_records);
+    const int previousKind = m_kind;
+    std::string previousName = std::move(m_fileName);
+    const ContactLocatingCounts previousCounts = m_counts;
     Free();
     m_counts = {};
     m_records = std::move(file.records);
@@ -126,10 +139,14 @@ bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILoc
     if (located) {
         m_kind = file.kind;
         m_fileName = std::move(file.fileName);
+        previous = {};
     } else {
-        Free();
+        m_records = std::move(previous);
+        m_kind = previousKind;
+        m_fileName = std::move(previousName);
+        m_counts = previousCounts;
     }
-    Touch(); // located and sorted again
+    Touch(); // located and sorted again, or given back
     m_cache.SaveAndReload();
     return located;
 }

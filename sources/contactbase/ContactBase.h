@@ -21,7 +21,7 @@ struct ContactBaseFile {
     // them, and this is the order it visits them in (empty otherwise).
     std::vector<uint32_t> visitOrder;
     int kind = 0;         // CContactBase::kKind...
-    std::string fileName; // at most 255 characters
+    std::string fileName; // as text (Windows-1252), at most 255 characters
 };
 
 class CContactBase {
@@ -52,6 +52,7 @@ public:
     // Takes records already located (a base built in memory), as a load
     // leaves them; the kind and file name are left as they are.
     void AdoptRecords(std::vector<ContactBaseRecord> records);
+    // The loaded file's name (no folder) as text: Windows-1252.
     const std::string& GetFileName() const { return m_fileName; }
 
     // Reads path as a base this edition opens, by its extension in any case
@@ -61,8 +62,9 @@ public:
     // be null).
     bool ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem, CMessageSink* sink) const;
     // The records replaced by file's, each located and all sorted by name.
-    // "Annuler" during the pass frees the base and gives false. The cache is
-    // written when it changed, then holds what its file gives back.
+    // "Annuler" during the pass gives false and leaves the base loaded before
+    // as it was (records, kind, name, counts). The cache is written when it
+    // changed, then holds what its file gives back.
     bool TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui);
     // ReadFile, then TakeFile: true when a base is loaded. A file that gives
     // no company leaves the loaded base as it was; problem (when given) says

@@ -130,6 +130,74 @@ std::string RowNotes(const CCsvRowScanner& scanner, bool tooMany, std::size_t ma
     return text;
 }
 
+// Text files hold no NUL and few control characters; another program's file
+// (a .qvt renamed .csv, a spreadsheet's own format) holds many. The start of
+// the file tells.
+bool LooksBinary(std::string_view bytes)
+{
+    const std::string_view start = bytes.substr(0, 64 * 1024);
+    std::size_t controls = 0;
+    for (char c : start) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0)
+            return true;
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != 0x1A) || u == 0x7F)
+            ++controls;
+    }
+    return controls * 100 > start.size();
+}
+
+// A file saved with carriage returns alone at its line ends (as older Mac
+// programs do) would otherwise be one long row: when the first line break is
+// a lone carriage return, every lone one ends a line. Elsewhere a carriage
+// return stays a field's end, as before a line feed.
+void ReadLoneCarriageReturnsAsLineEnds(std::string& text)
+{
+    const std::size_t first = text.find_first_of("\r\n");
+    if (first == std::string::npos || text[first] != '\r' || (first + 1 < text.size() && text[first + 1] == '\n'))
+        return;
+    for (std::size_t i = first; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            text[i] = '\n';
+}
+
+// The first line that holds anything but blanks and separators (the header's).
+std::string_view FirstFilledLine(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        if (line.find_first_not_of(" \t;\r") != std::string_view::npos)
+            return line;
+        start = end + 1;
+    }
+    return {};
+}
+
+bool HasSemicolon(std::string_view line)
+{
+    return line.find(';') != std::string_view::npos;
+}
+
+// The separator a header without ";" seems to use: the most frequent of the
+// usual others; 0 when it holds none of them.
+char GuessSeparator(std::string_view line)
+{
+    char best = 0;
+    std::size_t bestCount = 0;
+    for (char candidate : {'\t', ',', '|'}) {
+        const auto count = static_cast<std::size_t>(std::count(line.begin(), line.end(), candidate));
+        if (count > bestCount) {
+            best = candidate;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 const std::vector<CsvColumnSpec>& ContactCsvColumns()
@@ -179,10 +247,24 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
         problem.kind = BaseFileProblem::kEmpty;
         return false;
     }
-    const std::string text = CsvTextToCp1252(bytes);
+    if (LooksBinary(bytes)) {
+        problem.kind = BaseFileProblem::kNotText;
+        return false;
+    }
+    std::string text = CsvTextToCp1252(bytes);
+    ReadLoneCarriageReturnsAsLineEnds(text);
     CCsvRowScanner scanner(text);
     std::vector<std::string> fields;
     const bool haveHeader = scanner.Next(fields);
+    if (scanner.OverlongLine() && !haveHeader) {
+        problem.kind = BaseFileProblem::kLongHeader;
+        return false;
+    }
+    if (haveHeader && !HasSemicolon(FirstFilledLine(text))) {
+        problem.kind = BaseFileProblem::kNotSemicolon;
+        problem.separator = GuessSeparator(FirstFilledLine(text));
+        return false;
+    }
     const HeaderMap header = MapHeader(fields, columns);
     const std::vector<int>& position = header.position;
     // Checked before any row is read: a file that is no base of contacts
@@ -229,13 +311,10 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
 }
 
 // The problem's text as a message of its own: "Il manque la colonne 'Ville'".
-void SayMissingColumns(CMessageSink* sink, const BaseFileProblem& problem)
+void SayCsvProblem(CMessageSink* sink, const BaseFileProblem& problem)
 {
-    if (problem.kind != BaseFileProblem::kMissingColumns)
-        return;
-    std::string text = MissingColumnsText(problem.missingColumns);
-    text[0] = 'I';
-    Say(sink, text);
+    if (const std::string text = CsvProblemSentence(problem); !text.empty())
+        Say(sink, text);
 }
 
 } // namespace
@@ -245,7 +324,7 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
 {
     BaseFileProblem problem;
     const bool ok = ImportRows(bytes, records, sink, columns, maxRecords, problem);
-    SayMissingColumns(sink, problem);
+    SayCsvProblem(sink, problem);
     return ok;
 }
 
@@ -266,6 +345,6 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
 {
     BaseFileProblem problem;
     const bool ok = ReadContactCsvFile(path, records, sink, problem, columns);
-    SayMissingColumns(sink, problem);
+    SayCsvProblem(sink, problem);
     return ok;
 }

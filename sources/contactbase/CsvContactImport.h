@@ -29,8 +29,11 @@ const std::vector<CsvColumnSpec>& ContactCsvColumns();
 // Imports a file's bytes. True when the header names the four required
 // columns (also when no data row follows); records then holds one record
 // per data row, else it is empty. At most maxRecords rows are taken (each a
-// 984-byte record in memory). Missing columns are told in one message and
-// the rows are then not read; what the reading of the rows left out (lines
+// 984-byte record in memory). A file that is no CSV text (binary bytes), a
+// first line without ";" (the separator it seems to use is named), a first
+// line too long to be a header and missing columns are each told in one
+// message and the rows are then not read. Lines ended by a carriage return
+// alone are read as lines; what the reading of the rows left out (lines
 // set aside for an unclosed quote, a line that reaches the length limit,
 // rows beyond maxRecords) is told in one message. Messages go through sink
 // (which may be null).

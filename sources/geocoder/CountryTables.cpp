@@ -141,10 +141,6 @@ std::string LooseTownKey(std::string_view name)
         word.clear();
     };
     for (char c : text) {
-        if (c == '\x8C' || c == '\x9C') { // the oe ligature, written OE by the post office
-            word += "OE";
-            continue;
-        }
         char first = 0, second = 0;
         const int letters = FoldCharToAscii(c, &first, &second);
         if (first == 0)

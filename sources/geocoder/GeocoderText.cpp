@@ -19,24 +19,32 @@ bool IsFrance(const CMapCountry* country)
 
 namespace {
 
-// One position of a text under the collation: its folded letters and
-// whether the text has ended (once ended, always ended).
-struct CollateCursor {
+// The folded letters of a text one at a time, a ligature giving its two
+// letters in turn (Œ is O then E, as French order has it), and whether the
+// text has ended (once ended, always ended).
+struct LetterCursor {
     const char* text;
     size_t size;
+    size_t next = 0;
     bool ended = false;
-    char first = 0, second = 0;
-    int count = 1;
+    char pending = 0;
 
-    void Read(size_t i)
+    char Read()
     {
-        const char c = i < size ? text[i] : '\0';
-        second = 0;
-        count = FoldCharToAscii(c, &first, &second);
+        if (pending) {
+            const char letter = pending;
+            pending = 0;
+            return letter;
+        }
+        if (ended)
+            return 0;
+        char first = 0, second = 0;
+        if (FoldCharToAscii(next < size ? text[next] : '\0', &first, &second) == 2)
+            pending = second;
+        ++next;
         if (first == 0)
             ended = true;
-        if (ended)
-            count = 1;
+        return first;
     }
 };
 
@@ -58,19 +66,14 @@ int DecideLetters(char a, char b, bool aEnded, bool bEnded)
 
 int CompareCollatedBounded(const char* a, size_t aSize, const char* b, size_t bSize, size_t positions)
 {
-    CollateCursor ca{a ? a : "", a ? strnlen(a, aSize) : 0};
-    CollateCursor cb{b ? b : "", b ? strnlen(b, bSize) : 0};
-    const size_t longer = std::max(ca.size, cb.size);
-    for (size_t i = 0; i < longer && i < positions; ++i) {
-        ca.Read(i);
-        cb.Read(i);
-        if (int r = DecideLetters(ca.first, cb.first, ca.ended, cb.ended))
+    LetterCursor ca{a ? a : "", a ? strnlen(a, aSize) : 0};
+    LetterCursor cb{b ? b : "", b ? strnlen(b, bSize) : 0};
+    for (size_t i = 0; i < positions; ++i) {
+        const char la = ca.Read(), lb = cb.Read();
+        if (ca.ended && cb.ended)
+            return 0;
+        if (int r = DecideLetters(la, lb, ca.ended, cb.ended))
             return r;
-        if (cb.count < ca.count)
-            return 1;
-        if (ca.count == 2 && cb.count == 2)
-            if (int r = DecideLetters(ca.second, cb.second, ca.ended, cb.ended))
-                return r;
     }
     return 0;
 }
@@ -82,7 +85,12 @@ int CompareCollated(const char* a, const char* b)
 
 int CompareCollatedPrefix(const char* a, const char* b)
 {
-    return CompareCollatedBounded(a, SIZE_MAX, b, SIZE_MAX, 2);
+    return CompareCollatedLetters(a, b, 2);
+}
+
+int CompareCollatedLetters(const char* a, const char* b, size_t letters)
+{
+    return CompareCollatedBounded(a, SIZE_MAX, b, SIZE_MAX, letters);
 }
 
 int32_t ParseInt32Saturated(const char* text, const char** end)

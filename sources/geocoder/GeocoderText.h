@@ -12,10 +12,14 @@ class CMapCountry;
 // ignored).
 bool IsFrance(const CMapCountry* country);
 
-// -1, 0 or 1: folded letters compared, trailing blanks ignored.
+// -1, 0 or 1: folded letters compared, a ligature as its two letters (Œ as
+// O E, Æ as A E: "Œuilly" among the names in "OE", not after all of O),
+// trailing blanks ignored.
 int CompareCollated(const char* a, const char* b);
-// The same over the first two positions only.
+// The same over the first two letters only.
 int CompareCollatedPrefix(const char* a, const char* b);
+// The same over the first `letters` letters: 0 when b begins as a does.
+int CompareCollatedLetters(const char* a, const char* b, size_t letters);
 
 // France only: the leading digits as "%05ld", a two-character code as its
 // two digits and three blanks. Other countries' codes are left unchanged.

@@ -47,6 +47,13 @@ inline std::string RandomBytes(std::size_t size)
     return bytes;
 }
 
+inline BaseFileProblem SeparatorProblem(char separator)
+{
+    BaseFileProblem problem(BaseFileProblem::kNotSemicolon);
+    problem.separator = separator;
+    return problem;
+}
+
 // Writes the files into dir. A file the user may not read cannot be made for
 // root (who reads everything): that case is left out when run as root.
 inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
@@ -71,10 +78,11 @@ inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
         {"the first edition's .qvt", "wub.qvt", TwoCompanyQvt("WUB"), {P::kNone}, {P::kNotABase}},
         {"a CSV without the required columns", "colonnes.csv", "Nom;Ville\nGarage Carnot;Dijon\n",
          {P::kMissingColumns, {"Code Postal", "Adresse"}}, {P::kWrongType}},
-        {"random bytes as a CSV", "hasard.csv", RandomBytes(4096),
-         {P::kMissingColumns, {"Nom", "Code Postal", "Adresse", "Ville"}}, {P::kWrongType}},
-        {"one 5 MB line as a CSV", "ligne.csv", longLine,
-         {P::kMissingColumns, {"Nom", "Code Postal", "Adresse", "Ville"}}, {P::kWrongType}},
+        {"random bytes as a CSV", "hasard.csv", RandomBytes(4096), {P::kNotText}, {P::kWrongType}},
+        {"a .qvt renamed .csv", "base-qvt.csv", qoz, {P::kNotText}, {P::kWrongType}},
+        {"a CSV separated by tabs", "tabulations.csv", "Nom\tAdresse\tCP\tVille\nMairie\t\t21000\tDijon\n",
+         SeparatorProblem('\t'), {P::kWrongType}},
+        {"one 5 MB line as a CSV", "ligne.csv", longLine, {P::kLongHeader}, {P::kWrongType}},
         {"an empty CSV", "vide.csv", "", {P::kEmpty}, {P::kWrongType}},
         {"a CSV of a header alone", "entete.csv", "Nom;Adresse;CP;Ville\r\n", {P::kNoCompany}, {P::kWrongType}},
         {"a text file", "base.txt", "Nom;Adresse;CP;Ville\r\nMairie;;21000;Dijon\r\n", {P::kWrongType},

@@ -77,6 +77,18 @@ public:
         XFlush(m_display);
     }
 
+    // A button held down, and let go: the halves of a drag.
+    void ButtonDown(unsigned button)
+    {
+        m_button(m_display, button, True, 0);
+        XFlush(m_display);
+    }
+    void ButtonUp(unsigned button)
+    {
+        m_button(m_display, button, False, 0);
+        XFlush(m_display);
+    }
+
     // The window the window manager has made active (0 when none).
     Window ActiveWindow() const
     {

@@ -32,13 +32,19 @@ std::vector<UnitOutline> MergeById(std::vector<UnitOutline> outlines)
 
 // The unit's shapes; never empty for a unit with an outline, since every
 // row of these tables must give its unit an extent and an anchor.
-std::vector<ShapeSpec> UnitShapes(const UnitOutline& unit, double tolerance, AdminLayerStats* stats)
+std::vector<ShapeSpec> UnitShapes(const UnitOutline& unit, double tolerance, AdminLayerStats* stats,
+                                  const UnitAnchors* anchors = nullptr)
 {
     MapObject o;
     o.polygons = unit.polygons;
     std::vector<ShapeSpec> shapes = ObjectShapes(o, tolerance);
     if (shapes.empty())
         shapes = ObjectShapes(o, 0);
+    if (auto anchor = anchors ? anchors->find(unit.id) : UnitAnchors::const_iterator();
+        anchors && anchor != anchors->end() && !shapes.empty()) {
+        shapes[0].x = static_cast<float>(anchor->second.x);
+        shapes[0].y = static_cast<float>(anchor->second.y);
+    }
     if (stats) {
         ++stats->units;
         for (const ShapeSpec& s : shapes)
@@ -75,7 +81,7 @@ mapbuilder::LayerSpec TableLayer(int32_t id, const std::string& name, mapbuilder
 } // namespace
 
 std::vector<mapbuilder::LayerSpec> BuildUnitAreaLayers(std::vector<UnitOutline> outlines, double tolerance,
-                                                       AdminLayerStats* stats)
+                                                       AdminLayerStats* stats, const UnitAnchors& anchors)
 {
     static const char* const kNames[] = {"Pays (zones)", "R\xE9gions (zones)", "D\xE9partements (zones)",
                                          "Communes (zones)", "Agglom\xE9rations (zones)"};
@@ -87,7 +93,7 @@ std::vector<mapbuilder::LayerSpec> BuildUnitAreaLayers(std::vector<UnitOutline> 
         for (const UnitOutline& u : units)
             if (u.level == level) {
                 ids.push_back(u.id);
-                sets.push_back(UnitShapes(u, tolerance, stats));
+                sets.push_back(UnitShapes(u, tolerance, stats, &anchors));
             }
         if (ids.empty())
             continue;

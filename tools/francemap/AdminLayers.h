@@ -35,10 +35,15 @@ struct AdminLayerStats {
     size_t vertices = 0;
 };
 
+// A unit's own point (a commune's town) by unit id: the anchor of its
+// largest shape, where the place search centres, instead of its label point.
+using UnitAnchors = std::map<int32_t, geoimport::Point>;
+
 // The area layers of the levels that have outlines, simplified at the
 // tolerance (degrees); a unit too small for it keeps its full outline.
 std::vector<mapbuilder::LayerSpec> BuildUnitAreaLayers(std::vector<UnitOutline> outlines, double tolerance,
-                                                       AdminLayerStats* stats = nullptr);
+                                                       AdminLayerStats* stats = nullptr,
+                                                       const UnitAnchors& anchors = {});
 
 // The boundary layer: one row per unit that has a name index, by name index
 // then id.

@@ -52,8 +52,6 @@ std::string LooseNameKey(const std::string& cp1252)
     for (char c : cp1252) {
         char first = 0, second = 0;
         FoldCharToAscii(c, &first, &second);
-        if (c == '\x8C' || c == '\x9C') // the fold leaves out the ligature Œ
-            first = 'O', second = 'E';
         const bool alnum = (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
         if (!alnum) {
             endWord();

@@ -114,19 +114,19 @@ mapbuilder::LayerSpec LevelLayer(uint8_t level, const std::vector<TownUnit>& uni
 
 std::string CollationKey(const std::string& text)
 {
+    // The folded letters, a ligature as its two (CompareCollated's order).
     std::string key;
     for (char c : text) {
         char first = 0, second = 0;
         const int letters = FoldCharToAscii(c, &first, &second);
         if (first == 0)
             break;
-        // Two bytes per character: a one-letter character sorts before a
-        // ligature that begins with the same letter.
         key += first;
-        key += letters == 2 ? second : '\0';
+        if (letters == 2)
+            key += second;
     }
-    while (key.size() >= 2 && key[key.size() - 2] == ' ' && key.back() == '\0')
-        key.resize(key.size() - 2);
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
     return key;
 }
 

@@ -40,8 +40,9 @@ struct TownUnit {
 };
 
 // The sort key of the collation order: each character folded (accents and
-// case ignored, two letters for a ligature), the text ended at its first
-// character that folds to nothing, trailing blanks not counted.
+// case ignored, a ligature as its two letters: "Œuilly" as "OEUILLY"), the
+// text ended at its first character that folds to nothing, trailing blanks
+// not counted.
 std::string CollationKey(const std::string& text);
 
 // French post code in table form: its leading digits as "%05ld"; empty when

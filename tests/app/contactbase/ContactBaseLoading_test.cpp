@@ -234,6 +234,59 @@ TEST_F(ContactBaseLoadingTest, AFileThatIsNoBaseIsNamedInOneMessageAndTheLoadedB
     EXPECT_EQ(frame->GetTitle(), "Venturalis - UPPER.QVT");
     EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), "UPPER.QVT");
     EXPECT_TRUE(said.messages.empty());
+
+    // An accented name (UTF-8 on the disk) reads the same in the tree as in
+    // the title.
+    const std::string accented = s_dir->file("Entreprises d'\xC3\x8Ele-de-France.qvt");
+    std::filesystem::copy_file(s_dir->file("base.qvt"), accented, std::filesystem::copy_options::overwrite_existing);
+    frame->SetBaseFileChooser([&accented](std::string& path) {
+        path = accented;
+        return true;
+    });
+    Command(cmd::kLoadContactBase);
+    ASSERT_TRUE(frame->Document()->IsBaseLoaded());
+    EXPECT_EQ(ToCp1252(frame->GetTitle()), "Venturalis - Entreprises d'\xCEle-de-France.qvt");
+    EXPECT_EQ(ToCp1252(contacts->Tree()->GetItemText(contacts->BaseNode())), "Entreprises d'\xCEle-de-France.qvt");
+}
+
+// "Annuler" (here Esc) while another base is located: the base loaded
+// before is back on the map, in the contacts tree and in the title.
+TEST_F(ContactBaseLoadingTest, AnnulerKeepsTheBaseLoadedBefore)
+{
+    struct Yes : CMessageSink {
+        void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
+        bool AskYesNo(const std::string&) override { return ++asked, true; }
+        int asked = 0;
+    } yes;
+    s_app->SetMessageSink(&yes);
+    const std::unique_ptr<CTibravelApp, void (*)(CTibravelApp*)> quietAgain(
+        s_app, [](CTibravelApp* app) { app->SetMessageSink(&s_sink); });
+    Command(cmd::kLoadContactBase); // base.qvt
+    CTibravelDoc* doc = frame->Document();
+    ASSERT_TRUE(doc->IsBaseLoaded());
+    const CContactBase* base = doc->ContactBase();
+    tvtest::WriteFileBytes(s_dir->file("autre.csv"), "Nom;Adresse;CP;Ville\r\nGare;;21000;Dijon\r\nPoste;;21000;Dijon\r\n");
+    frame->SetBaseFileChooser([](std::string& path) {
+        path = s_dir->file("autre.csv");
+        return true;
+    });
+    frame->LocatingPassUi().SetProgressWatcher([](CGeocodeProgressDialog& dialog) {
+        wxKeyEvent esc(wxEVT_CHAR_HOOK);
+        esc.m_keyCode = WXK_ESCAPE;
+        dialog.GetEventHandler()->ProcessEvent(esc);
+    });
+    Command(cmd::kLoadContactBase);
+    EXPECT_EQ(yes.asked, 1);
+    ASSERT_TRUE(doc->IsBaseLoaded());
+    EXPECT_EQ(doc->ContactBase(), base);
+    EXPECT_EQ(frame->ContactBase(), base);
+    const ContactBaseRecord* carnot = Find("Garage Carnot");
+    ASSERT_NE(carnot, nullptr);
+    ExpectDrawnAndNamed(kCompanies[2], *carnot); // on the map again
+    ASSERT_EQ(base->GetCount(), 4);
+    EXPECT_EQ(frame->GetTitle(), "Venturalis - base.qvt");
+    CContactsPanel* contacts = frame->SidePanel()->Contacts();
+    EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), "base.qvt");
 }
 
 TEST_F(ContactBaseLoadingTest, TownChoiceListsEachCandidateWithItsAncestors)

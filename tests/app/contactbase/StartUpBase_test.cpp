@@ -2,7 +2,8 @@
 // program starts, before its event loop runs and, without -Embedding, while
 // the splash shows. In both editions the splash makes way for the locating
 // window, and a real click on its "Annuler" (sent through the X server as a
-// hand would) is answered: the question is asked and the load stops.
+// hand would, the pointer coming onto the button just before) is answered
+// within 0.3 s: the question is asked and the load stops.
 #include <unistd.h>
 
 #include <chrono>
@@ -48,15 +49,18 @@ std::string DijonCsv()
     return csv;
 }
 
-// Says yes to every question and keeps them.
+// Says yes to every question and keeps them, with when the first came.
 struct AnsweringSink : CMessageSink {
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& text) override
     {
+        if (questions.empty())
+            firstAsked = std::chrono::steady_clock::now();
         questions.push_back(text);
         return true;
     }
     std::vector<std::string> messages, questions;
+    std::chrono::steady_clock::time_point firstAsked;
 };
 
 class StartUpBaseTest : public ::testing::TestWithParam<Edition> {};
@@ -97,6 +101,7 @@ TEST_P(StartUpBaseTest, AnnulerStopsThePassAndTheSplashMakesWayForItsWindow)
     auto* app = new CTibravelApp(*edition.settings);
     app->SetMessageSink(&sink);
     bool splashBeforePass = false, splashDuringPass = true, clicked = false;
+    std::chrono::steady_clock::time_point clickedAt;
     int shows = 0, lastShown = -1;
     app->SetBeforeAddressBook([&] {
         splashBeforePass = CSplashWindow::IsShown();
@@ -114,6 +119,7 @@ TEST_P(StartUpBaseTest, AnnulerStopsThePassAndTheSplashMakesWayForItsWindow)
                                                   &x, &y)) {
                     input.MoveTo(x, y);
                     input.Click(1);
+                    clickedAt = std::chrono::steady_clock::now();
                     clicked = true;
                 }
             }
@@ -128,6 +134,8 @@ TEST_P(StartUpBaseTest, AnnulerStopsThePassAndTheSplashMakesWayForItsWindow)
     EXPECT_FALSE(splashDuringPass) << "the splash stayed over the locating window";
     ASSERT_TRUE(clicked) << "no locating window was found on the screen";
     EXPECT_EQ(sink.questions, std::vector<std::string>{kCancelQuestion});
+    if (!sink.questions.empty())
+        EXPECT_LT(sink.firstAsked - clickedAt, std::chrono::milliseconds(300)) << "the click was seen late";
     EXPECT_LT(lastShown, kCompanies - 1) << "the pass ran to its end";
     EXPECT_LT(shows, kCompanies);
     CTibravelDoc* doc = app->MainFrame()->Document();

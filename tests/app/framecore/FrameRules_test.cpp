@@ -117,35 +117,12 @@ TEST(CommandRules, EnableAndCheckTable)
     EXPECT_FALSE(GetCommandState(cmd::kMapOptions, hidden).checked);
 }
 
-TEST(StartupArgs, BasePathTable)
-{
-    struct Case {
-        const char* line;
-        const char* path;
-    } cases[] = {
-        {"", ""},
-        {"demo.qvt", ""},
-        {"<base>/data/demo.qvt", "/data/demo.qvt"},
-        {"<base>/data/demo.qvt<autre>ignored", "/data/demo.qvt"},
-        {"<base>\"/data/ma base.qvt\"  ", " /data/ma base.qvt"}, // leading blank stays
-        {"-x <base>C:\\Bases\\a.qvt <z", "C:\\Bases\\a.qvt"},
-        {"<base>", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ExtractBasePath(c.line), c.path) << c.line;
-    EXPECT_TRUE(HasBaseArgument("a <base>"));
-    EXPECT_FALSE(HasBaseArgument("a <bas>"));
-
-    // Taken whole: cut, it would name another file.
-    const std::string longPath = "/" + std::string(400, 'x') + ".qvt";
-    EXPECT_EQ(ExtractBasePath("<base>" + longPath), longPath);
-    EXPECT_EQ(JoinArguments({"<base>/a", "b.qvt"}), "<base>/a b.qvt");
-}
-
 // A desktop launcher passes the file alone; the "<base>" form comes first.
+// The path ends where its argument ends, whatever the name holds.
 TEST(StartupArgs, TheBaseIsNamedAfterBaseOrAsAPlainPath)
 {
     using Args = std::vector<std::string>;
+    const std::string longPath = "/" + std::string(400, 'x') + ".qvt";
     struct Case {
         Args args;
         std::optional<std::string> path;
@@ -156,12 +133,19 @@ TEST(StartupArgs, TheBaseIsNamedAfterBaseOrAsAPlainPath)
         {{"base.qvt"}, "base.qvt"},
         {{"-Embedding", "/home/l\xC3\xA9" "a/ma base.QVT"}, "/home/l\xC3\xA9" "a/ma base.QVT"},
         {{"--screenshot", "/tmp/x.png", "/data/b.csv", "/data/c.qvt"}, "/data/b.csv"},
-        {{"/data/\"b\".qvt"}, "/data/\"b\".qvt"}, // quotes are the name's own here
+        {{"/data/\"b\".qvt"}, "/data/\"b\".qvt"},
         {{"/data/a.qvt", "<base>/data/b.qvt"}, "/data/b.qvt"},
+        {{"<base>/data/b.qvt", "-Embedding"}, "/data/b.qvt"},
+        {{"<base>/data/ma base.qvt  "}, "/data/ma base.qvt  "},
+        {{"<base>/data/\"b\" <c>.qvt"}, "/data/\"b\" <c>.qvt"},
+        {{"<base>/data/a<b.qvt", "<autre>"}, "/data/a<b.qvt"},
+        {{"<base>", "/data/b.qvt"}, "/data/b.qvt"},
+        {{"<base>" + longPath}, longPath}, // a cut path would name another file
         {{"<base>"}, ""}, // "<base>" alone: the loaded base is closed
+        {{"<base>", "-Embedding"}, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StartupBasePath(c.args), c.path) << JoinArguments(c.args);
+        EXPECT_EQ(StartupBasePath(c.args), c.path) << (c.args.empty() ? "" : c.args[0]);
 }
 
 TEST(StartupArgs, SplashAndScreenshot)

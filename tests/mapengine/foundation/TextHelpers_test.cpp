@@ -61,8 +61,13 @@ TEST(FoldCharToAscii, EveryCodeFollowsTheTable)
         {"\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC", 'U', 0},
         {"\xDD\xFD\xFF", 'Y', 0},
         {"\xDF", 'S', 'S'},
-        // Œ œ Š š Ž ž Ÿ, Ð × Þ ð ÷ þ, and punctuation.
-        {"\x8C\x9C\x8A\x9A\x8E\x9E\x9F\xD0\xD7\xDE\xF0\xF7\xFE !/:@[`{\x7F\x80\xA0\xBF", ' ', 0},
+        // Œ œ sort as O E in French; Š š Ž ž Ÿ are letters too.
+        {"\x8C\x9C", 'O', 'E'},
+        {"\x8A\x9A", 'S', 0},
+        {"\x8E\x9E", 'Z', 0},
+        {"\x9F", 'Y', 0},
+        // Ð × Þ ð ÷ þ, and punctuation.
+        {"\xD0\xD7\xDE\xF0\xF7\xFE !/:@[`{\x7F\x80\xA0\xBF", ' ', 0},
         {"09AZ", 0, 0}, // unchanged: checked below
     };
     int seen[256] = {};
@@ -103,7 +108,7 @@ TEST(FoldTextToAscii, FoldsIntoExactlyNCharacters)
         std::string out;
     };
     const Case cases[] = {
-        {"\x8Cuvre", 8, " UVRE   "},
+        {"\x8Cuvre", 8, "OEUVRE  "},
         {"L\xE6titia", 8, "LAETITIA"},
         {"Saint-\xC9tienne", 14, "SAINT ETIENNE "},
         {"Stra\xDF" "e", 8, "STRASSE "},

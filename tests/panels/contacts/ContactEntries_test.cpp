@@ -142,28 +142,39 @@ struct Row {
     int id;
 };
 
-TEST(ContactOrder, LabelsSortWithoutCaseOrAccentsAndKeepTiesInOrder)
+// The rows' ids in the order the tree lists them.
+std::vector<int> SortedIds(std::vector<Row> rows)
 {
-    std::vector<Row> rows = {{"\xC9lise", 1}, {"zo\xE9", 2}, {"Eric", 3}, {"alain", 4}, {"(21000) B", 5},
-                             {"(06000) A", 6}, {"Eric", 7}};
     contacts::SortByLabel(rows);
     std::vector<int> ids;
     for (const Row& r : rows)
         ids.push_back(r.id);
-    EXPECT_EQ(ids, (std::vector<int>{6, 5, 4, 1, 3, 7, 2}));
+    return ids;
+}
+
+TEST(ContactOrder, LabelsSortWithoutCaseOrAccentsAndKeepTiesInOrder)
+{
+    const std::vector<Row> rows = {{"\xC9lise", 1}, {"zo\xE9", 2}, {"Eric", 3}, {"alain", 4}, {"(21000) B", 5},
+                                   {"(06000) A", 6}, {"Eric", 7}};
+    EXPECT_EQ(SortedIds(rows), (std::vector<int>{6, 5, 4, 1, 3, 7, 2}));
 }
 
 TEST(ContactOrder, LigaturesFoldWholeAndALabelPrecedesItsContinuations)
 {
     // "Ærodromes" folds to "AERODROMES" whatever it is compared with.
-    std::vector<Row> rows = {{"\xC6rodromes", 1}, {"aerodrome b", 2}, {"Aerodrome", 3}, {"\xC6rodrome", 4}};
-    contacts::SortByLabel(rows);
-    std::vector<int> ids;
-    for (const Row& r : rows)
-        ids.push_back(r.id);
-    EXPECT_EQ(ids, (std::vector<int>{3, 4, 2, 1}));
+    const std::vector<Row> rows = {{"\xC6rodromes", 1}, {"aerodrome b", 2}, {"Aerodrome", 3}, {"\xC6rodrome", 4}};
+    EXPECT_EQ(SortedIds(rows), (std::vector<int>{3, 4, 2, 1}));
     EXPECT_TRUE(contacts::LabelBefore("Aerodrome", "\xC6rodrome")) << "equal folds: bytes decide";
     EXPECT_FALSE(contacts::LabelBefore("\xC6rodrome", "Aerodrome"));
+}
+
+// French order puts Œ with O E: "Œuvres" between "Odeur" and "Ogre", not
+// before "A".
+TEST(ContactOrder, OeSortsAsOE)
+{
+    const std::vector<Row> rows = {{"\x8C" "uvres sociales", 1}, {"Ogre", 2}, {"Abeille", 3}, {"Odeur", 4},
+                                   {"c\x9C" "ur", 5}, {"Coeur", 6}, {"Cofi", 7}};
+    EXPECT_EQ(SortedIds(rows), (std::vector<int>{3, 6, 5, 7, 4, 1, 2}));
 }
 
 // A loaded base keeps its records in byte order of their names, where every

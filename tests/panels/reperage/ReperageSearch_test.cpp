@@ -71,7 +71,8 @@ TEST(ReperageRadius, ReadsTheKilometresAtTheStartOfTheText)
 {
     EXPECT_FLOAT_EQ(ParseRadiusMetres("1.500"), 1500.f);
     EXPECT_FLOAT_EQ(ParseRadiusMetres("12km"), 12000.f);
-    EXPECT_FLOAT_EQ(ParseRadiusMetres("2,5"), 2000.f) << "only a point separates decimals";
+    EXPECT_FLOAT_EQ(ParseRadiusMetres("2,5"), 2500.f) << "the French decimal comma";
+    EXPECT_FLOAT_EQ(ParseRadiusMetres("2,5,1"), 2500.f);
     EXPECT_EQ(ParseRadiusMetres("0"), 0.f);
     EXPECT_EQ(ParseRadiusMetres("abc"), 0.f);
     EXPECT_EQ(ParseRadiusMetres("-3"), 0.f);

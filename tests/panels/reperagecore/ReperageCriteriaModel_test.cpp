@@ -55,7 +55,7 @@ TEST(ReperageCriteriaStart, FirstStartShowsTheAddressBookAndAPromptingCentre)
     EXPECT_EQ(m.SourceEntry(1), "Base de contacts (non charg\xE9" "e)");
     ASSERT_EQ(m.TypeEntries().size(), 3u);
     EXPECT_EQ(m.TypeEntries()[static_cast<std::size_t>(m.TypeIndex())], "Adresses de bureau");
-    EXPECT_EQ(m.RadiusText(), "1.500");
+    EXPECT_EQ(m.RadiusText(), "1,500") << "a French reader reads 1.500 as one thousand five hundred";
     EXPECT_TRUE(m.ZoomAuto());
     EXPECT_TRUE(m.CentreLabelIsPrompt());
     EXPECT_EQ(m.CentreLabel(), "(clic droit sur la carte)");
@@ -75,6 +75,7 @@ TEST(ReperageCriteriaStart, StoredValuesAreReadCheckedAndWrittenBack)
     const Case cases[] = {
         {"whole radius", "RapKM", "3", "3.0"},
         {"radius with a point", "RapKM", "1.500", "1.500"},
+        {"radius typed with a comma", "RapKM", "2,25", "2.25"},
         {"radius not a number", "RapKM", "abc", "0.0"},
         {"address kind out of range", "OlType", "5", "0"},
         {"zoom off", "ZoomAuto", "0", "0"},

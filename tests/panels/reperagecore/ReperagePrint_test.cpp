@@ -107,7 +107,7 @@ TEST(ReperagePrint, OnePageListHasNoPageNumbersAndNoTaskLine)
     EXPECT_EQ(canvas.texts[0].text, "Liste des contacts outlook rep\xE9r\xE9s (centre : W 1.50000 - N 47.25000)");
     EXPECT_EQ(canvas.texts[0].top, 1200);
     EXPECT_EQ(canvas.texts[0].right, static_cast<int>(canvas.texts[0].text.size() * 100 * 1.15 + 800 - 1));
-    EXPECT_EQ(canvas.texts[1].text, "Mode de rapprochement : Rayon < 1.50 km");
+    EXPECT_EQ(canvas.texts[1].text, "Mode de rapprochement : Rayon < 1,50 km");
     EXPECT_EQ(canvas.texts[1].top, 1720);
     EXPECT_EQ(canvas.texts[2].text, "Nom") << "headings follow the mode line";
     EXPECT_EQ(canvas.texts[2].top, 2160);
@@ -124,7 +124,7 @@ TEST(ReperagePrint, TaskFilterAddsTheTaskLine)
     std::strcpy(f.set.taskType, "Visite");
     std::strcpy(f.set.periodStart, "01/01/2009");
     std::strcpy(f.set.periodEnd, "31/12/2009");
-    EXPECT_EQ(ReperagePrintModeLine(f.set), "Mode de rapprochement : Rayon < 1.50 km et t\xE2" "ches en commun");
+    EXPECT_EQ(ReperagePrintModeLine(f.set), "Mode de rapprochement : Rayon < 1,50 km et t\xE2" "ches en commun");
     EXPECT_EQ(ReperagePrintTaskLine(f.set), "Type de t\xE2" "che : Visite du 01/01/2009 au 31/12/2009");
     ReperagePrintState state;
     PaginateReperagePrint(state, &f.set, 297, 1);

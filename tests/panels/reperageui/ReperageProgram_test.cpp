@@ -155,8 +155,8 @@ TEST_F(ReperageProgramTest, AroundARightClickedPointOnTheLoadedBase)
     EXPECT_EQ(criteria->CentreLabel()->State().Text(), FormatCentrePoint(m.CentreX(), m.CentreY()));
     EXPECT_TRUE(criteria->CalculateButton()->IsEnabled());
 
-    criteria->RadiusField()->SetValue("2.5"); // typed: the text event reaches the page
-    EXPECT_EQ(m.RadiusText(), "2.5");
+    criteria->RadiusField()->SetValue("2,5"); // typed: the text event reaches the page
+    EXPECT_EQ(m.RadiusText(), "2,5");
     Press(criteria, CReperageCriteriaPage::kCalculateId);
 
     // Listed by distance, on the "Résultats" page.

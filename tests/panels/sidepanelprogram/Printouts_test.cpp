@@ -166,7 +166,7 @@ TEST_F(PrintoutsTest, TheReperageListPrintsItsTitleCriteriaAndRows)
         PrintToPdf("liste.pdf", [&] { RealClick(reperage->Results()->FindWindow(1233)); });
     EXPECT_NE(text.find(Utf8("Liste des clients rep\xE9r\xE9s (centre : Boulangerie Darcy)")), std::string::npos)
         << text;
-    EXPECT_NE(text.find("Mode de rapprochement : Rayon < 60.00 km"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mode de rapprochement : Rayon < 60,00 km"), std::string::npos) << text;
     EXPECT_NE(LineWith(text, "Adresse").find(Utf8("T\xE9l.Portable")), std::string::npos) << "the headings";
     const std::string carnot = LineWith(text, "Garage Carnot");
     EXPECT_NE(carnot.find("Dijon"), std::string::npos) << carnot;

@@ -246,7 +246,7 @@ TEST_F(LocatedFolder, TheCircleCountsOrSumsTheListedClientsInsideIt)
     { bool d = false; dialog.TypeRadius("400", d); }
     bool beep = false;
     dialog.Spin(-1, beep);
-    EXPECT_EQ(dialog.RadiusText(), "425.000");
+    EXPECT_EQ(dialog.RadiusText(), "425,000");
     EXPECT_FLOAT_EQ(dialog.RadiusMetres(), 425000);
     dialog.Recompute(&listed, &folder, 0);
     EXPECT_GT(dialog.CircleValueNow(), inDijon) << "Bruxelles lies within 425 km of Dijon";
@@ -301,10 +301,10 @@ struct StepCase {
 TEST(StatsAroundPoint, RadiusStepsAreLargerGoingUpThanDownAtEachThreshold)
 {
     const StepCase cases[] = {
-        {2.5, -1, "2.750", false},  {2.5, 1, "2.250", false},    {10, -1, "12.500", false},
-        {10, 1, "9.750", false},    {100, -1, "125.000", false}, {100, 1, "97.500", false},
-        {0.01, 1, "0.010", true},   {0.05, -1, "0.060", false},  {0.1, 1, "0.090", false},
-        {1, 1, "0.900", false},     {1, -1, "1.250", false},     {20000, -1, "20025.0", false},
+        {2.5, -1, "2,750", false},  {2.5, 1, "2,250", false},    {10, -1, "12,500", false},
+        {10, 1, "9,750", false},    {100, -1, "125,000", false}, {100, 1, "97,500", false},
+        {0.01, 1, "0,010", true},   {0.05, -1, "0,060", false},  {0.1, 1, "0,090", false},
+        {1, 1, "0,900", false},     {1, -1, "1,250", false},     {20000, -1, "20025,0", false},
         {99990, -1, "100015", false},
     };
     for (const StepCase& c : cases) {
@@ -314,14 +314,14 @@ TEST(StatsAroundPoint, RadiusStepsAreLargerGoingUpThanDownAtEachThreshold)
     }
 }
 
-TEST(StatsAroundPoint, OnlyDigitsAndOnePointCanBeTyped)
+TEST(StatsAroundPoint, OnlyDigitsAndOneDecimalMarkCanBeTyped)
 {
     const struct {
         const char* typed;
         const char* kept;
         bool dropped;
-    } cases[] = {{"2,5", "25", true}, {"1.2.3", "1.23", true}, {"2.5", "2.5", false}, {"-3e2", "32", true},
-                 {"", "", false}};
+    } cases[] = {{"2,5", "2,5", false}, {"1.2.3", "1,23", true}, {"2.5", "2,5", false}, {"1,2.3", "1,23", true},
+                 {"-3e2", "32", true},  {"", "", false}};
     for (const auto& c : cases) {
         bool dropped = false;
         EXPECT_EQ(FilterRadiusText(c.typed, dropped), c.kept) << c.typed;
@@ -331,6 +331,7 @@ TEST(StatsAroundPoint, OnlyDigitsAndOnePointCanBeTyped)
     EXPECT_EQ(FilterRadiusText(std::string(400, '7'), dropped).size(), 255u);
     EXPECT_FLOAT_EQ(RadiusTextMetres(""), 0);
     EXPECT_FLOAT_EQ(RadiusTextMetres("2.5"), 2500);
+    EXPECT_FLOAT_EQ(RadiusTextMetres("2,5"), 2500);
 }
 
 TEST(StatsAroundPoint, TheHoverShareNeedsAPositiveCircleValue)
@@ -347,7 +348,7 @@ TEST(StatsAroundPoint, TheHoverShareNeedsAPositiveCircleValue)
     EXPECT_EQ(dialog.ValueText(), "0") << "a circle value of 0 leaves the text";
     bool beep = false;
     dialog.Spin(1, beep);
-    EXPECT_EQ(dialog.RadiusText(), "2.250");
+    EXPECT_EQ(dialog.RadiusText(), "2,250");
 }
 
 // ---- Stored values of the pages

@@ -59,26 +59,27 @@ TEST(StatsAroundPointWindow, TheRadiusIsFilteredSteppedAndDrawn)
     EXPECT_FLOAT_EQ(host.radius, 2500);
     EXPECT_EQ(value->GetLabel(), "0");
 
-    // Typing: the comma is dropped once, without the handler running on its own change.
+    // Typing: the French decimal comma is the decimal mark; a second mark is
+    // dropped once, without the handler running on its own change.
     radius->SetValue("2,5");
-    EXPECT_EQ(radius->GetValue(), "25");
-    EXPECT_FLOAT_EQ(host.radius, 25000);
+    EXPECT_EQ(radius->GetValue(), "2,5");
+    EXPECT_FLOAT_EQ(host.radius, 2500);
     const int before = host.circles;
     radius->SetValue("1.2.3");
-    EXPECT_EQ(radius->GetValue(), "1.23");
+    EXPECT_EQ(radius->GetValue(), "1,23");
     EXPECT_EQ(host.circles, before + 1) << "one change, one circle";
 
     // The up-down steps.
     radius->ChangeValue("100");
     dialog->StepRadius(-1);
-    EXPECT_EQ(radius->GetValue(), "125.000");
+    EXPECT_EQ(radius->GetValue(), "125,000");
     EXPECT_FLOAT_EQ(host.radius, 125000);
     radius->ChangeValue("100");
     dialog->StepRadius(1);
-    EXPECT_EQ(radius->GetValue(), "97.500");
+    EXPECT_EQ(radius->GetValue(), "97,500");
     radius->ChangeValue("");
     dialog->StepRadius(1);
-    EXPECT_EQ(radius->GetValue(), "0.000") << "an empty radius reads 0 and beeps";
+    EXPECT_EQ(radius->GetValue(), "0,000") << "an empty radius reads 0 and beeps";
     EXPECT_FLOAT_EQ(host.radius, 0);
 
     dialog->Show();

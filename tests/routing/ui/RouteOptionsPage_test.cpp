@@ -32,6 +32,7 @@ TEST(RouteOptionsPage, OptionsAreSavedAndComeBackClamped)
     EXPECT_FALSE(page->Values().allowToll);
     page->UpdateControls(true);
     EXPECT_FALSE(page->Option(1168)->IsEnabled());
+    EXPECT_EQ(tvc::FromWx(page->Option(1168)->GetLabel()), "Demi-tour autoris\xE9") << "in French only";
     page->Destroy();
     EXPECT_EQ(settings.GetString("Settings", "ItiVitesse", ""), "200");
     EXPECT_EQ(settings.GetString("Settings", "ItiPeage", ""), "0");

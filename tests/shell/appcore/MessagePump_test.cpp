@@ -52,13 +52,33 @@ TEST(MessagePump, ZeroTimeEmptiesTheQueueAndReturns)
     EXPECT_EQ(empty.polls, 1);
 }
 
-TEST(MessagePump, ZeroTimeStopsOnceTheTickCountMoves)
+// A click is several events, each costing some time: all of them are
+// dispatched at once, not one at each pump of a long operation. A queue that
+// never empties is left after a bounded time.
+TEST(MessagePump, ZeroTimeEmptiesAQueueOfSlowEventsWithinABound)
 {
     FakeQueue q;
     q.messages = {1, 2, 3, 4};
-    q.dispatchCost = 1;
+    q.dispatchCost = 2;
     PumpMessages(q, 0, 0, 0);
-    EXPECT_EQ(q.dispatched, 1);
+    EXPECT_EQ(q.dispatched, 4);
+
+    FakeQueue endless;
+    endless.messages = std::deque<int>(1000, 0);
+    endless.dispatchCost = 1;
+    PumpMessages(endless, 0, 0, 0);
+    EXPECT_EQ(endless.dispatched, static_cast<int>(kDrainMilliseconds) + 1);
+}
+
+// Events of one kind are taken in one pass: the others stay queued, and are
+// not polled again and again.
+TEST(MessagePump, ZeroTimeOverOneKindIsOnePass)
+{
+    FakeQueue q;
+    q.messages = {1, 2, 3};
+    PumpMessages(q, 0, WM_KEYFIRST, WM_KEYLAST);
+    EXPECT_EQ(q.polls, 1);
+    EXPECT_EQ(q.seenCategories, static_cast<unsigned>(kMessagesUserInput));
 }
 
 TEST(MessagePump, PositiveTimePollsAnEmptyQueueUntilItHasPassed)

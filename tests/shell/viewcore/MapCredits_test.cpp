@@ -20,6 +20,8 @@ TEST(MapCredits, TheLineCreditsTheSourcesTheMapNames)
         {"all four", "OpenStreetMap ODbL; IGN, INSEE (Etalab); Natural Earth", "\xA9 contributeurs OpenStreetMap, IGN, INSEE, Natural Earth"},
         {"no streets", "Admin Express: \xC2\xA9 IGN, INSEE.\nNatural Earth", "\xA9 IGN, INSEE, Natural Earth"},
         {"streets only", "Rues : OpenStreetMap", "\xA9 contributeurs OpenStreetMap"},
+        {"addresses and post codes", "Num\xC3\xA9ros : Base Adresse Nationale ; codes postaux (La Poste)",
+         "\xA9 Base Adresse Nationale, La Poste"},
         {"words inside other words", "SIGNALEMENT, INSEEN, NaturalEarth", ""},
         {"nothing known", "Carte faite main", ""},
     };
@@ -47,7 +49,8 @@ TEST(MapCredits, TheAboutListGivesEachSourceItsLicence)
     std::string all;
     for (const std::string& line : DataSourceLines())
         all += line + "\n";
-    for (const char* expected : {"OpenStreetMap", "ODbL", "IGN", "INSEE", "Etalab", "Natural Earth", "domaine public"})
+    for (const char* expected : {"OpenStreetMap", "ODbL", "IGN", "INSEE", "Etalab", "Natural Earth", "domaine public",
+                                 "Base Adresse Nationale", "La Poste", "GeoNames"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected;
 }
 

@@ -36,8 +36,7 @@ TEST(BaseFileProblem, EachFileIsRefusedWithItsReasonAndTheLoadedBaseStays)
             tvtest::RecordingLocatingUi ui;
             P problem;
             EXPECT_FALSE(base.Load(f.path.c_str(), geocoder, ui, &problem)) << f.label;
-            EXPECT_EQ(problem.kind, expected.kind) << f.label;
-            EXPECT_EQ(problem.missingColumns, expected.missingColumns) << f.label;
+            EXPECT_EQ(problem, expected) << f.label;
             EXPECT_EQ(ui.begun, 0) << f.label << ": no locating pass";
             EXPECT_EQ(ui.sink.messages, std::vector<std::string>{}) << f.label << ": the caller says why";
 
@@ -79,6 +78,12 @@ TEST(BaseFileProblem, OneMessageNamesTheFileAndTheReason)
         {{P::kMissingColumns, {"Ville"}}, false, file + "il manque la colonne 'Ville'."},
         {{P::kMissingColumns, {"Nom", "Code Postal", "Adresse"}}, false,
          file + "il manque les colonnes 'Nom', 'Code Postal' et 'Adresse'."},
+        {{P::kNotText}, false, file + "ce n'est pas un fichier CSV : il ne contient pas du texte."},
+        {contacttest::SeparatorProblem(','), false,
+         file + "ses colonnes ne sont pas s\xE9par\xE9" "es par des points-virgules mais, semble-t-il, par des "
+                "virgules."},
+        {{P::kLongHeader}, false,
+         file + "sa premi\xE8re ligne, qui nomme les colonnes, compte 1200 caract\xE8res ou plus."},
     };
     for (const Case& c : cases) {
         const char* product = c.directory ? "Qoz-Plorandis" : "Venturalis";

@@ -198,20 +198,34 @@ protected:
     CContactBase base{data.path()};
 };
 
-// Extensions in any case; a path that names nothing loads nothing and shows
-// no progress. (Files that give no base: BaseFileProblem_test.)
+// Extensions in any case; the file's name is kept as the program's text
+// (an accented name the file system writes in UTF-8 shows right in the
+// contacts tree); a path that names nothing loads nothing and shows no
+// progress. (Files that give no base: BaseFileProblem_test.)
 TEST(ContactBaseLoad, ExtensionsInAnyCaseLoad)
 {
     tvtest::TempDir work, data;
     const std::string qvt = MakeQvt(work, kThreeCsv);
-    std::filesystem::copy_file(qvt, work.file("UPPER.QVT"));
-    tvtest::WriteFileBytes(work.file("BASE.CSV"), kThreeCsv);
+    const struct {
+        std::string onDisk, shown;
+    } names[] = {
+        {"UPPER.QVT", "UPPER.QVT"},
+        {"BASE.CSV", "BASE.CSV"},
+        {"Entreprises d'\xC3\x8Ele-de-France.qvt", "Entreprises d'\xCEle-de-France.qvt"},
+        {"Soci\xE9t\xE9s.csv", "Soci\xE9t\xE9s.csv"}, // not UTF-8: Windows-1252 already
+    };
+    for (const auto& n : names) {
+        if (n.onDisk.find(".qvt") != std::string::npos || n.onDisk.find(".QVT") != std::string::npos)
+            std::filesystem::copy_file(qvt, work.file(n.onDisk));
+        else
+            tvtest::WriteFileBytes(work.file(n.onDisk), kThreeCsv);
+    }
     tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
-    for (const char* name : {"UPPER.QVT", "BASE.CSV"}) {
+    for (const auto& n : names) {
         CContactBase base(data.path());
-        ASSERT_TRUE(base.Load(work.file(name).c_str(), geocoder, NullLocatingUi())) << name;
-        EXPECT_EQ(base.GetCount(), 3) << name;
-        EXPECT_EQ(base.GetFileName(), name);
+        ASSERT_TRUE(base.Load(work.file(n.onDisk).c_str(), geocoder, NullLocatingUi())) << n.shown;
+        EXPECT_EQ(base.GetCount(), 3) << n.shown;
+        EXPECT_EQ(base.GetFileName(), n.shown);
     }
     CContactBase base(data.path());
     tvtest::RecordingLocatingUi ui;
@@ -283,6 +297,29 @@ TEST_F(ThreeCompanies, CancelFreesTheBaseEvenOnTheLastRecordAndKeepsTheCacheGain
     EXPECT_FALSE(Load(early));
     EXPECT_EQ(geocoder.Calls(), 0); // the first record came from the cache
     EXPECT_EQ(early.lastIndex, 0);  // and the pass stopped before the second
+}
+
+// "Annuler" while another base is located gives back the base loaded before,
+// record for record, with its name, kind and counts.
+TEST_F(ThreeCompanies, CancelKeepsTheBaseLoadedBefore)
+{
+    ASSERT_TRUE(Load(NullLocatingUi()));
+    std::vector<ContactBaseRecord> before;
+    for (int i = 0; i < base.GetCount(); ++i)
+        before.push_back(*base.GetRecord(i));
+    const ContactLocatingCounts counts = base.GetLastCounts();
+    tvtest::WriteFileBytes(work.file("autre.csv"), "Nom;Adresse;CP;Ville\nMairie;;21000;Dijon\nGare;;21000;Dijon\n");
+    tvtest::RecordingLocatingUi ui;
+    ui.cancelAt = 1;
+    EXPECT_FALSE(base.Load(work.file("autre.csv").c_str(), geocoder, ui));
+    EXPECT_EQ(ui.begun, 1);
+    ASSERT_EQ(base.GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(contacttest::SameRecord(*base.GetRecord(i), before[static_cast<std::size_t>(i)])) << i;
+    EXPECT_EQ(base.GetFileName(), "trois.csv");
+    EXPECT_EQ(base.GetKind(), CContactBase::kKindCsv);
+    EXPECT_EQ(base.GetLastCounts().located, counts.located);
+    EXPECT_EQ(base.GetLastCounts().cacheHits, counts.cacheHits);
 }
 
 TEST_F(ThreeCompanies, ShortenedPassLocatesTheRestAtTownPrecisionWithoutTheCache)

@@ -80,10 +80,6 @@ TEST(CsvContactImport, MissingRequiredColumnsAreNamedInOrderInOneMessage)
         {"Nom;Ville\nA;B;C;D\n", {"Il manque les colonnes 'Code Postal' et 'Adresse'"}},
         {"Soci\xC9T\xC9;T\xE9l\nA;B;C;D\n",
          {"Il manque les colonnes 'Nom', 'Code Postal', 'Adresse' et 'Ville'"}},
-        // A first line too long to be a header (random bytes, one long
-        // line): the columns are missing, and nothing else is said.
-        {std::string(5000, 'x') + "\nNom;Adresse;CP;Ville\n",
-         {"Il manque les colonnes 'Nom', 'Code Postal', 'Adresse' et 'Ville'"}},
     };
     for (const Case& c : cases) {
         const Import r = ImportText(c.text);
@@ -91,6 +87,67 @@ TEST(CsvContactImport, MissingRequiredColumnsAreNamedInOrderInOneMessage)
         EXPECT_TRUE(r.records.empty()) << c.text.substr(0, 40);
         EXPECT_EQ(r.messages, c.messages) << c.text.substr(0, 40);
     }
+}
+
+// A file that is not what the import reads is told for what it is, not as
+// missing columns: another separator (named), binary bytes, a first line
+// too long to name columns.
+TEST(CsvContactImport, AFileOfAnotherFormIsToldWhyInOneMessage)
+{
+    std::string wide;
+    for (int i = 1; i <= 300; ++i)
+        wide += "Colonne " + std::to_string(i) + ";";
+    std::string qvtLike = "QOZ\x01" + std::string(40, '\0') + "Garage Carnot";
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"tabs", "Nom\tAdresse\tCP\tVille\r\nACME\t3 rue\t75002\tParis\r\n",
+         "Ses colonnes ne sont pas s\xE9par\xE9" "es par des points-virgules mais, semble-t-il, par des tabulations"},
+        {"commas", "Nom,Adresse,CP,Ville\nACME,3 rue,75002,Paris\n",
+         "Ses colonnes ne sont pas s\xE9par\xE9" "es par des points-virgules mais, semble-t-il, par des virgules"},
+        {"bars after a blank line", "\n Nom|Adresse|CP|Ville\nACME|3 rue|75002|Paris\n",
+         "Ses colonnes ne sont pas s\xE9par\xE9" "es par des points-virgules mais, semble-t-il, par des barres "
+         "verticales"},
+        {"one column", "Nom\nACME\n",
+         "Sa premi\xE8re ligne ne contient aucun point-virgule : les colonnes d'un fichier CSV y sont "
+         "s\xE9par\xE9" "es par des points-virgules"},
+        {"a .qvt renamed", qvtLike, "Ce n'est pas un fichier CSV : il ne contient pas du texte"},
+        {"control bytes", std::string(200, '\x01') + "Nom;Adresse;CP;Ville\n",
+         "Ce n'est pas un fichier CSV : il ne contient pas du texte"},
+        {"a 300-column header", wide + "\nA;B;C;D\n",
+         "Sa premi\xE8re ligne, qui nomme les colonnes, compte 1200 caract\xE8res ou plus"},
+        {"one long line", std::string(5000, 'x') + "\nNom;Adresse;CP;Ville\n",
+         "Sa premi\xE8re ligne, qui nomme les colonnes, compte 1200 caract\xE8res ou plus"},
+    };
+    for (const Case& c : cases) {
+        const Import r = ImportText(c.text);
+        EXPECT_FALSE(r.ok) << c.label;
+        EXPECT_TRUE(r.records.empty()) << c.label;
+        EXPECT_EQ(r.messages, std::vector<std::string>{c.message}) << c.label;
+    }
+    // Tabs and commas inside the values of a file separated by ";" are text.
+    const Import semicolons = ImportText(kHeader + "\nA, fils\t& Cie;3 rue;75002;Paris\n");
+    ASSERT_EQ(semicolons.records.size(), 1u);
+    EXPECT_STREQ(semicolons.records[0].name, "A, fils\t& Cie");
+}
+
+// Lines ended by a carriage return alone are lines: each company is one.
+TEST(CsvContactImport, CarriageReturnsAloneEndLines)
+{
+    std::string text = kHeader + "\r";
+    for (int i = 0; i < 20; ++i)
+        text += "Soci\xE9t\xE9 " + std::to_string(i) + ";" + std::to_string(i + 1) + " rue X;75001;Paris\r";
+    const Import r = ImportText(text + "\"Deux\rlignes\";1 rue Y;75002;Paris");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.records.size(), 21u);
+    EXPECT_STREQ(r.records[0].name, "Soci\xE9t\xE9 0");
+    EXPECT_STREQ(r.records[19].address, "20 rue X");
+    EXPECT_STREQ(r.records[19].town, "Paris");
+    EXPECT_STREQ(r.records[20].name, "Deux lignes");
+    EXPECT_STREQ(r.records[20].town, "Paris");
+    EXPECT_TRUE(r.messages.empty());
 }
 
 // A spreadsheet keeps the blanks around a title (" Adresse" of older

@@ -119,6 +119,24 @@ TEST(AdminLayers, AreaTablesHoldEachUnitOnceByIdWithItsOutline)
     EXPECT_NEAR(tiny.extent.xmax - tiny.extent.xmin, 0.00004, 1e-6);
 }
 
+// A unit given its own point (a commune's town) is anchored there, not at the
+// middle of its outline: the place search centres on the anchor.
+TEST(AdminLayers, AUnitsOwnPointIsItsAnchor)
+{
+    const std::vector<UnitOutline> outlines = {{13055, kLevelCommune, {Square(5.30, 43.20, 5.60, 43.40)}},
+                                               {13001, kLevelCommune, {Square(5.60, 43.20, 5.70, 43.30)}}};
+    const std::vector<mapbuilder::LayerSpec> specs =
+        BuildUnitAreaLayers(outlines, geoimport::ToleranceForScale(200), nullptr, {{13055, {5.3741, 43.2951}}});
+    WrittenCountry written(specs);
+    CMapLayer* communes = written.Open(4, true);
+    ASSERT_NE(communes, nullptr);
+    const RowGeometry own = GeometryOf(written.Column(communes, kAreaObjectColumn)->ShapeSet(1));
+    EXPECT_NEAR(own.ax, 5.3741, 1e-4);
+    EXPECT_NEAR(own.ay, 43.2951, 1e-4);
+    const RowGeometry other = GeometryOf(written.Column(communes, kAreaObjectColumn)->ShapeSet(0));
+    EXPECT_NEAR(other.ax, 5.65, 0.02) << "no point of its own: the middle of its outline";
+}
+
 TEST(AdminLayers, BoundariesFollowTheNameIndexAndLeaveOutUnnamedUnits)
 {
     std::vector<UnitOutline> outlines = {{92048, kLevelCommune, {Square(2.20, 48.78, 2.26, 48.82)}},

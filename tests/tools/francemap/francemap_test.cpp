@@ -115,7 +115,8 @@ TEST(TownTables, CollationKeysIgnoreCaseAccentsAndTrailingBlanks)
     } cases[] = {{"\xC9lancourt", "ELANCOURT  ", 0},   {"Ecully", "\xC9lancourt", -1},
                  {"Meudon", "Meudon-la-For\xEAt", -1}, {"AB", "AB C", -1},
                  {"Paris", "paris", 0},                 {"Zutkerque", "\xC9pinal", 1},
-                 {"Ab\x01z", "AB", 0}};
+                 {"Ab\x01z", "AB", 0},            {"\x8Cuilly", "Ozouer", -1},
+                 {"\x8Cuilly", "OEUILLY", 0},      {"\xC6", "A", 1}};
     for (const Case& c : cases) {
         const int got = CollationKey(c.a).compare(CollationKey(c.b));
         EXPECT_EQ((got > 0) - (got < 0), c.order) << c.a << " / " << c.b;
