@@ -9,7 +9,7 @@ int CompareAreaIds(const void* key, const void* entry)
     return *static_cast<const int32_t*>(key) != static_cast<const AreaStatEntry*>(entry)->areaId;
 }
 
-void KeepRange(int i, float v, uint8_t minSet[3], float minimum[3], uint8_t maxSet[3], float maximum[3])
+void KeepRange(int i, double v, uint8_t minSet[3], double minimum[3], uint8_t maxSet[3], double maximum[3])
 {
     if (!minSet[i] || v < minimum[i])
         minimum[i] = v, minSet[i] = 1;
@@ -38,8 +38,8 @@ void AreaStatAccumulator::Clear()
     }
 }
 
-void AreaStatAccumulator::Add(const int32_t ids[3], float value, uint8_t minSet[3], float minimum[3], uint8_t maxSet[3],
-                              float maximum[3])
+void AreaStatAccumulator::Add(const int32_t ids[3], double value, uint8_t minSet[3], double minimum[3], uint8_t maxSet[3],
+                              double maximum[3])
 {
     total += value;
     for (int i = 0; i < 3; ++i) {
@@ -56,7 +56,7 @@ void AreaStatAccumulator::Add(const int32_t ids[3], float value, uint8_t minSet[
     }
 }
 
-float AreaStatAccumulator::GetValue(int level, int32_t areaId) const
+double AreaStatAccumulator::GetValue(int level, int32_t areaId) const
 {
     if (level < 0)
         return total;
@@ -90,7 +90,7 @@ AreaStatAccumulator* CAreaStatistics::FindAccumulator(const CMapCountry* country
     return nullptr;
 }
 
-void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLevels], float value)
+void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLevels], double value)
 {
     if (!country)
         return;
@@ -104,7 +104,7 @@ void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLe
     grandTotal += value;
 }
 
-void CAreaStatistics::AddDomTomValue(float value)
+void CAreaStatistics::AddDomTomValue(double value)
 {
     domTomTotal += value;
     grandTotal += value;
@@ -112,7 +112,7 @@ void CAreaStatistics::AddDomTomValue(float value)
         KeepRange(i, value, minimumSet, minimum, maximumSet, maximum);
 }
 
-void CAreaStatistics::AddInternationalValue(float value)
+void CAreaStatistics::AddInternationalValue(double value)
 {
     internationalTotal += value;
     grandTotal += value;
@@ -126,10 +126,10 @@ void CAreaStatistics::FreeAll()
     domTomTotal = internationalTotal = 0;
 }
 
-float CAreaStatistics::GetValue(const CMapCountry* country, int level, int32_t areaId) const
+double CAreaStatistics::GetValue(const CMapCountry* country, int level, int32_t areaId) const
 {
     const AreaStatAccumulator* a = FindAccumulator(country);
-    return a ? a->GetValue(level, areaId) : 0.f;
+    return a ? a->GetValue(level, areaId) : 0.0;
 }
 
 int CAreaStatistics::LevelOfLayer(int32_t layerId) const

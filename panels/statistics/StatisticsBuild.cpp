@@ -16,7 +16,7 @@ void SetText(char (&out)[CAreaStatistics::kTextSize], const std::string& text)
 
 // DOM-TOM, International, or the client's country and areas.
 void AddClientValue(CAreaStatistics& stats, const SalesClientRecord& client, const CMapCountry* country,
-                    const int32_t (&ids)[3], float value)
+                    const int32_t (&ids)[3], double value)
 {
     if (client.overseas)
         stats.AddDomTomValue(value);
@@ -37,7 +37,7 @@ bool StartRebuild(CSalesFolder* folder, CAreaStatistics* stats, std::vector<T>& 
     return stats && folder;
 }
 
-std::string Thousands(float v)
+std::string Thousands(double v)
 {
     std::string s;
     FormatThousands(v, s);
@@ -67,7 +67,7 @@ int BuildClientStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Cl
         CMapCountry* country = nullptr;
         int32_t ids[3];
         folder->GetClientAreasOf(c, country, ids);
-        AddClientValue(*stats, *c, country, ids, 1.f);
+        AddClientValue(*stats, *c, country, ids, 1.0);
     }
     SetText(stats->title, "R\xE9partition des " + Thousands(stats->grandTotal) + " clients");
     SetText(stats->unit, "clients");
@@ -99,7 +99,7 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
         folder->GetClientAreasByCode(sale.clientCode, country, ids, client);
         if (!client)
             continue;
-        const float value = SaleValue(sale);
+        const double value = SaleValue(sale);
         client->salesTotal += value;
         AddClientValue(*stats, *client, country, ids, value);
         listed.push_back(&sale);

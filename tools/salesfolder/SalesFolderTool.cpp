@@ -34,7 +34,9 @@ bool OpenAny(CSalesFolder& folder, const std::string& path)
     bool aborted = false;
     const bool csv = path.size() >= 4 && EqualsNoCase(path.substr(path.size() - 4), ".csv");
     const std::string title = csv ? std::string() : LastComponent(path);
-    return folder.Open(path.c_str(), title.empty() && !csv ? "?" : title.c_str(), aborted);
+    // A set without its sales or actions would be converted or counted as
+    // having none: the readers said why, and nothing is done.
+    return folder.Open(path.c_str(), title.empty() && !csv ? "?" : title.c_str(), aborted) && !folder.IsIncomplete();
 }
 
 // The exit code of a set written, the file that failed and why told.
