@@ -1,4 +1,4 @@
-// A style sheet of many layers, as a map of many layer files has: about 260
+// A style sheet of many layers, as a map of many layer files has: about 275
 // bytes a layer, so that 191,890 layers make the 50 MB sheet. Range: the
 // sheet's size in MB. BM_LoadSheet reads it; BM_StyleTables then builds the
 // 256-entry style table of each of its layers, as a paint does per layer.
@@ -21,6 +21,7 @@ std::string Layer(int n)
            std::to_string(layer) + "\nTYPE:" + std::to_string(type) +
            "\nVISIBLE:1\nECHLIGNE:0,0,500\nZLIGNE:0.5\nZTESTLIGNE:LEQUAL\nCOLLIGNE:120,130,140,255\n"
            "PIXLIGNE:1,3\nTAILLELIGNE:12\nECHSURFACE:0,0,2000\nCOLSURFACE:240,235,220,255\n"
+           "ECHCONTOUR:0,0,300\nCOLCONTOUR:90,90,90,255\nPIXCONTOUR:1,2\n"
            "VISIBLETOPO:0\n[FIN]\n";
 }
 

@@ -30,6 +30,7 @@ AreaStatAccumulator::~AreaStatAccumulator() { Clear(); }
 void AreaStatAccumulator::Clear()
 {
     total = 0;
+    exactTotal.Clear();
     for (CHashTable& t : tables) {
         HashCursor cur;
         for (void* p = t.GetFirst(cur); p; p = t.GetNext(cur))
@@ -41,17 +42,19 @@ void AreaStatAccumulator::Clear()
 void AreaStatAccumulator::Add(const int32_t ids[3], double value, uint8_t minSet[3], double minimum[3], uint8_t maxSet[3],
                               double maximum[3])
 {
-    total += value;
+    exactTotal.Add(value);
+    total = exactTotal.Value();
     for (int i = 0; i < 3; ++i) {
         if (ids[i] == -1)
             continue;
         int bucket = -1;
         auto* e = static_cast<AreaStatEntry*>(tables[i].FindWithBucket(&ids[i], bucket, CompareAreaIds, HashAreaId));
         if (!e) {
-            e = new AreaStatEntry{ids[i], 0};
+            e = new AreaStatEntry{ids[i], 0, {}};
             tables[i].InsertAtBucket(e, bucket);
         }
-        e->sum += value;
+        e->exact.Add(value);
+        e->sum = e->exact.Value();
         KeepRange(i, e->sum, minSet, minimum, maxSet, maximum);
     }
 }
@@ -75,6 +78,9 @@ void CAreaStatistics::SetLevelLayers(const int32_t levels[kLevels], const int32_
 void CAreaStatistics::Reset()
 {
     grandTotal = domTomTotal = internationalTotal = 0;
+    m_grand.Clear();
+    m_domTom.Clear();
+    m_international.Clear();
     for (auto& a : m_accumulators)
         a->Clear();
     for (int i = 0; i < kLevels; ++i)
@@ -101,21 +107,26 @@ void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLe
         a->country = country;
     }
     a->Add(ids, value, minimumSet, minimum, maximumSet, maximum);
-    grandTotal += value;
+    m_grand.Add(value);
+    grandTotal = m_grand.Value();
 }
 
 void CAreaStatistics::AddDomTomValue(double value)
 {
-    domTomTotal += value;
-    grandTotal += value;
+    m_domTom.Add(value);
+    domTomTotal = m_domTom.Value();
+    m_grand.Add(value);
+    grandTotal = m_grand.Value();
     for (int i = 0; i < kLevels; ++i)
         KeepRange(i, value, minimumSet, minimum, maximumSet, maximum);
 }
 
 void CAreaStatistics::AddInternationalValue(double value)
 {
-    internationalTotal += value;
-    grandTotal += value;
+    m_international.Add(value);
+    internationalTotal = m_international.Value();
+    m_grand.Add(value);
+    grandTotal = m_grand.Value();
     for (int i = 0; i < kLevels; ++i)
         KeepRange(i, value, minimumSet, minimum, maximumSet, maximum);
 }
@@ -124,6 +135,8 @@ void CAreaStatistics::FreeAll()
 {
     m_accumulators.clear();
     domTomTotal = internationalTotal = 0;
+    m_domTom.Clear();
+    m_international.Clear();
 }
 
 double CAreaStatistics::GetValue(const CMapCountry* country, int level, int32_t areaId) const

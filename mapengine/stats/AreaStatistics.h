@@ -1,12 +1,14 @@
 #pragma once
 // The table behind a statistic map: one value per administrative area and
 // level of each map country, with the smallest and largest value of each
-// level. Values are doubles: sums of millions of sales stay exact to the cent. The cell drawing colours the area polygons of a level's layer from
+// level. Values are doubles summed with compensation: sums of millions of
+// sales stay exact to the cent. The cell drawing colours the area polygons of a level's layer from
 // it, the legend reads its range.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "mapengine/foundation/CompensatedSum.h"
 #include "mapengine/foundation/HashTable.h"
 
 class CMapCountry;
@@ -14,7 +16,8 @@ class CMapCountry;
 // One area that received a value: the items of the level tables.
 struct AreaStatEntry {
     int32_t areaId;
-    double sum;
+    double sum; // exact.Value()
+    CCompensatedSum exact;
 };
 
 // The values of one map country, per level.
@@ -35,6 +38,7 @@ public:
     double GetValue(int level, int32_t areaId) const;
 
     double total = 0;
+    CCompensatedSum exactTotal;
     CHashTable tables[3];
     const CMapCountry* country = nullptr;
 };
@@ -83,6 +87,8 @@ public:
     double internationalTotal = 0;
 
 private:
+    // The three totals above, each kept with its compensation.
+    CCompensatedSum m_grand, m_domTom, m_international;
     AreaStatAccumulator* FindAccumulator(const CMapCountry* country) const;
 
     std::vector<std::unique_ptr<AreaStatAccumulator>> m_accumulators;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "mapengine/foundation/CompensatedSum.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -80,8 +81,8 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
 {
     if (!StartRebuild(folder, stats, listed))
         return 0;
-    for (int i = 0; i < folder->GetClientCount(); ++i)
-        folder->GetClient(i)->salesTotal = 0;
+    // Each client's total, compensated: one client may have millions of sales.
+    std::vector<CCompensatedSum> totals(static_cast<std::size_t>(folder->GetClientCount()));
 
     int64_t start = 0, end = 0;
     CountingBounds(choice.period, start, end);
@@ -100,10 +101,12 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
         if (!client)
             continue;
         const double value = SaleValue(sale);
-        client->salesTotal += value;
+        totals[static_cast<std::size_t>(folder->RowOf(client))].Add(value);
         AddClientValue(*stats, *client, country, ids, value);
         listed.push_back(&sale);
     }
+    for (int i = 0; i < folder->GetClientCount(); ++i)
+        folder->GetClient(i)->salesTotal = totals[static_cast<std::size_t>(i)].Value();
 
     const std::string title = "R\xE9partition du Chiffre d'Affaires";
     SetText(stats->title, choice.object == 1 ? title + " (" + choice.salesmanLabel + ")" : title);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mapengine/foundation/CompensatedSum.h"
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "panels/reperage/ReperageSearch.h"
@@ -69,7 +70,7 @@ float RadiusTextMetres(const std::string& text)
 double CircleValue(const std::vector<SalesClientRecord*>& clients, const CSalesFolder& folder, int statType,
                    float centreX, float centreY, float radiusMetres)
 {
-    double sum = 0;
+    CCompensatedSum sum;
     for (const SalesClientRecord* c : clients) {
         int status = 0;
         float x = 0, y = 0;
@@ -77,9 +78,9 @@ double CircleValue(const std::vector<SalesClientRecord*>& clients, const CSalesF
         if (x == 0 && y == 0)
             continue;
         if (GreatCircleDistance(centreX, centreY, x, y) < radiusMetres)
-            sum += statType == 1 ? c->salesTotal : 1.0;
+            sum.Add(statType == 1 ? c->salesTotal : 1.0);
     }
-    return sum;
+    return sum.Value();
 }
 
 void CStatsAroundPointModel::SetStatistics(const CAreaStatistics* stats)

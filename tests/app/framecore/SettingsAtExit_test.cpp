@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/messages/MessageSink.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"

@@ -313,9 +313,9 @@ TEST(MapFormat, LoadsEverySheetOfTheFormatFolderInNameOrder)
     tvtest::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Format" / "Res");
     tvtest::WriteFileBytes(dir.file("Format/B-plan.txt"), kHead + "<TITRE>\nPlan\n\nID:1\n[FIN]\n");
-    tvtest::WriteFileBytes(dir.file("Format/A-route.txt"), kHead + "<TITRE>\nRoutes\n");
+    tvtest::WriteFileBytes(dir.file("Format/A-route.txt"), kHead + "<TITRE>\nRoutes\n\nID:2\n[FIN]\n");
     tvtest::WriteFileBytes(dir.file("Format/C-notes.txt"), "pas une feuille de style\n");
-    tvtest::WriteFileBytes(dir.file("Format/D-relief.txt"), kHead + "<TITRE>\nRelief\n");
+    tvtest::WriteFileBytes(dir.file("Format/D-relief.txt"), kHead + "<TITRE>\nRelief\n\nID:3\n[FIN]\n");
 
     // The engine settings list the map folder's Format folder.
     auto store = std::make_shared<tvsettings::MemorySettingsStore>();

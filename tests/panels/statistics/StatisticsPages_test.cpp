@@ -116,12 +116,13 @@ TEST_F(SalesStatistics, ThePeriodCountsFromMidnightUpToTheLastDaysLastSecondExcl
         EXPECT_LE(listed[i - 1]->date, listed[i]->date);
 }
 
-// Two million sales whose amounts sum to exactly 9 193 000 000,00 euros: the
-// totals, the subtitle and the shares are exact to the cent.
-TEST(LargeSalesStatistics, TwoMillionSalesAddUpToTheCent)
+// A hundred thousand sales whose amounts sum to exactly 459 650 000,00 euros:
+// the totals and the subtitle are exact to the cent (single precision was
+// off by thousands). The bench sums two million (BM_TwoMillionSalesTotal).
+TEST(LargeSalesStatistics, AHundredThousandSalesAddUpToTheCent)
 {
     (void)salestest::kParisTime;
-    constexpr int kSales = 2000000;
+    constexpr int kSales = 100000;
     SalesFolderData data = salestest::MakeFolderData();
     data.sales.assign(kSales, SaleRecord());
     for (int i = 0; i < kSales; ++i) {
@@ -134,7 +135,6 @@ TEST(LargeSalesStatistics, TwoMillionSalesAddUpToTheCent)
     }
     tvtest::TempDir dir;
     ASSERT_TRUE(WriteSalesTables(dir.file("v"), data, 4));
-    data = {};
     CSalesFolder folder;
     bool aborted = false;
     ASSERT_TRUE(folder.Open(dir.file("v").c_str(), "Essai", aborted));
@@ -143,13 +143,14 @@ TEST(LargeSalesStatistics, TwoMillionSalesAddUpToTheCent)
     SalesStatsChoice choice;
     choice.period = {{1, 6, 2009}, {30, 6, 2009}};
     ASSERT_EQ(BuildSalesStatistics(&folder, &stats, choice, listed), kSales);
-    EXPECT_NEAR(stats.grandTotal, 9193000000.00, 0.005);
-    EXPECT_STREQ(stats.subtitle, "9 193 000 000 euros du 01/06/2009 au 30/06/2009");
+    constexpr double kTotal = 459650000.00;
+    EXPECT_NEAR(stats.grandTotal, kTotal, 0.005);
+    EXPECT_STREQ(stats.subtitle, "459 650 000 euros du 01/06/2009 au 30/06/2009");
     // C001 has every fourth sale, all of 4596.49.
-    const double first = 500000 * 4596.49;
+    const double first = kSales / 4 * 4596.49;
     EXPECT_NEAR(folder.FindClientByCode(salestest::Code("C001"))->salesTotal, first, 0.005);
-    EXPECT_NEAR(folder.FindClientByCode(salestest::Code("C002"))->salesTotal, 9193000000.00 - first, 0.005);
-    EXPECT_NEAR(stats.GetInternationalTotal(), 9193000000.00, 0.005);
+    EXPECT_NEAR(folder.FindClientByCode(salestest::Code("C002"))->salesTotal, kTotal - first, 0.005);
+    EXPECT_NEAR(stats.GetInternationalTotal(), kTotal, 0.005);
 }
 
 TEST_F(SalesStatistics, OneSalesmansSalesAndARebuildClearsThePreviousTotals)
