@@ -465,6 +465,7 @@ void CMainFrame::OnNormalRectSettled(wxTimerEvent&)
 
 void CMainFrame::OnClose(wxCloseEvent& e)
 {
+    TheApp().BeginExitSettings();
     SavePlacements();
     if (m_drawSettings) {
         m_drawSettings->Destroy();
@@ -481,6 +482,7 @@ void CMainFrame::OnClose(wxCloseEvent& e)
     // cache. Everything else the program writes at the end follows at once,
     // before GTK starts taking the windows down.
     if (wxDocManager* documents = GetDocumentManager(); documents && !documents->CloseDocuments(!e.CanVeto())) {
+        TheApp().EndExitSettings();
         e.Veto();
         return;
     }
@@ -511,7 +513,7 @@ void CMainFrame::SetActiveView(CTibravelView* view)
                     m_statsAroundPoint->SetCentre(x, y);
                     m_statsAroundPoint->Show(); // GTK tool windows show without taking the focus
                 },
-                [this](float value) {
+                [this](double value) {
                     if (m_statsAroundPoint)
                         m_statsAroundPoint->ShowHoverValue(value);
                 },

@@ -28,6 +28,7 @@
 #include "app/ui/ProgramPictures.h"
 #include "sources/addressbook/AddressBook.h"
 #include "app/framecore/MachineSettings.h"
+#include "app/framecore/SettingsAtExit.h"
 #include "app/framecore/StartupArgs.h"
 #include "shell/view/TibravelDoc.h"
 #include "shell/view/TibravelView.h"
@@ -142,6 +143,10 @@ bool CTibravelApp::OnInit()
         if (m_sink == &m_wxSink)
             m_sink = &m_stderrSink;
     }
+
+    if (const std::string unreadable = UnreadableSettingsText(*CRegistrySettings::DefaultStore());
+        !unreadable.empty())
+        m_sink->ShowMessage(unreadable);
 
     CRegistrySettings machine;
     const std::string mapFolder = PrepareMachineSettings(machine, m_edition, m_services.programFolder);
@@ -278,9 +283,26 @@ void CTibravelApp::SaveBeforeExit()
         m_addressBook->SaveChanges();
 }
 
+void CTibravelApp::BeginExitSettings()
+{
+    if (m_exitSettings)
+        return;
+    m_exitSettings = true;
+    BeginSettingsExit(*CRegistrySettings::DefaultStore());
+}
+
+void CTibravelApp::EndExitSettings()
+{
+    if (!m_exitSettings)
+        return;
+    m_exitSettings = false;
+    EndSettingsExit(*CRegistrySettings::DefaultStore(), *m_sink);
+}
+
 int CTibravelApp::OnExit()
 {
     m_engineSettings.Save(kMakerKey, m_edition.productKey);
+    EndExitSettings();
     m_instance.reset();
     // The main window is gone by now.
     ReleaseAddressBookWindows();

@@ -67,6 +67,11 @@ public:
 
     bool OnInit() override; // the start-up sequence
     int OnExit() override;  // saves the engine settings, lets go of the lock
+    // From the moment the main window starts closing, the settings written
+    // by the end of the program are held and saved once, at OnExit (or when
+    // the close is refused: EndExitSettings).
+    void BeginExitSettings();
+    void EndExitSettings();
     // Writes the engine settings and the address book's flags and cache once
     // the main window is closing (its document closed); the later steps of
     // the shutdown then find nothing left to write.
@@ -149,6 +154,7 @@ private:
     CStderrMessageSink m_stderrSink;
     CMessageSink* m_sink = &m_wxSink;
     CAppSinkRelay m_relay;
+    bool m_exitSettings = false; // between BeginExitSettings and EndExitSettings
 };
 
 // The running application object (wxTheApp is one in the programs).

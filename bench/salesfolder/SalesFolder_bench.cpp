@@ -2,13 +2,17 @@
 // the geocoder's measurements (1000 streets of 20 numbered segments): the
 // six tables (version 4) opened and located, first with an empty clients'
 // cache (every address geocoded), then with the cache the first pass wrote;
-// the CSV set of the same folder; and FindClient per look-up.
+// the CSV set of the same folder; a set of 2,000,000 sales read and summed
+// by the sales statistics; and FindClient per look-up.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "mapengine/stats/AreaStatistics.h"
+#include "panels/statistics/StatisticsBuild.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "sources/locating/GeocoderLocator.h"
@@ -125,6 +129,45 @@ void BM_OpenCsvSet(benchmark::State& state)
     OpenAndLocate(state, Data().csv + "/Titre.csv", "");
 }
 BENCHMARK(BM_OpenCsvSet)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A CSV set of 2,000,000 sales whose amounts sum to exactly 9 193 000 000,00
+// euros: the set read and the sales statistics built over it, with the
+// total the map shows and its distance from the exact sum in cents.
+void BM_TwoMillionSalesTotal(benchmark::State& state)
+{
+    constexpr int kManySales = 2000000;
+    static tvtest::TempDir dir;
+    static const bool written = [] {
+        tvtest::WriteFileBytes(dir.file("Titre.csv"), "TITRE\r\nMesures\r\n");
+        tvtest::WriteFileBytes(dir.file("Client.csv"), "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n"
+                                                       "A1;Alpha;Dijon;FRANCE;21000\r\nB2;Beta;Dijon;FRANCE;21000\r\n");
+        tvtest::WriteFileBytes(dir.file("Action.csv"), "DATE;CODECLIENT;CODEACTION\r\n");
+        std::string sales = "DATE;MONTANT;CODECLIENT\r\n";
+        for (int i = 0; i < kManySales; ++i)
+            sales += std::to_string(1 + i % 28) + "/06/2009;" + (i % 2 ? "4596,51;B2\r\n" : "4596,49;A1\r\n");
+        tvtest::WriteFileBytes(dir.file("Vente.csv"), sales);
+        return true;
+    }();
+    (void)written;
+    double total = 0;
+    for (auto _ : state) {
+        CSalesFolder folder;
+        bool aborted = false;
+        if (!folder.Open(dir.file("Vente.csv").c_str(), "", aborted) || folder.GetSaleCount() != kManySales) {
+            state.SkipWithError("set not read whole");
+            return;
+        }
+        CAreaStatistics stats;
+        std::vector<const SaleRecord*> listed;
+        SalesStatsChoice choice;
+        choice.period = {{1, 6, 2009}, {30, 6, 2009}};
+        BuildSalesStatistics(&folder, &stats, choice, listed);
+        total = stats.grandTotal;
+    }
+    state.counters["total"] = benchmark::Counter(total);
+    state.counters["cents off"] = benchmark::Counter(std::round((total - 9193000000.00) * 100));
+}
+BENCHMARK(BM_TwoMillionSalesTotal)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FindClient(benchmark::State& state)
 {

@@ -9,11 +9,9 @@ void MapDrawContext::BuildStyleTable(int id)
     std::fill(std::begin(styles), std::end(styles), nullptr);
     if (!format)
         return;
-    for (int i = 0; i < format->GetStyleCount(); ++i) {
-        const CLayerStyle* s = format->GetStyle(i);
-        if (s && s->layerId == id && s->classIndex >= 0 && s->classIndex < kClassCount)
+    for (const CLayerStyle* s : format->StylesOfLayer(id))
+        if (s->classIndex >= 0 && s->classIndex < kClassCount)
             styles[s->classIndex] = s;
-    }
 }
 
 void MapDrawContext::GetObjectExtentPixels(float& width, float& height) const

@@ -70,8 +70,8 @@ struct MapDrawContext {
     const CColourScale* colourScale = nullptr;
     int32_t statLevel = 0;
     uint8_t statLayer = 0;
-    float statBounds[2] = {0, 0};
-    float statValue = 0;
+    double statBounds[2] = {0, 0};
+    double statValue = 0;
     int32_t objectColour = 0; // 0x00BBGGRR
 
     // Working fields of the cell, shape, road and label drawing.

@@ -200,7 +200,7 @@ public:
     float ScaleBarMetres() const;
 
     // The colour legend's number text.
-    static void FormatValue(std::string& out, float value, bool wholeNumbers);
+    static void FormatValue(std::string& out, double value, bool wholeNumbers);
 
 private:
     // The viewport the GL context uses, from GL once the context has been

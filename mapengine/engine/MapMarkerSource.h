@@ -7,7 +7,7 @@ public:
         float x = 0, y = 0;
         int level = 0;        // precision level 0-7 (the marker's bitmap)
         const char* name = ""; // the name plate's text
-        float value = 0;       // statistic value of a client (its value disc)
+        double value = 0;      // statistic value of a client (its value disc, its bubble line)
     };
 
     virtual ~IMapMarkerSource() = default;

@@ -63,21 +63,21 @@ std::string RouteStepLabel(int index, int count)
     return text;
 }
 
-std::string StatisticTotalText(const char* name, float total, float grandTotal)
+std::string StatisticTotalText(const char* name, double total, double grandTotal)
 {
-    const float share = total > 0 && grandTotal > 0 ? total / grandTotal * 100 : 0;
+    const double share = total > 0 && grandTotal > 0 ? total / grandTotal * 100 : 0;
     std::string number;
     FormatThousands(total, number);
     std::string text = std::string(name) + " : " + number;
-    if (share > 0.05f) {
+    if (share > 0.05) {
         char tail[64];
-        std::snprintf(tail, sizeof tail, " / %.1f%%", static_cast<double>(share));
+        std::snprintf(tail, sizeof tail, " / %.1f%%", share);
         text += tail;
     }
     return text;
 }
 
-void CMapEngine::FormatValue(std::string& out, float value, bool wholeNumbers)
+void CMapEngine::FormatValue(std::string& out, double value, bool wholeNumbers)
 {
     out = FormatLegendValue(value, wholeNumbers);
 }

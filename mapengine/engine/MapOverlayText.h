@@ -24,7 +24,7 @@ std::string RouteStepLabel(int index, int count);
 
 // "<name> : <total with thousands blanks>", followed by " / %.1f%" of the
 // total's share of the grand total when that share is above 0.05 %.
-std::string StatisticTotalText(const char* name, float total, float grandTotal);
+std::string StatisticTotalText(const char* name, double total, double grandTotal);
 
 // One line of the degree grid: where it lies (degrees), how dark it is
 // drawn, and what its label says.

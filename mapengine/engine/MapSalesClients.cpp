@@ -32,9 +32,9 @@ int ClientMarkerLevel(int level)
 }
 
 // A value disc's triangles, inside the caller's glBegin(GL_TRIANGLES).
-void ValueDiscTriangles(float px, float py, float value, float largest)
+void ValueDiscTriangles(float px, float py, double value, double largest)
 {
-    const float r = 60.0f * std::sqrt(std::fabs(value) / largest);
+    const float r = 60.0f * static_cast<float>(std::sqrt(std::fabs(value) / largest));
     if (value >= 0)
         glColor4ub(0, 0, 255, 128);
     else
@@ -56,7 +56,7 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
         return;
     std::vector<PlacedMarker> placed;
     const OffsetPlacer placer = MapOffsetPlacer();
-    float largest = 0;
+    double largest = 0;
     const int count = source->GetMarkerCount();
     placed.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {

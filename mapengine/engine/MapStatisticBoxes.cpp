@@ -95,7 +95,7 @@ void CMapEngine::DrawColourLegend(int level, CGLSurface* /*dc*/)
 
     glDisable(GL_BLEND);
     glColor4ub(0, 0, 0, 255);
-    const float dataMin = m_statistics->minimum[level], dataMax = m_statistics->maximum[level];
+    const double dataMin = m_statistics->minimum[level], dataMax = m_statistics->maximum[level];
     std::string text;
     for (const LegendLabel& label : BuildLegendLabels(scale, dataMin, dataMax)) {
         FormatValue(text, label.value, scale.roundToClasses != 0);
@@ -107,14 +107,14 @@ void CMapEngine::DrawColourLegend(int level, CGLSurface* /*dc*/)
 void CMapEngine::DrawLegendRamp(int level, int w)
 {
     const CColourScale& scale = *m_colourScale;
-    const float dataMin = m_statistics->minimum[level], dataMax = m_statistics->maximum[level];
-    float min = dataMin, max = dataMax;
+    const double dataMin = m_statistics->minimum[level], dataMax = m_statistics->maximum[level];
+    double min = dataMin, max = dataMax;
     scale.OrderRange(min, max);
     if (!std::isfinite(min) || !std::isfinite(max))
         return;
     const float x0 = 10 - w / 2.0f, x1 = 25 - w / 2.0f, z = 60;
-    auto zeroLine = [&](float lo, float hi) {
-        const float y0 = -lo * kRampHeight / (hi - lo) + kRampBottom;
+    auto zeroLine = [&](double lo, double hi) {
+        const float y0 = static_cast<float>(-lo * kRampHeight / (hi - lo)) + kRampBottom;
         Colour(scale.ColourOf(0, dataMin, dataMax));
         Line(x0, y0, x1, y0, z);
     };
@@ -128,7 +128,7 @@ void CMapEngine::DrawLegendRamp(int level, int w)
         if (min >= 0) {
             RampQuad(x0, x1, kRampBottom, kRampTop, scale.minimumColour, scale.maximumColour, z);
         } else if (max >= 0) {
-            const float y0 = -min * kRampHeight / (max - min) + kRampBottom;
+            const float y0 = static_cast<float>(-min * kRampHeight / (max - min)) + kRampBottom;
             RampQuad(x0, x1, kRampBottom, y0, scale.negativeExtremeColour,
                      scale.negativeNearColour, z);
             RampQuad(x0, x1, y0, kRampTop, scale.minimumColour, scale.maximumColour, z);
@@ -142,7 +142,7 @@ void CMapEngine::DrawLegendRamp(int level, int w)
     } else {
         scale.NiceStep(min, max);
         for (int i = 0; i <= 210; ++i) {
-            Colour(scale.ColourOf(min + i * (max - min) * 0.0047393367f, dataMin, dataMax));
+            Colour(scale.ColourOf(min + i * (max - min) / 211, dataMin, dataMax));
             Line(x0, i + kRampBottom, x1, i + kRampBottom, z);
         }
         if (min <= 0 && 0 <= max)
@@ -183,14 +183,14 @@ void CMapEngine::DrawStatisticText(int level, CGLSurface* /*dc*/)
         level >= CAreaStatistics::kLevels)
         return;
     const CAreaStatistics& stats = *m_statistics;
-    const float international = stats.GetInternationalTotal(), domTom = stats.GetDomTomTotal();
+    const double international = stats.GetInternationalTotal(), domTom = stats.GetDomTomTotal();
     if (international == 0 && domTom == 0)
         return;
-    const float dataMin = stats.minimum[level], dataMax = stats.maximum[level];
+    const double dataMin = stats.minimum[level], dataMax = stats.maximum[level];
     const std::string lines[2] = {
         StatisticTotalText("International", international, stats.grandTotal),
         StatisticTotalText("DOM-TOM", domTom, stats.grandTotal)};
-    const float totals[2] = {international, domTom};
+    const double totals[2] = {international, domTom};
     int widest = 0;
     for (const std::string& line : lines) {
         int tw = 0, th = 0;

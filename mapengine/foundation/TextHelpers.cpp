@@ -402,10 +402,10 @@ const char* FindTextFolded(const char* text, const char* pattern)
     return nullptr;
 }
 
-void FormatThousands(float value, std::string& out)
+void FormatThousands(double value, std::string& out)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value));
+    std::snprintf(buf, sizeof buf, "%.0f", value);
     const std::string_view s(buf);
     std::string result;
     std::size_t i = 0;

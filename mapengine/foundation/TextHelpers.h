@@ -50,7 +50,7 @@ int CompareFoldedN(const char* a, const char* b, int n);
 const char* FindTextFolded(const char* text, const char* pattern);
 
 // "%.0f" with a blank before each group of three digits: 1 234 567.
-void FormatThousands(float value, std::string& out);
+void FormatThousands(double value, std::string& out);
 
 // Keeps a leading sign, the digits and the first decimal separator (as ".")
 // of the first 127 characters of in; integerOnly stops at the separator.

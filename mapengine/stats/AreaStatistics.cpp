@@ -9,7 +9,7 @@ int CompareAreaIds(const void* key, const void* entry)
     return *static_cast<const int32_t*>(key) != static_cast<const AreaStatEntry*>(entry)->areaId;
 }
 
-void KeepRange(int i, float v, uint8_t minSet[3], float minimum[3], uint8_t maxSet[3], float maximum[3])
+void KeepRange(int i, double v, uint8_t minSet[3], double minimum[3], uint8_t maxSet[3], double maximum[3])
 {
     if (!minSet[i] || v < minimum[i])
         minimum[i] = v, minSet[i] = 1;
@@ -30,6 +30,7 @@ AreaStatAccumulator::~AreaStatAccumulator() { Clear(); }
 void AreaStatAccumulator::Clear()
 {
     total = 0;
+    exactTotal.Clear();
     for (CHashTable& t : tables) {
         HashCursor cur;
         for (void* p = t.GetFirst(cur); p; p = t.GetNext(cur))
@@ -38,25 +39,27 @@ void AreaStatAccumulator::Clear()
     }
 }
 
-void AreaStatAccumulator::Add(const int32_t ids[3], float value, uint8_t minSet[3], float minimum[3], uint8_t maxSet[3],
-                              float maximum[3])
+void AreaStatAccumulator::Add(const int32_t ids[3], double value, uint8_t minSet[3], double minimum[3], uint8_t maxSet[3],
+                              double maximum[3])
 {
-    total += value;
+    exactTotal.Add(value);
+    total = exactTotal.Value();
     for (int i = 0; i < 3; ++i) {
         if (ids[i] == -1)
             continue;
         int bucket = -1;
         auto* e = static_cast<AreaStatEntry*>(tables[i].FindWithBucket(&ids[i], bucket, CompareAreaIds, HashAreaId));
         if (!e) {
-            e = new AreaStatEntry{ids[i], 0};
+            e = new AreaStatEntry{ids[i], 0, {}};
             tables[i].InsertAtBucket(e, bucket);
         }
-        e->sum += value;
+        e->exact.Add(value);
+        e->sum = e->exact.Value();
         KeepRange(i, e->sum, minSet, minimum, maxSet, maximum);
     }
 }
 
-float AreaStatAccumulator::GetValue(int level, int32_t areaId) const
+double AreaStatAccumulator::GetValue(int level, int32_t areaId) const
 {
     if (level < 0)
         return total;
@@ -75,6 +78,9 @@ void CAreaStatistics::SetLevelLayers(const int32_t levels[kLevels], const int32_
 void CAreaStatistics::Reset()
 {
     grandTotal = domTomTotal = internationalTotal = 0;
+    m_grand.Clear();
+    m_domTom.Clear();
+    m_international.Clear();
     for (auto& a : m_accumulators)
         a->Clear();
     for (int i = 0; i < kLevels; ++i)
@@ -90,7 +96,7 @@ AreaStatAccumulator* CAreaStatistics::FindAccumulator(const CMapCountry* country
     return nullptr;
 }
 
-void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLevels], float value)
+void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLevels], double value)
 {
     if (!country)
         return;
@@ -101,21 +107,26 @@ void CAreaStatistics::AddValue(const CMapCountry* country, const int32_t ids[kLe
         a->country = country;
     }
     a->Add(ids, value, minimumSet, minimum, maximumSet, maximum);
-    grandTotal += value;
+    m_grand.Add(value);
+    grandTotal = m_grand.Value();
 }
 
-void CAreaStatistics::AddDomTomValue(float value)
+void CAreaStatistics::AddDomTomValue(double value)
 {
-    domTomTotal += value;
-    grandTotal += value;
+    m_domTom.Add(value);
+    domTomTotal = m_domTom.Value();
+    m_grand.Add(value);
+    grandTotal = m_grand.Value();
     for (int i = 0; i < kLevels; ++i)
         KeepRange(i, value, minimumSet, minimum, maximumSet, maximum);
 }
 
-void CAreaStatistics::AddInternationalValue(float value)
+void CAreaStatistics::AddInternationalValue(double value)
 {
-    internationalTotal += value;
-    grandTotal += value;
+    m_international.Add(value);
+    internationalTotal = m_international.Value();
+    m_grand.Add(value);
+    grandTotal = m_grand.Value();
     for (int i = 0; i < kLevels; ++i)
         KeepRange(i, value, minimumSet, minimum, maximumSet, maximum);
 }
@@ -124,12 +135,14 @@ void CAreaStatistics::FreeAll()
 {
     m_accumulators.clear();
     domTomTotal = internationalTotal = 0;
+    m_domTom.Clear();
+    m_international.Clear();
 }
 
-float CAreaStatistics::GetValue(const CMapCountry* country, int level, int32_t areaId) const
+double CAreaStatistics::GetValue(const CMapCountry* country, int level, int32_t areaId) const
 {
     const AreaStatAccumulator* a = FindAccumulator(country);
-    return a ? a->GetValue(level, areaId) : 0.f;
+    return a ? a->GetValue(level, areaId) : 0.0;
 }
 
 int CAreaStatistics::LevelOfLayer(int32_t layerId) const

@@ -1,12 +1,14 @@
 #pragma once
 // The table behind a statistic map: one value per administrative area and
 // level of each map country, with the smallest and largest value of each
-// level. The cell drawing colours the area polygons of a level's layer from
+// level. Values are doubles summed with compensation: sums of millions of
+// sales stay exact to the cent. The cell drawing colours the area polygons of a level's layer from
 // it, the legend reads its range.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "mapengine/foundation/CompensatedSum.h"
 #include "mapengine/foundation/HashTable.h"
 
 class CMapCountry;
@@ -14,7 +16,8 @@ class CMapCountry;
 // One area that received a value: the items of the level tables.
 struct AreaStatEntry {
     int32_t areaId;
-    float sum;
+    double sum; // exact.Value()
+    CCompensatedSum exact;
 };
 
 // The values of one map country, per level.
@@ -30,11 +33,12 @@ public:
     void Clear();
     // Adds value to each level's area (an id of -1 skips that level) and
     // keeps the levels' running minimum and maximum.
-    void Add(const int32_t ids[3], float value, uint8_t minSet[3], float minimum[3], uint8_t maxSet[3],
-             float maximum[3]);
-    float GetValue(int level, int32_t areaId) const;
+    void Add(const int32_t ids[3], double value, uint8_t minSet[3], double minimum[3], uint8_t maxSet[3],
+             double maximum[3]);
+    double GetValue(int level, int32_t areaId) const;
 
-    float total = 0;
+    double total = 0;
+    CCompensatedSum exactTotal;
     CHashTable tables[3];
     const CMapCountry* country = nullptr;
 };
@@ -49,10 +53,10 @@ public:
     void SetLevelLayers(const int32_t levels[kLevels], const int32_t layers[kLevels]);
     // Empties the values and totals for a rebuild; the countries stay known.
     void Reset();
-    void AddValue(const CMapCountry* country, const int32_t ids[kLevels], float value);
+    void AddValue(const CMapCountry* country, const int32_t ids[kLevels], double value);
     // Values kept outside the areas; each widens every level's range.
-    void AddDomTomValue(float value);
-    void AddInternationalValue(float value);
+    void AddDomTomValue(double value);
+    void AddInternationalValue(double value);
     // Forgets the countries and the DOM-TOM and International totals.
     void FreeAll();
     // The countries, in the order they first received a value.
@@ -63,26 +67,28 @@ public:
     }
     // The area's value at a level: 0 for an unknown country or area and for a
     // level of 3 or more; the country's total for a negative level.
-    float GetValue(const CMapCountry* country, int level, int32_t areaId) const;
+    double GetValue(const CMapCountry* country, int level, int32_t areaId) const;
     // The level whose polygons the layer shows, -1 when none.
     int LevelOfLayer(int32_t layerId) const;
-    float GetDomTomTotal() const { return domTomTotal; }
-    float GetInternationalTotal() const { return internationalTotal; }
+    double GetDomTomTotal() const { return domTomTotal; }
+    double GetInternationalTotal() const { return internationalTotal; }
 
     uint8_t minimumSet[kLevels] = {};
-    float minimum[kLevels] = {};
+    double minimum[kLevels] = {};
     uint8_t maximumSet[kLevels] = {};
-    float maximum[kLevels] = {};
+    double maximum[kLevels] = {};
     int32_t layerNumbers[kLevels] = {};
     int32_t levelNumbers[kLevels] = {};
     char title[kTextSize] = {};
     char subtitle[kTextSize] = {};
     char unit[kTextSize] = {};
-    float grandTotal = 0;
-    float domTomTotal = 0;
-    float internationalTotal = 0;
+    double grandTotal = 0;
+    double domTomTotal = 0;
+    double internationalTotal = 0;
 
 private:
+    // The three totals above, each kept with its compensation.
+    CCompensatedSum m_grand, m_domTom, m_international;
     AreaStatAccumulator* FindAccumulator(const CMapCountry* country) const;
 
     std::vector<std::unique_ptr<AreaStatAccumulator>> m_accumulators;

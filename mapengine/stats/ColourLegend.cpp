@@ -13,26 +13,26 @@ constexpr int kMaxLabels = 64;
 
 
 // "%.0f <unit>", or "%.1f <unit>" when the whole number does not read back as v.
-std::string Scaled(float v, double unit, const char* suffix)
+std::string Scaled(double v, double unit, const char* suffix)
 {
     std::string text = FixedText(v / unit, 0);
-    if (std::strtod(text.c_str(), nullptr) * unit != static_cast<double>(v))
+    if (std::strtod(text.c_str(), nullptr) * unit != v)
         text = FixedText(v / unit, 1);
     return text + suffix;
 }
 
 } // namespace
 
-std::string FormatLegendValue(float v, bool wholeNumbers)
+std::string FormatLegendValue(double v, bool wholeNumbers)
 {
     if (!std::isfinite(v))
         return std::string();
-    const float a = std::fabs(v);
-    if (a >= 1e10f)
+    const double a = std::fabs(v);
+    if (a >= 1e10)
         return Scaled(v, 1e9, " Md");
-    if (a >= 1e7f)
+    if (a >= 1e7)
         return Scaled(v, 1e6, " M");
-    if (a >= 1e4f)
+    if (a >= 1e4)
         return Scaled(v, 1e3, " K");
     if ((v > 10 && v <= 1000) || (v >= -1000 && v < -10))
         return FixedText(v, 0);
@@ -42,10 +42,10 @@ std::string FormatLegendValue(float v, bool wholeNumbers)
     return whole ? FixedText(v, 0) + ' ' : std::string();
 }
 
-std::vector<LegendLabel> BuildLegendLabels(const CColourScale& scale, float dataMin, float dataMax)
+std::vector<LegendLabel> BuildLegendLabels(const CColourScale& scale, double dataMin, double dataMax)
 {
     std::vector<LegendLabel> out;
-    float min = dataMin, max = dataMax;
+    double min = dataMin, max = dataMax;
     scale.OrderRange(min, max);
     if (!std::isfinite(min) || !std::isfinite(max))
         return out;
@@ -55,11 +55,11 @@ std::vector<LegendLabel> BuildLegendLabels(const CColourScale& scale, float data
     }
     if (!scale.roundToClasses) {
         for (int k = 0; k <= 4; ++k)
-            out.push_back({min + (max - min) * float(k) / 4, kBottom + kHeight * float(k) / 4});
+            out.push_back({min + (max - min) * k / 4, kBottom + kHeight * float(k) / 4});
         return out;
     }
-    float step = scale.NiceStep(min, max);
-    float n = (max - min) / step;
+    double step = scale.NiceStep(min, max);
+    float n = static_cast<float>((max - min) / step);
     while (n > 20) {
         if (n >= 100)
             step *= 20, n *= 0.05f;
@@ -71,17 +71,17 @@ std::vector<LegendLabel> BuildLegendLabels(const CColourScale& scale, float data
     const float d = kHeight / n;
     // Counted loops: a step too small for the values' precision still ends.
     if (min >= 0) {
-        for (int k = 0; k < kMaxLabels && min + float(k) * step < max; ++k)
-            out.push_back({min + float(k) * step, kBottom + float(k) * d});
+        for (int k = 0; k < kMaxLabels && min + k * step < max; ++k)
+            out.push_back({min + k * step, kBottom + float(k) * d});
     } else if (max > 0) {
-        const float y0 = -min * kHeight / (max - min) + kBottom;
-        for (int k = 0; k < kMaxLabels && float(k) * step < max; ++k)
-            out.push_back({float(k) * step, y0 + float(k) * d});
-        for (int k = 1; k < kMaxLabels && -float(k) * step > min; ++k)
-            out.push_back({-float(k) * step, y0 - float(k) * d});
+        const float y0 = static_cast<float>(-min * kHeight / (max - min)) + kBottom;
+        for (int k = 0; k < kMaxLabels && k * step < max; ++k)
+            out.push_back({k * step, y0 + float(k) * d});
+        for (int k = 1; k < kMaxLabels && -k * step > min; ++k)
+            out.push_back({-k * step, y0 - float(k) * d});
     } else {
-        for (int k = 0; k < kMaxLabels && max - float(k) * step > min; ++k)
-            out.push_back({max - float(k) * step, kTop - float(k) * d});
+        for (int k = 0; k < kMaxLabels && max - k * step > min; ++k)
+            out.push_back({max - k * step, kTop - float(k) * d});
     }
     return out;
 }

@@ -36,12 +36,12 @@ std::string_view Trimmed(std::string_view f)
     return f;
 }
 
-float ReadFloat(std::string_view f)
+double ReadDouble(std::string_view f)
 {
     f = Trimmed(f);
-    float v = 0;
+    double v = 0;
     auto r = std::from_chars(f.data(), f.data() + f.size(), v);
-    return r.ec == std::errc() && std::isfinite(v) ? v : 0.f;
+    return r.ec == std::errc() && std::isfinite(v) ? v : 0.0;
 }
 
 long ReadLong(std::string_view f, int base)
@@ -61,7 +61,7 @@ long ReadLong(std::string_view f, int base)
 
 int Channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 
-uint32_t Blend(uint32_t from, uint32_t to, float t)
+uint32_t Blend(uint32_t from, uint32_t to, double t)
 {
     // A non-finite fraction would give no colour at all.
     if (!std::isfinite(t))
@@ -69,7 +69,7 @@ uint32_t Blend(uint32_t from, uint32_t to, float t)
     uint32_t out = 0;
     for (int shift : {0, 8, 16}) {
         const int a = Channel(from, shift), b = Channel(to, shift);
-        const int c = std::clamp(a + static_cast<int>(t * static_cast<float>(b - a)), 0, 255);
+        const int c = std::clamp(a + static_cast<int>(t * static_cast<double>(b - a)), 0, 255);
         out |= static_cast<uint32_t>(c) << shift;
     }
     return out;
@@ -96,10 +96,10 @@ void CColourScale::Parse(const std::string& text)
         f = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-    minimum = ReadFloat(fields[0]);
+    minimum = ReadDouble(fields[0]);
     minimumColour = static_cast<uint32_t>(ReadLong(fields[1], 16));
     automaticMinimum = ReadLong(fields[2], 10) != 0;
-    maximum = ReadFloat(fields[3]);
+    maximum = ReadDouble(fields[3]);
     maximumColour = static_cast<uint32_t>(ReadLong(fields[4], 16));
     automaticMaximum = ReadLong(fields[5], 10) != 0;
     roundToClasses = ReadLong(fields[6], 10) != 0;
@@ -141,7 +141,7 @@ void CColourScale::Save(const char* valueName, const char* productKey) const
     reg.SetString(Section(productKey).c_str(), valueName, Format().c_str());
 }
 
-void CColourScale::OrderRange(float& min, float& max) const
+void CColourScale::OrderRange(double& min, double& max) const
 {
     if (!automaticMinimum)
         min = minimum;
@@ -151,45 +151,46 @@ void CColourScale::OrderRange(float& min, float& max) const
         std::swap(min, max);
 }
 
-float CColourScale::NiceStep(float& min, float& max) const
+double CColourScale::NiceStep(double& min, double& max) const
 {
-    float step = 0;
+    double step = 0;
     if (stepExponent != 0) {
-        step = std::pow(10.f, static_cast<float>(stepExponent - 1));
+        step = std::pow(10.0, static_cast<double>(stepExponent - 1));
     } else {
         // An empty range has no span to measure: its magnitude gives the
         // step instead (1 for a range at 0).
-        float span = max - min;
+        double span = max - min;
         if (!(span > 0) || !std::isfinite(span))
             span = std::max(std::fabs(min), std::fabs(max));
         if (!(span > 0) || !std::isfinite(span))
             span = 1;
-        const float x = std::log10(span) + 0.85f;
+        // Single precision is enough to pick the class of the magnitude.
+        const float x = static_cast<float>(std::log10(span)) + 0.85f;
         const float e = std::floor(x);
         const float f = x - e;
-        const float d = std::pow(10.f, e);
-        step = f >= 0.85f ? d * 0.25f : f >= 0.5f ? d * 0.1f : f >= 0.25f ? d * 0.05f : d * 0.025f;
+        const double d = std::pow(10.0, static_cast<double>(e));
+        step = f >= 0.85f ? d * 0.25 : f >= 0.5f ? d * 0.1 : f >= 0.25f ? d * 0.05 : d * 0.025;
     }
     if (!(step > 0) || !std::isfinite(step) || !std::isfinite(min) || !std::isfinite(max))
-        return step > 0 && std::isfinite(step) ? step : 1.f;
+        return step > 0 && std::isfinite(step) ? step : 1.0;
     // Outwards to whole steps; a whole step above max even when it is one.
     if (min >= 0)
         min = min - std::fmod(min, step);
     else
         min = min - std::fmod(min, step) - step;
-    max = max - std::fmod(max, step) + (max >= 0 ? step : 0.f);
+    max = max - std::fmod(max, step) + (max >= 0 ? step : 0.0);
     return step;
 }
 
-uint32_t CColourScale::ColourOf(float v, float dataMin, float dataMax) const
+uint32_t CColourScale::ColourOf(double v, double dataMin, double dataMax) const
 {
-    float lo = dataMin, hi = dataMax;
+    double lo = dataMin, hi = dataMax;
     OrderRange(lo, hi);
     if (std::isnan(v) || (v < lo && lo > 0) || v == 0 || (v > hi && hi < 0))
         return neutralColour & 0x00FFFFFF;
-    float c = v;
+    double c = v;
     if (roundToClasses) {
-        const float step = NiceStep(lo, hi);
+        const double step = NiceStep(lo, hi);
         c = v >= 0 ? v - std::fmod(v, step) : -(std::fabs(v) - std::fmod(std::fabs(v), step));
     }
     c = std::clamp(c, std::min(lo, hi), std::max(lo, hi));

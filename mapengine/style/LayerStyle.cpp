@@ -149,20 +149,26 @@ const StyleKey* FindKey(std::string_view line)
 
 } // namespace
 
-bool CLayerStyle::ApplyLine(std::string_view line)
+bool CLayerStyle::ApplyLine(std::string_view line, bool* keyed)
 {
-    if (const StyleKey* key = FindKey(line))
+    if (const StyleKey* key = FindKey(line)) {
         key->apply(*this, line.substr(key->key.size()));
+        if (keyed)
+            *keyed = true;
+    }
     return line.substr(0, 5) == "[FIN]";
 }
 
-bool CLayerStyle::Read(CStyleSheetReader& reader)
+bool CLayerStyle::Read(CStyleSheetReader& reader, bool* begun)
 {
     Clear();
+    bool keyed = false;
     std::string_view line;
     while (reader.ReadLine(line))
-        if (ApplyLine(line))
+        if (ApplyLine(line, &keyed))
             return true;
+    if (begun)
+        *begun = keyed;
     return false;
 }
 

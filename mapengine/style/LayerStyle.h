@@ -73,11 +73,13 @@ public:
     static constexpr size_t kTextureMax = 34;
     static constexpr size_t kFontSpecMax = 31;
 
-    // Reads one record up to its "[FIN]" line; false at the end of the text
-    // (an incomplete record, which the caller drops).
-    bool Read(CStyleSheetReader& reader);
+    // Reads one record up to its "[FIN]" line; false at the end of the text.
+    // *begun tells whether a key line was read before that end (a record
+    // cut short) or only lines that hold none.
+    bool Read(CStyleSheetReader& reader, bool* begun = nullptr);
     // Applies one line of a record; true when the line ends the record.
-    bool ApplyLine(std::string_view line);
+    // *keyed is set when the line held a key.
+    bool ApplyLine(std::string_view line, bool* keyed = nullptr);
     void SetVisible(int value) { visible = uint8_t(value); }
     // Loads the style's textures and creates its label fonts.
     void Prepare(IStyleResources& resources);

@@ -55,6 +55,11 @@ void GetFlag(CLayerStyle* style, int32_t& (*flag)(CLayerStyle&), uint8_t& value)
     value = style && flag(*style) != 0 ? 1 : 0;
 }
 
+uint64_t StyleKey(int layerId, int classIndex)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(layerId)) << 32) | static_cast<uint32_t>(classIndex);
+}
+
 } // namespace
 
 bool CMapFormat::Load(const std::string& path, FormatLoadProblem* problem)
@@ -67,30 +72,56 @@ bool CMapFormat::Load(const std::string& path, FormatLoadProblem* problem)
         found = errno == EISDIR || errno == EINVAL ? FormatLoadProblem::NotAFile : FormatLoadProblem::Unreadable;
     else if (text.empty())
         found = FormatLoadProblem::Empty;
-    else if (!LoadText(path, text))
-        found = FormatLoadProblem::NotAStyleSheet;
+    else
+        LoadText(path, text, &found);
     if (problem)
         *problem = found;
     return found == FormatLoadProblem::NoProblem;
 }
 
-bool CMapFormat::LoadText(const std::string& path, std::string_view text)
+bool CMapFormat::LoadText(const std::string& path, std::string_view text, FormatLoadProblem* problem)
 {
     RemoveAllStyles();
     filePath = CutText(path, kPathMax);
     CStyleSheetReader reader(text);
     std::string_view line;
-    if (!reader.ReadLine(line) || line != kFirstLine)
-        return false;
-    ReadHeader(reader);
+    FormatLoadProblem found = FormatLoadProblem::NotAStyleSheet;
+    if (reader.ReadLine(line) && line == kFirstLine) {
+        ReadHeader(reader);
+        found = ReadStyles(reader);
+    }
+    if (found != FormatLoadProblem::NoProblem)
+        RemoveAllStyles();
+    if (problem)
+        *problem = found;
+    return found == FormatLoadProblem::NoProblem;
+}
+
+// The records up to the end of the text. Lines between records that hold no
+// key are ignored; a record begun (a key read) and never ended is a cut file.
+FormatLoadProblem CMapFormat::ReadStyles(CStyleSheetReader& reader)
+{
     for (;;) {
         auto style = std::make_unique<CLayerStyle>();
-        if (!style->Read(reader))
+        bool begun = false;
+        if (!style->Read(reader, &begun)) {
+            if (begun)
+                return FormatLoadProblem::Cut;
             break;
-        style->sheetOrder = m_styles.GetCount();
-        m_styles.AddTail(style.release());
+        }
+        AddStyle(std::move(style));
     }
-    return true;
+    return m_order.empty() ? FormatLoadProblem::NoStyles : FormatLoadProblem::NoProblem;
+}
+
+void CMapFormat::AddStyle(std::unique_ptr<CLayerStyle> style)
+{
+    style->sheetOrder = m_styles.GetCount();
+    CLayerStyle* s = style.release();
+    m_styles.AddTail(s);
+    m_order.push_back(s);
+    m_byLayer[s->layerId].push_back(s);
+    m_firstOfKey.emplace(StyleKey(s->layerId, s->classIndex), s);
 }
 
 void CMapFormat::ReadHeader(CStyleSheetReader& reader)
@@ -131,26 +162,27 @@ void CMapFormat::RemoveAllStyles()
     for (void* p = m_styles.GetFirst(cur); cur; p = m_styles.GetNext(cur))
         delete static_cast<CLayerStyle*>(p);
     m_styles.RemoveAll();
+    m_order.clear();
+    m_byLayer.clear();
+    m_firstOfKey.clear();
 }
 
 const CLayerStyle* CMapFormat::GetStyle(int i) const
 {
-    PointerListNode* cur = nullptr;
-    void* p = m_styles.GetFirst(cur);
-    for (int k = 0; cur && k < i; ++k)
-        p = m_styles.GetNext(cur);
-    return i >= 0 ? static_cast<const CLayerStyle*>(p) : nullptr;
+    return i >= 0 && static_cast<size_t>(i) < m_order.size() ? m_order[static_cast<size_t>(i)] : nullptr;
 }
 
 CLayerStyle* CMapFormat::FindStyle(int layerId, int classIndex) const
 {
-    PointerListNode* cur = nullptr;
-    for (void* p = m_styles.GetFirst(cur); cur; p = m_styles.GetNext(cur)) {
-        auto* style = static_cast<CLayerStyle*>(p);
-        if (style->layerId == layerId && style->classIndex == classIndex)
-            return style;
-    }
-    return nullptr;
+    const auto found = m_firstOfKey.find(StyleKey(layerId, classIndex));
+    return found == m_firstOfKey.end() ? nullptr : found->second;
+}
+
+const std::vector<const CLayerStyle*>& CMapFormat::StylesOfLayer(int layerId) const
+{
+    static const std::vector<const CLayerStyle*> none;
+    const auto found = m_byLayer.find(layerId);
+    return found == m_byLayer.end() ? none : found->second;
 }
 
 void CMapFormat::SetStyleVisible(int layerId, int classIndex, int value)
@@ -185,10 +217,9 @@ void CMapFormat::GetStyleContour(int layerId, int classIndex, uint8_t& value) co
 
 void CMapFormat::GetVisiblePointClasses(int layerId, float scale, uint8_t* classes, int length) const
 {
-    PointerListNode* cur = nullptr;
-    for (void* p = m_styles.GetFirst(cur); cur; p = m_styles.GetNext(cur)) {
-        const CLayerStyle& s = *static_cast<const CLayerStyle*>(p);
-        if (s.layerId != layerId || s.classIndex < 0 || s.classIndex >= length)
+    for (const CLayerStyle* style : StylesOfLayer(layerId)) {
+        const CLayerStyle& s = *style;
+        if (s.classIndex < 0 || s.classIndex >= length)
             continue;
         if (!s.enabled[kStylePoint] || !s.visible)
             continue;

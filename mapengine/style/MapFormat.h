@@ -5,13 +5,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/StyleResources.h"
 
-// Why a style sheet did not load.
-enum class FormatLoadProblem { NoProblem, Unreadable, NotAFile, Empty, NotAStyleSheet };
+// Why a style sheet did not load. NoStyles: a sheet that describes no layer
+// (it would draw an empty map); Cut: its last layer has no "[FIN]" (the
+// file stops inside it, and the layers after it are missing).
+enum class FormatLoadProblem { NoProblem, Unreadable, NotAFile, Empty, NotAStyleSheet, NoStyles, Cut };
 
 class CMapFormat {
 public:
@@ -23,12 +27,13 @@ public:
     CMapFormat& operator=(const CMapFormat&) = delete;
     ~CMapFormat() { RemoveAllStyles(); }
 
-    // Reads a style sheet file; false when it cannot be read or is no style
-    // sheet, with the reason in *problem when given. The previous styles are
-    // deleted whatever the outcome.
+    // Reads a style sheet file; false when it cannot be read, is no style
+    // sheet, describes no layer or stops inside one, with the reason in
+    // *problem when given. The previous styles are deleted whatever the
+    // outcome, and a refused sheet keeps none.
     bool Load(const std::string& path, FormatLoadProblem* problem = nullptr);
     // The same from the text of a sheet (the path is kept as given).
-    bool LoadText(const std::string& path, std::string_view text);
+    bool LoadText(const std::string& path, std::string_view text, FormatLoadProblem* problem = nullptr);
     // Loads the textures and label fonts, once, when the sheet lies in a
     // "Format" folder; the textures come from its "Res" sub-folder.
     void Prepare(IStyleResources& resources);
@@ -51,6 +56,8 @@ public:
     const CLayerStyle* GetStyle(int i) const;
     // The first style of the list with that key, or null.
     CLayerStyle* FindStyle(int layerId, int classIndex) const;
+    // The styles of a layer, in file order (empty for a layer without one).
+    const std::vector<const CLayerStyle*>& StylesOfLayer(int layerId) const;
 
     std::string filePath;
     std::string title;
@@ -71,8 +78,15 @@ public:
 
 private:
     void ReadHeader(CStyleSheetReader& reader);
+    FormatLoadProblem ReadStyles(CStyleSheetReader& reader);
+    void AddStyle(std::unique_ptr<CLayerStyle> style);
 
     CPointerList m_styles;
+    // Indexes of the list: a sheet of many thousand layers is looked up per
+    // layer at every paint and per key by the display profiles.
+    std::vector<CLayerStyle*> m_order;
+    std::unordered_map<int, std::vector<const CLayerStyle*>> m_byLayer;
+    std::unordered_map<uint64_t, CLayerStyle*> m_firstOfKey;
 };
 
 // Texture folder of a sheet: its path up to the last "Format" folder, then

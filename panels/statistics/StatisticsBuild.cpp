@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "mapengine/foundation/CompensatedSum.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -16,7 +17,7 @@ void SetText(char (&out)[CAreaStatistics::kTextSize], const std::string& text)
 
 // DOM-TOM, International, or the client's country and areas.
 void AddClientValue(CAreaStatistics& stats, const SalesClientRecord& client, const CMapCountry* country,
-                    const int32_t (&ids)[3], float value)
+                    const int32_t (&ids)[3], double value)
 {
     if (client.overseas)
         stats.AddDomTomValue(value);
@@ -37,7 +38,7 @@ bool StartRebuild(CSalesFolder* folder, CAreaStatistics* stats, std::vector<T>& 
     return stats && folder;
 }
 
-std::string Thousands(float v)
+std::string Thousands(double v)
 {
     std::string s;
     FormatThousands(v, s);
@@ -67,7 +68,7 @@ int BuildClientStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Cl
         CMapCountry* country = nullptr;
         int32_t ids[3];
         folder->GetClientAreasOf(c, country, ids);
-        AddClientValue(*stats, *c, country, ids, 1.f);
+        AddClientValue(*stats, *c, country, ids, 1.0);
     }
     SetText(stats->title, "R\xE9partition des " + Thousands(stats->grandTotal) + " clients");
     SetText(stats->unit, "clients");
@@ -80,8 +81,8 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
 {
     if (!StartRebuild(folder, stats, listed))
         return 0;
-    for (int i = 0; i < folder->GetClientCount(); ++i)
-        folder->GetClient(i)->salesTotal = 0;
+    // Each client's total, compensated: one client may have millions of sales.
+    std::vector<CCompensatedSum> totals(static_cast<std::size_t>(folder->GetClientCount()));
 
     int64_t start = 0, end = 0;
     CountingBounds(choice.period, start, end);
@@ -99,11 +100,13 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
         folder->GetClientAreasByCode(sale.clientCode, country, ids, client);
         if (!client)
             continue;
-        const float value = SaleValue(sale);
-        client->salesTotal += value;
+        const double value = SaleValue(sale);
+        totals[static_cast<std::size_t>(folder->RowOf(client))].Add(value);
         AddClientValue(*stats, *client, country, ids, value);
         listed.push_back(&sale);
     }
+    for (int i = 0; i < folder->GetClientCount(); ++i)
+        folder->GetClient(i)->salesTotal = totals[static_cast<std::size_t>(i)].Value();
 
     const std::string title = "R\xE9partition du Chiffre d'Affaires";
     SetText(stats->title, choice.object == 1 ? title + " (" + choice.salesmanLabel + ")" : title);

@@ -34,9 +34,9 @@ struct SalesStatsChoice {
 };
 
 // A sale's value in euros: its amount over its exchange rate, 0 counting as 1.
-inline float SaleValue(const SaleRecord& s)
+inline double SaleValue(const SaleRecord& s)
 {
-    return s.amount / (s.exchangeRate == 0 ? 1.f : s.exchangeRate);
+    return s.amount / (s.exchangeRate == 0 ? 1.0 : s.exchangeRate);
 }
 
 // Empties listed; resets the statistic and every client's period total; adds

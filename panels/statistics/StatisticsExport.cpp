@@ -53,10 +53,10 @@ const char* CountryName(const AreaStatAccumulator& a)
     return alias ? alias : "";
 }
 
-float Share(float value, float grandTotal) { return grandTotal != 0 ? value * 100 / grandTotal : -9999.f; }
+double Share(double value, double grandTotal) { return grandTotal != 0 ? value * 100 / grandTotal : -9999.0; }
 
 // printf's "%*.*f", in the C locale's form whatever the process locale.
-std::string Num(float v, int width, int decimals)
+std::string Num(double v, int width, int decimals)
 {
     std::string s = FixedText(v, decimals);
     if (static_cast<int>(s.size()) < width)
@@ -116,8 +116,8 @@ private:
 
 struct Section {
     std::string name;
-    float total;
-    float share;
+    double total;
+    double share;
     bool withShare;
 };
 

@@ -32,8 +32,8 @@ private:
 
 struct StatExportRow {
     char name[128] = {};
-    float value = 0;
-    float share = 0; // -9999 when the grand total is 0
+    double value = 0;
+    double share = 0; // -9999 when the grand total is 0
 };
 
 // Value descending, equal values by name; name ascending, equal names by

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mapengine/foundation/CompensatedSum.h"
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/stats/AreaStatistics.h"
 #include "mapengine/stats/NumberText.h"
@@ -67,10 +68,10 @@ float RadiusTextMetres(const std::string& text)
     return ParseRadiusMetres(text.c_str());
 }
 
-float CircleValue(const std::vector<SalesClientRecord*>& clients, const CSalesFolder& folder, int statType,
-                  float centreX, float centreY, float radiusMetres)
+double CircleValue(const std::vector<SalesClientRecord*>& clients, const CSalesFolder& folder, int statType,
+                   float centreX, float centreY, float radiusMetres)
 {
-    float sum = 0;
+    CCompensatedSum sum;
     for (const SalesClientRecord* c : clients) {
         int status = 0;
         float x = 0, y = 0;
@@ -78,9 +79,9 @@ float CircleValue(const std::vector<SalesClientRecord*>& clients, const CSalesFo
         if (x == 0 && y == 0)
             continue;
         if (GreatCircleDistance(centreX, centreY, x, y) < radiusMetres)
-            sum += statType == 1 ? c->salesTotal : 1.f;
+            sum.Add(statType == 1 ? c->salesTotal : 1.0);
     }
-    return sum;
+    return sum.Value();
 }
 
 void CStatsAroundPointModel::SetStatistics(const CAreaStatistics* stats)
@@ -116,7 +117,7 @@ void CStatsAroundPointModel::Recompute(const std::vector<SalesClientRecord*>* cl
     m_valueText = buf;
 }
 
-void CStatsAroundPointModel::ShowHoverValue(float value)
+void CStatsAroundPointModel::ShowHoverValue(double value)
 {
     if (m_circleValue <= 0)
         return;

@@ -25,8 +25,8 @@ float RadiusTextMetres(const std::string& text);
 // The value of the listed clients strictly within radius metres of the
 // centre: their count (type 0) or their period totals (type 1). Clients at
 // (0, 0) have no position and are left out.
-float CircleValue(const std::vector<SalesClientRecord*>& clients, const CSalesFolder& folder, int statType,
-                  float centreX, float centreY, float radiusMetres);
+double CircleValue(const std::vector<SalesClientRecord*>& clients, const CSalesFolder& folder, int statType,
+                   float centreX, float centreY, float radiusMetres);
 
 class CStatsAroundPointModel {
 public:
@@ -50,9 +50,9 @@ public:
     void Recompute(const std::vector<SalesClientRecord*>* clients, const CSalesFolder* folder, int statType);
     // The hovered value's share of the circle's: nothing changes while the
     // circle's value is 0 or less.
-    void ShowHoverValue(float value);
+    void ShowHoverValue(double value);
 
-    float CircleValueNow() const { return m_circleValue; }
+    double CircleValueNow() const { return m_circleValue; }
     const std::string& ValueText() const { return m_valueText; }
     const std::string& LabelText() const { return m_labelText; }
 
@@ -61,8 +61,8 @@ private:
     float m_centreX = 0;
     float m_centreY = 0;
     float m_radius = 2500;
-    float m_hoverValue = 0;
-    float m_circleValue = 0;
+    double m_hoverValue = 0;
+    double m_circleValue = 0;
     std::string m_radiusText = "2,5";
     std::string m_valueText;
     std::string m_labelText;

@@ -221,7 +221,7 @@ void CStatOptionsPage::OnLimit(wxCommandEvent& e)
         edit->SetSelection(std::min(from, n), std::min(to, n));
     }
     CColourScale& s = m_model.Appearance(m_profile);
-    (e.GetId() == kMaximum ? s.maximum : s.minimum) = static_cast<float>(std::atof(clean.c_str()));
+    (e.GetId() == kMaximum ? s.maximum : s.minimum) = std::atof(clean.c_str());
     Apply();
 }
 

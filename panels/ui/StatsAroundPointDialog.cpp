@@ -126,7 +126,7 @@ void CStatsAroundPointDialog::OnRadiusText(wxCommandEvent&)
     RadiusChanged();
 }
 
-void CStatsAroundPointDialog::ShowHoverValue(float value)
+void CStatsAroundPointDialog::ShowHoverValue(double value)
 {
     m_model.ShowHoverValue(value);
     m_value->SetLabel(tvc::ToWx(m_model.ValueText()));

@@ -34,7 +34,7 @@ public:
     void SetView(IStatsAroundPointHost* host) { m_host = host; }
     void SetStatistics(const CAreaStatistics* stats);
     void SetCentre(float x, float y);
-    void ShowHoverValue(float value);
+    void ShowHoverValue(double value);
     const CStatsAroundPointModel& Model() const { return m_model; }
     // The spin's arrows (delta < 0 up), as the up-down control sends them.
     void StepRadius(int delta);

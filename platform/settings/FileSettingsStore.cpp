@@ -1,6 +1,8 @@
 #include "platform/settings/FileSettingsStore.h"
 #include "platform/settings/FileBytes.h"
+#include "platform/settings/FileMessages.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace tvsettings {
@@ -63,6 +65,7 @@ void FileSettingsStore::LoadFile(Root root)
     std::string text;
     if (!ReadRegularFile(path, text)) {
         m_unreadable[Index(root)] = true;
+        m_readError[Index(root)] = errno;
         return;
     }
     ParseSettingsText(text, MutableRootKey(root), m_kept[Index(root)]);
@@ -73,7 +76,20 @@ bool FileSettingsStore::Persist(Root root)
     fs::path path = FilePath(root);
     if (path.empty() || m_unreadable[Index(root)])
         return false;
-    return WriteFileAtomically(path, FormatSettingsText(RootKey(root), m_kept[Index(root)]));
+    WriteFailure& failure = m_writeFailure[Index(root)];
+    failure = {};
+    return WriteFileAtomically(path, FormatSettingsText(RootKey(root), m_kept[Index(root)]), FileAccess::Private,
+                               &failure);
+}
+
+std::string FileSettingsStore::ProblemText(Root root) const
+{
+    const int i = Index(root);
+    if (m_unreadable[i])
+        return FileReadFailedText(FilePath(root).string(), m_readError[i]);
+    if (m_writeFailure[i].stage != WriteFailure::Ok)
+        return FileWriteFailedText(FilePath(root).string(), m_writeFailure[i]);
+    return {};
 }
 
 } // namespace tvsettings

@@ -26,6 +26,12 @@ public:
     std::filesystem::path FilePath(Root root) const;
     // Lines of a root's file that could not be read; written back at the end of the file.
     const KeptLines& Kept(Root root) const { return m_kept[Index(root)]; }
+    // A root's file that exists but could not be read when the store opened
+    // (it is never overwritten, so its root's changes cannot be saved).
+    bool IsUnreadable(Root root) const { return m_unreadable[Index(root)]; }
+    // Why the root's file was not read, or its last save failed: the file
+    // named with the reason (Windows-1252); empty when neither happened.
+    std::string ProblemText(Root root) const;
 
 protected:
     bool Persist(Root root) override;
@@ -37,6 +43,8 @@ private:
     KeptLines m_kept[kRootCount];
     // A file that exists but could not be read is never overwritten.
     bool m_unreadable[kRootCount] = {false, false};
+    int m_readError[kRootCount] = {0, 0};
+    WriteFailure m_writeFailure[kRootCount];
 };
 
 } // namespace tvsettings

@@ -92,23 +92,25 @@ bool SettingsStore::SetValue(Root root, std::string_view path, std::string_view 
 
 bool SettingsStore::Changed(Root root)
 {
-    if (m_batchDepth > 0) {
-        m_dirty[Index(root)] = true;
-        return true;
-    }
-    return Persist(root);
+    m_dirty[Index(root)] = true;
+    return m_batchDepth > 0 || SaveAgain(root);
 }
 
-void SettingsStore::EndBatch()
+bool SettingsStore::SaveAgain(Root root)
+{
+    if (m_dirty[Index(root)] && Persist(root))
+        m_dirty[Index(root)] = false;
+    return !m_dirty[Index(root)];
+}
+
+bool SettingsStore::EndBatch()
 {
     if (m_batchDepth == 0 || --m_batchDepth > 0)
-        return;
-    for (Root root : {Root::CurrentUser, Root::LocalMachine}) {
-        if (m_dirty[Index(root)]) {
-            m_dirty[Index(root)] = false;
-            Persist(root);
-        }
-    }
+        return true;
+    bool saved = true;
+    for (Root root : {Root::CurrentUser, Root::LocalMachine})
+        saved = SaveAgain(root) && saved;
+    return saved;
 }
 
 } // namespace tvsettings

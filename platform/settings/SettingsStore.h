@@ -65,9 +65,15 @@ public:
     void SetReadOnly(Root root, bool readOnly) { m_readOnly[Index(root)] = readOnly; }
     bool IsReadOnly(Root root) const { return m_readOnly[Index(root)]; }
 
-    // Changes made between the two calls (which nest) are saved once at the end.
+    // Changes made between the two calls (which nest) are saved once at the
+    // end. EndBatch is false when a root could not be saved.
     void BeginBatch() { ++m_batchDepth; }
-    void EndBatch();
+    bool EndBatch();
+    // Changes of the root that are not in its file yet (its last save
+    // failed, or a batch holds them).
+    bool HasUnsavedChanges(Root root) const { return m_dirty[Index(root)]; }
+    // Saves a root that holds unsaved changes again; true when nothing is left unsaved.
+    bool SaveAgain(Root root);
 
     const Key& RootKey(Root root) const { return m_roots[Index(root)]; }
 
@@ -84,7 +90,7 @@ private:
 
     Key m_roots[kRootCount];
     bool m_readOnly[kRootCount] = {false, false};
-    bool m_dirty[kRootCount] = {false, false};
+    bool m_dirty[kRootCount] = {false, false}; // changed since the last save that worked
     int m_batchDepth = 0;
 };
 

@@ -44,8 +44,10 @@ public:
     void OnCloseSalesFolder();
     // 32820: the folder of a chosen CSV file opened as a CSV set.
     void OnImportCsv();
-    // Opens the folder at path (tables with a name, a CSV set without);
-    // reports a failure when report is set and the reader did not.
+    // Opens the folder at path (tables with a name, a CSV set without) in
+    // place of the open one; reports a failure, naming the table and the
+    // reason, when report is set and the reader did not. A failure leaves
+    // the open folder open.
     bool OpenSalesFolder(const std::string& path, const std::string& name, bool report);
     CSalesFolder* SalesFolder() const { return m_folder.get(); }
     bool IsFolderOpen() const { return m_folderOpen; }
@@ -66,6 +68,7 @@ private:
     void HandOnFolder(CSalesFolder* folder);
     std::unique_ptr<CSalesFolder> m_folder;
     bool m_folderOpen = false;
+    std::string m_folderPath, m_folderName; // of the open folder
 
     wxDECLARE_DYNAMIC_CLASS(CTibravelDoc);
 };

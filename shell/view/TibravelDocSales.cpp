@@ -56,36 +56,49 @@ void CTibravelDoc::OnOpenSalesFolder()
     std::string path, name;
     if (!host || !host->ChooseSalesFolder(path, name))
         return;
-    OnCloseSalesFolder();
     OpenSalesFolder(path, name, true);
 }
 
+// The chosen folder is read beside the open one, which is closed only once
+// the new one has opened: a folder that fails leaves the user's work as it was.
 bool CTibravelDoc::OpenSalesFolder(const std::string& path, const std::string& name, bool report)
 {
     ISalesFolderHost* host = SalesHost();
     if (!host)
         return false;
-    if (!m_folder)
-        m_folder = std::make_unique<CSalesFolder>();
-    m_folder->SetServices(host->SalesServices());
+    auto folder = std::make_unique<CSalesFolder>(host->SalesServices());
     bool aborted = false;
-    m_folderOpen = m_folder->Open(path.c_str(), name.c_str(), aborted);
-    if (m_folderOpen) {
-        HandOnFolder(m_folder.get());
-        if (IDocumentHost* titles = Host()) {
-            // A folder's name comes from the file system; a CSV set's title
-            // from its Windows-1252 "Titre.csv".
-            const std::string title =
-                name.empty() ? std::string(wxString(m_folder->GetTitle().c_str(), wxCSConv("CP1252")).fn_str()) : name;
-            titles->SetDocumentTitle(title);
+    if (!folder->Open(path.c_str(), name.c_str(), aborted)) {
+        if (report && !aborted) {
+            std::string text = "Les fichiers d'\xE9" "changes ne sont pas disponibles.";
+            if (!folder->FailureText().empty())
+                text += "\n" + folder->FailureText();
+            host->ShowSalesMessage(text);
         }
-        RememberFolder(host->ProductKey(), path, name);
-        return true;
+        // A cancelled pass emptied the last-folder settings: they name the
+        // folder still open.
+        if (m_folderOpen)
+            RememberFolder(host->ProductKey(), m_folderPath, m_folderName);
+        else
+            HandOnFolder(nullptr);
+        return false;
     }
-    HandOnFolder(nullptr);
-    if (report && !aborted)
-        host->ShowSalesMessage("Les fichiers d'\xE9" "changes ne sont pas disponibles.");
-    return false;
+    if (m_folderOpen)
+        OnCloseSalesFolder();
+    m_folder = std::move(folder);
+    m_folderOpen = true;
+    m_folderPath = path;
+    m_folderName = name;
+    HandOnFolder(m_folder.get());
+    if (IDocumentHost* titles = Host()) {
+        // A folder's name comes from the file system; a CSV set's title
+        // from its Windows-1252 "Titre.csv".
+        const std::string title =
+            name.empty() ? std::string(wxString(m_folder->GetTitle().c_str(), wxCSConv("CP1252")).fn_str()) : name;
+        titles->SetDocumentTitle(title);
+    }
+    RememberFolder(host->ProductKey(), path, name);
+    return true;
 }
 
 void CTibravelDoc::OnCloseSalesFolder()
@@ -123,7 +136,6 @@ void CTibravelDoc::OnImportCsv()
     std::string file;
     if (!host->ChooseSalesCsvFile(start, file))
         return;
-    OnCloseSalesFolder();
     // The set is read from the chosen file's folder; the file names it.
     std::string folder = std::filesystem::path(file).parent_path().string();
     if (folder.empty() || folder.back() != '/')

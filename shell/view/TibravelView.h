@@ -153,7 +153,7 @@ public:
     // The statistics around a point (command 32844, the hovered value) and
     // the statistics export (command 32840, with the shown map's level).
     using StatisticsPointHook = std::function<void(float x, float y)>;
-    using StatisticsValueHook = std::function<void(float value)>;
+    using StatisticsValueHook = std::function<void(double value)>;
     using StatisticsExportHook = std::function<void(int level)>;
     void SetStatisticsHooks(StatisticsPointHook around, StatisticsValueHook hover, StatisticsExportHook exporter)
     {

@@ -19,7 +19,7 @@ bool IsBlank(const std::string& s)
     return s.find_first_not_of(" \t") == std::string::npos;
 }
 
-std::string Thousands(float value)
+std::string Thousands(double value)
 {
     std::string out;
     FormatThousands(value, out);
@@ -44,7 +44,7 @@ std::string NameAndPhoneLine(const std::string& name, const std::string& phone)
     return name + " " + phone;
 }
 
-std::string ClientLine(const std::string& name, bool withSales, float salesTotal,
+std::string ClientLine(const std::string& name, bool withSales, double salesTotal,
                        const std::string& unit)
 {
     if (!withSales)
@@ -52,13 +52,13 @@ std::string ClientLine(const std::string& name, bool withSales, float salesTotal
     return name + " / " + Thousands(salesTotal) + " " + unit;
 }
 
-void AddAreaLines(CHoverLines& lines, const std::string& areaName, bool hasStatistic, float value,
-                  float total, const std::string& unit)
+void AddAreaLines(CHoverLines& lines, const std::string& areaName, bool hasStatistic, double value,
+                  double total, const std::string& unit)
 {
     lines.Add(areaName);
     if (!hasStatistic)
         return;
-    const double share = value > 0 && total > 0 ? static_cast<double>(value) / total * 100 : 0;
+    const double share = value > 0 && total > 0 ? value / total * 100 : 0;
     std::string line = " " + Thousands(value) + " " + unit;
     if (share > kShownShare)
         line += " / " + FixedText(share, 1) + "%";

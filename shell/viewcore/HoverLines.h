@@ -30,13 +30,13 @@ private:
 // "%s %s": company or name and telephone.
 std::string NameAndPhoneLine(const std::string& name, const std::string& phone);
 // A client's line: its name, or "name / total unit" with sales statistics.
-std::string ClientLine(const std::string& name, bool withSales, float salesTotal,
+std::string ClientLine(const std::string& name, bool withSales, double salesTotal,
                        const std::string& unit);
 
 // The lines of a statistics area: its name, then its value, unit and share
 // of the total when a statistic is active.
-void AddAreaLines(CHoverLines& lines, const std::string& areaName, bool hasStatistic, float value,
-                  float total, const std::string& unit);
+void AddAreaLines(CHoverLines& lines, const std::string& areaName, bool hasStatistic, double value,
+                  double total, const std::string& unit);
 
 // The point of interest's class name: the layer table's heading entry of the
 // layer (81 to 85) plus the class index; empty when the class has no entry.

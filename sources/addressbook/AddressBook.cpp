@@ -1,6 +1,7 @@
 #include "sources/addressbook/AddressBook.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
@@ -32,12 +33,20 @@ uint32_t RecordKeyWord(const std::string& entryId)
 }
 
 // A card file's text as UTF-8; files too large for a card are not read.
-bool ReadCardFile(const fs::path& path, std::string& text)
+// False with why, naming the file, in *why (Windows-1252).
+bool ReadCardFile(const fs::path& path, std::string& text, std::string* why)
 {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxVCardFileSize || !tvsettings::ReadRegularFile(path, text))
+    if (!ec && size > kMaxVCardFileSize) {
+        *why = FileReadFailedText(path.string(), "il d\xE9passe " + std::to_string(kMaxVCardFileSize >> 20) +
+                                                     " Mo, la plus grande taille d'un fichier de contacts");
         return false;
+    }
+    if (!tvsettings::ReadRegularFile(path, text)) {
+        *why = FileReadFailedText(path.string(), errno);
+        return false;
+    }
     text = VCardFileText(std::move(text));
     return true;
 }
@@ -136,10 +145,14 @@ bool CAddressBook::ReadCards()
     for (int i = 0; i < files.GetCount(); ++i)
         paths.emplace_back(files.GetAt(i));
     std::sort(paths.begin(), paths.end());
+    std::vector<std::string> skipped;
     for (const std::string& path : paths) {
-        std::string text;
-        if (!ReadCardFile(path, text))
+        std::string text, why;
+        if (!ReadCardFile(path, text, &why)) {
+            if (m_reportedSkips.insert(path).second)
+                skipped.push_back(why);
             continue;
+        }
         const std::vector<VCard> cards = ParseVCards(text);
         for (std::size_t i = 0; i < cards.size(); ++i) {
             ContactRecord contact;
@@ -157,7 +170,20 @@ bool CAddressBook::ReadCards()
             m_contacts.push_back(contact);
         }
     }
+    ReportSkippedCards(skipped);
     return true;
+}
+
+void CAddressBook::ReportSkippedCards(const std::vector<std::string>& skipped)
+{
+    CMessageSink* sink = m_ui->Messages();
+    if (skipped.empty() || !sink)
+        return;
+    std::string text;
+    for (const std::string& why : skipped)
+        text += why + "\n";
+    sink->ShowMessage(text + (skipped.size() == 1 ? "Les contacts de ce fichier ne sont pas repris."
+                                                  : "Les contacts de ces fichiers ne sont pas repris."));
 }
 
 void CAddressBook::LocateBlock(ContactAddress& block)
@@ -263,8 +289,8 @@ bool CAddressBook::UpdateContact(const ContactRecord& contact)
     const std::string entryId(reinterpret_cast<const char*>(contact.entryId), contact.entryIdSize);
     const fs::path path = source->path;
     // The file is read again: another program may have changed it since.
-    std::string text;
-    if (!ReadCardFile(path, text))
+    std::string text, why;
+    if (!ReadCardFile(path, text, &why))
         return false;
     std::vector<VCard> cards = ParseVCards(text);
     VCard* card = nullptr;

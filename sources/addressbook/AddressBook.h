@@ -94,6 +94,8 @@ private:
     };
 
     bool ReadCards();
+    // Tells the user of the card files that could not be read, each once.
+    void ReportSkippedCards(const std::vector<std::string>& skipped);
     void LocateContacts();
     void LocateBlock(ContactAddress& block);
     // A shown flag changed: written through to the store, marked for saving.
@@ -116,4 +118,5 @@ private:
     IAddressLocator* m_locator = nullptr;
     ILocatingUi* m_ui = &NullLocatingUi();
     int m_counts[kPrecisionLevelCount] = {};
+    std::set<std::string> m_reportedSkips; // card files already said to be unreadable
 };

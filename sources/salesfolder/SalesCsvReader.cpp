@@ -106,17 +106,6 @@ std::string ValueMessage(const char* file, std::size_t line, int column, const s
            "): " + what;
 }
 
-float ToFloat(double value)
-{
-    if (!std::isfinite(value))
-        return 0.f;
-    if (value > FLT_MAX)
-        return FLT_MAX;
-    if (value < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<float>(value);
-}
-
 const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre 1971 et "
                                  "2038 sont prises en compte.";
 
@@ -166,7 +155,7 @@ bool CSalesFolder::ReadTitleCsv(const std::string& path, std::string& title)
     title.clear();
     CsvLines csv;
     if (!LoadCsvLines(path, csv)) {
-        Say("Le fichier Titre.csv est manquant.");
+        Say(UnreadSetFileText("Titre.csv", path, csv.error));
         return false;
     }
     std::vector<std::string_view> header, fields;
@@ -193,7 +182,7 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     m_classifications.clear();
     CsvLines csv;
     if (!LoadCsvLines(path, csv)) {
-        Say("Le fichier Client.csv est manquant.");
+        Say(UnreadSetFileText("Client.csv", path, csv.error));
         return false;
     }
     const char* const file = "Client.csv";
@@ -296,6 +285,17 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     return IndexAndLocateClients(aborted);
 }
 
+// A file of the set read into lines; one that cannot be read is named with
+// the reason, so that a folder opened without its sales or actions is never
+// taken for one that has none.
+bool CSalesFolder::LoadSetFile(const char* name, const std::string& path, CsvLines& csv)
+{
+    if (LoadCsvLines(path, csv))
+        return true;
+    Say(UnreadSetFileText(name, path, csv.error));
+    return false;
+}
+
 // The date and the client code of a sale or an action line; every error of
 // the two is added to said.
 void CSalesFolder::CheckDateAndClient(const char* file, const char* what, std::size_t line,
@@ -324,7 +324,7 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     CsvLines csv;
     std::vector<std::string_view> header;
     std::vector<Column> required = {{"DATE"}, {"MONTANT"}, {"CODECLIENT"}};
-    if (!LoadCsvLines(path, csv) || !ReadHeader(csv, header, required, file, Messages()))
+    if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, header, required, file, Messages()))
         return false;
     const int date = required[0].index, amount = required[1].index, client = required[2].index;
     const int rep = FindCsvColumn(header, "CODECOMMERCIAL"), currency = FindCsvColumn(header, "DEVISE"),
@@ -350,13 +350,13 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
         double value = 0, r = 0;
         if (!ParseAmount(CsvField(f, amount), value))
             said.push_back(ValueMessage(file, line, amount, kAmountMessage));
-        s.amount = ToFloat(value);
+        s.amount = value;
         if (rate >= 0 && !ParseAmount(CsvField(f, rate), r))
             said.push_back(ValueMessage(file, line, rate, kRateMessage));
         failed = !said.empty();
         for (const std::string& text : WithUnreadCount(std::move(said), count - visited, kUnreadSales))
             Say(text);
-        s.exchangeRate = r > 0 ? ToFloat(r) : 1.f;
+        s.exchangeRate = r > 0 ? r : 1.0;
         if (currency >= 0)
             SetSlotText(s.currency, std::string(CsvField(f, currency)));
         else
@@ -382,7 +382,7 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
     CsvLines csv;
     std::vector<std::string_view> header;
     std::vector<Column> required = {{"DATE"}, {"CODECLIENT"}, {"CODEACTION"}};
-    if (!LoadCsvLines(path, csv) || !ReadHeader(csv, header, required, file, Messages()))
+    if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, header, required, file, Messages()))
         return false;
     const int date = required[0].index, client = required[1].index, action = required[2].index;
     LabelTable kinds;
@@ -422,7 +422,9 @@ bool CSalesFolder::OpenCsvSet(const std::string& path, bool& aborted)
     m_title = title;
     if (!ReadClientCsv(FindEntryNoCase(folder, "Client.csv"), aborted))
         return false;
-    ReadSaleCsv(FindEntryNoCase(folder, "Vente.csv"));
-    ReadActionCsv(FindEntryNoCase(folder, "Action.csv"));
+    // Both are read whatever the first gives: each tells its own failures.
+    const bool sales = ReadSaleCsv(FindEntryNoCase(folder, "Vente.csv"));
+    const bool actions = ReadActionCsv(FindEntryNoCase(folder, "Action.csv"));
+    m_incomplete = !sales || !actions;
     return true;
 }

@@ -1,11 +1,13 @@
 #include "sources/salesfolder/SalesCsvText.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 
 #include "mapengine/foundation/CsvCells.h"
 #include "platform/settings/FileBytes.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/contactbase/CsvRows.h"
 
 namespace {
@@ -64,8 +66,10 @@ bool LoadCsvLines(const std::string& path, CsvLines& out)
 {
     out = {};
     std::string bytes;
-    if (!tvsettings::ReadRegularFile(path, bytes))
+    if (!tvsettings::ReadRegularFile(path, bytes)) {
+        out.error = errno ? errno : EIO;
         return false;
+    }
     out.text = CsvTextToCp1252(bytes);
     std::string_view rest(out.text);
     while (!rest.empty()) {
@@ -80,6 +84,13 @@ bool LoadCsvLines(const std::string& path, CsvLines& out)
     }
     UnquoteQuotedQuoteFields(out);
     return true;
+}
+
+std::string UnreadSetFileText(const char* name, const std::string& path, int error)
+{
+    if (error == ENOENT)
+        return std::string("Le fichier ") + name + " est manquant.";
+    return FileReadFailedText(path, error);
 }
 
 void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::string_view>& fields)
@@ -153,6 +164,15 @@ bool ReadNumber(std::string_view text, std::size_t& pos, long& value)
     return pos > first;
 }
 
+// A day past the month's end ("31/02/2009") is a typing mistake, not a later
+// day: taking it would file the sale in the wrong month without a word.
+long DaysInMonth(long year, long month)
+{
+    static const long kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 } // namespace
 
 int64_t SalesNoonOf(int year, int month, int day)
@@ -193,7 +213,7 @@ bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons)
         year += 1900;
     else if (year >= 0 && year <= 70)
         year += 2000;
-    if (year < 1971 || year > 2037 || month < 1 || month > 12 || day < 1 || day > 31)
+    if (year < 1971 || year > 2037 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return false;
     const int y = static_cast<int>(year), m = static_cast<int>(month), d = static_cast<int>(day);
     const int64_t t = noons ? noons->Get(y, m, d) : SalesNoonOf(y, m, d);

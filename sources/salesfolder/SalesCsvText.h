@@ -10,12 +10,19 @@
 // The lines of a file made Windows-1252 (as the contact import does), each
 // without its line feed and a carriage return before it. A field that is a
 // text opening with a double quote, written quoted ("\"\"\"Lyon\"\" SA\""), is
-// read unquoted.
+// read unquoted. When the file cannot be read, error holds why (an errno
+// value: ENOENT missing, EISDIR a folder, EINVAL a pipe or a device, EACCES
+// no right to read).
 struct CsvLines {
     std::string text;
     std::vector<std::string_view> lines;
+    int error = 0;
 };
 bool LoadCsvLines(const std::string& path, CsvLines& out);
+
+// What the user is told when a file of the set cannot be read: "Le fichier
+// <name> est manquant." when it does not exist, else the path and the reason.
+std::string UnreadSetFileText(const char* name, const std::string& path, int error);
 
 // Splits a line at ";". With stripQuotes one double quote at the very start
 // and one at the very end of the line are removed first; quotes around a
@@ -34,8 +41,8 @@ std::string ColumnLetters(int index);
 
 // Day, month and year as three decimal numbers separated by any single
 // characters; years 71-99 are 19xx, 0-70 20xx. Valid for years 1971 to 2037,
-// months 1-12, days 1-31; the time of 12:00:00 local time that day (a day
-// past the month's end runs into the next month). False otherwise.
+// months 1-12 and the days the month has; the time of 12:00:00 local time
+// that day. False otherwise.
 // The noon of each day asked, worked out once per reading (the C library's
 // local time conversion is slow next to the rest of a line).
 class CNoonCache {

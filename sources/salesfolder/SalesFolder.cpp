@@ -1,19 +1,30 @@
 #include "sources/salesfolder/SalesFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <numeric>
 
 #include "mapengine/foundation/ApplyOrder.h"
 #include "platform/settings/FileBytes.h"
+#include "platform/settings/FileMessages.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
 #include "sources/salesfolder/SalesTableCodec.h"
 
 namespace {
 
-bool ReadTableFile(const std::string& folder, SalesTable table, std::string& bytes)
+// Why a table's bytes are no table of its kind, empty when they are one.
+std::string TableProblem(std::string_view bytes, SalesTable table)
 {
-    return tvsettings::ReadRegularFile(FindEntryNoCase(folder, SalesTableAt(table).fileName), bytes);
+    if (bytes.empty())
+        return "il est vide";
+    if (bytes.size() < static_cast<std::size_t>(kSalesTagSize))
+        return "il s'arr\xEAte dans son en-t\xEAte (" + std::to_string(bytes.size()) + " octets sur " +
+               std::to_string(kSalesTagSize) + ")";
+    if (SalesTableVersion(bytes, table) == 0)
+        return std::string("son en-t\xEAte n'est pas celui d'une table ") + SalesTableAt(table).fileName +
+               " (\"" + SalesTableAt(table).tagStem + "1\" \xE0 \"" + SalesTableAt(table).tagStem + "4\")";
+    return {};
 }
 
 // Sorts rows with a three-way comparator; equal rows keep their order.
@@ -78,6 +89,7 @@ void CSalesFolder::Say(const std::string& text) const
 bool CSalesFolder::Open(const char* path, const char* title, bool& aborted)
 {
     Close();
+    m_failure.clear();
     aborted = false;
     const std::string where = path ? path : "";
     bool opened = false;
@@ -107,6 +119,7 @@ void CSalesFolder::Close()
 {
     Touch();
     m_open = false;
+    m_incomplete = false;
     m_title.clear();
     FreeClients();
     m_classifications.clear();
@@ -142,8 +155,17 @@ template <class Record, class Decode>
 bool CSalesFolder::ReadTable(const std::string& folder, SalesTable table, std::vector<Record>& rows, Decode decode)
 {
     rows.clear();
+    const std::string path = FindEntryNoCase(folder, SalesTableAt(table).fileName);
     std::string bytes;
-    if (!ReadTableFile(folder, table, bytes) || !decode(bytes, rows))
+    if (!tvsettings::ReadRegularFile(path, bytes)) {
+        m_failure = FileReadFailedText(path, errno);
+        return false;
+    }
+    if (const std::string problem = TableProblem(bytes, table); !problem.empty()) {
+        m_failure = FileReadFailedText(path, problem);
+        return false;
+    }
+    if (!decode(bytes, rows))
         return false;
     if (SalesTableIsCut(bytes, table))
         Say(CutTableMessage(table, rows.size()));

@@ -54,6 +54,12 @@ public:
     bool Open(const char* path, const char* title, bool& aborted);
     void Close();
     bool IsOpen() const { return m_open; }
+    // An open CSV set whose "Vente.csv" or "Action.csv" could not be read
+    // whole: the folder stays open with what was read, the messages said why.
+    bool IsIncomplete() const { return m_incomplete; }
+    // Why the last Open of the tables failed: the table named with the
+    // reason (Windows-1252), empty when it opened or a reader said it.
+    const std::string& FailureText() const { return m_failure; }
     // Changes whenever the clients, their positions or the actions change.
     uint64_t GetGeneration() const { return m_generation; }
 
@@ -136,6 +142,7 @@ private:
     // 1 plus the area ids present: region, département, town, up to the first missing.
     int AreaLevel(std::size_t row) const;
     void ClearLastFolderSettings() const;
+    bool LoadSetFile(const char* name, const std::string& path, CsvLines& csv);
     void CheckDateAndClient(const char* file, const char* what, std::size_t line,
                             const std::vector<std::string_view>& fields, int dateColumn, int clientColumn,
                             int32_t& date, SalesCode& client, std::vector<std::string>& said);
@@ -148,6 +155,8 @@ private:
     SalesFolderServices m_services;
     uint64_t m_generation = NextSourceGeneration();
     bool m_open = false;
+    bool m_incomplete = false;
+    std::string m_failure;
     std::string m_title;
     std::vector<SalesCodeEntry> m_classifications;
     std::vector<SalesClientRecord> m_clients;

@@ -51,7 +51,7 @@ struct SalesClientRecord {
     char town[48] = {};
     char country[48] = {};
     int32_t workIndex = 0;  // the client's place in code order while the index is built
-    float salesTotal = 0;   // accumulated by the sales statistics
+    double salesTotal = 0;  // accumulated by the sales statistics (double: exact to the cent)
     char fixedPhone[24] = {};
     char mobilePhone[24] = {};
     char email[64] = {};
@@ -66,8 +66,10 @@ struct SaleRecord {
     SalesCode clientCode;
     SalesCode salesRepCode; // zero when none
     char currency[4] = {};
-    float amount = 0;
-    float exchangeRate = 0; // 0 counts as 1
+    // Held as doubles, whatever the file's form: the totals of millions of
+    // sales stay exact to the cent.
+    double amount = 0;
+    double exchangeRate = 0; // 0 counts as 1
     uint8_t reserved[8] = {};
 };
 

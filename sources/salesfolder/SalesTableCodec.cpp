@@ -1,10 +1,21 @@
 #include "sources/salesfolder/SalesTableCodec.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "mapengine/foundation/LittleEndian.h"
 
 namespace {
+
+double DecimalOfFloat(float f)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, f);
+    double value = f;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, value);
+    return value;
+}
 
 const SalesTableInfo kTables[kSalesTableCount] = {
     {SalesTable::Classifications, "classif.ech", "ECLS00", {0, 136, 144, 144, 144}},
@@ -20,7 +31,10 @@ class FieldReader {
 public:
     explicit FieldReader(const uint8_t* record) : m_p(record) {}
     void Int(int32_t& v, int offset) { v = static_cast<int32_t>(LoadLE32(m_p + offset)); }
-    void Float(float& v, int offset) { v = FloatFromBits(LoadLE32(m_p + offset)); }
+    // A money value of the file (float32): the decimal number it was written
+    // from (its shortest text that reads back as the same float), so that
+    // 1234.56 is not taken as 1234.560059 and summed so.
+    void Float(double& v, int offset) { v = DecimalOfFloat(FloatFromBits(LoadLE32(m_p + offset))); }
     // A whole code (12 bytes) or, in version 1, its first word.
     void Code(SalesCode& code, int offset, bool whole)
     {
@@ -46,7 +60,7 @@ class FieldWriter {
 public:
     explicit FieldWriter(uint8_t* record) : m_p(record) {}
     void Int(const int32_t& v, int offset) { StoreLE32(m_p + offset, static_cast<uint32_t>(v)); }
-    void Float(const float& v, int offset) { StoreLE32(m_p + offset, FloatBits(v)); }
+    void Float(const double& v, int offset) { StoreLE32(m_p + offset, FloatBits(static_cast<float>(v))); }
     void Code(const SalesCode& code, int offset, bool whole)
     {
         for (int w = 0; w < (whole ? 3 : 1); ++w)

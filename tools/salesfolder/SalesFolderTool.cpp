@@ -135,7 +135,9 @@ bool OpenAny(CSalesFolder& folder, const std::string& path, ToolUi& ui)
     const int said = ui.Said();
     const std::string title = IsCsvPath(path) ? std::string() : LastComponent(path);
     if (folder.Open(path.c_str(), title.empty() && !IsCsvPath(path) ? "?" : title.c_str(), aborted))
-        return true;
+        // A set without its sales or actions would be converted or counted
+        // as having none: the readers said why, and nothing is done.
+        return !folder.IsIncomplete();
     if (ui.Said() == said)
         ui.Messages()->ShowMessage(FolderReadFailedText(
             InputFolder(path), "ses fichiers ne forment pas un dossier de gestion commerciale"));

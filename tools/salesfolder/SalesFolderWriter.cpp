@@ -47,10 +47,10 @@ std::string LabelOf(const std::vector<SalesCodeEntry>& rows, const SalesCode& co
     return std::string();
 }
 
-std::string Amount(float value)
+std::string Amount(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%.2f", value);
     std::string out = text;
     for (char& c : out)
         if (c == '.')
@@ -121,7 +121,7 @@ std::string FormatSaleCsv(const SalesFolderData& data)
     for (const SaleRecord& s : data.sales)
         text += Line({FormatSalesDate(s.date), Amount(s.amount), s.clientCode.ToString(),
                       LabelOf(data.salesReps, s.salesRepCode), s.currency,
-                      Amount(s.exchangeRate > 0 ? s.exchangeRate : 1.f)});
+                      Amount(s.exchangeRate > 0 ? s.exchangeRate : 1.0)});
     return text;
 }
 

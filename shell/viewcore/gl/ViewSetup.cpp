@@ -41,6 +41,10 @@ const char* ProblemText(FormatLoadProblem problem)
     case FormatLoadProblem::NotAFile: return "ce n'est pas un fichier ordinaire";
     case FormatLoadProblem::Empty: return "le fichier est vide";
     case FormatLoadProblem::NotAStyleSheet: return "ce n'est pas une feuille de style de carte";
+    case FormatLoadProblem::NoStyles: return "la feuille ne d\xE9" "crit aucune couche de la carte";
+    case FormatLoadProblem::Cut:
+        return "la feuille s'arr\xEAte au milieu de la description d'une couche (sans sa ligne [FIN]) : elle est "
+               "incompl\xE8te";
     case FormatLoadProblem::Unreadable:
     case FormatLoadProblem::NoProblem: break;
     }

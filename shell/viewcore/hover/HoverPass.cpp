@@ -64,7 +64,7 @@ void AddArea(const CMapEngine& engine, const HoverProbe& probe, const CAreaStati
         return;
     result.finds.area = true;
     const std::string name = NameAt(engine, kAreaNameLayer, country, nameIndex);
-    float value = 0;
+    double value = 0;
     if (statistic) {
         int areaId = 0;
         if (engine.FindObjectAt(probe.MapX(), probe.MapY(), layerId, kAreaIdColumn, areaId,
@@ -181,9 +181,9 @@ HoverResult RunHoverPass(CMapEngine& engine, int x, int y, int clientHeight,
     return result;
 }
 
-float HoverAroundPointValue(const HoverResult& result, int statType)
+double HoverAroundPointValue(const HoverResult& result, int statType)
 {
     if (statType == 0)
-        return static_cast<float>(result.folderClientsFound);
-    return result.folderClientSales > 0 ? result.folderClientSales : 0.f;
+        return result.folderClientsFound;
+    return result.folderClientSales > 0 ? result.folderClientSales : 0.0;
 }

@@ -37,11 +37,11 @@ struct HoverResult {
     bool contactAtHome = false;
     const void* company = nullptr;
     uint32_t colour = 0xFFFFFF;
-    float statisticValue = 0; // the statistic's value of the area under the cursor, 0 when none
+    double statisticValue = 0; // the statistic's value of the area under the cursor, 0 when none
     // The folder clients under the cursor and the sum of their sales totals
     // (summed only while the sales statistic is active).
     int folderClientsFound = 0;
-    float folderClientSales = 0;
+    double folderClientSales = 0;
 
     bool AnyFound() const;
     // Nothing of the data sources found yet (the later sources are asked
@@ -54,7 +54,7 @@ struct HoverResult {
 struct ClientSalesForm {
     bool withSales = false;
     std::string unit;
-    std::string Line(const std::string& name, float salesTotal) const
+    std::string Line(const std::string& name, double salesTotal) const
     {
         return ClientLine(name, withSales, salesTotal, unit);
     }
@@ -63,7 +63,7 @@ struct ClientSalesForm {
 // The value the statistics around a point reads under the cursor: the sales
 // of the folder clients found for the sales statistic (never negative),
 // their number for the clients statistic.
-float HoverAroundPointValue(const HoverResult& result, int statType);
+double HoverAroundPointValue(const HoverResult& result, int statType);
 
 // Markers a data source places on the map (Repérage results, address-book
 // contacts, contact-base companies, sales clients): adds a line for each one

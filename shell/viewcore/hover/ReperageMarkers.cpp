@@ -31,7 +31,7 @@ bool HasPosition(const ReperageResult& r)
 std::string EntryLine(const ReperageResult& r, int source, const ClientSalesForm& form)
 {
     if (source == kReperageClients)
-        return form.Line(r.GetName(), r.client ? r.client->salesTotal : 0.f);
+        return form.Line(r.GetName(), r.client ? r.client->salesTotal : 0.0);
     // A contact's company; a company's own name.
     const char* company = source == kReperageContacts ? r.GetContactCompany() : r.GetName();
     return NameAndPhoneLine(company, r.GetPhone());

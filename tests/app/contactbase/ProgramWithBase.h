@@ -74,7 +74,10 @@ inline bool WriteProgramMap(const std::string& root)
     std::filesystem::create_directories(root + "/Format/Res");
     for (const auto& [name, bytes] : mapres::BuildMarkerFiles())
         tvtest::WriteFileBytes(root + "/Format/Res/" + name, bytes);
-    tvtest::WriteFileBytes(root + "/Format/1essai.txt", "[FORMAT MIRELUNE 1.0]\n<TITRE>\nEssai\n<ECHELLE>\n0\n\n");
+    // One layer the map does not have: a sheet must describe a layer, and
+    // nothing of the map is drawn under the markers.
+    tvtest::WriteFileBytes(root + "/Format/1essai.txt",
+                           "[FORMAT MIRELUNE 1.0]\n<TITRE>\nEssai\n<ECHELLE>\n0\n\nID:9999\nTYPE:0\n[FIN]\n");
     return true;
 }
 

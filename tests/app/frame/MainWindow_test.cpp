@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <libintl.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -105,7 +106,7 @@ void MakeMapFolder(const tvtest::TempDir& dir)
     tvtest::WriteFileBytes(dir.file("carto/Format/1plan.txt"),
                            "[FORMAT MIRELUNE 1.0]\n<TITRE>\nPlan\n<ECHELLE>\n1\n\nID:32\nTYPE:0\nVISIBLE:1\nVISIBLETOPO:1\n[FIN]\n");
     tvtest::WriteFileBytes(dir.file("carto/Format/2stat.txt"),
-                           "[FORMAT MIRELUNE 1.0]\n<TITRE>\nStatistique clients\n\n");
+                           "[FORMAT MIRELUNE 1.0]\n<TITRE>\nStatistique clients\n\nID:32\nTYPE:0\nVISIBLE:1\n[FIN]\n");
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -530,10 +531,23 @@ TEST_F(MainWindowTest, G_ClosingSavesThePlacements)
     Pump(300);
     frame->SidePanel()->MapOptions()->SelectFormat(0);
     frame->SidePanel()->SelectPage(4);
+    // Every file put in place of user.reg from the close to the end of the exit.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, s_dir->str().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
     frame->Close(true);
     Pump(300);
     const int exitCode = s_app->OnExit();
     EXPECT_EQ(exitCode, 0);
+    int userRegWrites = 0;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            userRegWrites += (e->mask & IN_MOVED_TO) && e->len && std::string(e->name) == "user.reg";
+        }
+    close(watch);
+    EXPECT_EQ(userRegWrites, 1) << "the end of the program writes the settings file once";
 
     // What the settings file says after the exit.
     const std::string file = tvtest::ReadFileBytes(s_dir->file("user.reg"));

@@ -274,26 +274,49 @@ TEST_F(SalesFolderProgramTest, CsvSetImportedFromItsFolder)
               std::filesystem::path(s_dir->file("csv") + "/").lexically_normal());
 }
 
-TEST_F(SalesFolderProgramTest, MissingTablesReportedAndNothingOpen)
+// A folder that does not open names its table and why, and leaves the
+// folder that was open as it was: the same folder, title and last-folder
+// settings.
+TEST_F(SalesFolderProgramTest, AFailedOpenNamesTheTableAndKeepsTheOpenFolder)
 {
-    std::vector<std::string> messages;
-    struct Recorder : CMessageSink {
-        std::vector<std::string>* out;
-        void ShowMessage(const std::string& text) override { out->push_back(text); }
-        bool AskYesNo(const std::string&) override { return false; }
-    } recorder;
-    recorder.out = &messages;
-    s_app->SetMessageSink(&recorder);
-    frame->SetSalesFolderChooser([this](std::string& path, std::string& name) {
-        path = s_dir->file("partenaire") + "/Sans marque/Trevolunde";
-        name = "Sans marque";
-        return true;
-    });
-    Command(cmd::kOpenSalesFolder);
+    tvtest::RecordingSink said;
+    s_app->SetMessageSink(&said);
+    OpenThroughDialog("Societe V4");
+    ASSERT_TRUE(doc->IsFolderOpen());
+    CSalesFolder* const open = doc->SalesFolder();
+    const std::string lastFolder = UserSetting("DernierDossier");
+
+    const std::string empty = s_dir->file("vide/Trevolunde");
+    ASSERT_TRUE(WriteSalesTables(empty, FolderData(), 4));
+    tvtest::WriteFileBytes(empty + "/ventes.ech", "");
+    const std::string unavailable = "Les fichiers d'\xE9" "changes ne sont pas disponibles.\n";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {s_dir->file("partenaire") + "/Sans marque/Trevolunde",
+         unavailable + "Le fichier " + s_dir->file("partenaire") +
+             "/Sans marque/Trevolunde/classif.ech n'a pas pu \xEAtre lu : il n'existe pas."},
+        {empty, unavailable + "Le fichier " + empty + "/ventes.ech n'a pas pu \xEAtre lu : il est vide."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        said.messages.clear();
+        frame->SetSalesFolderChooser([&](std::string& path, std::string& name) {
+            path = c.path;
+            name = "Autre";
+            return true;
+        });
+        Command(cmd::kOpenSalesFolder);
+        EXPECT_EQ(said.messages, std::vector<std::string>{c.message});
+        ASSERT_TRUE(doc->IsFolderOpen());
+        EXPECT_EQ(doc->SalesFolder(), open);
+        EXPECT_EQ(frame->SalesFolder(), open);
+        EXPECT_EQ(open->GetClientCount(), 3);
+        EXPECT_EQ(frame->GetTitle(), "Venturalis - Societe V4");
+        EXPECT_EQ(UserSetting("DernierDossier"), lastFolder);
+    }
     s_app->SetMessageSink(&s_sink);
-    EXPECT_FALSE(doc->IsFolderOpen());
-    EXPECT_EQ(frame->SalesFolder(), nullptr);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Les fichiers d'\xE9" "changes ne sont pas disponibles."}));
 }
 
 // What a damaged or wrong folder gives in the program: a table cut short

@@ -34,8 +34,8 @@ TEST(ColourScale, NiceStepTable)
     for (const Case& c : cases) {
         CColourScale s;
         s.stepExponent = c.exponent;
-        float lo = c.min, hi = c.max;
-        const float step = s.NiceStep(lo, hi);
+        double lo = c.min, hi = c.max;
+        const double step = s.NiceStep(lo, hi);
         EXPECT_FLOAT_EQ(step, c.step) << c.min << ".." << c.max;
         EXPECT_FLOAT_EQ(lo, c.wideMin) << c.min << ".." << c.max;
         EXPECT_FLOAT_EQ(hi, c.wideMax) << c.min << ".." << c.max;
@@ -98,8 +98,8 @@ TEST(ColourScale, DegenerateRangesGiveValidColours)
             }
     }
     CColourScale s;
-    float lo = 7, hi = 7;
-    const float step = s.NiceStep(lo, hi);
+    double lo = 7, hi = 7;
+    const double step = s.NiceStep(lo, hi);
     EXPECT_TRUE(std::isfinite(step) && step > 0);
     EXPECT_LT(lo, hi);
 }

@@ -54,7 +54,7 @@ const FontRequest& RequestOf(const std::unique_ptr<CStyleFont>& font)
 TEST(MapFormat, HeaderDefaults)
 {
     CMapFormat f;
-    ASSERT_TRUE(f.LoadText("plan.txt", kHead));
+    ASSERT_TRUE(f.LoadText("plan.txt", kHead + "\nID:1\n[FIN]\n"));
     EXPECT_EQ(f.title, "");
     EXPECT_EQ(f.showClients, 1);
     EXPECT_EQ(f.showClientNames, 0);
@@ -70,7 +70,7 @@ TEST(MapFormat, HeaderDefaults)
     EXPECT_EQ(f.showStatLegend, 0);
     EXPECT_EQ(f.formatId, -1);
     EXPECT_EQ(f.prepared, 0);
-    EXPECT_EQ(f.GetStyleCount(), 0);
+    EXPECT_EQ(f.GetStyleCount(), 1);
 }
 
 TEST(MapFormat, EveryHeaderTagRoundTrips)
@@ -84,7 +84,7 @@ TEST(MapFormat, EveryHeaderTagRoundTrips)
                                             "<CLIENT>\nnon\n<NOMCLIENT>\n1\n<CERCLECLIENT>\n0\n"
                                             "<CONTACT>\n0\n<NOMCONTACT>\n1\n"
                                             "\n"
-                                            "<ECHELLE>\n1\n"));
+                                            "<ECHELLE>\n1\nID:1\n[FIN]\n"));
     EXPECT_EQ(f.title, "Carte routi\xE8re");
     EXPECT_EQ(f.showScaleBar, 0); // the tag after the empty line belongs to no header
     EXPECT_EQ(f.showGrid, 1);
@@ -119,14 +119,69 @@ TEST(MapFormat, OnlyTheExactFirstLineMakesASheet)
         EXPECT_FALSE(f.LoadText("x", text)) << text;
     }
     CMapFormat f;
-    EXPECT_TRUE(f.LoadText("x", "[FORMAT MIRELUNE 1.0]\r\n"));
-    EXPECT_TRUE(f.LoadText("x", "[FORMAT MIRELUNE 1.0]"));
+    EXPECT_TRUE(f.LoadText("x", "[FORMAT MIRELUNE 1.0]\r\n\nID:1\r\n[FIN]\r\n"));
+    EXPECT_TRUE(f.LoadText("x", "[FORMAT MIRELUNE 1.0]\n\nID:1\n[FIN]"));
 }
 
-TEST(MapFormat, RecordsInFileOrderAndATruncatedLastRecordIsDropped)
+// A sheet that says nothing after its first line, or only junk, would draw
+// an empty map; one that stops inside a layer would draw the map without the
+// layers after it. Both are refused, each with its reason.
+TEST(MapFormat, ASheetWithoutLayersOrCutInsideOneIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        FormatLoadProblem problem;
+    } cases[] = {
+        {"first line only", "[FORMAT MIRELUNE 1.0]", FormatLoadProblem::NoStyles},
+        {"a header only", kHead + "<TITRE>\nPlan\n\n", FormatLoadProblem::NoStyles},
+        {"junk after the first line", kHead + "\n\x01\x02garbage\nmore garbage\n", FormatLoadProblem::NoStyles},
+        {"cut inside the first layer", kHead + "\nNOM:Routes\nID:201\nTYPE:0\nECHROUTE:0,0,", FormatLoadProblem::Cut},
+        {"cut inside a later layer", kHead + "\nID:1\n[FIN]\nNOM:Routes\nID:201\n", FormatLoadProblem::Cut},
+        {"comments after the last layer", kHead + "\nID:1\n[FIN]\n; fin du fichier\n\n", FormatLoadProblem::NoProblem},
+    };
+    for (const Case& c : cases) {
+        CMapFormat f;
+        FormatLoadProblem problem = FormatLoadProblem::NotAFile;
+        EXPECT_EQ(f.LoadText("x", c.text, &problem), c.problem == FormatLoadProblem::NoProblem) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+        if (c.problem != FormatLoadProblem::NoProblem) {
+            EXPECT_EQ(f.GetStyleCount(), 0) << c.name;
+            EXPECT_TRUE(f.StylesOfLayer(1).empty()) << c.name;
+        }
+    }
+    // The file reader says the same.
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("Coupe.txt"), kHead + "\nID:1\n[FIN]\nID:2\nTYPE:0\n");
+    CMapFormat f;
+    FormatLoadProblem problem = FormatLoadProblem::NoProblem;
+    EXPECT_FALSE(f.Load(dir.file("Coupe.txt"), &problem));
+    EXPECT_EQ(problem, FormatLoadProblem::Cut);
+}
+
+// Styles are found by position, by layer and by key through indexes that
+// follow the file order.
+TEST(MapFormat, StylesByPositionLayerAndKey)
 {
     CMapFormat f;
-    ASSERT_TRUE(f.LoadText("x", kHead + "\nID:1\nTYPE:0\n[FIN]\ncomment between records\nID:1\nTYPE:2\n[FIN]\nID:9\nTYPE:"));
+    ASSERT_TRUE(f.LoadText("x", kHead + "\nID:7\nTYPE:1\nNOM:a\n[FIN]\nID:8\nTYPE:1\nNOM:b\n[FIN]\n"
+                                        "ID:7\nTYPE:1\nNOM:c\n[FIN]\nID:7\nTYPE:0\nNOM:d\n[FIN]\n"));
+    ASSERT_EQ(f.GetStyleCount(), 4);
+    EXPECT_EQ(f.GetStyle(3)->name, "d");
+    const auto& seven = f.StylesOfLayer(7);
+    ASSERT_EQ(seven.size(), 3u);
+    EXPECT_EQ(seven[0]->name, "a");
+    EXPECT_EQ(seven[1]->name, "c");
+    EXPECT_EQ(seven[2]->name, "d");
+    EXPECT_TRUE(f.StylesOfLayer(9).empty());
+    EXPECT_EQ(f.FindStyle(7, 1)->name, "a"); // the first of its key
+    EXPECT_EQ(f.FindStyle(8, 0), nullptr);
+}
+
+TEST(MapFormat, RecordsInFileOrder)
+{
+    CMapFormat f;
+    ASSERT_TRUE(f.LoadText("x", kHead + "\nID:1\nTYPE:0\n[FIN]\ncomment between records\nID:1\nTYPE:2\n[FIN]\n"));
     ASSERT_EQ(f.GetStyleCount(), 2);
     EXPECT_EQ(f.GetStyle(0)->classIndex, 0);
     EXPECT_EQ(f.GetStyle(1)->classIndex, 2);
@@ -258,9 +313,9 @@ TEST(MapFormat, LoadsEverySheetOfTheFormatFolderInNameOrder)
     tvtest::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Format" / "Res");
     tvtest::WriteFileBytes(dir.file("Format/B-plan.txt"), kHead + "<TITRE>\nPlan\n\nID:1\n[FIN]\n");
-    tvtest::WriteFileBytes(dir.file("Format/A-route.txt"), kHead + "<TITRE>\nRoutes\n");
+    tvtest::WriteFileBytes(dir.file("Format/A-route.txt"), kHead + "<TITRE>\nRoutes\n\nID:2\n[FIN]\n");
     tvtest::WriteFileBytes(dir.file("Format/C-notes.txt"), "pas une feuille de style\n");
-    tvtest::WriteFileBytes(dir.file("Format/D-relief.txt"), kHead + "<TITRE>\nRelief\n");
+    tvtest::WriteFileBytes(dir.file("Format/D-relief.txt"), kHead + "<TITRE>\nRelief\n\nID:3\n[FIN]\n");
 
     // The engine settings list the map folder's Format folder.
     auto store = std::make_shared<tvsettings::MemorySettingsStore>();

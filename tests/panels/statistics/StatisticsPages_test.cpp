@@ -116,6 +116,43 @@ TEST_F(SalesStatistics, ThePeriodCountsFromMidnightUpToTheLastDaysLastSecondExcl
         EXPECT_LE(listed[i - 1]->date, listed[i]->date);
 }
 
+// A hundred thousand sales whose amounts sum to exactly 459 650 000,00 euros:
+// the totals and the subtitle are exact to the cent (single precision was
+// off by thousands). The bench sums two million (BM_TwoMillionSalesTotal).
+TEST(LargeSalesStatistics, AHundredThousandSalesAddUpToTheCent)
+{
+    (void)salestest::kParisTime;
+    constexpr int kSales = 100000;
+    SalesFolderData data = salestest::MakeFolderData();
+    data.sales.assign(kSales, SaleRecord());
+    for (int i = 0; i < kSales; ++i) {
+        SaleRecord& r = data.sales[static_cast<std::size_t>(i)];
+        r.date = static_cast<int32_t>(LocalSeconds({1 + i % 28, 6, 2009}, 12, 0, 0));
+        r.clientCode = salestest::Code(i % 4 == 0 ? "C001" : "C002");
+        SetSlotText(r.currency, "EUR", 3);
+        r.amount = i % 2 == 0 ? 4596.49 : 4596.51;
+        r.exchangeRate = 1;
+    }
+    tvtest::TempDir dir;
+    ASSERT_TRUE(WriteSalesTables(dir.file("v"), data, 4));
+    CSalesFolder folder;
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(dir.file("v").c_str(), "Essai", aborted));
+    CAreaStatistics stats;
+    std::vector<const SaleRecord*> listed;
+    SalesStatsChoice choice;
+    choice.period = {{1, 6, 2009}, {30, 6, 2009}};
+    ASSERT_EQ(BuildSalesStatistics(&folder, &stats, choice, listed), kSales);
+    constexpr double kTotal = 459650000.00;
+    EXPECT_NEAR(stats.grandTotal, kTotal, 0.005);
+    EXPECT_STREQ(stats.subtitle, "459 650 000 euros du 01/06/2009 au 30/06/2009");
+    // C001 has every fourth sale, all of 4596.49.
+    const double first = kSales / 4 * 4596.49;
+    EXPECT_NEAR(folder.FindClientByCode(salestest::Code("C001"))->salesTotal, first, 0.005);
+    EXPECT_NEAR(folder.FindClientByCode(salestest::Code("C002"))->salesTotal, kTotal - first, 0.005);
+    EXPECT_NEAR(stats.GetInternationalTotal(), kTotal, 0.005);
+}
+
 TEST_F(SalesStatistics, OneSalesmansSalesAndARebuildClearsThePreviousTotals)
 {
     SalesStatsChoice choice;

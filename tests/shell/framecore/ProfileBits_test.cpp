@@ -31,8 +31,8 @@ protected:
         auto store = std::make_shared<tvsettings::MemorySettingsStore>();
         CRegistrySettings::SetDefaultStore(store);
         std::filesystem::create_directories(dir.path() / "Format");
-        tvtest::WriteFileBytes(dir.file("Format/a.txt"), "[FORMAT MIRELUNE 1.0]\n");
-        tvtest::WriteFileBytes(dir.file("Format/b.txt"), "[FORMAT MIRELUNE 1.0]\n");
+        tvtest::WriteFileBytes(dir.file("Format/a.txt"), "[FORMAT MIRELUNE 1.0]\n\nID:1\n[FIN]\n");
+        tvtest::WriteFileBytes(dir.file("Format/b.txt"), "[FORMAT MIRELUNE 1.0]\n\nID:1\n[FIN]\n");
         CRegistrySettings reg;
         reg.SetKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Dravelin\\Trevolunde\\Mirelune");
         reg.SetString("Settings", "DossierCarto", dir.str().c_str());

@@ -13,6 +13,7 @@
 #include "sources/addressbook/VCardContact.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/GeoTestMap.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/LocatingFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -254,7 +255,7 @@ TEST_F(AddressBookTest, ShowOpensTheCardAndReloadsWhenTheProgramIsActiveAgain)
     EXPECT_NE(ByTitle(*book, "Mairie de Dijon"), nullptr);
 }
 
-TEST_F(AddressBookTest, AByteOrderMarkIsReadAndAnOversizedFileSkipped)
+TEST_F(AddressBookTest, AByteOrderMarkIsReadAndAnOversizedFileSkippedAndNamed)
 {
     fs::remove_all(cards);
     fs::create_directories(cards);
@@ -262,10 +263,21 @@ TEST_F(AddressBookTest, AByteOrderMarkIsReadAndAnOversizedFileSkipped)
     std::string huge = kSansAdresse;
     huge.insert(huge.find("END:VCARD"), "NOTE:" + std::string(kMaxVCardFileSize, 'x') + "\n");
     tvtest::WriteFileBytes((cards / "huge.vcf").string(), huge);
+    tvtest::MakeFifo((cards / "tube.vcf").string());
     auto book = Open();
     book->Load(true);
     ASSERT_EQ(book->GetCount(), 1);
     EXPECT_STREQ(book->GetContact(0)->title, "Mairie");
+    const std::string unread = " n'a pas pu \xEAtre lu : ";
+    EXPECT_EQ(ui.sink.messages,
+              std::vector<std::string>{"Le fichier " + (cards / "huge.vcf").string() + unread +
+                                       "il d\xE9passe 16 Mo, la plus grande taille d'un fichier de contacts.\n"
+                                       "Le fichier " + (cards / "tube.vcf").string() + unread +
+                                       "ce n'est pas un fichier ordinaire.\n"
+                                       "Les contacts de ces fichiers ne sont pas repris."});
+    // A reload says nothing more of the same files.
+    book->Load(false);
+    EXPECT_EQ(ui.sink.messages.size(), 1u);
 }
 
 TEST_F(AddressBookTest, ABookNeverLoadedLeavesTheFlagFileAlone)

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sources/salesfolder/SalesCsvText.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
@@ -22,16 +26,20 @@ const std::string kClients = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n"
                              "A1;Alpha;Dijon;FRANCE;21000\r\n"
                              "B2;Beta;Dijon;FRANCE;21000\r\n";
 
+const std::string kNoSales = "DATE;MONTANT;CODECLIENT\r\n";
+const std::string kNoActions = "DATE;CODECLIENT;CODEACTION\r\n";
+
 // A CSV set in a temporary folder, opened with a recording seam and no
-// geocoder (every client then counts as of an unknown country).
+// geocoder (every client then counts as of an unknown country). An empty
+// text leaves its file out.
 struct CsvSet {
     tvtest::TempDir dir;
     tvtest::RecordingLocatingUi ui;
     CSalesFolder folder;
     bool opened = false;
 
-    explicit CsvSet(const std::string& clients, const std::string& sales = "", const std::string& actions = "",
-                    const std::string& title = kTitle)
+    explicit CsvSet(const std::string& clients, const std::string& sales = kNoSales,
+                    const std::string& actions = kNoActions, const std::string& title = kTitle)
     {
         SalesFolderServices services;
         services.ui = &ui;
@@ -78,7 +86,12 @@ TEST(SalesCsvText, DatesAreLocalNoonOfTheDay)
         {"05-03-2007", true, march5},
         {"05.03.2007", true, march5},
         {" 5/ 3/2007", true, march5},
-        {"31/04/2009", true, salestest::Noon(2009, 5, 1)}, // runs into May
+        {"30/04/2009", true, salestest::Noon(2009, 4, 30)},
+        {"29/02/2008", true, salestest::Noon(2008, 2, 29)}, // leap year
+        {"29/02/2000", true, salestest::Noon(2000, 2, 29)}, // leap century
+        {"31/04/2009", false, 0},                           // April has 30 days
+        {"31/02/2009", false, 0},
+        {"29/02/2009", false, 0},
         {"01/01/1971", true, salestest::Noon(1971, 1, 1)},
         {"31/12/2037", true, salestest::Noon(2037, 12, 31)},
         {"15/07/2009", true, salestest::Noon(2009, 7, 15)}, // summer time: still noon
@@ -186,6 +199,66 @@ TEST(SalesCsv, TitleMessages)
     CsvSet quoted(kClients, "", "", "\"Titre;Autre\"\r\n\"Soci\xE9t\xE9\";x\r\n");
     ASSERT_TRUE(quoted.opened);
     EXPECT_EQ(quoted.folder.GetTitle(), "\"Soci\xE9t\xE9\""); // data lines keep their quotes
+}
+
+// A sales or actions file that cannot be read leaves the folder open without
+// that table, and says which file and why.
+TEST(SalesCsv, AnUnreadableSalesOrActionsFileIsNamedWithItsReason)
+{
+    const std::string unread = " n'a pas pu \xEAtre lu : ";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make; // puts the entry at that path
+        std::string reason;                           // empty: missing
+    } cases[] = {
+        {"missing", [](const std::string&) {}, ""},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "c'est un dossier."},
+        {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "ce n'est pas un fichier ordinaire."},
+        {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "ce n'est pas un fichier ordinaire."},
+        {"unreadable",
+         [](const std::string& p) {
+             tvtest::WriteFileBytes(p, kNoSales);
+             ::chmod(p.c_str(), 0);
+         },
+         "la lecture n'est pas permise."},
+    };
+    for (const char* file : {"Vente.csv", "Action.csv"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(file) + ", " + c.name);
+            if (std::string(c.name) == "unreadable" && ::geteuid() == 0)
+                continue; // root reads it all the same
+            CsvSet set(kClients, "DATE;MONTANT;CODECLIENT\r\n01/02/2009;5;A1\r\n",
+                       "DATE;CODECLIENT;CODEACTION\r\n01/02/2009;A1;Appel\r\n");
+            const std::string path = set.dir.file(file);
+            std::filesystem::remove(path);
+            c.make(path);
+            set.ui.sink.messages.clear();
+            bool aborted = false;
+            EXPECT_TRUE(set.folder.Open(set.dir.file("Client.csv").c_str(), "", aborted));
+            const std::string said = c.reason.empty() ? std::string("Le fichier ") + file + " est manquant."
+                                                      : "Le fichier " + path + unread + c.reason;
+            EXPECT_EQ(set.said(), Messages{said});
+            EXPECT_TRUE(set.folder.IsIncomplete());
+            const bool sales = std::string(file) == "Vente.csv";
+            EXPECT_EQ(set.folder.GetSaleCount(), sales ? 0 : 1);
+            EXPECT_EQ(set.folder.GetActionCount(), sales ? 1 : 0);
+        }
+    }
+    CsvSet whole(kClients);
+    EXPECT_TRUE(whole.opened);
+    EXPECT_FALSE(whole.folder.IsIncomplete());
+}
+
+TEST(SalesCsv, ATitleOrClientsFileThatIsNoFileSaysSo)
+{
+    CsvSet set(kClients);
+    std::filesystem::remove(set.dir.file("Client.csv"));
+    std::filesystem::create_directory(set.dir.file("Client.csv"));
+    set.ui.sink.messages.clear();
+    bool aborted = false;
+    EXPECT_FALSE(set.folder.Open(set.dir.file("Titre.csv").c_str(), "", aborted));
+    EXPECT_EQ(set.said(), Messages{"Le fichier " + set.dir.file("Client.csv") + " n'a pas pu \xEAtre lu : c'est un dossier."});
 }
 
 TEST(SalesCsv, MissingRequiredColumnsAreNamedInOrder)
@@ -373,6 +446,22 @@ TEST(SalesCsv, FormattedAmountsAndTheMessagesForBadOnes)
     EXPECT_FLOAT_EQ(bad.folder.Sales()[0].amount, 12.f);
 }
 
+TEST(SalesCsv, ADayTheMonthDoesNotHaveIsABadLine)
+{
+    const std::string message = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre "
+                                "1971 et 2038 sont prises en compte.";
+    CsvSet set(kClients, "DATE;MONTANT;CODECLIENT\r\n"
+                         "28/02/2009;1;A1\r\n"
+                         "31/02/2009;2;A1\r\n",
+               "DATE;CODECLIENT;CODEACTION\r\n"
+               "31/06/2009;B2;Appel\r\n");
+    EXPECT_EQ(set.said(), (Messages{"Fichier Vente.csv (ligne 3, colonne A): " + message,
+                                    "Fichier Action.csv (ligne 2, colonne A): " + message}));
+    ASSERT_EQ(set.folder.GetSaleCount(), 1);
+    EXPECT_EQ(set.folder.Sales()[0].date, salestest::Noon(2009, 2, 28));
+    EXPECT_EQ(set.folder.GetActionCount(), 0);
+}
+
 TEST(SalesCsv, SaleErrorsKeepOnlyTheSoundLinesBefore)
 {
     CsvSet set(kClients, "DATE;MONTANT;CODECLIENT\r\n"
@@ -424,7 +513,7 @@ TEST(SalesCsv, TheLineWhereReadingStoppedSaysWhatWasLeftUnread)
         EXPECT_EQ(set.said(), Messages{c.message});
         EXPECT_EQ(set.folder.GetSaleCount(), c.kept);
     }
-    CsvSet actions(kClients, "", "DATE;CODECLIENT;CODEACTION\r\n1/1/2009;ZZ;Appel\r\n1/1/2009;A1;Appel\r\n"
+    CsvSet actions(kClients, kNoSales, "DATE;CODECLIENT;CODEACTION\r\n1/1/2009;ZZ;Appel\r\n1/1/2009;A1;Appel\r\n"
                                  "1/1/2009;A1;Appel\r\n");
     EXPECT_EQ(actions.said(), Messages{"Fichier Action.csv (ligne 2, colonne B): le code client utilis\xE9 pour cette "
                                        "action n'existe pas dans le fichier Client.csv." + stopped +
@@ -434,21 +523,21 @@ TEST(SalesCsv, TheLineWhereReadingStoppedSaysWhatWasLeftUnread)
 
 TEST(SalesCsv, ActionsAndTheirErrors)
 {
-    CsvSet good(kClients, "", "DATE;CODECLIENT;CODEACTION\r\n2/2/2009;A1;Appel\r\n1/2/2009;B2;\r\n");
+    CsvSet good(kClients, kNoSales, "DATE;CODECLIENT;CODEACTION\r\n2/2/2009;A1;Appel\r\n1/2/2009;B2;\r\n");
     ASSERT_TRUE(good.opened);
     ASSERT_EQ(good.folder.GetActionCount(), 2);
     EXPECT_EQ(good.folder.Actions()[0].clientCode, Code("B2"));
     EXPECT_STREQ(good.folder.FindActionCode(good.folder.Actions()[0].actionCode)->label, "non d\xE9" "fini");
     EXPECT_STREQ(good.folder.FindActionCode(good.folder.Actions()[1].actionCode)->label, "Appel");
 
-    CsvSet bad(kClients, "", "CODEACTION;CODECLIENT;DATE\r\nAppel;;2/2/2009\r\nAppel;A1;3/2/2009\r\n");
+    CsvSet bad(kClients, kNoSales, "CODEACTION;CODECLIENT;DATE\r\nAppel;;2/2/2009\r\nAppel;A1;3/2/2009\r\n");
     EXPECT_TRUE(bad.opened);
     EXPECT_EQ(bad.said(),
               Messages{"Fichier Action.csv (ligne 2, colonne B): le code client n'est pas renseign\xE9.\nLa lecture "
                        "s'est arr\xEAt\xE9" "e \xE0 cette ligne : l'action suivante n'a pas \xE9t\xE9 lue."});
     EXPECT_EQ(bad.folder.GetActionCount(), 0);
 
-    CsvSet missing(kClients, "", "DATE;CODECLIENT\r\n1/1/2009;A1\r\n");
+    CsvSet missing(kClients, kNoSales, "DATE;CODECLIENT\r\n1/1/2009;A1\r\n");
     EXPECT_EQ(missing.said(),
               (Messages{"Fichier Action.csv : la colonne intitul\xE9" "e \"CODEACTION\" est manquante.",
                         "Fichier Action.csv : une des colonnes indispensables est manquante (DATE, CODECLIENT, "

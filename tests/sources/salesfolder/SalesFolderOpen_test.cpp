@@ -300,24 +300,33 @@ TEST(SalesFolderOpen, ShortenedPassLeavesTheRestAtTheirAdministrativeLevel)
     EXPECT_EQ(folder.GetClientLocation(row, status, x, y), 1);
 }
 
+// The failure names the table and the reason.
 TEST(SalesFolderOpen, MissingOrDamagedTableFailsTheWholeOpen)
 {
+    const std::string salesTag = "son en-t\xEAte n'est pas celui d'une table ventes.ech (\"EVTE001\" \xE0 \"EVTE004\").";
     struct Case {
         const char* name;
         const char* file;
-        std::string bytes; // empty: the file is removed
+        std::string bytes; // "-": the file is removed
+        std::string reason;
     } cases[] = {
-        {"sales missing", "ventes.ech", ""},
-        {"actions with another tag", "actions.ech", std::string("EVTE004\0", 8)},
-        {"clients of version 5", "clients.ech", std::string("ECLI005\0", 8) + std::string(716, '\0')},
-        {"classifications truncated in the tag", "classif.ech", "ECLS0"},
+        {"sales missing", "ventes.ech", "-", "il n'existe pas."},
+        {"sales of 0 bytes", "ventes.ech", "", "il est vide."},
+        {"sales cut in the tag", "ventes.ech", "EVTE", "il s'arr\xEAte dans son en-t\xEAte (4 octets sur 8)."},
+        {"sales of random bytes", "ventes.ech", std::string("\x93\x11z\0\xFF\x02Q\x80\x07\x07\x07\x07", 12), salesTag},
+        {"actions with another tag", "actions.ech", std::string("EVTE004\0", 8),
+         "son en-t\xEAte n'est pas celui d'une table actions.ech (\"EACT001\" \xE0 \"EACT004\")."},
+        {"clients of version 5", "clients.ech", std::string("ECLI005\0", 8) + std::string(716, '\0'),
+         "son en-t\xEAte n'est pas celui d'une table clients.ech (\"ECLI001\" \xE0 \"ECLI004\")."},
+        {"classifications truncated in the tag", "classif.ech", "ECLS0",
+         "il s'arr\xEAte dans son en-t\xEAte (5 octets sur 8)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PartnerTree tree;
         const std::string path = tree.AddCompany("Abime", 4);
         const std::string file = path + "/" + c.file;
-        if (c.bytes.empty())
+        if (c.bytes == "-")
             std::filesystem::remove(file);
         else
             tvtest::WriteFileBytes(file, c.bytes);
@@ -326,6 +335,7 @@ TEST(SalesFolderOpen, MissingOrDamagedTableFailsTheWholeOpen)
         bool aborted = false;
         EXPECT_FALSE(folder.Open(path.c_str(), "Abime", aborted));
         EXPECT_FALSE(aborted);
+        EXPECT_EQ(folder.FailureText(), "Le fichier " + file + " n'a pas pu \xEAtre lu : " + c.reason);
         EXPECT_EQ(folder.GetClientCount(), 0);
         EXPECT_EQ(folder.GetClassificationCount(), 0);
         EXPECT_TRUE(folder.GetTitle().empty());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "mapengine/foundation/CsvCells.h"
 #include "sources/contactbase/CsvRows.h"
@@ -64,6 +65,25 @@ TEST(SalesFolderTool, CsvSetThroughEveryTableVersionAndBack)
         EXPECT_NE(clients.find("C001;Librairie Libert\xE9;Commerce;12 rue de la Libert\xE9;21000;Dijon;FRANCE"),
                   std::string::npos);
     }
+}
+
+TEST(SalesFolderTool, ASetWhoseSalesCannotBeReadIsNeitherConvertedNorCounted)
+{
+    tvtest::TempDir work;
+    ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), FolderDataWithCountries()));
+    std::filesystem::remove(work.file("set/Vente.csv"));
+    ASSERT_EQ(::mkfifo(work.file("set/Vente.csv").c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ech", "4", work.file("set/Titre.csv"), work.file("out")},
+          std::vector<std::string>{"info", work.file("set/Titre.csv")}}) {
+        SCOPED_TRACE(args[0]);
+        std::string said;
+        EXPECT_NE(RunTool(args, &said), 0);
+        // The file and the reason (the rest of the text may come in either encoding).
+        EXPECT_NE(said.find(work.file("set/Vente.csv")), std::string::npos) << said;
+        EXPECT_NE(said.find("ce n'est pas un fichier ordinaire."), std::string::npos) << said;
+    }
+    EXPECT_FALSE(std::filesystem::exists(work.file("out")));
 }
 
 // Names, addresses and extra values a spreadsheet would run as formulas are

@@ -104,6 +104,14 @@ TEST(SalesTables, EveryVersionKeepsItsFields)
         EXPECT_STREQ(sales[0].currency, "EUR");
         EXPECT_FLOAT_EQ(sales[0].amount, 1234.5f);
         EXPECT_FLOAT_EQ(sales[0].exchangeRate, 1.f);
+        // The file's single-precision sums come back as the amounts they
+        // were written from, not as 4596.490234375.
+        std::vector<SaleRecord> cents = data.sales;
+        cents[0].amount = 4596.49;
+        cents[0].exchangeRate = 1.0850;
+        ASSERT_TRUE(DecodeSales(EncodeSales(cents, version), sales));
+        EXPECT_EQ(sales[0].amount, 4596.49);
+        EXPECT_EQ(sales[0].exchangeRate, 1.0850);
 
         std::vector<ActionRecord> actions;
         ASSERT_TRUE(DecodeActions(EncodeActions(data.actions, version), actions));

@@ -122,6 +122,16 @@ TEST_F(ViewSetupTest, ADamagedSheetIsNamedAndTheNextSheetDrawsTheMap)
         {"empty", [&] { tvtest::WriteFileBytes(first, ""); }, FormatLoadProblem::Empty, "le fichier est vide"},
         {"named pipe", [&] { tvtest::MakeFifo(first); }, FormatLoadProblem::NotAFile,
          "ce n'est pas un fichier ordinaire"},
+        {"first line then junk", [&] { tvtest::WriteFileBytes(first, "[FORMAT MIRELUNE 1.0]\n\x01\x02\n"); },
+         FormatLoadProblem::NoStyles, "la feuille ne d\xE9" "crit aucune couche de la carte"},
+        {"cut inside a layer",
+         [&] {
+             const std::string whole = tvtest::ReadFileBytes(second);
+             tvtest::WriteFileBytes(first, whole.substr(0, whole.rfind("[FIN]")));
+         },
+         FormatLoadProblem::Cut,
+         "la feuille s'arr\xEAte au milieu de la description d'une couche (sans sa ligne [FIN]) : elle est "
+         "incompl\xE8te"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
