@@ -62,6 +62,14 @@ bool CAddressGeocoding::LocateStreet(const AddressQuery& query, AddressLocation&
     search.postCode = query.postCode;
     SplitHouseNumber(out.street, search.houseNumber, search.streetText);
     search.hasStreet = true;
+    // A number alone ("12", "-12") names no street: searching the town's
+    // streets without a name would take the first one holding the number.
+    if (Trimmed(search.streetText).empty()) {
+        out.street.clear();
+        if (fillAddressPage && m_ui)
+            m_ui->FillAddressPage(query.country, query.town, query.postCode, search.houseNumber, search.streetText);
+        return false;
+    }
     std::vector<RoadSegment> segments;
     m_geocoder.FindAddress(search, segments);
     const int townStatus = search.status;
