@@ -619,6 +619,24 @@ TEST(CarriagewayGaps, APieceTheRoadsAlreadyLeadToIsNoGap)
     }
 }
 
+// At a toll barrier each lane of the motorway leads through its own booth
+// (unnumbered) to its own start, which may lie a metre farther than the
+// next lane's: no lane is joined to a neighbour's start.
+TEST(CarriagewayGaps, ALaneLeadingThroughItsOwnBoothIsNoGap)
+{
+    const double kLat = 47.0, kDegY = 1 / 111320.0, kDegX = kDegY / std::cos(kLat * M_PI / 180);
+    auto at = [&](double east, double north) { return Point{3.0 + east * kDegX, kLat + north * kDegY}; };
+    RoadNetwork net = Network({Line("motorway", {at(2.5, -2000), at(2.5, -600)}, true, "", "A 16"),
+                               Line("motorway", {at(10, 60), at(10, 1000)}, true, "", "A 16")});
+    for (int lane = 0; lane < 2; ++lane) {
+        const double x = lane * 5;
+        net.edges.push_back(Line("motorway", {at(2.5, -600), at(x, -500), at(x, 0)}, true, "", "A 16"));
+        net.edges.push_back(Line("motorway", {at(x, 0), at(x + 8, 22)}, true, "Gare de p\xC3\xA9" "age"));
+        net.edges.push_back(Line("motorway", {at(x + 8, 22), at(10, 60)}, true, "", "A 16"));
+    }
+    EXPECT_TRUE(JoinCarriagewayGaps(net).empty());
+}
+
 // Of a dual road, the southbound carriageway goes where the northbound one
 // runs beside it all along; anything else that looks like a twin stays.
 TEST(DualCarriageways, OnlyACarriagewayCoveredByItsTwinGoes)
