@@ -54,10 +54,12 @@ TEST_F(GeocodeAddress, LevelsStatusesAndTexts)
          true, kLiberteA.x0, kLiberteA.x1, y - 0.0002f, y + 0.0002f},
         {"house number on the second segment", "30, rue de la Libert\xE9", "21000", "Dijon", "France", 6, 0, "",
          kDijon, true, kLiberteB.x0, kLiberteB.x1, y - 0.0002f, y + 0.0002f},
-        {"number in no range: street middle", "43 rue de la Libert\xE9", "21000", "Dijon", "France", 5, 0, "", kDijon,
-         true, 5.0099f, 5.0101f, y - 1e-5f, y + 1e-5f},
-        {"street without number", "  rue de la Libert\xE9  ", "21000", "Dijon", "France", 5, 0, "", kDijon, true,
-         5.0099f, 5.0101f, y - 1e-5f, y + 1e-5f},
+        // The street's place is chosen over its whole length, not on its
+        // first segment.
+        {"number in no range: the nearest number held, 41", "43 rue de la Libert\xE9", "21000", "Dijon", "France", 5,
+         0, "", kDijon, true, 5.0244f, 5.0246f, y - 1e-5f, y + 1e-5f},
+        {"street without number: its middle", "  rue de la Libert\xE9  ", "21000", "Dijon", "France", 5, 0, "", kDijon,
+         true, 5.0149f, 5.0151f, y - 1e-5f, y + 1e-5f},
         {"abbreviation and unit inside the town", "3 av Foch", "21000", "Dijon", "France", 6, 0, "", kDijon, true,
          kFoch.x0, kFoch.x1, kFoch.y0 - 0.0002f, kFoch.y0 + 0.0002f},
         {"only the larger bound of a zero range", "8 rue Rameau", "21000", "Dijon", "France", 6, 0, "", kDijon, true,
