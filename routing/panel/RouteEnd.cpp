@@ -96,5 +96,6 @@ std::string RouteEndPlace(CGeocoder& database, const RoutePoint& end)
             }
         }
     }
-    return name.empty() ? "\xE0 l'\xE9tranger" : name;
+    // Outside every commune of a map that has them: beyond the borders.
+    return name.empty() && database.HasTownOutlines() ? "\xE0 l'\xE9tranger" : name;
 }

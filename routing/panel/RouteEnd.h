@@ -22,6 +22,7 @@ bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& op
 
 // The place of a route end whose road carries no town on its sides (a road
 // along a border, a road of the national extract that runs into a
-// neighbour): the commune whose outline holds its point, else "\xE0
-// l'\xE9tranger" (the map has no places of the neighbouring countries).
+// neighbour): the commune whose outline holds its point, else the town of
+// the nearest road that has one, else "\xE0 l'\xE9tranger" (the map has no
+// places of the neighbouring countries); "" on a map without communes.
 std::string RouteEndPlace(CGeocoder& database, const RoutePoint& end);

@@ -197,6 +197,8 @@ public:
     // commune on its sides (a border road, one of the national extract that
     // runs into a neighbour) is still named with its place.
     bool FindTownAt(float x, float y, CMapCountry*& country, int32_t& unitId);
+    // Whether a country of the map has outlines of its communes.
+    bool HasTownOutlines();
 
     // Streets. Segments are appended as copies carrying their country. With
     // ui the too-wide message is shown; with pump (and ui) key presses are

@@ -253,6 +253,18 @@ bool CGeocoder::IsTownInCountry(CMapCountry* country, int32_t unitId, const char
     return unitIsCountry && textNamesCountry;
 }
 
+bool CGeocoder::HasTownOutlines()
+{
+    PointerListNode* cursor = nullptr;
+    for (void* item = m_countries.GetFirst(cursor); cursor; item = m_countries.GetNext(cursor)) {
+        const CLayerFile* file = FileOf(FindLayer(m_areaLayers[kLevelTown]), static_cast<CMapCountry*>(item));
+        for (int b = 0; file && b < file->GetBlockCount(); ++b)
+            if (const ColumnData* areas = TableColumn(file, b, 1); areas && areas->Count() > 0)
+                return true;
+    }
+    return false;
+}
+
 bool CGeocoder::FindTownAt(float x, float y, CMapCountry*& country, int32_t& unitId)
 {
     PointerListNode* cursor = nullptr;
