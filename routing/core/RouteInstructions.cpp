@@ -159,12 +159,11 @@ void CRouteResult::BuildInstructions()
             RouteInstruction& prev = instructions.back();
             const bool roundabout = prev.code >= kEnterRoundabout && prev.code <= 52;
             if (!prev.text[0] && !prev.roadNumber[0]) {
+                const std::string towards = kTowardsText;
                 if (line.roadNumber[0])
-                    CopyCut(prev.text, std::string(roundabout ? "Rond-Point : prendre la " : "Route vers la ") +
-                                           line.roadNumber);
+                    CopyCut(prev.text, (roundabout ? "Rond-Point : prendre la " : towards + "la ") + line.roadNumber);
                 else if (line.text[0])
-                    CopyCut(prev.text, std::string(roundabout ? "Rond-Point : prendre : " : "Route vers : ") +
-                                           line.text);
+                    CopyCut(prev.text, (roundabout ? "Rond-Point : prendre : " : towards + ": ") + line.text);
             }
         }
         instructions.push_back(line);

@@ -1,7 +1,10 @@
 #include "routing/core/RouteLeg.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 
+#include "mapengine/foundation/GeoGeometry.h"
 #include "routing/core/MainNetwork.h"
 #include "routing/core/RoadNetworkSelection.h"
 #include "routing/core/RouteGraph.h"
@@ -50,6 +53,27 @@ std::string FormatRouteLabel(int32_t houseNumber, const std::string& before, con
     for (size_t blank; (blank = label.find(" )")) != std::string::npos;)
         label.erase(blank, 1);
     return label;
+}
+
+void NoteEndDistances(CRouteResult& result, const std::vector<float>& polyline, float x1, float y1, float x2,
+                      float y2)
+{
+    if (polyline.size() < 2)
+        return;
+    const size_t last = polyline.size() - 2;
+    auto note = [](char (&label)[512], double metres) {
+        if (metres <= kFarEndMetres)
+            return;
+        char far[64];
+        if (metres < 1000)
+            std::snprintf(far, sizeof far, ", \xE0 %ld m du point demand\xE9", std::lround(metres / 10) * 10);
+        else
+            std::snprintf(far, sizeof far, ", \xE0 %.1f km du point demand\xE9", metres / 1000);
+        const std::string text = std::string(label) + far;
+        std::snprintf(label, sizeof label, "%s", text.c_str());
+    };
+    note(result.startLabel, GreatCircleDistance(x1, y1, polyline[0], polyline[1]));
+    note(result.endLabel, GreatCircleDistance(x2, y2, polyline[last], polyline[last + 1]));
 }
 
 int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const RoutePoint& arrival,

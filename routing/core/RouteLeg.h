@@ -42,6 +42,16 @@ int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const Rout
                     const RouteOptions& options, CRouteResult& result, std::vector<float>& polyline,
                     const RouteCancel* cancel, const RouteLegHooks& hooks = {}, RouteLegStats* stats = nullptr);
 
+// Beyond this distance from the point it stands for, in metres, a route
+// end says how far it lies from it.
+constexpr double kFarEndMetres = 300;
+
+// Appends to each label whose end of the polyline lies more than
+// kFarEndMetres from its point ", à 1.2 km du point demandé": the road
+// nearest a point, and the leg's network beyond it, may lie well away.
+void NoteEndDistances(CRouteResult& result, const std::vector<float>& polyline, float x1, float y1, float x2,
+                      float y2);
+
 // The label of a route end: the house number when above 0, the street (type
 // word before, name, type word after) and the locality in brackets, with
 // single blanks: "29 Rue de Rivoli (Paris)"; no brackets without a locality.

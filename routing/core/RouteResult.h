@@ -26,6 +26,10 @@ enum InstructionCode : int32_t {
     kArrival = 61,
 };
 
+// The text a line of a road with neither name nor number takes from the
+// next line's road: "Route vers la D 7", "Route vers : Rue Haute".
+constexpr char kTowardsText[] = "Route vers ";
+
 // One road-book line.
 struct RouteInstruction {
     int32_t segmentIndex = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +24,18 @@ constexpr float kNoLength = 2;
 bool HasNoLength(const RouteInstruction& line)
 {
     return line.code != kArrival && line.distance >= 0 && line.distance < kNoLength;
+}
+
+// Shorter than this a line reads "0.0 km" in tenths of a kilometre.
+constexpr float kShortLine = 50;
+
+// A short line of a road with neither name nor number (a link between two
+// roads): it only leads to the next line's road, whose text it took.
+bool IsShortLink(const RouteInstruction& line)
+{
+    const std::string_view text(line.text, strnlen(line.text, sizeof line.text));
+    return line.code != kArrival && line.distance >= 0 && line.distance < kShortLine && !line.roadNumber[0] &&
+           (text.empty() || text.rfind(kTowardsText, 0) == 0);
 }
 
 bool HasNames(const RouteInstruction& line)
@@ -109,7 +122,7 @@ void MergeEmptyLines(std::vector<RouteInstruction>& lines)
 {
     for (size_t i = 0; i < lines.size();) {
         const bool lastBeforeArrival = i + 1 >= lines.size() || lines[i + 1].code == kArrival;
-        if (!HasNoLength(lines[i]) || (lastBeforeArrival && i == 0)) {
+        if (!(HasNoLength(lines[i]) || IsShortLink(lines[i])) || (lastBeforeArrival && i == 0)) {
             ++i;
             continue;
         }

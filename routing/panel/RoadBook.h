@@ -31,6 +31,9 @@ std::string RoadBookTimeText(float seconds);
 // starts where the empty one did, sums their distances, times and costs,
 // keeps the manoeuvre that is not straight on (two turns add up) and the
 // names of the line that has a length. A leg of a single such line keeps it.
+// So is a line shorter than 50 m of a road with neither name nor number
+// ("Route vers la D 7", which reads "0.0 km"): it only leads to the next
+// line's road.
 void MergeEmptyLines(std::vector<RouteInstruction>& lines);
 
 // "%s - %s" of the road number and the text, or the one that is set.

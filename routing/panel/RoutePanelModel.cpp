@@ -5,6 +5,7 @@
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "panels/addresssearch/StreetSearch.h"
+#include "routing/panel/RouteEnd.h"
 #include "routing/panel/RouteOptionsValues.h"
 #include "routing/panel/TownStep.h"
 
@@ -185,7 +186,10 @@ std::string CRoutePanelModel::FormatLocality(int index, const RoadSegment& segme
 std::string CRoutePanelModel::LocalityOf(const RoutePoint& point) const
 {
     std::string locality = FormatLocality(0, point.segment);
-    return locality.empty() ? FormatLocality(1, point.segment) : locality;
+    if (locality.empty())
+        locality = FormatLocality(1, point.segment);
+    // A road with no town on its sides is still named with its place.
+    return locality.empty() && m_database ? RouteEndPlace(*m_database, point) : locality;
 }
 
 void CRoutePanelModel::Compute(const RouteOptionsValues& values, IRouteComputeHost& host,
@@ -242,6 +246,7 @@ int CRoutePanelModel::ComputeLeg(const RouteOptions& options, IRouteComputeHost&
                                 hooks);
     if (error == kRouteOk) {
         MergeEmptyLines(m_results[0].instructions);
+        NoteEndDistances(m_results[0], m_polyline, m_points[0].x, m_points[0].y, m_points[1].x, m_points[1].y);
         if (m_view)
             m_view->SetRoute(static_cast<int>(m_polyline.size() / 2), m_polyline.data());
         m_routeComputed = true;

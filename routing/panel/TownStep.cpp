@@ -69,7 +69,8 @@ bool PlaceTownStep(CGeocoder& database, const StreetAddressFields& fields, const
     }
     RoutePoint placed;
     if (!PlaceRouteEnd(database, town.x, town.y, options, placed)) {
-        message = "Aucune route praticable avec les options choisies n'a \xE9t\xE9 trouv\xE9" "e pr\xE8s de la commune " +
+        message = "Aucune route praticable avec les options choisies n'a \xE9t\xE9 trouv\xE9" "e \xE0 moins de " +
+                  std::to_string(static_cast<int>(kMaxRouteEndMetres / 1000)) + " km de la commune " +
                   Quoted(query.town.empty() ? query.postCode : query.town) + ".";
         return false;
     }

@@ -6,6 +6,7 @@
 #include "sources/geocoder/GeocodeUi.h"
 #include "sources/geocoder/Geocoder.h"
 #include "sources/geocoder/GeocoderText.h"
+#include "sources/geocoder/StreetPlace.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ int CAddressGeocoding::Geocode(const AddressQuery& query, AddressLocation& out, 
     out.level = kLevelNotLocated;
     out.status = kTownFound;
     out.unitId = -1;
+    out.houseNumber = 0;
+    out.streetNameId = -1;
     out.street = Trimmed(query.street);
     // A street found keeps its position and level even when the town look-up
     // reported a status (a blank post code with a known town): the status and
@@ -62,6 +65,14 @@ bool CAddressGeocoding::LocateStreet(const AddressQuery& query, AddressLocation&
     search.postCode = query.postCode;
     SplitHouseNumber(out.street, search.houseNumber, search.streetText);
     search.hasStreet = true;
+    // A number alone ("12", "-12") names no street: searching the town's
+    // streets without a name would take the first one holding the number.
+    if (Trimmed(search.streetText).empty()) {
+        out.street.clear();
+        if (fillAddressPage && m_ui)
+            m_ui->FillAddressPage(query.country, query.town, query.postCode, search.houseNumber, search.streetText);
+        return false;
+    }
     std::vector<RoadSegment> segments;
     m_geocoder.FindAddress(search, segments);
     const int townStatus = search.status;
@@ -81,10 +92,19 @@ bool CAddressGeocoding::LocateStreet(const AddressQuery& query, AddressLocation&
         if (search.houseNumber != 0 && first.PointForHouseNumber(out.x, out.y, search.houseNumber, kHouseNumberOffset)) {
             out.level = kLevelHouseNumber;
         } else {
-            first.Midpoint(out.x, out.y, geographic);
+            // The number is not known on the street (or none was typed): the
+            // whole street decides where, not its first segment.
+            std::vector<RoadSegment> street;
+            m_geocoder.FindStreetSegments(search.country, search.townId, first, street);
+            if (!PlaceOnStreet(street, houseNumber, geographic, out.x, out.y))
+                first.Midpoint(out.x, out.y, geographic);
             out.level = kLevelStreet;
         }
         out.unitId = search.townId;
+        out.houseNumber = houseNumber;
+        SegmentNameIds ids;
+        CGeocoder::GetSegmentNameIds(first, ids);
+        out.streetNameId = ids.nameId;
         out.status = townStatus;
         if (centreMap && m_ui) {
             m_ui->SetTargetMarker(out.x, out.y, out.level == kLevelHouseNumber ? kMarkerHouseNumber : kMarkerStreet);

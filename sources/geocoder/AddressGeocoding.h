@@ -19,6 +19,8 @@ struct AddressLocation {
     std::string message;   // French status text appended, "" on success
     int32_t unitId = -1;   // the town (unit) found, -1 none
     std::string street;    // street line, emptied when no street found
+    int houseNumber = 0;   // the number typed, when its street was found
+    int32_t streetNameId = -1; // the name of the street found (a street-name row), -1 none
 };
 
 class CAddressGeocoding {

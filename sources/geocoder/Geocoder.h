@@ -192,6 +192,13 @@ public:
     bool GetTownExtent(CMapCountry* country, int32_t unitId, CGeoBox& box);
     int GetTownExtents(CMapCountry* country, int32_t unitId, std::vector<CGeoBox>& boxes);
     bool GetBoundaryAnchorInBox(CMapCountry* country, int32_t row, const CGeoBox& box, float& x, float& y);
+    // The commune whose outline holds the point, in the first country that
+    // has one; false when none does (abroad, at sea): a road that carries no
+    // commune on its sides (a border road, one of the national extract that
+    // runs into a neighbour) is still named with its place.
+    bool FindTownAt(float x, float y, CMapCountry*& country, int32_t& unitId);
+    // Whether a country of the map has outlines of its communes.
+    bool HasTownOutlines();
 
     // Streets. Segments are appended as copies carrying their country. With
     // ui the too-wide message is shown; with pump (and ui) key presses are
@@ -200,6 +207,11 @@ public:
                    int houseNumber, const char* streetText, bool loose, bool pump, IGeocodeUi* ui = nullptr);
     // Results sorted by name, repeats removed; returns their number.
     int FindAddress(AddressSearch& search, std::vector<RoadSegment>& results);
+    // Every segment of the town that carries the street's name (the first
+    // name of the given segment, as a first or a further name), each once:
+    // the whole street of a street answer, on which its place is chosen.
+    int FindStreetSegments(CMapCountry* country, int32_t townId, const RoadSegment& street,
+                           std::vector<RoadSegment>& results);
     // The segments of road layer 201 + layerIndex lying within dx, dy of
     // (x, y) (nearest point of their line), with every required flag bit and
     // no excluded one. With arrays, the copies' arrays are taken from it and
@@ -238,6 +250,11 @@ public:
 
 private:
     friend struct CountryTables;
+    // The boxes a street search of the town reads: the extents of its
+    // outlines, else of its parent's, else of its grandparent's.
+    std::vector<CGeoBox> TownSearchBoxes(CMapCountry* country, int32_t townId);
+    // The country's files of the road layers 201-205 (null where absent).
+    void RoadFilesOf(CMapCountry* country, CLayerFile* (&files)[geolayer::kRoadCount]);
     // The per-country indexes built once from the tables (cleared when the
     // layers change).
     CountryTables* Tables(CMapCountry* country);

@@ -168,6 +168,31 @@ bool RangeHolds(uint16_t a, uint16_t b, int n)
     return lo == 0 ? n == hi : (n >= lo && n <= hi);
 }
 
+// Whether a segment lies in the town: one of its sides is the town or a unit
+// inside it (sorted ids).
+bool InTown(const RoadSegment& s, int32_t townId, const std::vector<int32_t>& descendants)
+{
+    return s.leftUnit == townId || s.rightUnit == townId ||
+           std::binary_search(descendants.begin(), descendants.end(), s.leftUnit) ||
+           std::binary_search(descendants.begin(), descendants.end(), s.rightUnit);
+}
+
+// The rows of a cell's (name id, row) index that carry one of the names, in
+// the order of the cell.
+void RowsOfNames(const std::vector<std::pair<int32_t, int32_t>>& index, const std::vector<int32_t>& names,
+                 std::vector<int32_t>& rows)
+{
+    rows.clear();
+    for (int32_t id : names) {
+        auto range = std::equal_range(index.begin(), index.end(), std::pair<int32_t, int32_t>{id, INT32_MIN},
+                                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = range.first; it != range.second; ++it)
+            rows.push_back(it->second);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+}
+
 bool HasNamedRef(const RoadSegment& s, const ColumnData* names)
 {
     for (int i = 0; s.names && i < s.nameCount; ++i) {
@@ -200,25 +225,9 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
 
     // The units inside the town.
     const std::vector<int32_t>& descendants = tables->DescendantsOf(townId);
-
-    // The boxes of the town, else of its parent, else of its grandparent.
-    std::vector<CGeoBox> boxes;
-    int32_t unit = townId;
-    for (int up = 0; up < 3 && boxes.empty() && unit != -1; ++up) {
-        if (up > 0) {
-            uint8_t level = 0;
-            int32_t parentRow = -1, parentParent = -1;
-            if (!GetTownLevel(country, unit, level, parentRow) ||
-                !GetTownAt(country, parentRow, unit, level, parentParent))
-                break;
-        }
-        GetTownExtents(country, unit, boxes);
-    }
-
+    const std::vector<CGeoBox> boxes = TownSearchBoxes(country, townId);
     CLayerFile* roadFiles[geolayer::kRoadCount] = {};
-    for (int i = 0; i < geolayer::kRoadCount; ++i)
-        if (const CMapLayer* layer = FindLayer(geolayer::kFirstRoad + i))
-            roadFiles[i] = layer->FindFile(country);
+    RoadFilesOf(country, roadFiles);
 
     const size_t before = results.size();
     const bool pumping = pump && ui;
@@ -251,9 +260,7 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
     auto examine = [&](const RoadSegment* s) {
         if (!s)
             return;
-        if (s->leftUnit != townId && s->rightUnit != townId &&
-            !std::binary_search(descendants.begin(), descendants.end(), s->leftUnit) &&
-            !std::binary_search(descendants.begin(), descendants.end(), s->rightUnit))
+        if (!InTown(*s, townId, descendants))
             return;
         if (!HasNamedRef(*s, tables->streetNames))
             return;
@@ -300,16 +307,7 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
             return;
         }
         // Only the segments of the candidate names, in the order of the cell.
-        const auto& index = CellNameIndex(country, layerIndex, block, cellIndex, *roads);
-        rows.clear();
-        for (int32_t id : q.candidates) {
-            auto range = std::equal_range(index.begin(), index.end(), std::pair<int32_t, int32_t>{id, INT32_MIN},
-                                          [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (auto it = range.first; it != range.second; ++it)
-                rows.push_back(it->second);
-        }
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        RowsOfNames(CellNameIndex(country, layerIndex, block, cellIndex, *roads), q.candidates, rows);
         for (int32_t row : rows)
             examine(roads->Road(row));
     };
@@ -336,6 +334,85 @@ int CGeocoder::FindStreet(CMapCountry* country, int32_t townId, const char* post
                                    : ForEachRoadCell(*file, *country, box, beforeCell, visit);
             if (!whole || stopped)
                 return static_cast<int>(results.size() - before);
+        }
+    }
+    return static_cast<int>(results.size() - before);
+}
+
+std::vector<CGeoBox> CGeocoder::TownSearchBoxes(CMapCountry* country, int32_t townId)
+{
+    // The boxes of the town, else of its parent, else of its grandparent.
+    std::vector<CGeoBox> boxes;
+    int32_t unit = townId;
+    for (int up = 0; up < 3 && boxes.empty() && unit != -1; ++up) {
+        if (up > 0) {
+            uint8_t level = 0;
+            int32_t parentRow = -1, parentParent = -1;
+            if (!GetTownLevel(country, unit, level, parentRow) ||
+                !GetTownAt(country, parentRow, unit, level, parentParent))
+                break;
+        }
+        GetTownExtents(country, unit, boxes);
+    }
+    return boxes;
+}
+
+void CGeocoder::RoadFilesOf(CMapCountry* country, CLayerFile* (&files)[geolayer::kRoadCount])
+{
+    for (int i = 0; i < geolayer::kRoadCount; ++i) {
+        const CMapLayer* layer = FindLayer(geolayer::kFirstRoad + i);
+        files[i] = layer ? layer->FindFile(country) : nullptr;
+    }
+}
+
+int CGeocoder::FindStreetSegments(CMapCountry* country, int32_t townId, const RoadSegment& street,
+                                  std::vector<RoadSegment>& results)
+{
+    if (!country || townId == -1)
+        return 0;
+    SegmentNameIds ids;
+    GetSegmentNameIds(street, ids);
+    if (ids.nameId < 0)
+        return 0;
+    const std::vector<int32_t>& descendants = Tables(country)->DescendantsOf(townId);
+    CLayerFile* roadFiles[geolayer::kRoadCount] = {};
+    RoadFilesOf(country, roadFiles);
+    const std::vector<int32_t> names{ids.nameId};
+    const size_t before = results.size();
+    std::vector<int32_t> rows;
+    std::vector<const RoadNameRef*> further;
+    // A segment is taken once, though the boxes of a town may overlap.
+    std::vector<int32_t> taken;
+    auto named = [&](const RoadSegment& s) {
+        SegmentNameIds own;
+        GetSegmentNameIds(s, own);
+        if (own == ids)
+            return true;
+        GetFurtherNames(s, further);
+        return std::any_of(further.begin(), further.end(), [&](const RoadNameRef* ref) { return NameIdsOf(*ref) == ids; });
+    };
+    for (const CGeoBox& box : TownSearchBoxes(country, townId)) {
+        if (box.Height() > kMaxBoxHeight)
+            continue;
+        for (int layerIndex = 0; layerIndex < geolayer::kRoadCount; ++layerIndex) {
+            if (!roadFiles[layerIndex])
+                continue;
+            auto visit = [&](const CLayerCell& cell, int block, int cellIndex) {
+                const ColumnData* roads = cell.RoadData();
+                if (!roads)
+                    return;
+                RowsOfNames(CellNameIndex(country, layerIndex, block, cellIndex, *roads), names, rows);
+                for (int32_t row : rows) {
+                    const RoadSegment* s = roads->Road(row);
+                    if (!s || !InTown(*s, townId, descendants) || !named(*s) ||
+                        std::find(taken.begin(), taken.end(), s->id) != taken.end())
+                        continue;
+                    taken.push_back(s->id);
+                    results.emplace_back(*s);
+                    results.back().SetCountry(country);
+                }
+            };
+            ForEachNamedRoadCell(*roadFiles[layerIndex], *country, layerIndex, box, names, nullptr, visit);
         }
     }
     return static_cast<int>(results.size() - before);

@@ -252,3 +252,38 @@ bool CGeocoder::IsTownInCountry(CMapCountry* country, int32_t unitId, const char
     }
     return unitIsCountry && textNamesCountry;
 }
+
+bool CGeocoder::HasTownOutlines()
+{
+    PointerListNode* cursor = nullptr;
+    for (void* item = m_countries.GetFirst(cursor); cursor; item = m_countries.GetNext(cursor)) {
+        const CLayerFile* file = FileOf(FindLayer(m_areaLayers[kLevelTown]), static_cast<CMapCountry*>(item));
+        for (int b = 0; file && b < file->GetBlockCount(); ++b)
+            if (const ColumnData* areas = TableColumn(file, b, 1); areas && areas->Count() > 0)
+                return true;
+    }
+    return false;
+}
+
+bool CGeocoder::FindTownAt(float x, float y, CMapCountry*& country, int32_t& unitId)
+{
+    PointerListNode* cursor = nullptr;
+    for (void* item = m_countries.GetFirst(cursor); cursor; item = m_countries.GetNext(cursor)) {
+        auto* candidate = static_cast<CMapCountry*>(item);
+        const CLayerFile* file = FileOf(FindLayer(m_areaLayers[kLevelTown]), candidate);
+        for (int b = 0; file && b < file->GetBlockCount(); ++b) {
+            const ColumnData* ids = TableColumn(file, b, 0);
+            const ColumnData* areas = TableColumn(file, b, 1);
+            for (int row = 0; areas && row < areas->Count(); ++row) {
+                const MapShapeSet* set = areas->ShapeSet(row);
+                int32_t id = -1;
+                if (set && set->Contains(x, y) && ColumnInt32(ids, row, id)) {
+                    country = candidate;
+                    unitId = id;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}

@@ -103,8 +103,10 @@ public:
         }
     }
 
-    // Whether the roads lead from one point to the other in at most that many metres.
-    bool Leads(const Point& from, const Point& to, double maxMetres) const
+    // Whether the roads lead from one point to a point the test accepts in at
+    // most that many metres.
+    template <class Target>
+    bool Leads(const Point& from, Target isTarget, double maxMetres) const
     {
         using Reached = std::pair<double, Point>;
         auto later = [](const Reached& a, const Reached& b) { return a.first > b.first; };
@@ -114,7 +116,7 @@ public:
         while (!queue.empty()) {
             const auto [metres, p] = queue.top();
             queue.pop();
-            if (p == to)
+            if (isTarget(p))
                 return true;
             if (metres > best[p])
                 continue;
@@ -210,8 +212,7 @@ public:
         std::vector<bool> endUsed(ends.size()), startUsed(m_starts.size());
         std::vector<std::pair<Tip, Tip>> gaps;
         for (const auto& [d, k, s] : candidates) {
-            if (endUsed[k] || startUsed[s] ||
-                drives.Leads(ends[k].p, m_starts[s].p, m_limits.pathFactor * d + m_limits.pathSlackMetres))
+            if (endUsed[k] || startUsed[s] || LeadsOn(drives, ends[k], m_limits.pathFactor * d + m_limits.pathSlackMetres))
                 continue;
             endUsed[k] = startUsed[s] = true;
             gaps.emplace_back(ends[k], m_starts[s]);
@@ -241,7 +242,29 @@ private:
     void AddStart(const Tip& tip)
     {
         m_grid[CellKey(tip.p.x, tip.p.y)].push_back(m_starts.size());
+        m_startsAt[tip.p].push_back(m_starts.size());
         m_starts.push_back(tip);
+    }
+
+    // Whether the roads lead from the end to any start of its number heading
+    // its way, not only to the start of one candidate gap: the lanes of a
+    // toll barrier each lead through their own booth to their own start,
+    // which lies a metre farther than a neighbouring lane's.
+    bool LeadsOn(const Drives& drives, const Tip& end, double maxMetres) const
+    {
+        return drives.Leads(
+            end.p,
+            [&](const Point& p) {
+                auto it = m_startsAt.find(p);
+                if (it == m_startsAt.end())
+                    return false;
+                return std::any_of(it->second.begin(), it->second.end(), [&](size_t s) {
+                    const Tip& start = m_starts[s];
+                    return start.edge != end.edge && ShareNumber(m_numbers[end.edge], m_numbers[start.edge]) &&
+                           Turn(end.heading, start.heading) <= m_limits.maxTurnDegrees;
+                });
+            },
+            maxMetres);
     }
 
     std::vector<size_t> StartsNear(const Point& p) const
@@ -278,6 +301,7 @@ private:
     ByPoint m_leaving, m_entering;
     std::vector<Tip> m_starts;
     std::unordered_map<int64_t, std::vector<size_t>> m_grid; // starts by cell
+    ByPoint m_startsAt;
 };
 
 } // namespace

@@ -9,8 +9,9 @@
 // gap itself running within a few degrees of one another. Most such pairs
 // are no gap: the carriageway meets an unnumbered roundabout, whose ring
 // leads on to the next piece; a straight connector would cut across the
-// island. Where the roads already lead from the end to the start, no
-// longer than a few times the gap, nothing is added.
+// island. Where the roads already lead from the end to a start of its
+// number heading its way (this start or another), no longer than a few
+// times the gap, nothing is added.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -90,16 +90,33 @@ uint8_t ClassNearest(int kmh)
     return nearest.second;
 }
 
+// Urban motorways and expressways: the Boulevard Périphérique was limited to
+// 70 km/h (2021), the motorways inside the Paris suburbs mostly to 90, their
+// links to a town's 50.
+constexpr int kUrbanMotorwayKmh = 90, kUrbanTrunkKmh = 70;
+
+// The limit of a road of the street data where the data gives none.
+int UrbanLimitOf(const std::string& highway)
+{
+    if (highway.find("_link") != std::string::npos)
+        return kCityKmh;
+    if (highway == "motorway")
+        return kUrbanMotorwayKmh;
+    return highway == "trunk" ? kUrbanTrunkKmh : kCityKmh;
+}
+
 // The class byte of a road: its class's speed, but no faster than its own
-// limit where the data gives one (to the nearest class), and a town's
-// street no faster than 50 km/h where it gives none. Motorways, trunk roads
-// and their links keep their class's speed.
+// limit where the data gives one (to the nearest class). A road of a town's
+// street data has an urban limit where the data gives none, its motorways
+// and trunk roads too; outside it, motorways, trunk roads and their links
+// keep their class's speed.
 uint8_t ClassByteOf(const geoimport::RoadEdge& e)
 {
     const uint8_t byClass = LookOf(e.highway).classByte;
-    if (e.highway.rfind("motorway", 0) == 0 || e.highway.rfind("trunk", 0) == 0)
+    const bool mainRoad = e.highway.rfind("motorway", 0) == 0 || e.highway.rfind("trunk", 0) == 0;
+    if (mainRoad && !e.builtUp)
         return byClass;
-    const int limit = e.maxspeed > 0 ? e.maxspeed : e.builtUp ? kCityKmh : 0;
+    const int limit = e.maxspeed > 0 ? e.maxspeed : e.builtUp ? UrbanLimitOf(e.highway) : 0;
     return limit > 0 ? std::min(byClass, ClassNearest(limit)) : byClass;
 }
 

@@ -114,6 +114,32 @@ TEST(RouteLabel, SingleBlanksAndNoEmptyBrackets)
         EXPECT_EQ(FormatRouteLabel(c.number, c.before, c.street, c.after, c.locality), c.label) << c.name;
 }
 
+// An end that lies more than a few hundred metres from its point says how
+// far in its label; one on its point says nothing.
+TEST(RouteLabels, AFarEndSaysHowFarItLiesFromItsPoint)
+{
+    const float kMetreY = 1 / 111195.0f; // degrees of latitude per metre
+    const struct {
+        const char* name;
+        float offMetres; // from the polyline's start to the departure's point, northwards
+        const char* label;
+    } cases[] = {
+        {"on its point", 0, "Rue Haute (Dijon)"},
+        {"280 m away: near enough", 280, "Rue Haute (Dijon)"},
+        {"460 m away", 460, "Rue Haute (Dijon), \xE0 460 m du point demand\xE9"},
+        {"4.8 km away", 4800, "Rue Haute (Dijon), \xE0 4.8 km du point demand\xE9"},
+    };
+    for (const auto& c : cases) {
+        CRouteResult result;
+        result.SetStartLabel("Rue Haute (Dijon)");
+        result.SetEndLabel("Rue Basse (Dijon)");
+        const std::vector<float> polyline = {5.0f, 47.0f, 5.01f, 47.0f};
+        NoteEndDistances(result, polyline, 5.0f, 47.0f + c.offMetres * kMetreY, 5.01f, 47.0f);
+        EXPECT_STREQ(result.startLabel, c.label) << c.name;
+        EXPECT_STREQ(result.endLabel, "Rue Basse (Dijon)") << c.name;
+    }
+}
+
 TEST(RouteOptions, MasksAndCosts)
 {
     RouteOptions o;

@@ -1,10 +1,12 @@
 // Routes on the demo map of France as the route panel and the `route`
 // command plan them (each end placed on the nearest road, then one leg):
 // routes on an island stay on it, ends on an island and on the mainland
-// cannot be joined, no end moves far, and a town's streets are driven at a
-// city speed.
+// cannot be joined, no end moves far nor is placed far from its point, a
+// town's streets and ring are driven at a city speed, and every end has a
+// place to be named by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,21 +109,85 @@ TEST_F(DemoMapRoutes, IslandRoutesStayOnTheirIslandAndNoEndMovesFar)
 }
 
 // Paris has no speeds in its street data: its streets are driven at 50 km/h
-// at most, where the main roads' classes gave 90.
-TEST_F(DemoMapRoutes, ParisStreetsAreDrivenAtACitySpeed)
+// at most, where the main roads' classes gave 90, and its ring, the
+// Boulevard Périphérique (a trunk road), at 70, where its class gave 115.
+TEST_F(DemoMapRoutes, ParisIsDrivenAtACitySpeed)
 {
-    Leg leg;
-    // Notre-Dame to the Cité Universitaire, by the Boulevard de l'Hôpital
-    // or the Avenue d'Italie.
-    Route(2.3499f, 48.8530f, 2.3380f, 48.8200f, kFastest, leg);
-    ASSERT_EQ(leg.error, kRouteOk);
-    const int lines = leg.result.GetInstructionCount();
-    ASSERT_GT(lines, 3);
-    for (int i = 0; i + 1 < lines; ++i) {
-        const RouteInstruction& line = *leg.result.GetInstruction(i);
-        if (line.distance > 300)
-            EXPECT_LE(line.distance / line.time * 3.6, 50.5) << line.text;
+    const struct {
+        const char* what;
+        float x1, y1, x2, y2;
+        double kmh;
+    } cases[] = {
+        {"Notre-Dame to the Cit\xE9 Universitaire", 2.3499f, 48.8530f, 2.3380f, 48.8200f, 50},
+        {"Porte Maillot to Porte de Vincennes, round the ring or across", 2.2828f, 48.8780f, 2.4105f, 48.8470f, 70},
+        {"Porte de la Chapelle to Porte d'Orl\xE9" "ans", 2.3600f, 48.8980f, 2.3270f, 48.8230f, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Leg leg;
+        Route(c.x1, c.y1, c.x2, c.y2, kFastest, leg);
+        ASSERT_EQ(leg.error, kRouteOk);
+        const int lines = leg.result.GetInstructionCount();
+        ASSERT_GT(lines, 3);
+        for (int i = 0; i + 1 < lines; ++i) {
+            const RouteInstruction& line = *leg.result.GetInstruction(i);
+            if (line.distance > 300)
+                EXPECT_LE(line.distance / line.time * 3.6, c.kmh + 0.5) << line.roadNumber << " " << line.text;
+        }
+        const RouteInstruction& arrival = *leg.result.GetInstruction(lines - 1);
+        EXPECT_GT(arrival.totalTime, arrival.totalDistance / (c.kmh / 3.6) * 0.99);
     }
-    const RouteInstruction& arrival = *leg.result.GetInstruction(lines - 1);
-    EXPECT_GT(arrival.totalTime, arrival.totalDistance / (50 / 3.6) * 0.99);
+}
+
+// A point with no road within 2 km is no route end: not the Giens
+// peninsula for Porquerolles, not the coast for a point at sea; the
+// distance to the nearest road is told. A point beside a road is placed.
+TEST_F(DemoMapRoutes, APointWithNoRoadNearIsNoRouteEnd)
+{
+    const struct {
+        const char* what;
+        float x, y;
+        bool placed;
+        double nearestKm; // about
+    } cases[] = {
+        {"Porquerolles village", 6.2017f, 43.0010f, false, 4.9},
+        {"at sea off Bretignolles-sur-Mer", -2.1300f, 46.6300f, false, 14.2},
+        {"at sea 16 km off Nice", 7.2620f, 43.5650f, false, 9.0},
+        {"the Mont-Saint-Michel", -1.5115f, 48.6361f, false, 2.6},
+        {"the Place de la Concorde", 2.3212f, 48.8656f, true, 0},
+    };
+    RouteOptions options;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoutePoint end;
+        double nearest = -2;
+        EXPECT_EQ(PlaceRouteEnd(db.Geocoder(), c.x, c.y, options, end, &nearest), c.placed);
+        if (c.placed)
+            EXPECT_LT(nearest, 100);
+        else
+            EXPECT_NEAR(nearest / 1000, c.nearestKm, c.nearestKm * 0.15 + 0.1);
+    }
+}
+
+// An end on a road that carries no town on its sides (the national
+// extract's roads beyond France: Monaco's seafront, a road across the
+// Rhine) is still named with its place.
+TEST_F(DemoMapRoutes, AnEndOnARoadWithoutTownsIsNamedWithItsPlace)
+{
+    const struct {
+        const char* what;
+        float x, y;
+        const char* place;
+    } cases[] = {
+        {"Monaco's Avenue Princesse Grace", 7.4350f, 43.7450f, "Monaco"},
+        {"Kehl, across the Rhine", 7.8150f, 48.5700f, "\xE0 l'\xE9tranger"},
+    };
+    RouteOptions options;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoutePoint end;
+        ASSERT_TRUE(PlaceRouteEnd(db.Geocoder(), c.x, c.y, options, end));
+        EXPECT_LE(std::max(end.segment.leftUnit, end.segment.rightUnit), 0) << "a road with a town on a side";
+        EXPECT_EQ(RouteEndPlace(db.Geocoder(), end), c.place);
+    }
 }

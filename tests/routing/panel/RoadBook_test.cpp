@@ -137,7 +137,8 @@ TEST(RoadBookText, RowsTotalsAndOptionsOverTheLegs)
 }
 
 // A line of no length is merged into its neighbour: no "0 m" line is left
-// but that of a route of no length, and the totals stay whole.
+// but that of a route of no length, and the totals stay whole. So is a short
+// nameless link, which only leads to the next road.
 TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
 {
     struct Expected {
@@ -176,6 +177,16 @@ TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
          {Line("D 1", "", 800, 40, 0, 0, 1), Line("", "Rond-Point : prendre la D 3", 0, 0, 800, 40, kEnterRoundabout),
           Line("D 3", "", 600, 30, 800, 40, 2)},
          {{1, "D 1", 800, 40, 0}, {kEnterRoundabout, "D 3", 600, 30, 800}}},
+        {"a nameless link under 50 m (\"0.0 km\") leads to the next road",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("", "Route vers la D 86", 30, 2, 1000, 60, 2),
+          Line("D 86", "", 2000, 120, 1030, 62, 3)},
+         {{1, "D 1", 1000, 60, 0}, {4, "D 86", 2030, 122, 1000}}},
+        {"a nameless link of 50 m stays",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("", "Route vers la D 86", 50, 3, 1000, 60, 2),
+          Line("D 86", "", 2000, 120, 1050, 63, 3)},
+         {{1, "D 1", 1000, 60, 0}, {2, "Route vers la D 86", 50, 3, 1000}, {3, "D 86", 2000, 120, 1050}}},
+        {"a short street of its own stays", {Line("", "Rue Haute", 30, 2, 0, 0, 1), Line("D 1", "", 500, 30, 30, 2, 2)},
+         {{1, "Rue Haute", 30, 2, 0}, {2, "D 1", 500, 30, 30}}},
         {"a route of no length keeps its line", {Line("", "Rue Haute", 0, 0, 0, 0, 1)}, {{1, "Rue Haute", 0, 0, 0}}},
         {"lines with a length stay", {Line("", "Rue Haute", 2, 1, 0, 0, 1), Line("D 1", "", 5, 1, 2, 1, 2)},
          {{1, "Rue Haute", 2, 1, 0}, {2, "D 1", 5, 1, 2}}},

@@ -113,8 +113,8 @@ TEST_F(TownStepTest, NoRoadTheVehicleMayDriveIsSaid)
     RoutePoint step;
     std::string message;
     EXPECT_FALSE(PlaceTownStep(Geo(), Fields("21000", "Dijon"), options, step, message));
-    EXPECT_EQ(message, "Aucune route praticable avec les options choisies n'a \xE9t\xE9 trouv\xE9" "e pr\xE8s de la "
-                       "commune \xAB\xA0" "Dijon\xA0\xBB.");
+    EXPECT_EQ(message, "Aucune route praticable avec les options choisies n'a \xE9t\xE9 trouv\xE9" "e \xE0 moins de "
+                       "2 km de la commune \xAB\xA0" "Dijon\xA0\xBB.");
 }
 
 TEST_F(TownStepTest, OnlyTheAddressFieldsOfATownMakeATownStep)

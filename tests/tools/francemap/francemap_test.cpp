@@ -564,15 +564,16 @@ TEST_F(FranceMapSmall, OneNetworkWhereTheStreetGraphsAndTheParisStreetsMeet)
 // read back from the map database, the segment under an address holds its
 // number and places it near the address.
 // The small variant's national roads: the A13 and the N118 with their
-// numbers, each stretch once although both extracts hold it, and joined to
-// the other roads at identical coordinates.
+// numbers, each stretch once although both extracts hold it, joined to the
+// other roads at identical coordinates, and driven at the urban limits of
+// a motorway and a trunk road (90 and 70 km/h) where their data gives none.
 TEST_F(FranceMapSmall, NationalRoadsJoinTheStreetsOnce)
 {
     LoadedRoads roads(&france);
     std::set<std::pair<float, float>> numberedEnds, otherEnds;
     std::set<std::vector<float>> shapes;
     size_t doubled = 0;
-    for (const char* number : {"A13", "N118"}) {
+    for (const auto& [number, kmh] : {std::pair<const char*, float>{"A13", 90}, {"N118", 70}}) {
         const int id = PoolRow(&france, kStreetNameLayer, number);
         ASSERT_GT(id, 0) << number;
         size_t found = 0;
@@ -587,7 +588,7 @@ TEST_F(FranceMapSmall, NationalRoadsJoinTheStreetsOnce)
             if (!numbered)
                 continue;
             ++found;
-            EXPECT_GE(seg->SpeedByClass() * 3.6f, 89.f) << number;
+            EXPECT_GE(seg->SpeedByClass() * 3.6f, kmh - 1) << number;
             std::vector<float> shape(seg->X(), seg->X() + 2 * n);
             doubled += !shapes.insert(shape).second;
         }

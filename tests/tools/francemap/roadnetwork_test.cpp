@@ -146,8 +146,9 @@ TEST(RoadNetwork, ClassesGiveLevelSpeedMotorwayAndTollOnlyWhereTheDataSaysSo)
 }
 
 // A town's streets are driven at their own limit where the data gives one,
-// else at 50 km/h at most; motorways, trunk roads and their links keep their
-// class's speed, and the national roads outside the towns theirs.
+// else at 50 km/h at most; its motorways at 90, its trunk roads (the
+// Boulevard Périphérique) at 70 and their links at 50 unless the data gives
+// a limit; the national roads outside the towns keep their class's speed.
 TEST(RoadNetwork, TownStreetsAreDrivenAtACitySpeed)
 {
     struct Case {
@@ -157,9 +158,11 @@ TEST(RoadNetwork, TownStreetsAreDrivenAtACitySpeed)
         int kmh;
     } cases[] = {{"primary", true, 0, 50},       {"secondary", true, 30, 30},   {"residential", true, 20, 15},
                  {"residential", true, 45, 50},  {"primary", true, 70, 70},     {"primary", true, 80, 70},
-                 {"tertiary", true, 90, 50},     {"service", true, 0, 30},      {"motorway", true, 0, 130},
-                 {"trunk", true, 70, 115},       {"trunk_link", true, 0, 90},   {"motorway_link", true, 50, 90},
-                 {"primary", false, 0, 90},      {"secondary", false, 0, 70},   {"residential", false, 0, 50}};
+                 {"tertiary", true, 90, 50},     {"service", true, 0, 30},      {"motorway", true, 0, 90},
+                 {"trunk", true, 0, 70},         {"trunk", true, 90, 90},       {"motorway", true, 110, 90},
+                 {"trunk_link", true, 0, 50},    {"motorway_link", true, 70, 70}, {"motorway", false, 0, 130},
+                 {"trunk", false, 70, 115},      {"trunk_link", false, 0, 90},  {"primary", false, 0, 90},
+                 {"secondary", false, 0, 70},    {"residential", false, 0, 50}};
     std::vector<RoadEdge> lines;
     double x = 3.0;
     for (const Case& c : cases) {
@@ -617,6 +620,24 @@ TEST(CarriagewayGaps, APieceTheRoadsAlreadyLeadToIsNoGap)
             EXPECT_EQ(join.at, at(0, 0)) << c.what;
         }
     }
+}
+
+// At a toll barrier each lane of the motorway leads through its own booth
+// (unnumbered) to its own start, which may lie a metre farther than the
+// next lane's: no lane is joined to a neighbour's start.
+TEST(CarriagewayGaps, ALaneLeadingThroughItsOwnBoothIsNoGap)
+{
+    const double kLat = 47.0, kDegY = 1 / 111320.0, kDegX = kDegY / std::cos(kLat * M_PI / 180);
+    auto at = [&](double east, double north) { return Point{3.0 + east * kDegX, kLat + north * kDegY}; };
+    RoadNetwork net = Network({Line("motorway", {at(2.5, -2000), at(2.5, -600)}, true, "", "A 16"),
+                               Line("motorway", {at(10, 60), at(10, 1000)}, true, "", "A 16")});
+    for (int lane = 0; lane < 2; ++lane) {
+        const double x = lane * 5;
+        net.edges.push_back(Line("motorway", {at(2.5, -600), at(x, -500), at(x, 0)}, true, "", "A 16"));
+        net.edges.push_back(Line("motorway", {at(x, 0), at(x + 8, 22)}, true, "Gare de p\xC3\xA9" "age"));
+        net.edges.push_back(Line("motorway", {at(x + 8, 22), at(10, 60)}, true, "", "A 16"));
+    }
+    EXPECT_TRUE(JoinCarriagewayGaps(net).empty());
 }
 
 // Of a dual road, the southbound carriageway goes where the northbound one

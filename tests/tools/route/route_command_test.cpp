@@ -86,6 +86,19 @@ TEST(RouteCommand, Refusals)
     }
 }
 
+// A point with no road within 2 km is refused with the bound (and the
+// distance of the nearest road, when one lies within 20 km), not placed on a
+// road far away.
+TEST(RouteCommand, AnEndWithNoRoadNearSaysTheBound)
+{
+    ASSERT_FALSE(MapFolder().empty());
+    const CommandRun far = RouteCommand(MapFolder() + " 5.005,47.0 5.025,47.05", true);
+    EXPECT_EQ(far.status, 1);
+    EXPECT_EQ(far.out, "Aucune route praticable \xC3\xA0 moins de 2 km de 5.025,47.05 (la plus proche \xC3\xA0 5.6 km)\n");
+    const CommandRun none = RouteCommand(MapFolder() + " 9.0,42.0 5.025,47.0", true);
+    EXPECT_EQ(none.out, "Aucune route praticable \xC3\xA0 moins de 2 km de 9.0,42.0\n");
+}
+
 // Each stage says its time on its own line, the ends placed on the leg's
 // network too: it takes as long as the search on long legs.
 TEST(RouteCommand, TimesEachStage)
@@ -120,6 +133,17 @@ TEST(RouteCommand, SaysTheLevelEachAddressWasFoundAt)
          false},
         {"accents typed in UTF-8, a point", "\"16 avenue d'I\xC3\xA9na;75016;Paris\"", "2.3470,48.8589",
          {"D\xC3\xA9part localis\xC3\xA9 au niveau 6 (num\xC3\xA9ro) : 16 avenue d'I\xC3\xA9na;75016;Paris"}, true},
+        // The label names the number typed, not that of the ranges where
+        // the end lies; a street typed without one names none.
+        {"a number the street's ranges lack", "\"1 Route de Suresnes;75016;Paris\"", "\"Route de Suresnes;75016;Paris\"",
+         {"D\xC3\xA9part localis\xC3\xA9 au niveau 5 (rue) : 1 Route de Suresnes;75016;Paris",
+          "D\xC3\xA9part : 1 Route de Suresnes (Paris)", "Arriv\xC3\xA9" "e : Route de Suresnes (Paris)"},
+         false},
+        // The country comes from the post code and the town.
+        {"an address in Monaco", "\"Avenue de la Costa;98000;Monaco\"", "7.4200,43.7310",
+         {"D\xC3\xA9part localis\xC3\xA9 au niveau 5 (rue) : Avenue de la Costa;98000;Monaco",
+          "D\xC3\xA9part : Avenue de la Costa (Monaco)"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

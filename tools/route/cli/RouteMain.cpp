@@ -1,6 +1,6 @@
 // route: the road route between two points of a map folder.
 //   route <dossier carte> <départ> <arrivée> [options]
-// A point is "lon,lat" in degrees or an address "rue;code postal;commune".
+// A point is "lon,lat" in degrees or an address "rue;code postal;commune[;pays]".
 // Options: --mode court|rapide|cher, --vehicule bus|camion|voiture|urgence|taxi,
 // --vitesse <km/h>, --sans-peage, --sans-ferry, --autorail, --non-revetues,
 // --demi-tour. Prints the road book and the totals on stdout, the time of
@@ -13,6 +13,7 @@
 
 #include "platform/memory/HeapOnLargePages.h"
 #include "routing/core/RouteLeg.h"
+#include "routing/panel/RoadBook.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "tools/geocode/CsvText.h"
 #include "tools/route/RoadBookText.h"
@@ -24,7 +25,7 @@ constexpr const char* kUsage =
     "usage : route <dossier carte> <départ> <arrivée> [--mode court|rapide|cher] "
     "[--vehicule bus|camion|voiture|urgence|taxi] [--vitesse <km/h>] [--sans-peage] [--sans-ferry] "
     "[--autorail] [--non-revetues] [--demi-tour]\n"
-    "  un point : \"lon,lat\" en degrés, ou une adresse \"rue;code postal;commune\"\n";
+    "  un point : \"lon,lat\" en degrés, ou une adresse \"rue;code postal;commune[;pays]\"\n";
 
 bool ParseOptions(int argc, char** argv, RouteOptions& o)
 {
@@ -59,21 +60,22 @@ bool ParseOptions(int argc, char** argv, RouteOptions& o)
 
 // "lon,lat", or else an address (level: the precision it was located at;
 // -1 for a point given).
-bool PointOf(CGeocoder& db, const std::string& text, float& x, float& y, int& level, std::string& message)
+bool PointOf(CGeocoder& db, const std::string& text, routetool::LocatedAddress& at, std::string& message)
 {
-    level = -1;
+    at = {};
+    at.level = -1;
     char* end = nullptr;
     const float lon = std::strtof(text.c_str(), &end);
     if (end != text.c_str() && *end == ',') {
         char* end2 = nullptr;
         const float lat = std::strtof(end + 1, &end2);
         if (end2 != end + 1 && *end2 == 0) {
-            x = lon;
-            y = lat;
+            at.x = lon;
+            at.y = lat;
             return true;
         }
     }
-    return routetool::LocateAddress(db, text, x, y, level, message);
+    return routetool::LocateAddress(db, text, at, message);
 }
 
 void Print(const std::string& cp1252, FILE* to)
@@ -105,33 +107,30 @@ int main(int argc, char** argv)
     }
     CGeocoder& db = database.Geocoder();
     RoutePoint ends[2];
+    routetool::LocatedAddress asked[2];
     for (int k = 0; k < 2; ++k) {
-        float x = 0, y = 0;
-        int level = -1;
         std::string message;
-        if (!PointOf(db, argv[2 + k], x, y, level, message)) {
+        if (!PointOf(db, argv[2 + k], asked[k], message)) {
             Print(message + "\n", stderr);
             return 1;
         }
         // An address found only at its town starts from the town's point: say so.
-        if (level >= 0)
-            std::puts(routetool::LocatedLevelLine(k == 0, level, argv[2 + k]).c_str());
-        if (!routetool::PlaceRouteEnd(db, x, y, options, ends[k])) {
-            std::fprintf(stderr, "Aucune route praticable pr\xC3\xA8s de %s\n", argv[2 + k]);
+        if (asked[k].level >= 0)
+            std::puts(routetool::LocatedLevelLine(k == 0, asked[k].level, argv[2 + k]).c_str());
+        double nearest = -1;
+        if (!routetool::PlaceRouteEnd(db, asked[k].x, asked[k].y, options, ends[k], &nearest)) {
+            std::fprintf(stderr, "%s\n", routetool::NoRoadNearText(argv[2 + k], nearest).c_str());
             return 1;
         }
+        if (asked[k].level >= 0)
+            routetool::NameTypedNumber(asked[k], ends[k]);
     }
     const double placing = std::chrono::duration<double>(Clock::now() - start).count();
     CRouteResult result;
     std::vector<float> polyline;
     RouteLegStats stats;
     RouteLegHooks hooks;
-    // The town on the left of the point's road names its locality.
-    hooks.locality = [&db](const RoutePoint& point) {
-        std::string name;
-        db.GetTownName(const_cast<CMapCountry*>(point.segment.Country()), point.segment.leftUnit, name);
-        return name;
-    };
+    hooks.locality = [&db](const RoutePoint& point) { return routetool::EndLocality(db, point); };
     const int error = ComputeRouteLeg(db, ends[0], ends[1], options, result, polyline, nullptr, hooks, &stats);
     std::fprintf(stderr,
                  "Ouverture et placement : %.3f s\nS\xC3\xA9lection : %.3f s (%zu segments)\n"
@@ -143,6 +142,8 @@ int main(int argc, char** argv)
         Print(std::string(RouteErrorText(error)) + "\n", stderr);
         return 1;
     }
+    MergeEmptyLines(result.instructions);
+    NoteEndDistances(result, polyline, asked[0].x, asked[0].y, asked[1].x, asked[1].y);
     Print(routetool::RoadBookText(result), stdout);
     return 0;
 }
