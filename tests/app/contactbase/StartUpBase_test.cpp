@@ -49,18 +49,20 @@ std::string DijonCsv()
     return csv;
 }
 
-// Says yes to every question and keeps them, with when the first came.
+// Says yes to every question and keeps them, with how many shows of the
+// pass had come when the first came.
 struct AnsweringSink : CMessageSink {
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& text) override
     {
         if (questions.empty())
-            firstAsked = std::chrono::steady_clock::now();
+            showsWhenAsked = shows ? *shows : -1;
         questions.push_back(text);
         return true;
     }
     std::vector<std::string> messages, questions;
-    std::chrono::steady_clock::time_point firstAsked;
+    const int* shows = nullptr;
+    int showsWhenAsked = -1;
 };
 
 class StartUpBaseTest : public ::testing::TestWithParam<Edition> {};
@@ -101,8 +103,8 @@ TEST_P(StartUpBaseTest, AnnulerStopsThePassAndTheSplashMakesWayForItsWindow)
     auto* app = new CTibravelApp(*edition.settings);
     app->SetMessageSink(&sink);
     bool splashBeforePass = false, splashDuringPass = true, clicked = false;
-    std::chrono::steady_clock::time_point clickedAt;
-    int shows = 0, lastShown = -1;
+    int shows = 0, lastShown = -1, showsWhenClicked = 0;
+    sink.shows = &shows;
     app->SetBeforeAddressBook([&] {
         splashBeforePass = CSplashWindow::IsShown();
         app->MainFrame()->LocatingPassUi().SetProgressWatcher([&](CGeocodeProgressDialog& dialog) {
@@ -119,7 +121,7 @@ TEST_P(StartUpBaseTest, AnnulerStopsThePassAndTheSplashMakesWayForItsWindow)
                                                   &x, &y)) {
                     input.MoveTo(x, y);
                     input.Click(1);
-                    clickedAt = std::chrono::steady_clock::now();
+                    showsWhenClicked = shows;
                     clicked = true;
                 }
             }
@@ -134,8 +136,12 @@ TEST_P(StartUpBaseTest, AnnulerStopsThePassAndTheSplashMakesWayForItsWindow)
     EXPECT_FALSE(splashDuringPass) << "the splash stayed over the locating window";
     ASSERT_TRUE(clicked) << "no locating window was found on the screen";
     EXPECT_EQ(sink.questions, std::vector<std::string>{kCancelQuestion});
+    // The click's events (the pointer's motion and entering, the press, the
+    // release) all reach the program during the show's wait: the next pump,
+    // or the one after on a loaded machine, sees the click. A pump that took
+    // one event each time needed a pump per event (half a second to a second).
     if (!sink.questions.empty())
-        EXPECT_LT(sink.firstAsked - clickedAt, std::chrono::milliseconds(300)) << "the click was seen late";
+        EXPECT_LE(sink.showsWhenAsked - showsWhenClicked, 1) << "the click was seen late";
     EXPECT_LT(lastShown, kCompanies - 1) << "the pass ran to its end";
     EXPECT_LT(shows, kCompanies);
     CTibravelDoc* doc = app->MainFrame()->Document();
