@@ -153,6 +153,32 @@ public:
         }
         return false;
     }
+    // Whether the window manager has maximised a window both ways
+    // (_NET_WM_STATE).
+    bool Maximized(Window w) const
+    {
+        const Atom state = XInternAtom(m_display, "_NET_WM_STATE", False);
+        const Atom vertical = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        const Atom horizontal = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool vert = false, horz = false;
+        if (XGetWindowProperty(m_display, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; ++i) {
+                vert = vert || atoms[i] == vertical;
+                horz = horz || atoms[i] == horizontal;
+            }
+        }
+        if (data)
+            XFree(data);
+        return vert && horz;
+    }
+
     // Asks the window manager to close a window, as a task bar's close does
     // (_NET_CLOSE_WINDOW): it sends the window its delete request.
     void Close(Window w)

@@ -168,4 +168,47 @@ TEST(WindowPlacementAtAUsersStart, ThreeStartsWithTheSplashKeepTheWindowWhereItW
     }
 }
 
+// Started maximised and closed with Alt+F4 as soon as it is up, start after
+// start: the window manager frames the window in its maximised place before
+// the program hears that it is maximised, and a restored rectangle read in
+// between was the maximised corner with the restored size ("0,0,800,600").
+// Each start must give back the rectangle it was started with.
+TEST(WindowPlacementAtAUsersStart, MaximisedStartsAndClosesKeepTheRestoredRectangle)
+{
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: set TV_DEMO_MAP or run scripts/build-demo-map.sh";
+    tvtest::WindowManager wm;
+    std::string why;
+    ASSERT_TRUE(wm.Start(&why)) << why;
+    tvtest::DesktopInput input;
+    ASSERT_TRUE(input.Ready(&why)) << why;
+
+    const std::string seeded = "100,50,800,600,11CF0000,00000000";
+    tvtest::TempDir dir;
+    tvtest::WriteMapFolderSetting(dir.str(), map);
+    using Clock = std::chrono::steady_clock;
+    constexpr int kStarts = 6;
+    for (int start = 1; start <= kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        tvtest::WriteFileBytes(dir.file("user.reg"),
+                               "[Software\\Dravelin\\Trevolunde\\Settings]\n\"AfficheCar\"=\"" + seeded + "\"\n");
+        tvtest::StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/trevolunde", dir, {});
+        ASSERT_GT(program.Pid(), 0);
+        // Up: listed by the window manager, maximised, and given the keyboard.
+        Window window = 0;
+        const auto limit = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < limit && !(window && input.Maximized(window) && input.ActiveWindow() == window)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!window)
+                window = input.WindowOfProcess(program.Pid());
+        }
+        ASSERT_NE(window, 0u) << "the program showed no window";
+        ASSERT_TRUE(input.Maximized(window)) << "the window manager did not maximise the window";
+        ASSERT_EQ(input.ActiveWindow(), window) << "the window never got the keyboard";
+        input.Press(XK_F4, {XK_Alt_L});
+        ASSERT_TRUE(program.WaitEnd(std::chrono::seconds(30))) << "Alt+F4 did not end the program";
+        EXPECT_EQ(SettingsValue(tvtest::ReadFileBytes(dir.file("user.reg")), "AfficheCar"), seeded);
+    }
+}
+
 } // namespace
