@@ -7,8 +7,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include <X11/Xatom.h>
@@ -157,26 +159,11 @@ public:
     // (_NET_WM_STATE).
     bool Maximized(Window w) const
     {
-        const Atom state = XInternAtom(m_display, "_NET_WM_STATE", False);
-        const Atom vertical = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-        const Atom horizontal = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        bool vert = false, horz = false;
-        if (XGetWindowProperty(m_display, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-                Success &&
-            data) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; i < count; ++i) {
-                vert = vert || atoms[i] == vertical;
-                horz = horz || atoms[i] == horizontal;
-            }
-        }
-        if (data)
-            XFree(data);
-        return vert && horz;
+        const std::vector<unsigned long> state = Values(w, "_NET_WM_STATE", XA_ATOM, 64);
+        const auto has = [&](const char* name) {
+            return std::find(state.begin(), state.end(), XInternAtom(m_display, name, False)) != state.end();
+        };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
     }
 
     // Asks the window manager to close a window, as a task bar's close does
@@ -229,19 +216,30 @@ private:
     }
     bool Property(Window w, const char* name, Atom wanted, unsigned long* value) const
     {
+        const std::vector<unsigned long> values = Values(w, name, wanted, 1);
+        if (values.size() == 1)
+            *value = values.front();
+        return values.size() == 1;
+    }
+    // The 32-bit values of a window's property of that type (Xlib hands them
+    // as longs), at most `most` of them.
+    std::vector<unsigned long> Values(Window w, const char* name, Atom wanted, long most) const
+    {
         const Atom atom = XInternAtom(m_display, name, False);
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        const bool ok = XGetWindowProperty(m_display, w, atom, 0, 1, False, wanted, &type, &format, &count, &after,
-                                           &data) == Success &&
-                        type == wanted && count == 1 && data;
-        if (ok)
-            *value = *reinterpret_cast<const unsigned long*>(data);
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(m_display, w, atom, 0, most, False, wanted, &type, &format, &count, &after, &data) ==
+                Success &&
+            type == wanted && data) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
         if (data)
             XFree(data);
-        return ok;
+        return values;
     }
 
     Display* m_display = nullptr;
