@@ -21,6 +21,15 @@ if(TV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The toolkit under wxWidgets (GTK 3), for the few of its calls wx has no word
+# for: PkgConfig::GTK3, made once for the whole project.
+macro(tv_find_gtk)
+  if(NOT TARGET PkgConfig::GTK3)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
+  endif()
+endmacro()
+
 # Adds every sub-folder of the current folder that holds a CMakeLists.txt.
 function(tv_add_subfolders)
   file(GLOB _entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkgconf git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  libwxgtk3.2-dev libwxgtk-gl3.2-1 wx3.2-i18n
+  libwxgtk3.2-dev libwxgtk-gl3.2-1 wx3.2-i18n libgtk-3-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libx11-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg62-turbo-dev libcurl4-openssl-dev libsecret-1-dev libssl-dev

@@ -4,7 +4,7 @@
 #include "app/ui/MainFrame.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 
-#include <dlfcn.h>
+#include <optional>
 
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
@@ -31,6 +31,7 @@
 #include "app/ui/DrawSettingsDialog.h"
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/FrameText.h"
+#include "app/ui/FrameWindowSystem.h"
 #include "app/ui/MapOptionsPage.h"
 #include "app/ui/ProgramPictures.h"
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
@@ -108,43 +109,27 @@ const char* ToolTip(int command)
     }
 }
 
-// The outer top-left corner of the window manager's frame, as the window
-// system has it now. wx keeps a copy from the configure events, taken
-// against a decorations cache shared by the windows of one kind: once an
+// The restored rectangle of a window that is neither maximised nor
+// iconified, as the window system has it now: its outer top-left corner and
+// the size of GTK's own window, which is what the window is created with.
+// wx's copy of the corner is not used: it is taken from the configure events
+// against a decorations cache shared by the windows of one kind, and once an
 // undecorated window (the splash) has marked that cache known, a configure
 // read before the frame's own decorations are known gives the client's
-// corner, one border and one caption lower, and the copy keeps it until the
-// next configure. Saved, each start put the window that much lower. GDK asks
-// the X server instead (wx has loaded the toolkit: its calls are taken from
-// the running process); a window not yet mapped has only wx's copy.
-wxPoint FrameCorner(const wxFrame& frame)
-{
-    struct Rectangle {
-        int x, y, width, height;
-    };
-    using WidgetWindow = void* (*)(void*);
-    using IsVisible = int (*)(void*);
-    using FrameExtents = void (*)(void*, Rectangle*);
-    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto isVisible = reinterpret_cast<IsVisible>(dlsym(RTLD_DEFAULT, "gdk_window_is_visible"));
-    static const auto frameExtents =
-        reinterpret_cast<FrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
-    void* window = widgetWindow && frame.GetHandle() ? widgetWindow(frame.GetHandle()) : nullptr;
-    if (!window || !isVisible || !frameExtents || !isVisible(window))
-        return frame.GetPosition();
-    Rectangle outer{};
-    frameExtents(window, &outer);
-    return {outer.x, outer.y};
-}
-
-// The window's rectangle without the window manager's frame: where a move
-// puts it (its outer top-left corner) and the size of GTK's own window,
-// which is what the window is created with.
-wxRect UndecoratedRect(const wxFrame& frame)
+// corner, one border and one caption lower; saved, each start put the window
+// that much lower.
+// Null while wx has not yet handled what the window system did to the window
+// (the state or the size differ): a window manager moves and sizes a window
+// it maximises before wx hears that it is maximised, and a rectangle read
+// then is half the maximised one.
+std::optional<wxRect> SettledNormalRect(const wxFrame& frame, const LiveFrameState& live)
 {
     int width = 0, height = 0;
     frame.GTKDoGetSize(&width, &height);
-    return wxRect(FrameCorner(frame), wxSize(width, height));
+    if (!live.known || live.maximized != frame.IsMaximized() || live.iconified != frame.IsIconized() ||
+        live.size != wxSize(width, height) || live.maximized || live.iconified)
+        return std::nullopt;
+    return wxRect(live.corner, live.size);
 }
 
 // Once wx knows the frame's decorations it takes a size as the outer one;
@@ -432,12 +417,14 @@ PanePlacement CMainFrame::CurrentPanePlacement()
 FramePlacement CMainFrame::CurrentFramePlacement() const
 {
     FramePlacement p;
-    const wxRect r = IsMaximized() || IsIconized() ? m_normalRect : UndecoratedRect(*this);
+    const LiveFrameState live = QueryLiveFrameState(*this);
+    const wxRect r = SettledNormalRect(*this, live).value_or(m_normalRect);
     p.x = r.x;
     p.y = r.y;
     p.width = r.width;
     p.height = r.height;
-    p.style = kStyleOverlappedWindow | (IsShown() ? kStyleVisible : 0) | (IsMaximized() ? kStyleMaximize : 0);
+    const bool maximized = live.known ? live.maximized : IsMaximized();
+    p.style = kStyleOverlappedWindow | (IsShown() ? kStyleVisible : 0) | (maximized ? kStyleMaximize : 0);
     return p;
 }
 
@@ -459,8 +446,13 @@ void CMainFrame::OnMoveOrSize(wxEvent& e)
 
 void CMainFrame::OnNormalRectSettled(wxTimerEvent&)
 {
-    if (IsShown() && !IsMaximized() && !IsIconized())
-        m_normalRect = UndecoratedRect(*this);
+    if (!IsShown())
+        return;
+    const LiveFrameState live = QueryLiveFrameState(*this);
+    if (const std::optional<wxRect> r = SettledNormalRect(*this, live))
+        m_normalRect = *r;
+    else if (live.known && !live.maximized && !live.iconified)
+        m_normalRectSettle.StartOnce(kNormalRectSettleMs); // wx has not caught up yet
 }
 
 void CMainFrame::OnClose(wxCloseEvent& e)

@@ -3,6 +3,7 @@
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "mapengine/stats/ColourScale.h"
+#include "mapengine/stats/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,9 @@ std::string ScaleBarText(float metres)
     // Keep the whole metres inside a long whatever the caller hands in.
     const double d = static_cast<double>(metres);
     const long m = !(d >= 0) ? 0 : d >= 1e15 ? 1000000000000000L : static_cast<long>(d);
-    char text[64];
     if (m < 1000)
-        std::snprintf(text, sizeof text, "%ld m", m);
-    else
-        std::snprintf(text, sizeof text, "%.1f km", m * 0.001);
-    return text;
+        return std::to_string(m) + " m";
+    return FrenchFixedText(m * 0.001, 1) + " km";
 }
 
 std::string DegreeLabel(double wholeDegree, int minutes, DegreeMark mark, bool longitude)

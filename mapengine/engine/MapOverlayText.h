@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The text of the scale bar measuring that many metres: "%ld m" of the
-// whole metres below 1000, else "%.1f km".
+// The text of the scale bar measuring that many metres: the whole metres
+// below 1000 ("999 m"), else kilometres with one French decimal ("70,1 km").
 std::string ScaleBarText(float metres);
 
 // The marks of the degree grid, by the line they label.

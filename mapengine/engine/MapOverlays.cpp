@@ -6,6 +6,7 @@
 #include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/engine/MapOverlayText.h"
 #include "mapengine/engine/OverlayFrame.h"
+#include "mapengine/engine/TargetCross.h"
 #include "mapengine/image/BmpImage.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/style/MapFormat.h"
@@ -336,11 +337,7 @@ void CMapEngine::DrawScaleBar()
 
 float CMapEngine::ScaleBarMetres() const
 {
-    // The map is drawn with the same metres per pixel across and up at the
-    // centre (a degree of longitude is cos(latitude) times shorter), so the
-    // bar measures 100 x scale whatever the mode; the aspect of the scale
-    // field would make it 1 / cos(latitude) too long in geographic views.
-    return GetScale() * 100.0f;
+    return m_view.GetDisplayScale();
 }
 
 void CMapEngine::DrawTargetMarker()
@@ -353,17 +350,21 @@ void CMapEngine::DrawTargetMarker()
     ScopedOverlayFrame frame(w, h);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const float inner = 30 - look.length, outer = 30;
+    // The place's name is written where the cross points: the arms keep
+    // their length but start past the names drawn there.
+    std::vector<LabelBox> names;
+    for (const DrawnLabel& label : m_drawnLabels)
+        names.insert(names.end(), label.boxes.begin(), label.boxes.end());
+    const auto arms = TargetCrossArms(w / 2.0f, h / 2.0f, 30 - look.length, look.length, names);
     for (int pass = 0; pass < 2; ++pass) {
         glLineWidth(pass == 0 ? 3.0f : 1.0f);
         if (pass == 0)
             glColor4ubv(look.colour);
         else
             glColor4ub(0, 0, 0, 80);
-        for (float sign : {1.0f, -1.0f}) {
-            Line(sign * inner, 0, sign * outer, 0, 66);
-            Line(0, sign * inner, 0, sign * outer, 66);
-        }
+        for (const CrossArm& arm : arms)
+            if (arm.drawn)
+                Line(arm.dx * arm.from, arm.dy * arm.from, arm.dx * arm.to, arm.dy * arm.to, 66);
     }
     glLineWidth(1);
     glDisable(GL_BLEND);

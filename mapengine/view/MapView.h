@@ -97,8 +97,12 @@ public:
     float GetScale() const { return m_scale; }
     // Vertical pixels per unit over horizontal ones.
     float GetAspect() const;
-    // The scale shown to the user: aspect x scale x 100.
-    float GetDisplayScale() const { return GetAspect() * m_scale * 100.0f; }
+    // The scale shown to the user, in the toolbar's field and under the scale
+    // bar: the ground length of 100 pixels across the centre, in metres. The
+    // map has the same metres per pixel across and up there, so it holds in
+    // every mode; the aspect would make it 1 / cos(latitude) too long in a
+    // geographic view.
+    float GetDisplayScale() const { return m_scale * 100.0f; }
     bool IsAtMinScale() const { return m_scale <= kMinScale; }
     bool IsAtMaxScale() const { return m_scale >= kMaxScale; }
     float CenterX() const { return m_centre[0]; }

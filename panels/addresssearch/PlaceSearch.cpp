@@ -256,8 +256,11 @@ bool CPlaceSearch::BoundaryPoint(int32_t unitId, float& x, float& y) const
 bool CPlaceSearch::PlacePoint(int row, float& x, float& y) const
 {
     int32_t unitId = -1;
-    if (!m_country || !UnitAt(row, unitId))
-        return false;
+    return m_country && UnitAt(row, unitId) && UnitPoint(unitId, x, y);
+}
+
+bool CPlaceSearch::UnitPoint(int32_t unitId, float& x, float& y) const
+{
     if (m_geocoder.GetTownPosition(m_country, unitId, x, y))
         return true;
     uint8_t level = 0;
@@ -265,4 +268,45 @@ bool CPlaceSearch::PlacePoint(int row, float& x, float& y) const
     if (!m_geocoder.GetTownLevel(m_country, unitId, level, parentRow) || level == kRegionLevel)
         return false;
     return BoundaryPoint(unitId, x, y);
+}
+
+PlaceCentring CPlaceSearch::CentringOf(int row) const
+{
+    PlaceCentring c;
+    int32_t unitId = -1;
+    if (!m_country || !UnitAt(row, unitId))
+        return c; // nothing to centre on, nothing to say
+    if (UnitPoint(unitId, c.x, c.y)) {
+        c.moves = true;
+        return c;
+    }
+    std::string name;
+    m_geocoder.GetTownName(m_country, unitId, name);
+    const std::string quoted = "\xAB " + name + " \xBB";
+    // A place with no point of its own (a commune déléguée, a post office's
+    // name) lies inside the units above it: the nearest one with a point.
+    for (int32_t above = Ancestor(unitId, 1); above != -1; above = Ancestor(above, 1)) {
+        uint8_t level = 0;
+        int32_t parentRow = -1;
+        std::string aboveName;
+        if (!m_geocoder.GetTownLevel(m_country, above, level, parentRow) || level < kRegionLevel ||
+            !UnitPoint(above, c.x, c.y))
+            continue;
+        m_geocoder.GetTownName(m_country, above, aboveName);
+        c.moves = true;
+        c.note = quoted + " n'a pas de position propre : la carte est centr\xE9" "e sur " + UnitOfLevel(level) +
+                 ", " + aboveName + ".";
+        return c;
+    }
+    c.note = quoted + " n'a pas de position connue : la carte reste o\xF9 elle est.";
+    return c;
+}
+
+const char* CPlaceSearch::UnitOfLevel(uint8_t level)
+{
+    switch (level) {
+    case kRegionLevel: return "sa r\xE9gion";
+    case kRegionLevel + 1: return "son d\xE9partement";
+    default: return "sa commune";
+    }
 }

@@ -17,6 +17,13 @@ struct PlaceColumn {
     int width;         // pixels
 };
 
+// Where the map goes for a row of the list, and what the user is told.
+struct PlaceCentring {
+    bool moves = false;
+    float x = 0, y = 0;
+    std::string note; // Windows-1252; empty when the place's own point is used
+};
+
 class CPlaceSearch {
 public:
     static constexpr int kLevelCount = 4; // région, département, commune, agglomération
@@ -58,6 +65,11 @@ public:
     // smallest area object, else (but for a région) the one boundary object
     // of its name inside its parent's extent. False leaves the map alone.
     bool PlacePoint(int row, float& x, float& y) const;
+    // The row's point; for a place that has none (an agglomération inside its
+    // commune), the point of the nearest unit above it that has one, with a
+    // note naming that unit; else no move and a note saying why. Nothing at
+    // all for a row outside the list.
+    PlaceCentring CentringOf(int row) const;
 
 private:
     const ColumnData* LevelColumn(int column) const;
@@ -65,6 +77,9 @@ private:
     std::string NameOfRow(const ColumnData* nameIndexes, const ColumnData* names, int row) const;
     int32_t Ancestor(int32_t unitId, int levels) const;
     bool BoundaryPoint(int32_t unitId, float& x, float& y) const;
+    bool UnitPoint(int32_t unitId, float& x, float& y) const;
+    // "sa commune", "son département", "sa région" by administrative level.
+    static const char* UnitOfLevel(uint8_t level);
 
     CGeocoder& m_geocoder;
     CMapCountry* m_country = nullptr;

@@ -1,6 +1,6 @@
 #include "shell/controls/OwnerDrawPopup.h"
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -22,7 +22,7 @@ int MenuBarHeight()
 }
 
 // The label as GTK shows it: its own accelerator column needs no blanks.
-wxString GtkLabel(const std::string& text)
+wxString MenuItemLabel(const std::string& text)
 {
     const size_t tab = text.find('\t');
     std::string label = text.substr(0, tab);
@@ -41,17 +41,10 @@ wxBitmap MaskedBitmap(const tvc::Pixmap& image, tvc::Rgb clear)
 }
 
 // GTK 3 hides the images of menu items unless an item asks to show its own.
-// wx has loaded the toolkit: its C call is taken from the running process.
 void ShowImageAlways(wxMenuItem* item)
 {
-#ifdef __WXGTK__
-    using SetProperty = void (*)(void* object, const char* name, ...);
-    static const auto set = reinterpret_cast<SetProperty>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    if (set && item->GetMenuItem())
-        set(item->GetMenuItem(), "always-show-image", 1, nullptr);
-#else
-    (void)item;
-#endif
+    if (GtkWidget* widget = item->GetMenuItem())
+        g_object_set(G_OBJECT(widget), "always-show-image", TRUE, nullptr);
 }
 
 } // namespace
@@ -62,7 +55,7 @@ void Fill(const COwnerDrawMenu& menu, const GtkMenuOptions& options, wxMenu* out
 {
     for (const auto& item : menu.Items()) {
         if (item->subMenu) {
-            out->AppendSubMenu(BuildMenu(*item->subMenu, options), GtkLabel(item->text));
+            out->AppendSubMenu(BuildMenu(*item->subMenu, options), MenuItemLabel(item->text));
         } else if (item->flags & MF_SEPARATOR) {
             out->AppendSeparator();
         } else {
@@ -70,7 +63,7 @@ void Fill(const COwnerDrawMenu& menu, const GtkMenuOptions& options, wxMenu* out
             if (kind == wxITEM_NORMAL && options.checkable && options.checkable(item->commandId))
                 kind = wxITEM_CHECK;
             const int id = options.wxIdOf ? options.wxIdOf(item->commandId) : WxMenuId(item->commandId);
-            auto* mi = new wxMenuItem(out, id, GtkLabel(item->text), wxString(), kind);
+            auto* mi = new wxMenuItem(out, id, MenuItemLabel(item->text), wxString(), kind);
             const bool image = item->normal && kind == wxITEM_NORMAL; // GTK check items show no image
             if (image)
                 mi->SetBitmap(MaskedBitmap(*item->normal, menu.BitmapBackground()));
@@ -115,7 +108,7 @@ wxMenuBar* BuildMenuBar(const COwnerDrawMenu& menu, const GtkMenuOptions& option
     auto* bar = new wxMenuBar;
     for (const auto& item : menu.Items()) {
         if (item->subMenu)
-            bar->Append(BuildMenu(*item->subMenu, options), GtkLabel(item->text));
+            bar->Append(BuildMenu(*item->subMenu, options), MenuItemLabel(item->text));
     }
     return bar;
 }

@@ -436,7 +436,8 @@ void CTibravelView::ZoomToWidth(float value)
 {
     if (!(value > 0))
         return;
-    m_engine.SetScale(value / (m_engine.GetAspect() * 100));
+    // The width is the ground length of 100 pixels, as the scale bar measures it.
+    m_engine.SetScale(value / 100);
     m_engine.UpdateView();
     const mapview::CMapView& view = m_engine.GetView();
     CenterOn(view.CenterX(), view.CenterY());
@@ -514,7 +515,7 @@ void CTibravelView::SetToolCursor(int tool)
 
 float CTibravelView::MapWidthMetres() const
 {
-    return m_engine.GetAspect() * m_engine.GetScale() * 100;
+    return m_engine.ScaleBarMetres();
 }
 
 void CTibravelView::ShowScaleDisplay()

@@ -85,6 +85,7 @@ public:
     // Setters for the rest of the program. None takes ownership.
     void SetFormat(int id);
     void CenterOn(float x, float y);
+    // The scale at which 100 pixels measure value metres on the ground.
     void ZoomToWidth(float value);
     void SetTargetMarker(float x, float y, int kind);
     void SetStatisticsLayer(const CAreaStatistics* statistic, const CColourScale* appearance);
@@ -108,7 +109,8 @@ public:
     // Clears the restore-only flag, paints at once and sets the flag again.
     void RequestFullRender();
 
-    // The scale shown to the user (aspect x scale x 100).
+    // The scale shown to the user: the ground length of 100 pixels, in metres,
+    // the same as the scale bar's.
     float MapWidthMetres() const;
 
     // The commands of the view; false for a command it does not handle.

@@ -53,16 +53,16 @@ float WidthOfScaleText(const std::string& text)
         const char c = text[i];
         if (c >= '0' && c <= '9') {
             number += c;
-        } else if (c == '.' && !point) {
-            point = true;
-            number += c;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true; // the list shows a French decimal comma
+            number += '.';
         } else {
             break;
         }
     }
     if (number.empty() || number == ".")
         return 0;
-    // Digits and one point only: the C locale's reading whatever the user's.
+    // Digits and one mark only: the same reading whatever the user's locale.
     float value = 0, fraction = 0.1f;
     bool afterPoint = false;
     for (char c : number) {

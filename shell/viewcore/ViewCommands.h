@@ -13,8 +13,8 @@ enum class ScrollCode { LineBack, LineForward, PageBack, PageForward, ThumbTrack
 // position is the bar's position (0..100), moved as the bar shows it.
 int ScrollOffset(ScrollCode code, int size, int& position, int trackPosition);
 
-// The width in metres a scale-list entry names ("2.5 Km" -> 2500, "500 m" ->
-// 500); 0 when the text starts with no number.
+// The width in metres a scale-list entry names ("2,5 Km" or "2.5 Km" -> 2500,
+// "500 m" -> 500); 0 when the text starts with no number.
 float WidthOfScaleText(const std::string& text);
 
 // The scale after a zoom-tool band of bandWidth pixels on a viewport whose

@@ -7,8 +7,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include <X11/Xatom.h>
@@ -153,6 +155,17 @@ public:
         }
         return false;
     }
+    // Whether the window manager has maximised a window both ways
+    // (_NET_WM_STATE).
+    bool Maximized(Window w) const
+    {
+        const std::vector<unsigned long> state = Values(w, "_NET_WM_STATE", XA_ATOM, 64);
+        const auto has = [&](const char* name) {
+            return std::find(state.begin(), state.end(), XInternAtom(m_display, name, False)) != state.end();
+        };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
     // Asks the window manager to close a window, as a task bar's close does
     // (_NET_CLOSE_WINDOW): it sends the window its delete request.
     void Close(Window w)
@@ -203,19 +216,30 @@ private:
     }
     bool Property(Window w, const char* name, Atom wanted, unsigned long* value) const
     {
+        const std::vector<unsigned long> values = Values(w, name, wanted, 1);
+        if (values.size() == 1)
+            *value = values.front();
+        return values.size() == 1;
+    }
+    // The 32-bit values of a window's property of that type (Xlib hands them
+    // as longs), at most `most` of them.
+    std::vector<unsigned long> Values(Window w, const char* name, Atom wanted, long most) const
+    {
         const Atom atom = XInternAtom(m_display, name, False);
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        const bool ok = XGetWindowProperty(m_display, w, atom, 0, 1, False, wanted, &type, &format, &count, &after,
-                                           &data) == Success &&
-                        type == wanted && count == 1 && data;
-        if (ok)
-            *value = *reinterpret_cast<const unsigned long*>(data);
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(m_display, w, atom, 0, most, False, wanted, &type, &format, &count, &after, &data) ==
+                Success &&
+            type == wanted && data) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
         if (data)
             XFree(data);
-        return ok;
+        return values;
     }
 
     Display* m_display = nullptr;

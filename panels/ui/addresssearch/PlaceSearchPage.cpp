@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include <wx/choice.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -189,14 +191,26 @@ void CPlaceSearchPage::OnOK()
 
 void CPlaceSearchPage::CentreOnPlace(int row)
 {
-    float x = 0, y = 0;
-    if (row < 0 || row >= static_cast<int>(m_list->GetItemCount()) || !m_places.PlacePoint(row, x, y))
+    if (row < 0 || row >= static_cast<int>(m_list->GetItemCount()))
+        return;
+    const PlaceCentring centring = m_places.CentringOf(row);
+    ShowNote(centring.note);
+    if (!centring.moves)
         return;
     wxBusyCursor wait;
     if (!m_view)
         return;
-    m_view->SetTargetMarker(x, y, 0);
-    m_view->CenterOn(x, y);
+    m_view->SetTargetMarker(centring.x, centring.y, 0);
+    m_view->CenterOn(centring.x, centring.y);
+}
+
+// Said in the main window's status line, which a click on the next place
+// clears: a note on every click in the list must not stop the user.
+void CPlaceSearchPage::ShowNote(const std::string& note)
+{
+    auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame);
+    if (frame && frame->GetStatusBar())
+        frame->SetStatusText(tvc::ToWx(note), 0);
 }
 
 void CPlaceSearchPage::OnPaint(wxPaintEvent&)

@@ -61,6 +61,7 @@ private:
     void OnItemSelected(int row);
     void SelectRow(int row);
     void OnPaint(wxPaintEvent& e);
+    void ShowNote(const std::string& note);
 
     CPlaceSearch m_places;
     CRegistrySettings m_settings;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -117,39 +118,62 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedPlacements{"FloatingPane", "60,40,900,640,10CF0000,00000000", "1,700,300,0,330,445,310,480,340,450"}),
     [](const ::testing::TestParamInfo<SavedPlacements>& info) { return std::string(info.param.name); });
 
+// The program started as a user starts it, on the demo map, under openbox,
+// with the user's hands on the keyboard.
+class WindowPlacementAtAUsersStart : public ::testing::Test {
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    void SetUp() override
+    {
+        const std::string map = tvtest::DemoMapFolder();
+        ASSERT_FALSE(map.empty()) << "no demo map: set TV_DEMO_MAP or run scripts/build-demo-map.sh";
+        std::string why;
+        ASSERT_TRUE(m_wm.Start(&why)) << why;
+        ASSERT_TRUE(input.Ready(&why)) << why;
+        tvtest::WriteMapFolderSetting(dir.str(), map);
+    }
+    void Seed(const std::string& frame)
+    {
+        tvtest::WriteFileBytes(dir.file("user.reg"),
+                               "[Software\\Dravelin\\Trevolunde\\Settings]\n\"AfficheCar\"=\"" + frame + "\"\n");
+    }
+    std::string Saved() { return SettingsValue(tvtest::ReadFileBytes(dir.file("user.reg")), "AfficheCar"); }
+    // The program's main window once the window manager lists it (it has
+    // framed it) and `up` holds for it; 0 when it shows none within a minute.
+    Window WaitForWindow(pid_t pid, const std::function<bool(Window)>& up)
+    {
+        Window window = 0;
+        const auto limit = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < limit && !(window && up(window))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!window)
+                window = input.WindowOfProcess(pid);
+        }
+        return window;
+    }
+
+    tvtest::WindowManager m_wm;
+    tvtest::DesktopInput input;
+    tvtest::TempDir dir;
+    const std::string exe = std::string(TV_BINARY_DIR) + "/shell/trevolunde";
+};
+
 // A start as a user's: the splash, an undecorated window, shows before the
 // main window. The toolkit's decorations cache then counts as known while
 // the main window's own decorations are not yet, and the window's first
 // configure reads its client corner, one border and one caption lower than
 // its frame: saved, each start put the window lower. Here the window manager
 // closes the window, as its close button does, once the window is up.
-TEST(WindowPlacementAtAUsersStart, ThreeStartsWithTheSplashKeepTheWindowWhereItWas)
+TEST_F(WindowPlacementAtAUsersStart, ThreeStartsWithTheSplashKeepTheWindowWhereItWas)
 {
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: set TV_DEMO_MAP or run scripts/build-demo-map.sh";
-    tvtest::WindowManager wm;
-    std::string why;
-    ASSERT_TRUE(wm.Start(&why)) << why;
-    tvtest::DesktopInput input;
-    ASSERT_TRUE(input.Ready(&why)) << why;
-
     const FramePlacement seeded = ParseFramePlacement("267,200,900,640,10CF0000,00000000");
-    tvtest::TempDir dir;
-    tvtest::WriteMapFolderSetting(dir.str(), map);
-    tvtest::WriteFileBytes(dir.file("user.reg"), "[Software\\Dravelin\\Trevolunde\\Settings]\n\"AfficheCar\"=\"" +
-                                                     FormatFramePlacement(seeded) + "\"\n");
-    using Clock = std::chrono::steady_clock;
+    Seed(FormatFramePlacement(seeded));
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
-        tvtest::StartedProgram program(std::string(TV_BINARY_DIR) + "/shell/trevolunde", dir, {});
+        tvtest::StartedProgram program(exe, dir, {});
         ASSERT_GT(program.Pid(), 0);
-        // The main window, once the window manager lists it (it has framed it).
-        Window window = 0;
-        const auto limit = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < limit && window == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            window = input.WindowOfProcess(program.Pid());
-        }
+        const Window window = WaitForWindow(program.Pid(), [](Window) { return true; });
         ASSERT_NE(window, 0u) << "the program showed no window";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         int x = -1, y = -1;
@@ -159,12 +183,37 @@ TEST(WindowPlacementAtAUsersStart, ThreeStartsWithTheSplashKeepTheWindowWhereItW
         input.Close(window);
         ASSERT_TRUE(program.WaitEnd(std::chrono::seconds(30))) << "the window manager's close did not end the program";
 
-        const FramePlacement saved =
-            ParseFramePlacement(SettingsValue(tvtest::ReadFileBytes(dir.file("user.reg")), "AfficheCar"));
+        const FramePlacement saved = ParseFramePlacement(Saved());
         EXPECT_EQ(saved.x, seeded.x);
         EXPECT_EQ(saved.y, seeded.y);
         EXPECT_EQ(saved.width, seeded.width);
         EXPECT_EQ(saved.height, seeded.height);
+    }
+}
+
+// Started maximised and closed with Alt+F4 as soon as it is up, start after
+// start: the window manager frames the window in its maximised place before
+// the program hears that it is maximised, and a restored rectangle read in
+// between was the maximised corner with the restored size ("0,0,800,600").
+// Each start must give back the rectangle it was started with.
+TEST_F(WindowPlacementAtAUsersStart, MaximisedStartsAndClosesKeepTheRestoredRectangle)
+{
+    const std::string seeded = "100,50,800,600,11CF0000,00000000";
+    constexpr int kStarts = 6;
+    for (int start = 1; start <= kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Seed(seeded);
+        tvtest::StartedProgram program(exe, dir, {});
+        ASSERT_GT(program.Pid(), 0);
+        // Up: maximised and given the keyboard.
+        const Window window = WaitForWindow(
+            program.Pid(), [&](Window w) { return input.Maximized(w) && input.ActiveWindow() == w; });
+        ASSERT_NE(window, 0u) << "the program showed no window";
+        ASSERT_TRUE(input.Maximized(window)) << "the window manager did not maximise the window";
+        ASSERT_EQ(input.ActiveWindow(), window) << "the window never got the keyboard";
+        input.Press(XK_F4, {XK_Alt_L});
+        ASSERT_TRUE(program.WaitEnd(std::chrono::seconds(30))) << "Alt+F4 did not end the program";
+        EXPECT_EQ(Saved(), seeded);
     }
 }
 

@@ -32,8 +32,8 @@ TEST(MapOverlayText, ScaleBarLength)
     const struct {
         float shown;
         const char* text;
-    } cases[] = {{100, "100 m"},   {999.9f, "999 m"},    {1000, "1.0 km"},
-                 {12345, "12.3 km"}, {0.5f, "0 m"},      {625000, "625.0 km"}};
+    } cases[] = {{100, "100 m"},   {999.9f, "999 m"},    {1000, "1,0 km"},
+                 {12345, "12,3 km"}, {0.5f, "0 m"},      {625000, "625,0 km"}};
     for (const auto& c : cases)
         EXPECT_EQ(ScaleBarText(c.shown), c.text) << c.shown;
     // A view near a pole or a broken scale still gives a text.
@@ -44,12 +44,13 @@ TEST(MapOverlayText, ScaleBarLength)
 TEST(MapOverlayText, ScaleBarOfTheView)
 {
     // The bar measures the ground under its 100 pixels: at latitude 60 a
-    // pixel is still 10 m across, though the scale field shows twice that.
+    // pixel is still 10 m across, and the scale shown to the user (the
+    // toolbar's field) says the same.
     const struct {
         int mode;
         float scale, latitude;
         const char* text;
-    } cases[] = {{1, 10, 0, "1.0 km"}, {1, 9.99f, 0, "999 m"}, {0, 10, 60, "1.0 km"}};
+    } cases[] = {{1, 10, 0, "1,0 km"}, {1, 9.99f, 0, "999 m"}, {0, 10, 60, "1,0 km"}, {0, 701, 46.5f, "70,1 km"}};
     for (const auto& c : cases) {
         CMapEngine engine;
         engine.SetViewport(0, 0, 399, 399);
@@ -61,6 +62,7 @@ TEST(MapOverlayText, ScaleBarOfTheView)
                                                  : mapview::kMetresPerDegree *
                                                        std::cos(c.latitude * mapview::kRadiansPerDegree);
         EXPECT_NEAR(100 / v.PixelsPerUnitX() * metresPerUnit, engine.ScaleBarMetres(), 0.01);
+        EXPECT_FLOAT_EQ(v.GetDisplayScale(), engine.ScaleBarMetres()) << "the field and the bar";
     }
 }
 

@@ -65,7 +65,8 @@ TEST(MapViewUnits, PixelsPerUnitAspectAndBox)
     EXPECT_NEAR(geo.PixelsPerUnitX() * 2, geo.PixelsPerUnitY(), 1e-3);
     EXPECT_FLOAT_EQ(geo.PixelsPerUnitY(), float(111212.38 / 50));
     EXPECT_NEAR(geo.GetAspect(), 2.0f, 1e-5);
-    EXPECT_NEAR(geo.GetDisplayScale(), 2 * 50 * 100, 0.1);
+    // The scale shown is the ground length of 100 pixels, not 1 / cos(60) times it.
+    EXPECT_NEAR(geo.GetDisplayScale(), 50 * 100, 0.1);
 
     // Any mode but 0 counts as metric for the pixels per unit.
     CMapView odd = MakeView(7, 4, 0, 60);

@@ -81,4 +81,52 @@ TEST_F(DemoPlaces, ATownIsCentredOnItsOwnPoint)
     }
 }
 
+// Every row of every level moves the map: to the place's own point, or for a
+// place without one (a commune déléguée, a post office's name, a commune
+// merged since its outline was drawn) to the nearest unit above it that has
+// one, saying so.
+TEST_F(DemoPlaces, EveryRowOfEveryLevelMovesTheMap)
+{
+    for (int level = 0; level < CPlaceSearch::kLevelCount; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        places.SetLevel(level);
+        const int rows = places.RowCount();
+        ASSERT_GT(rows, 10);
+        int still = 0;
+        std::string first;
+        for (int row = 0; row < rows; ++row) {
+            const PlaceCentring c = places.CentringOf(row);
+            float x = 0, y = 0;
+            const bool own = places.PlacePoint(row, x, y);
+            EXPECT_EQ(c.note.empty(), own) << places.RowName(row) << ": a note exactly when the point is not its own";
+            if (!c.moves) {
+                ++still;
+                if (first.empty())
+                    first = places.RowName(row) + ": " + c.note;
+            }
+        }
+        EXPECT_EQ(still, 0) << "rows that leave the map where it was, the first " << first;
+    }
+}
+
+TEST_F(DemoPlaces, AnAgglomerationWithoutAPointIsCentredOnItsCommune)
+{
+    places.SetLevel(3);
+    const int row = places.FilterByName("Corny");
+    ASSERT_EQ(places.RowName(row), "Corny");
+    const std::string commune = places.CellText(row, 1);
+    float x = 0, y = 0;
+    ASSERT_FALSE(places.PlacePoint(row, x, y)) << "Corny, in " << commune << ", has a point of its own now";
+    const PlaceCentring c = places.CentringOf(row);
+    ASSERT_TRUE(c.moves);
+    EXPECT_EQ(c.note, "\xAB Corny \xBB n'a pas de position propre : la carte est centr\xE9" "e sur sa commune, " +
+                          commune + ".");
+    places.SetLevel(kCommunes);
+    const int communeRow = places.FilterByName(commune);
+    ASSERT_EQ(places.RowName(communeRow), commune);
+    ASSERT_TRUE(places.PlacePoint(communeRow, x, y));
+    EXPECT_FLOAT_EQ(c.x, x);
+    EXPECT_FLOAT_EQ(c.y, y);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/glcanvas.h>
 #include <wx/listctrl.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "mapengine/foundation/TextHelpers.h"
@@ -18,6 +19,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/view/TibravelView.h"
 #include "tests/panels/addresssearchui/DemoMapApp.h"
 
@@ -74,6 +76,39 @@ TEST_F(PlaceSearchPageTest, TypingSelectsTheFirstCommuneSoNamedAndEnterCentresOn
     view->Engine().MapToScreen(x, y, wx, wy);
     EXPECT_NEAR(wx, size.x / 2.0f, 2.0f);
     EXPECT_NEAR(wy, size.y / 2.0f, 2.0f);
+}
+
+// A double click on an agglomération with no point of its own moves the map
+// to its commune, marks it, and the status line says why.
+TEST_F(PlaceSearchPageTest, ADoubleClickOnAnAgglomerationMovesTheMapAndSaysWhere)
+{
+    ASSERT_GT(page->BaseCombo()->GetCount(), 0u) << "the address database has no country";
+    page->SelectBase(0);
+    page->SelectLevel(3);
+    page->NameEdit()->SetValue("Corny");
+    const int row = page->SelectedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(page->Places().RowName(row), "Corny");
+    view->CenterOn(0, 0);
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, page->List()->GetId());
+    activated.m_itemIndex = row;
+    page->List()->GetEventHandler()->ProcessEvent(activated);
+    tvtest::Pump(200);
+    const PlaceCentring expected = page->Places().CentringOf(row);
+    ASSERT_TRUE(expected.moves);
+    EXPECT_FLOAT_EQ(view->Engine().GetView().CenterX(), expected.x);
+    EXPECT_FLOAT_EQ(view->Engine().GetView().CenterY(), expected.y);
+    EXPECT_TRUE(view->Engine().IsTargetAtCenter());
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    const std::string said = tvc::FromWx(frame->GetStatusBar()->GetStatusText(0));
+    EXPECT_NE(said.find("Corny"), std::string::npos) << said;
+    EXPECT_NE(said.find("sa commune, " + page->Places().CellText(row, 1)), std::string::npos) << said;
+
+    // A commune with its own point clears the note.
+    page->SelectLevel(kCommuneLevel);
+    page->NameEdit()->SetValue("Metz");
+    page->OnOK();
+    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).empty());
 }
 
 TEST_F(PlaceSearchPageTest, TabButtonsSwitchTheSubPage)

@@ -1,6 +1,6 @@
 #include "shell/controls/OwnerDrawPopup.h"
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -93,12 +93,9 @@ TEST(OwnerDrawPopup, MenuBarItemsCarryTheToolbarImages)
     ASSERT_NE(withImage, nullptr);
     EXPECT_TRUE(withImage->GetBitmap().IsOk());
     // GTK 3 shows the image only when the item asks to show it always.
-    using GetProperty = void (*)(void* object, const char* name, ...);
-    const auto get = reinterpret_cast<GetProperty>(dlsym(RTLD_DEFAULT, "g_object_get"));
-    ASSERT_NE(get, nullptr);
-    int shown = 0;
-    get(withImage->GetMenuItem(), "always-show-image", &shown, nullptr);
-    EXPECT_EQ(shown, 1);
+    gboolean shown = FALSE;
+    g_object_get(G_OBJECT(withImage->GetMenuItem()), "always-show-image", &shown, nullptr);
+    EXPECT_TRUE(shown);
     wxMenuItem* plain = bar->FindItem(WxMenuId(32860));
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->GetBitmap().IsOk());

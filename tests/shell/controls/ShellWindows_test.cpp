@@ -72,7 +72,7 @@ TEST(ScaleToolBar, ListsReplaceTheirButtonsAndShowTheWidth)
     EXPECT_EQ(tb->ScaleList()->GetString(0), "999 m");
     EXPECT_EQ(tb->ScaleList()->GetSelection(), 0);
     tb->ShowMapWidth(1500.0f);
-    EXPECT_EQ(tb->ScaleList()->GetString(0), "1.5 Km");
+    EXPECT_EQ(tb->ScaleList()->GetString(0), "1,5 Km");
     EXPECT_EQ(tb->ScaleList()->GetCount(), 15u);
     // The same width again leaves the list alone: the user's choice stays selected.
     tb->ScaleList()->SetSelection(3);

@@ -17,14 +17,17 @@
 #include <wx/toolbar.h>
 
 #include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/engine/MapOverlayText.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "shell/app/AppUiServices.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/controls/core/ScaleList.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/TibravelView.h"
+#include "shell/viewcore/ViewCommands.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
@@ -354,10 +357,10 @@ TEST_F(MapViewTest, ScaleListZoomsToTheChosenWidthAndTheToolCommandsFollowTheFra
 {
     wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
     choice.SetInt(7);
-    choice.SetString("2.5 Km");
+    choice.SetString("2,5 Km");
     frame->GetEventHandler()->ProcessEvent(choice);
     EXPECT_NEAR(view->MapWidthMetres(), 2500, 1e-2);
-    EXPECT_EQ(frame->ScaleCombo()->GetString(0), "2.5 Km");
+    EXPECT_EQ(frame->ScaleCombo()->GetString(0), "2,5 Km");
     // Entry 0 is the width shown: nothing happens.
     choice.SetInt(0);
     choice.SetString("100 m");
@@ -370,6 +373,29 @@ TEST_F(MapViewTest, ScaleListZoomsToTheChosenWidthAndTheToolCommandsFollowTheFra
     Command(cmd::kHandTool);
     EXPECT_EQ(frame->CurrentTool(), 0);
     EXPECT_TRUE(canvas->GetCursor().IsSameAs(s_app->Services().handCursor));
+}
+
+// In a geographic view (a degree of longitude shorter than one of latitude)
+// the toolbar's field and the scale bar measure the same 100 pixels:
+// "100 Km" chosen, the bar reads 100 km; after a zoom they still agree.
+TEST_F(MapViewTest, TheScaleFieldAndTheScaleBarGiveTheSameDistance)
+{
+    CMapEngine& engine = view->Engine();
+    const int mode = engine.GetView().GetMode();
+    const std::string datum = engine.GetView().GetDatum();
+    engine.SetView(0, datum.c_str(), 50, 2.35f, 48.85f, view->GetFormatId());
+    wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
+    choice.SetInt(12);
+    choice.SetString("100 Km");
+    frame->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_EQ(ScaleBarText(engine.ScaleBarMetres()), "100,0 km");
+    EXPECT_EQ(frame->ScaleCombo()->GetString(0), "100 Km");
+
+    Mouse(wxEVT_MOUSEWHEEL, 10, 10, 120);
+    const float field = WidthOfScaleText(tvc::FromWx(frame->ScaleCombo()->GetString(0)));
+    EXPECT_NEAR(field, engine.ScaleBarMetres(), engine.ScaleBarMetres() * 0.005f)
+        << "field " << frame->ScaleCombo()->GetString(0) << ", bar " << ScaleBarText(engine.ScaleBarMetres());
+    engine.SetView(mode, datum.c_str(), 1, 0, 0, view->GetFormatId());
 }
 
 TEST_F(MapViewTest, ResizingRendersInFullAtTheNewSize)

@@ -39,6 +39,9 @@ TEST(ViewCommands, ScrollBars)
 TEST(ViewCommands, ScaleTextsBandsAndRadius)
 {
     EXPECT_FLOAT_EQ(WidthOfScaleText("2.5 Km"), 2500);
+    EXPECT_FLOAT_EQ(WidthOfScaleText("2,5 Km"), 2500); // as the list shows it
+    EXPECT_FLOAT_EQ(WidthOfScaleText("70,1 Km"), 70100);
+    EXPECT_FLOAT_EQ(WidthOfScaleText("1,5,2 Km"), 1500); // one mark only
     EXPECT_FLOAT_EQ(WidthOfScaleText("500 m"), 500);
     EXPECT_FLOAT_EQ(WidthOfScaleText("1000 Km"), 1000000);
     EXPECT_FLOAT_EQ(WidthOfScaleText("km"), 0);
