@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "mapengine/foundation/TextHelpers.h"
@@ -124,14 +125,102 @@ std::string FormatBasePoint(const ContactBaseRecord& record, int mode)
     }
 }
 
-std::vector<PointRow> BasePointsInOrder(const CContactBase& base, int mode)
+namespace {
+
+// The first bytes of a label's fold, in an order that compares as the
+// folds' bytes compare (a shorter fold first).
+struct PrefixKey {
+    static constexpr std::size_t kBytes = 24;
+    uint64_t word[3];
+    int32_t index;
+    bool operator<(const PrefixKey& o) const
+    {
+        if (word[0] != o.word[0])
+            return word[0] < o.word[0];
+        if (word[1] != o.word[1])
+            return word[1] < o.word[1];
+        if (word[2] != o.word[2])
+            return word[2] < o.word[2];
+        return index < o.index;
+    }
+    bool SamePrefix(const PrefixKey& o) const
+    {
+        return word[0] == o.word[0] && word[1] == o.word[1] && word[2] == o.word[2];
+    }
+};
+
+PrefixKey MakePrefixKey(const std::string& label, int32_t index)
 {
-    std::vector<PointRow> rows;
-    rows.reserve(static_cast<std::size_t>(std::max(0, base.GetCount())));
-    for (int i = 0; i < base.GetCount(); ++i)
-        rows.push_back({FormatBasePoint(*base.GetRecord(i), mode), i});
-    SortByLabel(rows);
-    return rows;
+    // As MakeLabelKey folds, without its allocations for the usual label.
+    char small[2 * 255 + 4];
+    std::vector<char> large;
+    const int room = static_cast<int>(std::strlen(label.c_str())) * 2 + 3;
+    char* work = small;
+    if (static_cast<std::size_t>(room) + 1 > sizeof small) {
+        large.resize(static_cast<std::size_t>(room) + 1);
+        work = large.data();
+    }
+    std::memset(work, 0, static_cast<std::size_t>(room) + 1);
+    std::memcpy(work, label.c_str(), std::strlen(label.c_str()));
+    FoldTextToAscii(work, room);
+    std::size_t length = strnlen(work, static_cast<std::size_t>(room));
+    while (length > 0 && work[length - 1] == ' ')
+        --length;
+    PrefixKey key{{0, 0, 0}, index};
+    for (std::size_t i = 0; i < PrefixKey::kBytes && i < length; ++i)
+        key.word[i / 8] |= static_cast<uint64_t>(static_cast<unsigned char>(work[i])) << (56 - 8 * (i % 8));
+    return key;
+}
+
+// The keys of one prefix put in whole-label order.
+void SortRun(const CContactBase& base, int mode, std::vector<PrefixKey>::iterator first,
+             std::vector<PrefixKey>::iterator last)
+{
+    std::vector<std::pair<LabelKey, int32_t>> whole;
+    for (auto k = first; k != last; ++k)
+        whole.emplace_back(MakeLabelKey(FormatBasePoint(*base.GetRecord(k->index), mode)), k->index);
+    std::sort(whole.begin(), whole.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+    });
+    for (const auto& w : whole)
+        (first++)->index = w.second;
+}
+
+} // namespace
+
+std::vector<int32_t> BaseOrder(const CContactBase& base, int mode)
+{
+    const int count = std::max(0, base.GetCount());
+    std::vector<PrefixKey> keys(static_cast<std::size_t>(count));
+    const auto makeKeys = [&](int from, int to) {
+        for (int32_t i = from; i < to; ++i)
+            keys[static_cast<std::size_t>(i)] = MakePrefixKey(FormatBasePoint(*base.GetRecord(i), mode), i);
+    };
+    // A large base's labels are made on a few cores: most of the time.
+    constexpr int kPerThread = 50000;
+    const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const int threads = std::clamp(count / kPerThread, 1, cores);
+    const int chunk = (count + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(makeKeys, t * chunk, std::min(count, (t + 1) * chunk));
+    makeKeys(0, std::min(count, chunk));
+    for (std::thread& w : workers)
+        w.join();
+    std::sort(keys.begin(), keys.end());
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto end = run + 1;
+        while (end != keys.end() && end->SamePrefix(*run))
+            ++end;
+        if (end - run > 1)
+            SortRun(base, mode, run, end);
+        run = end;
+    }
+    std::vector<int32_t> order;
+    order.reserve(keys.size());
+    for (const PrefixKey& k : keys)
+        order.push_back(k.index);
+    return order;
 }
 
 bool LabelBefore(const std::string& a, const std::string& b)

@@ -10,6 +10,7 @@
 
 #include "panels/contacts/ContactCommands.h"
 #include "panels/contacts/ContactDetails.h"
+#include "panels/contacts/ContactsTreeModel.h"
 #include "shell/controls/AnchoredPanel.h"
 
 class CAddressBook;
@@ -19,7 +20,6 @@ class IMessagingDialogs;
 class CMessageSink;
 class CSkinStatic;
 class CTibravelView;
-class wxTreeEvent;
 class wxTreeItemId;
 
 class CContactsPanel : public CAnchoredPanel {
@@ -120,13 +120,10 @@ private:
         int image;
         bool checked;
     };
-    std::vector<wxTreeItemId>& Handles(contacts::Group group);
-    // Appends a group's entries in label order and keeps their handles.
+    // Sets a group's entries in label order.
     void AppendSorted(contacts::Group group, std::vector<EntryRow>& rows);
-    // A node's children as rows (their new labels, icons and boxes), the
-    // children deleted and their handles forgotten.
-    std::vector<EntryRow> TakeChildren(const wxTreeItemId& parent, std::vector<wxTreeItemId>& handles,
-                                       const std::function<std::string(int)>& label);
+    // The text of an entry or a company by the modes as they are now.
+    std::string EntryLabel(const contacts::TreeItem& item) const;
     void Reselect(const Selection& kept);
     int ModeOf(contacts::Group group) const;
     const ContactRecord* SelectedContact() const;
@@ -136,8 +133,7 @@ private:
     void RedrawMap();
     bool EditRecord(ContactRecord& record);
     void CreateContact(ContactRecord record);
-    void OnSelChanged(wxTreeEvent& e);
-    void OnRightClick(wxTreeEvent& e);
+    void OnRightClick(const wxTreeItemId& item);
     void OnButton(wxCommandEvent& e);
     void OnPaint(wxPaintEvent& e);
     void OnSize(wxSizeEvent& e) override;
@@ -147,12 +143,11 @@ private:
     CAddressBook* m_book = nullptr;
     CContactBase* m_base = nullptr;
     CContactsTree* m_tree = nullptr;
+    // Set while the tree is filled: the selection it loses is not news.
     bool m_filling = false;
     Selection m_selection;
     contacts::DetailTexts m_details;
     contacts::Modes m_modes;
-    struct Nodes;
-    std::unique_ptr<Nodes> m_nodes;
     std::vector<CSkinStatic*> m_statics;
     std::function<void()> m_beforeReload;
     NearbyAsker m_nearbyAsker;

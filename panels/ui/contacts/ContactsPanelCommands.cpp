@@ -84,9 +84,8 @@ contacts::MenuMarks CContactsPanel::CurrentMenuMarks() const
     return contacts::MenuMarksFor(m_tree->KindOf(m_tree->GetSelection()), m_modes, m_selection.level);
 }
 
-void CContactsPanel::OnRightClick(wxTreeEvent& e)
+void CContactsPanel::OnRightClick(const wxTreeItemId& item)
 {
-    const wxTreeItemId item = e.GetItem();
     if (!item.IsOk())
         return;
     if (m_tree->GetSelection() != item)
