@@ -1,10 +1,23 @@
 // The locating window in the running program. The program runs in this
 // process on the demo map (scripts/build-demo-map.sh), with its own profile,
 // on the display given, else on an Xvfb server of its own, with openbox.
-// Contact bases of 20,000 and 100,000 companies at real Paris addresses
-// (../shared/data) and a sales folder of 100,000 clients at real Paris
-// addresses are loaded, first with empty geocoding caches, then with the
-// caches a first load filled, three ways in each iteration:
+//
+// Contact bases of 10,000 to 1,000,000 companies at real Paris addresses
+// (../shared/data), first with empty geocoding caches, then with the caches
+// a first load filled, two ways in each iteration:
+// - core_s: the core's load without a window, on the program's geocoder;
+// - program_s (the time reported): what the user waits, from the file
+//   chosen to the map and the side panel answering: the file read, the
+//   locating pass with its window, the base handed to the contacts tree and
+//   the map, every window drawn and the events queued meanwhile handled.
+// memory_mb is what the loaded base adds to the program's memory (resident,
+// the freed memory given back first), bytes_per_company the same per
+// company; for a cached load, reload_peak_mb is the most the program holds
+// above its memory without a base while the same base is loaded again over
+// itself.
+//
+// A sales folder of 100,000 clients at real Paris addresses is opened,
+// first and cached, three ways in each iteration:
 // - core_s: the core's load without a window, on the program's geocoder
 //   (what BM_FirstLoad and the cached loads of ContactBase_bench and
 //   SalesFolder_bench time);
@@ -19,8 +32,11 @@
 // it was given the progress).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -176,6 +192,44 @@ struct Figures {
     }
 };
 
+// A figure of the process's status, in kB (VmRSS, VmHWM).
+long StatusKb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// The resident memory, what the heap freed given back first.
+long ResidentKb()
+{
+    malloc_trim(0);
+    return StatusKb("VmRSS");
+}
+
+// The peak of resident memory counted again from now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Until the map and the side panel answer: every window drawn, then the
+// events queued meanwhile handled.
+void UntilAnswering(RunningProgram& program)
+{
+    program.frame->Refresh();
+    program.frame->Update();
+    bool answered = false;
+    wxTheApp->CallAfter([&answered] { answered = true; });
+    while (!answered) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
 // Seconds that a call takes.
 template <typename F>
 double Timed(F&& call)
@@ -202,6 +256,23 @@ const std::string& ParisBase(int count, std::string& why)
     }
     return file;
 }
+
+// The figures of the contact-base loads, added over the iterations.
+struct BaseFigures {
+    double core = 0, program = 0, memoryKb = 0, reloadPeakKb = 0;
+    void Report(benchmark::State& state, int companies, bool cached) const
+    {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["core_s"] = core / n;
+        state.counters["program_s"] = program / n;
+        state.counters["program_over_core"] = program / core;
+        state.counters["program_minus_core_s"] = (program - core) / n;
+        state.counters["memory_mb"] = memoryKb / n / 1024;
+        state.counters["bytes_per_company"] = memoryKb / n * 1024 / companies;
+        if (cached)
+            state.counters["reload_peak_mb"] = reloadPeakKb / n / 1024;
+    }
+};
 
 // Range 0: the companies; range 1: 0 for a first load (empty caches), 1 for
 // a load over the cache a first one filled.
@@ -230,15 +301,22 @@ void BM_ContactBaseInProgram(benchmark::State& state)
         }
         tvtest::Pump(300);
     };
+    // The user's load: the file chosen, then until the program answers.
+    const auto open = [&] {
+        doc.OpenContactBase(qvt);
+        UntilAnswering(program);
+    };
     if (cached) {
         CContactBase first(coreCache.path());
         first.Load(qvt.c_str(), coreLocator, NullLocatingUi());
-        doc.OpenContactBase(qvt);
+        open();
     }
-    Figures figures;
+    BaseFigures figures;
     int programHits = 0, coreHits = 0;
     bool loaded = true;
     for (auto _ : state) {
+        // One base in memory at a time: the program's is closed first.
+        closed();
         if (!cached)
             fs::remove(coreCache.path() / "SaveBase.dat");
         auto core = std::make_unique<CContactBase>(coreCache.path());
@@ -246,33 +324,29 @@ void BM_ContactBaseInProgram(benchmark::State& state)
         coreHits = core->GetLastCounts().cacheHits;
         core.reset();
 
-        closed();
-        TimedLocatingUi window(program.frame->LocatingUi());
-        const double seconds =
-            Timed([&] { loaded = base.Load(qvt.c_str(), program.frame->AddressLocator(), window) && loaded; });
+        const long without = ResidentKb();
+        const double seconds = Timed(open);
         figures.program += seconds;
-        figures.window += window.seconds;
-        figures.shows += window.shows;
         state.SetIterationTime(seconds);
-        programHits = base.GetLastCounts().cacheHits;
-
-        closed();
-        figures.open += Timed([&] { doc.OpenContactBase(qvt); });
         loaded = doc.IsBaseLoaded() && base.GetCount() == companies && loaded;
-        tvtest::Pump(300);
+        programHits = base.GetLastCounts().cacheHits;
+        figures.memoryKb += static_cast<double>(ResidentKb() - without);
+        if (cached) {
+            ResetPeak();
+            open();
+            figures.reloadPeakKb += static_cast<double>(StatusKb("VmHWM") - without);
+        }
     }
+    closed();
     if (!loaded || !program.Quiet())
         state.SkipWithError("the base was not loaded, or the program said something");
-    figures.Report(state);
+    figures.Report(state, companies, cached);
     state.counters["program_cache_hits"] = programHits;
     state.counters["core_cache_hits"] = coreHits;
     state.counters["town_choices"] = program.townChoices;
 }
 BENCHMARK(BM_ContactBaseInProgram)
-    ->Args({20000, 0})
-    ->Args({20000, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
