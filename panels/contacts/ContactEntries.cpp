@@ -30,12 +30,6 @@ struct Names {
     std::string Single() const { return !title.empty() ? title : !first.empty() ? first : last; }
 };
 
-std::string BaseField(const ContactBaseRecord& record, int field)
-{
-    const char* text = ContactFieldText(record, field);
-    return text ? text : "";
-}
-
 Names NamesOf(const ContactRecord& c)
 {
     return {FieldText(c.title), FieldText(c.firstName), FieldText(c.lastName), FieldText(c.company)};
@@ -113,16 +107,43 @@ std::string FormatByLastName(const ContactRecord& contact, bool shortForm)
     return Cut(n.last + " - " + n.company);
 }
 
+namespace {
+
+// Appends text to the label of length n, at most kLabelMax characters in all.
+void Put(char* label, std::size_t& n, const char* text)
+{
+    while (*text && n < static_cast<std::size_t>(kLabelMax))
+        label[n++] = *text++;
+}
+
+// FormatBasePoint's label in label (kLabelMax + 1 bytes), without an
+// allocation: a million of them are made for each sort of the base.
+std::size_t FormatBasePointInto(const ContactBaseRecord& record, int mode, char* label)
+{
+    std::size_t n = 0;
+    const int codeField = mode == kByPostCode ? kFieldPostCode : mode == kByNafCode ? kFieldNafCode : -1;
+    if (codeField >= 0) {
+        Put(label, n, "(");
+        Put(label, n, ContactFieldText(record, codeField));
+        Put(label, n, ") ");
+    }
+    Put(label, n, ContactFieldText(record, kFieldName));
+    const char* trade = ContactFieldText(record, kFieldTradeName);
+    if (*trade) {
+        Put(label, n, " - ");
+        Put(label, n, trade);
+    }
+    label[n] = '\0';
+    return n;
+}
+
+} // namespace
+
 std::string FormatBasePoint(const ContactBaseRecord& record, int mode)
 {
-    const std::string name = BaseField(record, kFieldName);
-    const std::string trade = BaseField(record, kFieldTradeName);
-    const std::string named = trade.empty() ? name : name + " - " + trade;
-    switch (mode) {
-    case kByPostCode: return Cut("(" + BaseField(record, kFieldPostCode) + ") " + named);
-    case kByNafCode: return Cut("(" + BaseField(record, kFieldNafCode) + ") " + named);
-    default: return Cut(named);
-    }
+    char label[kLabelMax + 1];
+    const std::size_t n = FormatBasePointInto(record, mode, label);
+    return std::string(label, n);
 }
 
 namespace {
@@ -149,19 +170,13 @@ struct PrefixKey {
     }
 };
 
-PrefixKey MakePrefixKey(const std::string& label, int32_t index)
+PrefixKey MakePrefixKey(const ContactBaseRecord& record, int mode, int32_t index)
 {
-    // As MakeLabelKey folds, without its allocations for the usual label.
-    char small[2 * 255 + 4];
-    std::vector<char> large;
-    const int room = static_cast<int>(std::strlen(label.c_str())) * 2 + 3;
-    char* work = small;
-    if (static_cast<std::size_t>(room) + 1 > sizeof small) {
-        large.resize(static_cast<std::size_t>(room) + 1);
-        work = large.data();
-    }
-    std::memset(work, 0, static_cast<std::size_t>(room) + 1);
-    std::memcpy(work, label.c_str(), std::strlen(label.c_str()));
+    // As MakeLabelKey folds, without its allocations.
+    char work[2 * kLabelMax + 4];
+    const std::size_t labelLength = FormatBasePointInto(record, mode, work);
+    const int room = static_cast<int>(labelLength) * 2 + 3;
+    std::memset(work + labelLength, 0, static_cast<std::size_t>(room) + 1 - labelLength);
     FoldTextToAscii(work, room);
     std::size_t length = strnlen(work, static_cast<std::size_t>(room));
     while (length > 0 && work[length - 1] == ' ')
@@ -188,26 +203,30 @@ void SortRun(const CContactBase& base, int mode, std::vector<PrefixKey>::iterato
 
 } // namespace
 
-std::vector<int32_t> BaseOrder(const CContactBase& base, int mode)
+std::vector<int32_t> BaseOrder(const CContactBase& base, int mode, int perPart)
 {
     const int count = std::max(0, base.GetCount());
     std::vector<PrefixKey> keys(static_cast<std::size_t>(count));
-    const auto makeKeys = [&](int from, int to) {
-        for (int32_t i = from; i < to; ++i)
-            keys[static_cast<std::size_t>(i)] = MakePrefixKey(FormatBasePoint(*base.GetRecord(i), mode), i);
-    };
-    // A large base's labels are made on a few cores: most of the time.
-    constexpr int kPerThread = 50000;
+    // A large base's keys are made and sorted in parts on a few cores, the
+    // parts then merged.
     const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    const int threads = std::clamp(count / kPerThread, 1, cores);
-    const int chunk = (count + threads - 1) / threads;
+    const int parts = std::clamp(count / std::max(1, perPart), 1, cores);
+    const int part = (count + parts - 1) / parts;
+    const auto bound = [&](int p) { return keys.begin() + std::min(count, p * part); };
+    const auto makeAndSort = [&](int p) {
+        for (int32_t i = std::min(count, p * part); i < std::min(count, (p + 1) * part); ++i)
+            keys[static_cast<std::size_t>(i)] = MakePrefixKey(*base.GetRecord(i), mode, i);
+        std::sort(bound(p), bound(p + 1));
+    };
     std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(makeKeys, t * chunk, std::min(count, (t + 1) * chunk));
-    makeKeys(0, std::min(count, chunk));
+    for (int p = 1; p < parts; ++p)
+        workers.emplace_back(makeAndSort, p);
+    makeAndSort(0);
     for (std::thread& w : workers)
         w.join();
-    std::sort(keys.begin(), keys.end());
+    for (int width = 1; width < parts; width *= 2)
+        for (int p = 0; p + width < parts; p += 2 * width)
+            std::inplace_merge(bound(p), bound(p + width), bound(std::min(parts, p + 2 * width)));
     for (auto run = keys.begin(); run != keys.end();) {
         auto end = run + 1;
         while (end != keys.end() && end->SamePrefix(*run))

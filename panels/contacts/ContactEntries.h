@@ -69,8 +69,10 @@ void SortByLabel(std::vector<Row>& rows);
 // order of their names ("Wilson" before "\xC9picerie"); the tree folds the
 // accents, as for the address book's entries. Each label is made and folded
 // once, and only labels that begin alike are compared whole, so that a
-// million companies sort in a fraction of a second.
-std::vector<int32_t> BaseOrder(const CContactBase& base, int mode);
+// million companies sort in a fraction of a second. A base of perPart
+// companies or more is sorted in parts on up to four cores.
+constexpr int kBaseOrderPart = 50000;
+std::vector<int32_t> BaseOrder(const CContactBase& base, int mode, int perPart = kBaseOrderPart);
 
 // The message of a double click on an entry located below level 2: its
 // first line, the reason for the geocoding status and, for an

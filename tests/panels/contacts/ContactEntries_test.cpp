@@ -220,7 +220,7 @@ TEST(ContactOrder, BasePointsListAccentedNamesWithTheirLetter)
 // The base's order compares only the first letters of most labels: labels
 // alike over their first letters, equal once folded, equal to the byte, or
 // ending in blanks still come in the order of the whole labels, ties in
-// record order.
+// record order, whether the base is sorted whole or in parts.
 TEST(ContactOrder, BaseOrderIsTheLabelOrderWhereLabelsBeginAlike)
 {
     const std::vector<const char*> names = {
@@ -254,7 +254,9 @@ TEST(ContactOrder, BaseOrderIsTheLabelOrderWhereLabelsBeginAlike)
         std::vector<int32_t> expected;
         for (int id : SortedIds(rows))
             expected.push_back(id);
-        EXPECT_EQ(contacts::BaseOrder(base, mode), expected);
+        // Whole, and in parts sorted on their own cores then merged.
+        for (int perPart : {contacts::kBaseOrderPart, 2, 4})
+            EXPECT_EQ(contacts::BaseOrder(base, mode, perPart), expected) << perPart << " per part";
     }
 }
 
