@@ -236,6 +236,18 @@ std::string CContactsPanel::EntryLabel(const contacts::TreeItem& item) const
     }
 }
 
+const std::vector<int32_t>& CContactsPanel::BaseOrder(int mode)
+{
+    if (m_ordersGeneration != m_base->GetGeneration()) {
+        m_baseOrders.clear();
+        m_ordersGeneration = m_base->GetGeneration();
+    }
+    auto known = m_baseOrders.find(mode);
+    if (known == m_baseOrders.end())
+        known = m_baseOrders.emplace(mode, contacts::BaseOrder(*m_base, mode)).first;
+    return known->second;
+}
+
 void CContactsPanel::BuildTreeRoots()
 {
     struct Fixed {
@@ -283,13 +295,14 @@ void CContactsPanel::FillContactBase(bool expand)
     ClearSelection(false, true);
     contacts::ContactsTreeModel& model = m_tree->Model();
     model.ClearChildren(NodeKind::BaseNode);
+    m_baseOrders.clear();
     if (m_base) {
         m_tree->SetChecked(BaseNode(), m_base->displayChecked);
         model.SetLabel(NodeKind::BaseNode, m_base->GetFileName());
         m_tree->SetIcon(BaseNode(), contacts::BaseNodeImage(true, m_base->GetKind()));
         std::vector<contacts::TreeChild> children;
         children.reserve(static_cast<size_t>(m_base->GetCount()));
-        for (int32_t i : contacts::BaseOrder(*m_base, m_modes.base)) {
+        for (int32_t i : BaseOrder(m_modes.base)) {
             const ContactBaseRecord& r = *m_base->GetRecord(i);
             children.push_back({i, contacts::PointImage(r.level), r.shown != 0});
         }
@@ -383,7 +396,7 @@ void CContactsPanel::RelabelBasePoints()
         return;
     const Selection kept = m_selection;
     m_filling = true;
-    m_tree->Model().Reorder(NodeKind::BaseNode, contacts::BaseOrder(*m_base, m_modes.base));
+    m_tree->Model().Reorder(NodeKind::BaseNode, BaseOrder(m_modes.base));
     m_tree->Rebuild();
     m_filling = false;
     Reselect(kept);

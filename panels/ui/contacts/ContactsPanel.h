@@ -3,7 +3,9 @@
 // address book's contacts and the contact base's companies with the check
 // boxes that decide what the map shows, the details of the selection and
 // the commands (sort, check, e-mail, edit, SMS, fax, letter).
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +126,8 @@ private:
     void AppendSorted(contacts::Group group, std::vector<EntryRow>& rows);
     // The text of an entry or a company by the modes as they are now.
     std::string EntryLabel(const contacts::TreeItem& item) const;
+    // The base's order by a mode, made once for the records as they are.
+    const std::vector<int32_t>& BaseOrder(int mode);
     void Reselect(const Selection& kept);
     int ModeOf(contacts::Group group) const;
     const ContactRecord* SelectedContact() const;
@@ -153,4 +157,6 @@ private:
     NearbyAsker m_nearbyAsker;
     ContactEditor m_editor;
     IMessagingDialogs* m_dialogs = nullptr;
+    std::map<int, std::vector<int32_t>> m_baseOrders; // by mode
+    uint64_t m_ordersGeneration = 0;                  // of the base they order
 };
