@@ -10,11 +10,13 @@
 //   chosen to the map and the side panel answering: the file read, the
 //   locating pass with its window, the base handed to the contacts tree and
 //   the map, every window drawn and the events queued meanwhile handled.
-// memory_mb is what the loaded base adds to the program's memory (resident,
-// the freed memory given back first), bytes_per_company the same per
-// company; for a cached load, reload_peak_mb is the most the program holds
-// above its memory without a base while the same base is loaded again over
-// itself.
+// Memory is the program's own (anonymous resident memory: not the map's
+// files or the base file mapped, the freed memory given back first):
+// anon_mb with the base loaded, memory_mb what the base adds to the
+// program without a base (measured just before the load), and for a cached
+// load reload_peak_mb, the most it holds while the same base is loaded again
+// over itself (sampled every 5 ms). rss_mb and hwm_mb are the process's
+// resident memory and its peak over the reload, files mapped included.
 //
 // A sales folder of 100,000 clients at real Paris addresses is opened,
 // first and cached, three ways in each iteration:
@@ -34,9 +36,11 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -203,11 +207,29 @@ long StatusKb(const std::string& field)
     return 0;
 }
 
-// The resident memory, what the heap freed given back first.
-long ResidentKb()
+// The program's own resident memory, what the heap freed given back first.
+long AnonymousKb()
 {
     malloc_trim(0);
-    return StatusKb("VmRSS");
+    return StatusKb("RssAnon");
+}
+
+// The most anonymous resident memory while a call runs.
+template <typename F>
+long AnonymousPeakKb(F&& call)
+{
+    std::atomic<bool> done{false};
+    std::atomic<long> peak{StatusKb("RssAnon")};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), StatusKb("RssAnon"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    call();
+    done = true;
+    sampler.join();
+    return std::max(peak.load(), StatusKb("RssAnon"));
 }
 
 // The peak of resident memory counted again from now.
@@ -259,18 +281,21 @@ const std::string& ParisBase(int count, std::string& why)
 
 // The figures of the contact-base loads, added over the iterations.
 struct BaseFigures {
-    double core = 0, program = 0, memoryKb = 0, reloadPeakKb = 0;
-    void Report(benchmark::State& state, int companies, bool cached) const
+    double core = 0, program = 0, anonymousKb = 0, memoryKb = 0, reloadPeakKb = 0, residentKb = 0, hwmKb = 0;
+    void Report(benchmark::State& state, bool cached) const
     {
         const double n = static_cast<double>(state.iterations());
         state.counters["core_s"] = core / n;
         state.counters["program_s"] = program / n;
         state.counters["program_over_core"] = program / core;
         state.counters["program_minus_core_s"] = (program - core) / n;
+        state.counters["anon_mb"] = anonymousKb / n / 1024;
         state.counters["memory_mb"] = memoryKb / n / 1024;
-        state.counters["bytes_per_company"] = memoryKb / n * 1024 / companies;
-        if (cached)
+        state.counters["rss_mb"] = residentKb / n / 1024;
+        if (cached) {
             state.counters["reload_peak_mb"] = reloadPeakKb / n / 1024;
+            state.counters["hwm_mb"] = hwmKb / n / 1024;
+        }
     }
 };
 
@@ -324,23 +349,26 @@ void BM_ContactBaseInProgram(benchmark::State& state)
         coreHits = core->GetLastCounts().cacheHits;
         core.reset();
 
-        const long without = ResidentKb();
+        const long without = AnonymousKb();
         const double seconds = Timed(open);
         figures.program += seconds;
         state.SetIterationTime(seconds);
         loaded = doc.IsBaseLoaded() && base.GetCount() == companies && loaded;
         programHits = base.GetLastCounts().cacheHits;
-        figures.memoryKb += static_cast<double>(ResidentKb() - without);
+        const long with = AnonymousKb();
+        figures.anonymousKb += static_cast<double>(with);
+        figures.memoryKb += static_cast<double>(with - without);
+        figures.residentKb += static_cast<double>(StatusKb("VmRSS"));
         if (cached) {
             ResetPeak();
-            open();
-            figures.reloadPeakKb += static_cast<double>(StatusKb("VmHWM") - without);
+            figures.reloadPeakKb += static_cast<double>(AnonymousPeakKb(open));
+            figures.hwmKb += static_cast<double>(StatusKb("VmHWM"));
         }
     }
     closed();
     if (!loaded || !program.Quiet())
         state.SkipWithError("the base was not loaded, or the program said something");
-    figures.Report(state, companies, cached);
+    figures.Report(state, cached);
     state.counters["program_cache_hits"] = programHits;
     state.counters["core_cache_hits"] = coreHits;
     state.counters["town_choices"] = program.townChoices;

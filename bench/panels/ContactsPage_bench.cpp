@@ -78,6 +78,9 @@ void BM_BaseFillOrSortByPostCode(benchmark::State& state)
             drawn();
             state.PauseTiming();
             page->RunCommand(contacts::kSortByCompany);
+            // The page keeps the orders it made: the next sort starts cold.
+            page->SetContactBase(&base);
+            page->Tree()->SelectItem(page->BaseNode());
             state.ResumeTiming();
             break;
         default:
