@@ -91,6 +91,9 @@ void CFrameLocatingUi::BeginPass(LocatingMode mode)
 void CFrameLocatingUi::EndPass()
 {
     if (m_dialog) {
+        // Gone at once, not at the next idle time: the pages and the map
+        // take the located records while it would still show 100 %.
+        m_dialog->Hide();
         m_dialog->Destroy();
         m_dialog = nullptr;
     }

@@ -1,10 +1,25 @@
 // The locating window in the running program. The program runs in this
 // process on the demo map (scripts/build-demo-map.sh), with its own profile,
 // on the display given, else on an Xvfb server of its own, with openbox.
-// Contact bases of 20,000 and 100,000 companies at real Paris addresses
-// (../shared/data) and a sales folder of 100,000 clients at real Paris
-// addresses are loaded, first with empty geocoding caches, then with the
-// caches a first load filled, three ways in each iteration:
+//
+// Contact bases of 10,000 to 1,000,000 companies at real Paris addresses
+// (../shared/data), first with empty geocoding caches, then with the caches
+// a first load filled, two ways in each iteration:
+// - core_s: the core's load without a window, on the program's geocoder;
+// - program_s (the time reported): what the user waits, from the file
+//   chosen to the map and the side panel answering: the file read, the
+//   locating pass with its window, the base handed to the contacts tree and
+//   the map, every window drawn and the events queued meanwhile handled.
+// Memory is the program's own (anonymous resident memory: not the map's
+// files or the base file mapped, the freed memory given back first):
+// anon_mb with the base loaded, memory_mb what the base adds to the
+// program without a base (measured just before the load), and for a cached
+// load reload_peak_mb, the most it holds while the same base is loaded again
+// over itself (sampled every 5 ms). rss_mb and hwm_mb are the process's
+// resident memory and its peak over the reload, files mapped included.
+//
+// A sales folder of 100,000 clients at real Paris addresses is opened,
+// first and cached, three ways in each iteration:
 // - core_s: the core's load without a window, on the program's geocoder
 //   (what BM_FirstLoad and the cached loads of ContactBase_bench and
 //   SalesFolder_bench time);
@@ -19,8 +34,13 @@
 // it was given the progress).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -176,6 +196,62 @@ struct Figures {
     }
 };
 
+// A figure of the process's status, in kB (VmRSS, VmHWM).
+long StatusKb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// The program's own resident memory, what the heap freed given back first.
+long AnonymousKb()
+{
+    malloc_trim(0);
+    return StatusKb("RssAnon");
+}
+
+// The most anonymous resident memory while a call runs.
+template <typename F>
+long AnonymousPeakKb(F&& call)
+{
+    std::atomic<bool> done{false};
+    std::atomic<long> peak{StatusKb("RssAnon")};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), StatusKb("RssAnon"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    call();
+    done = true;
+    sampler.join();
+    return std::max(peak.load(), StatusKb("RssAnon"));
+}
+
+// The peak of resident memory counted again from now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Until the map and the side panel answer: every window drawn, then the
+// events queued meanwhile handled.
+void UntilAnswering(RunningProgram& program)
+{
+    program.frame->Refresh();
+    program.frame->Update();
+    bool answered = false;
+    wxTheApp->CallAfter([&answered] { answered = true; });
+    while (!answered) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
 // Seconds that a call takes.
 template <typename F>
 double Timed(F&& call)
@@ -202,6 +278,26 @@ const std::string& ParisBase(int count, std::string& why)
     }
     return file;
 }
+
+// The figures of the contact-base loads, added over the iterations.
+struct BaseFigures {
+    double core = 0, program = 0, anonymousKb = 0, memoryKb = 0, reloadPeakKb = 0, residentKb = 0, hwmKb = 0;
+    void Report(benchmark::State& state, bool cached) const
+    {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["core_s"] = core / n;
+        state.counters["program_s"] = program / n;
+        state.counters["program_over_core"] = program / core;
+        state.counters["program_minus_core_s"] = (program - core) / n;
+        state.counters["anon_mb"] = anonymousKb / n / 1024;
+        state.counters["memory_mb"] = memoryKb / n / 1024;
+        state.counters["rss_mb"] = residentKb / n / 1024;
+        if (cached) {
+            state.counters["reload_peak_mb"] = reloadPeakKb / n / 1024;
+            state.counters["hwm_mb"] = hwmKb / n / 1024;
+        }
+    }
+};
 
 // Range 0: the companies; range 1: 0 for a first load (empty caches), 1 for
 // a load over the cache a first one filled.
@@ -230,15 +326,22 @@ void BM_ContactBaseInProgram(benchmark::State& state)
         }
         tvtest::Pump(300);
     };
+    // The user's load: the file chosen, then until the program answers.
+    const auto open = [&] {
+        doc.OpenContactBase(qvt);
+        UntilAnswering(program);
+    };
     if (cached) {
         CContactBase first(coreCache.path());
         first.Load(qvt.c_str(), coreLocator, NullLocatingUi());
-        doc.OpenContactBase(qvt);
+        open();
     }
-    Figures figures;
+    BaseFigures figures;
     int programHits = 0, coreHits = 0;
     bool loaded = true;
     for (auto _ : state) {
+        // One base in memory at a time: the program's is closed first.
+        closed();
         if (!cached)
             fs::remove(coreCache.path() / "SaveBase.dat");
         auto core = std::make_unique<CContactBase>(coreCache.path());
@@ -246,33 +349,32 @@ void BM_ContactBaseInProgram(benchmark::State& state)
         coreHits = core->GetLastCounts().cacheHits;
         core.reset();
 
-        closed();
-        TimedLocatingUi window(program.frame->LocatingUi());
-        const double seconds =
-            Timed([&] { loaded = base.Load(qvt.c_str(), program.frame->AddressLocator(), window) && loaded; });
+        const long without = AnonymousKb();
+        const double seconds = Timed(open);
         figures.program += seconds;
-        figures.window += window.seconds;
-        figures.shows += window.shows;
         state.SetIterationTime(seconds);
-        programHits = base.GetLastCounts().cacheHits;
-
-        closed();
-        figures.open += Timed([&] { doc.OpenContactBase(qvt); });
         loaded = doc.IsBaseLoaded() && base.GetCount() == companies && loaded;
-        tvtest::Pump(300);
+        programHits = base.GetLastCounts().cacheHits;
+        const long with = AnonymousKb();
+        figures.anonymousKb += static_cast<double>(with);
+        figures.memoryKb += static_cast<double>(with - without);
+        figures.residentKb += static_cast<double>(StatusKb("VmRSS"));
+        if (cached) {
+            ResetPeak();
+            figures.reloadPeakKb += static_cast<double>(AnonymousPeakKb(open));
+            figures.hwmKb += static_cast<double>(StatusKb("VmHWM"));
+        }
     }
+    closed();
     if (!loaded || !program.Quiet())
         state.SkipWithError("the base was not loaded, or the program said something");
-    figures.Report(state);
+    figures.Report(state, cached);
     state.counters["program_cache_hits"] = programHits;
     state.counters["core_cache_hits"] = coreHits;
     state.counters["town_choices"] = program.townChoices;
 }
 BENCHMARK(BM_ContactBaseInProgram)
-    ->Args({20000, 0})
-    ->Args({20000, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -1,7 +1,8 @@
-// The contacts page's tree control filled and sorted: 100,000 contact-base
-// companies (fill, then the sort by post code) and 10,000 address-book
-// contacts read from vCards (fill with the group sort). Needs a display
-// (run under xvfb-run).
+// The contacts page's tree filled and sorted: 100,000 and 1,000,000
+// contact-base companies (fill, the sort by post code, the base node closed
+// and opened again, each until drawn) and 10,000 address-book contacts read
+// from vCards (fill with the group sort). Needs a display (run under
+// xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -59,29 +60,42 @@ void BM_BaseFillOrSortByPostCode(benchmark::State& state)
     }
     tvtest::TempDir cache;
     CContactBase base(cache.path());
-    base.AdoptRecords(records);
-    const bool sortOnly = state.range(1) != 0;
+    base.AdoptRecords(std::move(records));
+    const int step = static_cast<int>(state.range(1));
     page->SetContactBase(&base);
     page->Tree()->SelectItem(page->BaseNode());
+    const auto drawn = [page] {
+        page->Tree()->Refresh();
+        page->Tree()->Update();
+    };
     for (auto _ : state) {
-        if (sortOnly) {
+        switch (step) {
+        case 0:
+            page->SetContactBase(&base);
+            break;
+        case 1:
             page->RunCommand(contacts::kSortByPostCode);
-            // The new children are measured when the tree is next laid out.
-            wxRect last;
-            page->Tree()->GetBoundingRect(page->PointOf(state.range(0) - 1), last);
+            drawn();
             state.PauseTiming();
             page->RunCommand(contacts::kSortByCompany);
-            state.ResumeTiming();
-        } else {
+            // The page keeps the orders it made: the next sort starts cold.
             page->SetContactBase(&base);
+            page->Tree()->SelectItem(page->BaseNode());
+            state.ResumeTiming();
+            break;
+        default:
+            page->Tree()->Collapse(page->BaseNode());
+            drawn();
+            page->Tree()->Expand(page->BaseNode());
         }
+        drawn();
     }
     page->SetContactBase(nullptr);
 }
-// Range 1: 0 the fill, 1 the sort by post code.
+// Range 1: 0 the fill, 1 the sort by post code, 2 the base node closed and
+// opened.
 BENCHMARK(BM_BaseFillOrSortByPostCode)
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

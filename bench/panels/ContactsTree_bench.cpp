@@ -1,6 +1,6 @@
 // The contacts tree's content built without the tree control: the entries
 // and labels of 10,000 address-book contacts sorted per group, and the
-// labels of 100,000 contact-base companies sorted by post code.
+// order of 100,000 and 1,000,000 contact-base companies by post code.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,7 +10,9 @@
 #include "bench/panels/RandomWords.h"
 #include "panels/contacts/ContactEntries.h"
 #include "sources/addressbook/ContactRecord.h"
+#include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/ContactBaseRecord.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -48,22 +50,19 @@ BENCHMARK(BM_AddressBookGroups)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_BasePointsByPostCode(benchmark::State& state)
 {
     std::mt19937 rng(100000);
-    std::vector<ContactBaseRecord> base(static_cast<size_t>(state.range(0)));
-    for (ContactBaseRecord& r : base) {
+    std::vector<ContactBaseRecord> records(static_cast<size_t>(state.range(0)));
+    for (ContactBaseRecord& r : records) {
         const std::string name = RandomWord(rng) + " " + RandomWord(rng);
         const std::string code = std::to_string(1000 + rng() % 95000);
         SetContactField(r, kFieldName, name.c_str(), name.size());
         SetContactField(r, kFieldPostCode, code.c_str(), code.size());
     }
-    for (auto _ : state) {
-        std::vector<Row> rows;
-        rows.reserve(base.size());
-        for (int i = 0; i < static_cast<int>(base.size()); ++i)
-            rows.push_back({contacts::FormatBasePoint(base[static_cast<size_t>(i)], contacts::kByPostCode), i});
-        contacts::SortByLabel(rows);
-        benchmark::DoNotOptimize(rows);
-    }
+    tvtest::TempDir cache;
+    CContactBase base(cache.path());
+    base.AdoptRecords(std::move(records));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(contacts::BaseOrder(base, contacts::kByPostCode));
 }
-BENCHMARK(BM_BasePointsByPostCode)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BasePointsByPostCode)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 // the entries of a contact (home, office, other) with their images and
 // label forms, the labels of each group mode, the order of a group's
 // children and the message of an imprecise position.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,15 @@ LabelKey MakeLabelKey(const std::string& label);
 template <class Row>
 void SortByLabel(std::vector<Row>& rows);
 
-// The base's points as the tree lists them: each record's label by the base
-// mode, in label order. The base keeps its records in byte order of their
-// names ("Wilson" before "\xC9picerie"); the tree folds the accents, as for
-// the address book's entries.
-struct PointRow {
-    std::string label;
-    int index; // the record's
-};
-std::vector<PointRow> BasePointsInOrder(const CContactBase& base, int mode);
+// The base's records as the tree lists them by the base mode: in label
+// order, equal labels in record order. The base keeps its records in byte
+// order of their names ("Wilson" before "\xC9picerie"); the tree folds the
+// accents, as for the address book's entries. Each label is made and folded
+// once, and only labels that begin alike are compared whole, so that a
+// million companies sort in a fraction of a second. A base of perPart
+// companies or more is sorted in parts on up to four cores.
+constexpr int kBaseOrderPart = 50000;
+std::vector<int32_t> BaseOrder(const CContactBase& base, int mode, int perPart = kBaseOrderPart);
 
 // The message of a double click on an entry located below level 2: its
 // first line, the reason for the geocoding status and, for an

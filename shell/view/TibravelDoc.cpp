@@ -79,8 +79,12 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
         return;
     ContactBaseFile file;
     BaseFileProblem problem;
-    if (!m_base->ReadFile(path.c_str(), file, problem, host->LocatingUi().Messages())) {
+    // The file is read into the memory of the loaded base's records.
+    m_base->SetAside();
+    const bool read = m_base->ReadFile(path.c_str(), file, problem, host->LocatingUi().Messages());
+    if (!read) {
         // The loaded base, its pages and the title stay as they were.
+        m_base->RestoreAside();
         host->ReportContactBaseProblem(path, problem);
         return;
     }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <utility>
+
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FolderPaths.h"
 #include "sources/contactbase/CsvContactImport.h"
@@ -37,6 +39,7 @@ CContactBase::~CContactBase()
 void CContactBase::Free()
 {
     Touch();
+    m_aside.Drop();
     m_records = {};
     m_kind = kKindNone;
     m_fileName.clear();
@@ -56,6 +59,16 @@ ContactBaseRecord* CContactBase::GetRecord(int index)
 const ContactBaseRecord* CContactBase::GetRecord(int index) const
 {
     return index >= 0 && index < GetCount() ? &m_records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CContactBase::SetAside()
+{
+    m_aside.Take(m_records);
+}
+
+void CContactBase::RestoreAside()
+{
+    m_aside.Restore(m_records);
 }
 
 bool CContactBase::LoadBaseFile(const char* path)
@@ -124,8 +137,9 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
 bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui)
 {
     // The records loaded before are set aside, not freed, until the pass
-    // ends: "Annuler" gives them back as they were. The file's records were
-    // read beside them already, so the pass adds little to the peak.
+    // ends: "Annuler" gives them back as they were. Packed by SetAside
+    // before the file was read, they add little to the peak.
+    CRecordsAside aside = std::exchange(m_aside, CRecordsAside());
     std::vector<ContactBaseRecord> previous = std::move(m_records);
     const int previousKind = m_kind;
     std::string previousName = std::move(m_fileName);
@@ -142,6 +156,7 @@ bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILoc
         previous = {};
     } else {
         m_records = std::move(previous);
+        aside.Restore(m_records);
         m_kind = previousKind;
         m_fileName = std::move(previousName);
         m_counts = previousCounts;
@@ -155,7 +170,9 @@ bool CContactBase::Load(const char* path, IAddressLocator& locator, ILocatingUi&
 {
     ContactBaseFile file;
     BaseFileProblem refused;
+    SetAside();
     if (!ReadFile(path, file, refused, ui.Messages())) {
+        RestoreAside();
         if (problem)
             *problem = std::move(refused);
         return false;

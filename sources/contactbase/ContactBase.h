@@ -10,6 +10,7 @@
 #include "sources/contactbase/ContactBaseRecord.h"
 #include "sources/contactbase/ContactLocatingPass.h"
 #include "sources/contactbase/QvtFile.h"
+#include "sources/contactbase/RecordsAside.h"
 #include "sources/geocache/BaseGeocodeCache.h"
 #include "sources/geocache/LocatingUi.h"
 #include "sources/geocache/SourceGeneration.h"
@@ -55,6 +56,15 @@ public:
     // The loaded file's name (no folder) as text: Windows-1252.
     const std::string& GetFileName() const { return m_fileName; }
 
+    // Before a file is read over the loaded base: its records packed and
+    // their memory given back until the load ends, so that the file takes
+    // that memory (see RecordsAside). Nothing may read them meanwhile.
+    // TakeFile frees them, or puts them back when the pass is cancelled;
+    // RestoreAside puts them back, where they were, after a read that gave
+    // no base.
+    void SetAside();
+    void RestoreAside();
+
     // Reads path as a base this edition opens, by its extension in any case
     // (".qvt", and ".csv" in the first edition), into file; the loaded base
     // is left as it is. False, problem saying why, for a file that gives no
@@ -96,6 +106,7 @@ private:
 
     uint64_t m_generation = NextSourceGeneration();
     std::vector<ContactBaseRecord> m_records;
+    CRecordsAside m_aside;
     CBaseGeocodeCache m_cache;
     bool m_directoryEdition;
     int m_kind = kKindNone;

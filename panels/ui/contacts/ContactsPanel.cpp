@@ -19,12 +19,6 @@
 using contacts::Group;
 using contacts::NodeKind;
 
-struct CContactsPanel::Nodes {
-    wxTreeItemId root, outlook, home, office, other, base;
-    // Entries by contact index (home, office, other) and by record index.
-    std::vector<wxTreeItemId> homeItems, officeItems, otherItems, points;
-};
-
 namespace {
 
 const wxColour kCorner(255, 230, 180);
@@ -45,21 +39,25 @@ int Px(int units)
     return units * 3 / 2;
 }
 
-const wxTreeItemId& At(const std::vector<wxTreeItemId>& items, int i)
-{
-    static const wxTreeItemId none;
-    return i >= 0 && i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : none;
-}
-
 bool IsEntry(NodeKind k)
 {
     return k == NodeKind::HomeEntry || k == NodeKind::OfficeEntry || k == NodeKind::OtherEntry;
 }
 
+NodeKind EntryKind(Group group)
+{
+    return group == Group::Home ? NodeKind::HomeEntry : group == Group::Office ? NodeKind::OfficeEntry : NodeKind::OtherEntry;
+}
+
+NodeKind GroupKind(Group group)
+{
+    return group == Group::Home ? NodeKind::Home : group == Group::Office ? NodeKind::Office : NodeKind::Other;
+}
+
 } // namespace
 
 CContactsPanel::CContactsPanel(wxWindow* parent, CMessageSink* messages)
-    : CAnchoredPanel(parent, wxID_ANY, wxSize(Px(200), Px(268))), m_messages(messages), m_nodes(new Nodes)
+    : CAnchoredPanel(parent, wxID_ANY, wxSize(Px(200), Px(268))), m_messages(messages)
 {
     CreateControls();
     BuildTreeRoots();
@@ -152,9 +150,13 @@ void CContactsPanel::CreateControls()
     for (int id : {1241, 1244, 1248, 1256, 1264, 1272, 1274, 1282})
         AddAnchor(id, ANCHOR_STRETCH, ANCHOR_MOVE);
 
-    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CContactsPanel::OnSelChanged, this);
-    m_tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &CContactsPanel::OnRightClick, this);
-    m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent&) {
+    m_tree->Model().SetEntryLabels([this](const contacts::TreeItem& item) { return EntryLabel(item); });
+    m_tree->SetSelectionHook([this] {
+        if (!m_filling)
+            UpdateSelection();
+    });
+    m_tree->SetMenuHook([this](const wxTreeItemId& item) { OnRightClick(item); });
+    m_tree->SetActivationHook([this] {
         UpdateSelection();
         ShowPositionStatus();
     });
@@ -194,49 +196,87 @@ void CContactsPanel::SetContactBase(CContactBase* base)
     FillContactBase(true);
 }
 
-wxTreeItemId CContactsPanel::RootNode() const { return m_nodes->root; }
-wxTreeItemId CContactsPanel::OutlookNode() const { return m_nodes->outlook; }
-wxTreeItemId CContactsPanel::BaseNode() const { return m_nodes->base; }
+wxTreeItemId CContactsPanel::RootNode() const { return CContactsTree::IdOf({NodeKind::Root, -1}); }
+wxTreeItemId CContactsPanel::OutlookNode() const { return CContactsTree::IdOf({NodeKind::Outlook, -1}); }
+wxTreeItemId CContactsPanel::BaseNode() const { return CContactsTree::IdOf({NodeKind::BaseNode, -1}); }
 
 wxTreeItemId CContactsPanel::GroupNode(Group group) const
 {
-    return group == Group::Home ? m_nodes->home : group == Group::Office ? m_nodes->office : m_nodes->other;
+    return CContactsTree::IdOf({GroupKind(group), -1});
 }
 
 wxTreeItemId CContactsPanel::EntryOf(Group group, int contactIndex) const
 {
-    const Nodes& n = *m_nodes;
-    return At(group == Group::Home ? n.homeItems : group == Group::Office ? n.officeItems : n.otherItems, contactIndex);
+    return m_tree->Find({EntryKind(group), contactIndex});
 }
 
 wxTreeItemId CContactsPanel::PointOf(int recordIndex) const
 {
-    return At(m_nodes->points, recordIndex);
+    return m_tree->Find({NodeKind::Point, recordIndex});
+}
+
+std::string CContactsPanel::EntryLabel(const contacts::TreeItem& item) const
+{
+    switch (item.kind) {
+    case NodeKind::HomeEntry:
+    case NodeKind::OfficeEntry:
+    case NodeKind::OtherEntry: {
+        const Group g = item.kind == NodeKind::HomeEntry     ? Group::Home
+                        : item.kind == NodeKind::OfficeEntry ? Group::Office
+                                                             : Group::Other;
+        return m_book && item.index < m_book->GetCount()
+                   ? contacts::EntryLabel(*m_book->GetContact(item.index), g, ModeOf(g))
+                   : std::string();
+    }
+    case NodeKind::Point:
+        return m_base && item.index < m_base->GetCount()
+                   ? contacts::FormatBasePoint(*m_base->GetRecord(item.index), m_modes.base)
+                   : std::string();
+    default: return std::string();
+    }
+}
+
+const std::vector<int32_t>& CContactsPanel::BaseOrder(int mode)
+{
+    if (m_ordersGeneration != m_base->GetGeneration()) {
+        m_baseOrders.clear();
+        m_ordersGeneration = m_base->GetGeneration();
+    }
+    auto known = m_baseOrders.find(mode);
+    if (known == m_baseOrders.end())
+        known = m_baseOrders.emplace(mode, contacts::BaseOrder(*m_base, mode)).first;
+    return known->second;
 }
 
 void CContactsPanel::BuildTreeRoots()
 {
-    Nodes& n = *m_nodes;
-    if (!n.root.IsOk())
-        n.root = m_tree->Append(wxTreeItemId(), "Contacts", -1, NodeKind::Root, -1, true);
+    struct Fixed {
+        NodeKind kind;
+        const char* label;
+        int image;
+    };
     // The address book is the desktop's folder of vCards, not a mail
     // client's: its node is named for what it is.
-    if (!n.outlook.IsOk())
-        n.outlook = m_tree->Append(n.root, "Carnet d'adresses", contacts::kOutlookImage, NodeKind::Outlook, -1, true);
-    if (!n.home.IsOk())
-        n.home = m_tree->Append(n.outlook, "Domicile", contacts::kGroupImage, NodeKind::Home, -1, true);
-    if (!n.office.IsOk())
-        n.office = m_tree->Append(n.outlook, "Professionnel", contacts::kGroupImage, NodeKind::Office, -1, true);
-    if (!n.other.IsOk())
-        n.other = m_tree->Append(n.outlook, "Autres", contacts::kGroupImage, NodeKind::Other, -1, true);
-    if (!n.base.IsOk())
-        n.base = m_tree->Append(n.root, "Base de contacts (non charg\xE9" "e)", contacts::kOutlookImage,
-                                NodeKind::BaseNode, -1, true);
+    static const Fixed kNodes[] = {
+        {NodeKind::Root, "Contacts", CContactsTree::kNoIcon},
+        {NodeKind::Outlook, "Carnet d'adresses", contacts::kOutlookImage},
+        {NodeKind::Home, "Domicile", contacts::kGroupImage},
+        {NodeKind::Office, "Professionnel", contacts::kGroupImage},
+        {NodeKind::Other, "Autres", contacts::kGroupImage},
+        {NodeKind::BaseNode, "Base de contacts (non charg\xE9" "e)", contacts::kOutlookImage},
+    };
+    contacts::ContactsTreeModel& model = m_tree->Model();
+    for (const Fixed& n : kNodes) {
+        model.SetLabel(n.kind, n.label);
+        model.SetImage({n.kind, -1}, n.image);
+        model.SetChecked({n.kind, -1}, true);
+    }
     if (m_book)
         m_book->showOutlook = m_book->showHome = m_book->showOffice = 1;
     if (m_base)
         m_base->displayChecked = true;
-    m_tree->Expand(n.root);
+    model.SetExpanded(NodeKind::Root, true);
+    m_tree->Rebuild();
 }
 
 void CContactsPanel::ClearSelection(bool bookPart, bool basePart)
@@ -253,27 +293,27 @@ void CContactsPanel::FillContactBase(bool expand)
 {
     m_filling = true;
     ClearSelection(false, true);
-    Nodes& n = *m_nodes;
-    m_tree->DeleteChildren(n.base);
-    n.points.clear();
+    contacts::ContactsTreeModel& model = m_tree->Model();
+    model.ClearChildren(NodeKind::BaseNode);
+    m_baseOrders.clear();
     if (m_base) {
-        m_tree->SetChecked(n.base, m_base->displayChecked);
-        m_tree->SetItemText(n.base, tvc::ToWx(m_base->GetFileName()));
-        m_tree->SetIcon(n.base, contacts::BaseNodeImage(true, m_base->GetKind()));
-        n.points.resize(static_cast<size_t>(m_base->GetCount()));
-        m_tree->Freeze();
-        for (const contacts::PointRow& p : contacts::BasePointsInOrder(*m_base, m_modes.base)) {
-            const ContactBaseRecord& r = *m_base->GetRecord(p.index);
-            n.points[static_cast<size_t>(p.index)] = m_tree->Append(n.base, p.label, contacts::PointImage(r.level),
-                                                                    NodeKind::Point, p.index, r.shown != 0);
+        m_tree->SetChecked(BaseNode(), m_base->displayChecked);
+        model.SetLabel(NodeKind::BaseNode, m_base->GetFileName());
+        m_tree->SetIcon(BaseNode(), contacts::BaseNodeImage(true, m_base->GetKind()));
+        std::vector<contacts::TreeChild> children;
+        children.reserve(static_cast<size_t>(m_base->GetCount()));
+        for (int32_t i : BaseOrder(m_modes.base)) {
+            const ContactBaseRecord& r = *m_base->GetRecord(i);
+            children.push_back({i, contacts::PointImage(r.level), r.shown != 0});
         }
-        m_tree->Thaw();
+        model.SetChildren(NodeKind::BaseNode, children, m_base->GetCount());
         if (expand)
-            m_tree->Expand(n.base);
+            model.SetExpanded(NodeKind::BaseNode, true);
     } else {
-        m_tree->SetItemText(n.base, tvc::ToWx("Base de contacts (non charg\xE9" "e)"));
-        m_tree->SetIcon(n.base, contacts::kOutlookImage);
+        model.SetLabel(NodeKind::BaseNode, "Base de contacts (non charg\xE9" "e)");
+        m_tree->SetIcon(BaseNode(), contacts::kOutlookImage);
     }
+    m_tree->Rebuild();
     m_filling = false;
 }
 
@@ -286,20 +326,13 @@ void CContactsPanel::FillAddressBookContacts(bool expand)
 {
     m_filling = true;
     ClearSelection(true, false);
-    Nodes& n = *m_nodes;
-    for (const wxTreeItemId& group : {n.home, n.office, n.other})
-        m_tree->DeleteChildren(group);
-    n.homeItems.clear();
-    n.officeItems.clear();
-    n.otherItems.clear();
+    contacts::ContactsTreeModel& model = m_tree->Model();
+    for (Group g : {Group::Home, Group::Office, Group::Other})
+        model.ClearChildren(GroupKind(g));
     if (m_book) {
-        m_tree->SetChecked(n.outlook, m_book->showOutlook != 0);
-        m_tree->SetChecked(n.office, m_book->showOffice != 0);
-        m_tree->SetChecked(n.home, m_book->showHome != 0);
-        const auto count = static_cast<size_t>(m_book->GetCount());
-        n.homeItems.resize(count);
-        n.officeItems.resize(count);
-        n.otherItems.resize(count);
+        m_tree->SetChecked(OutlookNode(), m_book->showOutlook != 0);
+        m_tree->SetChecked(GroupNode(Group::Office), m_book->showOffice != 0);
+        m_tree->SetChecked(GroupNode(Group::Home), m_book->showHome != 0);
         std::vector<EntryRow> rows[3];
         for (int i = 0; i < m_book->GetCount(); ++i) {
             const ContactRecord& c = *m_book->GetContact(i);
@@ -310,44 +343,20 @@ void CContactsPanel::FillAddressBookContacts(bool expand)
         for (Group g : {Group::Home, Group::Office, Group::Other})
             AppendSorted(g, rows[static_cast<int>(g)]);
         if (expand)
-            m_tree->Expand(n.outlook);
+            model.SetExpanded(NodeKind::Outlook, true);
     }
+    m_tree->Rebuild();
     m_filling = false;
-}
-
-std::vector<wxTreeItemId>& CContactsPanel::Handles(Group group)
-{
-    Nodes& n = *m_nodes;
-    return group == Group::Home ? n.homeItems : group == Group::Office ? n.officeItems : n.otherItems;
 }
 
 void CContactsPanel::AppendSorted(Group group, std::vector<EntryRow>& rows)
 {
     contacts::SortByLabel(rows);
-    const NodeKind kind = group == Group::Home     ? NodeKind::HomeEntry
-                          : group == Group::Office ? NodeKind::OfficeEntry
-                                                   : NodeKind::OtherEntry;
-    std::vector<wxTreeItemId>& handles = Handles(group);
-    m_tree->Freeze();
+    std::vector<contacts::TreeChild> children;
+    children.reserve(rows.size());
     for (const EntryRow& r : rows)
-        handles[static_cast<size_t>(r.index)] =
-            m_tree->Append(GroupNode(group), r.label, r.image, kind, r.index, r.checked);
-    m_tree->Thaw();
-}
-
-std::vector<CContactsPanel::EntryRow> CContactsPanel::TakeChildren(const wxTreeItemId& parent,
-                                                                   std::vector<wxTreeItemId>& handles,
-                                                                   const std::function<std::string(int)>& label)
-{
-    std::vector<EntryRow> rows;
-    for (size_t i = 0; i < handles.size(); ++i)
-        if (handles[i].IsOk()) {
-            rows.push_back({label(static_cast<int>(i)), static_cast<int>(i), m_tree->IconOf(handles[i]),
-                            m_tree->IsChecked(handles[i])});
-            handles[i] = wxTreeItemId();
-        }
-    m_tree->DeleteChildren(parent);
-    return rows;
+        children.push_back({r.index, r.image, r.checked});
+    m_tree->Model().SetChildren(GroupKind(group), children, m_book ? m_book->GetCount() : 0);
 }
 
 void CContactsPanel::AddressBookReloaded()
@@ -357,41 +366,38 @@ void CContactsPanel::AddressBookReloaded()
     ShowDetails();
 }
 
-// Relabelled by rebuilding the node's children in the new order: their
-// boxes as they are now (not yet read into the flags) and the selection
-// kept.
+// Relabelled by putting each group's entries in the new order: their boxes
+// as they are now (not yet read into the flags) and the selection kept.
 void CContactsPanel::RelabelContacts()
 {
     if (!m_book)
         return;
     const Selection kept = m_selection;
     m_filling = true;
+    const contacts::ContactsTreeModel& model = m_tree->Model();
     for (Group g : {Group::Office, Group::Home, Group::Other}) {
-        std::vector<EntryRow> rows = TakeChildren(GroupNode(g), Handles(g), [this, g](int i) {
-            return contacts::EntryLabel(*m_book->GetContact(i), g, ModeOf(g));
-        });
+        std::vector<EntryRow> rows;
+        for (int32_t i : model.ChildOrder(GroupKind(g))) {
+            const contacts::TreeItem item{EntryKind(g), i};
+            rows.push_back({EntryLabel(item), i, model.Image(item), model.IsChecked(item)});
+        }
         AppendSorted(g, rows);
     }
+    m_tree->Rebuild();
     m_filling = false;
     Reselect(kept);
 }
 
+// The companies keep their icons and boxes (held by record): only their
+// order changes.
 void CContactsPanel::RelabelBasePoints()
 {
     if (!m_base)
         return;
     const Selection kept = m_selection;
     m_filling = true;
-    Nodes& n = *m_nodes;
-    std::vector<EntryRow> rows = TakeChildren(n.base, n.points, [this](int i) {
-        return contacts::FormatBasePoint(*m_base->GetRecord(i), m_modes.base);
-    });
-    contacts::SortByLabel(rows);
-    m_tree->Freeze();
-    for (const EntryRow& r : rows)
-        n.points[static_cast<size_t>(r.index)] =
-            m_tree->Append(n.base, r.label, r.image, NodeKind::Point, r.index, r.checked);
-    m_tree->Thaw();
+    m_tree->Model().Reorder(NodeKind::BaseNode, BaseOrder(m_modes.base));
+    m_tree->Rebuild();
     m_filling = false;
     Reselect(kept);
 }
@@ -415,16 +421,11 @@ void CContactsPanel::Reselect(const Selection& kept)
     default:
         return; // a fixed node stays selected
     }
-    if (item.IsOk())
+    if (item.IsOk()) {
         m_tree->SelectItem(item);
+        m_tree->EnsureVisible(item);
+    }
     UpdateSelection();
-}
-
-void CContactsPanel::OnSelChanged(wxTreeEvent& e)
-{
-    e.Skip();
-    if (!m_filling)
-        UpdateSelection();
 }
 
 void CContactsPanel::UpdateSelection()
@@ -508,10 +509,11 @@ void CContactsPanel::ShowDetails()
 void CContactsPanel::SelectContact(const ContactBaseRecord* record, const ContactRecord* contact, bool home)
 {
     wxTreeItemId item;
-    if (record && m_base) {
-        for (int i = 0; i < m_base->GetCount(); ++i)
-            if (m_base->GetRecord(i) == record)
-                item = PointOf(i);
+    if (record && m_base && m_base->GetCount() > 0) {
+        // The records lie in one array: the index is the distance.
+        const ContactBaseRecord* first = m_base->GetRecord(0);
+        if (record >= first && record < first + m_base->GetCount())
+            item = PointOf(static_cast<int>(record - first));
     } else if (contact && m_book) {
         for (int i = 0; i < m_book->GetCount(); ++i)
             if (m_book->GetContact(i) == contact)
@@ -526,25 +528,23 @@ void CContactsPanel::SelectContact(const ContactBaseRecord* record, const Contac
 
 bool CContactsPanel::UpdateMapFlags()
 {
-    const Nodes& n = *m_nodes;
     contacts::TreeChecks checks;
     const auto box = [this](const wxTreeItemId& item) -> std::optional<bool> {
         return item.IsOk() ? std::optional<bool>(m_tree->IsChecked(item)) : std::nullopt;
     };
-    checks.root = box(n.root);
-    if (n.outlook.IsOk()) {
-        checks.outlook = box(n.outlook);
-        checks.home = box(n.home);
-        checks.office = box(n.office);
+    checks.root = box(RootNode());
+    checks.outlook = box(OutlookNode());
+    checks.home = box(GroupNode(Group::Home));
+    checks.office = box(GroupNode(Group::Office));
+    for (int i = 0; m_book && i < m_book->GetCount(); ++i) {
+        checks.homeEntries.push_back(box(EntryOf(Group::Home, i)));
+        checks.officeEntries.push_back(box(EntryOf(Group::Office, i)));
     }
-    for (const wxTreeItemId& item : n.homeItems)
-        checks.homeEntries.push_back(box(item));
-    for (const wxTreeItemId& item : n.officeItems)
-        checks.officeEntries.push_back(box(item));
     if (m_base) {
-        checks.baseNode = box(n.base);
-        for (const wxTreeItemId& item : n.points)
-            checks.points.push_back(box(item));
+        checks.baseNode = box(BaseNode());
+        checks.points.reserve(static_cast<size_t>(m_base->GetCount()));
+        for (int i = 0; i < m_base->GetCount(); ++i)
+            checks.points.push_back(box(PointOf(i)));
     }
     contacts::BaseSwitches switches;
     if (m_base)

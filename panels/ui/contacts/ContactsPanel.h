@@ -3,13 +3,16 @@
 // address book's contacts and the contact base's companies with the check
 // boxes that decide what the map shows, the details of the selection and
 // the commands (sort, check, e-mail, edit, SMS, fax, letter).
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "panels/contacts/ContactCommands.h"
 #include "panels/contacts/ContactDetails.h"
+#include "panels/contacts/ContactsTreeModel.h"
 #include "shell/controls/AnchoredPanel.h"
 
 class CAddressBook;
@@ -19,7 +22,6 @@ class IMessagingDialogs;
 class CMessageSink;
 class CSkinStatic;
 class CTibravelView;
-class wxTreeEvent;
 class wxTreeItemId;
 
 class CContactsPanel : public CAnchoredPanel {
@@ -120,13 +122,12 @@ private:
         int image;
         bool checked;
     };
-    std::vector<wxTreeItemId>& Handles(contacts::Group group);
-    // Appends a group's entries in label order and keeps their handles.
+    // Sets a group's entries in label order.
     void AppendSorted(contacts::Group group, std::vector<EntryRow>& rows);
-    // A node's children as rows (their new labels, icons and boxes), the
-    // children deleted and their handles forgotten.
-    std::vector<EntryRow> TakeChildren(const wxTreeItemId& parent, std::vector<wxTreeItemId>& handles,
-                                       const std::function<std::string(int)>& label);
+    // The text of an entry or a company by the modes as they are now.
+    std::string EntryLabel(const contacts::TreeItem& item) const;
+    // The base's order by a mode, made once for the records as they are.
+    const std::vector<int32_t>& BaseOrder(int mode);
     void Reselect(const Selection& kept);
     int ModeOf(contacts::Group group) const;
     const ContactRecord* SelectedContact() const;
@@ -136,8 +137,7 @@ private:
     void RedrawMap();
     bool EditRecord(ContactRecord& record);
     void CreateContact(ContactRecord record);
-    void OnSelChanged(wxTreeEvent& e);
-    void OnRightClick(wxTreeEvent& e);
+    void OnRightClick(const wxTreeItemId& item);
     void OnButton(wxCommandEvent& e);
     void OnPaint(wxPaintEvent& e);
     void OnSize(wxSizeEvent& e) override;
@@ -147,15 +147,16 @@ private:
     CAddressBook* m_book = nullptr;
     CContactBase* m_base = nullptr;
     CContactsTree* m_tree = nullptr;
+    // Set while the tree is filled: the selection it loses is not news.
     bool m_filling = false;
     Selection m_selection;
     contacts::DetailTexts m_details;
     contacts::Modes m_modes;
-    struct Nodes;
-    std::unique_ptr<Nodes> m_nodes;
     std::vector<CSkinStatic*> m_statics;
     std::function<void()> m_beforeReload;
     NearbyAsker m_nearbyAsker;
     ContactEditor m_editor;
     IMessagingDialogs* m_dialogs = nullptr;
+    std::map<int, std::vector<int32_t>> m_baseOrders; // by mode
+    uint64_t m_ordersGeneration = 0;                  // of the base they order
 };

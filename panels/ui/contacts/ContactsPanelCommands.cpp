@@ -84,9 +84,8 @@ contacts::MenuMarks CContactsPanel::CurrentMenuMarks() const
     return contacts::MenuMarksFor(m_tree->KindOf(m_tree->GetSelection()), m_modes, m_selection.level);
 }
 
-void CContactsPanel::OnRightClick(wxTreeEvent& e)
+void CContactsPanel::OnRightClick(const wxTreeItemId& item)
 {
-    const wxTreeItemId item = e.GetItem();
     if (!item.IsOk())
         return;
     if (m_tree->GetSelection() != item)
@@ -157,13 +156,16 @@ void CContactsPanel::RunCheckCommand(int command)
             m_tree->SetChecked(EntryOf(Group::Home, i), shown);
         }
     }
+    // The companies' boxes set in the model, the tree drawn once.
+    contacts::ContactsTreeModel& model = m_tree->Model();
     for (int i = 0; scope.base && m_base && i < m_base->GetCount(); ++i) {
         ContactBaseRecord* r = m_base->GetRecord(i);
-        if (PointOf(i).IsOk() && contacts::CheckTreats(command, r->level)) {
+        if (model.Exists({NodeKind::Point, i}) && contacts::CheckTreats(command, r->level)) {
             r->shown = shown ? 1 : 0;
-            m_tree->SetChecked(PointOf(i), shown);
+            model.SetChecked({NodeKind::Point, i}, shown);
         }
     }
+    m_tree->Refresh();
     RedrawMap();
 }
 

@@ -1,7 +1,11 @@
 #include "panels/ui/contacts/ContactsTree.h"
 
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
-#include <wx/imaglist.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
 
 #include "panels/contacts/ContactEntries.h"
 #include "shell/controls/ControlSupport.h"
@@ -76,103 +80,403 @@ std::vector<wxBitmap> Icons()
 }
 
 // The icons with an empty box, then with a ticked one.
-wxImageList* TreeImages()
+void AddTreeImages(wxImageList& list)
 {
     const std::vector<wxBitmap> icons = Icons();
-    auto* list = new wxImageList(32, 16, false, 2 * CContactsTree::kImageCount);
     for (bool ticked : {false, true})
         for (const wxBitmap& icon : icons)
-            list->Add(WithBox(icon, ticked));
-    return list;
+            list.Add(WithBox(icon, ticked));
+}
+
+// Pixels of a horizontal scroll step; the vertical step is a row.
+constexpr int kScrollStep = 8;
+constexpr int kButtonWidth = 10;
+constexpr int kPictureWidth = 32;
+constexpr int kBoxWidth = 16;
+constexpr int kTextGap = 4;
+constexpr int kLeftMargin = 2;
+
+using contacts::NodeKind;
+using contacts::TreeItem;
+
+bool IsAncestor(const contacts::ContactsTreeModel& model, const TreeItem& node, TreeItem item)
+{
+    for (item = model.Parent(item); item.IsOk(); item = model.Parent(item))
+        if (item == node)
+            return true;
+    return false;
 }
 
 } // namespace
 
 CContactsTree::CContactsTree(wxWindow* parent, const wxPoint& at, const wxSize& size)
-    : wxTreeCtrl(parent, kId, at, size, wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_FULL_ROW_HIGHLIGHT | wxSUNKEN_BORDER)
+    : wxScrolled<wxWindow>(parent, kId, at, size, wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER | wxWANTS_CHARS),
+      m_images(kPictureWidth, 16, false, 2 * kImageCount)
 {
     SetBackgroundColour(kTreeBackground);
-    // Each level a little less indented than the toolkit's 15 pixels: the
-    // labels of the base and its companies keep their ends in the pane.
-    SetIndent(kLevelIndent);
-    AssignImageList(TreeImages());
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    AddTreeImages(m_images);
+    m_rowHeight = std::max(18, GetCharHeight() + 4);
+    // Rows are drawn from the first one in view, not at their place in a
+    // canvas as tall as every row (a million rows pass the drawing
+    // library's coordinates): each scroll draws the window again.
+    EnableScrolling(false, false);
+    SetScrollRate(kScrollStep, m_rowHeight);
+    Bind(wxEVT_PAINT, &CContactsTree::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CContactsTree::OnLeftDown, this);
-    // The space bar toggles the selected item's box, as the native check-box
-    // tree does; the flags follow at the next button release.
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_SPACE && GetSelection().IsOk())
-            ToggleChecked(GetSelection());
-        else
-            e.Skip();
+    Bind(wxEVT_LEFT_DCLICK, &CContactsTree::OnDoubleClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &CContactsTree::OnRightDown, this);
+    Bind(wxEVT_KEY_DOWN, &CContactsTree::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        Refresh();
     });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        Refresh();
+    });
+    UpdateScrollArea();
 }
 
-wxTreeItemId CContactsTree::Append(const wxTreeItemId& parent, const std::string& label, int image,
-                                   contacts::NodeKind kind, int index, bool checked)
+wxTreeItemId CContactsTree::IdOf(const TreeItem& item)
 {
-    const wxString text = tvc::ToWx(label);
-    const int shown = (image < 0 ? kNoIcon : image) + (checked ? kCheckedImages : 0);
-    auto* data = new ContactTreeItem(kind, index);
-    return parent.IsOk() ? AppendItem(parent, text, shown, shown, data) : AddRoot(text, shown, shown, data);
+    if (!item.IsOk())
+        return wxTreeItemId();
+    const auto bits = (static_cast<uintptr_t>(item.kind) << 32) | static_cast<uint32_t>(item.index + 1);
+    return wxTreeItemId(reinterpret_cast<void*>(bits));
 }
 
-void CContactsTree::SetImages(const wxTreeItemId& item, int image)
+TreeItem CContactsTree::ItemOf(const wxTreeItemId& id)
 {
-    SetItemImage(item, image, wxTreeItemIcon_Normal);
-    SetItemImage(item, image, wxTreeItemIcon_Selected);
+    if (!id.IsOk())
+        return {};
+    const auto bits = reinterpret_cast<uintptr_t>(id.GetID());
+    return {static_cast<NodeKind>(bits >> 32), static_cast<int>(static_cast<uint32_t>(bits)) - 1};
+}
+
+wxTreeItemId CContactsTree::Find(const TreeItem& item) const
+{
+    return m_model.Exists(item) ? IdOf(item) : wxTreeItemId();
+}
+
+void CContactsTree::Rebuild()
+{
+    m_widest = 0;
+    UpdateScrollArea();
+    Refresh();
+}
+
+void CContactsTree::UpdateScrollArea()
+{
+    SetVirtualSize(m_widest + kLeftMargin, m_model.RowCount() * m_rowHeight);
 }
 
 bool CContactsTree::IsChecked(const wxTreeItemId& item) const
 {
-    return item.IsOk() && GetItemImage(item) >= kCheckedImages;
+    return m_model.Exists(ItemOf(item)) && m_model.IsChecked(ItemOf(item));
 }
 
 void CContactsTree::SetChecked(const wxTreeItemId& item, bool checked)
 {
-    if (item.IsOk() && IsChecked(item) != checked)
-        SetImages(item, IconOf(item) + (checked ? kCheckedImages : 0));
+    if (m_model.Exists(ItemOf(item)) && IsChecked(item) != checked) {
+        m_model.SetChecked(ItemOf(item), checked);
+        Refresh();
+    }
 }
 
 int CContactsTree::IconOf(const wxTreeItemId& item) const
 {
-    return item.IsOk() ? GetItemImage(item) % kCheckedImages : -1;
+    return m_model.Exists(ItemOf(item)) ? m_model.Image(ItemOf(item)) : -1;
 }
 
 void CContactsTree::SetIcon(const wxTreeItemId& item, int icon)
 {
-    if (item.IsOk())
-        SetImages(item, icon + (IsChecked(item) ? kCheckedImages : 0));
+    if (m_model.Exists(ItemOf(item))) {
+        m_model.SetImage(ItemOf(item), icon < 0 ? kNoIcon : icon);
+        Refresh();
+    }
 }
 
-contacts::NodeKind CContactsTree::KindOf(const wxTreeItemId& item) const
+NodeKind CContactsTree::KindOf(const wxTreeItemId& item) const
 {
-    const auto* data = item.IsOk() ? static_cast<ContactTreeItem*>(GetItemData(item)) : nullptr;
-    return data ? data->kind : contacts::NodeKind::None;
+    return m_model.Exists(ItemOf(item)) ? ItemOf(item).kind : NodeKind::None;
 }
 
 int CContactsTree::IndexOf(const wxTreeItemId& item) const
 {
-    const auto* data = item.IsOk() ? static_cast<ContactTreeItem*>(GetItemData(item)) : nullptr;
-    return data ? data->index : -1;
+    return m_model.Exists(ItemOf(item)) ? ItemOf(item).index : -1;
 }
 
 std::vector<std::string> CContactsTree::ChildLabels(const wxTreeItemId& parent) const
 {
+    const TreeItem node = ItemOf(parent);
     std::vector<std::string> labels;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = GetFirstChild(parent, cookie); c.IsOk(); c = GetNextChild(parent, cookie))
-        labels.push_back(tvc::FromWx(GetItemText(c)));
+    for (int32_t index : m_model.ChildOrder(node.kind))
+        labels.push_back(m_model.Label({contacts::ChildKindOf(node.kind), index}));
     return labels;
+}
+
+wxString CContactsTree::GetItemText(const wxTreeItemId& item) const
+{
+    return tvc::ToWx(m_model.Label(ItemOf(item)));
+}
+
+void CContactsTree::SetItemText(const wxTreeItemId& item, const wxString& text)
+{
+    m_model.SetLabel(ItemOf(item).kind, tvc::FromWx(text));
+    Refresh();
+}
+
+std::size_t CContactsTree::GetChildrenCount(const wxTreeItemId& item, bool recursively) const
+{
+    return m_model.Exists(ItemOf(item)) ? m_model.ChildCount(ItemOf(item), recursively) : 0;
+}
+
+wxTreeItemId CContactsTree::GetSelection() const
+{
+    return Find(m_selection);
+}
+
+void CContactsTree::SelectItem(const wxTreeItemId& item)
+{
+    if (!m_model.Exists(ItemOf(item)))
+        return;
+    m_selection = ItemOf(item);
+    Refresh();
+    if (m_onSelection)
+        m_onSelection();
+}
+
+void CContactsTree::Unselect()
+{
+    m_selection = {};
+    Refresh();
+}
+
+void CContactsTree::Expand(const wxTreeItemId& item)
+{
+    m_model.SetExpanded(ItemOf(item).kind, true);
+    UpdateScrollArea();
+    Refresh();
+}
+
+void CContactsTree::Collapse(const wxTreeItemId& item)
+{
+    const TreeItem node = ItemOf(item);
+    m_model.SetExpanded(node.kind, false);
+    // A selection that closes out of sight passes to the node.
+    if (IsAncestor(m_model, node, m_selection))
+        SelectItem(item);
+    UpdateScrollArea();
+    Refresh();
+}
+
+bool CContactsTree::IsExpanded(const wxTreeItemId& item) const
+{
+    return m_model.IsExpanded(ItemOf(item).kind);
+}
+
+void CContactsTree::Toggle(const TreeItem& item)
+{
+    if (IsExpanded(IdOf(item)))
+        Collapse(IdOf(item));
+    else
+        Expand(IdOf(item));
+}
+
+int CContactsTree::FirstShownRow() const
+{
+    return GetViewStart().y;
+}
+
+void CContactsTree::ScrollToRow(int row)
+{
+    const int first = FirstShownRow();
+    const int shown = std::max(1, GetClientSize().y / m_rowHeight);
+    if (row < first)
+        Scroll(-1, row);
+    else if (row >= first + shown)
+        Scroll(-1, row - shown + 1);
+}
+
+void CContactsTree::EnsureVisible(const wxTreeItemId& item)
+{
+    if (!m_model.Exists(ItemOf(item)))
+        return;
+    m_model.ExpandParents(ItemOf(item));
+    UpdateScrollArea();
+    ScrollToRow(m_model.RowOf(ItemOf(item)));
+    Refresh();
+}
+
+CContactsTree::RowLayout CContactsTree::LayoutOf(int depth) const
+{
+    RowLayout layout;
+    layout.button = kLeftMargin + depth * kLevelIndent - GetViewStart().x * kScrollStep;
+    layout.image = layout.button + kButtonWidth + 2;
+    layout.text = layout.image + kPictureWidth + kTextGap;
+    return layout;
+}
+
+int CContactsTree::TextWidth(const wxString& text) const
+{
+    int width = 0, height = 0;
+    GetTextExtent(text, &width, &height);
+    return width;
+}
+
+bool CContactsTree::GetBoundingRect(const wxTreeItemId& item, wxRect& rect, bool textOnly) const
+{
+    const TreeItem it = ItemOf(item);
+    const int row = m_model.RowOf(it);
+    if (row < 0)
+        return false;
+    const int y = (row - FirstShownRow()) * m_rowHeight;
+    if (!textOnly) {
+        rect = wxRect(0, y, GetClientSize().x, m_rowHeight);
+        return true;
+    }
+    rect = wxRect(LayoutOf(m_model.Depth(it)).text, y, TextWidth(GetItemText(item)), m_rowHeight);
+    return true;
+}
+
+wxTreeItemId CContactsTree::HitTest(const wxPoint& at) const
+{
+    if (at.y < 0)
+        return wxTreeItemId();
+    return IdOf(m_model.ItemAt(FirstShownRow() + at.y / m_rowHeight));
+}
+
+void CContactsTree::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetFont(GetFont());
+    const wxSize client = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(wxPoint(0, 0), client);
+    const int first = FirstShownRow();
+    const int last = std::min(m_model.RowCount(), first + client.y / m_rowHeight + 2);
+    const int xOffset = GetViewStart().x * kScrollStep;
+    const wxColour text = GetForegroundColour();
+    const wxColour chosenText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    int widest = m_widest;
+    for (int row = first; row < last; ++row) {
+        const TreeItem item = m_model.ItemAt(row);
+        const RowLayout at = LayoutOf(m_model.Depth(item));
+        const int y = (row - first) * m_rowHeight;
+        const bool chosen = item == m_selection;
+        if (chosen)
+            wxRendererNative::Get().DrawItemSelectionRect(this, dc, wxRect(0, y, client.x, m_rowHeight),
+                                                          wxCONTROL_SELECTED | (HasFocus() ? wxCONTROL_FOCUSED : 0));
+        if (m_model.HasChildren(item))
+            wxRendererNative::Get().DrawTreeItemButton(
+                this, dc, wxRect(at.button, y + (m_rowHeight - kButtonWidth) / 2, kButtonWidth, kButtonWidth),
+                m_model.IsExpanded(item.kind) ? wxCONTROL_EXPANDED : 0);
+        const int image = m_model.Image(item) + (m_model.IsChecked(item) ? kCheckedImages : 0);
+        m_images.Draw(image, dc, at.image, y + (m_rowHeight - 16) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
+        const wxString label = tvc::ToWx(m_model.Label(item));
+        const wxSize extent = dc.GetTextExtent(label);
+        dc.SetTextForeground(chosen && HasFocus() ? chosenText : text);
+        dc.DrawText(label, at.text, y + (m_rowHeight - extent.y) / 2);
+        widest = std::max(widest, at.text + xOffset + extent.x);
+    }
+    if (widest > m_widest) {
+        m_widest = widest;
+        CallAfter([this] { UpdateScrollArea(); });
+    }
 }
 
 void CContactsTree::OnLeftDown(wxMouseEvent& e)
 {
     e.Skip();
-    int flags = 0;
-    const wxTreeItemId item = HitTest(e.GetPosition(), flags);
-    wxRect text;
+    SetFocus();
+    const wxTreeItemId id = HitTest(e.GetPosition());
+    if (!id.IsOk())
+        return;
+    const TreeItem item = ItemOf(id);
+    const RowLayout at = LayoutOf(m_model.Depth(item));
+    const int x = e.GetPosition().x;
+    if (x >= at.button && x < at.button + kButtonWidth && m_model.HasChildren(item)) {
+        Toggle(item);
+        return;
+    }
     // The box is the left half of the item's picture.
-    if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEMICON) && GetBoundingRect(item, text, true) &&
-        e.GetPosition().x < text.x - 20)
-        ToggleChecked(item);
+    if (x >= at.image && x < at.image + kBoxWidth)
+        ToggleChecked(id);
+    if (!(item == m_selection))
+        SelectItem(id);
+}
+
+void CContactsTree::OnDoubleClick(wxMouseEvent& e)
+{
+    const wxTreeItemId id = HitTest(e.GetPosition());
+    const TreeItem item = ItemOf(id);
+    if (!id.IsOk() || e.GetPosition().x < LayoutOf(m_model.Depth(item)).image)
+        return;
+    if (!(item == m_selection))
+        SelectItem(id);
+    if (m_onActivation)
+        m_onActivation();
+}
+
+void CContactsTree::OnRightDown(wxMouseEvent& e)
+{
+    SetFocus();
+    const wxTreeItemId id = HitTest(e.GetPosition());
+    if (id.IsOk() && m_onMenu)
+        m_onMenu(id);
+}
+
+void CContactsTree::MoveSelection(int rows)
+{
+    const int count = m_model.RowCount();
+    if (count == 0)
+        return;
+    const int row = m_model.RowOf(m_selection);
+    const int next = std::clamp(row < 0 ? 0 : row + rows, 0, count - 1);
+    const wxTreeItemId id = IdOf(m_model.ItemAt(next));
+    SelectItem(id);
+    ScrollToRow(next);
+    Refresh();
+}
+
+void CContactsTree::OnKeyDown(wxKeyEvent& e)
+{
+    const int page = std::max(1, GetClientSize().y / m_rowHeight - 1);
+    const wxTreeItemId selected = GetSelection();
+    switch (e.GetKeyCode()) {
+    case WXK_UP: MoveSelection(-1); break;
+    case WXK_DOWN: MoveSelection(1); break;
+    case WXK_PAGEUP: MoveSelection(-page); break;
+    case WXK_PAGEDOWN: MoveSelection(page); break;
+    case WXK_HOME: MoveSelection(-m_model.RowCount()); break;
+    case WXK_END: MoveSelection(m_model.RowCount()); break;
+    case WXK_LEFT:
+        if (IsExpanded(selected))
+            Collapse(selected);
+        else if (const TreeItem parent = m_model.Parent(m_selection); parent.IsOk()) {
+            SelectItem(IdOf(parent));
+            ScrollToRow(m_model.RowOf(parent));
+        }
+        break;
+    case WXK_RIGHT:
+        if (selected.IsOk() && m_model.HasChildren(m_selection) && !IsExpanded(selected))
+            Expand(selected);
+        else
+            MoveSelection(1);
+        break;
+    // The space bar toggles the selected item's box, as the native
+    // check-box tree does; the flags follow at the next button release.
+    case WXK_SPACE:
+        if (selected.IsOk())
+            ToggleChecked(selected);
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (selected.IsOk() && m_onActivation)
+            m_onActivation();
+        break;
+    default: e.Skip();
+    }
 }

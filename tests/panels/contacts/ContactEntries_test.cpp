@@ -210,13 +210,53 @@ TEST(ContactOrder, BasePointsListAccentedNamesWithTheirLetter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<contacts::PointRow> rows = contacts::BasePointsInOrder(base, c.mode);
         std::vector<std::string> labels;
-        for (const contacts::PointRow& r : rows) {
-            labels.push_back(r.label);
-            EXPECT_EQ(r.label, contacts::FormatBasePoint(*base.GetRecord(r.index), c.mode));
-        }
+        for (int32_t index : contacts::BaseOrder(base, c.mode))
+            labels.push_back(contacts::FormatBasePoint(*base.GetRecord(index), c.mode));
         EXPECT_EQ(labels, c.labels);
+    }
+}
+
+// The base's order compares only the first letters of most labels: labels
+// alike over their first letters, equal once folded, equal to the byte, or
+// ending in blanks still come in the order of the whole labels, ties in
+// record order, whether the base is sorted whole or in parts.
+TEST(ContactOrder, BaseOrderIsTheLabelOrderWhereLabelsBeginAlike)
+{
+    const std::vector<const char*> names = {
+        "Soci\xE9t\xE9 civile immobili\xE8re du Parc",
+        "SOCIETE CIVILE IMMOBILIERE DU PARC",
+        "Societe civile immobiliere des Lilas",
+        "Soci\xE9t\xE9 civile immobili\xE8re du Parc",
+        "Societe civile immobiliere du Parc ",
+        "Societe civile immobiliere du Par",
+        "Soci\xE9t\xE9 civile immobili\xE8re",
+        "\x8C" "uvres sociales",
+        "Oeuvres sociales",
+        "Ogre",
+        "Abeille",
+        "abeille",
+        "\xC6rodromes",
+        "Aerodrome",
+        "",
+    };
+    std::vector<contacttest::Company> companies;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        companies.push_back({names[i], "", i % 2 ? "75016" : "75008", "Paris", "France"});
+    tvtest::TempDir cache;
+    CContactBase base{cache.path()};
+    base.AdoptRecords(contacttest::MakeRecords(companies));
+    for (int mode : {contacts::kByName, contacts::kByPostCode}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        std::vector<Row> rows;
+        for (int i = 0; i < base.GetCount(); ++i)
+            rows.push_back({contacts::FormatBasePoint(*base.GetRecord(i), mode), i});
+        std::vector<int32_t> expected;
+        for (int id : SortedIds(rows))
+            expected.push_back(id);
+        // Whole, and in parts sorted on their own cores then merged.
+        for (int perPart : {contacts::kBaseOrderPart, 2, 4})
+            EXPECT_EQ(contacts::BaseOrder(base, mode, perPart), expected) << perPart << " per part";
     }
 }
 

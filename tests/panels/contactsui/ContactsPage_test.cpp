@@ -146,6 +146,21 @@ protected:
         }
         Pump(100);
     }
+    void Key(int code)
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        tree->GetEventHandler()->ProcessEvent(key);
+        Pump(20);
+    }
+    void Mouse(wxEventType type, const wxPoint& at)
+    {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.SetEventObject(tree);
+        tree->GetEventHandler()->ProcessEvent(e);
+        Pump(50);
+    }
     void Press(int buttonId)
     {
         wxCommandEvent e(wxEVT_MENU, buttonId);
@@ -270,6 +285,52 @@ TEST_F(ContactsPageTest, SortsByNameThenPostCode)
     EXPECT_EQ(tree->ChildLabels(page->GroupNode(Group::Office)),
               (std::vector<std::string>{kLibrairieTitle + std::string(" (bureau)"), "Perdu, Client - Perdu SA"}));
     page->RunCommand(contacts::kSortByCompany);
+}
+
+// The tree draws only the rows in view; its expand buttons, keys and double
+// click do what the toolkit's tree did.
+TEST_F(ContactsPageTest, TheTreeOpensClosesAndMovesByItsButtonsKeysAndDoubleClick)
+{
+    LoadBase();
+    const wxTreeItemId base = page->BaseNode();
+    ASSERT_TRUE(tree->IsExpanded(base));
+    const int carnot = RecordIndex("Garage Carnot");
+    ASSERT_GE(carnot, 0);
+    Select(page->PointOf(carnot));
+
+    // The button left of the node's picture closes it; the selection passes
+    // to the node.
+    wxRect text;
+    ASSERT_TRUE(tree->GetBoundingRect(base, text, true));
+    const wxPoint button(text.x - 44, text.y + text.height / 2);
+    Mouse(wxEVT_LEFT_DOWN, button);
+    Mouse(wxEVT_LEFT_UP, button);
+    EXPECT_FALSE(tree->IsExpanded(base));
+    EXPECT_EQ(tree->GetSelection(), base);
+    EXPECT_FALSE(tree->GetBoundingRect(page->PointOf(carnot), text, true)) << "hidden under its closed node";
+    EXPECT_TRUE(tree->IsChecked(base)) << "the button is not the box";
+
+    // Right opens it, Down goes to its first company, Left back to the node.
+    Key(WXK_RIGHT);
+    EXPECT_TRUE(tree->IsExpanded(base));
+    Key(WXK_DOWN);
+    const int first = tree->Model().ChildOrder(contacts::NodeKind::BaseNode).at(0);
+    EXPECT_EQ(tree->GetSelection(), page->PointOf(first));
+    EXPECT_EQ(page->Selected().kind, NodeKind::Point);
+    EXPECT_EQ(page->Selected().index, first);
+    Key(WXK_LEFT);
+    EXPECT_EQ(tree->GetSelection(), base);
+
+    // A double click on a company's text centres the map on it.
+    const ContactBaseRecord r = *frame->ContactBase()->GetRecord(carnot);
+    ASSERT_GE(r.level, 2);
+    view->CenterOn(5.0f, 47.0f);
+    tree->EnsureVisible(page->PointOf(carnot));
+    ASSERT_TRUE(tree->GetBoundingRect(page->PointOf(carnot), text, true));
+    Mouse(wxEVT_LEFT_DCLICK, wxPoint(text.x + 4, text.y + text.height / 2));
+    EXPECT_EQ(tree->GetSelection(), page->PointOf(carnot));
+    EXPECT_FLOAT_EQ(view->Engine().GetView().CenterX(), r.x);
+    EXPECT_FLOAT_EQ(view->Engine().GetView().CenterY(), r.y);
 }
 
 TEST_F(ContactsPageTest, DoubleClickCentresWithTheMarkerOrExplains)
