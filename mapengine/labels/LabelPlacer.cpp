@@ -42,32 +42,52 @@ bool Contains(const LabelBox& area, float x, float y) { return x >= area[0] && x
 // Where a place label may go, as shifts of its box, in the order tried:
 // where its style put it, then, when it may move, one line lower; a marked
 // place's name on its marker's right, then its left, level with it; an
-// area's name higher, then two lines lower and higher, while its middle
-// stays inside the area.
-std::vector<std::array<float, 2>> PlaceShifts(const CPlaceLabel& l)
-{
-    std::vector<std::array<float, 2>> shifts = {{0, 0}};
-    const float d = l.moveDown;
-    if (!(d > 0))
-        return shifts;
-    shifts.push_back({0, -d});
-    const LabelBox c = l.Cover();
-    if (l.hasMarker) {
-        const float dy = (l.marker[1] + l.marker[3]) / 2 - (c[1] + c[3]) / 2;
-        shifts.push_back({l.marker[2] + kGap - c[0], dy});
-        shifts.push_back({l.marker[0] - kGap - c[2], dy});
+// area's name on rings of places around its own, a line up or down or half
+// its width aside a step, nearest first, while its middle stays inside the
+// area.
+struct PlaceShifts {
+    static constexpr int kRings = 3;
+    std::array<std::array<float, 2>, 32> at;
+    int count = 0;
+
+    explicit PlaceShifts(const CPlaceLabel& l)
+    {
+        Add(l, 0, 0, false);
+        const float d = l.moveDown;
+        if (!(d > 0))
+            return;
+        const LabelBox c = l.Cover();
+        if (!l.hasArea)
+            Add(l, 0, -d, false);
+        if (l.hasMarker) {
+            const float dy = (l.marker[1] + l.marker[3]) / 2 - (c[1] + c[3]) / 2;
+            Add(l, l.marker[2] + kGap - c[0], dy, l.hasArea);
+            Add(l, l.marker[0] - kGap - c[2], dy, l.hasArea);
+        }
+        if (!l.hasArea)
+            return;
+        const float aside = std::max((c[2] - c[0]) / 2, d);
+        for (int ring = 1; ring <= kRings; ++ring)
+            for (int across = 0; across <= ring && across <= 2; ++across)
+                for (int sx : {-1, 1})
+                    for (int sy : {-1, 1}) {
+                        const int up = ring - across;
+                        if ((across == 0 && sx > 0) || (up == 0 && sy > 0))
+                            continue; // the same place twice
+                        Add(l, float(sx * across) * aside, float(sy * up) * d, true);
+                    }
     }
-    if (l.hasArea) {
-        const float x = (c[0] + c[2]) / 2, y = (c[1] + c[3]) / 2;
-        shifts.erase(std::remove_if(shifts.begin() + 1, shifts.end(),
-                                    [&](const std::array<float, 2>& s) { return !Contains(l.area, x + s[0], y + s[1]); }),
-                     shifts.end());
-        for (float dy : {d, -2 * d, 2 * d})
-            if (Contains(l.area, x, y + dy))
-                shifts.push_back({0, dy});
+    void Add(const CPlaceLabel& l, float dx, float dy, bool withinArea)
+    {
+        const LabelBox c = l.Cover();
+        if (count == static_cast<int>(at.size()) ||
+            (withinArea && !Contains(l.area, (c[0] + c[2]) / 2 + dx, (c[1] + c[3]) / 2 + dy)))
+            return;
+        at[static_cast<size_t>(count++)] = {dx, dy};
     }
-    return shifts;
-}
+    const std::array<float, 2>* begin() const { return at.data(); }
+    const std::array<float, 2>* end() const { return at.data() + count; }
+};
 
 // The gap between two boxes, 0 when they meet.
 float Gap(const LabelBox& a, const LabelBox& b)
@@ -205,7 +225,7 @@ bool CLabelPlacer::MeetsKept(const LabelBox& box) const
 bool CLabelPlacer::AddPlaceLabel(const CPlaceLabel& label, bool unique)
 {
     const LabelBox cover = label.Cover();
-    const auto shifts = PlaceShifts(label);
+    const PlaceShifts shifts(label);
     if (std::none_of(shifts.begin(), shifts.end(),
                      [&](const std::array<float, 2>& s) { return Placeable(Shifted(cover, s[0], s[1])); }))
         return false;

@@ -452,22 +452,22 @@ TEST(LabelPlacer, ATownsNameIsTriedAroundItsMarker)
 }
 
 // A town's own name goes before the name of the area around it, whatever
-// their styles' order: the région's name moves within the région, or gives
-// way; the town keeps its name where its marker is.
+// their styles' order: the région's name moves within the région, a line up
+// or down or aside, or gives way; the town keeps its name where its marker is.
 TEST(LabelPlacer, ATownsNameWinsOverItsAreasName)
 {
-    const LabelBox region = {0, 0, 400, 300};
     struct Case {
         const char* what;
         LabelBox area;
-        float y; // where the région's name is kept; NaN: nowhere
+        float x, y; // where the région's name is kept; NaN: nowhere
     } cases[] = {
-        {"moved one line higher", region, 118},
-        {"no room in a thin area", {0, 90, 400, 112}, NAN},
+        {"a line higher", {0, 0, 400, 300}, 100, 118},
+        {"aside in a thin area", {0, 90, 400, 112}, 140, 100},
+        {"nowhere in a small area", {90, 90, 150, 112}, NAN, NAN},
     };
     for (const Case& c : cases) {
         CLabelPlacer placer;
-        placer.AddPlaceLabel(Area("BOURGOGNE", 60, 100, c.area, 1), true);
+        placer.AddPlaceLabel(Area("BOURGOGNE", 100, 100, c.area, 1), true);
         placer.AddPlaceLabel(Town("DIJON", 100, 100, 20), true);
         const auto kept = Kept(placer);
         const CPlaceLabel* dijon = KeptPlace(kept, "DIJON");
@@ -478,6 +478,7 @@ TEST(LabelPlacer, ATownsNameWinsOverItsAreasName)
             EXPECT_EQ(name, nullptr) << c.what;
         } else {
             ASSERT_NE(name, nullptr) << c.what;
+            EXPECT_FLOAT_EQ(name->box[0], c.x) << c.what;
             EXPECT_FLOAT_EQ(name->box[1], c.y) << c.what;
         }
     }
