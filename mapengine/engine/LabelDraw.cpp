@@ -24,7 +24,6 @@ namespace {
 constexpr float kStreetGlyphSize = 14;
 constexpr float kStreetDepth = 50;
 constexpr int kStreetHalo[3] = {252, 250, 242};
-constexpr float kHaloOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
 CGLBitmapFont* LabelFont(const CLayerStyle& s, int index)
 {
@@ -269,18 +268,16 @@ void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, con
     glDisable(GL_DEPTH_TEST);
     glTranslatef((layout.originX - ctx.centre[0]) * ctx.pixelsPerUnit[0],
                  (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1], -100);
-    // Black, outlined in the map's light ground so that no line under it
-    // runs through the letters.
-    const auto write = [&](float ox, float oy) {
-        for (const StreetTextRun& run : layout.runs)
-            store.DrawText(run.x + ox, run.y + oy, kStreetDepth, run.text.c_str(), run.dx, run.dy, kStreetGlyphSize,
-                           slot, false, run.along, across);
-    };
+    // Black, outlined in the map's light ground (every run's outline first)
+    // so that no line under it runs through the letters.
     SetColour(kStreetHalo[0], kStreetHalo[1], kStreetHalo[2], 255);
-    for (const auto& o : kHaloOffsets)
-        write(o[0], o[1]);
+    for (const StreetTextRun& run : layout.runs)
+        store.DrawTextOutline(run.x, run.y, kStreetDepth, run.text.c_str(), run.dx, run.dy, kStreetGlyphSize, slot,
+                              run.along, across);
     SetColour(0, 0, 0, 255);
-    write(0, 0);
+    for (const StreetTextRun& run : layout.runs)
+        store.DrawText(run.x, run.y, kStreetDepth, run.text.c_str(), run.dx, run.dy, kStreetGlyphSize, slot, false,
+                       run.along, across);
     glEnable(GL_DEPTH_TEST);
     glPopMatrix();
 }

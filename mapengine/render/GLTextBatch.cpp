@@ -29,9 +29,6 @@ bool CGLTextBatch::Key::operator==(const Key& o) const
 
 namespace {
 
-// The halo: the text one pixel off in each direction.
-constexpr float kHaloOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-
 // Capabilities that change what a bitmap draws; the texts batched were added
 // with all of them off, and are drawn so.
 constexpr GLenum kBitmapCaps[] = {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_TEXTURE_1D,

@@ -18,6 +18,10 @@ struct GLGlyphAtlas;
 
 class CGLTextBatch {
 public:
+    // A halo: the text one pixel off in each of the eight directions.
+    static constexpr float kHaloOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                 {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+
     CGLTextBatch() = default;
     ~CGLTextBatch() { Flush(); }
     CGLTextBatch(const CGLTextBatch&) = delete;
