@@ -24,7 +24,7 @@ bool CGLTextBatch::Key::operator==(const Key& o) const
 {
     return atlas == o.atlas && std::memcmp(colour, o.colour, sizeof colour) == 0 && blend == o.blend &&
            (!blend || (blendSrc == o.blendSrc && blendDst == o.blendDst)) && halo == o.halo &&
-           (!halo || std::memcmp(haloColour, o.haloColour, sizeof haloColour) == 0);
+           (!halo || (haloAtlas == o.haloAtlas && std::memcmp(haloColour, o.haloColour, sizeof haloColour) == 0));
 }
 
 namespace {
@@ -92,12 +92,16 @@ void CGLTextBatch::Add(CGLBitmapFont& font, float x, float y, float dx, float dy
     }
     if (halo) {
         key.halo = true;
+        key.haloAtlas = font.OutlineAtlas();
         std::memcpy(key.haloColour, halo, sizeof key.haloColour);
     }
     if (!(key == m_key))
         Flush();
     m_key = key;
-    if (halo)
+    // The outlined glyphs, one quad each; without them the glyphs eight times.
+    if (halo && key.haloAtlas)
+        Quads(*key.haloAtlas, raster[0], raster[1], text, m_halo);
+    else if (halo)
         for (const auto& o : kHaloOffsets)
             Quads(*atlas, raster[0] + o[0], raster[1] + o[1], text, m_halo);
     Quads(*atlas, raster[0], raster[1], text, m_text);
@@ -149,7 +153,6 @@ void CGLTextBatch::Flush()
     glDisable(GL_TEXTURE_GEN_T);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_key.atlas->texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // Texels outside a glyph's ink have alpha 0: dropped, as unset bits are.
     glEnable(GL_ALPHA_TEST);
@@ -164,17 +167,18 @@ void CGLTextBatch::Flush()
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
-    auto draw = [&](const QuadList& quads, const float* colour) {
+    auto draw = [&](const QuadList& quads, const GLGlyphAtlas& atlas, const float* colour) {
         if (quads.xy.empty())
             return;
+        glBindTexture(GL_TEXTURE_2D, atlas.texture);
         glColor4fv(colour);
         glVertexPointer(2, GL_FLOAT, 0, quads.xy.data());
         glTexCoordPointer(2, GL_FLOAT, 0, quads.st.data());
         glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads.xy.size() / 2));
         ++m_draws;
     };
-    draw(m_halo, m_key.haloColour);
-    draw(m_text, m_key.colour);
+    draw(m_halo, m_key.haloAtlas ? *m_key.haloAtlas : *m_key.atlas, m_key.haloColour);
+    draw(m_text, *m_key.atlas, m_key.colour);
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -44,6 +44,7 @@ private:
         bool blend = false;
         int blendSrc = 0, blendDst = 0;
         bool halo = false;
+        const GLGlyphAtlas* haloAtlas = nullptr; // the outlined glyphs, else the atlas
         float haloColour[4] = {};
         bool operator==(const Key& o) const;
     };
