@@ -23,6 +23,7 @@ namespace {
 
 constexpr float kStreetGlyphSize = 14;
 constexpr float kStreetDepth = 50;
+constexpr int kStreetHalo[3] = {252, 250, 242};
 
 CGLBitmapFont* LabelFont(const CLayerStyle& s, int index)
 {
@@ -58,13 +59,28 @@ void CopyRoadText(MapDrawContext& ctx, int kind, const char* text)
 
 void UseColour(const StyleColour& c) { CLayerStyle::SetColour(c.r, c.g, c.b, c.a); }
 
-// A label text, into the paint's batch when there is one.
-void WriteText(MapDrawContext& ctx, CGLBitmapFont& font, float x, float y, float z, const char* text)
+// A label text, into the paint's batch (a text batch of its own without
+// one), outlined in the halo colour when one is given.
+void WriteText(MapDrawContext& ctx, CGLBitmapFont& font, float x, float y, float z, const char* text,
+               const float* halo = nullptr)
 {
-    if (ctx.textBatch)
-        ctx.textBatch->Add(font, x, y, 0, 0, z, text);
-    else
+    if (ctx.textBatch) {
+        ctx.textBatch->Add(font, x, y, 0, 0, z, text, halo);
+    } else if (halo) {
+        CGLTextBatch batch;
+        batch.Add(font, x, y, 0, 0, z, text, halo);
+    } else {
         font.DrawText(x, y, 0, 0, z, text);
+    }
+}
+
+// A place label's halo: its style's background colour, when it has one.
+bool HaloColour(const StyleColour& c, float rgba[4])
+{
+    if (c.a == 0)
+        return false;
+    rgba[0] = c.r / 255.0f, rgba[1] = c.g / 255.0f, rgba[2] = c.b / 255.0f, rgba[3] = c.a / 255.0f;
+    return true;
 }
 
 // Drawing other than label text follows: the texts before it go first.
@@ -90,6 +106,19 @@ float Height(const CGeoBox& b) { return b.ymax - b.ymin; }
 bool CLayerStyle::SplitLabel(const char* text, std::string& first, std::string& second)
 {
     return ::SplitLabel(text, first, second);
+}
+
+void CLabelPlacer::DrawMarkers(MapDrawContext& ctx) const
+{
+    PointerListNode* cur = nullptr;
+    for (void* p = m_labels.GetFirst(cur); cur; p = m_labels.GetNext(cur)) {
+        const auto* label = static_cast<const CMapLabel*>(p);
+        if (label->kind != CMapLabel::kPlace || !label->style)
+            continue;
+        const auto* place = static_cast<const CPlaceLabel*>(label);
+        if (place->hasMarker)
+            place->style->DrawPoint(ctx, place->markerX, place->markerY);
+    }
 }
 
 void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
@@ -119,9 +148,15 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
     for (const Street& street : streets) {
         street.group->JoinChain(street.first, street.count, x, y);
         CopyRoadText(ctx, kStreetNameLabel, street.group->text);
-        street.group->style->DrawStreetName(ctx, static_cast<int>(x.size()), x.data(), y.data(), street.length);
+        PointerListNode* at = nullptr;
+        const auto* section = static_cast<const RoadSegment*>(street.group->sections.GetFirst(at));
+        int alpha = 255;
+        const float roadPixels = section ? street.group->style->RoadPixels(ctx, *section, alpha) : 1;
+        street.group->style->DrawStreetName(ctx, static_cast<int>(x.size()), x.data(), y.data(), street.length,
+                                            roadPixels);
     }
     ClearStreets();
+    CLayerStyle::DrawOneWayArrows(ctx);
 
     // Window pixels, origin at the bottom left.
     int w = 1, h = 1;
@@ -150,8 +185,12 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
         ctx.anchor[1] = (label->box[1] + label->box[3]) / 2;
         bool drawn = false;
         std::string text;
+        DrawnLabel record;
         if (label->kind == CMapLabel::kPlace) {
-            text = static_cast<const CPlaceLabel*>(label)->text;
+            const auto* place = static_cast<const CPlaceLabel*>(label);
+            text = place->text;
+            record.hasMarker = place->hasMarker;
+            record.marker = place->marker;
             ctx.labelText = text.c_str();
             drawn = label->style->DrawPlaceLabel(ctx);
         } else if (label->kind == CMapLabel::kRoadNumber || label->kind == CMapLabel::kExit) {
@@ -164,8 +203,13 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
             CopyRoadText(ctx, exit ? kExitLabel : kRoadNumberLabel, number->text);
             drawn = exit ? label->style->DrawExitLabel(ctx) : label->style->DrawRoadNumberLabel(ctx);
         }
-        if (drawn)
-            AddDrawn({label->kind, std::move(text), {label->Cover()}});
+        if (drawn) {
+            record.kind = label->kind;
+            record.text = std::move(text);
+            record.boxes = {label->Cover()};
+            record.beside = label->beside;
+            AddDrawn(std::move(record));
+        }
     }
     ctx.labelText = nullptr;
     texts.Flush();
@@ -177,7 +221,8 @@ void CLabelPlacer::DrawLabels(MapDrawContext& ctx)
     glPopMatrix();
 }
 
-void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, const float* y, float chainLength) const
+void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, const float* y, float chainLength,
+                                 float roadPixels) const
 {
     if (!ctx.textures || !(ctx.scale > 0))
         return;
@@ -185,6 +230,7 @@ void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, con
     const int slot = store.GetCurrentFont();
     const char* text = ctx.roadTexts[kStreetNameLabel];
     const float T = store.GetTextWidth(slot, kStreetGlyphSize, text);
+    const float across = StreetNameAcross(roadPixels, kStreetGlyphSize);
     StreetNameLayout layout;
     const auto advance = [&](unsigned char c) { return store.GetCharAdvance(slot, kStreetGlyphSize, c); };
     // Centred on its road, else a little before or after the middle where
@@ -204,7 +250,8 @@ void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, con
         ctx.gl->GetViewportSize(w, h);
         std::vector<LabelBox> boxes =
             StreetNameBoxes(layout, w / 2.0f + (layout.originX - ctx.centre[0]) * ctx.pixelsPerUnit[0],
-                            h / 2.0f + (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1], kStreetGlyphSize, advance);
+                            h / 2.0f + (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1], kStreetGlyphSize,
+                            across, advance);
         if (ctx.labels->PlaceStreetName(text, boxes)) {
             ctx.labels->AddDrawn({CMapLabel::kStreetName, text, std::move(boxes)});
             placed = true;
@@ -219,12 +266,18 @@ void CLayerStyle::DrawStreetName(MapDrawContext& ctx, int n, const float* x, con
     glPushMatrix();
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
-    SetColour(0, 0, 0, 255);
     glTranslatef((layout.originX - ctx.centre[0]) * ctx.pixelsPerUnit[0],
                  (layout.originY - ctx.centre[1]) * ctx.pixelsPerUnit[1], -100);
+    // Black, outlined in the map's light ground (every run's outline first)
+    // so that no line under it runs through the letters.
+    SetColour(kStreetHalo[0], kStreetHalo[1], kStreetHalo[2], 255);
+    for (const StreetTextRun& run : layout.runs)
+        store.DrawTextOutline(run.x, run.y, kStreetDepth, run.text.c_str(), run.dx, run.dy, kStreetGlyphSize, slot,
+                              run.along, across);
+    SetColour(0, 0, 0, 255);
     for (const StreetTextRun& run : layout.runs)
         store.DrawText(run.x, run.y, kStreetDepth, run.text.c_str(), run.dx, run.dy, kStreetGlyphSize, slot, false,
-                       run.along, -7);
+                       run.along, across);
     glEnable(GL_DEPTH_TEST);
     glPopMatrix();
 }
@@ -239,6 +292,8 @@ bool CLayerStyle::DrawPlaceLabel(MapDrawContext& ctx) const
     UseColour(labelTextColour);
     const float z = depths[kStyleLabel];
     const CGeoBox& box = ctx.objectExtent;
+    float haloColour[4];
+    const float* halo = HaloColour(labelBackColour, haloColour) ? haloColour : nullptr;
     std::string first, second;
     if (WantsSplit(*this, text) && SplitLabel(text, first, second)) {
         int w1, h1, w2, h2;
@@ -247,10 +302,10 @@ bool CLayerStyle::DrawPlaceLabel(MapDrawContext& ctx) const
         const float corners[4] = {box.xmin, box.ymin, box.xmax, box.ymax};
         float o1[2], o2[2];
         TwoLineOrigins(corners, w1, w2, o1, o2);
-        WriteText(ctx, *font, o1[0], o1[1], z, first.c_str());
-        WriteText(ctx, *font, o2[0], o2[1], z, second.c_str());
+        WriteText(ctx, *font, o1[0], o1[1], z, first.c_str(), halo);
+        WriteText(ctx, *font, o2[0], o2[1], z, second.c_str(), halo);
     } else {
-        WriteText(ctx, *font, box.xmin, box.ymin, z, text);
+        WriteText(ctx, *font, box.xmin, box.ymin, z, text, halo);
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

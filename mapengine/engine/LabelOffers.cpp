@@ -44,6 +44,34 @@ bool Project(const MapDrawContext& ctx, float x, float y, float& wx, float& wy)
     return true;
 }
 
+// The window pixels of a marker: a square of its size about its point.
+bool MarkerBox(const MapDrawContext& ctx, const CLayerStyle::Marker& m, LabelBox& box)
+{
+    float X, Y;
+    if (!Project(ctx, m.x, m.y, X, Y))
+        return false;
+    const float h = m.size / 2;
+    box = {X - h, Y - h, X + h, Y + h};
+    return true;
+}
+
+// The window box of a map extent.
+bool WindowBox(const MapDrawContext& ctx, const CGeoBox& extent, LabelBox& box)
+{
+    float x0, y0, x1, y1;
+    if (!Project(ctx, extent.xmin, extent.ymin, x0, y0) || !Project(ctx, extent.xmax, extent.ymax, x1, y1))
+        return false;
+    box = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    return true;
+}
+
+// Two names on one line keep this much room between them: two blanks of
+// the text, so that they never read as one name of two words.
+float BesideRoom(const CGLBitmapFont* font)
+{
+    return font ? 2.0f * static_cast<float>(font->GetCharWidth(' ')) : 0;
+}
+
 bool InRange(const ScaleRange& r, float scale)
 {
     return (r.minimum == 0 || r.minimum <= scale) && (r.maximum == 0 || r.maximum >= scale);
@@ -135,11 +163,11 @@ void OfferCentred(const CLayerStyle& s, MapDrawContext& ctx, const RoadSegment& 
 
 } // namespace
 
-void CLayerStyle::AddPlaceLabel(MapDrawContext& ctx, bool raise) const
+bool CLayerStyle::AddPlaceLabel(MapDrawContext& ctx, bool raise, const Marker* marker) const
 {
     const char* text = ctx.labelText;
     if (!ctx.labels || !enabled[kStyleLabel] || !text || !InRange(ranges[kStyleLabel], ctx.scale))
-        return;
+        return false;
     const CGLBitmapFont* font =
         smallFontFlag && ctx.scale > ranges[kStyleLabel].middle ? StyleFont(*this, kSmallPlaceFont)
                                                                 : StyleFont(*this, kLargePlaceFont);
@@ -159,11 +187,20 @@ void CLayerStyle::AddPlaceLabel(MapDrawContext& ctx, bool raise) const
         ctx.GetObjectExtentPixels(w, h);
     if (!PlaceLabelFits(static_cast<float>(W), static_cast<float>(H), w, h, labelOverflowMax,
                         labelOverflowMin))
-        return;
+        return false;
     float X, Y;
     if (!ctx.anchorKnown || !Project(ctx, ctx.anchor[0], ctx.anchor[1], X, Y))
-        return;
+        return false;
     CPlaceLabel label;
+    if (marker && !MarkerBox(ctx, *marker, label.marker))
+        return false;
+    label.hasMarker = marker != nullptr;
+    if (marker) {
+        label.markerX = marker->x;
+        label.markerY = marker->y;
+    }
+    label.hasArea = w > 0 && WindowBox(ctx, ctx.objectExtent, label.area);
+    label.beside = BesideRoom(font);
     int halfHeight = 0;
     PlaceLabelBox(X, Y, W, H, raise, label.box, halfHeight);
     if (float ink[4]; font && TextInk(*font, text, first, second, label.box, ink))
@@ -178,6 +215,13 @@ void CLayerStyle::AddPlaceLabel(MapDrawContext& ctx, bool raise) const
     const LabelBox cover = label.Cover();
     label.moveDown = labelMove ? std::max(2.0f * halfHeight, cover[3] - cover[1] + CLabelPlacer::kLabelGap) : 0;
     ctx.labels->AddPlaceLabel(label, labelUnique != 0);
+    return true;
+}
+
+void CLayerStyle::AddBareMarker(MapDrawContext& ctx, const Marker& marker) const
+{
+    if (LabelBox box; ctx.labels && MarkerBox(ctx, marker, box))
+        ctx.labels->AddMarker(box);
 }
 
 void CLayerStyle::AddRoadLabels(MapDrawContext& ctx, const RoadSegment& seg) const

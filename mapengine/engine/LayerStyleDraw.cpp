@@ -3,6 +3,7 @@
 // state it changed.
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/RingFan.h"
+#include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/mapdb/MapShape.h"
 #include "mapengine/mapdb/RoadSegment.h"
 #include "mapengine/render/GLContext.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -268,16 +270,25 @@ void CLayerStyle::FadeAlpha(int& alpha, float scale, float middle, float maximum
         alpha = static_cast<int>((maximum - scale) / (maximum - middle) * alpha);
 }
 
-void CLayerStyle::DrawPoint(MapDrawContext& ctx, float x, float y) const
+bool CLayerStyle::PointMarker(const MapDrawContext& ctx, float& size, int& alpha) const
 {
     if (!InScaleRange(*this, kStylePoint, ctx.scale))
-        return;
-    int alpha = point.colour.a;
-    float size = 0;
+        return false;
+    alpha = point.colour.a;
+    size = 0;
     SizeToPixels(ctx, point.minPixels, point.maxPixels, point.size, size, alpha);
     if (minimumSizeFlag && size < minimumSize)
-        return;
+        return false;
     FadeAlpha(alpha, ctx.scale, ranges[kStylePoint].middle, ranges[kStylePoint].maximum);
+    return true;
+}
+
+void CLayerStyle::DrawPoint(MapDrawContext& ctx, float x, float y) const
+{
+    int alpha = 0;
+    float size = 0;
+    if (!PointMarker(ctx, size, alpha))
+        return;
     SetColour(point.colour.r, point.colour.g, point.colour.b, alpha);
     if (depthTests[kStylePoint] == 1)
         glDepthFunc(GL_LESS);
@@ -549,7 +560,9 @@ void RoadStrip(const MapDrawContext& ctx, const RoadSegment& seg, float depth, i
     glEnd();
 }
 
-void OneWayArrow(const MapDrawContext& ctx, const RoadSegment& seg)
+// Where a one-way segment's arrow goes: the middle of its middle piece, and
+// the unit direction of travel on screen. False for a two-way segment.
+bool OneWayArrowOf(const MapDrawContext& ctx, const RoadSegment& seg, MapDrawContext::OneWayArrow& arrow)
 {
     const int n = seg.pointCount;
     const int k = (n - 1) / 2;
@@ -561,7 +574,7 @@ void OneWayArrow(const MapDrawContext& ctx, const RoadSegment& seg)
         from = k;
         to = k + 1;
     } else {
-        return;
+        return false;
     }
     const float* x = seg.X();
     const float* y = seg.Y();
@@ -569,22 +582,36 @@ void OneWayArrow(const MapDrawContext& ctx, const RoadSegment& seg)
     double dy = y[to] - y[from];
     const double len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 0))
-        return;
-    const float u = static_cast<float>(dx / len), v = static_cast<float>(dy / len);
+        return false;
+    arrow.u = static_cast<float>(dx / len), arrow.v = static_cast<float>(dy / len);
+    arrow.x = (x[from] + x[to]) / 2, arrow.y = (y[from] + y[to]) / 2;
+    return true;
+}
+
+// The arrow's triangle about its point, in pixels: its base across the
+// road, its tip 12 pixels ahead.
+void ArrowCorners(const MapDrawContext::OneWayArrow& a, float corners[3][2])
+{
+    const float c[3][2] = {{-4 * a.v, 4 * a.u}, {4 * a.v, -4 * a.u}, {12 * a.u, 12 * a.v}};
+    std::memcpy(corners, c, sizeof c);
+}
+
+void DrawArrow(const MapDrawContext& ctx, const MapDrawContext::OneWayArrow& a)
+{
+    float corners[3][2];
+    ArrowCorners(a, corners);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const float mx = (x[from] + x[to]) / 2, my = (y[from] + y[to]) / 2;
-    glTranslatef((mx - ctx.centre[0]) * ctx.pixelsPerUnit[0],
-                 (my - ctx.centre[1]) * ctx.pixelsPerUnit[1], -100.0f);
+    glTranslatef((a.x - ctx.centre[0]) * ctx.pixelsPerUnit[0],
+                 (a.y - ctx.centre[1]) * ctx.pixelsPerUnit[1], -100.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glColor4ub(150, 90, 90, 150);
     glDisable(GL_DEPTH_TEST);
     glBegin(GL_TRIANGLES);
-    glVertex3f(-4 * v, 4 * u, 0);
-    glVertex3f(4 * v, -4 * u, 0);
-    glVertex3f(12 * u, 12 * v, 0);
+    for (const auto& c : corners)
+        glVertex3f(c[0], c[1], 0);
     glEnd();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -712,6 +739,15 @@ void CLayerStyle::EndRoadSegments(MapDrawContext& ctx)
     glLineStipple(1, 0xFFFF);
 }
 
+float CLayerStyle::RoadPixels(const MapDrawContext& ctx, const RoadSegment& seg, int& alpha) const
+{
+    float width = roadMinPixels;
+    if (ctx.scale < 40)
+        SizeToPixels(ctx, roadMinPixels, roadMaxPixels, (seg.direction & 3) * roadWidthUnit, width, alpha);
+    FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
+    return width;
+}
+
 void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) const
 {
     const int n = seg.pointCount;
@@ -721,11 +757,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     const StyleColour& outer = *colours.outer;
 
     int alpha = outer.a;
-    float width = roadMinPixels;
-    if (ctx.scale < 40)
-        SizeToPixels(ctx, roadMinPixels, roadMaxPixels, (seg.direction & 3) * roadWidthUnit,
-                     width, alpha);
-    FadeAlpha(alpha, ctx.scale, ranges[kStyleRoad].middle, ranges[kStyleRoad].maximum);
+    const float width = RoadPixels(ctx, seg, alpha);
     const int stipple = seg.FlagBit14() && ctx.scale < 33 ? std::clamp(static_cast<int>(32 / ctx.scale), 1, 16) : 0;
     const bool hasInner = width > 3.99f && colours.inner;
     const bool arrow = ctx.scale < 4 && n >= 2 && seg.length / ctx.scale > 30;
@@ -777,9 +809,34 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     if (hasInner || arrow || ctx.scale < 1)
         EndRoadSegments(ctx);
 
-    if (arrow)
-        OneWayArrow(ctx, seg);
+    // The arrow waits for the names: it gives way to them.
+    if (MapDrawContext::OneWayArrow a; arrow && OneWayArrowOf(ctx, seg, a)) {
+        if (ctx.labels)
+            ctx.arrows.push_back(a);
+        else
+            DrawArrow(ctx, a);
+    }
     if (ctx.scale < 1)
         CentreLine(ctx, *this, seg, depth);
 }
 
+
+void CLayerStyle::DrawOneWayArrows(MapDrawContext& ctx)
+{
+    int w = 1, h = 1;
+    if (ctx.gl)
+        ctx.gl->GetViewportSize(w, h);
+    for (const MapDrawContext::OneWayArrow& a : ctx.arrows) {
+        float corners[3][2];
+        ArrowCorners(a, corners);
+        const float X = w / 2.0f + (a.x - ctx.centre[0]) * ctx.pixelsPerUnit[0];
+        const float Y = h / 2.0f + (a.y - ctx.centre[1]) * ctx.pixelsPerUnit[1];
+        LabelBox box = {X + corners[0][0], Y + corners[0][1], X + corners[0][0], Y + corners[0][1]};
+        for (const auto& c : corners)
+            box = {std::min(box[0], X + c[0]), std::min(box[1], Y + c[1]), std::max(box[2], X + c[0]),
+                   std::max(box[3], Y + c[1])};
+        if (!ctx.labels || !ctx.labels->MeetsKept(box))
+            DrawArrow(ctx, a);
+    }
+    ctx.arrows.clear();
+}

@@ -122,5 +122,11 @@ struct MapDrawContext {
         bool Empty() const { return groups.empty(); }
     } roadPlain;
     const MapShapeSet* shapeSet = nullptr; // the set being drawn, which keeps its areas' triangles
+    // A one-way road's arrow: its point (map units) and its direction on
+    // screen. Drawn after the labels are placed, where none stands.
+    struct OneWayArrow {
+        float x, y, u, v;
+    };
+    std::vector<OneWayArrow> arrows;
     char roadTexts[kRoadLabelKindCount][kRoadTextSize] = {};
 };

@@ -146,6 +146,10 @@ void CMapEngine::PaintFull(CGLSurface* dc)
         }
     }
 
+    // The places' markers go with their names: under the route, as the
+    // layers are.
+    placer.PlaceCandidates();
+    placer.DrawMarkers(*ctx);
     DrawRoute();
     CreateFonts();
     placer.DrawLabels(*ctx);

@@ -118,8 +118,19 @@ void MapShape::Draw(MapDrawContext& ctx, int& index, int count,
 
     if (!(IsArea() && info.partKind == ShapePart::Outer)) {
         if (info.point) {
-            if (info.count > 0)
-                style.DrawPoint(ctx, info.x[0], info.y[0]);
+            // A named place's marker waits for its name: drawn with it when
+            // the name is kept, else not at all (a bare marker tells nothing).
+            float size = 0;
+            int alpha = 0;
+            const bool marked = info.count > 0 && style.PointMarker(ctx, size, alpha);
+            const CLayerStyle::Marker marker{marked ? info.x[0] : 0, marked ? info.y[0] : 0, size};
+            if (mayLabel && style.AddPlaceLabel(ctx, true, marked ? &marker : nullptr))
+                return;
+            if (marked) {
+                style.DrawPoint(ctx, marker.x, marker.y);
+                style.AddBareMarker(ctx, marker);
+            }
+            return;
         } else if (info.line) {
             // After an area of the object, a line is an open outline.
             if (ctx.multiShape == 2)

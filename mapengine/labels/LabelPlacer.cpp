@@ -3,6 +3,7 @@
 #include "mapengine/labels/LabelLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -11,9 +12,7 @@ namespace {
 
 // Cells of the kept boxes' grid: a few characters of a street name wide.
 constexpr float kGridCell = 32;
-constexpr float kHalfGap = CLabelPlacer::kLabelGap / 2;
-
-LabelBox Grown(const LabelBox& b, float d) { return {b[0] - d, b[1] - d, b[2] + d, b[3] + d}; }
+constexpr float kGap = CLabelPlacer::kLabelGap;
 
 int StreetDiffers(const void* key, const void* item)
 {
@@ -36,7 +35,59 @@ void Include(float merged[4], const float box[4])
     merged[3] = std::fmax(merged[3], box[3]);
 }
 
-LabelBox Lowered(const LabelBox& b, float dy) { return {b[0], b[1] - dy, b[2], b[3] - dy}; }
+LabelBox Shifted(const LabelBox& b, float dx, float dy) { return {b[0] + dx, b[1] + dy, b[2] + dx, b[3] + dy}; }
+
+bool Contains(const LabelBox& area, float x, float y) { return x >= area[0] && x <= area[2] && y >= area[1] && y <= area[3]; }
+
+// Where a place label may go, as shifts of its box, in the order tried:
+// where its style put it, then, when it may move, one line lower; a marked
+// place's name on its marker's right, then its left, level with it; an
+// area's name on rings of places around its own, a line up or down or half
+// its width aside a step, nearest first, while its middle stays inside the
+// area.
+struct PlaceShifts {
+    static constexpr int kRings = 3;
+    std::array<std::array<float, 2>, 32> at;
+    int count = 0;
+
+    explicit PlaceShifts(const CPlaceLabel& l)
+    {
+        Add(l, 0, 0, false);
+        const float d = l.moveDown;
+        if (!(d > 0))
+            return;
+        const LabelBox c = l.Cover();
+        if (!l.hasArea)
+            Add(l, 0, -d, false);
+        if (l.hasMarker) {
+            const float dy = (l.marker[1] + l.marker[3]) / 2 - (c[1] + c[3]) / 2;
+            Add(l, l.marker[2] + kGap - c[0], dy, l.hasArea);
+            Add(l, l.marker[0] - kGap - c[2], dy, l.hasArea);
+        }
+        if (!l.hasArea)
+            return;
+        const float aside = std::max((c[2] - c[0]) / 2, d);
+        for (int ring = 1; ring <= kRings; ++ring)
+            for (int across = 0; across <= ring && across <= 2; ++across)
+                for (int sx : {-1, 1})
+                    for (int sy : {-1, 1}) {
+                        const int up = ring - across;
+                        if ((across == 0 && sx > 0) || (up == 0 && sy > 0))
+                            continue; // the same place twice
+                        Add(l, float(sx * across) * aside, float(sy * up) * d, true);
+                    }
+    }
+    void Add(const CPlaceLabel& l, float dx, float dy, bool withinArea)
+    {
+        const LabelBox c = l.Cover();
+        if (count == static_cast<int>(at.size()) ||
+            (withinArea && !Contains(l.area, (c[0] + c[2]) / 2 + dx, (c[1] + c[3]) / 2 + dy)))
+            return;
+        at[static_cast<size_t>(count++)] = {dx, dy};
+    }
+    const std::array<float, 2>* begin() const { return at.data(); }
+    const std::array<float, 2>* end() const { return at.data() + count; }
+};
 
 // The gap between two boxes, 0 when they meet.
 float Gap(const LabelBox& a, const LabelBox& b)
@@ -74,6 +125,11 @@ void CLabelPlacer::ResetTaken()
         m_taken.Reset(0, 0, m_width, m_height, kGridCell);
     else
         m_taken.Reset(0, 0, 2048, 2048, 2 * kGridCell);
+    if (m_hasWindow)
+        m_markers.Reset(0, 0, m_width, m_height, kGridCell);
+    else
+        m_markers.Reset(0, 0, 2048, 2048, 2 * kGridCell);
+    m_keptNames.clear();
     m_labelledObjects.clear();
     m_streetNames.clear();
 }
@@ -135,29 +191,47 @@ bool CLabelPlacer::Inside(const LabelBox& c) const
     return !m_hasWindow || (c[0] >= 0 && c[1] >= 0 && c[2] <= m_width && c[3] <= m_height);
 }
 
-bool CLabelPlacer::IsFree(const LabelBox& cover, bool collides) const
+bool CLabelPlacer::Placeable(const LabelBox& cover) const
 {
-    return Inside(cover) && !OverlapsReservedArea(cover.data()) &&
-           !(collides && m_taken.Overlaps(Grown(cover, kHalfGap)));
+    return Inside(cover) && !OverlapsReservedArea(cover.data());
+}
+
+bool CLabelPlacer::IsFree(const LabelBox& cover, bool collides, float beside) const
+{
+    return Placeable(cover) && !m_markers.Meets(cover, kGap) && !(collides && m_taken.Meets(cover, kGap, beside));
+}
+
+bool CLabelPlacer::MarkerFree(const LabelBox& marker) const
+{
+    return !m_taken.Meets(marker, kGap) && !m_markers.Meets(marker, kMarkerGap);
+}
+
+bool CLabelPlacer::NamedWithin(const std::string& text, const LabelBox& area) const
+{
+    const auto named = m_keptNames.find(text);
+    if (named == m_keptNames.end())
+        return false;
+    return std::any_of(named->second.begin(), named->second.end(),
+                       [&](const LabelBox& cover) { return LabelBoxesOverlap(cover.data(), area.data()); });
+}
+
+void CLabelPlacer::AddMarker(const LabelBox& box) { m_markers.Add(box); }
+
+bool CLabelPlacer::MeetsKept(const LabelBox& box) const
+{
+    return m_taken.Meets(box, kMarkerGap) || m_markers.Meets(box, kMarkerGap);
 }
 
 bool CLabelPlacer::AddPlaceLabel(const CPlaceLabel& label, bool unique)
 {
     const LabelBox cover = label.Cover();
-    const bool here = IsFree(cover, false);
-    if (!here && !(label.moveDown > 0 && IsFree(Lowered(cover, label.moveDown), false)))
+    const PlaceShifts shifts(label);
+    if (std::none_of(shifts.begin(), shifts.end(),
+                     [&](const std::array<float, 2>& s) { return Placeable(Shifted(cover, s[0], s[1])); }))
         return false;
-    CPlaceLabel& offer = m_placeOffers.emplace_back();
-    offer.group = label.group;
-    std::memcpy(offer.box, label.box, sizeof offer.box);
-    offer.cover = label.cover;
-    offer.hasCover = label.hasCover;
-    offer.priority = label.priority;
-    offer.style = label.style;
-    offer.objectText = label.objectText;
+    CPlaceLabel& offer = m_placeOffers.emplace_back(label);
     // The cell holding the text may be unloaded before the placing.
     offer.text = label.objectText ? label.objectText : label.text;
-    offer.moveDown = label.moveDown;
     m_placeUnique.push_back(unique ? 1 : 0);
     return true;
 }
@@ -194,7 +268,7 @@ bool CLabelPlacer::AddRoadCandidate(const CRoadNumberLabel& label, bool exitRule
         road->order = m_roadOffers.size() - 1;
     }
     const LabelBox cover = label.Cover();
-    if (!IsFree(cover, false))
+    if (!Placeable(cover))
         return false;
     RoadOffers::Place& place = road->places.emplace_back();
     std::memcpy(place.box, label.box, sizeof place.box);
@@ -212,8 +286,12 @@ void CLabelPlacer::PlacePlaceLabels()
 {
     std::vector<size_t> order(m_placeOffers.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return m_placeOffers[a].priority < m_placeOffers[b].priority; });
+    // The marked places first (a town's own name wins over its area's),
+    // each kind in the order of its styles.
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const CPlaceLabel &la = m_placeOffers[a], &lb = m_placeOffers[b];
+        return la.hasMarker != lb.hasMarker ? la.hasMarker : la.priority < lb.priority;
+    });
     for (size_t i : order) {
         CPlaceLabel& offer = m_placeOffers[i];
         std::string object;
@@ -222,28 +300,30 @@ void CLabelPlacer::PlacePlaceLabels()
             if (m_labelledObjects.count(object))
                 continue;
         }
+        if ((offer.hasArea && NamedWithin(offer.text, offer.area)) || (offer.hasMarker && !MarkerFree(offer.marker)))
+            continue;
         const bool collides = offer.group != 0;
-        LabelBox cover = offer.Cover();
-        if (!IsFree(cover, collides)) {
-            // Tried once more one text height lower.
-            cover = Lowered(cover, offer.moveDown);
-            if (!(offer.moveDown > 0) || !IsFree(cover, collides))
-                continue;
-            offer.box[1] -= offer.moveDown;
-            offer.box[3] -= offer.moveDown;
+        const LabelBox where = offer.Cover();
+        LabelBox cover = where;
+        bool free = false;
+        for (const auto& shift : PlaceShifts(offer)) {
+            cover = Shifted(where, shift[0], shift[1]);
+            if ((free = IsFree(cover, collides, offer.beside))) {
+                offer.SetBox(offer.box[0] + shift[0], offer.box[1] + shift[1], offer.box[2] + shift[0],
+                             offer.box[3] + shift[1]);
+                break;
+            }
         }
-        auto* kept = new CPlaceLabel;
-        kept->group = offer.group;
-        kept->kind = offer.kind;
-        std::memcpy(kept->box, offer.box, sizeof kept->box);
+        if (!free)
+            continue;
+        auto* kept = new CPlaceLabel(std::move(offer));
         kept->SetCover(cover);
-        kept->priority = offer.priority;
-        kept->style = offer.style;
-        kept->objectText = offer.objectText;
-        kept->text = std::move(offer.text);
         m_labels.AddTail(kept);
         if (collides)
-            m_taken.Add(Grown(cover, kHalfGap));
+            m_taken.Add(cover, kept->beside);
+        if (kept->hasMarker)
+            m_markers.Add(kept->marker);
+        m_keptNames[kept->text].push_back(cover);
         if (m_placeUnique[i])
             m_labelledObjects.insert(std::move(object));
     }
@@ -280,7 +360,7 @@ void CLabelPlacer::PlaceRoadLabels()
                          [&](const RoadOffers::Place& a, const RoadOffers::Place& b) { return distance(a) < distance(b); });
         const bool collides = road.label.group != 0;
         for (const RoadOffers::Place& place : road.places) {
-            if (!IsFree(place.cover, collides))
+            if (!IsFree(place.cover, collides, 0))
                 continue;
             CRoadNumberLabel* kept = road.label.kind == CMapLabel::kExit ? new CExitLabel : new CRoadNumberLabel;
             kept->group = road.label.group;
@@ -294,7 +374,7 @@ void CLabelPlacer::PlaceRoadLabels()
             kept->SetText(road.label.text);
             m_labels.AddTail(kept);
             if (collides)
-                m_taken.Add(Grown(place.cover, kHalfGap));
+                m_taken.Add(place.cover);
             break;
         }
     }
@@ -309,7 +389,7 @@ bool CLabelPlacer::PlaceStreetName(const char* text, const std::vector<LabelBox>
         return false;
     LabelBox whole = boxes.front();
     for (const LabelBox& b : boxes) {
-        if (!IsFree(b, true))
+        if (!IsFree(b, true, 0))
             return false;
         Include(whole.data(), b.data());
     }
@@ -319,7 +399,7 @@ bool CLabelPlacer::PlaceStreetName(const char* text, const std::vector<LabelBox>
             return false;
     same.push_back(whole);
     for (const LabelBox& b : boxes)
-        m_taken.Add(Grown(b, kHalfGap));
+        m_taken.Add(b);
     return true;
 }
 

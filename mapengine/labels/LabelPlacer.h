@@ -2,9 +2,11 @@
 // The map labels of one full paint. The paint creates one before the
 // layers; the shape and road drawing offer their candidates: place labels,
 // road numbers and exits (every segment of a road offers its number) and the
-// sections of each street. No kept label covers another, whatever its kind:
-// after the layers, PlaceCandidates keeps the place labels in the order of
-// their styles in the sheet (the capital before its suburbs), then one label
+// sections of each street. No kept label covers another, whatever its kind,
+// nor a place's marker: after the layers, PlaceCandidates keeps the names of
+// the marked places (towns), then the areas' names, each in the order of
+// their styles in the sheet (the capital before its suburbs); a town's marker
+// is drawn only with its name. Then one label
 // for each road number or exit, its free candidate nearest the middle of the
 // road on screen. The street names come last, in the drawing, which lays
 // them out along their roads (PlaceStreetName). A kept label lies inside the
@@ -31,8 +33,11 @@ public:
     // carriageways) is named once.
     static constexpr float kSameStreetDistance = 300;
     // The least gap between two kept labels' covers, in pixels: names that
-    // touch read as one.
+    // touch read as one. Side by side, a label keeps its `beside` room too.
     static constexpr float kLabelGap = 3;
+    // The least gap between two markers, and between a one-way arrow and a
+    // kept label or marker.
+    static constexpr float kMarkerGap = 1;
 
     CLabelPlacer();
     ~CLabelPlacer();
@@ -64,6 +69,12 @@ public:
     // Adds the segment to the street group of the label's key, creating the
     // group from the label when it is new.
     bool AddStreetPiece(const CStreetNameLabel& label, const RoadSegment& segment);
+    // A marker the layers drew without a name (its style names nothing at
+    // this scale): no label is kept over it.
+    void AddMarker(const LabelBox& box);
+    // Whether a box meets a kept label or marker: what gives way to them
+    // (the one-way arrows).
+    bool MeetsKept(const LabelBox& box) const;
 
     // Keeps the candidates offered since the last call: place labels, then
     // road numbers and exits.
@@ -74,6 +85,9 @@ public:
     // kSameStreetDistance. When it may, the boxes are taken.
     bool PlaceStreetName(const char* text, const std::vector<LabelBox>& boxes);
 
+    // Draws the markers of the kept places, in the map's projection, once
+    // the candidates are placed (the map engine defines it).
+    void DrawMarkers(MapDrawContext& ctx) const;
     // Places what is left, draws the street names, then the kept labels (the
     // map engine defines it).
     void DrawLabels(MapDrawContext& ctx);
@@ -110,10 +124,16 @@ private:
     bool AddRoadCandidate(const CRoadNumberLabel& label, bool exitRule);
     void PlacePlaceLabels();
     void PlaceRoadLabels();
-    // Inside the window, away from the overlays, and, for a label that
-    // collides (group not 0), clear of every kept label.
-    bool IsFree(const LabelBox& cover, bool collides) const;
+    // Inside the window, away from the overlays and the kept markers, and,
+    // for a label that collides (group not 0), clear of every kept label.
+    bool IsFree(const LabelBox& cover, bool collides, float beside) const;
+    // Inside the window and away from the overlays.
+    bool Placeable(const LabelBox& cover) const;
     bool Inside(const LabelBox& cover) const;
+    // A marker is drawn clear of the kept labels and markers.
+    bool MarkerFree(const LabelBox& marker) const;
+    // A kept place label of this text meets the area.
+    bool NamedWithin(const std::string& text, const LabelBox& area) const;
     // Forgets the kept labels' covers (the grid over the window) and names.
     void ResetTaken();
 
@@ -122,6 +142,8 @@ private:
     bool m_hasWindow = false;
     float m_width = 0, m_height = 0;
     CLabelGrid m_taken; // the covers of the kept labels that collide
+    CLabelGrid m_markers; // the kept places' markers and the bare ones
+    std::unordered_map<std::string, std::vector<LabelBox>> m_keptNames; // place labels' covers by text
     std::vector<CPlaceLabel> m_placeOffers;
     std::vector<uint8_t> m_placeUnique;
     std::unordered_set<std::string> m_labelledObjects;

@@ -48,6 +48,9 @@ public:
     bool hasCover = false;
     // The place of the label's style in its sheet: the lower goes first.
     int32_t priority = 0;
+    // The room another label keeps from it on one line, when more than the
+    // common gap: a blank of its text, so that two names never read as one.
+    float beside = 0;
 };
 
 class CPlaceLabel : public CMapLabel {
@@ -60,8 +63,18 @@ public:
     const char* objectText = nullptr;
     std::string text;
     // Refused where it is, the label is tried once more this many pixels
-    // lower (0: it is not).
+    // lower (0: it is not); a marked place's name is then tried on its
+    // marker's right and left, an area's name higher and lower within it.
     float moveDown = 0;
+    // The place's marker, drawn only when its name is kept (a bare marker
+    // tells nothing): its window box, and its point in map units.
+    bool hasMarker = false;
+    LabelBox marker = {0, 0, 0, 0};
+    float markerX = 0, markerY = 0;
+    // An area's window extent: its name stays within it, and gives way to a
+    // name of the same text kept inside it (the town the area is named after).
+    bool hasArea = false;
+    LabelBox area = {0, 0, 0, 0};
 };
 
 // A road number; exit names share its layout.
@@ -100,6 +113,9 @@ struct DrawnLabel {
     int16_t kind = 0;
     std::string text;
     std::vector<LabelBox> boxes;
+    float beside = 0; // CMapLabel::beside
+    bool hasMarker = false; // a place's marker, drawn with its name
+    LabelBox marker = {0, 0, 0, 0};
 };
 
 // One street: the road sections that share its key, with their total length.

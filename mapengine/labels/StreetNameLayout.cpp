@@ -104,20 +104,20 @@ bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsP
 }
 
 std::vector<std::array<float, 4>> StreetNameBoxes(const StreetNameLayout& layout, float originX, float originY,
-                                                  float glyphSize,
+                                                  float glyphSize, float offsetAcross,
                                                   const std::function<float(unsigned char)>& advance)
 {
     std::vector<std::array<float, 4>> boxes;
     for (const StreetTextRun& run : layout.runs) {
-        // The glyph cells run along (dx, dy), from half a glyph to the right
-        // of the road to half a glyph to its left, as the writing sets them.
+        // The glyph cells run along (dx, dy), from offsetAcross to the left
+        // of the road on, as the writing sets them.
         const float nx = -run.dy * glyphSize, ny = run.dx * glyphSize;
         const float ax = run.dx * glyphSize, ay = run.dy * glyphSize;
         float pen = run.along;
         for (unsigned char c : run.text) {
             if (c != ' ') {
-                const float px = originX + run.x + run.dx * pen - nx / 2;
-                const float py = originY + run.y + run.dy * pen - ny / 2;
+                const float px = originX + run.x + run.dx * pen - run.dy * offsetAcross;
+                const float py = originY + run.y + run.dy * pen + run.dx * offsetAcross;
                 const float xs[4] = {px, px + ax, px + ax + nx, px + nx};
                 const float ys[4] = {py, py + ay, py + ay + ny, py + ny};
                 boxes.push_back({*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
@@ -127,4 +127,12 @@ std::vector<std::array<float, 4>> StreetNameBoxes(const StreetNameLayout& layout
         }
     }
     return boxes;
+}
+
+float StreetNameAcross(float roadPixels, float glyphSize)
+{
+    // A glyph cell holds the letters in its middle three fifths or so.
+    if (roadPixels >= 0.6f * glyphSize)
+        return -glyphSize / 2;
+    return roadPixels / 2;
 }

@@ -38,8 +38,14 @@ bool LayoutStreetName(const float* x, const float* y, int n, const float pixelsP
                       StreetNameLayout& out, float middle = 0.5f);
 
 // The window boxes of a layout's characters written glyphSize pixels high,
-// centred across the road: each glyph cell's bounding box, blanks left out.
+// their cells offsetAcross pixels to the left of the road (-glyphSize / 2:
+// centred on it): each glyph cell's bounding box, blanks left out.
 // originX, originY: the layout's origin in window pixels.
 std::vector<std::array<float, 4>> StreetNameBoxes(const StreetNameLayout& layout, float originX, float originY,
-                                                  float glyphSize,
+                                                  float glyphSize, float offsetAcross,
                                                   const std::function<float(unsigned char)>& advance);
+
+// How far to the left of its road (the text's direction) a street name's
+// glyph cells start: centred on a road drawn wide enough to hold the text,
+// else clear of it beside it, so that no line runs through the letters.
+float StreetNameAcross(float roadPixels, float glyphSize);

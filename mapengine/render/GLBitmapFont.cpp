@@ -116,6 +116,9 @@ std::shared_ptr<GLFontGlyphs> MakeGlyphs(int height, int weight, bool italic, co
     glPopClientAttrib();
     // Without an atlas, batched texts fall back to the lists.
     glyphs->atlas.Build(rasters);
+    for (GlyphBitmap& r : rasters)
+        r = GLGlyphAtlas::Outlined(r);
+    glyphs->outline.Build(rasters);
     return glyphs;
 }
 
@@ -155,6 +158,11 @@ bool CGLBitmapFont::IsCreated() const
 const GLGlyphAtlas* CGLBitmapFont::Atlas() const
 {
     return IsCreated() && m_glyphs->atlas.texture ? &m_glyphs->atlas : nullptr;
+}
+
+const GLGlyphAtlas* CGLBitmapFont::OutlineAtlas() const
+{
+    return IsCreated() && m_glyphs->outline.texture ? &m_glyphs->outline : nullptr;
 }
 
 void CGLBitmapFont::Free()

@@ -40,6 +40,9 @@ public:
     int GetCharHeight(unsigned char c) const { return m_height[c]; }
     // The glyphs packed in one texture; null without one (drawn by the lists).
     const GLGlyphAtlas* Atlas() const;
+    // Its glyphs grown by a pixel all round, in one texture: the halo of a
+    // text in one quad a glyph; null without one.
+    const GLGlyphAtlas* OutlineAtlas() const;
 
 private:
     CGLContext* m_dc = nullptr;

@@ -7,6 +7,7 @@ GLFontGlyphs::~GLFontGlyphs()
     if (first)
         glDeleteLists(first, 256);
     atlas.Delete();
+    outline.Delete();
 }
 
 std::shared_ptr<GLFontGlyphs> CGLFontCache::Find(const std::string& face, int height, int weight,
@@ -29,9 +30,12 @@ void CGLFontCache::Release(bool contextCurrent)
     for (Entry& e : m_entries) {
         if (contextCurrent && e.glyphs->first)
             glDeleteLists(e.glyphs->first, 256);
-        if (contextCurrent)
+        if (contextCurrent) {
             e.glyphs->atlas.Delete();
+            e.glyphs->outline.Delete();
+        }
         e.glyphs->atlas.Forget();
+        e.glyphs->outline.Forget();
         e.glyphs->first = 0;
     }
     m_entries.clear();

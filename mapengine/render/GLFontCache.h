@@ -21,6 +21,7 @@ struct GLFontGlyphs {
 
     uint32_t first = 0; // first of the 256 lists, 0 when there are none
     GLGlyphAtlas atlas;
+    GLGlyphAtlas outline; // every glyph grown by a pixel all round: its halo
     bool opened = false; // the face was found
     int32_t width[256] = {};
     int32_t height[256] = {};

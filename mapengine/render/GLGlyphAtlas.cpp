@@ -85,6 +85,26 @@ bool GLGlyphAtlas::Build(const GlyphBitmap* rasters)
     return true;
 }
 
+GlyphBitmap GLGlyphAtlas::Outlined(const GlyphBitmap& g)
+{
+    GlyphBitmap o;
+    if (g.width <= 0 || g.height <= 0 || g.rows.size() < static_cast<size_t>(g.Stride()) * g.height)
+        return o;
+    o.width = g.width + 2;
+    o.height = g.height + 2;
+    o.left = g.left - 1;
+    o.top = g.top + 1;
+    o.advance = g.advance;
+    o.rows.assign(static_cast<size_t>(o.Stride()) * o.height, 0);
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.Bit(x, y))
+                for (int oy = y; oy <= y + 2; ++oy)
+                    for (int ox = x; ox <= x + 2; ++ox)
+                        o.rows[static_cast<size_t>(oy) * o.Stride() + ox / 8] |= static_cast<uint8_t>(0x80 >> (ox % 8));
+    return o;
+}
+
 void GLGlyphAtlas::Delete()
 {
     if (texture) {

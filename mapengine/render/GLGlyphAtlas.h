@@ -22,6 +22,9 @@ struct GLGlyphAtlas {
     // them; needs the GL context current. false (and no texture) when GL
     // gives none or the glyphs do not fit the largest texture.
     bool Build(const GlyphBitmap* rasters);
+    // The glyph grown by a pixel all round (a pixel set where any of the
+    // nine about it is): its outline, drawn under it.
+    static GlyphBitmap Outlined(const GlyphBitmap& glyph);
     // Deletes the texture in the current context.
     void Delete();
     // Forgets the texture (it went with its context).

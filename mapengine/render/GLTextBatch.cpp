@@ -23,7 +23,8 @@ float Corner(float raster, float origin)
 bool CGLTextBatch::Key::operator==(const Key& o) const
 {
     return atlas == o.atlas && std::memcmp(colour, o.colour, sizeof colour) == 0 && blend == o.blend &&
-           (!blend || (blendSrc == o.blendSrc && blendDst == o.blendDst));
+           (!blend || (blendSrc == o.blendSrc && blendDst == o.blendDst)) && halo == o.halo &&
+           (!halo || (haloAtlas == o.haloAtlas && std::memcmp(haloColour, o.haloColour, sizeof haloColour) == 0));
 }
 
 namespace {
@@ -43,14 +44,29 @@ bool CGLTextBatch::PlainState() const
     return true;
 }
 
-void CGLTextBatch::Add(CGLBitmapFont& font, float x, float y, float dx, float dy, float z, const char* text)
+void CGLTextBatch::DrawByLists(CGLBitmapFont& font, float x, float y, float dx, float dy, float z,
+                               const char* text, const float* halo)
+{
+    if (halo) {
+        float colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        glColor4fv(halo);
+        for (const auto& o : kHaloOffsets)
+            font.DrawText(x + o[0], y + o[1], dx, dy, z, text);
+        glColor4fv(colour);
+    }
+    font.DrawText(x, y, dx, dy, z, text);
+}
+
+void CGLTextBatch::Add(CGLBitmapFont& font, float x, float y, float dx, float dy, float z, const char* text,
+                       const float* halo)
 {
     if (!text || !font.IsCreated())
         return;
     const GLGlyphAtlas* atlas = font.Atlas();
     if (!atlas || !PlainState()) {
         Flush();
-        font.DrawText(x, y, dx, dy, z, text);
+        DrawByLists(font, x, y, dx, dy, z, text, halo);
         return;
     }
     // The raster position and colour GL itself takes for the bitmaps.
@@ -71,16 +87,27 @@ void CGLTextBatch::Add(CGLBitmapFont& font, float x, float y, float dx, float dy
     } else if (key.colour[3] <= 0) {
         // Unblended, the bitmaps would write this alpha; the quads drop it.
         Flush();
-        font.DrawText(x, y, dx, dy, z, text);
+        DrawByLists(font, x, y, dx, dy, z, text, halo);
         return;
+    }
+    if (halo) {
+        key.halo = true;
+        key.haloAtlas = font.OutlineAtlas();
+        std::memcpy(key.haloColour, halo, sizeof key.haloColour);
     }
     if (!(key == m_key))
         Flush();
     m_key = key;
-    Quads(*atlas, raster[0], raster[1], text);
+    // The outlined glyphs, one quad each; without them the glyphs eight times.
+    if (halo && key.haloAtlas)
+        Quads(*key.haloAtlas, raster[0], raster[1], text, m_halo);
+    else if (halo)
+        for (const auto& o : kHaloOffsets)
+            Quads(*atlas, raster[0] + o[0], raster[1] + o[1], text, m_halo);
+    Quads(*atlas, raster[0], raster[1], text, m_text);
 }
 
-void CGLTextBatch::Quads(const GLGlyphAtlas& atlas, float rx, float ry, const char* text)
+void CGLTextBatch::Quads(const GLGlyphAtlas& atlas, float rx, float ry, const char* text, QuadList& to)
 {
     const float sw = 1.0f / static_cast<float>(atlas.width), th = 1.0f / static_cast<float>(atlas.height);
     for (const char* p = text; *p; ++p) {
@@ -90,8 +117,8 @@ void CGLTextBatch::Quads(const GLGlyphAtlas& atlas, float rx, float ry, const ch
             const float x1 = x0 + static_cast<float>(g.width), y1 = y0 + static_cast<float>(g.height);
             const float s0 = static_cast<float>(g.x) * sw, t0 = static_cast<float>(g.y) * th;
             const float s1 = static_cast<float>(g.x + g.width) * sw, t1 = static_cast<float>(g.y + g.height) * th;
-            m_xy.insert(m_xy.end(), {x0, y0, x1, y0, x1, y1, x0, y1});
-            m_st.insert(m_st.end(), {s0, t0, s1, t0, s1, t1, s0, t1});
+            to.xy.insert(to.xy.end(), {x0, y0, x1, y0, x1, y1, x0, y1});
+            to.st.insert(to.st.end(), {s0, t0, s1, t0, s1, t1, s0, t1});
         }
         rx += g.xmove;
     }
@@ -99,7 +126,7 @@ void CGLTextBatch::Quads(const GLGlyphAtlas& atlas, float rx, float ry, const ch
 
 void CGLTextBatch::Flush()
 {
-    if (m_xy.empty() || !m_key.atlas)
+    if (m_text.xy.empty() || !m_key.atlas)
         return;
     // Window pixels over the largest viewport: bitmaps are not clipped to
     // the viewport, only to the window and the scissor box.
@@ -126,7 +153,6 @@ void CGLTextBatch::Flush()
     glDisable(GL_TEXTURE_GEN_T);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_key.atlas->texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // Texels outside a glyph's ink have alpha 0: dropped, as unset bits are.
     glEnable(GL_ALPHA_TEST);
@@ -137,21 +163,30 @@ void CGLTextBatch::Flush()
     } else {
         glDisable(GL_BLEND);
     }
-    glColor4fv(m_key.colour);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, m_xy.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, m_st.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_xy.size() / 2));
-    ++m_draws;
+    auto draw = [&](const QuadList& quads, const GLGlyphAtlas& atlas, const float* colour) {
+        if (quads.xy.empty())
+            return;
+        glBindTexture(GL_TEXTURE_2D, atlas.texture);
+        glColor4fv(colour);
+        glVertexPointer(2, GL_FLOAT, 0, quads.xy.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, quads.st.data());
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads.xy.size() / 2));
+        ++m_draws;
+    };
+    draw(m_halo, m_key.haloAtlas ? *m_key.haloAtlas : *m_key.atlas, m_key.haloColour);
+    draw(m_text, *m_key.atlas, m_key.colour);
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
-    m_xy.clear();
-    m_st.clear();
+    for (QuadList* q : {&m_halo, &m_text}) {
+        q->xy.clear();
+        q->st.clear();
+    }
 }

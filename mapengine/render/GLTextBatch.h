@@ -18,13 +18,21 @@ struct GLGlyphAtlas;
 
 class CGLTextBatch {
 public:
+    // A halo: the text one pixel off in each of the eight directions.
+    static constexpr float kHaloOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                 {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+
     CGLTextBatch() = default;
     ~CGLTextBatch() { Flush(); }
     CGLTextBatch(const CGLTextBatch&) = delete;
     CGLTextBatch& operator=(const CGLTextBatch&) = delete;
 
-    // DrawText's arguments; the colour is the current one.
-    void Add(CGLBitmapFont& font, float x, float y, float dx, float dy, float z, const char* text);
+    // DrawText's arguments; the colour is the current one. With a halo
+    // colour (RGBA, 0..1), the text is first written in it one pixel off in
+    // each of the eight directions: an outline that keeps it readable over
+    // the lines under it.
+    void Add(CGLBitmapFont& font, float x, float y, float dx, float dy, float z, const char* text,
+             const float* halo = nullptr);
     void Flush();
     // Calls that reached GL (a test's view of the batching).
     int GetDrawCount() const { return m_draws; }
@@ -35,13 +43,22 @@ private:
         float colour[4] = {};
         bool blend = false;
         int blendSrc = 0, blendDst = 0;
+        bool halo = false;
+        const GLGlyphAtlas* haloAtlas = nullptr; // the outlined glyphs, else the atlas
+        float haloColour[4] = {};
         bool operator==(const Key& o) const;
     };
+    struct QuadList {
+        std::vector<float> xy, st;
+    };
     bool PlainState() const;
-    void Quads(const GLGlyphAtlas& atlas, float rx, float ry, const char* text);
+    static void Quads(const GLGlyphAtlas& atlas, float rx, float ry, const char* text, QuadList& to);
+    // A text the quads cannot draw, by the font's lists.
+    static void DrawByLists(CGLBitmapFont& font, float x, float y, float dx, float dy, float z, const char* text,
+                            const float* halo);
 
     Key m_key;
-    std::vector<float> m_xy;
-    std::vector<float> m_st;
+    QuadList m_halo; // drawn before the texts
+    QuadList m_text;
     int m_draws = 0;
 };

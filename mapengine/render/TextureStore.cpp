@@ -1,5 +1,7 @@
 #include "mapengine/render/TextureStore.h"
 
+#include "mapengine/render/GLTextBatch.h"
+
 #include <GL/gl.h>
 
 #include <cstring>
@@ -14,8 +16,9 @@ struct Vec {
 
 // One glyph square from (x, y): side size along (dx, dy) and across
 // (-dy, dx), textured with the cell of code c (half a turn when reversed).
-void GlyphQuad(float x, float y, float z, float dx, float dy, float size, unsigned char c,
-               bool reversed, bool textured)
+// Its four corners, inside a glBegin(GL_QUADS).
+void GlyphVertices(float x, float y, float z, float dx, float dy, float size, unsigned char c,
+                   bool reversed, bool textured)
 {
     const float s0 = (c % 16) * kCell, t0 = (c / 16) * kCell;
     const float s1 = s0 + kCell, t1 = t0 + kCell;
@@ -24,7 +27,6 @@ void GlyphQuad(float x, float y, float z, float dx, float dy, float size, unsign
                            {x + dx * size - dy * size, y + dy * size + dx * size},
                            {x - dy * size, y + dx * size}};
     const Vec tex[4] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
-    glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
         if (textured) {
             const Vec& t = tex[reversed ? (i + 2) % 4 : i];
@@ -32,6 +34,13 @@ void GlyphQuad(float x, float y, float z, float dx, float dy, float size, unsign
         }
         glVertex3f(corner[i].x, corner[i].y, z);
     }
+}
+
+void GlyphQuad(float x, float y, float z, float dx, float dy, float size, unsigned char c,
+               bool reversed, bool textured)
+{
+    glBegin(GL_QUADS);
+    GlyphVertices(x, y, z, dx, dy, size, c, reversed, textured);
     glEnd();
 }
 
@@ -223,6 +232,29 @@ void CTextureStore::DrawTextBackground(float x, float y, float z, const char* te
 {
     DrawTextPass(x, y, z, text, dx, dy, size, slot, reversed, offsetAlong, offsetAcross,
                  textColour, plateColour);
+}
+
+void CTextureStore::DrawTextOutline(float x, float y, float z, const char* text, float dx, float dy,
+                                    float size, int slot, float offsetAlong, float offsetAcross)
+{
+    if (slot < 0 || !text)
+        return;
+    const std::array<int32_t, 256>* widths = BeginText(slot, false);
+    if (widths && *text) {
+        const float k = GetTexture(slot)->GetFontReference() / size;
+        x += dx * offsetAlong - dy * offsetAcross;
+        y += dy * offsetAlong + dx * offsetAcross;
+        glBegin(GL_QUADS);
+        for (const char* p = text; *p; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            for (const auto& o : CGLTextBatch::kHaloOffsets)
+                GlyphVertices(x + o[0], y + o[1], z, dx, dy, size, c, false, true);
+            x += dx * k * (*widths)[c];
+            y += dy * k * (*widths)[c];
+        }
+        glEnd();
+    }
+    EndText();
 }
 
 void CTextureStore::DrawTextCentered(float x, float y, float z, const char* text, float dx,

@@ -42,6 +42,11 @@ public:
                             float size, int slot, bool reversed, float offsetAlong,
                             float offsetAcross, const uint8_t textColour[4],
                             const uint8_t plateColour[4]);
+    // DrawText's glyphs (not reversed) one pixel off in each of the eight
+    // directions, in the current colour and in one draw: the outline written
+    // under a text so that the lines it crosses keep clear of its letters.
+    void DrawTextOutline(float x, float y, float z, const char* text, float dx, float dy, float size,
+                         int slot, float offsetAlong, float offsetAcross);
     void DrawTextCentered(float x, float y, float z, const char* text, float dx, float dy,
                           float size, int slot, bool reversed, float offsetAcross,
                           const uint8_t textColour[4], const uint8_t plateColour[4]);

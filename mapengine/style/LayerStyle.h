@@ -113,17 +113,34 @@ public:
     // one colour or look: it must stay until EndRoadSegments or a segment of
     // another run.
     void DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& segment) const;
+    // The width in pixels a road segment is drawn at, and its alpha.
+    float RoadPixels(const MapDrawContext& ctx, const RoadSegment& segment, int& alpha) const;
     // Draws the inner lines still waiting, then puts back the state every
     // road segment ends with (blending off, depth test LEQUAL, width 1, no
     // stipple) when the last one left its own.
     static void EndRoadSegments(MapDrawContext& ctx);
+    // The one-way arrows of the roads drawn, kept back so that they give way
+    // to the labels: drawn where they meet no kept label or marker.
+    static void DrawOneWayArrows(MapDrawContext& ctx);
+    // The size in pixels and alpha of a point's marker here; false when the
+    // style draws no marker at this scale.
+    bool PointMarker(const MapDrawContext& ctx, float& size, int& alpha) const;
     // Label offers of the object or road being drawn, to the paint's placer.
-    void AddPlaceLabel(MapDrawContext& ctx, bool raise) const;
+    // A place's marker (size pixels at x, y) is drawn with its name, when
+    // the name is kept: true when the style names the object here.
+    struct Marker {
+        float x, y, size;
+    };
+    bool AddPlaceLabel(MapDrawContext& ctx, bool raise, const Marker* marker = nullptr) const;
+    // A marker drawn without a name: no label is kept over it.
+    void AddBareMarker(MapDrawContext& ctx, const Marker& marker) const;
     void AddRoadLabels(MapDrawContext& ctx, const RoadSegment& segment) const;
     // Drawing of the labels kept (mapengine/engine/LabelDraw.cpp): a street
-    // name along its chained sections (n points, chain length in metres),
-    // and the labels in window pixels with the context's box and texts.
-    void DrawStreetName(MapDrawContext& ctx, int n, const float* x, const float* y, float chainLength) const;
+    // name along its chained sections (n points, chain length in metres,
+    // the road drawn roadPixels wide), and the labels in window pixels with
+    // the context's box and texts.
+    void DrawStreetName(MapDrawContext& ctx, int n, const float* x, const float* y, float chainLength,
+                        float roadPixels) const;
     // True when they drew something.
     bool DrawPlaceLabel(MapDrawContext& ctx) const;
     bool DrawRoadNumberLabel(MapDrawContext& ctx) const;

@@ -57,6 +57,8 @@ public:
     {
         Range("ECHTOPO", lo, mid, hi);
         Colour("COLTXTPOLICETOPO", r, g, b);
+        // Outlined in the land's colour: readable over the roads and lines under it.
+        Colour("COLFNDPOLICETOPO", 252, 250, 242);
         Key("GDEPOLICETOPO", "Arial," + std::to_string(largeSize) + ",1,0,0");
         Key("PTEPOLICETOPO", "Arial,12,0,0,0");
         Key("ZTOPO", "50");
@@ -216,8 +218,8 @@ void Areas(Sheet& s, double communeMax, bool communeFill)
 // Localities by class: capital, chef-lieu and towns by population. Every
 // commune keeps its name down to the scale the commune outlines show at.
 constexpr double kCommuneLabelMax = 60;
-// The capital is named in its own large font at every scale: never smaller
-// nor lighter than a town around it.
+// The capital is named in its own large font at every scale, clearly larger
+// than a town around it.
 constexpr double kCapitalLargeFontMax = 100000;
 
 // The classes from minClass to maxClass: 1 the capital, 2 the chefs-lieux,
@@ -247,7 +249,7 @@ void Localities(Sheet& s, int minClass = 1, int maxClass = 7)
             .Pixels("PIXPOINT", c.pixels, c.pixels)
             .Key("ZPOINT", "30");
         if (c.type == 1)
-            r.Labels(0, kCapitalLargeFontMax, 0, 20, 20, 20, 16);
+            r.Labels(0, kCapitalLargeFontMax, 0, 20, 20, 20, 20);
         else
             r.Labels(0, c.max / 3, std::max(c.max, kCommuneLabelMax), 20, 20, 20);
         s.Add(r);

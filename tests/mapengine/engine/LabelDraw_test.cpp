@@ -205,4 +205,81 @@ TEST_F(LabelDrawTest, DrawnLabelsAreReportedWithTheBoxesTheirInkLiesIn)
     EXPECT_LT(town[1], 52 + 6) << "the descenders are in";
 }
 
+// A place label whose style has a background colour is outlined in it,
+// a pixel round every stroke, so that no line under it runs through it;
+// without one it has no outline.
+TEST_F(LabelDrawTest, APlaceLabelIsOutlinedInItsBackgroundColour)
+{
+    for (uint8_t alpha : {uint8_t(0), uint8_t(255)}) {
+        Paint();
+        CLabelPlacer placer;
+        m_ctx.labels = &placer;
+        m_style.labelBackColour = {255, 255, 0, alpha};
+        CPlaceLabel label;
+        label.style = &m_style;
+        label.objectText = "MELUN";
+        label.SetBox(310, 40, 360, 53);
+        placer.AddPlaceLabel(label, false);
+        placer.DrawLabels(m_ctx);
+        const int dark = Dark(300, 30, 390, 70), halo = Yellow(300, 30, 390, 70);
+        EXPECT_GT(dark, 10) << int(alpha);
+        if (alpha)
+            EXPECT_GT(halo, dark) << "a pixel all round each stroke";
+        else
+            EXPECT_EQ(halo, 0);
+    }
+    m_ctx.labels = &m_placer;
+}
+
+// A street drawn thinner than its name is tall has its name beside it, the
+// letters clear of its line; a street drawn wide enough has it on it.
+TEST_F(LabelDrawTest, AStreetsNameGoesBesideAThinStreetAndOnAWideOne)
+{
+    for (float width : {1.f, 12.f}) {
+        CLabelPlacer placer;
+        m_ctx.labels = &placer;
+        m_style.roadMinPixels = width;
+        // Map y = -150: window y = 50.
+        float a[] = {-190, 190, -150, -150};
+        RoadSegment street;
+        street.points = a;
+        street.pointCount = 2;
+        street.length = 380;
+        CStreetNameLabel piece;
+        piece.style = &m_style;
+        piece.SetText("RUE DE LA GARE");
+        piece.SetKey(RoadNameRef{}, street);
+        placer.AddStreetPiece(piece, street);
+        placer.DrawLabels(m_ctx);
+        street.points = nullptr;
+        ASSERT_EQ(placer.Drawn().size(), 1u) << width;
+        for (const LabelBox& b : placer.Drawn()[0].boxes) {
+            if (width < 2)
+                EXPECT_GE(b[1], 50.5f) << "beside the street";
+            else
+                EXPECT_NEAR((b[1] + b[3]) / 2, 50, 0.5f) << "on the street";
+        }
+    }
+    m_ctx.labels = &m_placer;
+}
+
+// The one-way arrows are drawn after the names, where no name stands.
+TEST_F(LabelDrawTest, OneWayArrowsGiveWayToNames)
+{
+    auto reddish = [](int r, int g, int b) { return r > 150 && r > g + 20 && r > b + 20; };
+    CPlaceLabel label;
+    label.style = &m_style;
+    label.group = 1;
+    label.objectText = "MELUN";
+    label.SetBox(310, 40, 360, 53);
+    m_placer.AddPlaceLabel(label, false);
+    // One arrow in the name's box (window 330, 46), one away from it (330, 86).
+    m_ctx.arrows.push_back({130, -154, 1, 0});
+    m_ctx.arrows.push_back({130, -114, 1, 0});
+    m_placer.DrawLabels(m_ctx);
+    EXPECT_TRUE(m_ctx.arrows.empty());
+    EXPECT_EQ(CountPixels(300, 30, 390, 60, reddish), 0);
+    EXPECT_GT(CountPixels(320, 76, 350, 96, reddish), 10);
+}
+
 } // namespace

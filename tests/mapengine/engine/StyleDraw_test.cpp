@@ -137,9 +137,10 @@ TEST_F(ShapeLabelTest, GroupedLabelsDoNotOverlapAndMoveDownOnce)
     m_style.labelGroup = 3;
     // A point one pixel below another: its label collides and is dropped.
     EXPECT_EQ(Kept({ShapeSpec::Point(0, 0), ShapeSpec::Point(0, -1)}).size(), 1u);
-    // Allowed to move, it is tried one text height lower, clear of the first.
+    // Allowed to move, a point a few pixels lower, its marker clear of the
+    // first, has its name tried one text height lower, clear of the first.
     m_style.labelMove = 1;
-    const auto kept = Kept({ShapeSpec::Point(0, -1)});
+    const auto kept = Kept({ShapeSpec::Point(0, -5)});
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_LT(kept[1]->box[3], kept[0]->box[1]);
 }

@@ -337,6 +337,199 @@ TEST(LabelPlacer, StreetNamesAvoidTheKeptLabelsAndTheirOwnName)
         EXPECT_EQ(placer.PlaceStreetName(c.text, c.boxes), c.written) << c.what;
 }
 
+// A town: its 6-pixel marker at (x, y), its 40 x 10 name above it; tried
+// elsewhere when it meets another.
+CPlaceLabel Town(const char* text, float x, float y, int32_t priority = 10)
+{
+    CPlaceLabel l = Place(text, 1, x - 20, y + 4);
+    l.hasMarker = true;
+    l.marker = {x - 3, y - 3, x + 3, y + 3};
+    l.moveDown = 14;
+    l.priority = priority;
+    return l;
+}
+
+// An area's name at (x, y), its area's window extent the box around it.
+CPlaceLabel Area(const char* text, float x, float y, const LabelBox& area, int32_t priority = 1)
+{
+    CPlaceLabel l = Place(text, 1, x, y, 80, 12);
+    l.hasArea = true;
+    l.area = area;
+    l.moveDown = 18;
+    l.priority = priority;
+    return l;
+}
+
+const CPlaceLabel* KeptPlace(const std::vector<const CMapLabel*>& kept, const std::string& text)
+{
+    for (const CMapLabel* l : kept)
+        if (l->kind == CMapLabel::kPlace && static_cast<const CPlaceLabel*>(l)->text == text)
+            return static_cast<const CPlaceLabel*>(l);
+    return nullptr;
+}
+
+// A kept town's marker, or a marker drawn without a name, takes no label of
+// any kind or group over it.
+TEST(LabelPlacer, MarkersAreObstaclesForEveryLabel)
+{
+    for (bool bare : {false, true}) {
+        CLabelPlacer placer;
+        if (bare)
+            placer.AddMarker({97, 97, 103, 103});
+        else
+            placer.AddPlaceLabel(Town("LILLE", 100, 100), true);
+        placer.AddPlaceLabel(Place("ROUBAIX", 0, 60, 95), false);   // group 0, over the marker
+        placer.AddPlaceLabel(Place("TOURCOING", 1, 99, 90), false); // beside it, one line under
+        placer.AddRoadNumberLabel(Numbered<CRoadNumberLabel>(22, 5, 110, 100, "A 22"));
+        const auto kept = Kept(placer);
+        EXPECT_EQ(KeptPlace(kept, "LILLE") != nullptr, !bare);
+        EXPECT_EQ(KeptPlace(kept, "ROUBAIX"), nullptr) << bare;
+        EXPECT_EQ(KeptPlace(kept, "TOURCOING"), nullptr) << bare;
+        EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const CMapLabel* l) { return l->kind == CMapLabel::kRoadNumber; }))
+            << bare;
+        EXPECT_FALSE(placer.PlaceStreetName("RUE NATIONALE", {Glyph(90, 95), Glyph(120, 95)})) << bare;
+        EXPECT_TRUE(placer.PlaceStreetName("RUE NATIONALE", {Glyph(90, 40), Glyph(120, 40)})) << bare;
+    }
+}
+
+// A place is marked only where it is named: a town whose marker lies under
+// a name kept before it, or whose name finds no room, is left out whole.
+TEST(LabelPlacer, ATownWithoutItsNameKeepsNoMarker)
+{
+    CLabelPlacer placer;
+    placer.SetWindow(640, 480);
+    placer.AddPlaceLabel(Town("VALENCIENNES", 100, 100, 5), true);
+    placer.AddPlaceLabel(Town("ANZIN", 95, 108, 6), true);     // its marker under Valenciennes' name
+    placer.AddPlaceLabel(Town("CONDE", 300, 100, 6), true);    // room enough
+    placer.AddPlaceLabel(Town("QUIEVRAIN", 637, 478, 6), true); // in the corner: no room for its name
+    const auto kept = Kept(placer);
+    EXPECT_NE(KeptPlace(kept, "VALENCIENNES"), nullptr);
+    EXPECT_EQ(KeptPlace(kept, "ANZIN"), nullptr);
+    EXPECT_NE(KeptPlace(kept, "CONDE"), nullptr);
+    EXPECT_EQ(KeptPlace(kept, "QUIEVRAIN"), nullptr);
+    for (const CMapLabel* l : kept)
+        EXPECT_TRUE(static_cast<const CPlaceLabel*>(l)->hasMarker);
+}
+
+// Refused above its marker, a town's name is tried under it, then on its
+// right, then on its left, level with the marker.
+TEST(LabelPlacer, ATownsNameIsTriedAroundItsMarker)
+{
+    struct Case {
+        const char* what;
+        std::vector<LabelBox> taken; // boxes of names kept before
+        float x, y;                  // where the name's box is kept; NaN: nowhere
+    } cases[] = {
+        {"above", {}, 80, 104},
+        {"under", {{70, 109, 130, 119}}, 80, 90},
+        {"right", {{70, 109, 130, 119}, {70, 80, 130, 91}}, 106, 95},
+        {"left", {{70, 109, 130, 119}, {70, 80, 130, 91}, {107, 96, 150, 104}}, 54, 95},
+        {"nowhere", {{70, 109, 130, 119}, {70, 80, 130, 91}, {107, 96, 150, 104}, {40, 96, 93, 104}}, NAN, NAN},
+    };
+    for (const Case& c : cases) {
+        CLabelPlacer placer;
+        int n = 0;
+        static const char* names[] = {"A", "B", "C", "D"};
+        for (const LabelBox& b : c.taken) {
+            // Names of towns whose markers lie far away, kept first.
+            CPlaceLabel other = Place(names[n], 1, b[0], b[1], b[2] - b[0], b[3] - b[1]);
+            other.hasMarker = true;
+            other.marker = {500.f + 10 * float(n), 500, 504.f + 10 * float(n), 504};
+            other.priority = 0;
+            placer.AddPlaceLabel(other, false);
+            ++n;
+        }
+        placer.AddPlaceLabel(Town("ARRAS", 100, 100), true);
+        const CPlaceLabel* arras = KeptPlace(Kept(placer), "ARRAS");
+        if (std::isnan(c.x)) {
+            EXPECT_EQ(arras, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(arras, nullptr) << c.what;
+        EXPECT_FLOAT_EQ(arras->box[0], c.x) << c.what;
+        EXPECT_FLOAT_EQ(arras->box[1], c.y) << c.what;
+    }
+}
+
+// A town's own name goes before the name of the area around it, whatever
+// their styles' order: the région's name moves within the région, a line up
+// or down or aside, or gives way; the town keeps its name where its marker is.
+TEST(LabelPlacer, ATownsNameWinsOverItsAreasName)
+{
+    struct Case {
+        const char* what;
+        LabelBox area;
+        float x, y; // where the région's name is kept; NaN: nowhere
+    } cases[] = {
+        {"a line higher", {0, 0, 400, 300}, 100, 118},
+        {"aside in a thin area", {0, 90, 400, 112}, 140, 100},
+        {"nowhere in a small area", {90, 90, 150, 112}, NAN, NAN},
+    };
+    for (const Case& c : cases) {
+        CLabelPlacer placer;
+        placer.AddPlaceLabel(Area("BOURGOGNE", 100, 100, c.area, 1), true);
+        placer.AddPlaceLabel(Town("DIJON", 100, 100, 20), true);
+        const auto kept = Kept(placer);
+        const CPlaceLabel* dijon = KeptPlace(kept, "DIJON");
+        ASSERT_NE(dijon, nullptr) << c.what;
+        EXPECT_FLOAT_EQ(dijon->box[1], 104) << c.what;
+        const CPlaceLabel* name = KeptPlace(kept, "BOURGOGNE");
+        if (std::isnan(c.y)) {
+            EXPECT_EQ(name, nullptr) << c.what;
+        } else {
+            ASSERT_NE(name, nullptr) << c.what;
+            EXPECT_FLOAT_EQ(name->box[0], c.x) << c.what;
+            EXPECT_FLOAT_EQ(name->box[1], c.y) << c.what;
+        }
+    }
+}
+
+// One name per place: an area named as a town kept inside it (the
+// département of Paris around the capital) is not named again; an area of
+// that name elsewhere is.
+TEST(LabelPlacer, AnAreaNamedAfterATownInsideItIsNotNamedTwice)
+{
+    CLabelPlacer placer;
+    char capital[] = "PARIS", departement[] = "PARIS", elsewhere[] = "PARIS";
+    placer.AddPlaceLabel(Town(capital, 200, 200, 1), true);
+    placer.AddPlaceLabel(Area(departement, 150, 150, {140, 140, 260, 260}, 5), true);
+    placer.AddPlaceLabel(Area(elsewhere, 400, 400, {380, 380, 600, 600}, 5), true);
+    const auto kept = Kept(placer);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(static_cast<const CPlaceLabel*>(kept[0])->hasMarker);
+    EXPECT_FLOAT_EQ(kept[1]->box[0], 400);
+}
+
+// Two names on one line keep the larger of their blank rooms between them,
+// so that "PARIS MONTREUIL" is never read; one above the other, the common
+// gap is enough.
+TEST(LabelPlacer, NamesOnOneLineKeepABlankApart)
+{
+    struct Case {
+        const char* what;
+        float keptBeside, newBeside;
+        float dx, dy; // the second box's offset from the first, 40 x 10
+        bool kept;
+    } cases[] = {
+        {"6 px apart, a blank of 8", 8, 0, 46, 0, false},
+        {"9 px apart, a blank of 8", 8, 0, 49, 0, true},
+        {"the new name's blank counts too", 0, 8, 46, 0, false},
+        {"the larger blank decides", 4, 8, 47, 2, false},
+        {"one above the other, 4 px apart", 8, 8, 10, 14, true},
+        {"one above the other, 3 px apart", 8, 8, 10, 13, false},
+    };
+    for (const Case& c : cases) {
+        CLabelPlacer placer;
+        CPlaceLabel a = Place("PARIS", 1, 0, 0), b = Place("MONTREUIL", 1, c.dx, c.dy);
+        a.beside = c.keptBeside;
+        b.beside = c.newBeside;
+        b.priority = 1;
+        placer.AddPlaceLabel(a, false);
+        placer.AddPlaceLabel(b, false);
+        EXPECT_EQ(Kept(placer).size(), c.kept ? 2u : 1u) << c.what;
+    }
+}
+
 TEST(LabelPlacer, LongTextIsCutTo127)
 {
     std::string longText(300, 'R');

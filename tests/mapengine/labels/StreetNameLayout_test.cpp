@@ -126,14 +126,14 @@ TEST(StreetNameLayout, BoxesCoverEachCharacterAcrossTheRoad)
 {
     StreetNameLayout l;
     l.runs.push_back({0, 0, 1, 0, 5, "A  B"});
-    const auto east = StreetNameBoxes(l, 100, 50, 14, Advance);
+    const auto east = StreetNameBoxes(l, 100, 50, 14, -7, Advance);
     ASSERT_EQ(east.size(), 2u);
     EXPECT_EQ(east[0], (std::array<float, 4>{105, 43, 119, 57}));
     EXPECT_EQ(east[1], (std::array<float, 4>{135, 43, 149, 57}));
     // Up the window at 45 degrees: a wider box, centred on the road.
     const float r = 1 / std::sqrt(2.f);
     l.runs[0] = {0, 0, r, r, 0, "A"};
-    const auto diagonal = StreetNameBoxes(l, 0, 0, 14, Advance);
+    const auto diagonal = StreetNameBoxes(l, 0, 0, 14, -7, Advance);
     ASSERT_EQ(diagonal.size(), 1u);
     EXPECT_NEAR(diagonal[0][2] - diagonal[0][0], 14 * std::sqrt(2.f), 1e-3);
     // The cell's middle: half a glyph along the road, on it.

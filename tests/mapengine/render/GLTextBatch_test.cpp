@@ -1,5 +1,7 @@
 #include "mapengine/render/GLBitmapFont.h"
+#include "mapengine/render/GLGlyphAtlas.h"
 #include "mapengine/render/GLTextBatch.h"
+#include "platform/fonts/FontRasterizer.h"
 #include "tests/mapengine/render/OffscreenGL.h"
 
 #include <functional>
@@ -188,4 +190,29 @@ TEST_F(TextBatchGL, StatesTheQuadsCannotMatchDrawByTheListsAtOnce)
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A halo glyph is its glyph grown by a pixel all round: set wherever one of
+// the nine pixels about it is, one pixel more on each side, placed so that
+// it lies centred on the glyph.
+TEST(GLGlyphAtlasOutline, AGlyphGrowsByAPixelAllRound)
+{
+    GlyphBitmap g;
+    g.width = 3;
+    g.height = 2;
+    g.left = 1;
+    g.top = 2;
+    g.advance = 4;
+    g.rows = {0x80, 0x20}; // "x.." over "..x"
+    const GlyphBitmap o = GLGlyphAtlas::Outlined(g);
+    ASSERT_EQ(o.width, 5);
+    ASSERT_EQ(o.height, 4);
+    EXPECT_EQ(o.left, 0);
+    EXPECT_EQ(o.top, 3);
+    EXPECT_EQ(o.advance, 4);
+    const char* expected[] = {"xxx..", "xxxxx", "xxxxx", "..xxx"};
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x)
+            EXPECT_EQ(o.Bit(x, y), expected[y][x] == 'x') << x << "," << y;
+    EXPECT_EQ(GLGlyphAtlas::Outlined(GlyphBitmap{}).width, 0) << "a blank has no outline";
 }

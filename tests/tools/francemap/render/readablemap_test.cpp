@@ -381,3 +381,102 @@ TEST(ReadableMap, RoadsAtARegionsScaleAreWholeAndCarryTheirNumbers)
     }
     EXPECT_GT(numbers, 10u);
 }
+
+namespace {
+
+// Views of the régions and of Paris where names crowd: a régional capital
+// under its région's name, a plate over Lille, "Paris" twice, names run
+// together on one line.
+struct CrowdedView {
+    NamedView view;
+    const char* named; // a place that must be named, or null
+    bool paris;        // the capital is in view: named once, larger than its suburbs
+};
+
+// All on the general map, in one window of 1024 x 768.
+const CrowdedView kCrowdedViews[] = {
+    {{"France", "Generale", 2.6f, 46.5f, 1400, 1024, 768}, "Dijon", true},
+    {{"Bourgogne-Franche-Comt\xE9 (1,000 m/px)", "Generale", 5.04f, 47.32f, 1000, 1024, 768}, "Dijon", false},
+    {{"Bourgogne-Franche-Comt\xE9 (500 m/px)", "Generale", 5.04f, 47.32f, 500, 1024, 768}, "Dijon", false},
+    {{"Auvergne-Rh\xF4ne-Alpes (500 m/px)", "Generale", 4.39f, 45.43f, 500, 1024, 768}, "Saint-\xC9tienne", false},
+    {{"Lille (500 m/px)", "Generale", 3.06f, 50.63f, 500, 1024, 768}, "Lille", false},
+    {{"Paris (200 m/px)", "Generale", 2.35f, 48.86f, 200, 1024, 768}, "Paris", true},
+    {{"Paris (100 m/px)", "Generale", 2.35f, 48.86f, 100, 1024, 768}, "Paris", true},
+};
+
+// The ink of a name with neither descender nor accent stands as high as its
+// capitals: the names whose heights compare.
+bool CapitalHigh(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z' && !std::strchr("gjpqy", c)) || c == '-' || c == ' ';
+    });
+}
+
+} // namespace
+
+// Every name reads on its own: none over another place's marker (the towns
+// are marked only with their names), a régional capital named where it is
+// marked, two names on one line a blank of the larger apart, the capital
+// named once and clearly larger than the towns around it.
+TEST(ReadableMap, NamesKeepClearOfMarkersAndOfEachOther)
+{
+    const std::string map = DemoMap();
+    ASSERT_FALSE(map.empty()) << "no EGL or no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    tvtest::MapFolderEngine engine(map, "Generale", 1024, 768);
+    ASSERT_TRUE(engine.Ok());
+    for (const CrowdedView& crowded : kCrowdedViews) {
+        const NamedView& v = crowded.view;
+        engine.Paint({v.sheet, 0, v.x, v.y, v.scale});
+        const std::vector<DrawnLabel>& labels = engine.Engine().DrawnLabels();
+        int overMarkers = 0;
+        for (size_t m = 0; m < labels.size(); ++m) {
+            if (!labels[m].hasMarker)
+                continue;
+            for (size_t i = 0; i < labels.size(); ++i)
+                for (const LabelBox& b : labels[i].boxes)
+                    if (i != m && LabelBoxesOverlap(b.data(), labels[m].marker.data())) {
+                        ++overMarkers;
+                        ADD_FAILURE() << v.name << ": " << Describe(labels[i], b) << " over the marker of \""
+                                      << labels[m].text << "\"";
+                    }
+        }
+        EXPECT_EQ(overMarkers, 0) << v.name;
+
+        const auto named = [&](const char* text) {
+            return std::count_if(labels.begin(), labels.end(),
+                                 [&](const DrawnLabel& l) { return l.kind == CMapLabel::kPlace && l.text == text; });
+        };
+        const auto marked = std::find_if(labels.begin(), labels.end(), [&](const DrawnLabel& l) {
+            return l.kind == CMapLabel::kPlace && l.text == crowded.named && l.hasMarker;
+        });
+        EXPECT_NE(marked, labels.end()) << v.name << ": " << crowded.named << " named at its marker";
+
+        float suburbs = 0, capital = 0;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (labels[i].kind != CMapLabel::kPlace)
+                continue;
+            const LabelBox& a = labels[i].boxes.front();
+            if (labels[i].hasMarker && CapitalHigh(labels[i].text)) {
+                float& height = labels[i].text == "Paris" ? capital : suburbs;
+                height = std::max(height, a[3] - a[1]);
+            }
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                if (labels[j].kind != CMapLabel::kPlace)
+                    continue;
+                const LabelBox& b = labels[j].boxes.front();
+                const bool oneLine = a[1] < b[3] && b[1] < a[3];
+                const float gap = std::max(a[0] - b[2], b[0] - a[2]);
+                const float blank = std::max(labels[i].beside, labels[j].beside);
+                EXPECT_GT(blank, 1) << v.name << ": " << labels[i].text << " has the room of a blank";
+                if (oneLine)
+                    EXPECT_GT(gap, blank) << v.name << ": \"" << labels[i].text << "\" and \"" << labels[j].text
+                                          << "\" " << gap << " px apart on one line";
+            }
+        }
+        if (crowded.paris) {
+            EXPECT_EQ(named("Paris"), 1) << v.name << ": the capital named once";
+            EXPECT_GE(capital, 1.25f * suburbs) << v.name << ": the capital clearly larger than its suburbs";
+        }
+    }
+}
