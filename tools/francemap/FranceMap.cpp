@@ -585,7 +585,8 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
 // (Natural Earth above town scales), and around France the land ground under
 // every layer with the water of the land polygons drawn over the areas.
 // Without them, the sea under the neighbours and France as before.
-void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& npm, bool small)
+void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& npm, bool small,
+                   const FeatureCollection& franceOutline)
 {
     std::string err;
     FeatureCollection countries, land;
@@ -644,8 +645,18 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         size_t tiles = 0;
         for (const auto& [range, tile] : kSeaTileRanges) {
             const CoastCells cells(coasts, tile);
-            const std::vector<MapObject> objects =
+            std::vector<MapObject> objects =
                 SeaTiles(polygons, kSeaWindow, tile, [&cells](const Box& b) { return cells.Near(b); });
+            // The lagoons the communes leave out (the étang de Berre) are
+            // water, whatever the land polygons hold.
+            for (const auto& f : franceOutline.features)
+                for (const auto& p : f.polygons)
+                    for (size_t r = 1; r < p.rings.size(); ++r) {
+                        MapObject lagoon;
+                        lagoon.classIndex = kSeaWater;
+                        lagoon.polygons.push_back(geoimport::Polygon{{p.rings[r]}});
+                        objects.push_back(std::move(lagoon));
+                    }
             tiles += objects.size();
             mapbuilder::LayerSpec part = BuildShapeLayer(kSeaLayer, Cp("Eaux des c\xC3\xB4tes et des lacs"), objects, {range}, &stats);
             if (water.blocks.empty())
@@ -951,7 +962,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
 
     // Background: neighbouring countries and the sea.
     if (!src.npm.empty())
-        AddBackground(france, report, src.npm, options.small);
+        AddBackground(france, report, src.npm, options.small, country);
 
     // Hydrography: named rivers (class 2) and lakes (class 3).
     if (!src.naturalEarth.empty()) {

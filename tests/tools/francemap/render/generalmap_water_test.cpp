@@ -67,6 +67,7 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         {"the Gironde off Pauillac", -0.70f, 45.20f, 200, kWaterAtMiddle},
         {"the Gironde off Pauillac, closer", -0.70f, 45.20f, 40, kWaterAtMiddle},
         {"the pass of the Bassin d'Arcachon", -1.245f, 44.615f, 40, kWaterAtMiddle},
+        {"the pass of the Bassin d'Arcachon, at a r\xE9gion's scale", -1.25f, 44.62f, 1000, kWaterAtMiddle},
         {"the Bassin d'Arcachon", -1.17f, 44.68f, 200, kWaterAtMiddle},
         {"the lac de Grand-Lieu", -1.68f, 47.09f, 50, kWaterAtMiddle},
         {"the Loire estuary at Paimboeuf", -2.05f, 47.29f, 200, kWaterAtMiddle},
