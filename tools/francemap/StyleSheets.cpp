@@ -190,14 +190,15 @@ void Hydrography(Sheet& s)
                   .Colour("COLLIGNE", 90, 140, 210)
                   .Pixels("PIXLIGNE", 1, pixels)
                   .Key("ZLIGNE", "9"));
-    // The big rivers as wide as their beds, in the colour of water surfaces.
+    // The big rivers as wide as their beds, in the colour of water surfaces
+    // and under them: where a river's bed is drawn (Paris), the bed shows.
     for (const auto& [type, metres] : {std::pair{kWaterRiver250, 250}, {kWaterRiver150, 150}, {kWaterRiver80, 80}})
         s.Add(Record("Fleuve ou grande rivi\xE8re", kWaterLayer, type)
                   .Range("ECHLIGNE", 0, 0, kWaterDetailMaxScale)
-                  .Colour("COLLIGNE", 140, 180, 230)
+                  .Colour("COLLIGNE", 170, 200, 235)
                   .Pixels("PIXLIGNE", 2, 40)
                   .Key("TAILLELIGNE", std::to_string(metres))
-                  .Key("ZLIGNE", "8"));
+                  .Key("ZLIGNE", "6.9"));
 }
 
 // The régions: outlines and names.

@@ -17,8 +17,8 @@ struct Rgb {
     int r, g, b;
 };
 
-// The sea and water surfaces, the big rivers' beds.
-constexpr Rgb kSea{184, 211, 236}, kLake{170, 200, 235}, kRiverBed{140, 180, 230};
+// The sea, and the water surfaces (lakes, the big rivers' beds).
+constexpr Rgb kSea{184, 211, 236}, kLake{170, 200, 235};
 
 bool Near(const uint8_t* px, Rgb c)
 {
@@ -83,7 +83,7 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
             EXPECT_LT(Share(px, {kSea}, -1), 0.001) << c.what;
             break;
         case kWaterAtMiddle:
-            EXPECT_GT(Share(px, {kSea, kLake, kRiverBed}, 4), 0.6) << c.what;
+            EXPECT_GT(Share(px, {kSea, kLake}, 4), 0.6) << c.what;
             break;
         case kLandAtMiddle:
             EXPECT_LT(Share(px, {kSea, kLake}, 4), 0.1) << c.what;
@@ -100,7 +100,7 @@ TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
     struct Case {
         const char* what;
         float x, y, scale;
-        double minShare; // of the frame drawn as a river bed
+        double minShare; // of the frame drawn as water surface
     } cases[] = {
         {"the Sa\xF4ne at Lyon", 4.83f, 45.75f, 20, 0.01},
         {"the Garonne at Bordeaux", -0.565f, 44.84f, 50, 0.008},
@@ -110,6 +110,6 @@ TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
     ASSERT_TRUE(view.Ok());
     for (const Case& c : cases) {
         view.Paint({"Generale", 0, c.x, c.y, c.scale});
-        EXPECT_GT(Share(view.Pixels(), {kRiverBed}, -1), c.minShare) << c.what;
+        EXPECT_GT(Share(view.Pixels(), {kLake}, -1), c.minShare) << c.what;
     }
 }
