@@ -1,6 +1,7 @@
 #include "tools/francemap/StyleSheets.h"
 
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/SeaTiles.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/WaterLayers.h"
 
@@ -116,11 +117,24 @@ void Background(Sheet& s, bool muted)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "11")
               .Labels(300, 2000, 6000, 130, 120, 110));
-    s.Add(Record("Mers et oc\xE9" "ans", 41, 0)
+    s.Add(Record("Mers et oc\xE9" "ans", 41, kBackgroundSea)
               .Range("ECHSURFACE", 0, 0, 0)
               .Colour("COLSURFACE", 184, 211, 236)
               .Key("ZSURFACE", "0.5")
               .Labels(400, 2000, 8000, 60, 100, 160));
+    // Around France the ground is land, the water drawn over it (layer 44):
+    // no gap between two countries' outlines shows the sea.
+    s.Add(Record("Terre", 41, kBackgroundLand)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", 236, 232, 224)
+              .Key("ZSURFACE", "0.6"));
+    // The sea, estuaries, lagoons and large lakes over the areas (whose
+    // outlines run out into them) and their boundary lines, under the roads.
+    s.Add(Record("Eaux des c\xF4tes et des lacs", kSeaLayer, 0));
+    s.Add(Record("Eau", kSeaLayer, kSeaWater)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", 184, 211, 236)
+              .Key("ZSURFACE", "17"));
     Record france("Pays", 31, 0);
     france.Range("ECHSURFACE", 0, 0, 0)
         .Colour("COLSURFACE", muted ? 245 : 252, muted ? 245 : 250, muted ? 245 : 242)
@@ -148,11 +162,12 @@ void Hydrography(Sheet& s)
               .Key("ZLIGNE", "9")
               .Labels(20, 150, 600, 40, 80, 170));
     // The large lakes stay at every scale: the detailed water surfaces
-    // cover Paris and Nice-Monaco only.
+    // cover Paris and Nice-Monaco only. Over the land polygons' water and
+    // the neighbours (a border lake is the neighbours' land in them).
     s.Add(Record("Lac/\xE9tang", 42, 3)
               .Range("ECHSURFACE", 0, 0, 0)
               .Colour("COLSURFACE", 170, 200, 235)
-              .Key("ZSURFACE", "7")
+              .Key("ZSURFACE", "17.5")
               .Labels(20, 150, 600, 40, 80, 170));
 
     s.Add(Record("Eaux (OpenStreetMap)", kWaterLayer, 0));
@@ -177,6 +192,15 @@ void Hydrography(Sheet& s)
                   .Colour("COLLIGNE", 90, 140, 210)
                   .Pixels("PIXLIGNE", 1, pixels)
                   .Key("ZLIGNE", "9"));
+    // The big rivers as wide as their beds, in the colour of water surfaces
+    // and under them: where a river's bed is drawn (Paris), the bed shows.
+    for (const auto& [type, metres] : {std::pair{kWaterRiver250, 250}, {kWaterRiver150, 150}, {kWaterRiver80, 80}})
+        s.Add(Record("Fleuve ou grande rivi\xE8re", kWaterLayer, type)
+                  .Range("ECHLIGNE", 0, 0, kWaterDetailMaxScale)
+                  .Colour("COLLIGNE", 170, 200, 235)
+                  .Pixels("PIXLIGNE", 2, 40)
+                  .Key("TAILLELIGNE", std::to_string(metres))
+                  .Key("ZLIGNE", "6.9"));
 }
 
 // The régions: outlines and names.

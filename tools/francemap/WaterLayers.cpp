@@ -13,6 +13,26 @@ using geoimport::Box;
 using geoimport::Path;
 using geoimport::Point;
 
+namespace {
+
+// The class of a river line by its name.
+uint8_t RiverClass(const std::string& name)
+{
+    static const std::map<std::string, uint8_t> kBig = {
+        {"La Loire", kWaterRiver250},     {"La Garonne", kWaterRiver250},  {"Le Rh\xC3\xB4ne", kWaterRiver250},
+        {"Le Rhin", kWaterRiver250},      {"La Gironde", kWaterRiver250},  {"La Dordogne", kWaterRiver250},
+        {"La Seine", kWaterRiver150},     {"La Sa\xC3\xB4ne", kWaterRiver150},  {"La Moselle", kWaterRiver150},
+        {"La Meuse", kWaterRiver80},      {"La Marne", kWaterRiver80},     {"L'Allier", kWaterRiver80},
+        {"La Charente", kWaterRiver80},   {"Le Lot", kWaterRiver80},       {"Le Tarn", kWaterRiver80},
+        {"La Vienne", kWaterRiver80},     {"L'Oise", kWaterRiver80},       {"L'Is\xC3\xA8re", kWaterRiver80},
+        {"La Durance", kWaterRiver80},    {"Le Doubs", kWaterRiver80},     {"L'Adour", kWaterRiver80},
+        {"L'Escaut", kWaterRiver80},      {"La Vilaine", kWaterRiver80},   {"La Somme", kWaterRiver80}};
+    auto it = kBig.find(name);
+    return it == kBig.end() ? kWaterRiver : it->second;
+}
+
+} // namespace
+
 std::vector<MapObject> WaterLineObjects(const geoimport::FeatureCollection& lines)
 {
     std::vector<MapObject> objects;
@@ -23,7 +43,7 @@ std::vector<MapObject> WaterLineObjects(const geoimport::FeatureCollection& line
         MapObject o;
         o.lines = f.lines;
         o.label = geoimport::Utf8ToCp1252(f.Get("name"));
-        o.classIndex = cls == "river" ? kWaterRiver : kWaterCanal;
+        o.classIndex = cls == "river" ? RiverClass(f.Get("name")) : kWaterCanal;
         objects.push_back(std::move(o));
     }
     return objects;

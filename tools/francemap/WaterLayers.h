@@ -15,11 +15,16 @@ namespace francemap {
 constexpr int kWaterLayer = 43;
 // Classes of the water layer.
 constexpr uint8_t kWaterRiver = 1, kWaterCanal = 2, kWaterSurface = 3, kWaterSea = 4, kWaterLand = 5;
+// The big rivers, drawn as wide as their beds in towns: about 250 m (the
+// Loire, the Garonne, the Rhône...), 150 m (the Seine, the Saône...) and
+// 80 m (the other navigable rivers).
+constexpr uint8_t kWaterRiver250 = 6, kWaterRiver150 = 7, kWaterRiver80 = 8;
 // The detailed water is drawn up to this scale (m/px), Natural Earth above.
 constexpr float kWaterDetailMaxScale = 150;
 
 // Lines of a water extract: class "river" or "canal" (others are left out),
-// named by their "name" (UTF-8 in, Windows-1252 out).
+// named by their "name" (UTF-8 in, Windows-1252 out); a big river by its
+// name takes the class of its width.
 std::vector<MapObject> WaterLineObjects(const geoimport::FeatureCollection& lines);
 
 // Polygons of a water extract: class "ocean" is sea, every other class

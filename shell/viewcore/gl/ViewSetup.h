@@ -15,9 +15,10 @@ class CMapSettings;
 // Layers loaded whole when the view starts, then layers whose cells load on
 // demand; the paint draws them in this order. 43 holds the detailed water of
 // the demo map (river beds, canals, harbours, coasts at town scale), drawn
-// with the hydrography: without it the Seine would vanish in Paris.
+// with the hydrography: without it the Seine would vanish in Paris. 44 holds
+// the water drawn over the land around France (coasts, estuaries, lakes).
 inline constexpr int kWholeLayers[] = {30, 40, 60, 80, 300, 301, 304};
-inline constexpr int kOnDemandLayers[] = {35, 41, 42, 43, 61, 71, 31, 32, 33, 34, 86, 91,
+inline constexpr int kOnDemandLayers[] = {35, 41, 42, 43, 44, 61, 71, 31, 32, 33, 34, 86, 91,
                                           92, 201, 202, 203, 204, 205, 81, 82, 83, 84, 85};
 
 // A style sheet of the map folder that did not load.

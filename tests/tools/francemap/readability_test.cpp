@@ -11,6 +11,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "tools/francemap/CommuneNames.h"
+#include "tools/francemap/SeaTiles.h"
 #include "tools/francemap/StyleSheets.h"
 #include "tools/francemap/WaterLayers.h"
 #include "tools/geoimport/JsonImport.h"
@@ -137,6 +138,36 @@ TEST(DemoMapSheets, DetailedWaterTakesOverWhereNaturalEarthStops)
     }
 }
 
+TEST(DemoMapSheets, WaterAroundFranceLiesOverTheAreasAndTheirLinesUnderTheRoads)
+{
+    for (const auto& sheet : LoadSheets()) {
+        const CMapFormat& f = sheet->format;
+        const CLayerStyle* water = f.FindStyle(fm::kSeaLayer, fm::kSeaWater);
+        const CLayerStyle* ground = f.FindStyle(41, fm::kBackgroundLand);
+        const CLayerStyle* sea = f.FindStyle(41, fm::kBackgroundSea);
+        const CLayerStyle* neighbours = f.FindStyle(40, 0);
+        ASSERT_TRUE(water && ground && sea && neighbours) << sheet->file;
+        // In every sheet, the statistics' too: without the water the ground
+        // would be land to the horizon.
+        EXPECT_TRUE(Draws(*water, kStyleSurface)) << sheet->file;
+        EXPECT_EQ(water->surface.colour, sea->surface.colour) << sheet->file;
+        EXPECT_EQ(ground->surface.colour, neighbours->surface.colour) << sheet->file;
+        EXPECT_LT(ground->depths[kStyleSurface], neighbours->depths[kStyleSurface]) << sheet->file;
+        for (int i = 0; i < f.GetStyleCount(); ++i) {
+            const CLayerStyle* s = f.GetStyle(i);
+            if (!s || s->layerId == fm::kSeaLayer || (s->layerId == 42 && s->classIndex == 3))
+                continue;
+            // Every area and boundary line lies under the water, every road over it.
+            const bool road = s->layerId >= 201 && s->layerId <= 205;
+            for (int kind : {kStyleSurface, kStyleContour})
+                if (Draws(*s, kind) && !road)
+                    EXPECT_LT(s->depths[kind], water->depths[kStyleSurface]) << sheet->file << " " << s->name;
+            if (road && Draws(*s, kStyleRoad))
+                EXPECT_GT(s->depths[kStyleRoad], water->depths[kStyleSurface]) << sheet->file << " " << s->name;
+        }
+    }
+}
+
 TEST(DemoMapWater, LinesAndSurfacesTakeTheirClassAndName)
 {
     geoimport::FeatureCollection fc;
@@ -145,16 +176,21 @@ TEST(DemoMapWater, LinesAndSurfacesTakeTheirClassAndName)
         R"({"type":"Feature","properties":{"class":"river","name":"La Seine"},"geometry":{"type":"LineString","coordinates":[[2.29,48.86],[2.30,48.85]]}}
 {"type":"Feature","properties":{"class":"canal","name":"Canal Saint-Martin"},"geometry":{"type":"LineString","coordinates":[[2.36,48.87],[2.37,48.88]]}}
 {"type":"Feature","properties":{"class":"stream","name":"Ru"},"geometry":{"type":"LineString","coordinates":[[2.1,48.1],[2.2,48.2]]}}
+{"type":"Feature","properties":{"class":"river","name":"La Marque"},"geometry":{"type":"LineString","coordinates":[[2.1,48.7],[2.2,48.8]]}}
+{"type":"Feature","properties":{"class":"river","name":"La Loire"},"geometry":{"type":"LineString","coordinates":[[0.6,47.3],[0.7,47.4]]}}
 {"type":"Feature","properties":{"class":"lake","name":"Lac Daumesnil"},"geometry":{"type":"Polygon","coordinates":[[[2.40,48.83],[2.41,48.83],[2.41,48.84],[2.40,48.83]]]}}
 {"type":"Feature","properties":{"class":"ocean","name":""},"geometry":{"type":"Polygon","coordinates":[[[7.2,43.6],[7.3,43.6],[7.3,43.65],[7.2,43.6]]]}}
 )",
         fc, &bad);
     EXPECT_EQ(bad, 0u);
     const auto lines = fm::WaterLineObjects(fc);
-    ASSERT_EQ(lines.size(), 2u) << "a stream is no river";
-    EXPECT_EQ(lines[0].classIndex, fm::kWaterRiver);
+    ASSERT_EQ(lines.size(), 4u) << "a stream is no river";
+    // The big rivers take the class of their beds' width.
+    EXPECT_EQ(lines[0].classIndex, fm::kWaterRiver150);
     EXPECT_EQ(lines[0].label, "La Seine");
     EXPECT_EQ(lines[1].classIndex, fm::kWaterCanal);
+    EXPECT_EQ(lines[2].classIndex, fm::kWaterRiver);
+    EXPECT_EQ(lines[3].classIndex, fm::kWaterRiver250);
     const auto areas = fm::WaterAreaObjects(fc);
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[0].classIndex, fm::kWaterSurface);

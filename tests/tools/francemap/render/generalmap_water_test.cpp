@@ -1,0 +1,115 @@
+// The general map of the full demo map shows land and water where they are:
+// no sea between France and its neighbours, the estuaries, bays and lakes as
+// water at the scales of a road atlas, and the sea in every window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/MapFolderView.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 256;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The sea, and the water surfaces (lakes, the big rivers' beds).
+constexpr Rgb kSea{184, 211, 236}, kLake{170, 200, 235};
+
+bool Near(const uint8_t* px, Rgb c)
+{
+    return std::abs(px[0] - c.r) <= 4 && std::abs(px[1] - c.g) <= 4 && std::abs(px[2] - c.b) <= 4;
+}
+
+// The share of the pixels within `half` of the frame's middle (all of them
+// for a negative half) that match one of the colours.
+double Share(const std::vector<uint8_t>& rgba, std::initializer_list<Rgb> colours, int half)
+{
+    size_t n = 0, all = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (half >= 0 && (std::abs(x - kWidth / 2) > half || std::abs(y - kHeight / 2) > half))
+                continue;
+            const uint8_t* px = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+            ++all;
+            for (Rgb c : colours)
+                if (Near(px, c)) {
+                    ++n;
+                    break;
+                }
+        }
+    return all ? static_cast<double>(n) / static_cast<double>(all) : 0;
+}
+
+} // namespace
+
+TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle };
+    struct Case {
+        const char* what;
+        float x, y, scale;
+        Expect expect;
+    } cases[] = {
+        {"Frelinghien on the Lys, on the Belgian border", 2.935f, 50.712f, 20, kNoSeaInFrame},
+        {"the Rhine at Strasbourg", 7.80f, 48.57f, 50, kNoSeaInFrame},
+        {"Annemasse and Gaillard, on the Swiss border", 6.245f, 46.185f, 20, kNoSeaInFrame},
+        {"Saint-Julien-en-Genevois", 6.08f, 46.14f, 20, kNoSeaInFrame},
+        {"Gen\xE8ve, in its canton", 6.143f, 46.197f, 20, kLandAtMiddle},
+        {"the Petit Lac of Lake Geneva, off Gen\xE8ve", 6.158f, 46.24f, 50, kWaterAtMiddle},
+        {"the Gironde off Pauillac", -0.70f, 45.20f, 200, kWaterAtMiddle},
+        {"the Gironde off Pauillac, closer", -0.70f, 45.20f, 40, kWaterAtMiddle},
+        {"the pass of the Bassin d'Arcachon", -1.245f, 44.615f, 40, kWaterAtMiddle},
+        {"the pass of the Bassin d'Arcachon, at a r\xE9gion's scale", -1.25f, 44.62f, 1000, kWaterAtMiddle},
+        {"the Bassin d'Arcachon", -1.17f, 44.68f, 200, kWaterAtMiddle},
+        {"the lac de Grand-Lieu", -1.68f, 47.09f, 50, kWaterAtMiddle},
+        {"the Loire estuary at Paimboeuf", -2.05f, 47.29f, 200, kWaterAtMiddle},
+        {"the Atlantic at 20\xB0W off Brittany", -20.0f, 48.0f, 2400, kWaterAtMiddle},
+    };
+    tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
+    ASSERT_TRUE(view.Ok());
+    for (const Case& c : cases) {
+        view.Paint({"Generale", 0, c.x, c.y, c.scale});
+        const std::vector<uint8_t> px = view.Pixels();
+        switch (c.expect) {
+        case kNoSeaInFrame:
+            EXPECT_LT(Share(px, {kSea}, -1), 0.001) << c.what;
+            break;
+        case kWaterAtMiddle:
+            EXPECT_GT(Share(px, {kSea, kLake}, 4), 0.6) << c.what;
+            break;
+        case kLandAtMiddle:
+            EXPECT_LT(Share(px, {kSea, kLake}, 4), 0.1) << c.what;
+            break;
+        }
+    }
+}
+
+TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    struct Case {
+        const char* what;
+        float x, y, scale;
+        double minShare; // of the frame drawn as water surface
+    } cases[] = {
+        {"the Sa\xF4ne at Lyon", 4.83f, 45.75f, 20, 0.01},
+        {"the Garonne at Bordeaux", -0.565f, 44.84f, 50, 0.008},
+        {"the Loire at Tours", 0.69f, 47.40f, 20, 0.02},
+    };
+    tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
+    ASSERT_TRUE(view.Ok());
+    for (const Case& c : cases) {
+        view.Paint({"Generale", 0, c.x, c.y, c.scale});
+        EXPECT_GT(Share(view.Pixels(), {kLake}, -1), c.minShare) << c.what;
+    }
+}

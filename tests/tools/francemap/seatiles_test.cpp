@@ -1,0 +1,119 @@
+// The water tiles drawn over the land layers: each tile's rings filled by
+// the even-odd rule are its water, whatever land reaches into it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tools/francemap/SeaTiles.h"
+
+namespace fm = francemap;
+using geoimport::Box;
+using geoimport::Path;
+using geoimport::Point;
+using geoimport::Polygon;
+
+namespace {
+
+Path Square(double x0, double y0, double x1, double y1) { return fm::BoxRing(Box{x0, y0, x1, y1}); }
+
+// Whether the point is water by the even-odd rule over the tiles' rings.
+bool Water(const std::vector<fm::MapObject>& tiles, const Point& p)
+{
+    int crossings = 0;
+    for (const auto& t : tiles)
+        for (const Polygon& poly : t.polygons)
+            for (const Path& r : poly.rings)
+                crossings += geoimport::RingContains(r, p);
+    return crossings % 2 == 1;
+}
+
+} // namespace
+
+TEST(SeaTiles, ClipRingKeepsWhatLiesInTheBoxAndRunsAlongItsBorder)
+{
+    const Box box{0, 0, 2, 2};
+    struct Case {
+        const char* what;
+        Path ring;
+        double area; // of the clipped ring, 0 for none
+    } cases[] = {
+        {"inside, as it is", Square(0.5, 0.5, 1.5, 1.5), 1},
+        {"across the east side", Square(1, 0.5, 3, 1.5), 1},
+        {"over the whole box", Square(-1, -1, 3, 3), 4},
+        {"outside", Square(3, 3, 4, 4), 0},
+        {"a triangle over a corner, cut to a square", {{1, 1}, {3, 1}, {1, 3}, {1, 1}}, 1},
+        {"a triangle over a side", {{1, 1}, {3, 1.5}, {1, 2}, {1, 1}}, 0.75},
+    };
+    for (const Case& c : cases) {
+        const Path clipped = fm::ClipRing(c.ring, box);
+        const double area = clipped.empty() ? 0 : std::fabs(geoimport::SignedArea(clipped));
+        EXPECT_NEAR(area, c.area, 1e-9) << c.what;
+        for (const Point& p : clipped) {
+            EXPECT_TRUE(p.x >= 0 && p.x <= 2 && p.y >= 0 && p.y <= 2) << c.what;
+        }
+        if (!clipped.empty())
+            EXPECT_EQ(clipped.front(), clipped.back()) << c.what << ": closed";
+    }
+}
+
+TEST(SeaTiles, WaterIsTheTileLessTheLandWithItsLakes)
+{
+    // A coast cut by an estuary: land west of x=1 and east of x=1.2, an
+    // island at sea, and a lake inside the land.
+    Polygon west{{Square(-1, -1, 1.0, 3)}};
+    west.rings.push_back(Square(0.2, 0.2, 0.4, 0.4)); // lake
+    const std::vector<Polygon> land = {west, Polygon{{Square(1.2, -1, 3, 1.5)}},
+                                       Polygon{{Square(1.5, 1.8, 1.7, 1.9)}}};
+    const auto tiles = fm::SeaTiles(land, Box{0, 0, 2, 2}, 0.5);
+    struct Probe {
+        const char* what;
+        Point p;
+        bool water;
+    } probes[] = {{"land", {0.7, 1.0}, false},    {"lake", {0.3, 0.3}, true},
+                  {"estuary", {1.1, 0.7}, true},  {"other bank", {1.6, 0.7}, false},
+                  {"open sea", {1.6, 1.6}, true}, {"island", {1.6, 1.85}, false},
+                  {"sea by the coast", {1.1, 1.9}, true}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(Water(tiles, p.p), p.water) << p.what;
+    // Tiles all land hold no object; every object is one tile's size at most.
+    EXPECT_LT(tiles.size(), 16u);
+    for (const auto& t : tiles) {
+        EXPECT_EQ(t.classIndex, fm::kSeaWater);
+        Box b;
+        for (const Path& r : t.polygons[0].rings)
+            for (const Point& p : r)
+                b.Add(p);
+        EXPECT_LE(b.Width(), 0.5 + 1e-9);
+        EXPECT_LE(b.Height(), 0.5 + 1e-9);
+    }
+}
+
+TEST(SeaTiles, ATileOfManyIslandsIsCutSmaller)
+{
+    std::vector<Polygon> islands;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            islands.push_back(Polygon{{Square(i * 0.1 + 0.02, j * 0.1 + 0.02, i * 0.1 + 0.05, j * 0.1 + 0.05)}});
+    const auto tiles = fm::SeaTiles(islands, Box{0, 0, 1, 1}, 1, {}, 30);
+    EXPECT_GE(tiles.size(), 4u);
+    for (const auto& t : tiles)
+        EXPECT_LE(t.polygons[0].rings.size(), 31u);
+    EXPECT_FALSE(Water(tiles, {0.03, 0.03}));
+    EXPECT_TRUE(Water(tiles, {0.07, 0.07}));
+}
+
+TEST(SeaTiles, InlandTheSliversBetweenTwoCountriesStayLandAndTheLakesWater)
+{
+    // Two countries whose outlines leave a sliver between them, one with a
+    // lake; the coast lies far away.
+    Polygon west{{Square(-1, -1, 0.99, 3)}};
+    west.rings.push_back(Square(0.2, 0.2, 0.4, 0.4));
+    const std::vector<Polygon> land = {west, Polygon{{Square(1.01, -1, 3, 3)}}};
+    const auto inland = fm::SeaTiles(land, Box{0, 0, 2, 2}, 0.5, [](const Box&) { return false; });
+    const auto coast = fm::SeaTiles(land, Box{0, 0, 2, 2}, 0.5, [](const Box&) { return true; });
+    EXPECT_FALSE(Water(inland, {1.0, 1.0})) << "the sliver inland";
+    EXPECT_TRUE(Water(coast, {1.0, 1.0})) << "the same by a coast: an estuary";
+    EXPECT_TRUE(Water(inland, {0.3, 0.3})) << "the lake";
+    EXPECT_FALSE(Water(inland, {0.7, 0.7}));
+    EXPECT_FALSE(Water(inland, {1.5, 1.5}));
+}

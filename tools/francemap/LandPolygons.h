@@ -1,0 +1,48 @@
+#pragma once
+// The land of the countries around France from a world map of land
+// polygons (one feature a country, its ISO alpha-3 code in "A3"), whose
+// coasts and borders come from OpenStreetMap: they meet the French communes'
+// outlines to within metres and hold the estuaries, bays and large lakes as
+// water.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/francemap/ShapeLayer.h"
+#include "tools/geoimport/Features.h"
+
+namespace francemap {
+
+// The countries of a land GeoJSON file whose extent meets the box, each
+// keeping only its polygons that meet it; false with a French message when
+// the file cannot be read. The features are kept as they are read, one at a
+// time, so that a world file never lies whole in memory.
+bool ReadLandWithin(const std::string& path, const geoimport::Box& box, geoimport::FeatureCollection& out,
+                    std::string* error = nullptr);
+
+// The ISO 3166 numeric code of an alpha-3 code of France's surroundings
+// ("" when unknown), for the neighbours' names and ids.
+std::string NumericCountryCode(const std::string& alpha3);
+
+// Every polygon of the features, without the holes drawn too coarsely to
+// show (fewer than minVertices points or less than minArea square degrees:
+// the land polygons' small lakes are triangles hundreds of metres off).
+std::vector<geoimport::Polygon> AllPolygons(const geoimport::FeatureCollection& land, size_t minVertices = 8,
+                                            double minArea = 5e-4);
+
+// The cells (cell degrees square) that a coast of the land crosses, for
+// telling the tiles near a coast from those inland.
+class CoastCells {
+public:
+    CoastCells(const geoimport::FeatureCollection& land, double cell);
+    // Whether the box lies within one cell of a coast.
+    bool Near(const geoimport::Box& box) const;
+
+private:
+    double m_cell;
+    std::set<std::pair<int64_t, int64_t>> m_cells;
+};
+
+} // namespace francemap

@@ -1,0 +1,43 @@
+#pragma once
+// The water around and inside France drawn over the land layers. The
+// commune outlines run out into the estuaries, lagoons and bays, and the
+// neighbours' outlines never quite meet the French border: the window around
+// France is therefore land under everything, and the water of a land map
+// whose coasts and lakes are detailed is drawn above the areas. That water
+// is cut into tiles of one size; a tile is its square followed by the land
+// rings that reach into it, clipped to it, and the even-odd fill of these
+// rings is exactly the tile's water (a lake inside the land is water again).
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "tools/francemap/ShapeLayer.h"
+#include "tools/geoimport/Features.h"
+
+namespace francemap {
+
+constexpr int kSeaLayer = 44;
+constexpr uint8_t kSeaWater = 1;
+// Classes of the background layer (41): the sea of the whole world and the
+// land ground of the window where the sea is drawn as tiles.
+constexpr uint8_t kBackgroundSea = 0, kBackgroundLand = 1;
+
+// The box as a closed ring, counter-clockwise.
+geoimport::Path BoxRing(const geoimport::Box& box);
+
+// The ring clipped to the box (Sutherland-Hodgman): where it leaves the box
+// it runs along the box's border instead; empty when nothing of it is left.
+geoimport::Path ClipRing(const geoimport::Path& ring, const geoimport::Box& box);
+
+// Whether a tile lies near a coast. Away from the coasts the outlines of two
+// countries leave slivers between them: there only the lakes (the holes of
+// the land) are water.
+using NearCoast = std::function<bool(const geoimport::Box& tile)>;
+
+// The tiles of the area (tile degrees square) that hold water, one object
+// each (class kSeaWater); a tile with more than maxRings rings is cut into
+// four smaller ones. Without nearCoast every tile is near a coast.
+std::vector<MapObject> SeaTiles(const std::vector<geoimport::Polygon>& land, const geoimport::Box& area,
+                                double tile, const NearCoast& nearCoast = {}, size_t maxRings = 200);
+
+} // namespace francemap
