@@ -270,6 +270,17 @@ struct RoadScales {
     }
 };
 
+// The largest scale of a road level's numbers: where a main level is drawn
+// beyond a town's scale, to its last scale (the primary roads' to a
+// région's: wider, their plates would crowd out the trunk roads'), else to
+// a town's surroundings.
+double NumbersMax(int layer, double maxScale)
+{
+    if (maxScale != 0 && maxScale <= kMainRoadMaxScale)
+        return std::min(maxScale, 60.0);
+    return layer == 202 ? std::min(maxScale, double(kRegionRoadScale)) : maxScale;
+}
+
 // Roads: every level up to its scale, street names below streetNames m/px;
 // the road numbers wherever their level is drawn.
 void Roads(Sheet& s, const RoadScales& scales, double streetNames)
@@ -316,7 +327,7 @@ void Roads(Sheet& s, const RoadScales& scales, double streetNames)
             .Key("TAILLEVOIEROUTE", "6")
             .Key("ZROUTE", std::to_string(20 + (205 - l.id)))
             .Range("ECHTOPORUE", 0, 0, streetNames)
-            .Range("ECHTOPOADMIN", 0, l.id == 201 && beyondTowns ? 0 : 20, beyondTowns ? maxScale : std::min(maxScale, 60.0))
+            .Range("ECHTOPOADMIN", 0, l.id == 201 && beyondTowns ? 0 : 20, NumbersMax(l.id, maxScale))
             .Colour("COLTXTTOPOADMIN", 255, 255, 255)
             .Colour("COLFNDTOPOADMIN", 200, 60, 40)
             .Key("POLICETOPOADMIN", "Arial,11,1,0,0")
