@@ -560,6 +560,35 @@ void RoadStrip(const MapDrawContext& ctx, const RoadSegment& seg, float depth, i
     glEnd();
 }
 
+// A wide line is drawn piece by piece with nothing at its joints: where two
+// pieces meet at an angle (one steeper than 45 degrees, the next flatter) the
+// pixels step aside and a notch opens, and a road of short pieces reads as a
+// row of dashes. A square of the line's width at each vertex closes them;
+// it tests the depth as the line does, so it adds only the notches' pixels.
+// Dashed lines keep their gaps.
+template <class Segments>
+void RoadJoints(const MapDrawContext& ctx, const Segments& segments, float depth, float width, int stipple)
+{
+    if (width < 2 || stipple)
+        return;
+    glPointSize(width);
+    glBegin(GL_POINTS);
+    for (const RoadSegment* seg : segments) {
+        const float* x = seg->X();
+        const float* y = seg->Y();
+        for (int i = 0; i < seg->pointCount; ++i)
+            Vertex(ctx, x[i], y[i], seg->levels ? depth - 10 + seg->levels[i] : depth);
+    }
+    glEnd();
+    glPointSize(1);
+}
+
+void RoadJoints(const MapDrawContext& ctx, const RoadSegment& seg, float depth, float width, int stipple)
+{
+    const RoadSegment* one[] = {&seg};
+    RoadJoints(ctx, one, depth, width, stipple);
+}
+
 // Where a one-way segment's arrow goes: the middle of its middle piece, and
 // the unit direction of travel on screen. False for a two-way segment.
 bool OneWayArrowOf(const MapDrawContext& ctx, const RoadSegment& seg, MapDrawContext::OneWayArrow& arrow)
@@ -648,12 +677,14 @@ void SetRoadStipple(int factor)
     }
 }
 
+float InnerWidth(float width) { return std::min(width * 0.5f + 0.1f, 4.0f); }
+
 // The inner line covers only pixels drawn at the same depth, so that
 // crossing roads of one depth merge their inner lines.
 void InnerLineState(float width, const StyleColour& inner, bool blendAsOuter)
 {
     glDepthFunc(GL_EQUAL);
-    glLineWidth(std::min(width * 0.5f + 0.1f, 4.0f));
+    glLineWidth(InnerWidth(width));
     if (blendAsOuter)
         glColor4ub(inner.r, inner.g, inner.b, inner.a);
     else
@@ -675,6 +706,7 @@ void FlushRoadInners(MapDrawContext& ctx)
     const float depth = run.look.style->depths[kStyleRoad];
     for (const RoadSegment* seg : run.segments)
         RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
+    RoadJoints(ctx, run.segments, depth, InnerWidth(run.look.width), run.look.stipple);
     run.segments.clear();
 }
 
@@ -697,6 +729,7 @@ void FlushRoadPlain(MapDrawContext& ctx)
         SetRoadStipple(group.stipple);
         for (const RoadSegment* seg : group.segments)
             RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
+        RoadJoints(ctx, group.segments, depth, group.width, group.stipple);
     }
     run.groups.clear();
     ctx.roadStateLeft = 1;
@@ -792,6 +825,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     glDepthFunc(depthTests[kStyleRoad] == 1 ? GL_LEQUAL : GL_LESS);
     const float depth = depths[kStyleRoad];
     RoadStrip(ctx, seg, depth, 0, n - 1);
+    RoadJoints(ctx, seg, depth, width, stipple);
     if (waits) {
         run.segments.push_back(&seg);
         ctx.roadStateLeft = 1;
@@ -801,6 +835,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     if (hasInner) {
         InnerLineState(width, *colours.inner, colours.blendAsOuter);
         RoadStrip(ctx, seg, depth, 0, n - 1);
+        RoadJoints(ctx, seg, depth, InnerWidth(width), stipple);
     }
     // A plain segment leaves its state to the next one, which sets all of
     // it again: segments of one look then reach GL as one draw. The cell's

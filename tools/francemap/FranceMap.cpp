@@ -396,6 +396,24 @@ uint8_t LocalityClass(const std::string& code, const CommuneInfo& c)
     return 7;
 }
 
+// The blocks of the localities: each scale's block holds the classes the
+// sheets show there, and no more (a class's max falls in its last block).
+std::vector<ScaleRange> LocalityRanges()
+{
+    std::vector<ScaleRange> ranges;
+    float from = 0;
+    for (int c = kLocalityClassCount; c >= 1; --c) {
+        const auto max = static_cast<float>(LocalityShownMax(c));
+        if (max != 0 && max <= from)
+            continue;
+        ranges.push_back({from, max, 1, static_cast<uint8_t>(c)});
+        from = max;
+        if (max == 0)
+            break;
+    }
+    return ranges;
+}
+
 struct CountryBuild {
     std::vector<mapbuilder::PackageMember> members;
     void Add(const mapbuilder::LayerSpec& layer) {
@@ -958,7 +976,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             report.built.push_back("91 : " + std::to_string(fromGeonames) + " localit\xC3\xA9s plac\xC3\xA9" "es par GeoNames");
     }
     AddShapeLayer(france, report, 91, "Localit\xC3\xA9s", localities,
-                  {{0, 40, 1, 0}, {40, 400, 1, 5}, {400, 0, 1, 3}});
+                  LocalityRanges());
 
     // Background: neighbouring countries and the sea.
     if (!src.npm.empty())

@@ -212,6 +212,20 @@ int RoadLayerOf(const std::string& highway)
     return 0;
 }
 
+bool IsTerritorialRoad(const geoimport::RoadEdge& e)
+{
+    // The mainland never reaches east of 8.5 degrees.
+    constexpr double kCorsicaWest = 8.5;
+    return (e.highway == "primary" || e.highway == "trunk") && !e.points.empty() && e.points[0].x > kCorsicaWest;
+}
+
+int WideLayerOf(const geoimport::RoadEdge& e)
+{
+    if (e.highway == "motorway" || e.highway == "trunk" || IsTerritorialRoad(e))
+        return 201;
+    return e.highway == "primary" ? 202 : 0;
+}
+
 bool IsClosedToCars(const std::string& highway) { return highway == "pedestrian"; }
 
 bool IsMapStreet(const geoimport::RoadEdge& e)
@@ -352,31 +366,35 @@ RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, co
 
 namespace {
 
-// Whether a road is drawn at the general map's wide scales: the carriageways
-// of the motorways and trunk roads (201), and of the primary roads (202).
-bool OnWideScales(const geoimport::RoadEdge& e)
+// The roads of the wide scales, made whole (WholeRoads) once for every
+// layer: down to the primary roads' last scale, the motorways, trunk and
+// primary roads, so that a primary road carries a trunk road on; beyond,
+// the motorways and trunk roads alone.
+struct WideRoads {
+    geoimport::RoadNetwork withPrimary, mainOnly;
+};
+
+WideRoads MakeWideRoads(const geoimport::RoadNetwork& network, WholeRoadStats* stats)
 {
-    return (e.highway == "motorway" || e.highway == "trunk" || e.highway == "primary");
+    WideRoads wide;
+    wide.withPrimary = WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) != 0; }, {}, stats);
+    wide.mainOnly = WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) == 201; });
+    return wide;
 }
 
 // The blocks of the wide scales of a layer (201, 202): its roads from
-// junction to junction of the same road, each as long as one cell, simplified
-// for the block's smallest scale. Where the motorways and trunk roads are
-// drawn alone, the roads are made whole first (WholeRoads).
-std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::RoadNetwork& network,
-                                                   StreetPools& pools, const UnitAt& unitAt, int32_t& nextId,
-                                                   WholeRoadStats* stats)
+// junction to junction of the same road, each as long as one cell,
+// simplified for the block's smallest scale.
+std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const WideRoads& wide, StreetPools& pools,
+                                                   const UnitAt& unitAt, int32_t& nextId)
 {
-    const auto drawn = [layer](const geoimport::RoadEdge& e) {
-        return RoadLayerOf(e.highway) == layer && OnWideScales(e);
-    };
     // A road keeps its class, number and direction only: no name is drawn
     // at these scales, and a name or a toll section changing along the road
     // would cut it into more, shorter segments, each with its number plate.
-    const auto copies = [](const geoimport::RoadNetwork& from, const auto& keep) {
+    const auto copies = [layer](const geoimport::RoadNetwork& from) {
         geoimport::RoadNetwork roads;
         for (const geoimport::RoadEdge& e : from.edges)
-            if (keep(e)) {
+            if (WideLayerOf(e) == layer) {
                 geoimport::RoadEdge& copy = roads.edges.emplace_back();
                 copy.points = e.points;
                 copy.highway = e.highway;
@@ -385,20 +403,19 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const geoimport::R
             }
         return roads;
     };
-    const geoimport::RoadNetwork roads = copies(network, drawn);
-    geoimport::RoadNetwork whole;
-    if (layer == 201)
-        whole = copies(WholeRoads(network, drawn, {}, stats), [](const geoimport::RoadEdge&) { return true; });
+    const geoimport::RoadNetwork withPrimary = copies(wide.withPrimary), mainOnly = copies(wide.mainOnly);
     struct Range {
         float minScale, maxScale;
         double cell;
         const geoimport::RoadNetwork& roads;
     };
     const std::vector<Range> ranges =
-        layer == 201 ? std::vector<Range>{{kMainRoadMaxScale, kPrimaryRoadMaxScale, 0.25, roads},
-                                          {kPrimaryRoadMaxScale, kCountryRoadScale, 0.25, whole},
-                                          {kCountryRoadScale, 0, 1.0, whole}}
-                     : std::vector<Range>{{kMainRoadMaxScale, kPrimaryRoadMaxScale, 0.25, roads}};
+        layer == 201 ? std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, withPrimary},
+                                          {kRegionRoadScale, kCountryRoadScale, 0.25, withPrimary},
+                                          {kCountryRoadScale, kPrimaryRoadMaxScale, 1.0, withPrimary},
+                                          {kPrimaryRoadMaxScale, 0, 1.0, mainOnly}}
+                     : std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, withPrimary},
+                                          {kRegionRoadScale, kPrimaryRoadMaxScale, 0.25, withPrimary}};
     std::vector<mapbuilder::BlockSpec> blocks;
     for (const Range& range : ranges) {
         TileNetworkLimits limits;
@@ -451,6 +468,7 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
                 overviewByLayer[layer].push_back(std::move(r));
 
+    const WideRoads wideRoads = MakeWideRoads(network, wholeRoads);
     std::vector<mapbuilder::LayerSpec> layers;
     for (auto& [id, roads] : byLayer) {
         mapbuilder::LayerSpec layer;
@@ -469,7 +487,7 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
             layer.blocks.push_back(RoadBlock(id, std::move(roads), 0, kRoadOverviewScale));
             if (id != 203) {
                 layer.blocks.push_back(RoadBlock(id, std::move(overview), kRoadOverviewScale, kMainRoadMaxScale));
-                for (auto& block : WideScaleBlocks(id, network, pools, unitAt, nextId, wholeRoads))
+                for (auto& block : WideScaleBlocks(id, wideRoads, pools, unitAt, nextId))
                     layer.blocks.push_back(std::move(block));
             } else {
                 // The secondary and tertiary roads of a whole département at

@@ -21,24 +21,36 @@ constexpr int kRoadBookTypeLayer = 300;
 // there, so that a wider view loads none of their cells. The geocoder loads
 // at 0.01 m/px, inside every block.
 constexpr float kMainRoadMaxScale = 120;
-constexpr float kStreetMaxScale = 8;
+constexpr float kStreetMaxScale = 10;
 // From this scale on the main roads are drawn from simplified copies.
 constexpr float kRoadOverviewScale = 20;
 // The largest scales of the tertiary and secondary roads (203).
 constexpr float kTertiaryMaxScale = 40;
 constexpr float kMinorRoadMaxScale = 60;
 // A road map of France shows its motorways and trunk roads at every scale
-// and its primary roads down to a région's scale: beyond the main road
-// blocks, their carriageways (links left out) are drawn from copies
-// simplified for the scale, a whole road from junction to junction.
-constexpr float kPrimaryRoadMaxScale = 300;
+// and its primary roads down to the scale of a few régions, where they reach
+// every chef-lieu: beyond the main road blocks, their carriageways (links
+// left out) are drawn from copies simplified for the scale, a whole road
+// from junction to junction.
+constexpr float kRegionRoadScale = 300;
 constexpr float kCountryRoadScale = 600; // from here the coarsest copies
+constexpr float kPrimaryRoadMaxScale = 800;
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;
 
 // The road layer (201 main roads ... 205 streets) of an OpenStreetMap class;
 // 0 for a class that is no road.
 int RoadLayerOf(const std::string& highway);
+
+// Corsica's primary roads are the island's trunk roads: its territorial
+// roads (T 10, T 20...) and their stretches through the towns, which the
+// data leaves unnumbered.
+bool IsTerritorialRoad(const geoimport::RoadEdge& e);
+
+// The layer a road is drawn in beyond the main road blocks: 201 for the
+// motorways, trunk and territorial roads, 202 for the other primary roads,
+// 0 for the roads not drawn there (links, minor roads).
+int WideLayerOf(const geoimport::RoadEdge& e);
 
 // A pedestrian street is on the map and searchable, but closed to cars: no
 // route runs along it.

@@ -246,25 +246,31 @@ constexpr double kCommuneLabelMax = 60;
 // than a town around it.
 constexpr double kCapitalLargeFontMax = 100000;
 
+struct Locality {
+    int type;
+    const char* name;
+    double max; // of the point, 0 for every scale
+    double pixels;
+};
+constexpr Locality kLocalities[kLocalityClassCount] = {{1, "Capitale", 0, 7},
+                                                       {2, "Chef-lieu", 3000, 6},
+                                                       {3, "Ville > 100000 habitants", 2000, 5},
+                                                       {4, "Ville de 50000 \xE0 100000 habitants", 800, 5},
+                                                       {5, "Ville de 5000 \xE0 50000 habitants", 150, 4},
+                                                       {6, "Ville de 1000 \xE0 5000 habitants", 40, 3},
+                                                       {7, "Ville < 1000 habitants", 15, 3}};
+
+// The largest scale of a class's name: every commune is named down to the
+// scale of the commune outlines.
+double LabelMax(const Locality& c) { return c.max == 0 ? 0 : std::max(c.max, kCommuneLabelMax); }
+
 // The classes from minClass to maxClass: 1 the capital, 2 the chefs-lieux,
 // 3 and on the towns by population. The first call adds the layer's record.
-void Localities(Sheet& s, int minClass = 1, int maxClass = 7)
+void Localities(Sheet& s, int minClass = 1, int maxClass = kLocalityClassCount)
 {
-    struct Locality {
-        int type;
-        const char* name;
-        double max;
-        double pixels;
-    } classes[] = {{1, "Capitale", 0, 7},
-                   {2, "Chef-lieu", 3000, 6},
-                   {3, "Ville > 100000 habitants", 2000, 5},
-                   {4, "Ville de 50000 \xE0 100000 habitants", 800, 5},
-                   {5, "Ville de 5000 \xE0 50000 habitants", 150, 4},
-                   {6, "Ville de 1000 \xE0 5000 habitants", 40, 3},
-                   {7, "Ville < 1000 habitants", 15, 3}};
     if (minClass == 1)
         s.Add(Record("Localit\xE9s", 91, 0).Range("ECHPOINT", 0, 0, 0));
-    for (const Locality& c : classes) {
+    for (const Locality& c : kLocalities) {
         if (c.type < minClass || c.type > maxClass)
             continue;
         Record r(c.name, 91, c.type);
@@ -275,7 +281,7 @@ void Localities(Sheet& s, int minClass = 1, int maxClass = 7)
         if (c.type == 1)
             r.Labels(0, kCapitalLargeFontMax, 0, 20, 20, 20, 20);
         else
-            r.Labels(0, c.max / 3, std::max(c.max, kCommuneLabelMax), 20, 20, 20);
+            r.Labels(0, c.max / 3, LabelMax(c), 20, 20, 20);
         s.Add(r);
     }
 }
@@ -289,6 +295,17 @@ struct RoadScales {
         return layer == 201 ? motorway : layer == 202 ? primary : layer == 203 ? minor : streets;
     }
 };
+
+// The largest scale of a road level's numbers: where a main level is drawn
+// beyond a town's scale, to its last scale (the primary roads' to a
+// région's: wider, their plates would crowd out the trunk roads'), else to
+// a town's surroundings.
+double NumbersMax(int layer, double maxScale)
+{
+    if (maxScale != 0 && maxScale <= kMainRoadMaxScale)
+        return std::min(maxScale, 60.0);
+    return layer == 202 ? std::min(maxScale, double(kRegionRoadScale)) : maxScale;
+}
 
 // Roads: every level up to its scale, street names below streetNames m/px;
 // the road numbers wherever their level is drawn.
@@ -336,7 +353,7 @@ void Roads(Sheet& s, const RoadScales& scales, double streetNames)
             .Key("TAILLEVOIEROUTE", "6")
             .Key("ZROUTE", std::to_string(20 + (205 - l.id)))
             .Range("ECHTOPORUE", 0, 0, streetNames)
-            .Range("ECHTOPOADMIN", 0, l.id == 201 && beyondTowns ? 0 : 20, beyondTowns ? maxScale : std::min(maxScale, 60.0))
+            .Range("ECHTOPOADMIN", 0, l.id == 201 && beyondTowns ? 0 : 20, NumbersMax(l.id, maxScale))
             .Colour("COLTXTTOPOADMIN", 255, 255, 255)
             .Colour("COLFNDTOPOADMIN", 200, 60, 40)
             .Key("POLICETOPOADMIN", "Arial,11,1,0,0")
@@ -399,6 +416,14 @@ std::string StatisticsSheet(const std::string& title, int statLayer)
 }
 
 } // namespace
+
+double LocalityShownMax(int classIndex)
+{
+    for (const Locality& c : kLocalities)
+        if (c.type == classIndex)
+            return LabelMax(c);
+    return 0;
+}
 
 std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
 {

@@ -11,4 +11,12 @@ namespace francemap {
 // (file name, contents in Windows-1252).
 std::vector<std::pair<std::string, std::string>> BuildStyleSheets();
 
+// The locality classes of layer 91: 1 the capital, 2 the chefs-lieux, 3 and
+// on the towns by population.
+constexpr int kLocalityClassCount = 7;
+
+// The largest scale (m/px) at which a sheet shows a locality class, by its
+// point or its name; 0 for every scale.
+double LocalityShownMax(int classIndex);
+
 } // namespace francemap

@@ -35,6 +35,11 @@ enum class Part : uint8_t { None, Drawn, Link, Road };
 
 bool IsMainLink(const RoadEdge& e) { return e.highway == "motorway_link" || e.highway == "trunk_link"; }
 
+bool IsMain(const RoadEdge& e) { return e.highway == "motorway" || e.highway == "trunk"; }
+
+// What a bridge carries on (the higher class wins).
+constexpr uint8_t kNoBridge = 0, kCarriesOther = 1, kCarriesMain = 2;
+
 bool ShareNumber(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
     return std::any_of(a.begin(), a.end(), [&](const std::string& n) { return std::count(b.begin(), b.end(), n); });
@@ -82,7 +87,7 @@ public:
                 m_part[i] = Part::Drawn;
             else if (IsMainLink(e))
                 m_part[i] = Part::Link;
-            else if (!e.ref.empty() && e.highway.find("_link") == std::string::npos)
+            else if ((!e.ref.empty() || e.highway == "primary") && e.highway.find("_link") == std::string::npos)
                 m_part[i] = Part::Road;
             else
                 continue;
@@ -112,28 +117,29 @@ public:
 
     // The edges that carry the drawn pieces on: from every end of a drawn
     // piece met by no other drawn edge, the shortest run of its number and
-    // of links to the next drawn road.
-    std::vector<bool> Bridges(double maxMetres) const
+    // of links to the next drawn road. Each is kCarriesMain where it carries
+    // a motorway or trunk road on, else kCarriesOther.
+    std::vector<uint8_t> Bridges(double maxMetres) const
     {
-        std::vector<bool> bridge(m_edges.size(), false);
+        std::vector<uint8_t> bridge(m_edges.size(), kNoBridge);
         for (size_t i = 0; i < m_edges.size(); ++i) {
-            if (m_part[i] != Part::Drawn || m_numbers[i].empty())
+            if (m_part[i] != Part::Drawn)
                 continue;
             for (int v : {m_ends[i].first, m_ends[i].second})
                 if (m_drawnDegree[size_t(v)] == 1)
-                    for (int edge : CarryOn(v, m_numbers[i], maxMetres))
-                        bridge[size_t(edge)] = true;
+                    for (int edge : CarryOnOrAcross(v, m_numbers[i], maxMetres))
+                        bridge[size_t(edge)] = std::max(bridge[size_t(edge)], IsMain(m_edges[i]) ? kCarriesMain : kCarriesOther);
         }
         return bridge;
     }
 
     // Whether each edge's network, the drawn edges and bridges that meet,
     // is at least that long.
-    std::vector<bool> KeptNetworks(const std::vector<bool>& bridge, double minMetres, WholeRoadStats& stats) const
+    std::vector<bool> KeptNetworks(const std::vector<uint8_t>& bridge, double minMetres, WholeRoadStats& stats) const
     {
         UnionFind sets(m_vertexCount);
         const size_t n = m_edges.size();
-        auto inNetwork = [&](size_t i) { return m_part[i] == Part::Drawn || bridge[i]; };
+        auto inNetwork = [&](size_t i) { return m_part[i] == Part::Drawn || bridge[i] != kNoBridge; };
         for (size_t i = 0; i < n; ++i)
             if (inNetwork(i))
                 sets.Join(m_ends[i].first, m_ends[i].second);
@@ -156,10 +162,19 @@ public:
     bool IsDrawn(size_t i) const { return m_part[i] == Part::Drawn; }
 
 private:
+    // Along its number, else along any primary road: a drawn road stops
+    // in open country only where the main roads do.
+    std::vector<int> CarryOnOrAcross(int v, const std::vector<std::string>& numbers, double maxMetres) const
+    {
+        std::vector<int> run = numbers.empty() ? std::vector<int>() : CarryOn(v, numbers, false, maxMetres);
+        return run.empty() ? CarryOn(v, numbers, true, maxMetres) : run;
+    }
+
     // Dijkstra along the links and the roads sharing a number with
-    // `numbers` from v, to the first vertex of another drawn edge; the edges
-    // of that run, none when no drawn road lies within maxMetres.
-    std::vector<int> CarryOn(int v, const std::vector<std::string>& numbers, double maxMetres) const
+    // `numbers` (or any primary road) from v, to the first vertex of another
+    // drawn edge; the edges of that run, none when no drawn road lies within
+    // maxMetres.
+    std::vector<int> CarryOn(int v, const std::vector<std::string>& numbers, bool anyPrimary, double maxMetres) const
     {
         using Item = std::pair<double, int>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
@@ -176,7 +191,9 @@ private:
             for (int k = m_first[size_t(u)]; k < m_first[size_t(u) + 1]; ++k) {
                 const int edge = m_incident[size_t(k)];
                 const Part part = m_part[size_t(edge)];
-                if (part != Part::Link && (part != Part::Road || !ShareNumber(m_numbers[size_t(edge)], numbers)))
+                const bool along = part == Part::Road && (ShareNumber(m_numbers[size_t(edge)], numbers) ||
+                                                          (anyPrimary && m_edges[size_t(edge)].highway == "primary"));
+                if (part != Part::Link && !along)
                     continue;
                 const auto [a, b] = m_ends[size_t(edge)];
                 const int w = a == u ? b : a;
@@ -220,16 +237,16 @@ RoadNetwork WholeRoads(const RoadNetwork& network, const std::function<bool(cons
     WholeRoadStats local;
     WholeRoadStats& s = stats ? *stats : local;
     const MainRoadGraph graph(network, drawn);
-    const std::vector<bool> bridge = graph.Bridges(limits.maxBridgeMetres);
+    const std::vector<uint8_t> bridge = graph.Bridges(limits.maxBridgeMetres);
     const std::vector<bool> kept = graph.KeptNetworks(bridge, limits.minNetworkMetres, s);
     RoadNetwork out;
     for (size_t i = 0; i < network.edges.size(); ++i)
         if (kept[i] && graph.IsDrawn(i))
             out.edges.push_back(network.edges[i]);
     for (size_t i = 0; i < network.edges.size(); ++i)
-        if (kept[i] && bridge[i]) {
+        if (kept[i] && bridge[i] != kNoBridge) {
             RoadEdge& e = out.edges.emplace_back(network.edges[i]);
-            e.highway = "trunk";
+            e.highway = bridge[i] == kCarriesMain ? "trunk" : "primary";
             ++s.bridges;
         }
     return out;

@@ -5,7 +5,8 @@
 // and a primary road between them shows as scattered pieces, one of them
 // carrying a number plate with hardly any road under it. So a drawn piece
 // that stops where its number goes on in a class not drawn is carried on
-// along that number (or the links it meets) to the next drawn road, and the
+// along that number (or the links it meets; else along the primary roads) to
+// the next drawn road, and the
 // pieces that still join no network of some size are left out: a road is
 // drawn whole between its junctions, or not at all.
 #include <cstddef>
@@ -31,8 +32,9 @@ struct WholeRoadStats {
 };
 
 // The edges to draw: those `drawn` says are, less the small networks, then
-// the bridges (copies of the edges they run along, as trunk roads, so that
-// they are drawn and joined with the pieces they carry on). The links of the
+// the bridges (copies of the edges they run along, as trunk roads where they
+// carry a motorway or trunk road on, else as primary roads, so that they are
+// drawn and joined with the pieces they carry on). The links of the
 // motorways and trunk roads are drawn only as bridges.
 geoimport::RoadNetwork WholeRoads(const geoimport::RoadNetwork& network,
                                   const std::function<bool(const geoimport::RoadEdge&)>& drawn,

@@ -5,6 +5,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "tests/mapengine/render/OffscreenGL.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -163,5 +164,51 @@ TEST_F(RoadStateGL, RoadsByRunsDrawAsEachSegmentWhole)
         EXPECT_EQ(differ, 0u) << c.what << ": pixels differ";
         EXPECT_NE(each, Draw({}, false)) << c.what << ": the roads drew";
         EXPECT_TRUE(m_ctx.roadInners.segments.empty() && m_ctx.roadPlain.Empty()) << c.what << ": every run drawn";
+    }
+}
+
+// A wide road of short pieces that turn between steeper and flatter than 45
+// degrees stays one line: no notch opens at its vertices.
+TEST_F(RoadStateGL, AWideRoadOfShortPiecesHasNoGapAtItsVertices)
+{
+    for (StyleColour& c : m_style.roadColours)
+        c = {200, 40, 40, 255};
+    std::vector<float> xy;
+    float x = -60.3f, y = -50.2f;
+    for (int i = 0; i < 12; ++i) {
+        xy.push_back(x);
+        xy.push_back(y);
+        x += i % 2 ? 5.1f : 4.2f;
+        y += i % 2 ? 4.2f : 5.1f;
+    }
+    const int n = static_cast<int>(xy.size() / 2);
+    std::vector<float> points(xy.size());
+    for (int i = 0; i < n; ++i)
+        points[size_t(i)] = xy[size_t(2 * i)], points[size_t(n + i)] = xy[size_t(2 * i + 1)];
+    for (float scale : {50.0f, 200.0f}) {
+        m_ctx.scale = scale;
+        m_context.ClearToWhite();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_STENCIL_TEST);
+        RoadSegment seg;
+        seg.pointCount = n;
+        seg.points = points.data();
+        seg.flags = RoadFlag::Paved | RoadFlag::Cars;
+        m_style.DrawRoadSegment(m_ctx, seg);
+        CLayerStyle::EndRoadSegments(m_ctx);
+        seg.points = nullptr;
+        glFinish();
+        GLfloat pointSize = 0;
+        glGetFloatv(GL_POINT_SIZE, &pointSize);
+        EXPECT_EQ(pointSize, 1.0f);
+        // Every pixel the centre line crosses is the road's.
+        int gaps = 0;
+        for (int i = 1; i < n; ++i)
+            for (float t = 0; t < 1; t += 0.05f) {
+                const float px = points[size_t(i - 1)] + t * (points[size_t(i)] - points[size_t(i - 1)]);
+                const float py = points[size_t(n + i - 1)] + t * (points[size_t(n + i)] - points[size_t(n + i - 1)]);
+                gaps += At(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)))[1] != 40;
+            }
+        EXPECT_EQ(gaps, 0) << "at " << scale << " m/px";
     }
 }

@@ -718,8 +718,10 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
          {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "D 924;N 12"), east("trunk", 25, 27, "N 12")}, 3, 1},
         {"gap longer than a bridge: the far piece goes",
          {east("trunk", 20, 22, "N 12"), east("primary", 22, 30, "N 12"), east("trunk", 30, 32, "N 12")}, 2, 0},
-        {"another number: the far piece goes",
-         {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "D 924"), east("trunk", 25, 27, "N 12")}, 2, 0},
+        {"another number: carried on along a primary road",
+         {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "D 924"), east("trunk", 25, 27, "N 12")}, 3, 1},
+        {"another number on a minor road: the far piece goes",
+         {east("trunk", 20, 22, "N 12"), east("secondary", 22, 25, "D 924"), east("trunk", 25, 27, "N 12")}, 2, 0},
         {"a piece is carried on along a link, drawn",
          {east("motorway_link", 20, 20.5, ""), east("trunk", 20.5, 23, "N 12")}, 2, 1},
         {"a short motorway alone goes", {east("motorway", 40, 43, "A 13")}, 1, 0},
@@ -742,7 +744,9 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
         EXPECT_EQ(whole.edges[0].ref, "A 1") << c.what;
         for (size_t i = c.drawn; i < whole.edges.size(); ++i) {
             EXPECT_EQ(whole.edges[i].highway, "trunk") << c.what << ": a bridge is drawn as its road";
-            EXPECT_TRUE(whole.edges[i].ref.empty() || whole.edges[i].ref.find("N 12") != std::string::npos) << c.what;
+            EXPECT_TRUE(whole.edges[i].ref.empty() || whole.edges[i].ref.find("N 12") != std::string::npos ||
+                        whole.edges[i].ref == "D 924")
+                << c.what;
         }
     }
 }

@@ -1,6 +1,6 @@
 // The general map of the full demo map is a road map at every scale: the
 // motorways and trunk roads with their numbers from all of France down to a
-// town's surroundings, the primary roads from a région's scale down.
+// town's surroundings, the primary roads from the scale of a few régions down.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,7 +44,7 @@ TEST(GeneralMapRoads, MotorwaysWithTheirNumbersAtEveryScaleAndPrimaryRoadsFromAR
         bool primary; // primary roads drawn
     } cases[] = {{"France", 2.6f, 46.5f, 2400, false},
                  {"France, closer", 2.6f, 46.5f, 1400, false},
-                 {"Centre-Val de Loire", 1.7f, 47.5f, 600, false},
+                 {"Centre-Val de Loire", 1.7f, 47.5f, 600, true},
                  {"Loiret", 1.9f, 47.9f, 200, true},
                  {"around Orl\xE9" "ans", 1.9f, 47.9f, 90, true}};
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
