@@ -366,10 +366,11 @@ RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, co
 
 namespace {
 
-// The roads of the wide scales, made whole (WholeRoads) once for every
-// layer: down to the primary roads' last scale, the motorways, trunk and
-// primary roads, so that a primary road carries a trunk road on; beyond,
-// the motorways and trunk roads alone.
+// The roads of the wide scales, made whole (WholeRoads): down to a région's
+// scale, and for the primary roads down to their last scale, the motorways,
+// trunk and primary roads together, a trunk road carried on by a primary
+// one; beyond a région's scale the trunk network is also whole on its own
+// (a stretch it runs along a primary road drawn as a trunk road).
 struct WideRoads {
     geoimport::RoadNetwork withPrimary, mainOnly;
 };
@@ -411,9 +412,8 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const WideRoads& w
     };
     const std::vector<Range> ranges =
         layer == 201 ? std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, withPrimary},
-                                          {kRegionRoadScale, kCountryRoadScale, 0.25, withPrimary},
-                                          {kCountryRoadScale, kPrimaryRoadMaxScale, 1.0, withPrimary},
-                                          {kPrimaryRoadMaxScale, 0, 1.0, mainOnly}}
+                                          {kRegionRoadScale, kCountryRoadScale, 0.25, mainOnly},
+                                          {kCountryRoadScale, 0, 1.0, mainOnly}}
                      : std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, withPrimary},
                                           {kRegionRoadScale, kPrimaryRoadMaxScale, 0.25, withPrimary}};
     std::vector<mapbuilder::BlockSpec> blocks;

@@ -211,10 +211,12 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
     ASSERT_GT(std::count_if(towns.begin(), towns.end(), [](const Locality& l) { return l.type == 2; }), 90);
 
     std::vector<Measure> table;
-    // The dead ends left at each scale (the links where a road meets a
-    // motorway short of it, the ends in the towns the map leaves unnamed): no more.
-    const std::map<float, int> deadEndsAtMost = {{200.0f, 53}, {300.0f, 42}, {500.0f, 31},
-                                                 {800.0f, 22}, {1400.0f, 3},  {2400.0f, 2}};
+    // The dead ends left at each scale, no more: the links where a road
+    // meets a motorway short of it, the ends in the towns the map leaves
+    // unnamed, and from 300 to 800 m/px the primary roads that end on a
+    // short trunk road, which the trunk network leaves out there.
+    const std::map<float, int> deadEndsAtMost = {{200.0f, 53}, {300.0f, 42}, {500.0f, 139},
+                                                 {800.0f, 105}, {1400.0f, 3},  {2400.0f, 2}};
     for (const auto& entry : deadEndsAtMost) {
         const float scale = entry.first;
         std::vector<int> drawn;
