@@ -323,7 +323,8 @@ void CLabelPlacer::PlacePlaceLabels()
             m_taken.Add(cover, kept->beside);
         if (kept->hasMarker)
             m_markers.Add(kept->marker);
-        m_keptNames[kept->text].push_back(cover);
+        if (kept->hasMarker)
+            m_keptNames[kept->text].push_back(cover);
         if (m_placeUnique[i])
             m_labelledObjects.insert(std::move(object));
     }

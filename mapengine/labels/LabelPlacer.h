@@ -132,7 +132,7 @@ private:
     bool Inside(const LabelBox& cover) const;
     // A marker is drawn clear of the kept labels and markers.
     bool MarkerFree(const LabelBox& marker) const;
-    // A kept place label of this text meets the area.
+    // A town of this text was named over the area.
     bool NamedWithin(const std::string& text, const LabelBox& area) const;
     // Forgets the kept labels' covers (the grid over the window) and names.
     void ResetTaken();
@@ -143,7 +143,7 @@ private:
     float m_width = 0, m_height = 0;
     CLabelGrid m_taken; // the covers of the kept labels that collide
     CLabelGrid m_markers; // the kept places' markers and the bare ones
-    std::unordered_map<std::string, std::vector<LabelBox>> m_keptNames; // place labels' covers by text
+    std::unordered_map<std::string, std::vector<LabelBox>> m_keptNames; // towns' names' covers by text
     std::vector<CPlaceLabel> m_placeOffers;
     std::vector<uint8_t> m_placeUnique;
     std::unordered_set<std::string> m_labelledObjects;

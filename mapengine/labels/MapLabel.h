@@ -72,7 +72,7 @@ public:
     LabelBox marker = {0, 0, 0, 0};
     float markerX = 0, markerY = 0;
     // An area's window extent: its name stays within it, and gives way to a
-    // name of the same text kept inside it (the town the area is named after).
+    // town of the same text named inside it (the town it is named after).
     bool hasArea = false;
     LabelBox area = {0, 0, 0, 0};
 };
