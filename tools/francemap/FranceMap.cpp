@@ -117,20 +117,6 @@ FeatureCollection Within(FeatureCollection fc, const Box& box)
     return out;
 }
 
-// Only the polygons of a feature that meet the box.
-void KeepPolygonsWithin(geoimport::Feature& f, const Box& box)
-{
-    std::vector<geoimport::Polygon> kept;
-    for (auto& p : f.polygons) {
-        Box b;
-        for (const Point& q : p.rings[0])
-            b.Add(q);
-        if (b.Intersects(box))
-            kept.push_back(std::move(p));
-    }
-    f.polygons = std::move(kept);
-}
-
 std::vector<MapObject> AreaObjects(const FeatureCollection& fc, bool departement, const std::string& nameKey = "nom",
                                    const std::string& codeKey = "code")
 {

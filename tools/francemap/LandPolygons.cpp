@@ -43,6 +43,19 @@ bool IsFeatureOutside(const json& o, const Box& box)
 
 } // namespace
 
+void KeepPolygonsWithin(geoimport::Feature& f, const Box& box)
+{
+    std::vector<geoimport::Polygon> kept;
+    for (auto& p : f.polygons) {
+        Box b;
+        for (const Point& q : p.rings[0])
+            b.Add(q);
+        if (b.Intersects(box))
+            kept.push_back(std::move(p));
+    }
+    f.polygons = std::move(kept);
+}
+
 bool ReadLandWithin(const std::string& path, const Box& box, geoimport::FeatureCollection& out, std::string* error)
 {
     std::string text;
@@ -66,15 +79,7 @@ bool ReadLandWithin(const std::string& path, const Box& box, geoimport::FeatureC
     if (!geoimport::ParseGeoJson(doc.dump(), read, error))
         return false;
     for (auto& f : read.features) {
-        std::vector<geoimport::Polygon> kept;
-        for (auto& p : f.polygons) {
-            Box b;
-            for (const Point& q : p.rings[0])
-                b.Add(q);
-            if (b.Intersects(box))
-                kept.push_back(std::move(p));
-        }
-        f.polygons = std::move(kept);
+        KeepPolygonsWithin(f, box);
         if (!f.polygons.empty())
             out.features.push_back(std::move(f));
     }

@@ -15,6 +15,9 @@
 
 namespace francemap {
 
+// Only the polygons of a feature that meet the box.
+void KeepPolygonsWithin(geoimport::Feature& f, const geoimport::Box& box);
+
 // The countries of a land GeoJSON file whose extent meets the box, each
 // keeping only its polygons that meet it; false with a French message when
 // the file cannot be read. The features are kept as they are read, one at a

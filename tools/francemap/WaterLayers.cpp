@@ -20,7 +20,7 @@ uint8_t RiverClass(const std::string& name)
 {
     static const std::map<std::string, uint8_t> kBig = {
         {"La Loire", kWaterRiver250},     {"La Garonne", kWaterRiver250},  {"Le Rh\xC3\xB4ne", kWaterRiver250},
-        {"Le Rhin", kWaterRiver250},      {"La Gironde", kWaterRiver250},  {"La Dordogne", kWaterRiver250},
+        {"Le Rhin / Rhein", kWaterRiver250}, {"La Gironde", kWaterRiver250},  {"La Dordogne", kWaterRiver250},
         {"La Seine", kWaterRiver150},     {"La Sa\xC3\xB4ne", kWaterRiver150},  {"La Moselle", kWaterRiver150},
         {"La Meuse", kWaterRiver80},      {"La Marne", kWaterRiver80},     {"L'Allier", kWaterRiver80},
         {"La Charente", kWaterRiver80},   {"Le Lot", kWaterRiver80},       {"Le Tarn", kWaterRiver80},
