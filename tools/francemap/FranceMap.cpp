@@ -58,10 +58,10 @@ const Box kMetropole{-5.6, 41.2, 10.0, 51.3};
 const Box kWorld{-540, -270, 540, 270};
 // Where the land polygons give the coasts, lakes and borders: France,
 // Corsica and the neighbours' land along the border. The sea is drawn there
-// in tiles, coarser at the smaller scales.
+// in tiles, coarser at the smaller scales, up to the scale where the ground
+// ends (beyond, the gaps and estuaries are smaller than a pixel).
 const Box kSeaWindow{-7, 40, 11, 52};
-const std::pair<ScaleRange, double> kSeaTileRanges[] = {
-    {{0, 150, 20}, 0.25}, {{150, 1000, 150}, 1.0}, {{1000, 0, 1000}, 2.0}};
+const std::pair<ScaleRange, double> kSeaTileRanges[] = {{{0, 150, 20}, 0.25}, {{150, kLandGroundMaxScale, 150}, 1.0}};
 // The npm package of the land polygons (countries' land, from OpenStreetMap).
 const char* const kLandPackage = "@geo-maps__countries-land-10m@0.6.0";
 

@@ -21,6 +21,10 @@ constexpr uint8_t kSeaWater = 1;
 // Classes of the background layer (41): the sea of the whole world and the
 // land ground of the window where the sea is drawn as tiles.
 constexpr uint8_t kBackgroundSea = 0, kBackgroundLand = 1;
+// The land ground and its water are drawn up to this scale (m/px): beyond,
+// the many tiles of a country's view fill a few pixels differently through
+// the stencil and through triangles, and the gaps are below a pixel.
+constexpr float kLandGroundMaxScale = 1000;
 
 // The box as a closed ring, counter-clockwise.
 geoimport::Path BoxRing(const geoimport::Box& box);

@@ -125,14 +125,14 @@ void Background(Sheet& s, bool muted)
     // Around France the ground is land, the water drawn over it (layer 44):
     // no gap between two countries' outlines shows the sea.
     s.Add(Record("Terre", 41, kBackgroundLand)
-              .Range("ECHSURFACE", 0, 0, 0)
+              .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
               .Colour("COLSURFACE", 236, 232, 224)
               .Key("ZSURFACE", "0.6"));
     // The sea, estuaries, lagoons and large lakes over the areas (whose
     // outlines run out into them) and their boundary lines, under the roads.
     s.Add(Record("Eaux des c\xF4tes et des lacs", kSeaLayer, 0));
     s.Add(Record("Eau", kSeaLayer, kSeaWater)
-              .Range("ECHSURFACE", 0, 0, 0)
+              .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
               .Colour("COLSURFACE", 184, 211, 236)
               .Key("ZSURFACE", "17"));
     Record france("Pays", 31, 0);
