@@ -47,6 +47,7 @@ struct QuietSink : CMessageSink {
 class MarkerCarpet : public IMapMarkerSource {
 public:
     explicit MarkerCarpet(int side) : m_side(side) {}
+    void SetSide(int side) { m_side = side; }
     bool IsShown() const override { return true; }
     int GetMarkerCount() const override { return m_side * m_side; }
     bool GetMarker(int index, Marker& out) const override
@@ -204,12 +205,17 @@ TEST_F(MapViewTest, AQuickDragEndsWhereThePointerLeftTheMapAndOnlyWhileTheButton
     tvtest::DesktopInput input;
     std::string why;
     ASSERT_TRUE(input.Ready(&why)) << why;
-    view->Engine().SetContactBaseMarkers(&carpet);
-    // The frames must take about as long as a step for the drag to be quick.
-    view->CenterOn(0, 0);
-    const auto before = std::chrono::steady_clock::now();
-    view->CenterOn(0, 0);
-    const auto frame = std::chrono::steady_clock::now() - before;
+    // The frames must take about as long as a step for the drag to be quick:
+    // the carpet grows until they do on this machine.
+    std::chrono::steady_clock::duration frame{};
+    for (int side = 500; side <= 2500 && frame <= 20ms; side = side * 3 / 2) {
+        carpet.SetSide(side);
+        view->Engine().SetContactBaseMarkers(&carpet);
+        view->CenterOn(0, 0);
+        const auto before = std::chrono::steady_clock::now();
+        view->CenterOn(0, 0);
+        frame = std::chrono::steady_clock::now() - before;
+    }
     ASSERT_GT(frame, 20ms) << "the frames are drawn too fast: the test shows nothing";
 
     const wxPoint start = canvas->ClientToScreen(wxPoint(canvas->GetClientSize().x / 3, canvas->GetClientSize().y / 3));
