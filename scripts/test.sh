@@ -21,9 +21,13 @@ demo_map() {
   bash "$root/scripts/build-demo-map.sh" >/dev/null
 }
 
+# The leak check does not follow __tls_get_addr: with clang 14's runtime and
+# Debian's glibc its tracer can read a dynamic TLS entry that Mesa's threads
+# left half torn down, and crash after every test has passed. Static TLS,
+# stacks and the heap are still searched, so no leak goes unseen.
 check_tests() {
   cd "$root/build-check"
-  TV_FRANCEMAP="$root/build/tools/francemap/cli/francemap" ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+  TV_FRANCEMAP="$root/build/tools/francemap/cli/francemap" ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900
 }
 

@@ -104,7 +104,9 @@ TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
     } cases[] = {
         {"the Sa\xF4ne at Lyon", 4.83f, 45.75f, 20, 0.01},
         {"the Garonne at Bordeaux", -0.565f, 44.84f, 50, 0.008},
-        {"the Rhine at Strasbourg", 7.80f, 48.57f, 50, 0.008},
+        // The border runs down the Rhine's middle: seen close enough for its bed
+        // to stand out either side of the line.
+        {"the Rhine at Strasbourg", 7.80f, 48.57f, 20, 0.015},
         {"the Loire at Tours", 0.69f, 47.40f, 20, 0.02},
     };
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
