@@ -560,12 +560,35 @@ void RoadStrip(const MapDrawContext& ctx, const RoadSegment& seg, float depth, i
     glEnd();
 }
 
-// A wide line is drawn piece by piece with nothing at its joints: where two
-// pieces meet at an angle (one steeper than 45 degrees, the next flatter) the
-// pixels step aside and a notch opens, and a road of short pieces reads as a
-// row of dashes. A square of the line's width at each vertex closes them;
-// it tests the depth as the line does, so it adds only the notches' pixels.
-// Dashed lines keep their gaps.
+// A wide line is drawn piece by piece with nothing at its joints. GL draws a
+// piece running more across the screen than up it as a parallelogram with
+// upright ends, a steeper one with level ends: two pieces of one kind share
+// their end, but where the kind changes the pixels step aside and a notch
+// opens, and a road of short pieces reads as a row of dashes. A square of
+// the line's width closes each such vertex, and each end of the segment,
+// where the next segment may turn; it tests the depth as the line does, so
+// it adds only the notches' pixels. Dashed lines keep their gaps.
+enum class PieceKind { kAcross, kUp, kEither };
+
+PieceKind KindOf(const MapDrawContext& ctx, float dx, float dy)
+{
+    const float across = std::fabs(dx * ctx.pixelsPerUnit[0]);
+    const float up = std::fabs(dy * ctx.pixelsPerUnit[1]);
+    // Near the diagonal the rounding decides: a square either way.
+    if (std::fabs(across - up) <= 0.05f * std::max(across, up))
+        return PieceKind::kEither;
+    return across > up ? PieceKind::kAcross : PieceKind::kUp;
+}
+
+bool NeedsJoint(const MapDrawContext& ctx, const float* x, const float* y, int i, int count)
+{
+    if (i == 0 || i == count - 1 || !(ctx.pixelsPerUnit[0] > 0) || !(ctx.pixelsPerUnit[1] > 0))
+        return true;
+    const PieceKind before = KindOf(ctx, x[i] - x[i - 1], y[i] - y[i - 1]);
+    const PieceKind after = KindOf(ctx, x[i + 1] - x[i], y[i + 1] - y[i]);
+    return before != after || before == PieceKind::kEither;
+}
+
 template <class Segments>
 void RoadJoints(const MapDrawContext& ctx, const Segments& segments, float depth, float width, int stipple)
 {
@@ -577,7 +600,8 @@ void RoadJoints(const MapDrawContext& ctx, const Segments& segments, float depth
         const float* x = seg->X();
         const float* y = seg->Y();
         for (int i = 0; i < seg->pointCount; ++i)
-            Vertex(ctx, x[i], y[i], seg->levels ? depth - 10 + seg->levels[i] : depth);
+            if (NeedsJoint(ctx, x, y, i, seg->pointCount))
+                Vertex(ctx, x[i], y[i], seg->levels ? depth - 10 + seg->levels[i] : depth);
     }
     glEnd();
     glPointSize(1);
@@ -647,6 +671,18 @@ void DrawArrow(const MapDrawContext& ctx, const MapDrawContext::OneWayArrow& a)
     glPopMatrix();
 }
 
+// The segment's one-way arrow waits for the names, to give way to them; with
+// no names to wait for it is drawn now.
+void QueueOneWayArrow(MapDrawContext& ctx, const RoadSegment& seg, bool arrow)
+{
+    if (MapDrawContext::OneWayArrow a; arrow && OneWayArrowOf(ctx, seg, a)) {
+        if (ctx.labels)
+            ctx.arrows.push_back(a);
+        else
+            DrawArrow(ctx, a);
+    }
+}
+
 void CentreLine(const MapDrawContext& ctx, const CLayerStyle& s, const RoadSegment& seg,
                 float depth)
 {
@@ -697,13 +733,18 @@ void InnerLineState(float width, const StyleColour& inner, bool blendAsOuter)
 // depth; an inner line lies within its outer line, so none reaches a pixel
 // before the outer line that first drew it. The pixels are those of each
 // inner line drawn right after its outer line.
+// The outer lines' joints come first, in the state the outer lines left: of
+// one colour and depth, a joint fills only pixels no outer line of the run
+// drew, as it would have right after its own line. Drawn in one go, they
+// spare GL a draw call and a state change a segment.
 void FlushRoadInners(MapDrawContext& ctx)
 {
     MapDrawContext::RoadInnerRun& run = ctx.roadInners;
     if (run.segments.empty())
         return;
-    InnerLineState(run.look.width, *run.look.inner, run.look.blendAsOuter);
     const float depth = run.look.style->depths[kStyleRoad];
+    RoadJoints(ctx, run.segments, depth, run.look.width, run.look.stipple);
+    InnerLineState(run.look.width, *run.look.inner, run.look.blendAsOuter);
     for (const RoadSegment* seg : run.segments)
         RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
     RoadJoints(ctx, run.segments, depth, InnerWidth(run.look.width), run.look.stipple);
@@ -797,11 +838,14 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
 
     // A segment drawn by runs draws nothing after its lines, which test LESS
     // at the style's one depth: a plain one waits with its run of one colour,
-    // a wide one's inner line with its run of one look.
-    const bool byRuns = ctx.roadRuns && !arrow && ctx.scale >= 1 && !seg.levels && depthTests[kStyleRoad] != 1;
+    // a wide one's inner line with its run of one look. Its one-way arrow,
+    // if any, waits for the names.
+    const bool byRuns = ctx.roadRuns && (!arrow || ctx.labels) && ctx.scale >= 1 && !seg.levels &&
+                        depthTests[kStyleRoad] != 1;
     if (byRuns && !hasInner) {
         FlushRoadInners(ctx);
         QueueRoadPlain(ctx, *this, outer, alpha, width, stipple, seg);
+        QueueOneWayArrow(ctx, seg, arrow);
         return;
     }
     MapDrawContext::RoadInnerRun& run = ctx.roadInners;
@@ -825,12 +869,13 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     glDepthFunc(depthTests[kStyleRoad] == 1 ? GL_LEQUAL : GL_LESS);
     const float depth = depths[kStyleRoad];
     RoadStrip(ctx, seg, depth, 0, n - 1);
-    RoadJoints(ctx, seg, depth, width, stipple);
     if (waits) {
-        run.segments.push_back(&seg);
+        run.segments.push_back(&seg); // its joints wait with its inner line
         ctx.roadStateLeft = 1;
+        QueueOneWayArrow(ctx, seg, arrow);
         return;
     }
+    RoadJoints(ctx, seg, depth, width, stipple);
 
     if (hasInner) {
         InnerLineState(width, *colours.inner, colours.blendAsOuter);
@@ -844,13 +889,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
     if (hasInner || arrow || ctx.scale < 1)
         EndRoadSegments(ctx);
 
-    // The arrow waits for the names: it gives way to them.
-    if (MapDrawContext::OneWayArrow a; arrow && OneWayArrowOf(ctx, seg, a)) {
-        if (ctx.labels)
-            ctx.arrows.push_back(a);
-        else
-            DrawArrow(ctx, a);
-    }
+    QueueOneWayArrow(ctx, seg, arrow);
     if (ctx.scale < 1)
         CentreLine(ctx, *this, seg, depth);
 }

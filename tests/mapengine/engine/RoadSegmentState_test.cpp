@@ -5,12 +5,26 @@
 #include "mapengine/style/LayerStyle.h"
 #include "tests/mapengine/render/OffscreenGL.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// The distance from (px, py) to the polyline of n points (xs then ys).
+float DistanceToLine(const std::vector<float>& points, int n, float px, float py)
+{
+    float best = 1e9f;
+    for (int i = 1; i < n; ++i) {
+        const float ax = points[size_t(i - 1)], ay = points[size_t(n + i - 1)];
+        const float dx = points[size_t(i)] - ax, dy = points[size_t(n + i)] - ay;
+        const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        best = std::min(best, std::hypot(px - ax - t * dx, py - ay - t * dy));
+    }
+    return best;
+}
 
 struct Segment {
     float xy[6]; // x0 x1 x2, y0 y1 y2
@@ -58,6 +72,10 @@ protected:
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
         return p;
     }
+
+    // Draws a wide road through the points (x y pairs) and counts the pixels
+    // its centre line crosses that are not the road's.
+    void DrawAndProbeWideRoad(const std::vector<float>& xy, const char* what);
 
     CLayerStyle m_style;
     MapDrawContext m_ctx;
@@ -167,20 +185,37 @@ TEST_F(RoadStateGL, RoadsByRunsDrawAsEachSegmentWhole)
     }
 }
 
-// A wide road of short pieces that turn between steeper and flatter than 45
-// degrees stays one line: no notch opens at its vertices.
+// A wide road of short pieces stays one line: no notch opens at its
+// vertices, where the pieces turn between steeper and flatter than 45
+// degrees or bend while all running across the screen.
 TEST_F(RoadStateGL, AWideRoadOfShortPiecesHasNoGapAtItsVertices)
 {
     for (StyleColour& c : m_style.roadColours)
         c = {200, 40, 40, 255};
-    std::vector<float> xy;
-    float x = -60.3f, y = -50.2f;
-    for (int i = 0; i < 12; ++i) {
-        xy.push_back(x);
-        xy.push_back(y);
-        x += i % 2 ? 5.1f : 4.2f;
-        y += i % 2 ? 4.2f : 5.1f;
+    m_ctx.pixelsPerUnit[0] = m_ctx.pixelsPerUnit[1] = 1; // the fixture's units are pixels
+    m_style.roadMinPixels = 9;
+    struct Road {
+        const char* what;
+        float steps[2][2]; // alternate steps, dx dy
+    };
+    const Road roads[] = {{"zigzag across the diagonal", {{4.2f, 5.1f}, {5.1f, 4.2f}}},
+                          {"bends running across", {{6.3f, 3.9f}, {5.7f, -4.4f}}},
+                          {"bends running up", {{-3.1f, 6.2f}, {2.9f, 5.8f}}}};
+    for (const Road& road : roads) {
+        std::vector<float> xy;
+        float x = -60.3f, y = -50.2f;
+        for (int i = 0; i < 12; ++i) {
+            xy.push_back(x);
+            xy.push_back(y);
+            x += road.steps[i % 2][0];
+            y += road.steps[i % 2][1];
+        }
+        DrawAndProbeWideRoad(xy, road.what);
     }
+}
+
+void RoadStateGL::DrawAndProbeWideRoad(const std::vector<float>& xy, const char* what)
+{
     const int n = static_cast<int>(xy.size() / 2);
     std::vector<float> points(xy.size());
     for (int i = 0; i < n; ++i)
@@ -201,14 +236,17 @@ TEST_F(RoadStateGL, AWideRoadOfShortPiecesHasNoGapAtItsVertices)
         GLfloat pointSize = 0;
         glGetFloatv(GL_POINT_SIZE, &pointSize);
         EXPECT_EQ(pointSize, 1.0f);
-        // Every pixel the centre line crosses is the road's.
+        // Every pixel within 2.5 px of the centre line is the road's: GL's
+        // wide line reaches at least 9 / 2 * cos 45 = 3.2 px either side.
+        std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
         int gaps = 0;
-        for (int i = 1; i < n; ++i)
-            for (float t = 0; t < 1; t += 0.05f) {
-                const float px = points[size_t(i - 1)] + t * (points[size_t(i)] - points[size_t(i - 1)]);
-                const float py = points[size_t(n + i - 1)] + t * (points[size_t(n + i)] - points[size_t(n + i - 1)]);
-                gaps += At(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)))[1] != 40;
+        for (int row = 0; row < kHeight; ++row)
+            for (int col = 0; col < kWidth; ++col) {
+                const float px = col - kWidth / 2 + 0.5f, py = row - kHeight / 2 + 0.5f;
+                if (DistanceToLine(points, n, px, py) <= 2.5f)
+                    gaps += frame[(size_t(row) * kWidth + size_t(col)) * 4 + 1] != 40;
             }
-        EXPECT_EQ(gaps, 0) << "at " << scale << " m/px";
+        EXPECT_EQ(gaps, 0) << what << " at " << scale << " m/px";
     }
 }
