@@ -127,10 +127,15 @@ int Render(const Options& o)
     }
     engine.SetViewport(0, 0, o.width - 1, o.height - 1);
 
-    CFileList countries;
-    countries.ListFolders((o.map + "/Pays").c_str());
-    for (int i = 0; i < countries.GetCount(); ++i)
-        engine.FindOrLoadCountry(countries.GetAt(i), i);
+    // In name order, as the program has them: the first is the home country.
+    CFileList list;
+    list.ListFolders((o.map + "/Pays").c_str());
+    std::vector<std::string> countries;
+    for (int i = 0; i < list.GetCount(); ++i)
+        countries.emplace_back(list.GetAt(i));
+    std::sort(countries.begin(), countries.end());
+    for (size_t i = 0; i < countries.size(); ++i)
+        engine.FindOrLoadCountry(countries[i].c_str(), static_cast<int>(i));
     CMapCountry* country = engine.SetCurrentCountry(0);
 
     int formatId = -1;
