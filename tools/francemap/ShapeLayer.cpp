@@ -98,6 +98,50 @@ struct Placed {
     size_t vertices;
 };
 
+// A line whose extent passes a cell's size, cut into pieces that each fit
+// one: an object is found only through the cells next to its anchor's, so
+// the rest of a long river would be missing from every view away from its
+// middle. An object with areas or points stays whole.
+std::vector<Placed> CutToCells(const Placed& p, double cellWidth, double cellHeight)
+{
+    const bool linesOnly = p.object->polygons.empty() && p.object->points.empty();
+    if (!linesOnly || (p.width <= cellWidth && p.height <= cellHeight))
+        return {p};
+    std::vector<Placed> pieces;
+    const auto add = [&](const Path& piece) {
+        Placed q;
+        q.object = p.object;
+        q.shapes = {LineShape(piece)};
+        q.anchor = piece[piece.size() / 2];
+        q.width = q.shapes[0].extent[2] - q.shapes[0].extent[0];
+        q.height = q.shapes[0].extent[3] - q.shapes[0].extent[1];
+        q.vertices = piece.size() + 1;
+        pieces.push_back(std::move(q));
+    };
+    for (const ShapeSpec& line : p.shapes) {
+        Path piece;
+        Box box;
+        for (size_t i = 0; i < line.xs.size(); ++i) {
+            const Point pt{line.xs[i], line.ys[i]};
+            Box grown = box;
+            grown.Add(pt);
+            if (piece.size() >= 2 && (grown.Width() > cellWidth || grown.Height() > cellHeight)) {
+                add(piece);
+                piece = {piece.back()}; // the next piece goes on from the same point
+                box = {};
+                box.Add(piece.back());
+                grown = box;
+                grown.Add(pt);
+            }
+            piece.push_back(pt);
+            box = grown;
+        }
+        if (piece.size() >= 2)
+            add(piece);
+    }
+    return pieces;
+}
+
 mapbuilder::CellSpec MakeCell(const std::vector<const Placed*>& items, const Box& box, AreaNamePool* areaNames)
 {
     mapbuilder::CellSpec cell;
@@ -204,6 +248,14 @@ mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const Sc
         block.rows = std::min(g.rows, maxRows);
         block.margin = 100;
     }
+    double cw = extent.Width() / block.cols, ch = extent.Height() / block.rows;
+    if (!block.loadAll) {
+        std::vector<Placed> cut;
+        for (const Placed& p : placed)
+            for (Placed& piece : CutToCells(p, cw, ch))
+                cut.push_back(std::move(piece));
+        placed = std::move(cut);
+    }
     std::vector<std::vector<const Placed*>> cells(static_cast<size_t>(block.cols * block.rows));
     for (const Placed& p : placed) {
         int index = block.CellIndexAt(static_cast<float>(p.anchor.x), static_cast<float>(p.anchor.y));
@@ -211,7 +263,6 @@ mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const Sc
             index = 0;
         cells[static_cast<size_t>(index)].push_back(&p);
     }
-    double cw = extent.Width() / block.cols, ch = extent.Height() / block.rows;
     for (int i = 0; i < block.cols * block.rows; ++i) {
         if (cells[static_cast<size_t>(i)].empty())
             continue;

@@ -72,6 +72,10 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         {"the lac de Grand-Lieu", -1.68f, 47.09f, 50, kWaterAtMiddle},
         {"the Loire estuary at Paimboeuf", -2.05f, 47.29f, 200, kWaterAtMiddle},
         {"the Atlantic at 20\xB0W off Brittany", -20.0f, 48.0f, 2400, kWaterAtMiddle},
+        // One line of the data runs 90 km from Lyon down the Rh\xF4ne: its
+        // end in town is far from the middle the line would be found by.
+        {"the Rh\xF4ne in the middle of Lyon", 4.8398f, 45.7652f, 15, kWaterAtMiddle},
+        {"the Rh\xF4ne in the middle of Lyon, at a town's scale", 4.8398f, 45.7652f, 20, kWaterAtMiddle},
     };
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
     ASSERT_TRUE(view.Ok());
