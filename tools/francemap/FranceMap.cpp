@@ -1,6 +1,7 @@
 #include "tools/francemap/FranceMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -638,7 +639,8 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         ground.polygons.push_back(geoimport::Polygon{{BoxRing(kSeaWindow)}});
         ground.classIndex = kBackgroundLand;
         seas.push_back(std::move(ground));
-        const std::vector<geoimport::Polygon> polygons = AllPolygons(land);
+        std::vector<geoimport::Path> gaps;
+        const std::vector<geoimport::Polygon> polygons = MergedLand(land, &gaps);
         // Natural Earth's land (one outline, no borders) tells where the coasts are.
         FeatureCollection coasts;
         geoimport::ReadTopoJsonFile((npm / "world-atlas@2.0.2/land-10m.json").string(), "land", coasts, &err);
@@ -670,7 +672,17 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         }
         country.Add(water);
         report.built.push_back("44 eaux des c\xC3\xB4tes et des lacs : " + std::to_string(tiles) + " carreaux, " +
-                               std::to_string(stats.vertices) + " sommets");
+                               std::to_string(stats.vertices) + " sommets, " + std::to_string(gaps.size()) +
+                               " interstices entre pays devenus terre");
+        // The large ones in the window, to be looked at: border lakes (drawn
+        // by Natural Earth's lakes above) and border rivers.
+        for (const geoimport::Path& gap : gaps)
+            if (const double km2 = std::fabs(geoimport::SignedArea(gap)) * 111.32 * 111.32 * std::cos(gap[0].y * M_PI / 180);
+                km2 >= 5 && kSeaWindow.Intersects(geoimport::Box{gap[0].x, gap[0].y, gap[0].x, gap[0].y})) {
+                char line[120];
+                std::snprintf(line, sizeof line, "  %.1f km\xC2\xB2 (%.4f, %.4f)", km2, gap[0].x, gap[0].y);
+                report.built.push_back(line);
+            }
     }
     AddShapeLayer(country, report, 41, "Mers et oc\xC3\xA9" "ans", seas, kBackgroundRanges);
 }
