@@ -504,7 +504,8 @@ void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<Ad
     report.built.push_back("voies des adresses absentes des rues : " + std::to_string(stats.aliases) +
                            " nomm\xC3\xA9" "es sur leur route, " + std::to_string(stats.lines) + " du fichier " +
                            streetFile.filename().string() + ", " + std::to_string(stats.traced) +
-                           " trac\xC3\xA9" "es par leurs adresses");
+                           " trac\xC3\xA9" "es par leurs adresses, " + std::to_string(stats.joined) +
+                           " bouts men\xC3\xA9s jusqu'\xC3\xA0 la rue qu'ils rejoignent");
 }
 
 // The name of the commune under a point, empty when none.
