@@ -7,11 +7,11 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/StreetEnds.h"
 #include "tools/geoimport/Simplify.h"
 
 namespace francemap {
@@ -44,105 +44,6 @@ struct LocalFrame {
 
 double Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// An end of a street added goes on to a road this near, ahead of it (within
-// 60 degrees of its last heading): the width of a pavement and half a street.
-constexpr double kJoinMetres = 30;
-constexpr double kJoinCosine = 0.5;
-// The heading of an end is taken from the first point this far back: a
-// traced line's last metres may turn across to the last address.
-constexpr double kEndHeadingMetres = 20;
-
-// The segments of the roads drawn on the map around an area, in metres, by
-// square cells of kJoinMetres: the road a street's end heads for.
-class RoadSegments {
-public:
-    RoadSegments(const geoimport::RoadNetwork& network, const geoimport::Box& area)
-        : m_frame(Point{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2})
-    {
-        if (!area.Valid())
-            return;
-        for (const RoadEdge& e : network.edges) {
-            geoimport::Box box;
-            for (const Point& p : e.points)
-                box.Add(p);
-            if (RoadLayerOf(e.highway) == 0 || !box.Intersects(area))
-                continue;
-            for (size_t i = 0; i + 1 < e.points.size(); ++i)
-                Add(m_frame.ToMetres(e.points[i]), m_frame.ToMetres(e.points[i + 1]));
-        }
-    }
-
-    // The end carried on to the nearest point of a road ahead of it, within
-    // kJoinMetres; false when none is (or the end lies on one already).
-    bool Join(Path& line, bool atFront) const
-    {
-        if (line.size() < 2)
-            return false;
-        const Point end = m_frame.ToMetres(atFront ? line.front() : line.back());
-        Point before = end;
-        for (size_t i = 1; i < line.size() && Distance(end, before) < kEndHeadingMetres; ++i)
-            before = m_frame.ToMetres(atFront ? line[i] : line[line.size() - 1 - i]);
-        const double run = Distance(end, before);
-        if (run == 0)
-            return false;
-        const Point heading{(end.x - before.x) / run, (end.y - before.y) / run};
-        double best = kJoinMetres;
-        Point to{};
-        bool found = false;
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
-                auto it = m_cells.find(Key(Cell(end.x) + dx, Cell(end.y) + dy));
-                if (it == m_cells.end())
-                    continue;
-                for (size_t s : it->second) {
-                    const Point q = NearestOn(m_segments[s].first, m_segments[s].second, end);
-                    const double d = Distance(end, q);
-                    if (d < kJoinOnMetres)
-                        return false;
-                    if (d < best && ((q.x - end.x) * heading.x + (q.y - end.y) * heading.y) >= kJoinCosine * d) {
-                        best = d;
-                        to = q;
-                        found = true;
-                    }
-                }
-            }
-        if (!found)
-            return false;
-        const Point joint = m_frame.ToDegrees(to);
-        if (atFront)
-            line.insert(line.begin(), joint);
-        else
-            line.push_back(joint);
-        return true;
-    }
-
-private:
-    // An end this near a road lies on it.
-    static constexpr double kJoinOnMetres = 0.5;
-
-    static int64_t Cell(double metres) { return static_cast<int64_t>(std::floor(metres / kJoinMetres)); }
-    static int64_t Key(int64_t x, int64_t y) { return (x << 32) ^ (y & 0xFFFFFFFF); }
-
-    static Point NearestOn(const Point& a, const Point& b, const Point& p)
-    {
-        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-        const double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
-        return {a.x + t * dx, a.y + t * dy};
-    }
-
-    void Add(const Point& a, const Point& b)
-    {
-        const size_t index = m_segments.size();
-        m_segments.emplace_back(a, b);
-        for (int64_t x = Cell(std::min(a.x, b.x)); x <= Cell(std::max(a.x, b.x)); ++x)
-            for (int64_t y = Cell(std::min(a.y, b.y)); y <= Cell(std::max(a.y, b.y)); ++y)
-                m_cells[Key(x, y)].push_back(index);
-    }
-
-    LocalFrame m_frame;
-    std::vector<std::pair<Point, Point>> m_segments;
-    std::unordered_map<int64_t, std::vector<size_t>> m_cells;
-};
 
 // The minimum spanning tree of the points (Prim), without its links longer
 // than maxLink: the neighbours of each point.
@@ -296,7 +197,7 @@ public:
                 ++m_stats.traced;
         }
         // The roads the streets added meet: those of the map before them.
-        const RoadSegments roads(m_network, m_area);
+        const RoadsAhead roads(m_network, m_area);
         for (RoadEdge& e : added) {
             bool joined = false;
             for (bool atFront : {true, false})

@@ -33,6 +33,7 @@
 #include "tools/francemap/WaterLayers.h"
 #include "tools/francemap/LandPolygons.h"
 #include "tools/francemap/SeaTiles.h"
+#include "tools/francemap/StreetEnds.h"
 #include "tools/geoimport/CoastImport.h"
 #include "tools/geoimport/JsonImport.h"
 #include "tools/geoimport/RoadImport.h"
@@ -1048,6 +1049,15 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             towns.push_back("France et Paris (2021)");
         for (auto& e : paris.edges)
             streets.edges.push_back(std::move(e));
+        // The streets of the towns (the graphs and the Paris tiles).
+        Box townStreets;
+        for (const auto& e : streets.edges)
+            if (e.builtUp)
+                for (const Point& p : e.points)
+                    townStreets.Add(p);
+        const size_t ends = JoinDeadEnds(streets, townStreets);
+        report.built.push_back("voies de service et pi\xC3\xA9tonnes : " + std::to_string(ends) +
+                               " bouts men\xC3\xA9s jusqu'\xC3\xA0 la rue qu'ils rejoignent");
     }
     std::vector<AddressPoint> heldOut;
     std::vector<AddressPoint>* holdout = options.addressHoldout.empty() ? nullptr : &heldOut;
