@@ -11,6 +11,7 @@
 
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadLayers.h"
+#include "tools/francemap/StreetEnds.h"
 #include "tools/geoimport/Simplify.h"
 
 namespace francemap {
@@ -42,6 +43,7 @@ struct LocalFrame {
 };
 
 double Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 
 // The minimum spanning tree of the points (Prim), without its links longer
 // than maxLink: the neighbours of each point.
@@ -194,8 +196,19 @@ public:
             else if (Trace(points, added))
                 ++m_stats.traced;
         }
-        for (RoadEdge& e : added)
+        // The roads the streets added meet: those of the map before them.
+        const RoadsAhead roads(m_network, m_area);
+        for (RoadEdge& e : added) {
+            bool joined = false;
+            for (bool atFront : {true, false})
+                if (roads.Join(e.points, atFront)) {
+                    ++m_stats.joined;
+                    joined = true;
+                }
+            if (joined && e.lengthMetres > 0)
+                e.lengthMetres = geoimport::PathLengthMetres(e.points);
             m_network.edges.push_back(std::move(e));
+        }
     }
 
 private:

@@ -13,6 +13,9 @@
 //  - else its line is traced through its address points: the addresses of
 //    the two sides of a street, linked from one end to the other and averaged
 //    across, give its middle line.
+// A line of the street file stops at the facades, a traced one at the last
+// address: an end heading for a road of the map a few metres on is carried
+// on to it, so that the street meets the one it opens onto.
 // The streets added are closed to cars: nothing says who may drive them.
 #include <cstddef>
 #include <vector>
@@ -26,6 +29,7 @@ struct AddressStreetStats {
     size_t aliases = 0; // streets named on the roads they are
     size_t lines = 0;   // streets added from the street file
     size_t traced = 0;  // streets traced through their addresses
+    size_t joined = 0;  // ends of the streets added carried on to a road
 };
 
 // Adds to the network what its addresses need; streetLines are the city's

@@ -1,6 +1,7 @@
 #include "tools/francemap/FranceMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "tools/francemap/WaterLayers.h"
 #include "tools/francemap/LandPolygons.h"
 #include "tools/francemap/SeaTiles.h"
+#include "tools/francemap/StreetEnds.h"
 #include "tools/geoimport/CoastImport.h"
 #include "tools/geoimport/JsonImport.h"
 #include "tools/geoimport/RoadImport.h"
@@ -503,7 +505,8 @@ void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<Ad
     report.built.push_back("voies des adresses absentes des rues : " + std::to_string(stats.aliases) +
                            " nomm\xC3\xA9" "es sur leur route, " + std::to_string(stats.lines) + " du fichier " +
                            streetFile.filename().string() + ", " + std::to_string(stats.traced) +
-                           " trac\xC3\xA9" "es par leurs adresses");
+                           " trac\xC3\xA9" "es par leurs adresses, " + std::to_string(stats.joined) +
+                           " bouts men\xC3\xA9s jusqu'\xC3\xA0 la rue qu'ils rejoignent");
 }
 
 // The name of the commune under a point, empty when none.
@@ -638,7 +641,8 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         ground.polygons.push_back(geoimport::Polygon{{BoxRing(kSeaWindow)}});
         ground.classIndex = kBackgroundLand;
         seas.push_back(std::move(ground));
-        const std::vector<geoimport::Polygon> polygons = AllPolygons(land);
+        std::vector<geoimport::Path> gaps;
+        const std::vector<geoimport::Polygon> polygons = MergedLand(land, &gaps);
         // Natural Earth's land (one outline, no borders) tells where the coasts are.
         FeatureCollection coasts;
         geoimport::ReadTopoJsonFile((npm / "world-atlas@2.0.2/land-10m.json").string(), "land", coasts, &err);
@@ -670,7 +674,17 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         }
         country.Add(water);
         report.built.push_back("44 eaux des c\xC3\xB4tes et des lacs : " + std::to_string(tiles) + " carreaux, " +
-                               std::to_string(stats.vertices) + " sommets");
+                               std::to_string(stats.vertices) + " sommets, " + std::to_string(gaps.size()) +
+                               " interstices entre pays devenus terre");
+        // The large ones in the window, to be looked at: border lakes (drawn
+        // by Natural Earth's lakes above) and border rivers.
+        for (const geoimport::Path& gap : gaps)
+            if (const double km2 = std::fabs(geoimport::SignedArea(gap)) * 111.32 * 111.32 * std::cos(gap[0].y * M_PI / 180);
+                km2 >= 5 && kSeaWindow.Intersects(geoimport::Box{gap[0].x, gap[0].y, gap[0].x, gap[0].y})) {
+                char line[120];
+                std::snprintf(line, sizeof line, "  %.1f km\xC2\xB2 (%.4f, %.4f)", km2, gap[0].x, gap[0].y);
+                report.built.push_back(line);
+            }
     }
     AddShapeLayer(country, report, 41, "Mers et oc\xC3\xA9" "ans", seas, kBackgroundRanges);
 }
@@ -1035,6 +1049,15 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             towns.push_back("France et Paris (2021)");
         for (auto& e : paris.edges)
             streets.edges.push_back(std::move(e));
+        // The streets of the towns (the graphs and the Paris tiles).
+        Box townStreets;
+        for (const auto& e : streets.edges)
+            if (e.builtUp)
+                for (const Point& p : e.points)
+                    townStreets.Add(p);
+        const size_t ends = JoinDeadEnds(streets, townStreets);
+        report.built.push_back("voies de service et pi\xC3\xA9tonnes : " + std::to_string(ends) +
+                               " bouts men\xC3\xA9s jusqu'\xC3\xA0 la rue qu'ils rejoignent");
     }
     std::vector<AddressPoint> heldOut;
     std::vector<AddressPoint>* holdout = options.addressHoldout.empty() ? nullptr : &heldOut;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
 #include <nlohmann/json.hpp>
 
 #include "tools/geoimport/JsonImport.h"
@@ -110,6 +112,69 @@ std::vector<geoimport::Polygon> AllPolygons(const geoimport::FeatureCollection& 
             polygons.push_back(std::move(kept));
         }
     return polygons;
+}
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint>;
+using BLand = bg::model::multi_polygon<BPolygon>;
+
+BPolygon OuterOf(const geoimport::Polygon& p)
+{
+    BPolygon out;
+    for (const Point& q : p.rings[0])
+        out.outer().emplace_back(q.x, q.y);
+    bg::correct(out);
+    return out;
+}
+
+} // namespace
+
+std::vector<geoimport::Polygon> MergedLand(const geoimport::FeatureCollection& land, std::vector<geoimport::Path>* gaps,
+                                           size_t minVertices, double minArea)
+{
+    // One country at a time: its own polygons never overlap.
+    BLand merged;
+    for (const auto& f : land.features) {
+        BLand country, joined;
+        for (const auto& p : f.polygons)
+            if (p.rings[0].size() >= 4)
+                country.push_back(OuterOf(p));
+        bg::union_(merged, country, joined);
+        merged = std::move(joined);
+    }
+    std::vector<geoimport::Polygon> out;
+    std::vector<Box> boxes;
+    for (const BPolygon& bp : merged) {
+        if (gaps)
+            for (const auto& inner : bp.inners()) {
+                gaps->emplace_back();
+                for (const BPoint& q : inner)
+                    gaps->back().push_back(Point{q.x(), q.y()});
+            }
+        geoimport::Path ring;
+        Box box;
+        for (const BPoint& q : bp.outer()) {
+            ring.push_back(Point{q.x(), q.y()});
+            box.Add(ring.back());
+        }
+        out.push_back(geoimport::Polygon{{std::move(ring)}});
+        boxes.push_back(box);
+    }
+    // The lakes go back into the land that holds them.
+    for (const auto& lake : AllPolygons(land, minVertices, minArea))
+        for (size_t r = 1; r < lake.rings.size(); ++r) {
+            const Point& at = lake.rings[r][0];
+            for (size_t i = 0; i < out.size(); ++i)
+                if (at.x >= boxes[i].xmin && at.x <= boxes[i].xmax && at.y >= boxes[i].ymin && at.y <= boxes[i].ymax &&
+                    geoimport::RingContains(out[i].rings[0], at)) {
+                    out[i].rings.push_back(lake.rings[r]);
+                    break;
+                }
+        }
+    return out;
 }
 
 CoastCells::CoastCells(const geoimport::FeatureCollection& land, double cell) : m_cell(cell)

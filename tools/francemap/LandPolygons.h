@@ -35,6 +35,17 @@ std::string NumericCountryCode(const std::string& alpha3);
 std::vector<geoimport::Polygon> AllPolygons(const geoimport::FeatureCollection& land, size_t minVertices = 8,
                                             double minArea = 5e-4);
 
+// The land of every feature as one: where two countries' outlines overlap,
+// or leave between them a gap that their land encloses (the outlines are cut
+// apart along a grid and along the borders, and do not always meet again),
+// it is land; the lakes kept by AllPolygons are the holes of the polygon
+// that holds them. Without the features' lakes, a gap is water only where it
+// reaches the sea.
+// gaps receives the gaps filled.
+std::vector<geoimport::Polygon> MergedLand(const geoimport::FeatureCollection& land,
+                                           std::vector<geoimport::Path>* gaps = nullptr,
+                                           size_t minVertices = 8, double minArea = 5e-4);
+
 // The cells (cell degrees square) that a coast of the land crosses, for
 // telling the tiles near a coast from those inland.
 class CoastCells {

@@ -186,3 +186,45 @@ TEST(AddressStreets, StreetFileLinesReadAsStreetsClosedToCars)
     EXPECT_NE(error.find("L_LONGMIN"), std::string::npos) << error;
     EXPECT_TRUE(out.edges.empty());
 }
+
+// A line of the street file stops at the facades and a traced one at the
+// last address: an end heading for a road a few metres on goes on to it;
+// an end farther off, or heading elsewhere, stays where it is.
+TEST(AddressStreets, StreetsAddedGoOnToTheRoadTheyOpenOnto)
+{
+    geoimport::RoadNetwork network;
+    network.edges = {Street("residential", "Rue de Richelieu", {At(0, -300), At(0, 300)})};
+    geoimport::RoadNetwork file;
+    file.edges = {Street("pedestrian", "Galerie de Nemours", {At(15, 100), At(120, 100)}),
+                  Street("pedestrian", "Passage du Perron", {At(-120, -100), At(-40, -100)}),
+                  // Heading along the street, 20 m off it.
+                  Street("pedestrian", "Galerie de Valois", {At(-20, 150), At(-20, 250)})};
+    std::vector<AddressPoint> addresses;
+    for (const auto& street : {Addresses("Galerie de Nemours", 15, 100, 105), Addresses("Passage du Perron", -120, -100, 80),
+                               Addresses("Galerie de Valois", -40, 200, 10),
+                               // No line in the file: traced from 20 m east of the street on.
+                               Addresses("Passage Choiseul", 20, -200, 120)})
+        addresses.insert(addresses.end(), street.begin(), street.end());
+
+    AddressStreetStats stats;
+    AddAddressStreets(network, addresses, file, &stats);
+    EXPECT_EQ(stats.lines, 3u);
+    EXPECT_EQ(stats.traced, 1u);
+    EXPECT_EQ(stats.joined, 2u);
+    struct Expect {
+        const char* name;
+        bool frontOnStreet, backOnStreet;
+    } expects[] = {{"Galerie de Nemours", true, false},
+                   {"Passage du Perron", false, false},
+                   {"Galerie de Valois", false, false},
+                   {"Passage Choiseul", true, false}};
+    for (const Expect& x : expects) {
+        auto it = std::find_if(network.edges.begin(), network.edges.end(),
+                               [&](const RoadEdge& e) { return e.name == x.name; });
+        ASSERT_NE(it, network.edges.end()) << x.name;
+        // Metres from the street, which runs north along 0 m east.
+        auto off = [](const Point& p) { return std::fabs(p.x - kLon) * kMetresPerLonDegree; };
+        EXPECT_EQ(off(it->points.front()) < 0.5, x.frontOnStreet) << x.name;
+        EXPECT_EQ(off(it->points.back()) < 0.5, x.backOnStreet) << x.name;
+    }
+}

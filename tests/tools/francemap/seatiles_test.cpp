@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tools/francemap/LandPolygons.h"
 #include "tools/francemap/SeaTiles.h"
 
 namespace fm = francemap;
@@ -116,4 +117,36 @@ TEST(SeaTiles, InlandTheSliversBetweenTwoCountriesStayLandAndTheLakesWater)
     EXPECT_TRUE(Water(inland, {0.3, 0.3})) << "the lake";
     EXPECT_FALSE(Water(inland, {0.7, 0.7}));
     EXPECT_FALSE(Water(inland, {1.5, 1.5}));
+}
+
+TEST(SeaTiles, ByACoastTheGapsAndOverlapsOfTwoCountriesAreLandTheirEstuaryWater)
+{
+    // Two countries meeting on x=1 up to a coast at y=2: the eastern one
+    // overlaps the western one at the south, leaves a notch that the western
+    // one closes, and opens an estuary onto the sea. The western one has a lake.
+    Path east = {{0.95, 0},  {2, 0},   {2, 2},   {1.2, 2}, {1.1, 1.7},  {1.0, 2},
+                 {1.0, 1.2}, {1.3, 1.1}, {1.0, 1.0}, {0.95, 0.5}, {0.95, 0}};
+    Polygon west{{Square(0, 0, 1, 2)}};
+    west.rings.push_back(Square(0.2, 0.2, 0.4, 0.4));
+    geoimport::FeatureCollection land;
+    land.features.resize(2);
+    land.features[0].polygons = {west};
+    land.features[1].polygons = {Polygon{{east}}};
+    std::vector<Path> gaps;
+    const auto merged = fm::MergedLand(land, &gaps, 4, 0);
+    EXPECT_EQ(gaps.size(), 1u) << "the notch";
+    const auto tiles = fm::SeaTiles(merged, Box{-0.5, -0.5, 2.5, 3}, 0.5);
+    struct Probe {
+        const char* what;
+        Point p;
+        bool water;
+    } probes[] = {{"the notch the western land closes", {1.1, 1.1}, false},
+                  {"where the two overlap", {0.97, 0.25}, false},
+                  {"the western land", {0.5, 1.0}, false},
+                  {"the eastern land", {1.5, 0.5}, false},
+                  {"the lake", {0.3, 0.3}, true},
+                  {"the estuary", {1.1, 1.9}, true},
+                  {"the sea", {1.0, 2.5}, true}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(Water(tiles, p.p), p.water) << p.what;
 }

@@ -60,3 +60,33 @@ TEST(GeneralMapRoads, MotorwaysWithTheirNumbersAtEveryScaleAndPrimaryRoadsFromAR
             EXPECT_LT(Share(px, kPrimary), 0.0002) << c.what;
     }
 }
+
+// At street scales a street the addresses add meets the street it opens
+// onto: the Galerie de Nemours, whose line in the City's street file stops
+// at the facades, 13 m short of the Rue Saint-Honoré.
+TEST(GeneralMapRoads, AStreetOfTheAddressesMeetsTheStreetItOpensOnto)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    constexpr int kSide = 64;
+    // The ground of a town (a commune's fill, the land's).
+    constexpr Rgb kGround[] = {{250, 247, 238}, {252, 250, 242}};
+    tvtest::MapFolderEngine view(map, "Generale", kSide, kSide);
+    ASSERT_TRUE(view.Ok());
+    for (float scale : {1.0f, 2.0f}) {
+        // The middle of the gap between the gallery's end and the street.
+        view.Paint({"Generale", 0, 2.336445f, 48.863007f, scale});
+        const std::vector<uint8_t> px = view.Pixels();
+        int drawn = 0;
+        for (int y = kSide / 2 - 1; y <= kSide / 2 + 1; ++y)
+            for (int x = kSide / 2 - 1; x <= kSide / 2 + 1; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * kSide + x) * 4];
+                bool ground = false;
+                for (Rgb c : kGround)
+                    ground |= std::abs(p[0] - c.r) <= 4 && std::abs(p[1] - c.g) <= 4 && std::abs(p[2] - c.b) <= 4;
+                drawn += !ground;
+            }
+        EXPECT_GT(drawn, 0) << scale << " m/px";
+    }
+}

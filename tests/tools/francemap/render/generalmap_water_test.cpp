@@ -59,6 +59,13 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         Expect expect;
     } cases[] = {
         {"Frelinghien on the Lys, on the Belgian border", 2.935f, 50.712f, 20, kNoSeaInFrame},
+        // Near a coast the countries' land polygons leave gaps between them
+        // (the Lys, the Bidassoa above B\xE9hobie) that their land encloses.
+        {"the Lys between Frelinghien and Comines", 2.935f, 50.712f, 100, kNoSeaInFrame},
+        {"the Lys and Lille at a d\xE9partement's scale", 2.935f, 50.712f, 200, kNoSeaInFrame},
+        {"the Bidassoa at B\xE9hobie, on the Spanish border", -1.737f, 43.3111f, 20, kNoSeaInFrame},
+        {"the Bidassoa at B\xE9hobie, farther", -1.737f, 43.3111f, 50, kLandAtMiddle},
+        {"the bay of the Bidassoa's mouth, off Hendaye", -1.786f, 43.369f, 20, kWaterAtMiddle},
         {"the Rhine at Strasbourg", 7.80f, 48.57f, 50, kNoSeaInFrame},
         {"Annemasse and Gaillard, on the Swiss border", 6.245f, 46.185f, 20, kNoSeaInFrame},
         {"Saint-Julien-en-Genevois", 6.08f, 46.14f, 20, kNoSeaInFrame},
@@ -83,8 +90,8 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         view.Paint({"Generale", 0, c.x, c.y, c.scale});
         const std::vector<uint8_t> px = view.Pixels();
         switch (c.expect) {
-        case kNoSeaInFrame:
-            EXPECT_LT(Share(px, {kSea}, -1), 0.001) << c.what;
+        case kNoSeaInFrame: // not a sliver of a few pixels
+            EXPECT_LT(Share(px, {kSea}, -1) * kWidth * kHeight, 8) << c.what;
             break;
         case kWaterAtMiddle:
             EXPECT_GT(Share(px, {kSea, kLake}, 4), 0.6) << c.what;

@@ -1,0 +1,69 @@
+// The dead ends of service roads and pedestrian ways a few metres short of
+// the street they head for go on to it; other ends stay where they are.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tools/francemap/StreetEnds.h"
+#include "tools/geoimport/Simplify.h"
+
+using geoimport::Path;
+using geoimport::Point;
+using geoimport::RoadEdge;
+
+namespace {
+
+constexpr double kLat = 48.86, kLon = 2.34;
+const double kMetresPerLon = geoimport::kMetresPerDegree * std::cos(kLat * M_PI / 180);
+
+Point At(double east, double north) { return {kLon + east / kMetresPerLon, kLat + north / geoimport::kMetresPerDegree}; }
+
+RoadEdge Way(const char* highway, Path points)
+{
+    RoadEdge e;
+    e.highway = highway;
+    e.points = std::move(points);
+    return e;
+}
+
+} // namespace
+
+TEST(StreetEnds, DeadEndsOfServiceRoadsAndPedestrianWaysGoOnToTheStreetAhead)
+{
+    // A street running north along 0 m east; the ways come from the east.
+    struct Case {
+        const char* what;
+        RoadEdge way;
+        bool joined; // its west end now on the street
+    } cases[] = {
+        {"a service road 20 m short", Way("service", {At(100, 50), At(20, 50)}), true},
+        {"a pedestrian way 12 m short, its end first", Way("pedestrian", {At(12, -50), At(100, -50)}), true},
+        {"a residential street 20 m short: a street's end is where it is", Way("residential", {At(100, 100), At(20, 100)}),
+         false},
+        {"a service road 40 m short", Way("service", {At(100, 150), At(40, 150)}), false},
+        {"a service road along the street, 20 m off", Way("service", {At(20, 200), At(20, 280)}), false},
+        {"a service road that meets the street", Way("service", {At(100, -100), At(0, -100)}), true},
+    };
+    geoimport::RoadNetwork network;
+    network.edges.push_back(Way("residential", {At(0, -300), At(0, 300)}));
+    for (const Case& c : cases)
+        network.edges.push_back(c.way);
+    geoimport::Box area;
+    area.Add(At(-500, -500));
+    area.Add(At(500, 500));
+    EXPECT_EQ(francemap::JoinDeadEnds(network, area), 2u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Path& line = network.edges[i + 1].points;
+        const double west = std::min(std::fabs(line.front().x - kLon), std::fabs(line.back().x - kLon)) * kMetresPerLon;
+        EXPECT_EQ(west < 0.5, cases[i].joined) << cases[i].what;
+        EXPECT_LE(line.size(), cases[i].way.points.size() + 1) << cases[i].what;
+    }
+    // Outside the area nothing moves.
+    geoimport::RoadNetwork far = network;
+    far.edges[1] = cases[0].way;
+    geoimport::Box elsewhere;
+    elsewhere.Add(At(5000, 5000));
+    elsewhere.Add(At(6000, 6000));
+    EXPECT_EQ(francemap::JoinDeadEnds(far, elsewhere), 0u);
+    EXPECT_EQ(far.edges[1].points, cases[0].way.points);
+}
