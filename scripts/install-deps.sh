@@ -12,7 +12,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg62-turbo-dev libcurl4-openssl-dev libsecret-1-dev libssl-dev
   xvfb xauth xdg-utils locales openbox python3-aiosmtpd gnome-keyring dbus-daemon poppler-utils
-  nlohmann-json3-dev libpugixml-dev libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
+  nlohmann-json3-dev libpugixml-dev libosmium2-dev libprotozero-dev libboost-dev zlib1g-dev libbz2-dev libexpat1-dev
 )
 
 # --list: the packages only, for a caller that installs them itself.
