@@ -33,7 +33,12 @@ struct PointHash {
 
 enum class Part : uint8_t { None, Drawn, Link, Road };
 
-bool IsMainLink(const RoadEdge& e) { return e.highway == "motorway_link" || e.highway == "trunk_link"; }
+// The links of the drawn classes. A primary road often reaches a roundabout
+// through the two one-way links of its fork: only they join it to the ring.
+bool IsMainLink(const RoadEdge& e)
+{
+    return e.highway == "motorway_link" || e.highway == "trunk_link" || e.highway == "primary_link";
+}
 
 bool IsMain(const RoadEdge& e) { return e.highway == "motorway" || e.highway == "trunk"; }
 
