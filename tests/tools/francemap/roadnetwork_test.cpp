@@ -706,6 +706,9 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
         return Line(highway, {{3.0 + from * 1000 * kDegX, kLat}, {3.0 + to * 1000 * kDegX, kLat}}, false, "", ref);
     };
     const RoadEdge motorway = east("motorway", 0, 20, "A 1");
+    const Point east20 = motorway.points.back(), east22{3.0 + 22000 * kDegX, kLat};
+    // A road crossing the parallel 25 km east, `north` km from it.
+    auto crossing = [&](double north) { return Point{3.0 + 25000 * kDegX, kLat + north * 1000 / 111320.0}; };
     struct Case {
         const char* what;
         std::vector<RoadEdge> roads; // besides the motorway
@@ -725,6 +728,11 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
          {east("trunk", 20, 22, "N 12"), east("secondary", 22, 25, "D 924"), east("trunk", 25, 27, "N 12")}, 2, 0},
         {"a piece is carried on along a link, drawn",
          {east("motorway_link", 20, 20.5, ""), east("trunk", 20.5, 23, "N 12")}, 2, 1},
+        {"a dual road carried on from where its carriageways meet",
+         {Line("trunk", {east20, east22}, true, "", "N 12"), Line("trunk", {east22, east20}, true, "", "N 12"),
+          east("primary", 22, 25, "N 12"), Line("trunk", {crossing(-5), crossing(0)}, false, "", "N 13"),
+          Line("trunk", {crossing(0), crossing(5)}, false, "", "N 13")},
+         5, 1},
         {"a primary road carried on along its link to the rest of it",
          {east("primary", 20, 22, "D 933"), east("primary_link", 22, 22.1, "D 933"), east("primary", 22.1, 30, "D 933")},
          3, 1, true},
