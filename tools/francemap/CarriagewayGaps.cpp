@@ -426,6 +426,11 @@ bool RunsAlongOtherWay(const CarriagewayGrid& grid, size_t edge, const Path& lin
 
 } // namespace
 
+bool TurnsBack(const Point& before, const Point& at, const Point& after, double minTurnDegrees)
+{
+    return Turn(Bearing(before, at), Bearing(at, after)) >= minTurnDegrees;
+}
+
 size_t DropSecondCarriageways(geoimport::RoadNetwork& network, const DualCarriagewayLimits& limits)
 {
     std::vector<RoadEdge>& edges = network.edges;

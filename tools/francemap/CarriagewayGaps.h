@@ -56,6 +56,12 @@ struct DualCarriagewayLimits {
     double minTurnDegrees = 120; // between the two carriageways' headings
 };
 
+// Whether a line through `at` turns back there, its heading changing by that
+// many degrees at least: where the carriageways of a dual road meet, one
+// leads into the other.
+bool TurnsBack(const geoimport::Point& before, const geoimport::Point& at, const geoimport::Point& after,
+               double minTurnDegrees = DualCarriagewayLimits().minTurnDegrees);
+
 // Drops the second carriageways; returns how many pieces went.
 size_t DropSecondCarriageways(geoimport::RoadNetwork& network, const DualCarriagewayLimits& limits = {});
 

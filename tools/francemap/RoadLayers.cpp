@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -370,16 +371,39 @@ namespace {
 // scale, and for the primary roads down to their last scale, the motorways,
 // trunk and primary roads together, a trunk road carried on by a primary
 // one; beyond a région's scale the trunk network is also whole on its own
-// (a stretch it runs along a primary road drawn as a trunk road).
+// (a stretch it runs along a primary road drawn as a trunk road). There the
+// trunk pieces the primary roads lead to but too short for the trunk
+// network (a departmental road's dual-carriageway stretch, a bypass) are
+// drawn with the primary roads, as primary roads: a primary road stops at
+// them, not in open country, and no number plate marks a few pixels of road.
 struct WideRoads {
-    geoimport::RoadNetwork withPrimary, mainOnly;
+    geoimport::RoadNetwork withPrimary, mainOnly, trunkMet;
 };
+
+// The trunk roads of the joint run that the trunk-only run leaves out, as
+// primary roads. Both runs copy whole edges of one network.
+geoimport::RoadNetwork TrunkLeftOut(const geoimport::RoadNetwork& joint, const geoimport::RoadNetwork& trunkOnly)
+{
+    using Key = std::tuple<double, double, double, double, size_t>;
+    auto key = [](const geoimport::RoadEdge& e) {
+        return Key{e.points.front().x, e.points.front().y, e.points.back().x, e.points.back().y, e.points.size()};
+    };
+    std::set<Key> kept;
+    for (const geoimport::RoadEdge& e : trunkOnly.edges)
+        kept.insert(key(e));
+    geoimport::RoadNetwork out;
+    for (const geoimport::RoadEdge& e : joint.edges)
+        if (WideLayerOf(e) == 201 && !kept.count(key(e)))
+            out.edges.emplace_back(e).highway = "primary";
+    return out;
+}
 
 WideRoads MakeWideRoads(const geoimport::RoadNetwork& network, WholeRoadStats* stats)
 {
     WideRoads wide;
     wide.withPrimary = WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) != 0; }, {}, stats);
     wide.mainOnly = WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) == 201; });
+    wide.trunkMet = TrunkLeftOut(wide.withPrimary, wide.mainOnly);
     return wide;
 }
 
@@ -404,24 +428,25 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const WideRoads& w
             }
         return roads;
     };
-    const geoimport::RoadNetwork withPrimary = copies(wide.withPrimary), mainOnly = copies(wide.mainOnly);
+    const geoimport::RoadNetwork withPrimary = copies(wide.withPrimary), mainOnly = copies(wide.mainOnly),
+                                 trunkMet = copies(wide.trunkMet);
     struct Range {
         float minScale, maxScale;
         double cell;
-        const geoimport::RoadNetwork& roads;
+        std::vector<const geoimport::RoadNetwork*> roads;
     };
     const std::vector<Range> ranges =
-        layer == 201 ? std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, withPrimary},
-                                          {kRegionRoadScale, kCountryRoadScale, 0.25, mainOnly},
-                                          {kCountryRoadScale, 0, 1.0, mainOnly}}
-                     : std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, withPrimary},
-                                          {kRegionRoadScale, kPrimaryRoadMaxScale, 0.25, withPrimary}};
+        layer == 201 ? std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, {&withPrimary}},
+                                          {kRegionRoadScale, kCountryRoadScale, 0.25, {&mainOnly}},
+                                          {kCountryRoadScale, 0, 1.0, {&mainOnly}}}
+                     : std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, {&withPrimary}},
+                                          {kRegionRoadScale, kPrimaryRoadMaxScale, 0.25, {&withPrimary, &trunkMet}}};
     std::vector<mapbuilder::BlockSpec> blocks;
     for (const Range& range : ranges) {
         TileNetworkLimits limits;
         limits.throughJunctions = true;
         limits.maxExtent = range.cell;
-        geoimport::RoadNetwork joined = JoinTileNetworks({&range.roads}, limits);
+        geoimport::RoadNetwork joined = JoinTileNetworks(range.roads, limits);
         DropSecondCarriageways(joined);
         std::vector<RoadSpec> specs;
         for (const geoimport::RoadEdge& e : joined.edges)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/TileNetwork.h"
 
@@ -33,7 +34,12 @@ struct PointHash {
 
 enum class Part : uint8_t { None, Drawn, Link, Road };
 
-bool IsMainLink(const RoadEdge& e) { return e.highway == "motorway_link" || e.highway == "trunk_link"; }
+// The links of the drawn classes. A primary road often reaches a roundabout
+// through the two one-way links of its fork: only they join it to the ring.
+bool IsMainLink(const RoadEdge& e)
+{
+    return e.highway == "motorway_link" || e.highway == "trunk_link" || e.highway == "primary_link";
+}
 
 bool IsMain(const RoadEdge& e) { return e.highway == "motorway" || e.highway == "trunk"; }
 
@@ -126,7 +132,7 @@ public:
             if (m_part[i] != Part::Drawn)
                 continue;
             for (int v : {m_ends[i].first, m_ends[i].second})
-                if (m_drawnDegree[size_t(v)] == 1)
+                if (IsDrawnEnd(v))
                     for (int edge : CarryOnOrAcross(v, m_numbers[i], maxMetres))
                         bridge[size_t(edge)] = std::max(bridge[size_t(edge)], IsMain(m_edges[i]) ? kCarriesMain : kCarriesOther);
         }
@@ -162,6 +168,30 @@ public:
     bool IsDrawn(size_t i) const { return m_part[i] == Part::Drawn; }
 
 private:
+    // Where a drawn road stops: one drawn edge, or the two carriageways of
+    // a dual road meeting at its end (one-way, a shared number, one leading
+    // into the other and turning back), where the road goes on as a single one.
+    bool IsDrawnEnd(int v) const
+    {
+        if (m_drawnDegree[size_t(v)] == 1)
+            return true;
+        if (m_drawnDegree[size_t(v)] != 2)
+            return false;
+        std::vector<int> drawn;
+        for (int k = m_first[size_t(v)]; k < m_first[size_t(v) + 1]; ++k)
+            if (const int edge = m_incident[size_t(k)]; m_part[size_t(edge)] == Part::Drawn)
+                drawn.push_back(edge);
+        const RoadEdge& a = m_edges[size_t(drawn[0])];
+        const RoadEdge& b = m_edges[size_t(drawn[1])];
+        const bool aLeaves = m_ends[size_t(drawn[0])].first == v, bLeaves = m_ends[size_t(drawn[1])].first == v;
+        if (!a.oneway || !b.oneway || aLeaves == bLeaves ||
+            !ShareNumber(m_numbers[size_t(drawn[0])], m_numbers[size_t(drawn[1])]))
+            return false;
+        const geoimport::Path& in = aLeaves ? b.points : a.points;
+        const geoimport::Path& out = aLeaves ? a.points : b.points;
+        return TurnsBack(in[in.size() - 2], in.back(), out[1]);
+    }
+
     // Along its number, else along any primary road: a drawn road stops
     // in open country only where the main roads do.
     std::vector<int> CarryOnOrAcross(int v, const std::vector<std::string>& numbers, double maxMetres) const

@@ -35,7 +35,7 @@ struct WholeRoadStats {
 // the bridges (copies of the edges they run along, as trunk roads where they
 // carry a motorway or trunk road on, else as primary roads, so that they are
 // drawn and joined with the pieces they carry on). The links of the
-// motorways and trunk roads are drawn only as bridges.
+// motorways, trunk and primary roads are drawn only as bridges.
 geoimport::RoadNetwork WholeRoads(const geoimport::RoadNetwork& network,
                                   const std::function<bool(const geoimport::RoadEdge&)>& drawn,
                                   const WholeRoadLimits& limits = {}, WholeRoadStats* stats = nullptr);

@@ -211,12 +211,13 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
     ASSERT_GT(std::count_if(towns.begin(), towns.end(), [](const Locality& l) { return l.type == 2; }), 90);
 
     std::vector<Measure> table;
-    // The dead ends left at each scale, no more: the links where a road
-    // meets a motorway short of it, the ends in the towns the map leaves
-    // unnamed, and from 300 to 800 m/px the primary roads that end on a
-    // short trunk road, which the trunk network leaves out there.
-    const std::map<float, int> deadEndsAtMost = {{200.0f, 53}, {300.0f, 42}, {500.0f, 139},
-                                                 {800.0f, 105}, {1400.0f, 3},  {2400.0f, 2}};
+    // The dead ends left at each scale, no more: a trunk road that ends at
+    // an interchange where only its links go on (to a secondary road), a
+    // primary road ending at the coast in a town the map leaves unnamed,
+    // and a dual road drawn out along one carriageway and back along the
+    // other, whose end lies beside its own way back.
+    const std::map<float, int> deadEndsAtMost = {{200.0f, 11}, {300.0f, 9}, {500.0f, 7},
+                                                 {800.0f, 3},  {1400.0f, 2}, {2400.0f, 1}};
     for (const auto& entry : deadEndsAtMost) {
         const float scale = entry.first;
         std::vector<int> drawn;

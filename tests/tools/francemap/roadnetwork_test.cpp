@@ -694,10 +694,10 @@ TEST(RoadNetwork, ARoadTheNewerGraphLacksStaysWholeAcrossItsStreets)
     EXPECT_EQ(kept.edges[0].points, tiles.edges[0].points);
 }
 
-// Beyond a région's scale only the motorways and trunk roads are drawn: a
-// trunk piece whose number goes on as a primary road, or that meets a link,
-// is carried on to the next drawn road, and a piece that still joins no
-// network of some size goes.
+// Beyond a région's scale only the motorways and trunk roads are drawn (and
+// the primary roads down to their last scale): a piece whose number goes on
+// in a class not drawn, or that meets a link, is carried on to the next
+// drawn road, and a piece that still joins no network of some size goes.
 TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
 {
     const double kLat = 47.0, kDegX = 1 / (111320.0 * std::cos(kLat * M_PI / 180));
@@ -706,11 +706,15 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
         return Line(highway, {{3.0 + from * 1000 * kDegX, kLat}, {3.0 + to * 1000 * kDegX, kLat}}, false, "", ref);
     };
     const RoadEdge motorway = east("motorway", 0, 20, "A 1");
+    const Point east20 = motorway.points.back(), east22{3.0 + 22000 * kDegX, kLat};
+    // A road crossing the parallel 25 km east, `north` km from it.
+    auto crossing = [&](double north) { return Point{3.0 + 25000 * kDegX, kLat + north * 1000 / 111320.0}; };
     struct Case {
         const char* what;
         std::vector<RoadEdge> roads; // besides the motorway
         size_t drawn;                // of the motorway and those roads
         size_t bridges;
+        bool primaryDrawn = false;   // the primary roads drawn too
     } cases[] = {
         {"trunk carried on along its number to the next trunk piece",
          {east("trunk", 20, 22, "N 12"), east("primary", 22, 25, "N 12"), east("trunk", 25, 27, "N 12")}, 3, 1},
@@ -724,6 +728,14 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
          {east("trunk", 20, 22, "N 12"), east("secondary", 22, 25, "D 924"), east("trunk", 25, 27, "N 12")}, 2, 0},
         {"a piece is carried on along a link, drawn",
          {east("motorway_link", 20, 20.5, ""), east("trunk", 20.5, 23, "N 12")}, 2, 1},
+        {"a dual road carried on from where its carriageways meet",
+         {Line("trunk", {east20, east22}, true, "", "N 12"), Line("trunk", {east22, east20}, true, "", "N 12"),
+          east("primary", 22, 25, "N 12"), Line("trunk", {crossing(-5), crossing(0)}, false, "", "N 13"),
+          Line("trunk", {crossing(0), crossing(5)}, false, "", "N 13")},
+         5, 1},
+        {"a primary road carried on along its link to the rest of it",
+         {east("primary", 20, 22, "D 933"), east("primary_link", 22, 22.1, "D 933"), east("primary", 22.1, 30, "D 933")},
+         3, 1, true},
         {"a short motorway alone goes", {east("motorway", 40, 43, "A 13")}, 1, 0},
         {"a road ending where nothing goes on stays",
          {east("trunk", 20, 23, "N 12")}, 2, 0},
@@ -736,16 +748,19 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
     for (const Case& c : cases) {
         RoadNetwork net = Network(c.roads);
         net.edges.insert(net.edges.begin(), motorway);
-        const auto drawn = [](const RoadEdge& e) { return e.highway == "motorway" || e.highway == "trunk"; };
+        const auto drawn = [&c](const RoadEdge& e) {
+            return e.highway == "motorway" || e.highway == "trunk" || (c.primaryDrawn && e.highway == "primary");
+        };
         WholeRoadStats stats;
         const RoadNetwork whole = WholeRoads(net, drawn, limits, &stats);
         EXPECT_EQ(stats.bridges, c.bridges) << c.what;
         ASSERT_EQ(whole.edges.size(), c.drawn + c.bridges) << c.what;
         EXPECT_EQ(whole.edges[0].ref, "A 1") << c.what;
         for (size_t i = c.drawn; i < whole.edges.size(); ++i) {
-            EXPECT_EQ(whole.edges[i].highway, "trunk") << c.what << ": a bridge is drawn as its road";
+            EXPECT_EQ(whole.edges[i].highway, c.primaryDrawn ? "primary" : "trunk")
+                << c.what << ": a bridge is drawn as its road";
             EXPECT_TRUE(whole.edges[i].ref.empty() || whole.edges[i].ref.find("N 12") != std::string::npos ||
-                        whole.edges[i].ref == "D 924")
+                        whole.edges[i].ref == "D 924" || whole.edges[i].ref == "D 933")
                 << c.what;
         }
     }
