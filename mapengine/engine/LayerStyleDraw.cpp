@@ -582,29 +582,35 @@ PieceKind KindOf(const MapDrawContext& ctx, float dx, float dy)
 
 bool NeedsJoint(const MapDrawContext& ctx, const float* x, const float* y, int i, int count)
 {
-    if (i == 0 || i == count - 1 || !(ctx.pixelsPerUnit[0] > 0) || !(ctx.pixelsPerUnit[1] > 0))
+    if (i == 0 || i == count - 1 || !(ctx.pixelsPerUnit[1] > 0))
         return true;
     const PieceKind before = KindOf(ctx, x[i] - x[i - 1], y[i] - y[i - 1]);
     const PieceKind after = KindOf(ctx, x[i + 1] - x[i], y[i + 1] - y[i]);
     return before != after || before == PieceKind::kEither;
 }
 
+// A level piece of the line's own width, centred on the vertex, is a square
+// of that width: drawn as lines, the joints need no change of GL state and
+// stay out of GL's wide-point path, which cost more than the roads.
 template <class Segments>
 void RoadJoints(const MapDrawContext& ctx, const Segments& segments, float depth, float width, int stipple)
 {
-    if (width < 2 || stipple)
+    if (width < 2 || stipple || !(ctx.pixelsPerUnit[0] > 0))
         return;
-    glPointSize(width);
-    glBegin(GL_POINTS);
+    const float half = width / 2 / ctx.pixelsPerUnit[0];
+    glLineWidth(width);
+    glBegin(GL_LINES);
     for (const RoadSegment* seg : segments) {
         const float* x = seg->X();
         const float* y = seg->Y();
         for (int i = 0; i < seg->pointCount; ++i)
-            if (NeedsJoint(ctx, x, y, i, seg->pointCount))
-                Vertex(ctx, x[i], y[i], seg->levels ? depth - 10 + seg->levels[i] : depth);
+            if (NeedsJoint(ctx, x, y, i, seg->pointCount)) {
+                const float z = seg->levels ? depth - 10 + seg->levels[i] : depth;
+                Vertex(ctx, x[i] - half, y[i], z);
+                Vertex(ctx, x[i] + half, y[i], z);
+            }
     }
     glEnd();
-    glPointSize(1);
 }
 
 void RoadJoints(const MapDrawContext& ctx, const RoadSegment& seg, float depth, float width, int stipple)

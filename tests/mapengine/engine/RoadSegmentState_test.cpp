@@ -233,9 +233,9 @@ void RoadStateGL::DrawAndProbeWideRoad(const std::vector<float>& xy, const char*
         CLayerStyle::EndRoadSegments(m_ctx);
         seg.points = nullptr;
         glFinish();
-        GLfloat pointSize = 0;
-        glGetFloatv(GL_POINT_SIZE, &pointSize);
-        EXPECT_EQ(pointSize, 1.0f);
+        GLfloat lineWidth = 0;
+        glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+        EXPECT_EQ(lineWidth, 1.0f) << "the roads end with the default width";
         // Every pixel within 2.5 px of the centre line is the road's: GL's
         // wide line reaches at least 9 / 2 * cos 45 = 3.2 px either side.
         std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 4);
