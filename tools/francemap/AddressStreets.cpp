@@ -28,22 +28,6 @@ constexpr double kAcrossMetres = 20;
 // The traced line keeps its bends of more than this.
 constexpr double kTraceToleranceMetres = 2;
 
-// Points in metres around a reference point.
-struct LocalFrame {
-    double lon0, lat0, k;
-    explicit LocalFrame(const Point& p) : lon0(p.x), lat0(p.y), k(std::cos(p.y * M_PI / 180)) {}
-    Point ToMetres(const Point& p) const
-    {
-        return {(p.x - lon0) * k * geoimport::kMetresPerDegree, (p.y - lat0) * geoimport::kMetresPerDegree};
-    }
-    Point ToDegrees(const Point& m) const
-    {
-        return {lon0 + m.x / (k * geoimport::kMetresPerDegree), lat0 + m.y / geoimport::kMetresPerDegree};
-    }
-};
-
-double Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 
 // The minimum spanning tree of the points (Prim), without its links longer
 // than maxLink: the neighbours of each point.
@@ -66,8 +50,8 @@ std::vector<std::vector<size_t>> SpanningForest(const std::vector<Point>& p, dou
             next[from[u]].push_back(u);
         }
         for (size_t v = 0; v < n; ++v)
-            if (!in[v] && Distance(p[u], p[v]) < best[v]) {
-                best[v] = Distance(p[u], p[v]);
+            if (!in[v] && LocalFrame::Distance(p[u], p[v]) < best[v]) {
+                best[v] = LocalFrame::Distance(p[u], p[v]);
                 from[v] = u;
             }
     }
@@ -88,7 +72,7 @@ void TreeDistances(const std::vector<Point>& p, const std::vector<std::vector<si
         stack.pop_back();
         for (size_t v : next[u])
             if (distance[v] < 0) {
-                distance[v] = distance[u] + Distance(p[u], p[v]);
+                distance[v] = distance[u] + LocalFrame::Distance(p[u], p[v]);
                 parent[v] = u;
                 stack.push_back(v);
             }
@@ -122,13 +106,13 @@ std::vector<Point> Centred(const std::vector<Point>& points)
         Point mean{0, 0};
         double count = 0;
         for (const Point& q : points)
-            if (Distance(p, q) <= kAcrossMetres) {
+            if (LocalFrame::Distance(p, q) <= kAcrossMetres) {
                 mean.x += q.x;
                 mean.y += q.y;
                 ++count;
             }
         const Point m{mean.x / count, mean.y / count};
-        if (std::none_of(out.begin(), out.end(), [&](const Point& o) { return Distance(o, m) < 1; }))
+        if (std::none_of(out.begin(), out.end(), [&](const Point& o) { return LocalFrame::Distance(o, m) < 1; }))
             out.push_back(m);
     }
     return out;
@@ -199,14 +183,7 @@ public:
         // The roads the streets added meet: those of the map before them.
         const RoadsAhead roads(m_network, m_area);
         for (RoadEdge& e : added) {
-            bool joined = false;
-            for (bool atFront : {true, false})
-                if (roads.Join(e.points, atFront)) {
-                    ++m_stats.joined;
-                    joined = true;
-                }
-            if (joined && e.lengthMetres > 0)
-                e.lengthMetres = geoimport::PathLengthMetres(e.points);
+            m_stats.joined += roads.JoinEnds(e);
             m_network.edges.push_back(std::move(e));
         }
     }
@@ -334,7 +311,7 @@ std::vector<Path> TraceStreet(const std::vector<Point>& points, double maxLinkMe
         if (line.size() < 2)
             continue;
         line = geoimport::SimplifyLine(line, kTraceToleranceMetres);
-        if (line.size() < 2 || Distance(line.front(), line.back()) == 0)
+        if (line.size() < 2 || LocalFrame::Distance(line.front(), line.back()) == 0)
             continue;
         Path degrees;
         for (const Point& m : line)

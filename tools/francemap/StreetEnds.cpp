@@ -21,14 +21,11 @@ constexpr double kEndHeadingMetres = 20;
 // An end this near a road lies on it.
 constexpr double kOnRoadMetres = 0.5;
 
-using Offset = RoadsAhead::Offset;
-
-double Distance(const Offset& a, const Offset& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 int64_t Cell(double metres) { return static_cast<int64_t>(std::floor(metres / kJoinMetres)); }
 int64_t Key(int64_t x, int64_t y) { return static_cast<int64_t>(static_cast<uint64_t>(x) << 32) ^ (y & 0xFFFFFFFF); }
 
-Offset NearestOn(const Offset& a, const Offset& b, const Offset& p)
+Point NearestOn(const Point& a, const Point& b, const Point& p)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     const double t = len2 == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
@@ -46,8 +43,7 @@ bool InBox(const Path& line, const geoimport::Box& area)
 } // namespace
 
 RoadsAhead::RoadsAhead(const geoimport::RoadNetwork& network, const geoimport::Box& area)
-    : m_origin{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2},
-      m_metresPerLon(geoimport::kMetresPerDegree * std::cos(m_origin.y * M_PI / 180))
+    : m_frame(Point{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2})
 {
     if (!area.Valid())
         return;
@@ -56,21 +52,11 @@ RoadsAhead::RoadsAhead(const geoimport::RoadNetwork& network, const geoimport::B
         if (RoadLayerOf(network.edges[e].highway) == 0 || !InBox(line, area))
             continue;
         for (size_t i = 0; i + 1 < line.size(); ++i)
-            Add(ToMetres(line[i]), ToMetres(line[i + 1]), e);
+            Add(m_frame.ToMetres(line[i]), m_frame.ToMetres(line[i + 1]), e);
     }
 }
 
-RoadsAhead::Offset RoadsAhead::ToMetres(const Point& p) const
-{
-    return {(p.x - m_origin.x) * m_metresPerLon, (p.y - m_origin.y) * geoimport::kMetresPerDegree};
-}
-
-Point RoadsAhead::ToDegrees(const Offset& m) const
-{
-    return {m_origin.x + m.x / m_metresPerLon, m_origin.y + m.y / geoimport::kMetresPerDegree};
-}
-
-void RoadsAhead::Add(const Offset& a, const Offset& b, size_t edge)
+void RoadsAhead::Add(const Point& a, const Point& b, size_t edge)
 {
     const size_t index = m_segments.size();
     m_segments.push_back({a, b, edge});
@@ -83,16 +69,16 @@ bool RoadsAhead::Join(Path& line, bool atFront, size_t edge) const
 {
     if (line.size() < 2)
         return false;
-    const Offset end = ToMetres(atFront ? line.front() : line.back());
-    Offset before = end;
-    for (size_t i = 1; i < line.size() && Distance(end, before) < kEndHeadingMetres; ++i)
-        before = ToMetres(atFront ? line[i] : line[line.size() - 1 - i]);
-    const double run = Distance(end, before);
+    const Point end = m_frame.ToMetres(atFront ? line.front() : line.back());
+    Point before = end;
+    for (size_t i = 1; i < line.size() && LocalFrame::Distance(end, before) < kEndHeadingMetres; ++i)
+        before = m_frame.ToMetres(atFront ? line[i] : line[line.size() - 1 - i]);
+    const double run = LocalFrame::Distance(end, before);
     if (run == 0)
         return false;
-    const Offset heading{(end.x - before.x) / run, (end.y - before.y) / run};
+    const Point heading{(end.x - before.x) / run, (end.y - before.y) / run};
     double best = kJoinMetres;
-    Offset to{};
+    Point to{};
     bool found = false;
     for (int64_t dx = -1; dx <= 1; ++dx)
         for (int64_t dy = -1; dy <= 1; ++dy) {
@@ -102,8 +88,8 @@ bool RoadsAhead::Join(Path& line, bool atFront, size_t edge) const
             for (size_t s : it->second) {
                 if (m_segments[s].edge == edge)
                     continue;
-                const Offset q = NearestOn(m_segments[s].a, m_segments[s].b, end);
-                const double d = Distance(end, q);
+                const Point q = NearestOn(m_segments[s].a, m_segments[s].b, end);
+                const double d = LocalFrame::Distance(end, q);
                 if (d < kOnRoadMetres)
                     return false;
                 if (d < best && (q.x - end.x) * heading.x + (q.y - end.y) * heading.y >= kJoinCosine * d) {
@@ -115,12 +101,22 @@ bool RoadsAhead::Join(Path& line, bool atFront, size_t edge) const
         }
     if (!found)
         return false;
-    const Point joint = ToDegrees(to);
+    const Point joint = m_frame.ToDegrees(to);
     if (atFront)
         line.insert(line.begin(), joint);
     else
         line.push_back(joint);
     return true;
+}
+
+size_t RoadsAhead::JoinEnds(RoadEdge& road, size_t edge) const
+{
+    size_t joined = 0;
+    for (bool atFront : {true, false})
+        joined += Join(road.points, atFront, edge);
+    if (joined && road.lengthMetres > 0)
+        road.lengthMetres = geoimport::PathLengthMetres(road.points);
+    return joined;
 }
 
 size_t JoinDeadEnds(geoimport::RoadNetwork& network, const geoimport::Box& area)
@@ -129,16 +125,8 @@ size_t JoinDeadEnds(geoimport::RoadNetwork& network, const geoimport::Box& area)
     size_t joined = 0;
     for (size_t e = 0; e < network.edges.size(); ++e) {
         RoadEdge& edge = network.edges[e];
-        if ((edge.highway != "service" && !IsClosedToCars(edge.highway)) || !InBox(edge.points, area))
-            continue;
-        bool any = false;
-        for (bool atFront : {true, false})
-            if (roads.Join(edge.points, atFront, e)) {
-                ++joined;
-                any = true;
-            }
-        if (any && edge.lengthMetres > 0)
-            edge.lengthMetres = geoimport::PathLengthMetres(edge.points);
+        if ((edge.highway == "service" || IsClosedToCars(edge.highway)) && InBox(edge.points, area))
+            joined += roads.JoinEnds(edge, e);
     }
     return joined;
 }

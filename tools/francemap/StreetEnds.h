@@ -5,14 +5,35 @@
 // metres of a service road or a pedestrian way where it passes under a
 // building. At street scales the gap shows; an end that heads for a road
 // close ahead is carried on to it.
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "tools/geoimport/Features.h"
+#include "tools/geoimport/Simplify.h"
 
 namespace francemap {
+
+// Points in metres around a reference point.
+struct LocalFrame {
+    double lon0, lat0, k;
+    explicit LocalFrame(const geoimport::Point& p) : lon0(p.x), lat0(p.y), k(std::cos(p.y * M_PI / 180)) {}
+    geoimport::Point ToMetres(const geoimport::Point& p) const
+    {
+        return {(p.x - lon0) * k * geoimport::kMetresPerDegree, (p.y - lat0) * geoimport::kMetresPerDegree};
+    }
+    geoimport::Point ToDegrees(const geoimport::Point& m) const
+    {
+        return {lon0 + m.x / (k * geoimport::kMetresPerDegree), lat0 + m.y / geoimport::kMetresPerDegree};
+    }
+    // Metres between two points of the frame.
+    static double Distance(const geoimport::Point& a, const geoimport::Point& b)
+    {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    }
+};
 
 // The segments of the roads drawn on the map within an area, in metres
 // around its middle, by square cells: the road a street's end heads for.
@@ -26,22 +47,17 @@ public:
     // when the end lies on another road already. edge is the line's own
     // index in the network, if it is one.
     bool Join(geoimport::Path& line, bool atFront, size_t edge = SIZE_MAX) const;
-
-    struct Offset {
-        double x, y;
-    };
+    // Both ends of the road tried, its length kept true; how many were joined.
+    size_t JoinEnds(geoimport::RoadEdge& road, size_t edge = SIZE_MAX) const;
 
 private:
-    Offset ToMetres(const geoimport::Point& p) const;
-    geoimport::Point ToDegrees(const Offset& m) const;
-    void Add(const Offset& a, const Offset& b, size_t edge);
+    void Add(const geoimport::Point& a, const geoimport::Point& b, size_t edge);
 
     struct Segment {
-        Offset a, b;
+        geoimport::Point a, b; // in metres
         size_t edge;
     };
-    geoimport::Point m_origin;
-    double m_metresPerLon;
+    LocalFrame m_frame;
     std::vector<Segment> m_segments;
     std::unordered_map<int64_t, std::vector<size_t>> m_cells;
 };
