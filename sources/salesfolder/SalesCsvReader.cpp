@@ -49,15 +49,13 @@ bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Colu
                           "CSV, avec le point-virgule pour s\xE9parateur.");
         return false;
     }
-    {
-        sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
-                          "\" est manquante.");
-        std::string summary;
-        for (const Column& c : required)
-            summary += (summary.empty() ? "" : ", ") + std::string(c.name);
-        sink->ShowMessage(std::string("Fichier ") + file + " : une des colonnes indispensables est manquante (" +
-                          summary + ").");
-    }
+    sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
+                      "\" est manquante.");
+    std::string summary;
+    for (const Column& c : required)
+        summary += (summary.empty() ? "" : ", ") + std::string(c.name);
+    sink->ShowMessage(std::string("Fichier ") + file + " : une des colonnes indispensables est manquante (" + summary +
+                      ").");
     return false;
 }
 

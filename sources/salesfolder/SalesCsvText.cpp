@@ -62,10 +62,6 @@ void UnquoteQuotedQuoteFields(CsvLines& csv)
     }
 }
 
-} // namespace
-
-namespace {
-
 bool IsBlankText(std::string_view text)
 {
     return text.find_first_not_of(" \t\n") == std::string_view::npos;
@@ -285,18 +281,18 @@ bool IsTimeOfDayOrBlank(std::string_view rest)
         ++pos;
     if (pos == rest.size())
         return true;
-    if (pos == 0 || !ReadClockNumber(rest, pos, false, 23))
+    if (pos == 0)
+        return false; // other text right after the year
+    auto minutesOrSeconds = [&] {
+        return pos < rest.size() && rest[pos++] == ':' && ReadClockNumber(rest, pos, true, 59);
+    };
+    if (!ReadClockNumber(rest, pos, false, 23) || !minutesOrSeconds())
         return false;
-    for (int part = 0; part < 2 && pos < rest.size() && rest[pos] == ':'; ++part) {
-        ++pos;
-        if (!ReadClockNumber(rest, pos, true, 59))
-            return false;
-        if (part == 0 && (pos == rest.size() || rest[pos] != ':'))
-            break;
-    }
+    if (pos < rest.size() && rest[pos] == ':' && !minutesOrSeconds())
+        return false;
     while (pos < rest.size() && IsBlankChar(rest[pos]))
         ++pos;
-    return pos == rest.size() && rest.find(':') != std::string_view::npos;
+    return pos == rest.size();
 }
 
 } // namespace

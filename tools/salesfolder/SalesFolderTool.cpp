@@ -186,7 +186,7 @@ std::string EurosText(double value)
     return text + "," + (cents < 10 ? "0" : "") + std::to_string(cents) + " \x80";
 }
 
-}  // namespace
+} // namespace
 
 std::string RoundedAmountsText(const std::vector<SaleRecord>& sales)
 {
