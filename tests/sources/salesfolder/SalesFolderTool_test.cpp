@@ -187,6 +187,31 @@ TEST(SalesFolderTool, TablesThatRoundAmountsSaySoWithTheLargestChange)
     }
 }
 
+// A CSV set written from a folder gives back its sums and rates whole: a
+// rate of four decimals or a sum of three is not cut to two decimals.
+TEST(SalesFolderTool, TheCsvSetKeepsEveryDecimalOfSumsAndRates)
+{
+    const struct {
+        const char* amount;
+        const char* rate;
+        const char* written; // the amount and the rate as the set writes them
+    } cases[] = {
+        {"1234,5", "1", "1234,50;C001;;EUR;1,00"},
+        {"0,125", "1,0850", "0,125;C001;;EUR;1,085"},
+        {"-99,999", "0,6543", "-99,999;C001;;EUR;0,6543"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        tvtest::TempDir work;
+        ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), FolderDataWithCountries()));
+        tvtest::WriteFileBytes(work.file("set/Vente.csv"), std::string("DATE;MONTANT;CODECLIENT;CHANGE\r\n01/02/2009;") +
+                                                                c.amount + ";C001;" + c.rate + "\r\n");
+        ASSERT_EQ(RunTool({"csv", work.file("set/Titre.csv"), work.file("out")}), 0);
+        const std::string sales = tvtest::ReadFileBytes(work.file("out/Vente.csv"));
+        EXPECT_NE(sales.find(std::string("01/02/2009;") + c.written + "\r\n"), std::string::npos) << sales;
+    }
+}
+
 // An output over its own input is refused from the names alone: nothing of
 // the input is read first, and no reader's message comes before the refusal.
 TEST(SalesFolderTool, AnOutputOverItsInputIsRefusedBeforeTheInputIsRead)
