@@ -115,42 +115,6 @@ std::string ValueMessage(const char* file, std::size_t line, int column, const s
            "): " + what;
 }
 
-// The tables hold a date as 32-bit seconds from 1970, which end on 19
-// January 2038: the last whole year is 2037.
-const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre 1971 et "
-                                 "2037 sont prises en compte.";
-
-// A sum the reader cannot take would count as 0 in every total: it is an
-// error like a bad date.
-const char* const kAmountMessage = "le montant est dans un format non reconnu (exemple : 1 234,50).";
-const char* const kRateMessage = "le taux de change est dans un format non reconnu (exemple : 1,0850).";
-// The tables keep sums and rates as 32-bit floats: a larger one would be
-// infinite there, and so would every total it is part of.
-const char* const kAmountTooLargeMessage = "le montant d\xE9passe ce que les tables de ventes peuvent tenir "
-                                           "(3,4E+38 au plus, en valeur absolue).";
-const char* const kRateTooLargeMessage = "le taux de change d\xE9passe ce que les tables de ventes peuvent tenir "
-                                         "(3,4E+38 au plus).";
-
-// The messages of the line where the reading of "Vente.csv" or "Action.csv"
-// stopped: the last one also says how many records of the lines after it
-// were not read, so that the user knows the table is incomplete.
-struct UnreadWords {
-    const char* one;   // "la vente suivante"
-    const char* many;  // "ventes"
-};
-const UnreadWords kUnreadSales = {"la vente suivante", "ventes"};
-const UnreadWords kUnreadActions = {"l'action suivante", "actions"};
-
-std::vector<std::string> WithUnreadCount(std::vector<std::string> said, std::size_t unread, const UnreadWords& words)
-{
-    if (said.empty() || unread == 0)
-        return said;
-    said.back() += "\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette ligne : ";
-    said.back() += unread == 1 ? std::string(words.one) + " n'a pas \xE9t\xE9 lue."
-                               : "les " + std::to_string(unread) + " " + words.many + " suivantes n'ont pas \xE9t\xE9 lues.";
-    return said;
-}
-
 // "2, 4 et 7", the first ten numbers only ("..., 31 et 5 autres").
 std::string LineList(const std::vector<std::size_t>& lines)
 {
@@ -210,6 +174,42 @@ std::string RepeatedCodeText(const std::vector<SalesClientRecord>& clients, cons
         text += "\n" + std::to_string(repeated - 1) + (repeated == 2 ? " autre code est" : " autres codes sont") +
                 " aussi donn\xE9" + (repeated == 2 ? "" : "s") + " \xE0 plusieurs clients.";
     return text;
+}
+
+// The tables hold a date as 32-bit seconds from 1970, which end on 19
+// January 2038: the last whole year is 2037.
+const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre 1971 et "
+                                 "2037 sont prises en compte.";
+
+// A sum the reader cannot take would count as 0 in every total: it is an
+// error like a bad date.
+const char* const kAmountMessage = "le montant est dans un format non reconnu (exemple : 1 234,50).";
+const char* const kRateMessage = "le taux de change est dans un format non reconnu (exemple : 1,0850).";
+// The tables keep sums and rates as 32-bit floats: a larger one would be
+// infinite there, and so would every total it is part of.
+const char* const kAmountTooLargeMessage = "le montant d\xE9passe ce que les tables de ventes peuvent tenir "
+                                           "(3,4E+38 au plus, en valeur absolue).";
+const char* const kRateTooLargeMessage = "le taux de change d\xE9passe ce que les tables de ventes peuvent tenir "
+                                         "(3,4E+38 au plus).";
+
+// The messages of the line where the reading of "Vente.csv" or "Action.csv"
+// stopped: the last one also says how many records of the lines after it
+// were not read, so that the user knows the table is incomplete.
+struct UnreadWords {
+    const char* one;   // "la vente suivante"
+    const char* many;  // "ventes"
+};
+const UnreadWords kUnreadSales = {"la vente suivante", "ventes"};
+const UnreadWords kUnreadActions = {"l'action suivante", "actions"};
+
+std::vector<std::string> WithUnreadCount(std::vector<std::string> said, std::size_t unread, const UnreadWords& words)
+{
+    if (said.empty() || unread == 0)
+        return said;
+    said.back() += "\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette ligne : ";
+    said.back() += unread == 1 ? std::string(words.one) + " n'a pas \xE9t\xE9 lue."
+                               : "les " + std::to_string(unread) + " " + words.many + " suivantes n'ont pas \xE9t\xE9 lues.";
+    return said;
 }
 
 // The data lines of a set file (from line 2) whose key column is not empty.
@@ -310,10 +310,10 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
         n.copy(&m_extraNames[e * kExtraNameSize], n.size());
     }
     m_extraValues.assign(count * width * kExtraValueSize, '\0');
+    std::vector<std::size_t> lines(count); // of each client, for the codes given twice
     m_clients.assign(count, SalesClientRecord());
     std::size_t filled = 0;
     bool failed = false;
-    std::vector<std::size_t> lines(count);
     ForEachKeyedLine(csv, code, [&](std::size_t line, const std::vector<std::string_view>& f) {
         if (filled == count)
             return false;
@@ -354,15 +354,16 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
             c.statisticRow = row;
         }
         ++filled;
+        // All clients read: a code given to several of them is an error of the file.
+        if (filled == count && !failed)
+            if (const std::string repeated = RepeatedCodeText(m_clients, lines, code); !repeated.empty()) {
+                Say(repeated);
+                failed = true;
+            }
         return !failed;
     });
     if (failed)
         return false;
-    if (const std::string repeated = RepeatedCodeText(m_clients, lines, code); !repeated.empty()) {
-        Say(repeated);
-        FreeClients();
-        return false;
-    }
     return IndexAndLocateClients(aborted);
 }
 
