@@ -3,12 +3,14 @@
 // six tables (version 4) opened and located, first with an empty clients'
 // cache (every address geocoded), then with the cache the first pass wrote;
 // the CSV set of the same folder; a set of 2,000,000 sales read and summed
-// by the sales statistics; and FindClient per look-up.
+// by the sales statistics, and refused by the tool as its own output; a
+// sales file that is no text refused; and FindClient per look-up.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "mapengine/stats/AreaStatistics.h"
@@ -19,6 +21,7 @@
 #include "sources/salesfolder/SalesFolder.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/TestSupport.h"
+#include "tools/salesfolder/SalesFolderTool.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
 
 namespace {
@@ -133,9 +136,10 @@ BENCHMARK(BM_OpenCsvSet)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 // A CSV set of 2,000,000 sales whose amounts sum to exactly 9 193 000 000,00
 // euros: the set read and the sales statistics built over it, with the
 // total the map shows and its distance from the exact sum in cents.
-void BM_TwoMillionSalesTotal(benchmark::State& state)
+constexpr int kManySales = 2000000;
+
+const tvtest::TempDir& TwoMillionSalesSet()
 {
-    constexpr int kManySales = 2000000;
     static tvtest::TempDir dir;
     static const bool written = [] {
         tvtest::WriteFileBytes(dir.file("Titre.csv"), "TITRE\r\nMesures\r\n");
@@ -149,6 +153,12 @@ void BM_TwoMillionSalesTotal(benchmark::State& state)
         return true;
     }();
     (void)written;
+    return dir;
+}
+
+void BM_TwoMillionSalesTotal(benchmark::State& state)
+{
+    const tvtest::TempDir& dir = TwoMillionSalesSet();
     double total = 0;
     for (auto _ : state) {
         CSalesFolder folder;
@@ -168,6 +178,50 @@ void BM_TwoMillionSalesTotal(benchmark::State& state)
     state.counters["cents off"] = benchmark::Counter(std::round((total - 9193000000.00) * 100));
 }
 BENCHMARK(BM_TwoMillionSalesTotal)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The tool asked to write the 2,000,000-sale set over itself: refused from
+// the file names, before the set is read.
+void BM_CsvSetOverItselfRefused(benchmark::State& state)
+{
+    const tvtest::TempDir& dir = TwoMillionSalesSet();
+    int rc = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        rc = RunSalesFolderTool({"csv", dir.file("Titre.csv"), dir.str()}, out, err);
+    }
+    if (rc != 2)
+        state.SkipWithError("not refused");
+}
+BENCHMARK(BM_CsvSetOverItselfRefused)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A "Vente.csv" of 256 MB that is no text (a database file renamed, say):
+// refused from its first bytes, the rest never read.
+void BM_NotTextSalesFileRefused(benchmark::State& state)
+{
+    static tvtest::TempDir dir;
+    static const bool written = [] {
+        tvtest::WriteFileBytes(dir.file("Titre.csv"), "TITRE\r\nMesures\r\n");
+        tvtest::WriteFileBytes(dir.file("Client.csv"), "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n"
+                                                       "A1;Alpha;Dijon;FRANCE;21000\r\n");
+        tvtest::WriteFileBytes(dir.file("Action.csv"), "DATE;CODECLIENT;CODEACTION\r\n");
+        std::string bytes(256u << 20, '\0');
+        for (std::size_t i = 0; i < bytes.size(); i += 7)
+            bytes[i] = static_cast<char>('A' + i % 26);
+        tvtest::WriteFileBytes(dir.file("Vente.csv"), bytes);
+        return true;
+    }();
+    (void)written;
+    bool incomplete = false;
+    for (auto _ : state) {
+        CSalesFolder folder;
+        bool aborted = false;
+        folder.Open(dir.file("Titre.csv").c_str(), "", aborted);
+        incomplete = folder.IsIncomplete();
+    }
+    if (!incomplete)
+        state.SkipWithError("taken as sales");
+}
+BENCHMARK(BM_NotTextSalesFileRefused)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FindClient(benchmark::State& state)
 {

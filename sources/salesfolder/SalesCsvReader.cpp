@@ -3,6 +3,7 @@
 // table, counts its records and fills them; a value error is reported with
 // its line and column, the rest of that line is still checked, and reading
 // stops after it.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -38,15 +39,23 @@ bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Colu
     }
     if (!missing)
         return true;
-    if (sink) {
-        sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
-                          "\" est manquante.");
-        std::string summary;
-        for (const Column& c : required)
-            summary += (summary.empty() ? "" : ", ") + std::string(c.name);
-        sink->ShowMessage(std::string("Fichier ") + file + " : une des colonnes indispensables est manquante (" +
-                          summary + ").");
+    if (!sink)
+        return false;
+    // A header of one column that holds commas or tabs: the file was saved
+    // with another separator, and no column name is really missing.
+    if (const std::string other = header.size() == 1 ? OtherSeparatorName(header[0]) : std::string(); !other.empty()) {
+        sink->ShowMessage(std::string("Fichier ") + file + " : la ligne des noms de colonnes n'a pas de point-virgule, "
+                          "son s\xE9parateur semble \xEAtre " + other + " ; enregistrez-le depuis le tableur au format "
+                          "CSV, avec le point-virgule pour s\xE9parateur.");
+        return false;
     }
+    sink->ShowMessage(std::string("Fichier ") + file + " : la colonne intitul\xE9" "e \"" + missing->name +
+                      "\" est manquante.");
+    std::string summary;
+    for (const Column& c : required)
+        summary += (summary.empty() ? "" : ", ") + std::string(c.name);
+    sink->ShowMessage(std::string("Fichier ") + file + " : une des colonnes indispensables est manquante (" + summary +
+                      ").");
     return false;
 }
 
@@ -106,13 +115,82 @@ std::string ValueMessage(const char* file, std::size_t line, int column, const s
            "): " + what;
 }
 
+// "2, 4 et 7", the first ten numbers only ("..., 31 et 5 autres").
+std::string LineList(const std::vector<std::size_t>& lines)
+{
+    constexpr std::size_t kNamed = 10;
+    const std::size_t named = std::min(lines.size(), kNamed);
+    std::string text;
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            text += i + 1 == named && lines.size() == named ? " et " : ", ";
+        text += std::to_string(lines[i]);
+    }
+    if (lines.size() > named)
+        text += " et " + std::to_string(lines.size() - named) + " autres";
+    return text;
+}
+
+// A code given to several clients would send every sale of that code to
+// one of them and none to the others: the first such code in the file is
+// named with the lines of all its clients, and how many other codes are
+// given twice is told. Empty when every code is a client's own.
+std::string RepeatedCodeText(const std::vector<SalesClientRecord>& clients, const std::vector<std::size_t>& lines,
+                             int codeColumn)
+{
+    std::vector<std::size_t> order(clients.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return CompareSalesCodes(clients[a].clientCode, clients[b].clientCode) < 0;
+    });
+    // Clients are in file order, and the sort keeps that order among equal
+    // codes: a run's first client is the one on its first line.
+    std::vector<std::size_t> first; // the lines of the first repeated code in the file
+    std::string firstCode;
+    std::size_t repeated = 0;
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i + 1;
+        while (end < order.size() && clients[order[end]].clientCode == clients[order[i]].clientCode)
+            ++end;
+        if (end - i > 1) {
+            ++repeated;
+            if (first.empty() || lines[order[i]] < first[0]) {
+                first.clear();
+                for (std::size_t k = i; k < end; ++k)
+                    first.push_back(lines[order[k]]);
+                firstCode = clients[order[i]].clientCode.ToString();
+            }
+        }
+        i = end;
+    }
+    if (first.empty())
+        return {};
+    std::string text = "Fichier Client.csv (lignes " + LineList(first) + ", colonne " + ColumnLetters(codeColumn) +
+                       "): le code client " + firstCode + " est donn\xE9 \xE0 plusieurs clients" +
+                       (firstCode.size() == 12 ? " (seuls ses 12 premiers caract\xE8res comptent)" : "") +
+                       " ; donnez \xE0 chacun un code qui soit le sien.";
+    if (repeated > 1)
+        text += "\n" + std::to_string(repeated - 1) + (repeated == 2 ? " autre code est" : " autres codes sont") +
+                " aussi donn\xE9" + (repeated == 2 ? "" : "s") + " \xE0 plusieurs clients.";
+    return text;
+}
+
+// The tables hold a date as 32-bit seconds from 1970, which end on 19
+// January 2038: the last whole year is 2037.
 const char* const kDateMessage = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre 1971 et "
-                                 "2038 sont prises en compte.";
+                                 "2037 sont prises en compte.";
 
 // A sum the reader cannot take would count as 0 in every total: it is an
 // error like a bad date.
 const char* const kAmountMessage = "le montant est dans un format non reconnu (exemple : 1 234,50).";
 const char* const kRateMessage = "le taux de change est dans un format non reconnu (exemple : 1,0850).";
+// The tables keep sums and rates as 32-bit floats: a larger one would be
+// infinite there, and so would every total it is part of.
+const char* const kAmountTooLargeMessage = "le montant d\xE9passe ce que les tables de ventes peuvent tenir "
+                                           "(3,4E+38 au plus, en valeur absolue).";
+const char* const kRateTooLargeMessage = "le taux de change d\xE9passe ce que les tables de ventes peuvent tenir "
+                                         "(3,4E+38 au plus).";
 
 // The messages of the line where the reading of "Vente.csv" or "Action.csv"
 // stopped: the last one also says how many records of the lines after it
@@ -143,7 +221,7 @@ void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Visit visit)
         SplitCsvLine(csv.lines[i], true, fields);
         if (CsvField(fields, keyColumn).empty())
             continue;
-        if (!visit(i + 1, fields))
+        if (!visit(i + 1 + csv.lineOffset, fields))
             return;
     }
 }
@@ -154,10 +232,8 @@ bool CSalesFolder::ReadTitleCsv(const std::string& path, std::string& title)
 {
     title.clear();
     CsvLines csv;
-    if (!LoadCsvLines(path, csv)) {
-        Say(UnreadSetFileText("Titre.csv", path, csv.error));
+    if (!LoadSetFile("Titre.csv", path, csv))
         return false;
-    }
     std::vector<std::string_view> header, fields;
     if (!csv.lines.empty())
         SplitCsvLine(csv.lines[0], true, header);
@@ -180,12 +256,10 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
 {
     FreeClients();
     m_classifications.clear();
-    CsvLines csv;
-    if (!LoadCsvLines(path, csv)) {
-        Say(UnreadSetFileText("Client.csv", path, csv.error));
-        return false;
-    }
     const char* const file = "Client.csv";
+    CsvLines csv;
+    if (!LoadSetFile(file, path, csv))
+        return false;
     std::vector<std::string_view> header;
     std::vector<Column> required = {{"CODECLIENT"}, {"NOMCLIENT"}, {"VILLE"}, {"PAYS"}, {"CODEPOSTE"}};
     if (!ReadHeader(csv, header, required, file, Messages()))
@@ -236,12 +310,14 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
         n.copy(&m_extraNames[e * kExtraNameSize], n.size());
     }
     m_extraValues.assign(count * width * kExtraValueSize, '\0');
+    std::vector<std::size_t> lines(count); // of each client, for the codes given twice
     m_clients.assign(count, SalesClientRecord());
     std::size_t filled = 0;
     bool failed = false;
     ForEachKeyedLine(csv, code, [&](std::size_t line, const std::vector<std::string_view>& f) {
         if (filled == count)
             return false;
+        lines[filled] = line;
         SalesClientRecord& c = m_clients[filled];
         c.clientCode = SalesCode::FromText(CsvField(f, code).data(), CsvField(f, code).size());
         const struct {
@@ -278,6 +354,12 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
             c.statisticRow = row;
         }
         ++filled;
+        // All clients read: a code given to several of them is an error of the file.
+        if (filled == count && !failed)
+            if (const std::string repeated = RepeatedCodeText(m_clients, lines, code); !repeated.empty()) {
+                Say(repeated);
+                failed = true;
+            }
         return !failed;
     });
     if (failed)
@@ -285,15 +367,29 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     return IndexAndLocateClients(aborted);
 }
 
-// A file of the set read into lines; one that cannot be read is named with
-// the reason, so that a folder opened without its sales or actions is never
-// taken for one that has none.
+// A file of the set read into lines; one that cannot be read, or holds no
+// rows this reader can take, is named with the reason, so that a folder
+// opened without its sales or actions is never taken for one that has none.
+// A data line without the header's separator (a line saved by another
+// program, or cut) would lose its values into its first column: the file
+// is refused at that line.
 bool CSalesFolder::LoadSetFile(const char* name, const std::string& path, CsvLines& csv)
 {
-    if (LoadCsvLines(path, csv))
-        return true;
-    Say(UnreadSetFileText(name, path, csv.error));
-    return false;
+    if (!LoadCsvLines(path, csv)) {
+        Say(UnreadSetFileText(name, path, csv.error));
+        return false;
+    }
+    if (const std::string problem = SetFileTextProblem(name, csv); !problem.empty()) {
+        Say(problem);
+        return false;
+    }
+    if (const std::size_t line = FirstLineWithoutSeparator(csv)) {
+        Say(std::string("Fichier ") + name + " (ligne " + std::to_string(line) +
+            ") : cette ligne n'a pas de point-virgule, le s\xE9parateur de la ligne des noms de colonnes ; "
+            "corrigez-la dans le tableur et enregistrez le fichier de nouveau : aucune de ses lignes n'a \xE9t\xE9 lue.");
+        return false;
+    }
+    return true;
 }
 
 // The date and the client code of a sale or an action line; every error of
@@ -350,9 +446,13 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
         double value = 0, r = 0;
         if (!ParseAmount(CsvField(f, amount), value))
             said.push_back(ValueMessage(file, line, amount, kAmountMessage));
+        else if (!FitsSalesTables(value))
+            said.push_back(ValueMessage(file, line, amount, kAmountTooLargeMessage));
         s.amount = value;
         if (rate >= 0 && !ParseAmount(CsvField(f, rate), r))
             said.push_back(ValueMessage(file, line, rate, kRateMessage));
+        else if (!FitsSalesTables(r))
+            said.push_back(ValueMessage(file, line, rate, kRateTooLargeMessage));
         failed = !said.empty();
         for (const std::string& text : WithUnreadCount(std::move(said), count - visited, kUnreadSales))
             Say(text);

@@ -2,12 +2,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 
 #include "mapengine/foundation/CsvCells.h"
-#include "platform/settings/FileBytes.h"
 #include "platform/settings/FileMessages.h"
+#include "sources/contactbase/CsvFileText.h"
 #include "sources/contactbase/CsvRows.h"
 
 namespace {
@@ -60,24 +62,35 @@ void UnquoteQuotedQuoteFields(CsvLines& csv)
     }
 }
 
+bool IsBlankText(std::string_view text)
+{
+    return text.find_first_not_of(" \t\n") == std::string_view::npos;
+}
+
 } // namespace
 
 bool LoadCsvLines(const std::string& path, CsvLines& out)
 {
     out = {};
     std::string bytes;
-    if (!tvsettings::ReadRegularFile(path, bytes)) {
-        out.error = errno ? errno : EIO;
-        return false;
+    switch (ReadCsvFileBytes(path, bytes)) {
+    case CsvFileRead::kUnreadable: out.error = errno ? errno : EIO; return false;
+    case CsvFileRead::kNotText: out.notText = true; return true;
+    case CsvFileRead::kRead: break;
     }
-    out.text = CsvTextToCp1252(bytes);
+    CsvFileText prepared = PrepareCsvText(bytes);
+    bytes = std::string();
+    out.text = std::move(prepared.text);
+    out.separator = prepared.declaredSeparator;
+    out.lineOffset = prepared.firstLine - 1;
+    if (IsBlankText(out.text)) {
+        out.empty = true;
+        return true;
+    }
     std::string_view rest(out.text);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        out.lines.push_back(line);
+        out.lines.push_back(rest.substr(0, end));
         if (end == std::string_view::npos)
             break;
         rest.remove_prefix(end + 1);
@@ -91,6 +104,75 @@ std::string UnreadSetFileText(const char* name, const std::string& path, int err
     if (error == ENOENT)
         return std::string("Le fichier ") + name + " est manquant.";
     return FileReadFailedText(path, error);
+}
+
+namespace {
+
+std::string SeparatorName(char c)
+{
+    switch (c) {
+    case ',': return "la virgule";
+    case '\t': return "la tabulation";
+    case '|': return "la barre verticale";
+    case ' ': return "l'espace";
+    default: return std::string("le caract\xE8re \"") + c + "\"";
+    }
+}
+
+const char* const kSaveWithSemicolons = "enregistrez-le depuis le tableur au format CSV, avec le point-virgule pour "
+                                        "s\xE9parateur.";
+
+} // namespace
+
+std::string SetFileTextProblem(const char* name, const CsvLines& csv)
+{
+    const std::string file = std::string("Fichier ") + name + " : ";
+    if (csv.empty)
+        return file + "le fichier est vide, sans m\xEAme la ligne des noms de colonnes ; " + kSaveWithSemicolons;
+    if (csv.notText)
+        return file + "ce n'est pas un fichier texte (un classeur, ou un texte Unicode sans sa marque) ; " +
+               kSaveWithSemicolons;
+    if (csv.separator && csv.separator != ';')
+        return file + "sa premi\xE8re ligne \"sep=" + csv.separator + "\" lui donne " + SeparatorName(csv.separator) +
+               " pour s\xE9parateur ; " + kSaveWithSemicolons;
+    return {};
+}
+
+std::string OtherSeparatorName(std::string_view header)
+{
+    if (header.find(';') != std::string_view::npos)
+        return {};
+    char best = 0;
+    std::size_t bestCount = 0;
+    for (char candidate : {'\t', ',', '|'}) {
+        std::size_t count = 0;
+        for (char c : header)
+            count += c == candidate;
+        if (count > bestCount) {
+            best = candidate;
+            bestCount = count;
+        }
+    }
+    return best ? SeparatorName(best) : std::string();
+}
+
+std::size_t FirstLineWithoutSeparator(const CsvLines& csv)
+{
+    if (csv.lines.empty() || csv.lines[0].find(';') == std::string_view::npos)
+        return 0;
+    for (std::size_t i = 1; i < csv.lines.size(); ++i) {
+        std::string_view line = csv.lines[i];
+        if (line.find(';') != std::string_view::npos)
+            continue;
+        // The quotes at the line's ends go before the fields are split.
+        if (!line.empty() && line.front() == '"')
+            line.remove_prefix(1);
+        if (!line.empty() && line.back() == '"')
+            line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") != std::string_view::npos)
+            return i + 1 + csv.lineOffset;
+    }
+    return 0;
 }
 
 void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::string_view>& fields)
@@ -173,6 +255,46 @@ long DaysInMonth(long year, long month)
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+bool IsBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A number of one or two digits (exactly two with twoDigits) from 0 to max at pos.
+bool ReadClockNumber(std::string_view text, std::size_t& pos, bool twoDigits, int max)
+{
+    int value = 0, digits = 0;
+    while (digits < 2 && pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        value = value * 10 + (text[pos++] - '0');
+        ++digits;
+    }
+    return digits == 2 || (digits == 1 && !twoDigits) ? value <= max : false;
+}
+
+// What may follow a date: blanks, or the time of day a spreadsheet writes
+// after the date of a date-and-time cell ("01/02/2009 00:00:00", "9:30").
+// Any other text ("01/02/2009abc") makes the date a bad one.
+bool IsTimeOfDayOrBlank(std::string_view rest)
+{
+    std::size_t pos = 0;
+    while (pos < rest.size() && IsBlankChar(rest[pos]))
+        ++pos;
+    if (pos == rest.size())
+        return true;
+    if (pos == 0)
+        return false; // other text right after the year
+    auto minutesOrSeconds = [&] {
+        return pos < rest.size() && rest[pos++] == ':' && ReadClockNumber(rest, pos, true, 59);
+    };
+    if (!ReadClockNumber(rest, pos, false, 23) || !minutesOrSeconds())
+        return false;
+    if (pos < rest.size() && rest[pos] == ':' && !minutesOrSeconds())
+        return false;
+    while (pos < rest.size() && IsBlankChar(rest[pos]))
+        ++pos;
+    return pos == rest.size();
+}
+
 } // namespace
 
 int64_t SalesNoonOf(int year, int month, int day)
@@ -208,6 +330,8 @@ bool ParseSalesDate(std::string_view text, int32_t& time, CNoonCache* noons)
         if (!ReadNumber(text, pos, parts[i]))
             return false;
     }
+    if (!IsTimeOfDayOrBlank(text.substr(pos)))
+        return false;
     long day = parts[0], month = parts[1], year = parts[2];
     if (year >= 71 && year <= 99)
         year += 1900;
@@ -334,4 +458,9 @@ bool ParseAmount(std::string_view text, double& value)
         return false; // out of range too: no sum is written so
     value = parsed;
     return true;
+}
+
+bool FitsSalesTables(double value)
+{
+    return std::fabs(value) <= FLT_MAX;
 }

@@ -1,28 +1,51 @@
 #pragma once
 // The text side of a sales folder's CSV set: lines of a file, fields split
 // at ";", column letters, dates and decimal numbers as the readers take them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// The lines of a file made Windows-1252 (as the contact import does), each
-// without its line feed and a carriage return before it. A field that is a
-// text opening with a double quote, written quoted ("\"\"\"Lyon\"\" SA\""), is
-// read unquoted. When the file cannot be read, error holds why (an errno
-// value: ENOENT missing, EISDIR a folder, EINVAL a pipe or a device, EACCES
-// no right to read).
+// The lines of a file made Windows-1252, each without its line end, as the
+// contact import reads them (CsvFileText.h: UTF-16 with its byte order mark,
+// CR LF, LF or a carriage return alone in any mix, a first line "sep=X"
+// taken off and its X kept). A field that is a text opening with a double quote, written
+// quoted ("\"\"\"Lyon\"\" SA\""), is read unquoted. A file that is empty or
+// no text (told from its first bytes, before the rest is read) gives no
+// lines and its kind. When the file cannot be read, error holds why (an
+// errno value: ENOENT missing, EISDIR a folder, EINVAL a pipe or a device,
+// EACCES no right to read).
 struct CsvLines {
     std::string text;
     std::vector<std::string_view> lines;
     int error = 0;
+    bool empty = false;   // no byte, or blank lines only
+    bool notText = false; // its first bytes are no text: the rest was not read
+    char separator = 0;   // of a "sep=" line, 0 without one
+    // Lines of the file before lines[0] (the "sep=" line): a line's number
+    // in the file is its index + 1 + lineOffset.
+    std::size_t lineOffset = 0;
 };
 bool LoadCsvLines(const std::string& path, CsvLines& out);
 
 // What the user is told when a file of the set cannot be read: "Le fichier
 // <name> est manquant." when it does not exist, else the path and the reason.
 std::string UnreadSetFileText(const char* name, const std::string& path, int error);
+
+// Why a file of the set that was read holds no rows to take: empty, no
+// text, or a "sep=" line naming another separator than ";". Empty when it
+// has none of these faults.
+std::string SetFileTextProblem(const char* name, const CsvLines& csv);
+
+// The separator a header without ";" seems to use (tab, "," or "|", the
+// most frequent), named as a sentence says it; empty when none.
+std::string OtherSeparatorName(std::string_view header);
+
+// The number in the file of the first data line that holds something but
+// no ";" while the header holds one; 0 when there is none.
+std::size_t FirstLineWithoutSeparator(const CsvLines& csv);
 
 // Splits a line at ";". With stripQuotes one double quote at the very start
 // and one at the very end of the line are removed first; quotes around a
@@ -40,9 +63,10 @@ std::string_view CsvField(const std::vector<std::string_view>& fields, int index
 std::string ColumnLetters(int index);
 
 // Day, month and year as three decimal numbers separated by any single
-// characters; years 71-99 are 19xx, 0-70 20xx. Valid for years 1971 to 2037,
-// months 1-12 and the days the month has; the time of 12:00:00 local time
-// that day. False otherwise.
+// characters; years 71-99 are 19xx, 0-70 20xx; blanks or a time of day
+// ("00:00:00") may follow, nothing else. Valid for years 1971 to 2037 (the
+// tables' 32-bit seconds end in January 2038), months 1-12 and the days the
+// month has; the time of 12:00:00 local time that day. False otherwise.
 // The noon of each day asked, worked out once per reading (the C library's
 // local time conversion is slow next to the rest of a line).
 class CNoonCache {
@@ -65,3 +89,7 @@ int64_t SalesNoonOf(int year, int month, int day);
 // are ignored and a blank text is 0. False, value untouched, when the text is
 // no such number.
 bool ParseAmount(std::string_view text, double& value);
+
+// Whether the tables can hold a sum or a rate: they keep 32-bit floats,
+// which are infinite beyond about 3.4e38.
+bool FitsSalesTables(double value);

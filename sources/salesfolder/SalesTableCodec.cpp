@@ -17,6 +17,15 @@ double DecimalOfFloat(float f)
     return value;
 }
 
+} // namespace
+
+double SalesTableAmount(double value)
+{
+    return DecimalOfFloat(static_cast<float>(value));
+}
+
+namespace {
+
 const SalesTableInfo kTables[kSalesTableCount] = {
     {SalesTable::Classifications, "classif.ech", "ECLS00", {0, 136, 144, 144, 144}},
     {SalesTable::Clients, "clients.ech", "ECLI00", {0, 584, 600, 648, 716}},

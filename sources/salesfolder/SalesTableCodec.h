@@ -41,6 +41,11 @@ bool SalesTableIsCut(std::string_view file, SalesTable table);
 // The tag of a version, with its zero byte.
 std::string SalesTableTag(SalesTable table, int version);
 
+// A sum or a rate as the tables give it back: the 32-bit float they hold,
+// read as the shortest decimal that gives that float (1234.56, not
+// 1234.560059). The value must fit a float (FitsSalesTables).
+double SalesTableAmount(double value);
+
 // Readers: false (out empty) when the tag is not one of the table's.
 bool DecodeCodeEntries(std::string_view file, SalesTable table, std::vector<SalesCodeEntry>& out);
 bool DecodeClients(std::string_view file, std::vector<SalesClientRecord>& out);

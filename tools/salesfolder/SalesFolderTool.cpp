@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileMessages.h"
 #include "platform/settings/FolderPaths.h"
@@ -144,17 +146,22 @@ bool OpenAny(CSalesFolder& folder, const std::string& path, ToolUi& ui)
     return false;
 }
 
-// Writes the set, never over a file of the input; the exit code, the file
-// that failed and why told.
-int WriteSet(const std::vector<tvsettings::FileToWrite>& files, const std::string& input, ToolUi& ui)
+// Whether files would be written over a file of the input, told. Checked
+// before the input is read: the names of the files are all it needs.
+bool OutputOverInput(const std::vector<tvsettings::FileToWrite>& files, const std::string& input, ToolUi& ui)
 {
     std::vector<std::string> inputs;
     for (const InputFile& file : InputFilesOf(input))
         inputs.push_back(file.path);
-    if (const std::string in = InputOverwrittenBy(files, inputs); !in.empty()) {
+    const std::string in = InputOverwrittenBy(files, inputs);
+    if (!in.empty())
         ui.Messages()->ShowMessage(OutputIsInputText(in));
-        return 2;
-    }
+    return !in.empty();
+}
+
+// Writes the set; the exit code, the file that failed and why told.
+int WriteSet(const std::vector<tvsettings::FileToWrite>& files, ToolUi& ui)
+{
     FileSetFailure failure;
     if (WriteSalesFiles(files, &failure))
         return 0;
@@ -162,6 +169,43 @@ int WriteSet(const std::vector<tvsettings::FileToWrite>& files, const std::strin
                                " Les fichiers d\xE9j\xE0 pr\xE9sents sont inchang\xE9s.");
     return 1;
 }
+
+// "1 234,50 €" (Windows-1252), or less than a cent said so.
+std::string EurosText(double value)
+{
+    if (value < 0.005)
+        return "inf\xE9rieur \xE0 0,01 \x80";
+    double whole = std::floor(value);
+    long cents = std::lround((value - whole) * 100);
+    if (cents == 100) {
+        whole += 1;
+        cents = 0;
+    }
+    std::string text;
+    FormatThousands(whole, text);
+    return text + "," + (cents < 10 ? "0" : "") + std::to_string(cents) + " \x80";
+}
+
+} // namespace
+
+std::string RoundedAmountsText(const std::vector<SaleRecord>& sales)
+{
+    std::size_t changed = 0;
+    double largest = 0;
+    for (const SaleRecord& s : sales) {
+        const double change = std::fabs(SalesTableAmount(s.amount) - s.amount);
+        if (change > 0) {
+            ++changed;
+            largest = std::max(largest, change);
+        }
+    }
+    if (changed == 0)
+        return {};
+    return std::to_string(changed) + (changed == 1 ? " montant arrondi" : " montants arrondis") +
+           " (les tables n'en tiennent que 7 chiffres significatifs), \xE9" "cart le plus grand " + EurosText(largest) + ".";
+}
+
+namespace {
 
 int Usage(std::ostream& err)
 {
@@ -231,14 +275,22 @@ int RunSalesFolderTool(const std::vector<std::string>& args, std::ostream& out, 
         const int version = std::atoi(args[1].c_str());
         if (version < 1 || version > 4)
             return Usage(err);
+        if (OutputOverInput(SalesTableFiles(args[3], {}, version), args[2], ui))
+            return 2;
         if (!OpenAny(folder, args[2], ui))
             return 1;
-        return WriteSet(SalesTableFiles(args[3], SalesFolderDataOf(folder), version), args[2], ui);
+        const int rc = WriteSet(SalesTableFiles(args[3], SalesFolderDataOf(folder), version), ui);
+        if (rc == 0)
+            if (const std::string rounded = RoundedAmountsText(folder.Sales()); !rounded.empty())
+                out << tvc::Cp1252ToUtf8(rounded) << '\n';
+        return rc;
     }
     if (command == "csv" && args.size() == 3) {
+        if (OutputOverInput(SalesCsvFiles(args[2], {}), args[1], ui))
+            return 2;
         if (!OpenAny(folder, args[1], ui))
             return 1;
-        return WriteSet(SalesCsvFiles(args[2], SalesFolderDataOf(folder)), args[1], ui);
+        return WriteSet(SalesCsvFiles(args[2], SalesFolderDataOf(folder)), ui);
     }
     if (command == "info" && args.size() == 2) {
         if (!OpenAny(folder, args[1], ui))

@@ -14,5 +14,9 @@
 
 int RunSalesFolderTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// How many amounts the tables (32-bit floats) give back changed, and the
+// largest change, as one sentence (Windows-1252); empty when none changed.
+std::string RoundedAmountsText(const std::vector<SaleRecord>& sales);
+
 // The tables of an open folder, clients in the folder's (name) order.
 SalesFolderData SalesFolderDataOf(const CSalesFolder& folder);

@@ -1,5 +1,6 @@
 #include "tools/salesfolder/SalesFolderWriter.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -47,10 +48,18 @@ std::string LabelOf(const std::vector<SalesCodeEntry>& rows, const SalesCode& co
     return std::string();
 }
 
+// Two decimals as a sum is written, more when the value has more (a rate of
+// 1.085, a sum of 0.125): the set must give back what it was made from.
 std::string Amount(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    char text[512];
+    const auto shortest = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const std::string_view digits(text, shortest.ec == std::errc() ? shortest.ptr - text : 0);
+    const std::size_t point = digits.find('.');
+    if (digits.empty() || point == std::string_view::npos || digits.size() - point - 1 <= 2)
+        std::snprintf(text, sizeof text, "%.2f", value);
+    else
+        text[digits.size()] = '\0';
     std::string out = text;
     for (char& c : out)
         if (c == '.')

@@ -48,7 +48,8 @@ bool WriteSalesTables(const std::string& folder, const SalesFolderData& data, in
 // reader splits at every ";" (no quoting), so a ";" inside a value is
 // written "," and a line break a blank; a text a spreadsheet would take for
 // a formula gets a leading "'" (CsvCells.h), which the reader drops. Dates
-// are the local day (JJ/MM/AAAA), amounts with a decimal comma.
+// are the local day (JJ/MM/AAAA), amounts and rates with a decimal comma and
+// two decimals, or as many as the value has.
 std::vector<tvsettings::FileToWrite> SalesCsvFiles(const std::string& folder, const SalesFolderData& data);
 bool WriteSalesCsvSet(const std::string& folder, const SalesFolderData& data, FileSetFailure* failure = nullptr);
 

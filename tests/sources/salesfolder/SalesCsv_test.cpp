@@ -106,6 +106,13 @@ TEST(SalesCsvText, DatesAreLocalNoonOfTheDay)
         {"", false, 0},
         {"le 5 mars", false, 0},
         {"99999999999999999999/1/2000", false, 0},
+        {"01/02/2009abc", false, 0},
+        {"01/02/2009 12", false, 0},
+        {"01/02/2009 24:00", false, 0},
+        {"01/02/2009 10:30 h", false, 0},
+        {"01/02/2009 ", true, salestest::Noon(2009, 2, 1)},
+        {"01/02/2009 00:00:00", true, salestest::Noon(2009, 2, 1)}, // a date-and-time cell
+        {"01/02/2009 9:30", true, salestest::Noon(2009, 2, 1)},
     };
     for (const Case& c : cases) {
         int32_t t = 0;
@@ -269,8 +276,8 @@ TEST(SalesCsv, MissingRequiredColumnsAreNamedInOrder)
     EXPECT_FALSE(noTown.opened);
     EXPECT_EQ(noTown.said(),
               (Messages{"Fichier Client.csv : la colonne intitul\xE9" "e \"VILLE\" est manquante.", summary}));
-    CsvSet empty("");
-    EXPECT_EQ(empty.said().front(), "Fichier Client.csv : la colonne intitul\xE9" "e \"CODECLIENT\" est manquante.");
+    CsvSet noCode("NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\nA;B;C;D\r\n");
+    EXPECT_EQ(noCode.said().front(), "Fichier Client.csv : la colonne intitul\xE9" "e \"CODECLIENT\" est manquante.");
     CsvSet noFile("", "", "", kTitle);
     std::filesystem::remove(noFile.dir.file("Client.csv"));
     bool aborted = false;
@@ -449,7 +456,7 @@ TEST(SalesCsv, FormattedAmountsAndTheMessagesForBadOnes)
 TEST(SalesCsv, ADayTheMonthDoesNotHaveIsABadLine)
 {
     const std::string message = "la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre "
-                                "1971 et 2038 sont prises en compte.";
+                                "1971 et 2037 sont prises en compte.";
     CsvSet set(kClients, "DATE;MONTANT;CODECLIENT\r\n"
                          "28/02/2009;1;A1\r\n"
                          "31/02/2009;2;A1\r\n",
@@ -473,7 +480,7 @@ TEST(SalesCsv, SaleErrorsKeepOnlyTheSoundLinesBefore)
     const std::string prefix = "Fichier Vente.csv (ligne 4, colonne ";
     EXPECT_EQ(set.said(),
               (Messages{prefix + "A): la date est dans un format non reconnu (JJ/MM/AAAA).\nSeules, les dates entre "
-                                 "1971 et 2038 sont prises en compte.",
+                                 "1971 et 2037 sont prises en compte.",
                         prefix + "C): le code client utilis\xE9 pour cette vente n'existe pas dans le fichier "
                                  "Client.csv.\nLa lecture s'est arr\xEAt\xE9" "e \xE0 cette ligne : la vente "
                                  "suivante n'a pas \xE9t\xE9 lue."}));
@@ -560,6 +567,205 @@ TEST(SalesCsv, HostileQuotingAndLineEnds)
     EXPECT_STREQ(a->name, "\"Alpha");
     EXPECT_STREQ(a->town, " Fils\"");
     EXPECT_STREQ(set.folder.FindClientByCode(Code("B2"))->name, "\"\"");
+}
+
+// The forms spreadsheets save a set in: every line end in any mix, UTF-16
+// with its mark, a "sep=;" line. Each form of the four files opens the same
+// folder as CR LF does.
+TEST(SalesCsv, EveryFormSpreadsheetsSaveOpensTheSameFolder)
+{
+    const std::string sales = "DATE;MONTANT;CODECLIENT\r\n05/03/2009;1234,50;A1\r\n06/03/2009;10;B2\r\n";
+    const std::string actions = "DATE;CODECLIENT;CODEACTION\r\n07/03/2009;B2;Appel\r\n";
+    auto lineEnds = [](const char* end) {
+        return [end](std::string text) {
+            std::string out;
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (text.compare(i, 2, "\r\n") == 0) {
+                    out += end;
+                    ++i;
+                } else {
+                    out += text[i];
+                }
+            return out;
+        };
+    };
+    auto utf16 = [](bool bigEndian) {
+        return [bigEndian](std::string text) {
+            std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+            for (char c : text) {
+                // The set's texts hold no character beyond U+00FF: each is its own byte.
+                out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+            }
+            return out;
+        };
+    };
+    // Lines ended by LF, CR LF and a lone CR in turn.
+    auto mixed = [](std::string text) {
+        std::string out;
+        int line = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text.compare(i, 2, "\r\n") == 0) {
+                out += line++ % 3 == 0 ? "\r" : line % 3 == 0 ? "\n" : "\r\n";
+                ++i;
+            } else {
+                out += text[i];
+            }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(std::string)> form;
+    } cases[] = {
+        {"lone CR", lineEnds("\r")},
+        {"LF", lineEnds("\n")},
+        {"a mix of the three", mixed},
+        {"UTF-16 LE with its mark", utf16(false)},
+        {"UTF-16 BE with its mark", utf16(true)},
+        {"a sep=; line", [](std::string text) { return "sep=;\r\n" + text; }},
+        {"a sep=; line, UTF-8 mark, lone CR", [lineEnds](std::string text) {
+             std::string utf8 = "\xEF\xBB\xBFsep=;\r";
+             for (char c : lineEnds("\r")(text))
+                 utf8 += c == '\xE9' ? std::string("\xC3\xA9") : std::string(1, c);
+             return utf8;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CsvSet set(c.form(kClients), c.form(sales), c.form(actions), c.form(kTitle));
+        EXPECT_TRUE(set.opened);
+        EXPECT_TRUE(set.said().empty()) << set.said().front();
+        EXPECT_EQ(set.folder.GetTitle(), "Soci\xE9t\xE9 d'essai");
+        EXPECT_EQ(set.folder.GetClientCount(), 2);
+        ASSERT_EQ(set.folder.GetSaleCount(), 2);
+        EXPECT_DOUBLE_EQ(set.folder.Sales()[0].amount + set.folder.Sales()[1].amount, 1244.5);
+        EXPECT_EQ(set.folder.GetActionCount(), 1);
+    }
+}
+
+// A file that holds no rows a reader can take says in one sentence what it
+// is and what to do, and a row without the header's separator is named with
+// its line, before any row of the file is taken.
+TEST(SalesCsv, AFileWithoutRowsToTakeSaysWhatItIsAndWhatToDo)
+{
+    const std::string save = " ; enregistrez-le depuis le tableur au format CSV, avec le point-virgule pour "
+                             "s\xE9parateur.";
+    const std::string noSemicolon = " : cette ligne n'a pas de point-virgule, le s\xE9parateur de la ligne des noms "
+                                    "de colonnes ; corrigez-la dans le tableur et enregistrez le fichier de nouveau : "
+                                    "aucune de ses lignes n'a \xE9t\xE9 lue.";
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"empty sales", "Vente.csv", "", "Fichier Vente.csv : le fichier est vide, sans m\xEAme la ligne des noms de "
+                                         "colonnes" + save},
+        {"blank lines", "Action.csv", "\r\n \r\n", "Fichier Action.csv : le fichier est vide, sans m\xEAme la "
+                                                    "ligne des noms de colonnes" + save},
+        {"UTF-16 without its mark", "Vente.csv", "D\0A\0T\0E\0;\0"s,
+         "Fichier Vente.csv : ce n'est pas un fichier texte (un classeur, ou un texte Unicode sans sa marque)" + save},
+        {"a workbook", "Client.csv", "PK\x03\x04\x14\0\x06\0"s,
+         "Fichier Client.csv : ce n'est pas un fichier texte (un classeur, ou un texte Unicode sans sa marque)" + save},
+        {"commas", "Vente.csv", "DATE,MONTANT,CODECLIENT\r\n01/02/2009,5,A1\r\n",
+         "Fichier Vente.csv : la ligne des noms de colonnes n'a pas de point-virgule, son s\xE9parateur semble \xEAtre "
+         "la virgule ; enregistrez-le depuis le tableur au format CSV, avec le point-virgule pour s\xE9parateur."},
+        {"sep=, line", "Vente.csv", "sep=,\r\nDATE,MONTANT,CODECLIENT\r\n",
+         "Fichier Vente.csv : sa premi\xE8re ligne \"sep=,\" lui donne la virgule pour s\xE9parateur" + save},
+        {"a sales row without separator", "Vente.csv",
+         "DATE;MONTANT;CODECLIENT\r\n01/02/2009;5;A1\r\n\r\n02/02/2009,6,A1\r\n",
+         "Fichier Vente.csv (ligne 4)" + noSemicolon},
+        {"a client row without separator, after a sep= line", "Client.csv",
+         "sep=;\nNOMCLIENT;CODECLIENT;VILLE;PAYS;CODEPOSTE\nAlpha;A1;Dijon;FRANCE;21000\nBeta,B2,Dijon,FRANCE,21000\n",
+         "Fichier Client.csv (ligne 4)" + noSemicolon},
+        {"a title in UTF-16 without its mark", "Titre.csv", "T\0I\0T\0R\0E\0"s,
+         "Fichier Titre.csv : ce n'est pas un fichier texte (un classeur, ou un texte Unicode sans sa marque)" + save},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.file;
+        CsvSet set(kClients, "DATE;MONTANT;CODECLIENT\r\n01/02/2009;5;A1\r\n");
+        ASSERT_TRUE(set.opened);
+        tvtest::WriteFileBytes(set.dir.file(file), c.bytes);
+        bool aborted = false;
+        set.opened = set.folder.Open(set.dir.file("Titre.csv").c_str(), "", aborted);
+        EXPECT_EQ(set.said(), Messages{c.message});
+        EXPECT_EQ(set.opened, file == "Vente.csv" || file == "Action.csv");
+        if (file == "Vente.csv")
+            EXPECT_EQ(set.folder.GetSaleCount(), 0);
+        if (set.opened)
+            EXPECT_TRUE(set.folder.IsIncomplete());
+    }
+}
+
+// A code given to several clients is named with the lines of all of them:
+// taken, every sale of the code would go to the first, none to the others.
+TEST(SalesCsv, ARepeatedClientCodeIsNamedWithItsLines)
+{
+    const std::string header = "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\r\n";
+    auto rows = [](std::initializer_list<const char*> codes) {
+        std::string text;
+        for (const char* code : codes)
+            text += std::string(code) + ";Nom;Dijon;FRANCE;21000\r\n";
+        return text;
+    };
+    const std::string own = " est donn\xE9 \xE0 plusieurs clients ; donnez \xE0 chacun un code qui soit le sien.";
+    const struct {
+        const char* name;
+        std::string clients;
+        std::string message; // empty: the set opens
+    } cases[] = {
+        {"one code twice", header + rows({"A1", "B2", "A1"}),
+         "Fichier Client.csv (lignes 2 et 4, colonne A): le code client A1" + own},
+        {"six clients, three codes", header + rows({"K3", "K1", "K2", "K1", "K2", "K3"}),
+         "Fichier Client.csv (lignes 2 et 7, colonne A): le code client K3" + own +
+             "\n2 autres codes sont aussi donn\xE9s \xE0 plusieurs clients."},
+        {"codes alike in their first 12 characters",
+         "NOMCLIENT;VILLE;PAYS;CODEPOSTE;CODECLIENT\r\nN;V;P;1;ABCDEFGHIJKL-1\r\n;;;;\r\nN;V;P;1;ABCDEFGHIJKL-2\r\n",
+         "Fichier Client.csv (lignes 2 et 4, colonne E): le code client ABCDEFGHIJKL est donn\xE9 \xE0 plusieurs "
+         "clients (seuls ses 12 premiers caract\xE8res comptent) ; donnez \xE0 chacun un code qui soit le sien."},
+        {"codes that differ in case only", header + rows({"a1", "A1"}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CsvSet set(c.clients, "DATE;MONTANT;CODECLIENT\r\n");
+        EXPECT_EQ(set.opened, c.message.empty());
+        EXPECT_EQ(set.said(), c.message.empty() ? Messages{} : Messages{c.message});
+    }
+    std::string many = header;
+    for (int i = 0; i < 12; ++i)
+        many += rows({"Z"});
+    CsvSet twelve(many, "DATE;MONTANT;CODECLIENT\r\n");
+    ASSERT_EQ(twelve.said().size(), 1u);
+    EXPECT_EQ(twelve.said()[0].rfind("Fichier Client.csv (lignes 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 et 2 autres, "
+                                     "colonne A): le code client Z", 0), 0u) << twelve.said()[0];
+}
+
+// The tables keep sums and rates as 32-bit floats: one beyond their range
+// would be infinite there and in every total, so it is a bad value.
+TEST(SalesCsv, SumsAndRatesBeyondTheTablesAreBadValues)
+{
+    const std::string tooLarge = "le montant d\xE9passe ce que les tables de ventes peuvent tenir (3,4E+38 au plus, "
+                                 "en valeur absolue).";
+    const struct {
+        const char* amount;
+        const char* rate;
+        std::string message; // empty: taken
+    } cases[] = {
+        {"9e307", "1", "Fichier Vente.csv (ligne 2, colonne B): " + tooLarge},
+        {"1e39", "1", "Fichier Vente.csv (ligne 2, colonne B): " + tooLarge},
+        {"-3,5E+38", "1", "Fichier Vente.csv (ligne 2, colonne B): " + tooLarge},
+        {"3,4E+38", "1", ""},
+        {"12", "1e39", "Fichier Vente.csv (ligne 2, colonne C): le taux de change d\xE9passe ce que les tables de "
+                       "ventes peuvent tenir (3,4E+38 au plus)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        CsvSet set(kClients, std::string("DATE;MONTANT;CHANGE;CODECLIENT\r\n01/02/2009;") + c.amount + ";" + c.rate +
+                                 ";A1\r\n");
+        EXPECT_EQ(set.said(), c.message.empty() ? Messages{} : Messages{c.message});
+        EXPECT_EQ(set.folder.GetSaleCount(), c.message.empty() ? 1 : 0);
+    }
 }
 
 TEST(SalesCsv, ClientsWithoutRowsOpenEmpty)

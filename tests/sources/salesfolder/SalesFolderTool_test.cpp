@@ -158,6 +158,90 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
     expectSame(work.file("back"), false);
 }
 
+// The tables hold sums as 32-bit floats: a conversion that changes some
+// says how many and the largest change, and one that changes none is silent.
+TEST(SalesFolderTool, TablesThatRoundAmountsSaySoWithTheLargestChange)
+{
+    const std::string note = " (les tables n'en tiennent que 7 chiffres significatifs), \xC3\xA9" "cart le plus grand ";
+    const struct {
+        std::vector<const char*> amounts;
+        std::string says; // the whole output
+    } cases[] = {
+        {{"1234,56", "0,10", "-99,99"}, ""},
+        {{"99999999,99"}, "1 montant arrondi" + note + "0,01 \xE2\x82\xAC.\n"},
+        {{"123456789012,34", "99999999,99", "5"}, "2 montants arrondis" + note + "1 515,66 \xE2\x82\xAC.\n"},
+        {{"16777217"}, "1 montant arrondi" + note + "1,00 \xE2\x82\xAC.\n"},
+        {{"0,123456789"}, "1 montant arrondi" + note + "inf\xC3\xA9rieur \xC3\xA0 0,01 \xE2\x82\xAC.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amounts[0]);
+        tvtest::TempDir work;
+        ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), FolderDataWithCountries()));
+        std::string sales = "DATE;MONTANT;CODECLIENT\r\n";
+        for (const char* amount : c.amounts)
+            sales += std::string("01/02/2009;") + amount + ";C001\r\n";
+        tvtest::WriteFileBytes(work.file("set/Vente.csv"), sales);
+        std::string said;
+        EXPECT_EQ(RunTool({"ech", "4", work.file("set/Titre.csv"), work.file("tables")}, &said), 0);
+        EXPECT_EQ(said, c.says);
+    }
+}
+
+// A CSV set written from a folder gives back its sums and rates whole: a
+// rate of four decimals or a sum of three is not cut to two decimals.
+TEST(SalesFolderTool, TheCsvSetKeepsEveryDecimalOfSumsAndRates)
+{
+    const struct {
+        const char* amount;
+        const char* rate;
+        const char* written; // the amount and the rate as the set writes them
+    } cases[] = {
+        {"1234,5", "1", "1234,50;C001;;EUR;1,00"},
+        {"0,125", "1,0850", "0,125;C001;;EUR;1,085"},
+        {"-99,999", "0,6543", "-99,999;C001;;EUR;0,6543"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        tvtest::TempDir work;
+        ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), FolderDataWithCountries()));
+        tvtest::WriteFileBytes(work.file("set/Vente.csv"), std::string("DATE;MONTANT;CODECLIENT;CHANGE\r\n01/02/2009;") +
+                                                                c.amount + ";C001;" + c.rate + "\r\n");
+        ASSERT_EQ(RunTool({"csv", work.file("set/Titre.csv"), work.file("out")}), 0);
+        const std::string sales = tvtest::ReadFileBytes(work.file("out/Vente.csv"));
+        EXPECT_NE(sales.find(std::string("01/02/2009;") + c.written + "\r\n"), std::string::npos) << sales;
+    }
+}
+
+// An output over its own input is refused from the names alone: nothing of
+// the input is read first, and no reader's message comes before the refusal.
+TEST(SalesFolderTool, AnOutputOverItsInputIsRefusedBeforeTheInputIsRead)
+{
+    tvtest::TempDir work;
+    ASSERT_TRUE(WriteSalesCsvSet(work.file("set"), FolderDataWithCountries()));
+    tvtest::WriteFileBytes(work.file("set/Vente.csv"), "DATE;MONTANT;CODECLIENT\r\n31/02/2009;5;C001\r\n");
+    ASSERT_EQ(RunTool({"ech", "4", work.file("set/Titre.csv"), work.file("tables")}), 1);
+    ASSERT_TRUE(WriteSalesCsvSet(work.file("good"), FolderDataWithCountries()));
+    ASSERT_EQ(RunTool({"ech", "4", work.file("good/Titre.csv"), work.file("tables")}), 0);
+    tvtest::WriteFileBytes(work.file("tables/") + SalesTableAt(SalesTable::Sales).fileName, "EVTE009");
+    const std::string differ = "Le fichier de sortie doit diff\xC3\xA9rer du fichier d'entr\xC3\xA9" "e (";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input; // the file named
+    } cases[] = {
+        {"a set with a bad sale into its own folder", {"csv", work.file("set/Titre.csv"), work.file("set")},
+         work.file("set/Titre.csv")},
+        {"tables with a bad tag over themselves", {"ech", "2", work.file("tables"), work.file("tables")},
+         work.file("tables/") + SalesTableAt(0).fileName},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunSalesFolderTool(c.args, out, err), 2) << c.name;
+        EXPECT_EQ(err.str(), differ + c.input + ").\n") << c.name;
+        EXPECT_TRUE(out.str().empty()) << c.name;
+    }
+}
+
 // A set is written whole or not at all: on a full disk, or with a folder in
 // the place of one of its files, every old file stays byte for byte and the
 // tool says which file failed and why.
