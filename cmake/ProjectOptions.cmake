@@ -68,30 +68,32 @@ function(tv_add_library name)
 endfunction()
 
 # The headers every test program parses (GoogleTest, GoogleMock and the
-# standard library), precompiled once for the whole tree and reused by each
-# test that needs no display: parsing them was a third of a test's compile.
-# The GUI tests carry the toolkit's definitions, which a shared header cannot
-# match, and compile as before. Every test that shares it compiles with
-# -pthread, as those on GLib do: a precompiled header holds to that flag.
-set(TV_TEST_PCH ON CACHE BOOL "Share one precompiled header among the test programs")
-function(tv_reuse_test_pch name)
+# standard library, and wxWidgets for the GUI tests), precompiled once for the
+# whole tree: parsing them was a third of a test's compile. A precompiled
+# header holds to the definitions and flags it was made with: the GUI tests'
+# header is made in the first folder of GUI tests, under the toolkit's
+# definitions that every such folder takes from wxWidgets' use file; every
+# test compiles with -pthread, as those on GLib and wx do.
+set(TV_TEST_PCH ON CACHE BOOL "Share precompiled headers among the test programs")
+function(tv_reuse_test_pch name pch)
   if(NOT TV_TEST_PCH)
     return()
   endif()
-  if(NOT TARGET tv_test_pch)
-    set(_src ${PROJECT_BINARY_DIR}/tv_test_pch.cpp)
-    file(WRITE ${_src} "// The precompiled header of the tests is built with this empty unit.\n")
-    add_library(tv_test_pch OBJECT ${_src})
-    target_link_libraries(tv_test_pch PRIVATE tv_options GTest::gtest GTest::gmock)
-    target_compile_options(tv_test_pch PRIVATE -pthread)
-    target_precompile_headers(tv_test_pch PRIVATE
+  if(NOT TARGET ${pch})
+    set(_src ${PROJECT_BINARY_DIR}/${pch}.cpp)
+    file(WRITE ${_src} "// The tests' precompiled header is built with this empty unit.\n")
+    add_library(${pch} OBJECT ${_src})
+    target_link_libraries(${pch} PRIVATE tv_options GTest::gtest GTest::gmock)
+    target_compile_options(${pch} PRIVATE -pthread)
+    target_precompile_headers(${pch} PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
       <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream>
-      <string> <string_view> <thread> <tuple> <unordered_map> <utility> <vector>)
+      <string> <string_view> <thread> <tuple> <unordered_map> <utility> <vector>
+      ${ARGN})
   endif()
   target_compile_options(${name} PRIVATE -pthread)
-  target_precompile_headers(${name} REUSE_FROM tv_test_pch)
+  target_precompile_headers(${name} REUSE_FROM ${pch})
 endfunction()
 
 # tv_add_tests(LIBS ... [GUI | GLIBC_HEAP] [LABELS ...] [ENV NAME=value]
@@ -117,8 +119,10 @@ function(tv_add_tests)
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
     target_link_libraries(${_name} PRIVATE tv_options ${A_LIBS} GTest::gtest_main GTest::gmock)
-    if(NOT A_GUI)
-      tv_reuse_test_pch(${_name})
+    if(A_GUI)
+      tv_reuse_test_pch(${_name} tv_gui_test_pch <wx/wx.h>)
+    else()
+      tv_reuse_test_pch(${_name} tv_test_pch)
     endif()
     set(_labels ${A_LABELS})
     if(A_GUI)
