@@ -67,6 +67,35 @@ function(tv_add_library name)
   endif()
 endfunction()
 
+# The headers every test program parses (GoogleTest, GoogleMock and the
+# standard library, and wxWidgets for the GUI tests), precompiled once for the
+# whole tree: parsing them was a third of a test's compile. A precompiled
+# header holds to the definitions and flags it was made with: the GUI tests'
+# header is made in the first folder of GUI tests, under the toolkit's
+# definitions that every such folder takes from wxWidgets' use file; every
+# test compiles with -pthread, as those on GLib and wx do.
+set(TV_TEST_PCH ON CACHE BOOL "Share precompiled headers among the test programs")
+function(tv_reuse_test_pch name pch)
+  if(NOT TV_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET ${pch})
+    set(_src ${PROJECT_BINARY_DIR}/${pch}.cpp)
+    file(WRITE ${_src} "// The tests' precompiled header is built with this empty unit.\n")
+    add_library(${pch} OBJECT ${_src})
+    target_link_libraries(${pch} PRIVATE tv_options GTest::gtest GTest::gmock)
+    target_compile_options(${pch} PRIVATE -pthread)
+    target_precompile_headers(${pch} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+      <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream>
+      <string> <string_view> <thread> <tuple> <unordered_map> <utility> <vector>
+      ${ARGN})
+  endif()
+  target_compile_options(${name} PRIVATE -pthread)
+  target_precompile_headers(${name} REUSE_FROM ${pch})
+endfunction()
+
 # tv_add_tests(LIBS ... [GUI | GLIBC_HEAP] [LABELS ...] [ENV NAME=value]
 #              [FIXTURES ...] [ELSEWHERE pattern]): one test program per
 # *_test.cpp file of the folder, named after the file. Tests labelled "gui"
@@ -90,6 +119,11 @@ function(tv_add_tests)
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
     target_link_libraries(${_name} PRIVATE tv_options ${A_LIBS} GTest::gtest_main GTest::gmock)
+    if(A_GUI)
+      tv_reuse_test_pch(${_name} tv_gui_test_pch <wx/wx.h>)
+    else()
+      tv_reuse_test_pch(${_name} tv_test_pch)
+    endif()
     set(_labels ${A_LABELS})
     if(A_GUI)
       list(APPEND _labels gui)
