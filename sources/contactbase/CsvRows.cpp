@@ -1,6 +1,7 @@
 #include "sources/contactbase/CsvRows.h"
 
 #include "platform/settings/FolderPaths.h"
+#include "sources/contactbase/CsvFileText.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ bool IsValidUtf8(std::string_view bytes)
 
 std::string CsvTextToCp1252(std::string_view bytes)
 {
+    if (std::string utf8; Utf16ToUtf8(bytes, utf8))
+        return tvc::Utf8ToCp1252(utf8);
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         return tvc::Utf8ToCp1252(std::string(bytes.substr(kUtf8Bom.size())));
     bool ascii = true;
@@ -129,6 +132,7 @@ CCsvRowScanner::RowEnd CCsvRowScanner::ReadRow(std::vector<std::string>& fields)
     if (m_overlongLine || m_pos >= m_text.size())
         return RowEnd::End;
     const std::size_t rowStart = m_pos, startLine = m_line;
+    m_rowLine = startLine;
     std::string* field = &nextField();
     bool quoted = false;
     bool quoteCrossedLine = false; // the open quote has run past a line feed
