@@ -97,6 +97,11 @@ inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
     bad.push_back({"a named pipe", dir.file("tube.qvt"), {P::kNotRegular}, {P::kNotRegular}});
     std::filesystem::create_directories(dir.path() / "dossier.qvt");
     bad.push_back({"a folder", dir.file("dossier.qvt"), {P::kFolder}, {P::kFolder}});
+    // A folder is a folder whatever its name ends with.
+    std::filesystem::create_directories(dir.path() / "Bases");
+    bad.push_back({"a folder without a file type", dir.file("Bases"), {P::kFolder}, {P::kFolder}});
+    std::filesystem::create_directories(dir.path() / "dossier.csv");
+    bad.push_back({"a folder named .csv", dir.file("dossier.csv"), {P::kFolder}, {P::kFolder}});
     bad.push_back({"a missing file", dir.file("absente.qvt"), {P::kMissing}, {P::kMissing}});
     if (::geteuid() != 0) {
         tvtest::WriteFileBytes(dir.file("interdite.qvt"), qoz);
