@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tvsettings {
@@ -82,9 +83,22 @@ fs::path FileSettingsStore::FilePath(Root root) const
     return m_folder / (root == Root::CurrentUser ? "user.reg" : "machine.reg");
 }
 
+FileSettingsStore::FileStamp FileSettingsStore::StampOf(const fs::path& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true, static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
+            static_cast<unsigned long long>(info.st_size),
+            static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
+                static_cast<unsigned long long>(info.st_mtim.tv_nsec)};
+}
+
 void FileSettingsStore::LoadFile(Root root)
 {
     fs::path path = FilePath(root);
+    // Taken before the read: a file replaced meanwhile is read again at the save.
+    m_stamp[Index(root)] = StampOf(path);
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec))
         return;
@@ -107,6 +121,14 @@ bool FileSettingsStore::Persist(Root root)
     WriteFailure& failure = m_writeFailure[Index(root)];
     failure = {};
     SaveLock lock(m_folder);
+    const int i = Index(root);
+    if (StampOf(path) == m_stamp[i]) {
+        // No other program saved since: the tree in memory is the file's.
+        if (!WriteFileAtomically(path, FormatSettingsText(RootKey(root), m_kept[i]), FileAccess::Private, &failure))
+            return false;
+        m_stamp[i] = StampOf(path);
+        return true;
+    }
     // The file as it is now, with what another program saved since it was read.
     Key merged;
     KeptLines kept;
@@ -120,8 +142,9 @@ bool FileSettingsStore::Persist(Root root)
     OverlayKey(merged, ChangesSinceSave(root));
     if (!WriteFileAtomically(path, FormatSettingsText(merged, kept), FileAccess::Private, &failure))
         return false;
+    m_stamp[i] = StampOf(path);
     MutableRootKey(root) = std::move(merged);
-    m_kept[Index(root)] = std::move(kept);
+    m_kept[i] = std::move(kept);
     return true;
 }
 

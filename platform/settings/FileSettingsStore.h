@@ -48,6 +48,15 @@ protected:
     bool Persist(Root root) override;
 
 private:
+    // What tells one state of a file from another: a save replaces the file
+    // (a new inode), an editor may write it in place (size, time).
+    struct FileStamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0, nanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const std::filesystem::path& path);
+
     void LoadFile(Root root);
 
     std::filesystem::path m_folder;
@@ -55,6 +64,7 @@ private:
     // A file that exists but could not be read is never overwritten.
     bool m_unreadable[kRootCount] = {false, false};
     int m_readError[kRootCount] = {0, 0};
+    FileStamp m_stamp[kRootCount]; // the file as this store last read or wrote it
     WriteFailure m_writeFailure[kRootCount];
     bool m_inMemoryOnly = false;
 };
