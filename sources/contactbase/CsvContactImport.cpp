@@ -225,9 +225,10 @@ namespace {
 
 // The import; a file that gives no base says why in problem, not through the
 // sink, so that the caller names the file in one message.
-bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records, std::string& notes,
                 const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords, BaseFileProblem& problem)
 {
+    notes.clear();
     records.clear();
     problem = {};
     if (bytes.empty()) {
@@ -301,8 +302,7 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
             }
         }
     }
-    if (const std::string notes = RowNotes(scanner, unseparated, tooMany, maxRecords); !notes.empty())
-        Say(sink, notes);
+    notes = RowNotes(scanner, unseparated, tooMany, maxRecords);
     records = std::move(read);
     return true;
 }
@@ -320,7 +320,10 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
                       const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords)
 {
     BaseFileProblem problem;
-    const bool ok = ImportRows(bytes, records, sink, columns, maxRecords, problem);
+    std::string notes;
+    const bool ok = ImportRows(bytes, records, notes, columns, maxRecords, problem);
+    if (!notes.empty())
+        Say(sink, notes);
     SayCsvProblem(sink, problem);
     return ok;
 }
@@ -335,7 +338,14 @@ bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>&
     case CsvFileRead::kNotText: problem = BaseFileProblem(BaseFileProblem::kNotText); return false;
     case CsvFileRead::kRead: break;
     }
-    return ImportRows(bytes, records, sink, columns, kCsvMaxRecords, problem);
+    std::string notes;
+    const bool ok = ImportRows(bytes, records, notes, columns, kCsvMaxRecords, problem);
+    // A file that gives no company is told in one message that names it.
+    if (records.empty())
+        problem.notes = std::move(notes);
+    else if (!notes.empty())
+        Say(sink, notes);
+    return ok;
 }
 
 bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
@@ -343,6 +353,8 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
 {
     BaseFileProblem problem;
     const bool ok = ReadContactCsvFile(path, records, sink, problem, columns);
+    if (!problem.notes.empty())
+        Say(sink, problem.notes);
     SayCsvProblem(sink, problem);
     return ok;
 }

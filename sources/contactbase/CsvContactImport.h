@@ -52,6 +52,8 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
 
 // ImportContactCsvFile for a caller that names the file in its own message:
 // why the file gives no base (unreadable, empty, columns missing) goes into
-// problem, not through sink; the length and line-count notes still do.
+// problem, not through sink. What the reading of the rows left out goes
+// through sink when the file gives companies, else into problem.notes (a file
+// whose only rows were left out is told in one message).
 bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());
