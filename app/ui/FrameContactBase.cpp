@@ -7,6 +7,7 @@
 #include "platform/settings/UserDataFolder.h"
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/FrameText.h"
+#include "app/ui/FileChooserPath.h"
 #include "app/ui/LoadContactBaseDialog.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
@@ -96,7 +97,7 @@ bool CMainFrame::ChooseContactBaseFile(std::string& path)
     if (files.ShowModal() != wxID_OK)
         return false;
     // The path in the file system's encoding, as the readers open it.
-    path = std::string(files.GetPath().fn_str());
+    path = ChosenFilePath(files);
     return !path.empty();
 }
 

@@ -10,7 +10,6 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/snglinst.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -104,17 +103,20 @@ bool CTibravelApp::AcquireSingleInstance()
 {
     // The lock lies in the settings folder: one copy per set of settings.
     const std::filesystem::path folder = tvsettings::FileSettingsStore::FolderForProduct(m_edition.productKey);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    auto checker = std::make_unique<wxSingleInstanceChecker>();
-    if (checker->Create(m_edition.InstanceLockName(), folder.string()) && checker->IsAnotherRunning()) {
+    switch (m_instance.Acquire(folder, m_edition.InstanceLockName())) {
+    case tvsettings::InstanceLock::Result::kHeldElsewhere: {
         char text[256];
         std::snprintf(text, sizeof text, "Le programme %s est d\xE9j\xE0 lanc\xE9 dans une autre fen\xEAtre.",
                       m_edition.productName);
         ShowMessage(text);
         return false;
     }
-    m_instance = std::move(checker);
+    case tvsettings::InstanceLock::Result::kFolderNotWritable:
+        // Said once the messages have their place; the settings stay in memory.
+        m_settingsNotWritable = tvsettings::SettingsFolderNotWritableText(folder);
+        break;
+    case tvsettings::InstanceLock::Result::kAcquired: break;
+    }
     return true;
 }
 
@@ -130,6 +132,9 @@ bool CTibravelApp::OnInit()
     if (!AcquireSingleInstance())
         return false;
     CRegistrySettings::OpenDefaultStore(m_edition.productKey);
+    if (!m_settingsNotWritable.empty())
+        if (auto* files = dynamic_cast<tvsettings::FileSettingsStore*>(CRegistrySettings::DefaultStore().get()))
+            files->KeepInMemoryOnly();
     CSplashWindow::Enable(SplashAllowed(m_args));
 
     m_services.CreateFontAndCursors();
@@ -144,6 +149,8 @@ bool CTibravelApp::OnInit()
             m_sink = &m_stderrSink;
     }
 
+    if (!m_settingsNotWritable.empty())
+        m_sink->ShowMessage(m_settingsNotWritable);
     if (const std::string unreadable = UnreadableSettingsText(*CRegistrySettings::DefaultStore());
         !unreadable.empty())
         m_sink->ShowMessage(unreadable);
@@ -303,7 +310,7 @@ int CTibravelApp::OnExit()
 {
     m_engineSettings.Save(kMakerKey, m_edition.productKey);
     EndExitSettings();
-    m_instance.reset();
+    m_instance.Release();
     // The main window is gone by now.
     ReleaseAddressBookWindows();
     m_frame = nullptr;

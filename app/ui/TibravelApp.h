@@ -14,6 +14,7 @@
 
 #include "mapengine/settings/MapSettings.h"
 #include "platform/messages/MessageSink.h"
+#include "platform/settings/InstanceLock.h"
 #include "shell/app/AppUiServices.h"
 #include "sources/geocoder/Geocoder.h"
 
@@ -22,7 +23,6 @@ class CAddressBook;
 class CMainFrame;
 class CWelcomeDialog;
 class wxDocManager;
-class wxSingleInstanceChecker;
 
 // Message boxes with OK and the application's title.
 class CWxMessageSink : public CMessageSink {
@@ -146,7 +146,8 @@ private:
     std::unique_ptr<CAddressBook> m_addressBook;
     std::function<void()> m_beforeAddressBook;
     std::function<int(CWelcomeDialog&)> m_welcomeRunner;
-    std::unique_ptr<wxSingleInstanceChecker> m_instance;
+    tvsettings::InstanceLock m_instance;
+    std::string m_settingsNotWritable; // said at start when not empty
     wxDocManager* m_docManager = nullptr;
     CMainFrame* m_frame = nullptr;
     std::vector<std::string> m_args;

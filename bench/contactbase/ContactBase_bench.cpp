@@ -192,6 +192,23 @@ BENCHMARK(BM_ReadQvtFileInPassOrder)->Unit(benchmark::kMillisecond)->UseRealTime
     benchstats::MinAndMedian(b, 5);
 });
 
+// A 2 GiB file of zeros named .csv (a disk image): refused on its first
+// bytes, the rest never read.
+void BM_RefuseZerosAsCsv(benchmark::State& state)
+{
+    tvtest::TempDir dir;
+    const std::string path = dir.file("image.csv");
+    tvtest::WriteFileBytes(path, "");
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+    for (auto _ : state) {
+        std::vector<ContactBaseRecord> records;
+        BaseFileProblem problem;
+        if (ReadContactCsvFile(path, records, nullptr, problem) || problem.kind != BaseFileProblem::kNotText)
+            state.SkipWithError("not refused as no text");
+    }
+}
+BENCHMARK(BM_RefuseZerosAsCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // The CSV import of the same records; x_decode against the .qvt decode of
 // them from memory, each import beside one decode.
 void BM_ImportCsv(benchmark::State& state)

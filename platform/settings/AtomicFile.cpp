@@ -210,6 +210,11 @@ void LimitWriteRoomForTesting(int64_t bytes)
     g_room.store(bytes < 0 ? kNoWriteLimit : bytes);
 }
 
+bool WritesRefusedInForTesting(const fs::path& folder)
+{
+    return WritesRefusedIn(folder);
+}
+
 void RefuseWritesInForTesting(const fs::path& folder)
 {
     std::lock_guard<std::mutex> lock(g_refusedMutex);

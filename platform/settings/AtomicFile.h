@@ -113,5 +113,7 @@ void LimitWriteRoomForTesting(int64_t bytes);
 // write anywhere (as root, where a folder's mode stops nothing): from now on
 // creating a file in folder fails with EACCES. An empty path lifts it.
 void RefuseWritesInForTesting(const std::filesystem::path& folder);
+// Whether folder is the one RefuseWritesInForTesting named.
+bool WritesRefusedInForTesting(const std::filesystem::path& folder);
 
 } // namespace tvsettings

@@ -1,7 +1,10 @@
 #pragma once
 // The settings store kept in two text files of one folder: user.reg for the
-// user's root, machine.reg for the machine's. Each change rewrites its file
-// atomically (temporary file in the same folder, fsync, rename).
+// user's root, machine.reg for the machine's. Each save rewrites its file
+// atomically (temporary file in the same folder, fsync, rename). Several
+// programs may share the folder (both editions under one TV_SETTINGS_DIR):
+// a save reads the file again under a lock of the folder and lays only this
+// program's changes over it, so that another program's changes are kept.
 #include "platform/settings/AtomicFile.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/settings/SettingsStore.h"
@@ -33,10 +36,27 @@ public:
     // named with the reason (Windows-1252); empty when neither happened.
     std::string ProblemText(Root root) const;
 
+    // The lock file that orders the saves of the programs sharing the folder.
+    static constexpr const char* kSaveLockName = "reglages.lock";
+
+    // From now on nothing is written (a folder the user cannot write, told
+    // once at start): changes stay in memory, and no save is tried or asked
+    // about.
+    void KeepInMemoryOnly() { m_inMemoryOnly = true; }
+
 protected:
     bool Persist(Root root) override;
 
 private:
+    // What tells one state of a file from another: a save replaces the file
+    // (a new inode), an editor may write it in place (size, time).
+    struct FileStamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0, nanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const std::filesystem::path& path);
+
     void LoadFile(Root root);
 
     std::filesystem::path m_folder;
@@ -44,7 +64,9 @@ private:
     // A file that exists but could not be read is never overwritten.
     bool m_unreadable[kRootCount] = {false, false};
     int m_readError[kRootCount] = {0, 0};
+    FileStamp m_stamp[kRootCount]; // the file as this store last read or wrote it
     WriteFailure m_writeFailure[kRootCount];
+    bool m_inMemoryOnly = false;
 };
 
 } // namespace tvsettings

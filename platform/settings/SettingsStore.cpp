@@ -31,6 +31,19 @@ std::vector<std::string> SplitKeyPath(std::string_view path)
     return parts;
 }
 
+void OverlayKey(Key& into, const Key& changes)
+{
+    for (const auto& [name, value] : changes.values) {
+        const auto it = into.values.find(name);
+        if (it == into.values.end())
+            into.values.emplace(name, value);
+        else
+            it->second = value;
+    }
+    for (const auto& [name, subkey] : changes.subkeys)
+        OverlayKey(into.subkeys[name], subkey);
+}
+
 const Key* SettingsStore::FindKey(Root root, std::string_view path) const
 {
     const Key* key = &m_roots[Index(root)];
@@ -63,6 +76,9 @@ bool SettingsStore::CreateKey(Root root, std::string_view path)
     if (KeyExists(root, path))
         return true;
     MakeKey(root, path);
+    Key* changed = &m_changes[Index(root)];
+    for (const std::string& part : SplitKeyPath(path))
+        changed = &changed->subkeys[part];
     return Changed(root);
 }
 
@@ -85,8 +101,14 @@ bool SettingsStore::SetValue(Root root, std::string_view path, std::string_view 
     auto it = key->values.find(std::string(name));
     if (it == key->values.end())
         key->values.emplace(std::string(name), value);
+    else if (it->second == value)
+        return true; // nothing to write: the file holds it, or a save to come will
     else
         it->second = value; // keeps the spelling of the name it was created with
+    Key* changed = &m_changes[Index(root)];
+    for (const std::string& part : SplitKeyPath(path))
+        changed = &changed->subkeys[part];
+    changed->values.insert_or_assign(std::string(name), value);
     return Changed(root);
 }
 
@@ -98,8 +120,10 @@ bool SettingsStore::Changed(Root root)
 
 bool SettingsStore::SaveAgain(Root root)
 {
-    if (m_dirty[Index(root)] && Persist(root))
+    if (m_dirty[Index(root)] && Persist(root)) {
         m_dirty[Index(root)] = false;
+        m_changes[Index(root)] = {};
+    }
     return !m_dirty[Index(root)];
 }
 

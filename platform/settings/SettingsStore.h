@@ -42,6 +42,10 @@ struct Key {
 // Splits a key path at its backslashes; empty parts are ignored.
 std::vector<std::string> SplitKeyPath(std::string_view path);
 
+// Lays the keys and values of changes over into; a key or value already
+// there keeps its spelling.
+void OverlayKey(Key& into, const Key& changes);
+
 // The tree and its operations. The base class keeps everything in memory;
 // a backend that persists overrides Persist, called after each change (or once
 // at the end of a batch).
@@ -57,7 +61,8 @@ public:
     // or cannot be saved.
     bool CreateKey(Root root, std::string_view path);
     std::optional<Value> GetValue(Root root, std::string_view path, std::string_view name) const;
-    // Creates the key when missing. False when the root is read-only or cannot be saved.
+    // Creates the key when missing. False when the root is read-only or cannot
+    // be saved. A value set to what it holds already is no change.
     bool SetValue(Root root, std::string_view path, std::string_view name, const Value& value);
 
     // A read-only root refuses every change, as a machine key does for a user
@@ -79,6 +84,10 @@ public:
 
 protected:
     Key& MutableRootKey(Root root) { return m_roots[Index(root)]; }
+    // The keys created and the values set since the root's last save that
+    // worked, as a tree: what a save lays over the file another program may
+    // have written meanwhile.
+    const Key& ChangesSinceSave(Root root) const { return m_changes[Index(root)]; }
     // Saves a root after a change; the in-memory store has nothing to do.
     virtual bool Persist(Root) { return true; }
     static int Index(Root root) { return root == Root::CurrentUser ? 0 : 1; }
@@ -89,6 +98,7 @@ private:
     bool Changed(Root root);
 
     Key m_roots[kRootCount];
+    Key m_changes[kRootCount];
     bool m_readOnly[kRootCount] = {false, false};
     bool m_dirty[kRootCount] = {false, false}; // changed since the last save that worked
     int m_batchDepth = 0;

@@ -103,5 +103,6 @@ std::string CsvProblemSentence(const BaseFileProblem& problem)
 std::string BaseFileProblemText(const std::string& path, const BaseFileProblem& problem, const char* productName,
                                 bool directoryEdition)
 {
-    return FileLoadFailedText(path, Reason(problem, productName ? productName : "", directoryEdition));
+    std::string text = FileLoadFailedText(path, Reason(problem, productName ? productName : "", directoryEdition));
+    return problem.notes.empty() ? text : text + "\n" + problem.notes;
 }

@@ -28,6 +28,7 @@ struct BaseFileProblem {
     Kind kind = kNone;
     std::vector<std::string> missingColumns; // kMissingColumns: their names, in the import's order
     char separator = 0; // kNotSemicolon: the one the first line seems to use (0: none found)
+    std::string notes;  // what the reading of a CSV's rows left out, told after the reason
 
     explicit operator bool() const { return kind != kNone; }
     bool operator==(const BaseFileProblem&) const = default;
@@ -46,7 +47,8 @@ std::string MissingColumnsText(const std::vector<std::string>& columns);
 // message; empty for a problem that is not the CSV import's.
 std::string CsvProblemSentence(const BaseFileProblem& problem);
 
-// "Le fichier <path> n'a pas pu être chargé : <why>." productName names the
+// "Le fichier <path> n'a pas pu être chargé : <why>.", then the notes on
+// their own lines. productName names the
 // bases this edition opens ("ce fichier n'est pas une base de contacts
 // Qoz-Plorandis"); the directory edition opens .qvt files only. path is in
 // the file system's encoding; the text is Windows-1252.

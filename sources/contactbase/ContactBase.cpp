@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -103,6 +104,11 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
     problem = {};
     if (!path || !*path) {
         problem.kind = BaseFileProblem::kMissing;
+        return false;
+    }
+    // A folder is told as such, whatever its name ends with.
+    if (struct stat info {}; ::stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        problem.kind = BaseFileProblem::kFolder;
         return false;
     }
     // Compared without case: a base copied from elsewhere may be "BASE.QVT".

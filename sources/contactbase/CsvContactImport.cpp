@@ -8,6 +8,7 @@
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
 #include "sources/contactbase/ContactCsvForms.h"
+#include "sources/contactbase/CsvFileText.h"
 #include "sources/contactbase/CsvRows.h"
 
 namespace {
@@ -96,14 +97,12 @@ std::string OverlongMessage(std::size_t line)
            "pr\xE9" "c\xE9" "dente.";
 }
 
-// "Guillemet non fermé : 3 lignes du fichier mises de côté (lignes 2, 7 et 12)."
-std::string SetAsideMessage(const CCsvRowScanner& scanner)
+// "3 lignes du fichier mises de côté (lignes 2, 7 et 12)", after what says why.
+std::string LinesSetAsideText(const std::string& why, std::size_t count, const std::vector<std::size_t>& lines)
 {
-    const std::size_t count = scanner.SetAsideCount();
-    const std::vector<std::size_t>& lines = scanner.SetAsideLines();
     std::string n;
     FormatThousands(static_cast<float>(count), n);
-    std::string text = "Guillemet non ferm\xE9 : " + n + (count == 1 ? " ligne du fichier mise" : " lignes du fichier mises") +
+    std::string text = why + " : " + n + (count == 1 ? " ligne du fichier mise" : " lignes du fichier mises") +
                        " de c\xF4t\xE9 (ligne" + (count == 1 ? " " : "s ");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
@@ -113,13 +112,32 @@ std::string SetAsideMessage(const CCsvRowScanner& scanner)
     return text + (count > lines.size() ? "...)." : ").");
 }
 
+// Rows that hold no ";" where the header has several columns: a file whose
+// rows were written with another separator than its header.
+struct RowsWithoutSeparator {
+    std::size_t count = 0;
+    std::vector<std::size_t> lines; // the first CCsvRowScanner::kNamedSetAsideLines
+
+    void Add(std::size_t line)
+    {
+        if (lines.size() < CCsvRowScanner::kNamedSetAsideLines)
+            lines.push_back(line);
+        ++count;
+    }
+};
+
 // What the reading of the rows left out, in one message: lines set aside,
 // the row that stopped the import, the lines beyond the limit.
-std::string RowNotes(const CCsvRowScanner& scanner, bool tooMany, std::size_t maxRecords)
+std::string RowNotes(const CCsvRowScanner& scanner, const RowsWithoutSeparator& unseparated, bool tooMany,
+                     std::size_t maxRecords)
 {
     std::vector<std::string> notes;
     if (scanner.SetAsideCount())
-        notes.push_back(SetAsideMessage(scanner));
+        notes.push_back(
+            LinesSetAsideText("Guillemet non ferm\xE9", scanner.SetAsideCount(), scanner.SetAsideLines()));
+    if (unseparated.count)
+        notes.push_back(LinesSetAsideText("Aucun point-virgule entre les colonnes",
+                                          unseparated.count, unseparated.lines));
     if (scanner.OverlongLine())
         notes.push_back(OverlongMessage(scanner.OverlongLine()));
     if (tooMany)
@@ -128,37 +146,6 @@ std::string RowNotes(const CCsvRowScanner& scanner, bool tooMany, std::size_t ma
     for (const std::string& note : notes)
         text += (text.empty() ? "" : "\n") + note;
     return text;
-}
-
-// Text files hold no NUL and few control characters; another program's file
-// (a .qvt renamed .csv, a spreadsheet's own format) holds many. The start of
-// the file tells.
-bool LooksBinary(std::string_view bytes)
-{
-    const std::string_view start = bytes.substr(0, 64 * 1024);
-    std::size_t controls = 0;
-    for (char c : start) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == 0)
-            return true;
-        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != 0x1A) || u == 0x7F)
-            ++controls;
-    }
-    return controls * 100 > start.size();
-}
-
-// A file saved with carriage returns alone at its line ends (as older Mac
-// programs do) would otherwise be one long row: when the first line break is
-// a lone carriage return, every lone one ends a line. Elsewhere a carriage
-// return stays a field's end, as before a line feed.
-void ReadLoneCarriageReturnsAsLineEnds(std::string& text)
-{
-    const std::size_t first = text.find_first_of("\r\n");
-    if (first == std::string::npos || text[first] != '\r' || (first + 1 < text.size() && text[first + 1] == '\n'))
-        return;
-    for (std::size_t i = first; i < text.size(); ++i)
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
-            text[i] = '\n';
 }
 
 // The first line that holds anything but blanks and separators (the header's).
@@ -238,22 +225,28 @@ namespace {
 
 // The import; a file that gives no base says why in problem, not through the
 // sink, so that the caller names the file in one message.
-bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records, std::string& notes,
                 const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords, BaseFileProblem& problem)
 {
+    notes.clear();
     records.clear();
     problem = {};
     if (bytes.empty()) {
         problem.kind = BaseFileProblem::kEmpty;
         return false;
     }
-    if (LooksBinary(bytes)) {
+    if (!LooksLikeText(bytes)) {
         problem.kind = BaseFileProblem::kNotText;
         return false;
     }
-    std::string text = CsvTextToCp1252(bytes);
-    ReadLoneCarriageReturnsAsLineEnds(text);
-    CCsvRowScanner scanner(text);
+    const CsvFileText file = PrepareCsvText(bytes);
+    const std::string& text = file.text;
+    if (file.declaredSeparator && file.declaredSeparator != ';') {
+        problem.kind = BaseFileProblem::kNotSemicolon;
+        problem.separator = file.declaredSeparator;
+        return false;
+    }
+    CCsvRowScanner scanner(text, file.firstLine);
     std::vector<std::string> fields;
     const bool haveHeader = scanner.Next(fields);
     if (scanner.OverlongLine() && !haveHeader) {
@@ -284,7 +277,12 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
     // records otherwise takes most of an import's time.
     largepages::Advise(read.data(), read.capacity() * sizeof(ContactBaseRecord));
     bool tooMany = false;
+    RowsWithoutSeparator unseparated;
     while (haveHeader && scanner.Next(fields)) {
+        if (fields.size() == 1) {
+            unseparated.Add(scanner.RowLine());
+            continue;
+        }
         if (read.size() == maxRecords) {
             tooMany = true;
             break;
@@ -304,8 +302,7 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
             }
         }
     }
-    if (const std::string notes = RowNotes(scanner, tooMany, maxRecords); !notes.empty())
-        Say(sink, notes);
+    notes = RowNotes(scanner, unseparated, tooMany, maxRecords);
     records = std::move(read);
     return true;
 }
@@ -323,7 +320,10 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
                       const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords)
 {
     BaseFileProblem problem;
-    const bool ok = ImportRows(bytes, records, sink, columns, maxRecords, problem);
+    std::string notes;
+    const bool ok = ImportRows(bytes, records, notes, columns, maxRecords, problem);
+    if (!notes.empty())
+        Say(sink, notes);
     SayCsvProblem(sink, problem);
     return ok;
 }
@@ -333,11 +333,19 @@ bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>&
 {
     records.clear();
     std::string bytes;
-    if (!tvsettings::ReadRegularFile(path, bytes)) {
-        problem = BaseFileProblem(OpenProblemOf(errno));
-        return false;
+    switch (ReadCsvFileBytes(path, bytes)) {
+    case CsvFileRead::kUnreadable: problem = BaseFileProblem(OpenProblemOf(errno)); return false;
+    case CsvFileRead::kNotText: problem = BaseFileProblem(BaseFileProblem::kNotText); return false;
+    case CsvFileRead::kRead: break;
     }
-    return ImportRows(bytes, records, sink, columns, kCsvMaxRecords, problem);
+    std::string notes;
+    const bool ok = ImportRows(bytes, records, notes, columns, kCsvMaxRecords, problem);
+    // A file that gives no company is told in one message that names it.
+    if (records.empty())
+        problem.notes = std::move(notes);
+    else if (!notes.empty())
+        Say(sink, notes);
+    return ok;
 }
 
 bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
@@ -345,6 +353,8 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
 {
     BaseFileProblem problem;
     const bool ok = ReadContactCsvFile(path, records, sink, problem, columns);
+    if (!problem.notes.empty())
+        Say(sink, problem.notes);
     SayCsvProblem(sink, problem);
     return ok;
 }

@@ -29,14 +29,15 @@ const std::vector<CsvColumnSpec>& ContactCsvColumns();
 // Imports a file's bytes. True when the header names the four required
 // columns (also when no data row follows); records then holds one record
 // per data row, else it is empty. At most maxRecords rows are taken (each a
-// 984-byte record in memory). A file that is no CSV text (binary bytes), a
-// first line without ";" (the separator it seems to use is named), a first
-// line too long to be a header and missing columns are each told in one
-// message and the rows are then not read. Lines ended by a carriage return
-// alone are read as lines; what the reading of the rows left out (lines
-// set aside for an unclosed quote, a line that reaches the length limit,
-// rows beyond maxRecords) is told in one message. Messages go through sink
-// (which may be null).
+// 984-byte record in memory). The text is read by PrepareCsvText (encodings,
+// UTF-16, any mix of line ends, a "sep=;" first line). A file that is no CSV
+// text (binary bytes), a first line without ";" or a "sep=" line naming
+// another separator (the separator it seems to use is named), a first line
+// too long to be a header and missing columns are each told in one message
+// and the rows are then not read. What the reading of the rows left out
+// (lines set aside for an unclosed quote, rows without ";", a line that
+// reaches the length limit, rows beyond maxRecords) is told in one message,
+// by line number. Messages go through sink (which may be null).
 constexpr std::size_t kCsvMaxRecords = 1000000;
 
 bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
@@ -44,12 +45,15 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
                       std::size_t maxRecords = kCsvMaxRecords);
 
 // The same from a file; an unreadable or empty file gives false and no
-// message.
+// message. A file whose first bytes are no text is refused before the rest
+// is read.
 bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
                           const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());
 
 // ImportContactCsvFile for a caller that names the file in its own message:
 // why the file gives no base (unreadable, empty, columns missing) goes into
-// problem, not through sink; the length and line-count notes still do.
+// problem, not through sink. What the reading of the rows left out goes
+// through sink when the file gives companies, else into problem.notes (a file
+// whose only rows were left out is told in one message).
 bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());

@@ -54,6 +54,15 @@ inline BaseFileProblem SeparatorProblem(char separator)
     return problem;
 }
 
+// A CSV that gives no company because the reading of its rows left them all
+// out, told after the reason.
+inline BaseFileProblem NoCompanyWithNotes(const std::string& notes)
+{
+    BaseFileProblem problem(BaseFileProblem::kNoCompany);
+    problem.notes = notes;
+    return problem;
+}
+
 // Writes the files into dir. A file the user may not read cannot be made for
 // root (who reads everything): that case is left out when run as root.
 inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
@@ -85,6 +94,15 @@ inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
         {"one 5 MB line as a CSV", "ligne.csv", longLine, {P::kLongHeader}, {P::kWrongType}},
         {"an empty CSV", "vide.csv", "", {P::kEmpty}, {P::kWrongType}},
         {"a CSV of a header alone", "entete.csv", "Nom;Adresse;CP;Ville\r\n", {P::kNoCompany}, {P::kWrongType}},
+        {"a CSV whose one row is too long", "longue.csv", "Nom;Adresse;CP;Ville\r\nA;" + std::string(1300, 'x') + "\r\n",
+         NoCompanyWithNotes("La ligne 2 du fichier compte 1200 caract\xE8res ou plus : l'importation s'arr\xEAte \xE0 "
+                            "la ligne pr\xE9" "c\xE9" "dente."),
+         {P::kWrongType}},
+        {"a CSV of rows with commas", "virgules.csv",
+         "Nom;Adresse;CP;Ville\nMairie,1 place,21000,Dijon\nGarage,2 rue,21000,Dijon\n",
+         NoCompanyWithNotes("Aucun point-virgule entre les colonnes : 2 lignes du fichier mises de c\xF4t\xE9 "
+                            "(lignes 2 et 3)."),
+         {P::kWrongType}},
         {"a text file", "base.txt", "Nom;Adresse;CP;Ville\r\nMairie;;21000;Dijon\r\n", {P::kWrongType},
          {P::kWrongType}},
     };
@@ -97,6 +115,11 @@ inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
     bad.push_back({"a named pipe", dir.file("tube.qvt"), {P::kNotRegular}, {P::kNotRegular}});
     std::filesystem::create_directories(dir.path() / "dossier.qvt");
     bad.push_back({"a folder", dir.file("dossier.qvt"), {P::kFolder}, {P::kFolder}});
+    // A folder is a folder whatever its name ends with.
+    std::filesystem::create_directories(dir.path() / "Bases");
+    bad.push_back({"a folder without a file type", dir.file("Bases"), {P::kFolder}, {P::kFolder}});
+    std::filesystem::create_directories(dir.path() / "dossier.csv");
+    bad.push_back({"a folder named .csv", dir.file("dossier.csv"), {P::kFolder}, {P::kFolder}});
     bad.push_back({"a missing file", dir.file("absente.qvt"), {P::kMissing}, {P::kMissing}});
     if (::geteuid() != 0) {
         tvtest::WriteFileBytes(dir.file("interdite.qvt"), qoz);

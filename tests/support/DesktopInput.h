@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 #include <sys/types.h>
 
@@ -64,6 +65,36 @@ public:
             m_key(m_display, XKeysymToKeycode(m_display, k), False, 0);
         XFlush(m_display);
     }
+    // Text typed key by key: lower-case letters, digits, blanks and "/.-_"
+    // (what the test's file names hold); false, typing nothing, for any other.
+    bool Type(const std::string& text)
+    {
+        std::vector<std::pair<KeySym, bool>> keys; // with Shift
+        for (char c : text) {
+            if (c >= 'a' && c <= 'z')
+                keys.push_back({XK_a + (c - 'a'), false});
+            else if (c >= '0' && c <= '9')
+                keys.push_back({XK_0 + (c - '0'), false});
+            else if (c == ' ')
+                keys.push_back({XK_space, false});
+            else if (c == '/')
+                keys.push_back({XK_slash, false});
+            else if (c == '.')
+                keys.push_back({XK_period, false});
+            else if (c == '-' || c == '_')
+                keys.push_back({XK_minus, c == '_'}); // Shift and minus on the test's US keyboard
+            else
+                return false;
+        }
+        for (const auto& [key, shift] : keys) {
+            if (shift)
+                Press(key, {XK_Shift_L});
+            else
+                Press(key);
+        }
+        return true;
+    }
+
     // The pointer to a point of the screen.
     void MoveTo(int x, int y)
     {

@@ -12,6 +12,7 @@
 #include "platform/settings/FileMessages.h"
 #include "platform/settings/FolderPaths.h"
 #include "sources/contactbase/ContactCsvForms.h"
+#include "sources/contactbase/CsvFileText.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/QvtFile.h"
 #include "sources/contactbase/QvtScrambler.h"
@@ -92,7 +93,8 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!OutputIsFree(in, target, err))
         return 2;
     std::string bytes;
-    if (!tvsettings::ReadRegularFile(in, bytes)) {
+    const CsvFileRead read = ReadCsvFileBytes(in, bytes);
+    if (read == CsvFileRead::kUnreadable) {
         Say(err, FileReadFailedText(in, errno));
         return 1;
     }
@@ -104,6 +106,8 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
                      tvc::Utf8ToCp1252(in) + why);
         return 1;
     };
+    if (read == CsvFileRead::kNotText)
+        return notWritten(" n'est pas un fichier CSV : il ne contient pas du texte.");
     if (bytes.empty())
         return notWritten(" est vide.");
     if (!ImportContactCsv(bytes, records, &sink))

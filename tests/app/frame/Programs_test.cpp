@@ -253,6 +253,29 @@ TEST_P(ProgramsTest, DesktopEntryAndIconAreInstalledForTheUser)
     }
 }
 
+// A settings folder the program cannot make or write (here a path through a
+// file, as a read-only mount gives): the start says so in the program's own
+// words, once, and the program runs and ends without asking anything.
+TEST_P(ProgramsTest, ASettingsFolderThatCannotBeWrittenIsSaidInTheProgramsWords)
+{
+    const Program& p = GetParam();
+    const std::string exe = std::string(TV_BINARY_DIR) + "/shell/" + p.file;
+    tvtest::TempDir dir;
+    tvtest::WriteFileBytes(dir.file("fichier"), "");
+    const std::string settings = dir.file("fichier/reglages");
+    const std::string command = "TV_SETTINGS_DIR=" + Quoted(settings) + " timeout 60 " + Quoted(exe) +
+                                " -Embedding --screenshot " + Quoted(dir.file("window.png")) + " 2>" +
+                                Quoted(dir.file("stderr.txt"));
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string said = tvtest::ReadFileBytes(dir.file("stderr.txt"));
+    const std::string expected = "Le dossier des r\xC3\xA9glages " + settings +
+                                 " n'est pas accessible en \xC3\xA9" "criture : les r\xC3\xA9glages de cette session "
+                                 "ne seront pas enregistr\xC3\xA9s.\n";
+    EXPECT_EQ(said.substr(0, expected.size()), expected) << said;
+    EXPECT_EQ(said.find("verrou"), std::string::npos) << said;
+    EXPECT_EQ(said.find("r\xC3\xA9" "essayer"), std::string::npos) << said;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramsTest,
                          ::testing::Values(Program{"trevolunde", "Trevolunde", "5.0", "Venturalis"},
                                            Program{"qoz-plorandis", "QOZ-PLORANDIS", "1.0", "Qoz-Plorandis"}),

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/messages/MessageSink.h"
+#include "platform/settings/AtomicFile.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/TestSupport.h"
@@ -101,6 +102,41 @@ TEST(SettingsAtExit, FilesReadAndWrittenSayNothing)
     EXPECT_TRUE(EndSettingsExit(store, sink));
     EXPECT_TRUE(sink.said.empty() && sink.asked.empty());
     EXPECT_NE(UserReg(dir).find("\"AppPage\"=\"2\""), std::string::npos);
+}
+
+// A settings folder that cannot be written (a read-only mount): at the end
+// only a file that holds changes is asked about, and not at all once the
+// start has said that this session's settings are kept in memory only.
+TEST(SettingsAtExit, OnlyAFileWithChangesIsAskedAbout)
+{
+    struct Case {
+        const char* label;
+        bool toldAtStart;
+        std::vector<std::string> askedFiles;
+    } cases[] = {{"not told at start", false, {"user.reg"}}, {"told at start", true, {}}};
+    for (const Case& c : cases) {
+        tvtest::TempDir dir;
+        tvtest::WriteFileBytes(dir.file("machine.reg"), "[SOFTWARE\\P]\n\"Version\"=\"5.0\"\n");
+        tvtest::WriteFileBytes(dir.file("user.reg"), "[Software\\P]\n\"AppPage\"=\"1\"\n");
+        tvsettings::RefuseWritesInForTesting(dir.path());
+        FileSettingsStore store(dir.path());
+        if (c.toldAtStart)
+            store.KeepInMemoryOnly();
+        store.SetValue(Root::LocalMachine, "SOFTWARE\\P", "Version", Value::String("5.0")); // as at every start
+        BeginSettingsExit(store);
+        store.SetValue(Root::CurrentUser, "Software\\P", "AppPage", Value::String("4"));
+        AnsweringSink sink;
+        EndSettingsExit(store, sink);
+        tvsettings::RefuseWritesInForTesting({});
+        std::vector<std::string> askedFiles;
+        for (const std::string& question : sink.asked)
+            for (const char* name : {"user.reg", "machine.reg"})
+                if (question.find(dir.file(name)) != std::string::npos)
+                    askedFiles.push_back(name);
+        EXPECT_EQ(askedFiles, c.askedFiles) << c.label;
+        EXPECT_TRUE(sink.said.empty()) << c.label;
+        EXPECT_EQ(store.GetValue(Root::CurrentUser, "Software\\P", "AppPage"), Value::String("4")) << c.label;
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/settings/FileSettingsStore.h"
+#include "platform/settings/AtomicFile.h"
 #include "platform/settings/SettingsFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,7 +157,7 @@ TEST_F(FileStoreTest, SaveLeavesOnlyTheTwoFilesWithPrivateMode)
                   std::filesystem::perms::none);
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"machine.reg", "user.reg"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"machine.reg", FileSettingsStore::kSaveLockName, "user.reg"}));
 }
 
 TEST_F(FileStoreTest, FailedSaveLeavesNoTemporaryFileAndTheOldFile)
@@ -247,6 +249,57 @@ TEST_F(FileStoreTest, BatchWritesOnceAtTheEnd)
     FileSettingsStore again(dir.path());
     EXPECT_EQ(again.GetValue(Root::CurrentUser, "K", "B"), Value::String("2"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("machine.reg")));
+}
+
+// Two programs on one folder (both editions under one TV_SETTINGS_DIR), each
+// opened before the other saved: each save keeps what the other changed.
+TEST_F(FileStoreTest, TwoProgramsOnOneFolderKeepEachOthersChanges)
+{
+    struct Case {
+        const char* label;
+        bool laterInABatch; // the later program saves at its end, as at exit
+    } cases[] = {{"a save per change", false}, {"the later one saving at its end", true}};
+    for (const Case& c : cases) {
+        tvtest::TempDir folder;
+        FileSettingsStore first(folder.path()), second(folder.path());
+        if (c.laterInABatch)
+            second.BeginBatch();
+        ASSERT_TRUE(first.SetValue(Root::CurrentUser, "Software\\A", "Page", Value::String("3")));
+        first.CreateKey(Root::CurrentUser, "Software\\A\\Vide");
+        first.SetValue(Root::CurrentUser, "Software\\Both", "Zoom", Value::Number(1));
+        second.SetValue(Root::CurrentUser, "software\\b", "Vue", Value::String("2D"));
+        second.SetValue(Root::CurrentUser, "Software\\Both", "Zoom", Value::Number(2));
+        if (c.laterInABatch)
+            ASSERT_TRUE(second.EndBatch()) << c.label;
+        FileSettingsStore after(folder.path());
+        EXPECT_EQ(after.GetValue(Root::CurrentUser, "Software\\A", "Page"), Value::String("3")) << c.label;
+        EXPECT_TRUE(after.KeyExists(Root::CurrentUser, "Software\\A\\Vide")) << c.label;
+        EXPECT_EQ(after.GetValue(Root::CurrentUser, "Software\\B", "Vue"), Value::String("2D")) << c.label;
+        EXPECT_EQ(after.GetValue(Root::CurrentUser, "Software\\Both", "Zoom"), Value::Number(2)) << c.label;
+        // The later program now reads what the earlier one saved.
+        EXPECT_EQ(second.GetValue(Root::CurrentUser, "Software\\A", "Page"), Value::String("3")) << c.label;
+    }
+}
+
+// A value set to what it holds already (a path written at every start) is
+// no change: its file is neither written nor, when it cannot be, left unsaved.
+TEST_F(FileStoreTest, AValueSetToWhatItHoldsWritesNothing)
+{
+    tvtest::WriteFileBytes(dir.file("machine.reg"), "[SOFTWARE\\P]\n\"CheminExe\"=\"/opt/p\"\n");
+    const auto inode = [&] {
+        struct stat info {};
+        ::stat(dir.file("machine.reg").c_str(), &info);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    FileSettingsStore store(dir.path());
+    RefuseWritesInForTesting(dir.path());
+    EXPECT_TRUE(store.SetValue(Root::LocalMachine, "SOFTWARE\\P", "CheminExe", Value::String("/opt/p")));
+    EXPECT_FALSE(store.HasUnsavedChanges(Root::LocalMachine));
+    EXPECT_FALSE(store.SetValue(Root::LocalMachine, "SOFTWARE\\P", "CheminExe", Value::String("/usr/p")));
+    EXPECT_TRUE(store.HasUnsavedChanges(Root::LocalMachine)) << "a real change that cannot be saved stays unsaved";
+    RefuseWritesInForTesting({});
+    EXPECT_EQ(inode(), before);
 }
 
 TEST_F(FileStoreTest, DamagedFileIsReadAsFarAsSoundAndItsBadLinesSurviveASave)

@@ -84,6 +84,10 @@ TEST(BaseFileProblem, OneMessageNamesTheFileAndTheReason)
                 "virgules."},
         {{P::kLongHeader}, false,
          file + "sa premi\xE8re ligne, qui nomme les colonnes, compte 1200 caract\xE8res ou plus."},
+        {contacttest::NoCompanyWithNotes("Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 (ligne 2)."),
+         false,
+         file + "la base ne contient aucune entreprise.\nGuillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 "
+                "(ligne 2)."},
     };
     for (const Case& c : cases) {
         const char* product = c.directory ? "Qoz-Plorandis" : "Venturalis";

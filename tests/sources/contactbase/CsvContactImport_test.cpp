@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "sources/contactbase/CsvRows.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/TestSupport.h"
@@ -24,6 +27,17 @@ Import ImportText(const std::string& bytes)
 }
 
 const std::string kHeader = "Nom;Adresse;CP;Ville";
+
+// The UTF-16 bytes of text behind their byte order mark.
+std::string Utf16(const std::u16string& text, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
 
 TEST(CsvContactImport, LineEndsAndAMissingFinalLineFeedGiveTheSameRecords)
 {
@@ -148,6 +162,64 @@ TEST(CsvContactImport, CarriageReturnsAloneEndLines)
     EXPECT_STREQ(r.records[20].name, "Deux lignes");
     EXPECT_STREQ(r.records[20].town, "Paris");
     EXPECT_TRUE(r.messages.empty());
+}
+
+// One table as spreadsheets and editors save it: a "sep=" line before the
+// header, line ends of every form and any mix of them.
+TEST(CsvContactImport, EveryFormOfOneTableGivesTheSameCompanies)
+{
+    const std::string a = "ACME;3 rue de la Paix;75002;Paris", b = "BETA;1 place Vend\xF4me;75001;Paris";
+    struct Case {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"sep= line, CR LF", "sep=;\r\n" + kHeader + "\r\n" + a + "\r\n" + b + "\r\n"},
+        {"sep= line behind a UTF-8 mark", "\xEF\xBB\xBFSEP=;\n" + kHeader + "\n" + a + "\nBETA;1 place Vend\xC3\xB4me;75001;Paris"},
+        {"CR LF header, lone CR rows", kHeader + "\r\n" + a + "\r" + b + "\r"},
+        {"LF header, CR LF then lone CR", kHeader + "\n" + a + "\r\n" + b + "\r"},
+        {"lone CR header, LF rows", kHeader + "\r" + a + "\n" + b + "\n"},
+    };
+    for (const Case& c : cases) {
+        const Import r = ImportText(c.text);
+        ASSERT_TRUE(r.ok) << c.label << ": " << (r.messages.empty() ? "" : r.messages[0]);
+        ASSERT_EQ(r.records.size(), 2u) << c.label;
+        EXPECT_STREQ(r.records[0].name, "ACME") << c.label;
+        EXPECT_STREQ(r.records[0].town, "Paris") << c.label;
+        EXPECT_STREQ(r.records[1].address, "1 place Vend\xF4me") << c.label;
+        EXPECT_STREQ(r.records[1].town, "Paris") << c.label;
+        EXPECT_TRUE(r.messages.empty()) << c.label << ": " << r.messages[0];
+    }
+}
+
+// Rows written with another separator than their header are set aside and
+// told by their line numbers (counted from the file's first line, a "sep="
+// line included), not read as companies of one long name.
+TEST(CsvContactImport, RowsWithoutTheHeadersSeparatorAreToldByTheirLines)
+{
+    const std::string rows = "Agence Dubois 000012,9b Rue Roquette,75011,Paris\nACME;3 rue;75002;Paris\n"
+                             "Agence Dubois 000013,2 rue Bleue,75009,Paris\n";
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"commas under a ; header", kHeader + "\n" + rows,
+         "Aucun point-virgule entre les colonnes : 2 lignes du fichier mises de c\xF4t\xE9 (lignes 2 et 4)."},
+        {"after a sep= line, CR LF", "sep=;\r\n" + kHeader + "\r\n" + rows,
+         "Aucun point-virgule entre les colonnes : 2 lignes du fichier mises de c\xF4t\xE9 (lignes 3 et 5)."},
+    };
+    for (const Case& c : cases) {
+        const Import r = ImportText(c.text);
+        ASSERT_TRUE(r.ok) << c.label;
+        ASSERT_EQ(r.records.size(), 1u) << c.label;
+        EXPECT_STREQ(r.records[0].name, "ACME") << c.label;
+        EXPECT_EQ(r.messages, std::vector<std::string>{c.message}) << c.label;
+    }
+    // A "sep=" line naming another separator is told as such.
+    const Import commas = ImportText("sep=,\nNom,Adresse,CP,Ville\nACME,3 rue,75002,Paris\n");
+    EXPECT_FALSE(commas.ok);
+    EXPECT_EQ(commas.messages, std::vector<std::string>{"Ses colonnes ne sont pas s\xE9par\xE9" "es par des "
+                                                        "points-virgules mais, semble-t-il, par des virgules"});
 }
 
 // A spreadsheet keeps the blanks around a title (" Adresse" of older
@@ -323,7 +395,7 @@ TEST(CsvContactImport, QuotedFieldsHoldSeparatorsQuotesAndLineBreaks)
     EXPECT_STREQ(r.records[1].postCode, "75002");
 }
 
-TEST(CsvContactImport, Utf8FilesAreTranscodedToWindows1252)
+TEST(CsvContactImport, UnicodeFilesAreTranscodedToWindows1252)
 {
     struct Case {
         const char* name;
@@ -332,6 +404,12 @@ TEST(CsvContactImport, Utf8FilesAreTranscodedToWindows1252)
         {"with BOM", "\xEF\xBB\xBF" + kHeader + "\nSoci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC;1 rue \xC5\x93uf \xE2\x9C\x93;75001;"
                                                 "\xC3\x89vry\n"},
         {"without BOM", kHeader + "\nSoci\xC3\xA9t\xC3\xA9 \xE2\x82\xAC;1 rue \xC5\x93uf \xE2\x9C\x93;75001;\xC3\x89vry\n"},
+        // As a spreadsheet's "Unicode text" saves it; a character beyond
+        // the first plane is a pair of units.
+        {"UTF-16 LE", Utf16(u"Nom;Adresse;CP;Ville\r\nSoci\u00E9t\u00E9 \u20AC;1 rue \u0153uf \U0001F600;75001;\u00C9vry\r\n",
+                            true)},
+        {"UTF-16 BE", Utf16(u"Nom;Adresse;CP;Ville\r\nSoci\u00E9t\u00E9 \u20AC;1 rue \u0153uf \u2713;75001;\u00C9vry\r\n",
+                            false)},
     };
     for (const Case& c : cases) {
         const Import r = ImportText(c.bytes);
@@ -360,10 +438,17 @@ TEST(CsvContactImport, ALineOf1200CharactersEndsTheImportWithAMessageNamingIt)
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("La ligne 4 "), std::string::npos) << r.messages[0];
 
-    // A carriage return counts as a character.
-    const Import cr = ImportText(kHeader + "\n" + "C;" + std::string(1197, 'x') + "\r\n");
-    EXPECT_TRUE(cr.records.empty());
-    EXPECT_EQ(cr.messages.size(), 1u);
+    // The line end is no character of the line, whatever its form.
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string line1199 = "C;" + std::string(1197, 'x');
+        const Import atLimit = ImportText(kHeader + end + line1199 + end + "D;1 rue;75001;Paris" + end);
+        EXPECT_EQ(atLimit.records.size(), 2u) << "line end of " << std::strlen(end);
+        EXPECT_TRUE(atLimit.messages.empty()) << "line end of " << std::strlen(end);
+        const Import header1199 = ImportText(kHeader + ";" + std::string(1199 - kHeader.size() - 1, 'x') + end +
+                                             "D;1 rue;75001;Paris" + end);
+        EXPECT_EQ(header1199.records.size(), 1u) << "line end of " << std::strlen(end);
+        EXPECT_TRUE(header1199.messages.empty()) << "line end of " << std::strlen(end);
+    }
     // A quote within one long line: the line is too long, not the quote.
     const Import quotedLong = ImportText(kHeader + "\nA;\"" + std::string(1300, 'x') + "\";75001\nB;1 rue;75001;Paris\n");
     EXPECT_TRUE(quotedLong.records.empty());
@@ -429,6 +514,36 @@ TEST(CsvContactImport, FileReadingRefusesMissingAndEmptyFilesSilently)
     tvtest::WriteFileBytes(dir.file("one.csv"), kHeader + "\nA;1 rue X;75001;Paris\n");
     EXPECT_TRUE(ImportContactCsvFile(dir.file("one.csv"), records, &sink));
     EXPECT_EQ(records.size(), 1u);
+}
+
+// Another program's file under a .csv name is refused on its first bytes:
+// the rest (here a terabyte of holes, as a disk image leaves) is never read.
+TEST(CsvContactImport, AFileWhoseFirstBytesAreNoTextIsRefusedUnread)
+{
+    tvtest::TempDir dir;
+    const std::string huge = dir.file("image.csv");
+    tvtest::WriteFileBytes(huge, "");
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 40);
+    const std::string utf16 = dir.file("unicode.csv");
+    tvtest::WriteFileBytes(utf16, Utf16(u"Nom;Adresse;CP;Ville\r\nACME;3 rue;75002;Paris\r\n", true));
+    struct Case {
+        const char* label;
+        std::string path;
+        BaseFileProblem::Kind kind;
+        std::size_t records;
+    } cases[] = {
+        {"zeros", huge, BaseFileProblem::kNotText, 0},
+        {"UTF-16", utf16, BaseFileProblem::kNone, 1},
+        {"a folder", dir.str(), BaseFileProblem::kFolder, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ContactBaseRecord> records;
+        BaseFileProblem problem;
+        tvtest::RecordingSink sink;
+        EXPECT_EQ(ReadContactCsvFile(c.path, records, &sink, problem), c.kind == BaseFileProblem::kNone) << c.label;
+        EXPECT_EQ(problem.kind, c.kind) << c.label;
+        EXPECT_EQ(records.size(), c.records) << c.label;
+    }
 }
 
 } // namespace

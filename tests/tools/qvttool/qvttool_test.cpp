@@ -175,6 +175,9 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
     cut.resize(cut.size() - 10);
     tvtest::WriteFileBytes(dir.file("cut.qvt"), cut);
     std::filesystem::create_directory(dir.file("folder.qvt"));
+    // A disk image named .csv: a terabyte of holes, refused on its first bytes.
+    tvtest::WriteFileBytes(dir.file("zeros.csv"), "");
+    std::filesystem::resize_file(dir.file("zeros.csv"), std::uintmax_t{1} << 40);
     const std::string o = dir.file("o.qvt");
     // The input as output, named again or through a link, would be lost.
     const std::string goodCsv = "Nom;Adresse;CP;Ville\r\nA;1 rue;21000;Dijon\r\n";
@@ -196,6 +199,9 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
              " n'a pas les colonnes d'une liste de contacts.\n"},
         {{"csv2qvt", dir.file("header.csv"), o}, 1, "ne contient aucune fiche (une base .qvt en compte au moins une)"},
         {{"csv2qvt", dir.file("empty.csv"), o}, 1, "est vide."},
+        {{"csv2qvt", dir.file("zeros.csv"), o}, 1,
+         "La base " + o + " n'a pas \xC3\xA9t\xC3\xA9 \xC3\xA9" "crite : le fichier " + dir.file("zeros.csv") +
+             " n'est pas un fichier CSV : il ne contient pas du texte.\n"},
         {{"csv2qvt", dir.file("absent.csv"), o}, 1,
          "Le fichier " + dir.file("absent.csv") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
         {{"csv2qvt", dir.file("header.csv"), o, "--tag", "ABC"}, 2, "option ou valeur non reconnue : --tag ABC"},
