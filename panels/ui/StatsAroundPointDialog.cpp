@@ -55,8 +55,8 @@ CStatsAroundPointDialog::CStatsAroundPointDialog(wxWindow* parent)
     // the radius takes it, so that Esc reaches the window.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         e.Skip();
-        if (e.GetActive() && m_radius->IsEnabled() && !m_radius->HasFocus())
-            CallAfter([this] { m_radius->SetFocus(); });
+        if (e.GetActive())
+            CallAfter([this] { TakeFocus(); });
     });
     m_model.SetStatistics(nullptr);
     m_valueLabel->SetLabel(tvc::ToWx(m_model.LabelText()));
@@ -85,6 +85,12 @@ void CStatsAroundPointDialog::LayOut()
     GetTextExtent(tvc::ToWx(kTitle), &titleWidth, &titleHeight, nullptr, nullptr, &bold);
     top->SetMinSize(wxSize(titleWidth + kTitleBarExtra, -1));
     SetSizer(top);
+}
+
+void CStatsAroundPointDialog::TakeFocus()
+{
+    if (IsActive() && m_radius->IsEnabled() && !(FindFocus() && IsDescendant(FindFocus())))
+        m_radius->SetFocus();
 }
 
 void CStatsAroundPointDialog::FitContent()

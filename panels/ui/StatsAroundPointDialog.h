@@ -42,6 +42,7 @@ public:
 private:
     void LayOut();
     void FitContent();
+    void TakeFocus();
     void UpdateControls();
     void Recompute();
     void RadiusChanged();

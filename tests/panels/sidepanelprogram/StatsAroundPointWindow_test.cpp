@@ -1,7 +1,8 @@
 // "Statistiques autour de ce point" in the running program under a window
 // manager, by a hand through the X server: on the road map the command of
 // the map's menu is greyed and its tip says why; on a statistics map it opens
-// a window that holds all its content and its title, and that Esc closes.
+// a window that holds all its content and its title, and that Esc closes
+// once the user has clicked in it or on its title bar.
 #include <X11/keysym.h>
 
 #include <wx/spinbutt.h>
@@ -62,7 +63,7 @@ protected:
     wxString tip;
 };
 
-TEST_F(StatsAroundPointWindowTest, GreyedOnTheRoadMapAndAWindowThatFitsAndClosesWithEscElsewhere)
+TEST_F(StatsAroundPointWindowTest, GreyedOnTheRoadMapElseAWindowThatFitsAndClosesWithEsc)
 {
     view->SetFormat(kRoadFormat);
     Pump(100);
@@ -115,6 +116,20 @@ TEST_F(StatsAroundPointWindowTest, GreyedOnTheRoadMapAndAWindowThatFitsAndCloses
     input.Press(XK_Escape);
     Pump(200);
     EXPECT_FALSE(dialog->IsShown()) << "Esc did not close the window";
+
+    // Opened again and activated by its title bar, then Esc.
+    ClickTheCommand();
+    ASSERT_TRUE(dialog->IsShown());
+    const Window window = input.WindowOfProcess(getpid(), tvc::FromWx(dialog->GetTitle()));
+    int x = 0, y = 0;
+    ASSERT_TRUE(window && input.FrameCorner(window, &x, &y));
+    input.MoveTo(x + dialog->GetSize().x / 2, y + 8);
+    Pump(100);
+    input.Click(1);
+    Pump(300);
+    input.Press(XK_Escape);
+    Pump(200);
+    EXPECT_FALSE(dialog->IsShown()) << "Esc did not close the window activated by its title";
 }
 
 } // namespace
