@@ -1,7 +1,8 @@
 // The Repérage radius in the running program under a window manager, typed
 // and sent by a hand through the X server: a radius that reads as no
 // distance ("-3", "abc") is refused with the page's message instead of an
-// empty list, and a radius with the French decimal comma is searched.
+// empty list, the arrows and the keypad edit the field instead of moving
+// the map, and a radius with the French decimal comma is searched.
 #include <X11/keysym.h>
 
 #include <initializer_list>
@@ -91,7 +92,7 @@ protected:
     CReperageCriteriaPage* criteria = nullptr;
 };
 
-TEST_F(ReperageRadiusTest, ARadiusThatReadsAsNoDistanceIsRefusedWithAMessage)
+TEST_F(ReperageRadiusTest, ARadiusThatReadsAsNoDistanceIsRefusedAndTheFieldKeepsItsKeys)
 {
     Command(cmd::kLoadContactBase);
     ASSERT_NE(frame->ContactBase(), nullptr);
@@ -121,6 +122,16 @@ TEST_F(ReperageRadiusTest, ARadiusThatReadsAsNoDistanceIsRefusedWithAMessage)
         EXPECT_EQ(panel->CurrentPage(), CReperagePanel::kCriteriaPage);
         EXPECT_EQ(panel->Results()->Shown(), nullptr);
     }
+
+    // The arrows and the keypad's + edit the field; the map stays.
+    const float x = view->Engine().GetView().CenterX(), scale = view->Engine().GetScale();
+    ClickOn(criteria->RadiusField());
+    for (KeySym k : {XK_End, XK_Left, XK_KP_Add})
+        input.Press(k);
+    Pump(150);
+    EXPECT_EQ(tvc::FromWx(criteria->RadiusField()->GetValue()), "ab+c");
+    EXPECT_EQ(view->Engine().GetView().CenterX(), x) << "an arrow moved the map";
+    EXPECT_EQ(view->Engine().GetScale(), scale) << "the keypad's + zoomed the map";
 
     said.clear();
     TypeRadiusAndCalculate({XK_2, XK_comma, XK_5});
