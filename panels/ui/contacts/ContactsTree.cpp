@@ -514,6 +514,6 @@ void CContactsTree::OnCharHook(wxKeyEvent& e)
 
 void CContactsTree::OnKeyDown(wxKeyEvent& e)
 {
-    if (!HandleKey(e))
+    if (e.HasAnyModifiers() || !HandleKey(e))
         e.Skip();
 }
