@@ -1,6 +1,7 @@
 // "Statistiques autour de ce point" in the running program under a window
 // manager, by a hand through the X server: on the road map the command of
-// the map's menu is greyed and its tip says why; on a statistics map it opens
+// the map's menu is greyed and its tip says why (a right click elsewhere
+// while the menu is open opens it there); on a statistics map it opens
 // a window that holds all its content and its title, and that Esc closes
 // once the user has clicked in it or on its title bar.
 #include <X11/keysym.h>
@@ -67,13 +68,30 @@ TEST_F(StatsAroundPointWindowTest, GreyedOnTheRoadMapElseAWindowThatFitsAndClose
 {
     view->SetFormat(kRoadFormat);
     Pump(100);
+    // A right click elsewhere while the menu is open opens it there.
+    MoveTo(canvas, wxPoint(200, 200));
+    input.Click(3);
+    Pump(300);
+    ASSERT_NE(view->ContextPopup(), nullptr);
+    ASSERT_TRUE(view->ContextPopup()->IsShown());
+    const wxPoint first = view->ContextPopup()->GetScreenPosition();
+    MoveTo(canvas, wxPoint(400, 300));
+    input.Click(3);
+    Pump(300);
+    EXPECT_TRUE(view->ContextPopup()->IsShown());
+    EXPECT_NE(view->ContextPopup()->GetScreenPosition(), first);
+    MoveTo(canvas, wxPoint(10, 10));
+    input.Click(1);
+    Pump(300);
+    ASSERT_FALSE(view->ContextPopup()->IsShown());
+
     ClickTheCommand();
     CStatsAroundPointDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->IsShown()) << "the command ran on a map without statistics";
     EXPECT_EQ(tvc::FromWx(tip), kStatisticsAroundOnRoadMapTip);
     // The greyed item leaves the menu open; a click beside it closes it.
-    EXPECT_TRUE(view->ContextPopup()->IsShown());
+    ASSERT_TRUE(view->ContextPopup()->IsShown());
     MoveTo(canvas, wxPoint(10, 10));
     input.Click(1);
     Pump(200);
