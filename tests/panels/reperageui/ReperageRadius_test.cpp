@@ -66,7 +66,8 @@ protected:
     void ClickOn(wxWindow* window)
     {
         ASSERT_TRUE(window->IsShownOnScreen());
-        const wxPoint at = window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
+        const wxSize size = window->GetClientSize();
+        const wxPoint at = window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
         input.MoveTo(at.x, at.y);
         Pump(80);
         input.Click(1);
