@@ -289,6 +289,46 @@ bool CMainFrame::InstallMenu()
     return true;
 }
 
+namespace {
+
+// The map's keys: the arrows and the keypad move and zoom the map.
+struct MapKey {
+    int code;
+    int command;
+};
+constexpr MapKey kMapKeys[] = {
+    {WXK_NUMPAD_ADD, cmd::kZoomIn},
+    {WXK_NUMPAD_SUBTRACT, cmd::kZoomOut},
+    {WXK_NUMPAD5, cmd::kFullView},
+    {WXK_RIGHT, cmd::kPanRight},
+    {WXK_NUMPAD6, cmd::kPanRight},
+    {WXK_LEFT, cmd::kPanLeft},
+    {WXK_NUMPAD4, cmd::kPanLeft},
+    {WXK_DOWN, cmd::kPanDown},
+    {WXK_NUMPAD2, cmd::kPanDown},
+    {WXK_UP, cmd::kPanUp},
+    {WXK_NUMPAD8, cmd::kPanUp},
+    // Num Lock off, the keypad's 2, 4, 6 and 8 are its arrows.
+    {WXK_NUMPAD_RIGHT, cmd::kPanRight},
+    {WXK_NUMPAD_LEFT, cmd::kPanLeft},
+    {WXK_NUMPAD_DOWN, cmd::kPanDown},
+    {WXK_NUMPAD_UP, cmd::kPanUp},
+    {WXK_NUMPAD1, cmd::kPanDownLeft},
+    {WXK_NUMPAD3, cmd::kPanDownRight},
+    {WXK_NUMPAD7, cmd::kPanUpLeft},
+    {WXK_NUMPAD9, cmd::kPanUpRight},
+};
+
+int MapKeyCommand(int code)
+{
+    for (const MapKey& key : kMapKeys)
+        if (key.code == code)
+            return key.command;
+    return 0;
+}
+
+} // namespace
+
 void CMainFrame::CreateAccelerators()
 {
     const wxAcceleratorEntry entries[] = {
@@ -298,28 +338,39 @@ void CMainFrame::CreateAccelerators()
         {wxACCEL_CTRL, 'S', WxIdOf(cmd::kSave)},
         {wxACCEL_ALT, 'G', WxIdOf(cmd::kDrawSettings)},
         {wxACCEL_NORMAL, WXK_F1, WxIdOf(cmd::kHelp)},
-        {wxACCEL_NORMAL, WXK_NUMPAD_ADD, WxIdOf(cmd::kZoomIn)},
-        {wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, WxIdOf(cmd::kZoomOut)},
-        {wxACCEL_NORMAL, WXK_NUMPAD5, WxIdOf(cmd::kFullView)},
-        {wxACCEL_NORMAL, WXK_RIGHT, WxIdOf(cmd::kPanRight)},
-        {wxACCEL_NORMAL, WXK_NUMPAD6, WxIdOf(cmd::kPanRight)},
-        {wxACCEL_NORMAL, WXK_LEFT, WxIdOf(cmd::kPanLeft)},
-        {wxACCEL_NORMAL, WXK_NUMPAD4, WxIdOf(cmd::kPanLeft)},
-        {wxACCEL_NORMAL, WXK_DOWN, WxIdOf(cmd::kPanDown)},
-        {wxACCEL_NORMAL, WXK_NUMPAD2, WxIdOf(cmd::kPanDown)},
-        {wxACCEL_NORMAL, WXK_UP, WxIdOf(cmd::kPanUp)},
-        {wxACCEL_NORMAL, WXK_NUMPAD8, WxIdOf(cmd::kPanUp)},
-        // Num Lock off, the keypad's 2, 4, 6 and 8 are its arrows.
-        {wxACCEL_NORMAL, WXK_NUMPAD_RIGHT, WxIdOf(cmd::kPanRight)},
-        {wxACCEL_NORMAL, WXK_NUMPAD_LEFT, WxIdOf(cmd::kPanLeft)},
-        {wxACCEL_NORMAL, WXK_NUMPAD_DOWN, WxIdOf(cmd::kPanDown)},
-        {wxACCEL_NORMAL, WXK_NUMPAD_UP, WxIdOf(cmd::kPanUp)},
-        {wxACCEL_NORMAL, WXK_NUMPAD1, WxIdOf(cmd::kPanDownLeft)},
-        {wxACCEL_NORMAL, WXK_NUMPAD3, WxIdOf(cmd::kPanDownRight)},
-        {wxACCEL_NORMAL, WXK_NUMPAD7, WxIdOf(cmd::kPanUpLeft)},
-        {wxACCEL_NORMAL, WXK_NUMPAD9, WxIdOf(cmd::kPanUpRight)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+    // The map's keys are not accelerators: the toolkit looks those up before
+    // the focused control sees the key, so the arrows of a text field or of
+    // the contacts tree moved the map. They reach the frame after the
+    // focused control, and move the map while it has the focus.
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnMapKey, this);
+}
+
+void CMainFrame::OnMapKey(wxKeyEvent& e)
+{
+    const int command = e.HasAnyModifiers() ? 0 : MapKeyCommand(e.GetKeyCode());
+    if (command == 0 || !MapHasTheKeys()) {
+        e.Skip();
+        return;
+    }
+    wxCommandEvent run(wxEVT_MENU, WxIdOf(command));
+    run.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(run);
+}
+
+// The map has the keys when it has the focus, or when nothing of the
+// window has it (the frame itself).
+bool CMainFrame::MapHasTheKeys() const
+{
+    const wxWindow* focus = FindFocus();
+    if (!focus || focus == this)
+        return true;
+    const wxWindow* map = m_activeView ? m_activeView->Window() : nullptr;
+    for (const wxWindow* w = focus; w && map; w = w->GetParent())
+        if (w == map)
+            return true;
+    return false;
 }
 
 void CMainFrame::CreateToolsPane()

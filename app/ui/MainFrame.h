@@ -161,6 +161,8 @@ private:
     void CreateToolBarAndCombos();
     void CreateStatusBarPanes();
     void CreateAccelerators();
+    void OnMapKey(wxKeyEvent& e);
+    bool MapHasTheKeys() const;
     void CreateToolsPane();
     void RestorePanePlacement(const std::string& text);
     int PaneSideChrome();

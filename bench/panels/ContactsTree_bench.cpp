@@ -1,6 +1,8 @@
 // The contacts tree's content built without the tree control: the entries
 // and labels of 10,000 address-book contacts sorted per group, and the
-// order of 100,000 and 1,000,000 contact-base companies by post code.
+// order of 100,000 and 1,000,000 contact-base companies by post code, and a
+// letter typed in the tree that no label begins with: a search of every row
+// shown, the labels built as the tree builds them.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -9,6 +11,7 @@
 
 #include "bench/panels/RandomWords.h"
 #include "panels/contacts/ContactEntries.h"
+#include "panels/contacts/TreeKeys.h"
 #include "sources/addressbook/ContactRecord.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/ContactBaseRecord.h"
@@ -64,5 +67,32 @@ void BM_BasePointsByPostCode(benchmark::State& state)
         benchmark::DoNotOptimize(contacts::BaseOrder(base, contacts::kByPostCode));
 }
 BENCHMARK(BM_BasePointsByPostCode)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TypedLetterFoundNowhere(benchmark::State& state)
+{
+    std::mt19937 rng(1000000);
+    std::vector<ContactBaseRecord> records(static_cast<size_t>(state.range(0)));
+    std::vector<contacts::TreeChild> children;
+    for (ContactBaseRecord& r : records) {
+        // Words of letters: no label begins with a digit.
+        const std::string name = RandomWord(rng) + " " + RandomWord(rng);
+        SetContactField(r, kFieldName, name.c_str(), name.size());
+        children.push_back({static_cast<int>(children.size()), 13, true});
+    }
+    contacts::ContactsTreeModel model;
+    model.SetChildren(contacts::NodeKind::BaseNode, children, static_cast<int>(children.size()));
+    model.SetExpanded(contacts::NodeKind::Root, true);
+    model.SetExpanded(contacts::NodeKind::BaseNode, true);
+    model.SetEntryLabels([&](const contacts::TreeItem& item) {
+        return contacts::FormatBasePoint(records[static_cast<size_t>(item.index)], contacts::kByName);
+    });
+    int64_t ms = 0;
+    for (auto _ : state) {
+        contacts::TreeTypeAhead typing;
+        ms += 10 * contacts::TreeTypeAhead::kPauseMs;
+        benchmark::DoNotOptimize(typing.Type(model, 0, '7', ms));
+    }
+}
+BENCHMARK(BM_TypedLetterFoundNowhere)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

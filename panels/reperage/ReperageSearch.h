@@ -73,7 +73,9 @@ int FindClientRow(const CSalesFolder& folder, const char* key, int n);
 
 class CReperageSearch {
 public:
-    enum Outcome { kNoCentre, kStopped, kDone };
+    // kBadRadius: the radius reads as no distance; nothing was searched
+    // (said by the criteria page, which checks the radius first).
+    enum Outcome { kNoCentre, kStopped, kDone, kBadRadius };
 
     // Setting a source clears the results that point into the one it
     // replaces.

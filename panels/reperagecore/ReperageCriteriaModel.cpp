@@ -445,6 +445,10 @@ void CReperageCriteriaModel::FillTaskList()
 CReperageSearch::Outcome CReperageCriteriaModel::Calculate()
 {
     ClearResults();
+    // "-3", "abc" or "0" would list nothing without a word: no entry lies
+    // closer than no distance.
+    if (m_centreDefined && !(ParseRadiusMetres(m_radius.c_str()) > 0))
+        return CReperageSearch::kBadRadius;
     if (m_events.addressBook)
         m_search.SetAddressBook(m_events.addressBook());
     const CReperageSearch::Outcome outcome = m_search.Calculate(Criteria());

@@ -68,7 +68,8 @@ public:
     void OnNameChange(const std::string& text);
     void OnClientRowSelected(int row);
     void MoveClientColumn(int position, int delta);
-    // "Calculer": fills the set and shows it.
+    // "Calculer": fills the set and shows it; with a centre and a radius
+    // that reads as no distance, only clears the results (kBadRadius).
     CReperageSearch::Outcome Calculate();
 
     // What the window shows.

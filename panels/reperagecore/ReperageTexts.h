@@ -13,6 +13,10 @@ std::string FormatCentrePoint(float x, float y);
 // else the centre point.
 std::string FormatSetCentre(const ReperageResultSet& set, const CSalesFolder* folder);
 
+// Said by "Calculer" when the radius reads as no distance.
+inline constexpr const char* kBadRadiusMessage =
+    "Le rayon doit \xEAtre une distance en kilom\xE8tres sup\xE9rieure \xE0 0, par exemple 1,5.";
+
 // "1 coché / 12", "0 cochés / 12".
 std::string FormatCheckedCounter(int checked, int total);
 int CountChecked(const ReperageResultSet* set);

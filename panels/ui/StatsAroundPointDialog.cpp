@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -10,23 +11,37 @@
 
 #include "shell/controls/ControlSupport.h"
 
+namespace {
+
+constexpr const char* kTitle = "Statistiques autour d'un point";
+// Beside the title, the window manager draws the window's icon and its
+// close box, and leaves margins.
+constexpr int kTitleBarExtra = 80;
+constexpr int kGap = 10;
+
+} // namespace
+
 CStatsAroundPointDialog::CStatsAroundPointDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, tvc::ToWx("Statistiques autour d'un point"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, tvc::ToWx(kTitle), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW)
 {
-    auto at = [&](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
-    auto size = [&](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
-    SetClientSize(size(140, 47));
-    m_radiusLabel = new wxStaticText(this, kRadiusLabel, "Rayon (km)", at(7, 8), size(45, 10));
-    m_radius = new wxTextCtrl(this, kRadius, m_model.RadiusText(), at(55, 6), size(55, 13));
-    m_spin = new wxSpinButton(this, kSpin, at(110, 6), size(10, 13), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    m_radiusLabel = new wxStaticText(this, kRadiusLabel, "Rayon (km)");
+    m_radius = new wxTextCtrl(this, kRadius, m_model.RadiusText());
+    m_spin = new wxSpinButton(this, kSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     m_spin->SetRange(-1000, 1000);
-    m_valueLabel = new wxStaticText(this, kValueLabel, "Valeur statistique", at(7, 29), size(45, 10));
-    m_value = new wxStaticText(this, kValue, "", at(55, 27), size(78, 13), wxBORDER_SUNKEN);
+    m_valueLabel = new wxStaticText(this, kValueLabel, "Valeur statistique");
+    // Wide enough for a sum of sales with its share, so that a new value
+    // never resizes the window.
+    m_value = new wxStaticText(this, kValue, "", wxDefaultPosition, wxDefaultSize,
+                               wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
+    m_value->SetMinSize(wxSize(GetTextExtent("000 000 000 / 100.0 %").x + 8, -1));
+    m_radius->SetMinSize(wxSize(GetTextExtent("100000.000").x + 24, -1));
+    LayOut();
     m_radius->Bind(wxEVT_TEXT, &CStatsAroundPointDialog::OnRadiusText, this);
     m_spin->Bind(wxEVT_SPIN_UP, &CStatsAroundPointDialog::OnSpinUp, this);
     m_spin->Bind(wxEVT_SPIN_DOWN, &CStatsAroundPointDialog::OnSpinDown, this);
     Bind(wxEVT_SHOW, &CStatsAroundPointDialog::OnShow, this);
+    Bind(wxEVT_SIZE, &CStatsAroundPointDialog::OnSize, this);
     // Enter does nothing; Esc and the close box only hide the window.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
     SetEscapeId(wxID_NONE);
@@ -36,10 +51,52 @@ CStatsAroundPointDialog::CStatsAroundPointDialog(wxWindow* parent)
         else if (e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_NUMPAD_ENTER)
             e.Skip();
     });
+    // Shown without taking the focus: once the user activates the window,
+    // the radius takes it, so that Esc reaches the window.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        e.Skip();
+        if (e.GetActive())
+            CallAfter([this] { TakeFocus(); });
+    });
     m_model.SetStatistics(nullptr);
     m_valueLabel->SetLabel(tvc::ToWx(m_model.LabelText()));
     UpdateControls();
+    FitContent();
     Centre();
+}
+
+// Two rows: the radius with its arrows, the value; the window as wide as
+// its title at least.
+void CStatsAroundPointDialog::LayOut()
+{
+    auto* radius = new wxBoxSizer(wxHORIZONTAL);
+    radius->Add(m_radius, 1, wxALIGN_CENTER_VERTICAL);
+    radius->Add(m_spin, 0, wxEXPAND | wxLEFT, 2);
+    auto* grid = new wxFlexGridSizer(2, kGap, kGap);
+    grid->AddGrowableCol(1);
+    grid->Add(m_radiusLabel, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(radius, 1, wxEXPAND);
+    grid->Add(m_valueLabel, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(m_value, 1, wxEXPAND);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(grid, 1, wxEXPAND | wxALL, kGap);
+    const wxFont bold = GetFont().Bold();
+    int titleWidth = 0, titleHeight = 0;
+    GetTextExtent(tvc::ToWx(kTitle), &titleWidth, &titleHeight, nullptr, nullptr, &bold);
+    top->SetMinSize(wxSize(titleWidth + kTitleBarExtra, -1));
+    SetSizer(top);
+}
+
+void CStatsAroundPointDialog::TakeFocus()
+{
+    if (IsActive() && m_radius->IsEnabled() && !(FindFocus() && IsDescendant(FindFocus())))
+        m_radius->SetFocus();
+}
+
+void CStatsAroundPointDialog::FitContent()
+{
+    Layout();
+    Fit();
 }
 
 void CStatsAroundPointDialog::UpdateControls()
@@ -57,6 +114,7 @@ void CStatsAroundPointDialog::SetStatistics(const CAreaStatistics* stats)
     m_valueLabel->SetLabel(tvc::ToWx(m_model.LabelText()));
     m_value->SetLabel("");
     UpdateControls();
+    FitContent(); // the unit's label may be longer
     Recompute();
 }
 
@@ -135,6 +193,25 @@ void CStatsAroundPointDialog::ShowHoverValue(double value)
 void CStatsAroundPointDialog::OnShow(wxShowEvent& e)
 {
     e.Skip();
+    m_refits = 0;
     if (!e.IsShown() && m_host)
         m_host->HideRadiusCircle();
+}
+
+// The toolkit learns the size of the window manager's frame only once the
+// window is shown: the size set before kept the outer size and gave the
+// content less room than it needs. The content's size is asked again (a few
+// times at most, should the window manager keep refusing it).
+void CStatsAroundPointDialog::OnSize(wxSizeEvent& e)
+{
+    e.Skip();
+    const wxSize need = GetSizer()->GetMinSize();
+    const wxSize has = GetClientSize();
+    if ((has.x < need.x || has.y < need.y) && IsShown() && m_refits < kMostRefits) {
+        ++m_refits;
+        CallAfter([this] {
+            SetMinClientSize(GetSizer()->GetMinSize());
+            SetClientSize(GetSizer()->GetMinSize());
+        });
+    }
 }

@@ -40,6 +40,9 @@ public:
     void StepRadius(int delta);
 
 private:
+    void LayOut();
+    void FitContent();
+    void TakeFocus();
     void UpdateControls();
     void Recompute();
     void RadiusChanged();
@@ -47,6 +50,7 @@ private:
     void OnSpinUp(wxSpinEvent& e);
     void OnSpinDown(wxSpinEvent& e);
     void OnShow(wxShowEvent& e);
+    void OnSize(wxSizeEvent& e);
 
     CStatsAroundPointModel m_model;
     IStatsAroundPointHost* m_host = nullptr;
@@ -55,4 +59,6 @@ private:
     wxStaticText* m_value = nullptr;
     wxTextCtrl* m_radius = nullptr;
     wxSpinButton* m_spin = nullptr;
+    static constexpr int kMostRefits = 3;
+    int m_refits = 0; // since the window was last shown
 };

@@ -281,6 +281,11 @@ void COwnerDrawPopup::PopupAt(const wxPoint& screen)
     // its item and sets that item's tip.
     m_selected = -1;
     UnsetToolTip();
+    // A right click elsewhere while the menu is open (after a click on a
+    // greyed item, say) opens it again at the new place: the toolkit's
+    // popup must be closed first, or its event handlers are pushed twice.
+    if (IsShown())
+        Dismiss();
     Position(screen, wxSize(0, 0));
     Popup();
 }

@@ -33,6 +33,7 @@ class CGeocoder;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
 struct SalesClientRecord;
+struct StatisticsAroundPointState;
 class CWxGLSurface;
 class IViewHost;
 class CTibravelView;
@@ -263,6 +264,7 @@ private:
     void ContactProperties();
     void AddRouteStep();
     void StatisticsAroundPoint();
+    StatisticsAroundPointState StatisticsAroundPointNow() const;
     void ExportStatistics();
     const SalesClientRecord* HoveredClient() const;
     void MailHoveredClient(bool around);

@@ -5,6 +5,7 @@
 #include <wx/glcanvas.h>
 #include <wx/settings.h>
 
+#include "mapengine/style/MapFormat.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/framecore/FrameMenu.h"
@@ -50,6 +51,8 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
     items->EnableMenuItem(mapmenu::kContactProperties, state.contactProperties);
     items->EnableMenuItem(mapmenu::kReperageHere, state.reperage);
     items->EnableMenuItem(mapmenu::kAddRouteStep, state.routeStep);
+    const StatisticsAroundPointState around = StatisticsAroundPointNow();
+    items->EnableMenuItem(mapmenu::kStatisticsAroundPoint, around.enabled);
     const bool clientHovered = HoveredClient() != nullptr;
     items->EnableMenuItem(mapmenu::kMessageToClient, clientHovered);
     items->EnableMenuItem(mapmenu::kMessageToNearbyClients, clientHovered);
@@ -57,6 +60,7 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
     if (!m_popup)
         m_popup = new COwnerDrawPopup(canvas, *items, m_window);
     m_popup->SetGreyedTip(mapmenu::kAddRouteStep, state.routeStepTip);
+    m_popup->SetGreyedTip(mapmenu::kStatisticsAroundPoint, around.tip);
     m_popup->PopupAt(canvas->ClientToScreen(client));
 }
 
@@ -122,8 +126,16 @@ void CTibravelView::AddRouteStep()
         m_routeStepHook(located, step);
 }
 
+StatisticsAroundPointState CTibravelView::StatisticsAroundPointNow() const
+{
+    const CMapFormat* format = m_engine.FindFormat(m_engine.GetFormatId());
+    return StatisticsAroundPointRule(format && format->statIds[0] != 0, m_statistic != nullptr);
+}
+
 void CTibravelView::StatisticsAroundPoint()
 {
+    if (!StatisticsAroundPointNow().enabled)
+        return;
     const int h = GLCanvas()->GetClientSize().y;
     float x, y;
     m_engine.ScreenToMap(static_cast<float>(m_rightClick[0]), static_cast<float>(h - m_rightClick[1] - 1), x, y);

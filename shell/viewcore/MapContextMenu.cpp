@@ -9,3 +9,14 @@ MapContextMenuState MapContextMenuRules(bool contactUnderCursor, int formatId, b
         s.routeStepTip = kRouteStepOnStatisticsTip;
     return s;
 }
+
+StatisticsAroundPointState StatisticsAroundPointRule(bool formatShowsStatistics, bool statisticComputed)
+{
+    StatisticsAroundPointState s;
+    s.enabled = formatShowsStatistics && statisticComputed;
+    if (!formatShowsStatistics)
+        s.tip = kStatisticsAroundOnRoadMapTip;
+    else if (!statisticComputed)
+        s.tip = kStatisticsAroundWithoutStatisticTip;
+    return s;
+}

@@ -26,3 +26,17 @@ inline constexpr const char* kRouteStepOnStatisticsTip =
 // move; a route step needs a format other than the statistics ones (ids
 // above 1) and an edition that plans routes.
 MapContextMenuState MapContextMenuRules(bool contactUnderCursor, int formatId, bool directoryEdition);
+
+// "Statistiques autour de ce point" measures the statistic that the map
+// shows: greyed, with the reason as its tip, on a format that draws no
+// statistic, or while none is computed (no sales folder open).
+struct StatisticsAroundPointState {
+    bool enabled = false;
+    const char* tip = "";
+};
+inline constexpr const char* kStatisticsAroundOnRoadMapTip =
+    "Pas de statistiques sur cette carte : choisissez une carte de statistiques dans la liste des formats de la "
+    "barre d'outils.";
+inline constexpr const char* kStatisticsAroundWithoutStatisticTip =
+    "Aucune statistique n'est calcul\xE9" "e : ouvrez d'abord un dossier commercial.";
+StatisticsAroundPointState StatisticsAroundPointRule(bool formatShowsStatistics, bool statisticComputed);

@@ -175,11 +175,12 @@ void CPlaceSearchPage::OnItemSelected(int row)
     m_selected = row;
     if (!m_places.Country())
         return;
+    // The name is shown without running the filter: the filter would select
+    // the first of homonyms and scroll the list, so that the second click
+    // of a double click would land on another row.
     const wxString name = tvc::ToWx(m_places.RowName(row));
-    if (m_name->GetValue() != name) {
-        // The name runs the filter, which selects the first of homonyms.
-        m_name->SetValue(name);
-    }
+    if (m_name->GetValue() != name)
+        m_name->ChangeValue(name);
     CentreOnPlace(row);
 }
 

@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/time.h>
 
 #include "panels/contacts/ContactEntries.h"
 #include "shell/controls/ControlSupport.h"
@@ -127,6 +128,7 @@ CContactsTree::CContactsTree(wxWindow* parent, const wxPoint& at, const wxSize& 
     Bind(wxEVT_LEFT_DCLICK, &CContactsTree::OnDoubleClick, this);
     Bind(wxEVT_RIGHT_DOWN, &CContactsTree::OnRightDown, this);
     Bind(wxEVT_KEY_DOWN, &CContactsTree::OnKeyDown, this);
+    Bind(wxEVT_CHAR_HOOK, &CContactsTree::OnCharHook, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         Refresh();
@@ -428,55 +430,90 @@ void CContactsTree::OnRightDown(wxMouseEvent& e)
         m_onMenu(id);
 }
 
-void CContactsTree::MoveSelection(int rows)
+namespace {
+
+// The tree's own keys: the arrows, the page keys, Home and End of both
+// blocks, and the keypad's +, - and *.
+bool TreeKeyOf(int code, contacts::TreeKey& key)
 {
-    const int count = m_model.RowCount();
-    if (count == 0)
-        return;
-    const int row = m_model.RowOf(m_selection);
-    const int next = std::clamp(row < 0 ? 0 : row + rows, 0, count - 1);
-    const wxTreeItemId id = IdOf(m_model.ItemAt(next));
-    SelectItem(id);
-    ScrollToRow(next);
+    using contacts::TreeKey;
+    switch (code) {
+    case WXK_UP: case WXK_NUMPAD_UP: key = TreeKey::Up; return true;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: key = TreeKey::Down; return true;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: key = TreeKey::PageUp; return true;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: key = TreeKey::PageDown; return true;
+    case WXK_HOME: case WXK_NUMPAD_HOME: key = TreeKey::Home; return true;
+    case WXK_END: case WXK_NUMPAD_END: key = TreeKey::End; return true;
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: key = TreeKey::Left; return true;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: key = TreeKey::Right; return true;
+    case WXK_ADD: case WXK_NUMPAD_ADD: key = TreeKey::Expand; return true;
+    case WXK_SUBTRACT: case WXK_NUMPAD_SUBTRACT: key = TreeKey::Collapse; return true;
+    case WXK_MULTIPLY: case WXK_NUMPAD_MULTIPLY: key = TreeKey::ExpandAll; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void CContactsTree::MoveTo(const TreeItem& item)
+{
+    UpdateScrollArea();
+    if (!(item == m_selection))
+        SelectItem(IdOf(item));
+    ScrollToRow(m_model.RowOf(item));
     Refresh();
 }
 
-void CContactsTree::OnKeyDown(wxKeyEvent& e)
+bool CContactsTree::HandleKey(const wxKeyEvent& e)
 {
-    const int page = std::max(1, GetClientSize().y / m_rowHeight - 1);
     const wxTreeItemId selected = GetSelection();
+    contacts::TreeKey key;
+    if (TreeKeyOf(e.GetKeyCode(), key)) {
+        const int page = std::max(1, GetClientSize().y / m_rowHeight - 1);
+        MoveTo(contacts::ApplyTreeKey(m_model, m_selection, key, page));
+        return true;
+    }
     switch (e.GetKeyCode()) {
-    case WXK_UP: MoveSelection(-1); break;
-    case WXK_DOWN: MoveSelection(1); break;
-    case WXK_PAGEUP: MoveSelection(-page); break;
-    case WXK_PAGEDOWN: MoveSelection(page); break;
-    case WXK_HOME: MoveSelection(-m_model.RowCount()); break;
-    case WXK_END: MoveSelection(m_model.RowCount()); break;
-    case WXK_LEFT:
-        if (IsExpanded(selected))
-            Collapse(selected);
-        else if (const TreeItem parent = m_model.Parent(m_selection); parent.IsOk()) {
-            SelectItem(IdOf(parent));
-            ScrollToRow(m_model.RowOf(parent));
-        }
-        break;
-    case WXK_RIGHT:
-        if (selected.IsOk() && m_model.HasChildren(m_selection) && !IsExpanded(selected))
-            Expand(selected);
-        else
-            MoveSelection(1);
-        break;
     // The space bar toggles the selected item's box, as the native
     // check-box tree does; the flags follow at the next button release.
     case WXK_SPACE:
         if (selected.IsOk())
             ToggleChecked(selected);
-        break;
+        return true;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         if (selected.IsOk() && m_onActivation)
             m_onActivation();
-        break;
-    default: e.Skip();
+        return true;
+    default: break;
     }
+    const wxChar typed = e.GetUnicodeKey();
+    if (typed == WXK_NONE || typed < 32 || typed == WXK_DELETE)
+        return false;
+    const std::string text = tvc::FromWx(wxString(typed));
+    if (text.size() != 1)
+        return true; // a letter that Windows-1252 has not begins no label
+    const int row = m_typing.Type(m_model, m_model.RowOf(m_selection), text[0], wxGetLocalTimeMillis().GetValue());
+    if (row >= 0)
+        MoveTo(m_model.ItemAt(row));
+    return true;
+}
+
+// Sent before the frame's accelerators: the keys the tree takes (the
+// arrows and the keypad pan and zoom the map elsewhere) stop here, so that
+// none reaches the map while the tree has the focus. Keys with Ctrl or Alt,
+// the function keys, Tab and Esc go on to the page and the frame.
+void CContactsTree::OnCharHook(wxKeyEvent& e)
+{
+    const int code = e.GetKeyCode();
+    const bool others = e.HasAnyModifiers() || code == WXK_TAB || code == WXK_ESCAPE ||
+                        (code >= WXK_F1 && code <= WXK_F24);
+    if (others || !HandleKey(e))
+        e.Skip();
+}
+
+void CContactsTree::OnKeyDown(wxKeyEvent& e)
+{
+    if (e.HasAnyModifiers() || !HandleKey(e))
+        e.Skip();
 }

@@ -15,6 +15,7 @@
 #include <wx/treebase.h>
 
 #include "panels/contacts/ContactsTreeModel.h"
+#include "panels/contacts/TreeKeys.h"
 
 class CContactsTree : public wxScrolled<wxWindow> {
 public:
@@ -88,7 +89,11 @@ private:
     void UpdateScrollArea();
     void ScrollToRow(int row);
     void Toggle(const contacts::TreeItem& item);
-    void MoveSelection(int rows);
+    // The selection after a key of the tree, scrolled into view.
+    void MoveTo(const contacts::TreeItem& item);
+    // A key of the tree acted on; false for the keys it leaves to others.
+    bool HandleKey(const wxKeyEvent& e);
+    void OnCharHook(wxKeyEvent& e);
     void OnPaint(wxPaintEvent& e);
     void OnLeftDown(wxMouseEvent& e);
     void OnDoubleClick(wxMouseEvent& e);
@@ -97,6 +102,7 @@ private:
 
     contacts::ContactsTreeModel m_model;
     contacts::TreeItem m_selection;
+    contacts::TreeTypeAhead m_typing;
     wxImageList m_images;
     int m_rowHeight = 18;
     int m_widest = 0; // of the rows drawn so far

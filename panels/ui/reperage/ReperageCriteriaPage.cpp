@@ -12,6 +12,7 @@
 #include "mapengine/engine/MapEngine.h"
 #include "shell/controls/FramedPanelPaint.h"
 #include "shell/controls/PageLook.h"
+#include "panels/reperagecore/ReperageTexts.h"
 #include "platform/messages/MessageSink.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
@@ -288,8 +289,10 @@ void CReperageCriteriaPage::SelectCentreClient(SalesClientRecord* client)
 
 void CReperageCriteriaPage::OnCalculate()
 {
-    m_model.Calculate();
+    const bool badRadius = m_model.Calculate() == CReperageSearch::kBadRadius;
     ShowModel();
+    if (badRadius && m_messages)
+        m_messages->ShowMessage(kBadRadiusMessage);
 }
 
 void CReperageCriteriaPage::OnCommand(wxCommandEvent& e)

@@ -111,6 +111,35 @@ TEST(ReperageCriteriaCentre, AMapPointIsTheCentreWithItsLabel)
     EXPECT_GT(r.cleared, clearedBefore) << "a new centre empties the results page";
 }
 
+// A radius that reads as no distance would list nothing without a word:
+// "Calculer" refuses it before any search, and the page says why.
+TEST(ReperageCriteriaCentre, ARadiusThatReadsAsNoDistanceIsRefusedBeforeTheSearch)
+{
+    struct Case {
+        const char* radius;
+        CReperageSearch::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"-3", CReperageSearch::kBadRadius}, {"abc", CReperageSearch::kBadRadius},
+        {"0", CReperageSearch::kBadRadius},  {"0,000", CReperageSearch::kBadRadius},
+        {"", CReperageSearch::kBadRadius},   {"2,5", CReperageSearch::kDone},
+        {"12km", CReperageSearch::kDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        Recorder r;
+        CReperageCriteriaModel m(r.Events());
+        m.Initialise();
+        m.SetCentre(nullptr, 5.04f, 47.32f);
+        m.OnRadiusChange(c.radius);
+        EXPECT_EQ(m.Calculate(), c.outcome);
+        const int clearedBefore = r.cleared;
+        EXPECT_EQ(m.Calculate(), c.outcome);
+        EXPECT_EQ(r.shown, c.outcome == CReperageSearch::kDone ? 2 : 0) << "the set shown after each search";
+        EXPECT_GT(r.cleared, clearedBefore) << "the results page emptied first";
+    }
+}
+
 TEST(ReperageCriteriaCentre, PeriodEndsCannotCross)
 {
     CReperageCriteriaModel m;

@@ -126,3 +126,22 @@ TEST(MapContextMenu, RulesOfTheItems)
     EXPECT_STREQ(MapContextMenuRules(false, 3, true).routeStepTip, "") << "no route planning to explain";
     EXPECT_TRUE(MapContextMenuRules(false, 3, true).reperage);
 }
+
+TEST(MapContextMenu, StatisticsAroundAPointOnlyWhereAStatisticIsShown)
+{
+    struct Case {
+        bool statisticsFormat, computed, enabled;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {true, true, true, ""},
+        {false, true, false, kStatisticsAroundOnRoadMapTip},
+        {false, false, false, kStatisticsAroundOnRoadMapTip},
+        {true, false, false, kStatisticsAroundWithoutStatisticTip},
+    };
+    for (const Case& c : cases) {
+        const StatisticsAroundPointState s = StatisticsAroundPointRule(c.statisticsFormat, c.computed);
+        EXPECT_EQ(s.enabled, c.enabled) << c.statisticsFormat << c.computed;
+        EXPECT_STREQ(s.tip, c.tip) << c.statisticsFormat << c.computed;
+    }
+}
