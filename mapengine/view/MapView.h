@@ -76,7 +76,10 @@ public:
     // false, nothing moved, while a drag is active.
     bool PanBy(int dx, int dy, int w, int h);
     void BeginDrag(int x, int y);
-    // Follows the mouse while a drag is active; returns the drag flag.
+    // Follows the mouse while a drag is active; returns the drag flag. The
+    // centre is the drag's start moved by the whole travel from the press,
+    // so where a drag ends depends on the press and that point alone, never
+    // on the moves seen on the way.
     bool DragTo(int x, int y, int w, int h);
     void EndDrag() { m_dragging = false; }
     bool IsDragging() const { return m_dragging; }
@@ -123,7 +126,9 @@ private:
     float m_pixelsPerUnit[2] = {0, 0};
     float m_box[4] = {0, 0, 0, 0};
     bool m_dragging = false;
-    int m_lastMouse[2] = {0, 0};
+    // Where the drag's button went down, and the centre then.
+    int m_dragPress[2] = {0, 0};
+    float m_dragCentre[2] = {0, 0};
     double m_modelview[16];
     double m_projection[16];
     int m_viewport[4] = {0, 0, 1, 1};
