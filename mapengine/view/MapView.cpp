@@ -234,11 +234,20 @@ bool CMapView::PanBy(int dx, int dy, int w, int h)
 
 void CMapView::BeginDrag(int x, int y)
 {
-    m_dragPress[0] = x;
-    m_dragPress[1] = y;
+    m_lastMouse[0] = x;
+    m_lastMouse[1] = y;
+    m_dragging = true;
+    RebaseDrag();
+}
+
+void CMapView::RebaseDrag()
+{
+    if (!m_dragging)
+        return;
+    m_dragPress[0] = m_lastMouse[0];
+    m_dragPress[1] = m_lastMouse[1];
     m_dragCentre[0] = m_centre[0];
     m_dragCentre[1] = m_centre[1];
-    m_dragging = true;
 }
 
 bool CMapView::DragTo(int x, int y, int w, int h)
@@ -250,6 +259,8 @@ bool CMapView::DragTo(int x, int y, int w, int h)
         m_centre[0] = m_dragCentre[0];
         m_centre[1] = m_dragCentre[1];
         PanPixels(static_cast<float>(m_dragPress[0] - x), static_cast<float>(m_dragPress[1] - y));
+        m_lastMouse[0] = x;
+        m_lastMouse[1] = y;
         Update(w, h);
     }
     return m_dragging;

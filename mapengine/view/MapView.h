@@ -61,11 +61,18 @@ public:
     // Mode, datum (at most 15 characters kept), clamped scale and centre;
     // the caller then updates the view.
     void Set(int mode, const char* datum, float scale, float x, float y);
-    void SetScale(float scale) { m_scale = ClampScale(scale); }
+    // A change of either during a drag (the wheel's zoom) goes on with the
+    // drag from there.
+    void SetScale(float scale)
+    {
+        m_scale = ClampScale(scale);
+        RebaseDrag();
+    }
     void SetCenter(float x, float y)
     {
         m_centre[0] = x;
         m_centre[1] = y;
+        RebaseDrag();
     }
     // Clamp, pixels per unit and visible box for a viewport of w x h pixels.
     // Until the first paint stores its matrices, also the matrices that paint
@@ -118,6 +125,7 @@ public:
 
 private:
     void PanPixels(float dx, float dy);
+    void RebaseDrag();
 
     float m_centre[2] = {0, 0};
     float m_scale = 0;
@@ -126,8 +134,10 @@ private:
     float m_pixelsPerUnit[2] = {0, 0};
     float m_box[4] = {0, 0, 0, 0};
     bool m_dragging = false;
-    // Where the drag's button went down, and the centre then.
+    // Where the drag's button went down (or the view last changed under it),
+    // the centre then, and the last point the drag was taken to.
     int m_dragPress[2] = {0, 0};
+    int m_lastMouse[2] = {0, 0};
     float m_dragCentre[2] = {0, 0};
     double m_modelview[16];
     double m_projection[16];

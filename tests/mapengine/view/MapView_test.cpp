@@ -174,6 +174,21 @@ TEST(MapViewDrag, EndsByThePressToReleaseTravelWhateverMovesCameBetween)
     }
 }
 
+// The wheel zooms about the pointer while the button is held: the drag goes
+// on from the zoomed view, at the new scale.
+TEST(MapViewDrag, GoesOnFromAViewChangedUnderIt)
+{
+    CMapView v = MakeView(1, 2, 0, 0);
+    v.BeginDrag(100, 100);
+    v.DragTo(110, 100, kW, kH);
+    EXPECT_FLOAT_EQ(v.CenterX(), -20);
+    v.SetScale(4);
+    v.SetCenter(50, 60);
+    v.DragTo(120, 100, kW, kH);
+    EXPECT_FLOAT_EQ(v.CenterX(), 50 - 10 * 4);
+    EXPECT_FLOAT_EQ(v.CenterY(), 60);
+}
+
 TEST(MapViewViewport, PixelLimitTable)
 {
     const struct {
