@@ -41,10 +41,11 @@ constexpr int kTravelX = 200, kTravelY = 0;
 constexpr int kMoves = 10;
 constexpr auto kMoveGap = 5ms;
 constexpr int kFlings = 12, kWiggles = 12;
-// The same view drawn again after a drag there and back may differ in
-// scattered pixels (its centre is a float, rounded on each way); a map moved
-// by one pixel differs in a sixth of the region at Paris.
-constexpr int kStrayPixelsPerMillion = 3000;
+// A drag that ends where it should leaves the very pixels of the reference,
+// there and back again; a map moved by a pixel differs in a sixth of the
+// region at Paris. A few stray pixels are let pass, no more than a label
+// drawn a pixel aside.
+constexpr int kStrayPixelsPerMillion = 100;
 
 // The pixels of a rectangle of the screen, straight from the X server.
 class ScreenGrab {
