@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/support/BenchStatistics.h"
-#include "bench/support/ParisCompanies.h"
+#include "tests/support/ParisCompanies.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/QvtFile.h"

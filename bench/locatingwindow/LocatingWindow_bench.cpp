@@ -50,7 +50,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
 #include "bench/support/BenchStatistics.h"
-#include "bench/support/ParisCompanies.h"
+#include "tests/support/ParisCompanies.h"
 #include "bench/support/XServer.h"
 #include "shell/view/TibravelDoc.h"
 #include "sources/contactbase/ContactBase.h"

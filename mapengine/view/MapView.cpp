@@ -237,13 +237,28 @@ void CMapView::BeginDrag(int x, int y)
     m_lastMouse[0] = x;
     m_lastMouse[1] = y;
     m_dragging = true;
+    RebaseDrag();
+}
+
+void CMapView::RebaseDrag()
+{
+    if (!m_dragging)
+        return;
+    m_dragPress[0] = m_lastMouse[0];
+    m_dragPress[1] = m_lastMouse[1];
+    m_dragCentre[0] = m_centre[0];
+    m_dragCentre[1] = m_centre[1];
 }
 
 bool CMapView::DragTo(int x, int y, int w, int h)
 {
     if (m_dragging) {
-        // The map follows the mouse: the centre moves against it.
-        PanPixels(static_cast<float>(m_lastMouse[0] - x), static_cast<float>(m_lastMouse[1] - y));
+        // The map follows the mouse: the centre moves against it, in one
+        // step from where it was at the press. Steps from each move to the
+        // next would each take the longitude at a latitude of their own.
+        m_centre[0] = m_dragCentre[0];
+        m_centre[1] = m_dragCentre[1];
+        PanPixels(static_cast<float>(m_dragPress[0] - x), static_cast<float>(m_dragPress[1] - y));
         m_lastMouse[0] = x;
         m_lastMouse[1] = y;
         Update(w, h);

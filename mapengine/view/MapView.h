@@ -61,11 +61,18 @@ public:
     // Mode, datum (at most 15 characters kept), clamped scale and centre;
     // the caller then updates the view.
     void Set(int mode, const char* datum, float scale, float x, float y);
-    void SetScale(float scale) { m_scale = ClampScale(scale); }
+    // A change of either during a drag (the wheel's zoom) goes on with the
+    // drag from there.
+    void SetScale(float scale)
+    {
+        m_scale = ClampScale(scale);
+        RebaseDrag();
+    }
     void SetCenter(float x, float y)
     {
         m_centre[0] = x;
         m_centre[1] = y;
+        RebaseDrag();
     }
     // Clamp, pixels per unit and visible box for a viewport of w x h pixels.
     // Until the first paint stores its matrices, also the matrices that paint
@@ -76,7 +83,10 @@ public:
     // false, nothing moved, while a drag is active.
     bool PanBy(int dx, int dy, int w, int h);
     void BeginDrag(int x, int y);
-    // Follows the mouse while a drag is active; returns the drag flag.
+    // Follows the mouse while a drag is active; returns the drag flag. The
+    // centre is the drag's start moved by the whole travel from the press,
+    // so where a drag ends depends on the press and that point alone, never
+    // on the moves seen on the way.
     bool DragTo(int x, int y, int w, int h);
     void EndDrag() { m_dragging = false; }
     bool IsDragging() const { return m_dragging; }
@@ -115,6 +125,7 @@ public:
 
 private:
     void PanPixels(float dx, float dy);
+    void RebaseDrag();
 
     float m_centre[2] = {0, 0};
     float m_scale = 0;
@@ -123,7 +134,11 @@ private:
     float m_pixelsPerUnit[2] = {0, 0};
     float m_box[4] = {0, 0, 0, 0};
     bool m_dragging = false;
+    // Where the drag's button went down (or the view last changed under it),
+    // the centre then, and the last point the drag was taken to.
+    int m_dragPress[2] = {0, 0};
     int m_lastMouse[2] = {0, 0};
+    float m_dragCentre[2] = {0, 0};
     double m_modelview[16];
     double m_projection[16];
     int m_viewport[4] = {0, 0, 1, 1};

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace mapview;
 
@@ -125,6 +128,65 @@ TEST(MapViewDrag, FollowsTheMouseAndBlocksPans)
     EXPECT_FALSE(v.DragTo(0, 0, kW, kH));
     EXPECT_FLOAT_EQ(v.CenterX(), -20);
     EXPECT_TRUE(v.PanBy(1, 0, kW, kH));
+}
+
+// The toolkit reports as many of a drag's moves as it has time for: where
+// the drag ends must not depend on them, nor on a late one read where the
+// pointer went after the release. Paris at 53 m and 5 km a pixel, in degrees
+// and in metres; each path ends 200 px right and 60 px up of its press.
+TEST(MapViewDrag, EndsByThePressToReleaseTravelWhateverMovesCameBetween)
+{
+    struct Path {
+        const char* name;
+        std::vector<std::array<int, 2>> moves; // before the release at (1129, 629)
+    };
+    const Path paths[] = {
+        {"release only", {}},
+        {"one move", {{949, 683}}},
+        {"ten moves",
+         {{949, 683}, {969, 677}, {989, 671}, {1009, 665}, {1029, 659}, {1049, 653}, {1069, 647}, {1089, 641},
+          {1109, 635}}},
+        {"past the release and back", {{1440, 300}, {1135, 640}, {700, 900}}},
+    };
+    for (const int mode : {0, 1}) {
+        for (const float scale : {53.0f, 5000.0f}) {
+            const float x = mode == 1 ? 652000.0f : 2.347f, y = mode == 1 ? 6862000.0f : 48.858f;
+            float endX = 0, endY = 0;
+            for (const Path& path : paths) {
+                SCOPED_TRACE(std::string(path.name) + " mode " + std::to_string(mode) + " scale " +
+                             std::to_string(scale));
+                CMapView v = MakeView(mode, scale, x, y);
+                v.BeginDrag(929, 689);
+                for (const auto& m : path.moves)
+                    v.DragTo(m[0], m[1], kW, kH);
+                v.DragTo(1129, 629, kW, kH);
+                v.EndDrag();
+                if (&path == &paths[0]) {
+                    endX = v.CenterX();
+                    endY = v.CenterY();
+                    EXPECT_LT(endX, x);
+                    EXPECT_LT(endY, y);
+                }
+                EXPECT_EQ(v.CenterX(), endX);
+                EXPECT_EQ(v.CenterY(), endY);
+            }
+        }
+    }
+}
+
+// The wheel zooms about the pointer while the button is held: the drag goes
+// on from the zoomed view, at the new scale.
+TEST(MapViewDrag, GoesOnFromAViewChangedUnderIt)
+{
+    CMapView v = MakeView(1, 2, 0, 0);
+    v.BeginDrag(100, 100);
+    v.DragTo(110, 100, kW, kH);
+    EXPECT_FLOAT_EQ(v.CenterX(), -20);
+    v.SetScale(4);
+    v.SetCenter(50, 60);
+    v.DragTo(120, 100, kW, kH);
+    EXPECT_FLOAT_EQ(v.CenterX(), 50 - 10 * 4);
+    EXPECT_FLOAT_EQ(v.CenterY(), 60);
 }
 
 TEST(MapViewViewport, PixelLimitTable)

@@ -1,7 +1,8 @@
 #pragma once
 // Companies at real address points of Paris (../shared/data's extract of the
-// national address base), for the benchmarks of contact bases on the demo
-// map: count records spread evenly over the file, each at its own address.
+// national address base), for the benchmarks and tests of contact bases on
+// the demo map: count records spread evenly over the file, each at its own
+// address.
 // Link tv_francemap, tv_geoimport, tv_test_support.
 #include <filesystem>
 #include <string>
