@@ -250,6 +250,8 @@ bool RouteNetworkParts::Place(RoutePoint& end, RouteEndRole role, int32_t part) 
     end.houseNumber = 0;
     end.segment.PointAtFraction(end.x, end.y, end.fraction);
     end.offsetX = end.offsetY = 0;
+    // Moved off its road, the point lies that much farther from the new one.
+    end.offRoadMetres += static_cast<float>(GreatCircleDistance(x, y, end.x, end.y));
     return true;
 }
 
