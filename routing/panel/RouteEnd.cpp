@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "routing/core/MainNetwork.h"
 #include "shell/viewcore/RouteStep.h"
 #include "sources/geocoder/Geocoder.h"
 
@@ -16,11 +17,6 @@ double Metres(float x0, float y0, float x1, float y1)
     const double k = std::cos(y0 * 0.017453292) * 111170.0;
     return std::hypot((x1 - x0) * k, (y1 - y0) * 111170.0);
 }
-
-// How much nearer than any road of the surface a tunnel must lie to take a
-// route end: a point above a tunnel (a square over a city's through road)
-// is most often on the surface, by the street a little farther away.
-constexpr double kTunnelMarginMetres = 50;
 
 } // namespace
 

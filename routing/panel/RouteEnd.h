@@ -14,8 +14,8 @@ class CGeocoder;
 // without roads is no place to start from the coast opposite).
 constexpr double kMaxRouteEndMetres = 2000;
 
-// A tunnel takes the end only when no other drivable road lies within a few
-// tens of metres more than it. False when no drivable road lies within
+// A tunnel takes the end only when no other drivable road lies within
+// kTunnelMarginMetres more than it. False when no drivable road lies within
 // kMaxRouteEndMetres. metres, when
 // given, gets the distance from the point to the nearest drivable road
 // within 20 km, placed or not (-1 when there is none).
