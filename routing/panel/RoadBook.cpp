@@ -206,7 +206,8 @@ std::string RoadBookDistanceText(float metres)
 std::string RoadBookTimeText(float seconds)
 {
     // Units spelt out: "01:49" reads as well 1 min 49 s as 1 h 49.
-    const long t = seconds > 0 ? static_cast<long>(seconds + 0.5f) : 0;
+    // Bounded so that no time overflows the cast: a route takes hours, not years.
+    const long t = seconds > 0 ? static_cast<long>(std::min(seconds, 1e8f) + 0.5f) : 0;
     if (t < 60)
         return Format("%ld s", t);
     const long minutes = (t + 30) / 60;

@@ -84,7 +84,8 @@ TEST(RoadBookText, TimesSpellTheirUnits)
         const char* text;
     } cases[] = {{0, "0 s"},          {59.4f, "59 s"},       {59.6f, "1 min"},   {109, "2 min"},
                  {1067, "18 min"},     {3569, "59 min"},      {3570, "1 h 00"},   {3955, "1 h 06"},
-                 {6572, "1 h 50"},     {36000, "10 h 00"},    {-1, "0 s"}};
+                 {6572, "1 h 50"},     {36000, "10 h 00"},    {-1, "0 s"},
+                 {3e38f, "27777 h 47"}};
     for (const auto& c : cases)
         EXPECT_EQ(RoadBookTimeText(c.seconds), c.text) << c.seconds;
 }
