@@ -30,6 +30,8 @@ constexpr uint32_t Roundabout = 1u << 18;
 constexpr uint32_t Reserved19 = 1u << 19;
 constexpr uint32_t Ferry = 1u << 20;
 constexpr uint32_t CarTrain = 1u << 21;
+// Runs in a tunnel (maps built before it was carried have none).
+constexpr uint32_t Tunnel = 1u << 22;
 constexpr uint32_t Motorway = 1u << 23;
 } // namespace RoadFlag
 
@@ -137,6 +139,7 @@ public:
     int SubClass() const { return classByte & 0x0F; }
     bool IsMotorway() const { return (flags & RoadFlag::Motorway) != 0; }
     bool IsFerry() const { return (flags & RoadFlag::Ferry) != 0; }
+    bool IsTunnel() const { return (flags & RoadFlag::Tunnel) != 0; }
     bool IsToll() const { return (flags & RoadFlag::Toll) != 0; }
     bool IsCarTrain() const { return (flags & RoadFlag::CarTrain) != 0; }
     bool FlagBit14() const { return (flags & RoadFlag::Dashed) != 0; }

@@ -20,6 +20,10 @@ struct RoutePoint {
     // offset, in map units, so that steps on one spot stay apart.
     float offsetX = 0;
     float offsetY = 0;
+    // How far the point asked for lay from the road it was placed on, in
+    // metres: a point well off its road (a house in the forest) may join it
+    // in either direction, one on or beside it keeps to its side.
+    float offRoadMetres = 0;
 
     RoutePoint() = default;
     // A marker at (x, y) with its offsets and no road, as the engine's
@@ -43,5 +47,6 @@ struct RoutePoint {
         y = other.y;
         offsetX = other.offsetX;
         offsetY = other.offsetY;
+        offRoadMetres = other.offRoadMetres;
     }
 };

@@ -184,7 +184,7 @@ template <class Accept>
 int32_t RouteNetworkParts::NearestWithin(float x, float y, Accept accept, float& fraction, bool& rightSide) const
 {
     int32_t best = -1;
-    double bestMetres = kMaxEndMoveMetres;
+    double bestMetres = kMaxEndMoveMetres; // a tunnel's ranked kTunnelMarginMetres farther
     for (size_t v = 0; v < m_edges.size(); ++v) {
         const RoadSegment& s = *m_edges[v]->segment;
         // Every point of a segment lies within its length of its first one.
@@ -193,8 +193,9 @@ int32_t RouteNetworkParts::NearestWithin(float x, float y, Accept accept, float&
             continue;
         float nx = 0, ny = 0, f = 0, length = 0;
         bool atVertex = false, right = false;
-        const double metres =
-            NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, f, atVertex, length, right);
+        double metres = NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, f, atVertex, length, right);
+        if (metres >= 0 && s.IsTunnel())
+            metres += kTunnelMarginMetres;
         if (metres >= 0 && metres <= bestMetres && (best < 0 || metres < bestMetres)) {
             best = static_cast<int32_t>(v);
             bestMetres = metres;
@@ -250,6 +251,8 @@ bool RouteNetworkParts::Place(RoutePoint& end, RouteEndRole role, int32_t part) 
     end.houseNumber = 0;
     end.segment.PointAtFraction(end.x, end.y, end.fraction);
     end.offsetX = end.offsetY = 0;
+    // Moved off its road, the point lies that much farther from the new one.
+    end.offRoadMetres += static_cast<float>(GreatCircleDistance(x, y, end.x, end.y));
     return true;
 }
 

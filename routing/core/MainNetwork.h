@@ -23,6 +23,12 @@ struct RoutePoint;
 // coast across a strait.
 constexpr double kMaxEndMoveMetres = 2000;
 
+// How much nearer than any other road a tunnel must lie to take a route
+// end: a point above a tunnel is on the surface, whose streets may lie a
+// block away (La D\xE9fense's square: its tunnel 16 m below, its nearest
+// street 108 m off).
+constexpr double kTunnelMarginMetres = 100;
+
 // A departure leaves along its way; an arrival is reached along it.
 enum class RouteEndRole { kDeparture, kArrival };
 

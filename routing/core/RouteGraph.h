@@ -64,6 +64,9 @@ struct RouteEnds {
     bool arrivalOpposite = false; // D
     bool uTurn = false;           // U
     float departureX = 0, departureY = 0, arrivalX = 0, arrivalY = 0;
+    // An end placed on its road from well off it joins it in either
+    // direction, even on a road open both ways (whose side otherwise holds).
+    bool departureEitherWay = false, arrivalEitherWay = false;
 };
 
 class CRouteGraph {

@@ -119,7 +119,9 @@ int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const Rout
             RouteEnds ends{from.segment.id, from.side != 0, from.fraction, o.allowDepartureOpposite,
                            to.segment.id,   to.side != 0,   to.fraction,   o.allowArrivalOpposite,
                            o.allowUTurn,    from.x,         from.y,        to.x,
-                           to.y};
+                           to.y,
+                           from.offRoadMetres > kBesideRoadMetres,
+                           to.offRoadMetres > kBesideRoadMetres};
             start = Clock::now();
             int count = 0;
             graph.FindRoute(ends, count, &polyline, &result, error, cancel);

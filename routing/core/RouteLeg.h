@@ -42,6 +42,10 @@ int ComputeRouteLeg(CGeocoder& database, const RoutePoint& departure, const Rout
                     const RouteOptions& options, CRouteResult& result, std::vector<float>& polyline,
                     const RouteCancel* cancel, const RouteLegHooks& hooks = {}, RouteLegStats* stats = nullptr);
 
+// Farther than this from its road, in metres, the point of a route end does
+// not lie on it: it joins the road in either direction.
+constexpr float kBesideRoadMetres = 50;
+
 // Beyond this distance from the point it stands for, in metres, a route
 // end says how far it lies from it.
 constexpr double kFarEndMetres = 300;

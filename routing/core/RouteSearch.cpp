@@ -211,13 +211,13 @@ bool CRouteGraph::FindRoute(const RouteEnds& ends, int& pointCount, std::vector<
     m_queue.ClearCells();
     if (result) {
         result->FreeSegments();
-        result->SetEnds(ends.departureOpposite, ends.arrivalOpposite, ends.uTurn, ends.departureFraction,
+        result->SetEnds(ends.departureOpposite || ends.departureEitherWay, ends.arrivalOpposite || ends.arrivalEitherWay, ends.uTurn, ends.departureFraction,
                         ends.arrivalFraction);
     }
     SearchState s;
     s.ends = ends;
-    s.C = ends.departureOpposite;
-    s.D = ends.arrivalOpposite;
+    s.C = ends.departureOpposite || ends.departureEitherWay;
+    s.D = ends.arrivalOpposite || ends.arrivalEitherWay;
     s.U = ends.uTurn;
     SetEdges(s);
     for (RouteGraphEdge& edge : m_edges) {
@@ -234,9 +234,9 @@ bool CRouteGraph::FindRoute(const RouteEnds& ends, int& pointCount, std::vector<
     else if (!s.E && !s.Ep) error = kRouteNoArrival;
     if (error) return false;
     // A segment marked open both ways takes no departure or arrival on the
-    // opposite side.
-    if (s.C && s.S && s.Sp && BothWays(s.S->segment)) s.C = false;
-    if (s.D && s.E && s.Ep && BothWays(s.E->segment)) s.D = false;
+    // opposite side of the point beside it: one drives on its own side.
+    if (s.C && s.S && s.Sp && BothWays(s.S->segment) && !ends.departureEitherWay) s.C = false;
+    if (s.D && s.E && s.Ep && BothWays(s.E->segment) && !ends.arrivalEitherWay) s.D = false;
     Shortcuts(s);
     if (!s.directEdge) error = Search(s, cancel);
     if (error) return false;

@@ -88,6 +88,62 @@ void MergeInto(const RouteInstruction& empty, RouteInstruction& other, bool empt
     other = merged;
 }
 
+bool StartsWith(const RouteInstruction& line, std::string_view prefix)
+{
+    return std::string_view(line.text, strnlen(line.text, sizeof line.text)).substr(0, prefix.size()) == prefix;
+}
+
+// What a line with no road name of its own says to drive towards: the road
+// the next line names, or the one it leads to in turn.
+std::string TowardsText(const RouteInstruction& next)
+{
+    const std::string towards = kTowardsText;
+    if (next.roadNumber[0])
+        return towards + "la " + std::string(next.roadNumber, strnlen(next.roadNumber, sizeof next.roadNumber));
+    const std::string text(next.text, strnlen(next.text, sizeof next.text));
+    const struct {
+        std::string_view roundabout, road;
+    } kRoundabouts[] = {{"Rond-Point : prendre la ", "la "}, {"Rond-Point : prendre : ", ": "}};
+    for (const auto& r : kRoundabouts)
+        if (StartsWith(next, r.roundabout))
+            return towards + std::string(r.road) + text.substr(r.roundabout.size());
+    return StartsWith(next, towards) ? text : towards + ": " + text;
+}
+
+// A line with neither name nor number (a nameless link followed by another,
+// the road book's direction text reaching one line back only) is named after
+// the next line that has a name, or, with none after it, joins the line
+// before.
+void NameBlankLines(std::vector<RouteInstruction>& lines)
+{
+    for (size_t i = lines.size(); i-- > 0;) {
+        if (HasNames(lines[i]) || lines[i].code == kArrival)
+            continue;
+        if (i + 1 < lines.size() && lines[i + 1].code != kArrival && HasNames(lines[i + 1])) {
+            std::snprintf(lines[i].text, sizeof lines[i].text, "%s", TowardsText(lines[i + 1]).c_str());
+        } else if (i > 0) {
+            MergeInto(lines[i], lines[i - 1], false);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+// Two lines in a row that name the same road are one: the second keeps no
+// manoeuvre a driver needs (the road goes on under another kind, a
+// roundabout or a motorway section of the same name).
+void JoinRepeatedLines(std::vector<RouteInstruction>& lines)
+{
+    for (size_t i = 0; i + 1 < lines.size();) {
+        const RouteInstruction& next = lines[i + 1];
+        if (next.code == kArrival || !HasNames(next) || RoadBookRoadName(lines[i]) != RoadBookRoadName(next)) {
+            ++i;
+            continue;
+        }
+        MergeInto(next, lines[i], false);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
 } // namespace
 
 int RoadBookLegs::RowCount() const
@@ -133,6 +189,8 @@ void MergeEmptyLines(std::vector<RouteInstruction>& lines)
         }
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    NameBlankLines(lines);
+    JoinRepeatedLines(lines);
 }
 
 std::string RoadBookDistanceText(float metres)
@@ -147,10 +205,15 @@ std::string RoadBookDistanceText(float metres)
 
 std::string RoadBookTimeText(float seconds)
 {
-    const long t = static_cast<long>(seconds);
-    if (t >= 3600)
-        return Format("%02ld:%02ld:%02ld", t / 3600, t / 60 % 60, t % 60);
-    return Format("%02ld:%02ld", t / 60, t % 60);
+    // Units spelt out: "01:49" reads as well 1 min 49 s as 1 h 49.
+    // Bounded so that no time overflows the cast: a route takes hours, not years.
+    const long t = seconds > 0 ? static_cast<long>(std::min(seconds, 1e8f) + 0.5f) : 0;
+    if (t < 60)
+        return Format("%ld s", t);
+    const long minutes = (t + 30) / 60;
+    if (minutes < 60)
+        return Format("%ld min", minutes);
+    return Format("%ld h %02ld", minutes / 60, minutes % 60);
 }
 
 std::string RoadBookRoadName(const RouteInstruction& line)
@@ -214,8 +277,8 @@ std::string RoadBookTotalsLine(const RoadBookTotals& totals)
     if (totals.time == 0)
         return {};
     char text[96];
-    std::snprintf(text, sizeof text, "Distance : %.1f km   Temps : %02ld:%02ld:%02ld", totals.distance * 0.001,
-                  totals.time / 3600, totals.time / 60 % 60, totals.time % 60);
+    std::snprintf(text, sizeof text, "Distance : %.1f km   Temps : %s", totals.distance * 0.001,
+                  RoadBookTimeText(static_cast<float>(totals.time)).c_str());
     return text;
 }
 

@@ -23,7 +23,9 @@ struct RoadBookLegs {
 // "%ld m" rounded to 5 m up to 99 m, to 25 m up to 1099 m (100 m reads
 // "125 m", as the rule gives), else "%ld.%ld km".
 std::string RoadBookDistanceText(float metres);
-// "%02ld:%02ld:%02ld" from one hour on, else "%02ld:%02ld".
+// A duration with its units, one form for the list, the printout and the
+// command: "45 s" under a minute, "17 min" under an hour (to the nearest
+// minute), else "1 h 05".
 std::string RoadBookTimeText(float seconds);
 // A line of no length (its distance reads "0 m": a departure or an arrival
 // on a junction, a link of no length) is merged into the next line of the
@@ -33,7 +35,10 @@ std::string RoadBookTimeText(float seconds);
 // names of the line that has a length. A leg of a single such line keeps it.
 // So is a line shorter than 50 m of a road with neither name nor number
 // ("Route vers la D 7", which reads "0.0 km"): it only leads to the next
-// line's road.
+// line's road. Then every line names a road: one with neither name nor
+// number reads "Route vers" the road the next line names, or joins the line
+// before when none follows; and two lines in a row that name the same road
+// become one (the first's manoeuvre).
 void MergeEmptyLines(std::vector<RouteInstruction>& lines);
 
 // "%s - %s" of the road number and the text, or the one that is set.
@@ -58,7 +63,8 @@ struct RoadBookTotals {
 };
 // The totals of the legs' "Arrivée" lines; all 0 when a leg has no lines.
 RoadBookTotals GetRoadBookTotals(const RoadBookLegs& legs);
-// "Distance : %.1f km   Temps : %02ld:%02ld:%02ld"; empty for no time.
+// "Distance : %.1f km   Temps : " and the time as RoadBookTimeText gives
+// it; empty for no time.
 std::string RoadBookTotalsLine(const RoadBookTotals& totals);
 // "Options : le plus court. Véhicule : ..." of the leg's options.
 std::string RoadBookOptionsLine(const CRouteResult& result);

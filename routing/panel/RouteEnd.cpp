@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mapengine/foundation/GeoGeometry.h"
+#include "routing/core/MainNetwork.h"
 #include "shell/viewcore/RouteStep.h"
 #include "sources/geocoder/Geocoder.h"
 
@@ -26,7 +27,7 @@ bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& op
     // street it lies on. The boxes beyond the bound only measure how far the
     // nearest road is.
     RoutePoint nearest;
-    double best = -1;
+    double best = -1, bestRank = -1; // metres; and those a tunnel is ranked at
     for (const float boxMetres : {200.0f, 1000.0f, static_cast<float>(kMaxRouteEndMetres), 5000.0f, 20000.0f}) {
         const float dy = boxMetres * 8.995233e-6f;
         const float dx = boxMetres / static_cast<float>((std::cos(y * 0.017453292) + 0.1) * 111170.0);
@@ -41,8 +42,10 @@ bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& op
                 float px = 0, py = 0;
                 s.PointAtFraction(px, py, p.fraction);
                 const double d = Metres(x, y, px, py);
-                if (best >= 0 && d >= best) continue;
+                const double rank = d + (s.IsTunnel() ? kTunnelMarginMetres : 0);
+                if (bestRank >= 0 && rank >= bestRank) continue;
                 best = d;
+                bestRank = rank;
                 nearest.segment.CopyWithCountry(s);
                 nearest.fraction = p.fraction;
                 nearest.side = p.sideFlag ? 1 : 0;
@@ -51,11 +54,12 @@ bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& op
                 nearest.y = py;
                 nearest.offsetX = p.firstOffset;
                 nearest.offsetY = p.secondOffset;
+                nearest.offRoadMetres = static_cast<float>(d);
             }
         }
         // A box's corners reach farther than its half-width: a road found
         // there may still have a nearer one in the next box.
-        if (best >= 0 && best <= boxMetres)
+        if (bestRank >= 0 && bestRank <= boxMetres)
             break;
     }
     if (metres)

@@ -79,8 +79,9 @@ ReferenceResult CReferenceNetwork::Run(const RouteEnds& ends) const
     const float fs = sId > 0 ? ends.departureFraction : 1 - ends.departureFraction;
     const float fe = eId > 0 ? ends.arrivalFraction : 1 - ends.arrivalFraction;
     const int s = Find(net, sId), sOpp = Find(net, -sId), e = Find(net, eId), eOpp = Find(net, -eId);
-    bool c = ends.departureOpposite && !(s >= 0 && sOpp >= 0 && net.arcs[s].bothWays);
-    bool d = ends.arrivalOpposite && !(e >= 0 && eOpp >= 0 && net.arcs[e].bothWays);
+    bool c = ends.departureEitherWay ||
+             (ends.departureOpposite && !(s >= 0 && sOpp >= 0 && net.arcs[s].bothWays));
+    bool d = ends.arrivalEitherWay || (ends.arrivalOpposite && !(e >= 0 && eOpp >= 0 && net.arcs[e].bothWays));
 
     std::vector<float> dist(net.arcs.size(), -1.0f);
     using Item = std::pair<float, int>;

@@ -27,7 +27,7 @@ namespace {
 // Flag bits of a road segment.
 constexpr uint32_t kCars = 1u << 0, kBuses = 1u << 1, kTaxis = 1u << 2, kTrucks = 1u << 6,
                    kEmergency = 1u << 9, kPaved = 1u << 10, kToll = 1u << 16,
-                   kRoundabout = 1u << 18, kMotorway = 1u << 23;
+                   kRoundabout = 1u << 18, kTunnel = 1u << 22, kMotorway = 1u << 23;
 // Name reference flags: type word before the name; name alone; road number.
 constexpr uint16_t kTypeThenName = 1, kJoined = 2, kRoadNumber = 0x4000 | kJoined;
 
@@ -339,6 +339,8 @@ RoadSpec RoadOf(const geoimport::RoadEdge& e, int32_t id, StreetPools& pools, co
         r.flags |= kRoundabout;
     if (e.toll)
         r.flags |= kToll;
+    if (e.tunnel)
+        r.flags |= kTunnel;
     if (e.highway.rfind("motorway", 0) == 0)
         r.flags |= kMotorway;
     // Route costs are by length: a source without one gets it measured.

@@ -149,8 +149,9 @@ private:
         a.oneway = e.oneway;
         a.roundabout = e.roundabout;
         a.toll = e.toll || MarksToll(e.highway, e.name);
+        a.tunnel = e.tunnel;
         std::string key = a.highway + '\x1F' + a.name + '\x1F' + a.ref + '\x1F' + char('0' + a.oneway) +
-                          char('0' + a.roundabout) + char('0' + a.toll);
+                          char('0' + a.roundabout) + char('0' + a.toll) + char('0' + a.tunnel);
         for (const std::string& n : a.otherNames)
             key += '\x1F' + n;
         auto [it, added] = m_attributeIds.try_emplace(key, static_cast<int32_t>(m_attributes.size()));

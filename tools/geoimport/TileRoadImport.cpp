@@ -159,6 +159,7 @@ bool ReadTileRoadLines(const std::string& path, RoadNetwork& out, const ReadFilt
                 e.name = f.Get("name");
                 e.ref = f.Get("ref");
                 e.oneway = f.Get("oneway") == "1";
+                e.tunnel = f.Get("brunnel") == "tunnel";
                 ++roads;
                 if (!keep || keep(e))
                     out.edges.push_back(std::move(e));

@@ -1,22 +1,11 @@
 #include "tools/route/RoadBookText.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "routing/core/RouteResult.h"
+#include "routing/panel/RoadBook.h"
 
 namespace routetool {
-
-std::string FormatDuration(float seconds)
-{
-    const long minutes = std::lround(seconds / 60.0f);
-    char text[32];
-    if (minutes >= 60)
-        std::snprintf(text, sizeof text, "%ld h %02ld min", minutes / 60, minutes % 60);
-    else
-        std::snprintf(text, sizeof text, "%ld min", minutes);
-    return text;
-}
 
 std::string RoadBookText(const CRouteResult& result)
 {
@@ -28,10 +17,10 @@ std::string RoadBookText(const CRouteResult& result)
         const RouteInstruction& r = *result.GetInstruction(i);
         if (r.code == 61) {
             std::snprintf(line, sizeof line, "%3d  %-2d %-8s %-39s %9.1f km  %s\n", i + 1, r.code, "", r.text,
-                          r.totalDistance / 1000.0, FormatDuration(r.totalTime).c_str());
+                          r.totalDistance / 1000.0, RoadBookTimeText(r.totalTime).c_str());
         } else {
             std::snprintf(line, sizeof line, "%3d  %-2d %-8s %-39s %7.1f km  %-11s (%.1f km)\n", i + 1, r.code,
-                          r.roadNumber, r.text, r.distance / 1000.0, FormatDuration(r.time).c_str(),
+                          r.roadNumber, r.text, r.distance / 1000.0, RoadBookTimeText(r.time).c_str(),
                           r.totalDistance / 1000.0);
         }
         out += line;
@@ -39,7 +28,7 @@ std::string RoadBookText(const CRouteResult& result)
     if (result.GetInstructionCount() > 0) {
         const RouteInstruction& last = *result.GetInstruction(result.GetInstructionCount() - 1);
         std::snprintf(line, sizeof line, "Total : %.1f km, %s, co\xFBt %.2f \x80\n", last.totalDistance / 1000.0,
-                      FormatDuration(last.totalTime).c_str(), last.totalCost);
+                      RoadBookTimeText(last.totalTime).c_str(), last.totalCost);
         out += line;
     }
     return out;

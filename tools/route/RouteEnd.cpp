@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mapengine/mapdb/MapCountry.h"
+#include "routing/core/RouteTypes.h"
 #include "sources/geocoder/AddressGeocoding.h"
 #include "sources/geocoder/Geocoder.h"
 #include "tools/geocode/CsvText.h"
@@ -104,6 +105,25 @@ std::string NoRoadNearText(const std::string& point, double nearestMetres)
     if (nearestMetres >= 0)
         std::snprintf(nearest, sizeof nearest, " (la plus proche \xC3\xA0 %.1f km)", nearestMetres / 1000);
     return "Aucune route praticable \xC3\xA0 moins de " + std::string(bound) + " de " + point + nearest;
+}
+
+std::string RouteErrorLine(int error)
+{
+    // The options that admit or refuse roads, and the one that admits a turn back.
+    constexpr const char* kRoadOptions = " (voir --vehicule, --sans-peage, --sans-ferry, --autorail, --non-revetues).";
+    switch (error) {
+    case kRouteNoDeparture:
+        return std::string("Le type de route du d\xE9part n'est pas autoris\xE9 par les options") + kRoadOptions;
+    case kRouteNoArrival:
+        return std::string("Le type de route de l'arriv\xE9" "e n'est pas autoris\xE9 par les options") + kRoadOptions;
+    case kRouteNoConnection:
+        return std::string("Le d\xE9part et l'arriv\xE9" "e ne peuvent \xEAtre reli\xE9s avec les routes pr\xE9sentes "
+                           "ou autoris\xE9" "es par les options") + kRoadOptions;
+    case kRouteNoConnectionOptions:
+        return "Le d\xE9part et l'arriv\xE9" "e ne peuvent \xEAtre reli\xE9s avec les options de calcul "
+               "s\xE9lectionn\xE9" "es (demi-tour autoris\xE9 : --demi-tour).";
+    default: return RouteErrorText(error);
+    }
 }
 
 std::string EndLocality(CGeocoder& database, const RoutePoint& end)

@@ -39,6 +39,11 @@ std::string LocatedLevelLine(bool departure, int level, const std::string& addre
 // 4.8 km)", UTF-8; without the bracket when no road lies within 20 km.
 std::string NoRoadNearText(const std::string& point, double nearestMetres);
 
+// The message of a search failure as the command gives it (Windows-1252):
+// where the window's message points to its options tab, the command names
+// its own options. Empty for no error.
+std::string RouteErrorLine(int error);
+
 // The locality of an end's label: the town on the road's left, else on its
 // right (a road along the sea), else the place of its point.
 std::string EndLocality(CGeocoder& database, const RoutePoint& end);

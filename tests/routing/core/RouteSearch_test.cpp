@@ -179,6 +179,44 @@ TEST(RouteSearch, ArrivalOnTheOppositeSideWhenCheaper)
     EXPECT_EQ(e.driven, Ids({-5, -4, -3, 2}));
 }
 
+// On a road marked open both ways an end keeps to the side its point lies
+// on, even where the options allow the other; an end whose point lay well
+// off the road joins it in either direction.
+TEST(RouteSearch, AnEndOffItsRoadJoinsItEitherWay)
+{
+    std::vector<mapbuilder::RoadSpec> roads = Triangle();
+    for (auto& r : roads)
+        r.direction |= RoadDirection::OpenForward | RoadDirection::OpenBackward;
+    struct Case {
+        const char* name;
+        bool departureSide, arrivalSide;
+        float arrivalFraction;
+        int arrivalId;
+        bool departureEitherWay, arrivalEitherWay;
+        float cost;
+        Ids driven;
+    } cases[] = {
+        {"departure beside its road: ahead, round and back", true, false, 0.5f, 1, false, false, 3000, {2, -4, -3, -1}},
+        {"departure off its road: straight back", true, false, 0.5f, 1, true, false, 1000, {-2, -1}},
+        {"arrival beside its road: reached round the far side", true, false, 0.9f, 2, false, false, 2600, {1, 3, 4, -2}},
+        {"arrival off its road: reached the near way", true, false, 0.9f, 2, false, true, 1400, {1, 2}},
+    };
+    RouteNet net(roads);
+    net.Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int departureId = c.arrivalId == 1 ? 2 : 1;
+        RouteEnds ends = net.Ends(departureId, c.departureSide, 0.5f, c.arrivalId, c.arrivalSide, c.arrivalFraction,
+                                  true, true);
+        ends.departureEitherWay = c.departureEitherWay;
+        ends.arrivalEitherWay = c.arrivalEitherWay;
+        const SearchOutcome r = net.Find(ends);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_FLOAT_EQ(r.cost, c.cost);
+        EXPECT_EQ(r.driven, c.driven);
+    }
+}
+
 TEST(RouteSearch, PolylineJoinsPartsOncePerNode)
 {
     RouteNet net(Triangle());

@@ -13,6 +13,7 @@
 
 #include "routing/core/MainNetwork.h"
 #include "routing/core/RouteLeg.h"
+#include "routing/panel/RoadBook.h"
 #include "routing/panel/RouteEnd.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "tests/support/DemoMapFolder.h"
@@ -49,10 +50,11 @@ protected:
         std::vector<float> polyline;
     };
 
-    void Route(float x1, float y1, float x2, float y2, int mode, Leg& leg)
+    void Route(float x1, float y1, float x2, float y2, int mode, Leg& leg, float maxSpeed = RouteOptions{}.maxSpeed)
     {
         RouteOptions options;
         options.mode = mode;
+        options.maxSpeed = maxSpeed;
         ASSERT_TRUE(PlaceRouteEnd(db.Geocoder(), x1, y1, options, leg.from));
         ASSERT_TRUE(PlaceRouteEnd(db.Geocoder(), x2, y2, options, leg.to));
         leg.error = ComputeRouteLeg(db.Geocoder(), leg.from, leg.to, options, leg.result, leg.polyline, nullptr);
@@ -190,4 +192,80 @@ TEST_F(DemoMapRoutes, AnEndOnARoadWithoutTownsIsNamedWithItsPlace)
         EXPECT_LE(std::max(end.segment.leftUnit, end.segment.rightUnit), 0) << "a road with a town on a side";
         EXPECT_EQ(RouteEndPlace(db.Geocoder(), end), c.place);
     }
+}
+
+// A point well off its road (a house in a forest, a boat on a lake) joins
+// the road in either direction, so the route takes it the way it goes; a
+// point beside its road keeps to its side.
+TEST_F(DemoMapRoutes, AnEndOffItsRoadTakesItTheWayTheRouteGoes)
+{
+    const struct {
+        const char* what;
+        float x1, y1, x2, y2;
+        double km; // the road taken the right way
+    } cases[] = {
+        {"Landes forest, 1.5 km from the D402, to Labouheyre", -0.91458f, 44.17501f, -0.9208f, 44.2130f, 5.39},
+        {"Fontainebleau forest to Fontainebleau", 2.63502f, 48.42824f, 2.7011f, 48.4047f, 5.66},
+        {"Lac d'Annecy to Annecy", 6.1765f, 45.858f, 6.1294f, 45.8992f, 8.16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Leg leg;
+        Route(c.x1, c.y1, c.x2, c.y2, kShortest, leg, 130);
+        ASSERT_EQ(leg.error, kRouteOk);
+        const double km = leg.result.GetInstruction(leg.result.GetInstructionCount() - 1)->totalDistance / 1000;
+        EXPECT_NEAR(km, c.km, c.km * 0.05);
+    }
+}
+
+// A point above a tunnel (La Defense's square, 16 m over the one-way tunnel
+// of the A14) starts on the nearest street, not underground heading west:
+// round the square's one-way ring to the Pont de Neuilly and along the
+// Seine (11.4 km as the crow flies), where the tunnel start drove 18.8 km.
+TEST_F(DemoMapRoutes, APointAboveATunnelStartsOnTheSurface)
+{
+    Leg leg;
+    Route(2.2361f, 48.8925f, 2.37427f, 48.84588f, kFastest, leg);
+    ASSERT_EQ(leg.error, kRouteOk);
+    EXPECT_FALSE(leg.from.segment.IsTunnel());
+    EXPECT_LT(leg.result.GetInstruction(leg.result.GetInstructionCount() - 1)->totalDistance / 1000, 13.5);
+}
+
+// The road books between twenty pairs of city centres, both ways of
+// choosing: every line names a road to take, and no two in a row the same.
+TEST_F(DemoMapRoutes, EveryRoadBookLineNamesADifferentRoadFromTheOneBefore)
+{
+    struct City {
+        const char* name;
+        float x, y;
+    };
+    const City perpignan{"Perpignan", 2.8948f, 42.6887f}, metz{"Metz", 6.1757f, 49.1193f},
+        montpellier{"Montpellier", 3.8767f, 43.6108f}, clermont{"Clermont-Ferrand", 3.0870f, 45.7772f},
+        marseille{"Marseille", 5.3698f, 43.2965f}, paris{"Paris", 2.3522f, 48.8566f}, lille{"Lille", 3.0573f, 50.6292f},
+        nice{"Nice", 7.2620f, 43.7102f}, brest{"Brest", -4.4861f, 48.3904f}, strasbourg{"Strasbourg", 7.7521f, 48.5734f},
+        bordeaux{"Bordeaux", -0.5792f, 44.8378f}, lyon{"Lyon", 4.8357f, 45.7640f}, nantes{"Nantes", -1.5536f, 47.2184f},
+        toulouse{"Toulouse", 1.4442f, 43.6047f}, rennes{"Rennes", -1.6778f, 48.1173f},
+        grenoble{"Grenoble", 5.7245f, 45.1885f}, caen{"Caen", -0.3707f, 49.1829f}, dijon{"Dijon", 5.0415f, 47.3220f},
+        rouen{"Rouen", 1.0993f, 49.4432f}, bayonne{"Bayonne", -1.4748f, 43.4929f}, tours{"Tours", 0.6848f, 47.3941f},
+        besancon{"Besancon", 6.0241f, 47.2378f}, limoges{"Limoges", 1.2611f, 45.8336f}, reims{"Reims", 4.0317f, 49.2583f};
+    const std::pair<City, City> pairs[] = {
+        {perpignan, metz},   {montpellier, clermont}, {marseille, paris}, {lille, nice},      {brest, strasbourg},
+        {bordeaux, lyon},    {nantes, toulouse},      {rennes, grenoble}, {caen, dijon},      {rouen, bayonne},
+        {tours, besancon},   {limoges, reims},        {paris, brest},     {lyon, toulouse},   {marseille, bordeaux},
+        {strasbourg, lyon},  {lille, rennes},         {nice, grenoble},   {metz, dijon},      {montpellier, nantes}};
+    for (const auto& [from, to] : pairs)
+        for (const int mode : {kFastest, kShortest}) {
+            SCOPED_TRACE(std::string(from.name) + " to " + to.name + (mode == kFastest ? ", fastest" : ", shortest"));
+            Leg leg;
+            Route(from.x, from.y, to.x, to.y, mode, leg);
+            ASSERT_EQ(leg.error, kRouteOk);
+            MergeEmptyLines(leg.result.instructions);
+            const int n = leg.result.GetInstructionCount();
+            for (int i = 0; i + 1 < n; ++i) {
+                const std::string name = RoadBookRoadName(*leg.result.GetInstruction(i));
+                EXPECT_FALSE(name.empty()) << "line " << i + 1;
+                if (i > 0)
+                    EXPECT_NE(name, RoadBookRoadName(*leg.result.GetInstruction(i - 1))) << "line " << i + 1;
+            }
+        }
 }

@@ -75,12 +75,19 @@ TEST(RoadBookText, DistancesRoundByTheirRange)
         EXPECT_EQ(RoadBookDistanceText(c.metres), c.text) << c.metres;
 }
 
-TEST(RoadBookText, TimesShowHoursFromOneHour)
+// Every time, a line's or a total, spells its units: "01:49" reads as well
+// 1 min 49 s as 1 h 49.
+TEST(RoadBookText, TimesSpellTheirUnits)
 {
-    EXPECT_EQ(RoadBookTimeText(59), "00:59");
-    EXPECT_EQ(RoadBookTimeText(3599), "59:59");
-    EXPECT_EQ(RoadBookTimeText(3600), "01:00:00");
-    EXPECT_EQ(RoadBookTimeText(3725.9f), "01:02:05");
+    const struct {
+        float seconds;
+        const char* text;
+    } cases[] = {{0, "0 s"},          {59.4f, "59 s"},       {59.6f, "1 min"},   {109, "2 min"},
+                 {1067, "18 min"},     {3569, "59 min"},      {3570, "1 h 00"},   {3955, "1 h 06"},
+                 {6572, "1 h 50"},     {36000, "10 h 00"},    {-1, "0 s"},
+                 {3e38f, "27777 h 47"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoadBookTimeText(c.seconds), c.text) << c.seconds;
 }
 
 TEST(RoadBookText, CellsOfALineAndOfTheArrival)
@@ -88,9 +95,9 @@ TEST(RoadBookText, CellsOfALineAndOfTheArrival)
     const RouteInstruction road = Line("A 6", "Autoroute du Soleil", 1500, 75, 0, 0);
     EXPECT_EQ(RoadBookCellText(road, 1), "A 6 - Autoroute du Soleil");
     EXPECT_EQ(RoadBookCellText(road, 2), "1.5 km");
-    EXPECT_EQ(RoadBookCellText(road, 3), "01:15");
+    EXPECT_EQ(RoadBookCellText(road, 3), "1 min");
     EXPECT_EQ(RoadBookCellText(road, 4), "0 m") << "a zero counter is not rounded to 5 m";
-    EXPECT_EQ(RoadBookCellText(road, 5), "00:00");
+    EXPECT_EQ(RoadBookCellText(road, 5), "0 s");
     EXPECT_EQ(RoadBookCellText(Line("", "Rue Haute", 1, 1, 0, 0), 1), "Rue Haute");
     EXPECT_EQ(RoadBookCellText(Line("N 7", "", 1, 1, 0, 0), 1), "N 7");
     const RouteInstruction arrival = Line("", "Arriv\xE9" "e", -1, -1, 2000, 100, 61);
@@ -121,7 +128,7 @@ TEST(RoadBookText, RowsTotalsAndOptionsOverTheLegs)
     const RoadBookTotals t = GetRoadBookTotals(book);
     EXPECT_EQ(t.time, 180);
     EXPECT_FLOAT_EQ(t.distance, 1500);
-    EXPECT_EQ(RoadBookTotalsLine(t), "Distance : 1.5 km   Temps : 00:03:00");
+    EXPECT_EQ(RoadBookTotalsLine(t), "Distance : 1.5 km   Temps : 3 min");
     EXPECT_EQ(RoadBookTotalsLine(RoadBookTotals{}), "") << "a route of zero seconds";
     legs[1].instructions.clear();
     EXPECT_EQ(GetRoadBookTotals(book).time, 0) << "a leg without lines";
@@ -190,6 +197,24 @@ TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
         {"a route of no length keeps its line", {Line("", "Rue Haute", 0, 0, 0, 0, 1)}, {{1, "Rue Haute", 0, 0, 0}}},
         {"lines with a length stay", {Line("", "Rue Haute", 2, 1, 0, 0, 1), Line("D 1", "", 5, 1, 2, 1, 2)},
          {{1, "Rue Haute", 2, 1, 0}, {2, "D 1", 5, 1, 2}}},
+        // Every line names a road to take, and no two in a row the same.
+        {"a nameless link before another one leading to a road is one line with it",
+         {Line("A 89", "La Transeurop\xE9" "enne", 113000, 3600, 0, 0, 1), Line("", "", 700, 40, 113000, 3600, 3),
+          Line("", "Route vers la D 7", 2200, 110, 113700, 3640, 2), Line("D 7", "", 5000, 250, 115900, 3750, 10)},
+         {{1, "A 89 - La Transeurop\xE9" "enne", 113000, 3600, 0},
+          {3, "Route vers la D 7", 2900, 150, 113000},
+          {10, "D 7", 5000, 250, 115900}}},
+        {"a nameless link before a roundabout leads to the road taken there",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("", "", 400, 20, 1000, 60, 3),
+          Line("", "Rond-Point : prendre la D 3", 100, 8, 1400, 80, 23), Line("D 3", "", 600, 30, 1500, 88, 1)},
+         {{1, "D 1", 1000, 60, 0}, {3, "Route vers la D 3", 400, 20, 1000}, {23, "Rond-Point : prendre la D 3", 100, 8, 1400},
+          {1, "D 3", 600, 30, 1500}}},
+        {"a nameless last line joins the one before",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("", "", 300, 20, 1000, 60, 2)}, {{1, "D 1", 1300, 80, 0}}},
+        {"the same street twice in a row is one line",
+         {Line("", "Rue Haute", 300, 20, 0, 0, 1), Line("", "Rue Haute", 200, 15, 300, 20, 3),
+          Line("D 1", "", 500, 30, 500, 35, 2)},
+         {{1, "Rue Haute", 500, 35, 0}, {2, "D 1", 500, 30, 500}}},
     };
     for (const auto& c : cases) {
         std::vector<RouteInstruction> lines = c.lines;
@@ -307,7 +332,7 @@ TEST(RoadBookPrint, PagesSplitTheRowsAndTheArrivalEndsTheLast)
     EXPECT_EQ(second.Count("Arriv\xE9" "e"), 1);
     EXPECT_EQ(second.Count("2.0 km"), 2) << "the counters of the last road and of the arrival";
     EXPECT_EQ(second.Count("525 m"), 1) << "the arrival has no distance of its own";
-    EXPECT_EQ(second.Count("01:00"), 1) << "nor a time";
+    EXPECT_EQ(second.Count("1 min"), 1) << "nor a time";
     // Rows go down the page, each below the one before.
     int lastY = -1;
     for (const auto& t : second.texts)

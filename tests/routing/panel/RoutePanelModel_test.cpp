@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "routing/panel/RouteOptionsValues.h"
 #include "tests/routing/core/MapNet.h"
@@ -62,6 +63,8 @@ struct FakeSearch {
                 // Two roads of 760 m and the arrival.
                 result.instructions.resize(3);
                 result.instructions[0].distance = result.instructions[1].distance = 760;
+                std::snprintf(result.instructions[0].text, sizeof result.instructions[0].text, "Rue Haute");
+                std::snprintf(result.instructions[1].roadNumber, sizeof result.instructions[1].roadNumber, "N 7");
                 result.instructions[2].code = kArrival;
                 result.instructions[2].distance = -1;
                 result.instructions[2].totalTime = 90;

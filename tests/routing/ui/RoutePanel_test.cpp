@@ -235,10 +235,9 @@ TEST_F(RoutePanelTest, StepsFromTheSearchAndTheMapGiveARouteDrawnAndListed)
                 << i << "," << c;
     const RouteInstruction& last = *leg.GetInstruction(leg.GetInstructionCount() - 1);
     EXPECT_EQ(last.code, kArrival);
-    const long seconds = static_cast<long>(last.totalTime);
     char expected[96];
-    std::snprintf(expected, sizeof expected, "Distance : %.1f km   Temps : %02ld:%02ld:%02ld",
-                  last.totalDistance * 0.001, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::snprintf(expected, sizeof expected, "Distance : %.1f km   Temps : %s", last.totalDistance * 0.001,
+                  RoadBookTimeText(static_cast<float>(static_cast<long>(last.totalTime))).c_str());
     EXPECT_EQ(book->TotalsText(), expected);
     EXPECT_GT(last.totalDistance, 1000) << "Rivoli to Mouffetard is more than a kilometre";
     EXPECT_NE(std::string(leg.startLabel).find("10 "), std::string::npos) << leg.startLabel;

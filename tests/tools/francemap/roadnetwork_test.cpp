@@ -145,6 +145,23 @@ TEST(RoadNetwork, ClassesGiveLevelSpeedMotorwayAndTollOnlyWhereTheDataSaysSo)
     }
 }
 
+// A road's stretch in a tunnel is a segment of its own that says so: its
+// neighbours in the open are none.
+TEST(RoadNetwork, ATunnelIsASegmentOfItsOwn)
+{
+    std::vector<RoadEdge> lines = {Line("primary", {{3.0, 47.0}, {3.01, 47.0}}, false, "Avenue A"),
+                                   Line("primary", {{3.01, 47.0}, {3.02, 47.0}}, false, "Avenue A"),
+                                   Line("primary", {{3.02, 47.0}, {3.03, 47.0}}, false, "Avenue A")};
+    lines[1].tunnel = true;
+    RoadNetwork net = Network(lines);
+    WrittenRoads roads(JoinTileNetworks({&net}));
+    ASSERT_EQ(roads.segments.size(), 3u);
+    for (const auto& [layer, s] : roads.segments) {
+        const float middle = (s->X()[0] + s->X()[s->pointCount - 1]) / 2;
+        EXPECT_EQ(s->IsTunnel(), std::fabs(middle - 3.015f) < 0.001f) << middle;
+    }
+}
+
 // A town's streets are driven at their own limit where the data gives one,
 // else at 50 km/h at most; its motorways at 90, its trunk roads (the
 // Boulevard Périphérique) at 70 and their links at 50 unless the data gives

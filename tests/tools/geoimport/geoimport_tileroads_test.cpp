@@ -13,10 +13,11 @@ using namespace geoimport;
 
 namespace {
 
-std::string Line(const std::string& cls, int ramp, int oneway, const std::string& name, const std::string& coords)
+std::string Line(const std::string& cls, int ramp, int oneway, const std::string& name, const std::string& coords,
+                 const std::string& brunnel = "")
 {
     return "{\"type\":\"Feature\",\"properties\":{\"class\":\"" + cls + "\",\"ramp\":" + std::to_string(ramp) +
-           ",\"oneway\":" + std::to_string(oneway) + ",\"brunnel\":\"\",\"ref\":\"\",\"name\":\"" + name +
+           ",\"oneway\":" + std::to_string(oneway) + ",\"brunnel\":\"" + brunnel + "\",\"ref\":\"\",\"name\":\"" + name +
            "\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[" + coords + "]}}\n";
 }
 
@@ -118,6 +119,22 @@ TEST(TileRoads, ClassesMapToHighwaysAndLinesSplitAtSharedVertices)
     EXPECT_FALSE(ReadTileRoads(dir.file("none.gz"), none, &error));
     EXPECT_FALSE(ReadTileRoads(dir.file("missing.gz"), none, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A road in a tunnel says so (a route end is placed on it only when no road
+// of the surface lies about as near); a bridge is no tunnel.
+TEST(TileRoads, ATunnelIsMarked)
+{
+    tvtest::TempDir dir;
+    WriteGzip(dir.file("roads.gz"), Line("trunk", 0, 1, "Tunnel A", "[2.0,48.0],[2.01,48.0]", "tunnel") +
+                                        Line("trunk", 0, 1, "Pont B", "[2.0,48.1],[2.01,48.1]", "bridge") +
+                                        Line("minor", 0, 0, "Rue C", "[2.0,48.2],[2.01,48.2]"));
+    RoadNetwork net;
+    std::string error;
+    ASSERT_TRUE(ReadTileRoads(dir.file("roads.gz"), net, &error)) << error;
+    ASSERT_EQ(net.edges.size(), 3u);
+    for (const RoadEdge& e : net.edges)
+        EXPECT_EQ(e.tunnel, e.name == "Tunnel A") << e.name;
 }
 
 TEST(TileRoads, LinesReadOneAtATimeThroughTheirFilters)

@@ -16,18 +16,19 @@ using namespace routetest;
 
 namespace {
 
-// Rue Haute, then the N 7 over two segments, eastward at latitude 47.
+// Rue Haute, then the N 7 over two segments, eastward at latitude 47; a
+// road that joins none 5 km further east.
 const std::string& MapFolder()
 {
     static tvtest::TempDir dir;
     static const std::string folder = [] {
         Road a{Way(1, 5.00f, 47.0f, 5.01f, 47.0f, 760)}, b{Way(2, 5.01f, 47.0f, 5.02f, 47.0f, 760)},
-            c{Way(3, 5.02f, 47.0f, 5.03f, 47.0f, 760)};
+            c{Way(3, 5.02f, 47.0f, 5.03f, 47.0f, 760)}, apart{Way(4, 5.10f, 47.0f, 5.11f, 47.0f, 760)};
         a.type = "Rue";
         a.name = "Haute";
         b.number = c.number = "N 7";
         b.layer = c.layer = 203;
-        return WriteRouteTestMap(dir.str(), {a, b, c}) ? dir.str() : std::string();
+        return WriteRouteTestMap(dir.str(), {a, b, c, apart}) ? dir.str() : std::string();
     }();
     return folder;
 }
@@ -97,6 +98,20 @@ TEST(RouteCommand, AnEndWithNoRoadNearSaysTheBound)
     EXPECT_EQ(far.out, "Aucune route praticable \xC3\xA0 moins de 2 km de 5.025,47.05 (la plus proche \xC3\xA0 5.6 km)\n");
     const CommandRun none = RouteCommand(MapFolder() + " 9.0,42.0 5.025,47.0", true);
     EXPECT_EQ(none.out, "Aucune route praticable \xC3\xA0 moins de 2 km de 9.0,42.0\n");
+}
+
+// A route that cannot be drawn points to the command's own options: the
+// command line has no options tab.
+TEST(RouteCommand, AFailureNamesTheCommandsOwnOptions)
+{
+    ASSERT_FALSE(MapFolder().empty());
+    const CommandRun run = RouteCommand(MapFolder() + " 5.005,47.0001 5.105,47.0001", true);
+    EXPECT_EQ(run.status, 1);
+    const size_t at = run.out.find("ne peuvent \xC3\xAAtre reli\xC3\xA9s");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string message = run.out.substr(at);
+    EXPECT_EQ(message.find("onglet"), std::string::npos) << message;
+    EXPECT_NE(message.find("--sans-peage"), std::string::npos) << message;
 }
 
 // Each stage says its time on its own line, the ends placed on the leg's

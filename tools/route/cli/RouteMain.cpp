@@ -139,7 +139,7 @@ int main(int argc, char** argv)
                  placing, stats.selectionSeconds, stats.segments, stats.buildSeconds, stats.nodes, stats.edges,
                  stats.mainNetworkSeconds, stats.searchSeconds, static_cast<long long>(stats.pops));
     if (error != kRouteOk) {
-        Print(std::string(RouteErrorText(error)) + "\n", stderr);
+        Print(routetool::RouteErrorLine(error) + "\n", stderr);
         return 1;
     }
     MergeEmptyLines(result.instructions);
