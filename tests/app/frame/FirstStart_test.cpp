@@ -324,9 +324,7 @@ TEST_F(FirstStartTest, E_F1WithNoProgramForHtmlPagesSaysSo)
     tvtest::DesktopInput input;
     std::string why;
     ASSERT_TRUE(input.Ready(&why)) << why;
-    for (int i = 0; i < 40 && !frame->IsActive(); ++i)
-        Pump(50);
-    ASSERT_TRUE(frame->IsActive());
+    ASSERT_TRUE(tvtest::WaitUntilActive(frame));
     // A desktop with nothing for HTML: no associations, no browser, no
     // mail-cap entries, no desktop session.
     const std::string empty = s_dir->file("vide");

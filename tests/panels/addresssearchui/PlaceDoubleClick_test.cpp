@@ -41,11 +41,7 @@ protected:
         ASSERT_TRUE(s_wmStarted) << s_why;
         ASSERT_TRUE(input.Ready(&s_why)) << s_why;
         page = panel->PlacePage();
-        frame->Maximize();
-        frame->Raise();
-        for (int i = 0; i < 40 && !frame->IsActive(); ++i)
-            Pump(50);
-        ASSERT_TRUE(frame->IsActive()) << "the window manager did not activate the window";
+        ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
     }
 
     static inline tvtest::WindowManager* s_wm = nullptr;

@@ -5,9 +5,7 @@
 #include <X11/keysym.h>
 
 #include "app/ui/SidePanel.h"
-#include "tests/app/contactbase/ProgramWithBase.h"
-#include "tests/support/DesktopInput.h"
-#include "tests/support/WindowManager.h"
+#include "tests/app/contactbase/ProgramOnDesktop.h"
 
 namespace {
 
@@ -25,38 +23,22 @@ const char* const kAuberge = "Auberge du Parc";
 const char* const kBureau = "Bureau Zola";
 const char* const kAtelier = "Atelier Rameau";
 
-class ContactsTreeKeysTest : public basetest::ProgramWithBase {
+class ContactsTreeKeysTest : public basetest::ProgramOnDesktop {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new tvtest::TempDir;
-        s_wm = new tvtest::WindowManager;
-        s_wmStarted = s_wm->Start(&s_why);
-        s_mapWritten = StartOnTestMap(kCsv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        delete s_wm;
-    }
+    static void SetUpTestSuite() { StartOnDesktop(kCsv); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_wmStarted) << s_why;
-        ASSERT_TRUE(s_mapWritten) << "the fixture's map could not be written";
-        ProgramWithBase::SetUp();
-        ASSERT_TRUE(input.Ready(&s_why)) << s_why;
+        ProgramOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
         if (!frame->ContactBase())
             Command(cmd::kLoadContactBase);
         ASSERT_NE(frame->ContactBase(), nullptr);
         page = frame->SidePanel()->Contacts();
         tree = page->Tree();
         frame->ShowPage(5);
-        frame->Maximize();
-        frame->Raise();
-        for (int i = 0; i < 40 && !frame->IsActive(); ++i)
-            Pump(50);
-        ASSERT_TRUE(frame->IsActive()) << "the window manager did not activate the window";
+        ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
     }
 
     // The pointer's left button pressed and released on the item's text.
@@ -88,10 +70,6 @@ protected:
     }
     wxTreeItemId Point(const char* name) const { return page->PointOf(RecordIndex(name)); }
 
-    static inline tvtest::WindowManager* s_wm = nullptr;
-    static inline bool s_wmStarted = false, s_mapWritten = false;
-    static inline std::string s_why;
-    tvtest::DesktopInput input;
     CContactsPanel* page = nullptr;
     CContactsTree* tree = nullptr;
 };

@@ -18,9 +18,7 @@
 #include "panels/ui/reperage/ReperageResultsPage.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
-#include "tests/app/contactbase/ProgramWithBase.h"
-#include "tests/support/DesktopInput.h"
-#include "tests/support/WindowManager.h"
+#include "tests/app/contactbase/ProgramOnDesktop.h"
 
 namespace {
 
@@ -32,33 +30,18 @@ const char kCsv[] = "Nom;Adresse;Code postal;Ville;Pays;T\xE9l\xE9phone\r\n"
 constexpr int kReperagePage = 2;
 constexpr int kCompanies = 1; // of the "Base" list
 
-class ReperageRadiusTest : public basetest::ProgramWithBase {
+class ReperageRadiusTest : public basetest::ProgramOnDesktop {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new tvtest::TempDir;
-        s_wm = new tvtest::WindowManager;
-        s_wmStarted = s_wm->Start(&s_why);
-        s_mapWritten = StartOnTestMap(kCsv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        delete s_wm;
-    }
+    static void SetUpTestSuite() { StartOnDesktop(kCsv); }
+
     void SetUp() override
     {
-        ASSERT_TRUE(s_wmStarted) << s_why;
-        ASSERT_TRUE(s_mapWritten) << "the fixture's map could not be written";
-        ProgramWithBase::SetUp();
-        ASSERT_TRUE(input.Ready(&s_why)) << s_why;
+        ProgramOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
         panel = frame->SidePanel()->Reperage();
         criteria = panel->Criteria();
-        frame->Maximize();
-        frame->Raise();
-        for (int i = 0; i < 40 && !frame->IsActive(); ++i)
-            Pump(50);
-        ASSERT_TRUE(frame->IsActive()) << "the window manager did not activate the window";
+        ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
         s_sink.kept = &said;
     }
     void TearDown() override { s_sink.kept = nullptr; }
@@ -84,10 +67,6 @@ protected:
         ClickOn(criteria->CalculateButton());
     }
 
-    static inline tvtest::WindowManager* s_wm = nullptr;
-    static inline bool s_wmStarted = false, s_mapWritten = false;
-    static inline std::string s_why;
-    tvtest::DesktopInput input;
     std::vector<std::string> said;
     CReperagePanel* panel = nullptr;
     CReperageCriteriaPage* criteria = nullptr;

@@ -87,11 +87,7 @@ protected:
         }
         ASSERT_TRUE(frame->Document()->IsFolderOpen());
         folder = frame->Document()->SalesFolder();
-        frame->Maximize();
-        frame->Raise();
-        for (int i = 0; i < 40 && !frame->IsActive(); ++i)
-            Pump(50);
-        ASSERT_TRUE(frame->IsActive()) << "the window manager did not activate the window";
+        ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
         s_sink.messages.clear();
     }
 

@@ -53,9 +53,7 @@ protected:
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->GLCanvas(), nullptr);
         // The window manager gives the new window the focus.
-        for (int i = 0; i < 40 && !frame->IsActive(); ++i)
-            Pump(50);
-        ASSERT_TRUE(frame->IsActive()) << "the window manager did not activate the window";
+        ASSERT_TRUE(tvtest::WaitUntilActive(frame)) << "the window manager did not activate the window";
     }
 
     // A key pressed and released on the keyboard, then the events it made.
