@@ -588,12 +588,52 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
     return outside;
 }
 
+// The water areas of all France (the small variant's around Paris).
+FeatureCollection ReadNationalWater(const fs::path& shared, bool small)
+{
+    std::string text, err;
+    FeatureCollection areas;
+    if (geoimport::ReadGzipFile((shared / "water/fr-water-areas.geojsonl.gz").string(), text, &err))
+        geoimport::ParseGeoJsonSeq(text, areas);
+    return small ? Within(std::move(areas), kSmallWater) : areas;
+}
+
+// Whether the national water areas draw a lake of Natural Earth better: one
+// of them meets its box and is at least a third of its size (a border lake
+// the data holds only in part stays Natural Earth's).
+bool ReplacedLake(const Box& box, double area, const FeatureCollection& areas)
+{
+    for (const auto& f : areas.features)
+        if (f.Get("class") != "ocean" && f.Extent().Intersects(box))
+            for (const auto& p : f.polygons)
+                if (std::fabs(geoimport::SignedArea(p.rings[0])) >= area / 3)
+                    return true;
+    return false;
+}
+
+bool ReplacedLake(const geoimport::Feature& lake, const FeatureCollection& areas)
+{
+    double area = 0;
+    for (const auto& p : lake.polygons)
+        area += std::fabs(geoimport::SignedArea(p.rings[0]));
+    return ReplacedLake(lake.Extent(), area, areas);
+}
+
+bool ReplacedLake(const geoimport::Path& lake, const FeatureCollection& areas)
+{
+    Box box;
+    for (const Point& p : lake)
+        box.Add(p);
+    return ReplacedLake(box, std::fabs(geoimport::SignedArea(lake)), areas);
+}
+
 // The background: the sea over the whole world, the neighbouring countries
 // (Natural Earth above town scales), and around France the land ground under
 // every layer with the water of the land polygons drawn over the areas.
 // Without them, the sea under the neighbours and France as before.
 void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& npm, bool small,
-                   const FeatureCollection& franceOutline)
+                   const FeatureCollection& franceOutline, const FeatureCollection& nationalWater,
+                   std::vector<MapObject>& detailTiles)
 {
     std::string err;
     FeatureCollection countries, land;
@@ -642,7 +682,11 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         ground.classIndex = kBackgroundLand;
         seas.push_back(std::move(ground));
         std::vector<geoimport::Path> gaps;
-        const std::vector<geoimport::Polygon> polygons = MergedLand(land, &gaps);
+        // The land polygons' lakes (coarse: Serre-Ponçon a triangle) are land
+        // where the water areas of France draw them.
+        const std::vector<geoimport::Polygon> polygons =
+            MergedLand(land, &gaps, 8, 5e-4, [&](const geoimport::Path& lake) { return !ReplacedLake(lake, nationalWater); });
+        const bool lagoonsFromOutline = nationalWater.features.empty();
         // Natural Earth's land (one outline, no borders) tells where the coasts are.
         FeatureCollection coasts;
         geoimport::ReadTopoJsonFile((npm / "world-atlas@2.0.2/land-10m.json").string(), "land", coasts, &err);
@@ -655,9 +699,13 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
             const CoastCells cells(coasts, tile);
             std::vector<MapObject> objects =
                 SeaTiles(polygons, kSeaWindow, tile, [&cells](const Box& b) { return cells.Near(b); });
+            if (detailTiles.empty())
+                detailTiles = objects;
             // The lagoons the communes leave out (the étang de Berre) are
-            // water, whatever the land polygons hold.
-            for (const auto& f : franceOutline.features)
+            // water, whatever the land polygons hold; the water areas of
+            // France draw them when present (the outline's other hole is
+            // Llívia, Spanish land).
+            for (const auto& f : lagoonsFromOutline ? franceOutline.features : std::vector<geoimport::Feature>())
                 for (const auto& p : f.polygons)
                     for (size_t r = 1; r < p.rings.size(); ++r) {
                         MapObject lagoon;
@@ -691,8 +739,10 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
 
 // Water and coasts where Natural Earth is too coarse: the OpenStreetMap
 // rivers and canals (the small variant's around Paris), the water surfaces
-// of Paris and of Nice-Monaco, and Monaco's coast from its coastline ways.
-void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared, bool small)
+// of Paris and of Nice-Monaco, the water areas of all France, and Monaco's
+// coast from its coastline ways.
+void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared, bool small,
+              const FeatureCollection& national, const std::vector<MapObject>& seaTiles)
 {
     std::vector<MapObject> water;
     std::string text, err;
@@ -705,8 +755,20 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
     for (const char* file : {"water/paris-petite-couronne-water.geojsonl.gz", "water/nice-monaco-water.geojsonl.gz"})
         if (geoimport::ReadGzipFile((shared / file).string(), text, &err))
             geoimport::ParseGeoJsonSeq(text, areas);
-    for (auto& o : WaterAreaObjects(areas))
+    std::vector<MapObject> surfaces = WaterAreaObjects(areas);
+    const TileWater tileWater(seaTiles);
+    size_t seaColoured = 0;
+    for (auto& o : NationalWaterObjects(national, [&](const Point& p) { return tileWater.At(p); })) {
+        seaColoured += o.classIndex == kWaterBay;
+        surfaces.push_back(std::move(o));
+    }
+    const size_t before = surfaces.size();
+    DropCoveredAreas(surfaces, CoveredWaterLines(rivers));
+    for (auto& o : surfaces)
         water.push_back(std::move(o));
+    report.built.push_back("43 surfaces d'eau de France : " + std::to_string(national.features.size()) + ", dont " +
+                           std::to_string(seaColoured) + " sur l'eau des c\xC3\xB4tes et des lacs, " +
+                           std::to_string(before - surfaces.size()) + " surfaces d'eau couvertes laiss\xC3\xA9" "es de c\xC3\xB4t\xC3\xA9");
     std::vector<geoimport::Path> coastWays;
     if (geoimport::ReadOsmCoastline((shared / "roads/monaco-2019-09-30.osm.pbf").string(), coastWays, &err))
         for (const auto& chain : JoinCoastline(std::move(coastWays))) {
@@ -719,7 +781,13 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
         }
     if (water.empty())
         report.leftOut.push_back("eaux OpenStreetMap (couche 43) : ../shared/data/water absent");
-    AddShapeLayer(country, report, kWaterLayer, "Eaux (OpenStreetMap)", water, {{0, 20, 1}, {20, 0, 20}});
+    // Beyond a town's scale only the water areas, up to where the land ground
+    // and its water end; areas cut at the cells' borders, so that a long lake
+    // or estuary is found from every cell it covers.
+    AddShapeLayer(country, report, kWaterLayer, "Eaux (OpenStreetMap)", water,
+                  {{0, 20, 1, 0, 0, true},
+                   {20, kWaterDetailMaxScale, 20, 0, 0, true},
+                   {kWaterDetailMaxScale, kLandGroundMaxScale, kWaterDetailMaxScale, kWaterBay, kWaterLake, true}});
 }
 
 // The geocoder's area tables: unit outlines by level (1-5) and the unit
@@ -978,11 +1046,15 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     AddShapeLayer(france, report, 91, "Localit\xC3\xA9s", localities,
                   LocalityRanges());
 
+    const FeatureCollection nationalWater =
+        src.shared.empty() ? FeatureCollection() : ReadNationalWater(src.shared, options.small);
     // Background: neighbouring countries and the sea.
+    std::vector<MapObject> seaTiles;
     if (!src.npm.empty())
-        AddBackground(france, report, src.npm, options.small, country);
+        AddBackground(france, report, src.npm, options.small, country, nationalWater, seaTiles);
 
-    // Hydrography: named rivers (class 2) and lakes (class 3).
+    // Hydrography: named rivers (class 2) and lakes (class 3; 4 where the
+    // national water areas draw them below a country's scale).
     if (!src.naturalEarth.empty()) {
         FeatureCollection rivers, lakes, namedLakes;
         geoimport::ReadShapefile((src.naturalEarth / "low/ne_50m_rivers_lake_centerlines.shp").string(), rivers, &err);
@@ -998,13 +1070,13 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& f : Within(std::move(lakes), kMetropole).features) {
             MapObject o;
             o.polygons = f.polygons;
-            o.classIndex = 3;
+            o.classIndex = ReplacedLake(f, nationalWater) ? 4 : 3;
             hydro.push_back(std::move(o));
         }
         AddShapeLayer(france, report, 42, "Hydrographie", hydro, {{0, 150, 20}, {150, 0, 300}});
     }
     if (!src.shared.empty())
-        AddWater(france, report, src.shared, options.small);
+        AddWater(france, report, src.shared, options.small, nationalWater, seaTiles);
 
     // Town tables from the official list.
     if (!src.npm.empty()) {

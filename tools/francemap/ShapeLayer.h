@@ -28,6 +28,11 @@ struct ScaleRange {
     float maxScale = 0;
     float floorScale = 1;
     uint8_t maxClass = 0; // objects of a higher class are left out (0 = all)
+    uint8_t minClass = 0; // and those of a lower class
+    // Areas larger than a cell are cut at the cells' borders, one object a
+    // piece (their even-odd fill is the area's), so that each piece is found
+    // from its own cell; the name stays with the piece of the label point.
+    bool cutAreas = false;
 };
 
 // Column layout of the cells of a shape layer.
