@@ -588,6 +588,21 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
     return outside;
 }
 
+// The water areas of France beyond a town's scale, by scale range and least
+// area (km²): a few pixels at the range's most detailed scale.
+const std::pair<ScaleRange, double> kWideWaterRanges[] = {
+    {{kWaterDetailMaxScale, 400, kWaterDetailMaxScale, kWaterBay, kWaterLake, true}, 0.25},
+    {{400, kLandGroundMaxScale, 400, kWaterBay, kWaterLake, true}, 1.0}};
+
+// The area of the outer rings of an object's polygons, in km².
+double AreaKm2(const MapObject& o)
+{
+    double km2 = 0;
+    for (const auto& p : o.polygons)
+        km2 += std::fabs(geoimport::SignedArea(p.rings[0])) * 111.32 * 111.32 * std::cos(p.rings[0][0].y * M_PI / 180);
+    return km2;
+}
+
 // The water areas of all France (the small variant's around Paris).
 FeatureCollection ReadNationalWater(const fs::path& shared, bool small)
 {
@@ -781,13 +796,27 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
         }
     if (water.empty())
         report.leftOut.push_back("eaux OpenStreetMap (couche 43) : ../shared/data/water absent");
-    // Beyond a town's scale only the water areas, up to where the land ground
-    // and its water end; areas cut at the cells' borders, so that a long lake
-    // or estuary is found from every cell it covers.
-    AddShapeLayer(country, report, kWaterLayer, "Eaux (OpenStreetMap)", water,
-                  {{0, 20, 1, 0, 0, true},
-                   {20, kWaterDetailMaxScale, 20, 0, 0, true},
-                   {kWaterDetailMaxScale, kLandGroundMaxScale, kWaterDetailMaxScale, kWaterBay, kWaterLake, true}});
+    // Beyond a town's scale only the water areas of France, up to where the
+    // land ground and its water end, those of a few pixels at least (smaller
+    // ones cost the paint more than they show); areas cut at the cells'
+    // borders, so that a long lake or estuary is found from every cell it
+    // covers.
+    if (water.empty())
+        return;
+    LayerStats stats;
+    mapbuilder::LayerSpec layer = BuildShapeLayer(kWaterLayer, Cp("Eaux (OpenStreetMap)"), water,
+                                                  {{0, 20, 1, 0, 0, true}, {20, kWaterDetailMaxScale, 20, 0, 0, true}}, &stats);
+    for (const auto& [range, km2] : kWideWaterRanges) {
+        std::vector<MapObject> large;
+        for (const MapObject& o : water)
+            if ((o.classIndex == kWaterLake || o.classIndex == kWaterBay) && AreaKm2(o) >= km2)
+                large.push_back(o);
+        layer.blocks.push_back(BuildShapeLayer(kWaterLayer, "", large, {range}, &stats).blocks[0]);
+    }
+    country.Add(layer);
+    report.built.push_back("43 Eaux (OpenStreetMap) : " + std::to_string(water.size()) + " objets, " +
+                           std::to_string(stats.vertices) + " sommets sur " + std::to_string(layer.blocks.size()) +
+                           " blocs");
 }
 
 // The geocoder's area tables: unit outlines by level (1-5) and the unit

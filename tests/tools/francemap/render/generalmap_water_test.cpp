@@ -71,7 +71,7 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
     ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
     const std::string map = tvtest::DemoMapFolder();
     ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
-    enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle, kNoWaterInFrame };
+    enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle, kNoWaterInFrame, kLakesAroundMiddle };
     struct Case {
         const char* what;
         float x, y, scale;
@@ -112,6 +112,9 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         {"the Loire through Nantes", -1.5405f, 47.2105f, 20, kWaterAtMiddle},
         {"the Dordogne at the Bec d'Amb\xE8s", -0.534f, 45.026f, 50, kWaterAtMiddle},
         {"the Grand Large at Lyon, beside its name", 4.987f, 45.790f, 20, kWaterAtMiddle},
+        // The lakes of the neighbours are water, not the French ground.
+        {"the lakes of Lucerne and Zug", 8.40f, 47.01f, 1000, kLakesAroundMiddle},
+        {"the lakes of Lucerne and Zug, closer", 8.40f, 47.01f, 500, kLakesAroundMiddle},
         // The Canal Saint-Martin runs covered under the boulevard.
         {"the Boulevard Richard-Lenoir", 2.3723f, 48.8603f, 2, kNoWaterInFrame},
         {"the Boulevard Richard-Lenoir, farther", 2.3723f, 48.8603f, 5, kNoWaterInFrame},
@@ -130,6 +133,9 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
             break;
         case kLandAtMiddle:
             EXPECT_LT(WaterShare(px, 4), 0.1) << c.what;
+            break;
+        case kLakesAroundMiddle: // lakes a few pixels wide
+            EXPECT_GT(WaterShare(px, 12), 0.1) << c.what;
             break;
         case kNoWaterInFrame:
             EXPECT_LT(WaterShare(px), 0.002) << c.what;
