@@ -669,8 +669,16 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
     }
     for (const auto& f : land.features) {
         const std::string id = NumericCountryCode(f.Get("A3"));
-        if (id == "250")
+        // France's own land, in France's colour under the communes: where
+        // their outlines leave a gap inside it (the inner Baie de Somme), the
+        // ground is France's, not the neighbours'. Unnamed: no label, no hover.
+        if (id == "250") {
+            MapObject o;
+            o.polygons = f.polygons;
+            o.classIndex = kNeighbourFrance;
+            detailed.push_back(std::move(o));
             continue;
+        }
         MapObject o;
         o.polygons = f.polygons;
         o.label = FrenchCountryName(id, f.Get("A3"));

@@ -49,8 +49,10 @@ constexpr int kAreaLayerIdColumn = 0;
 constexpr int kAreaShapeColumn = 1;
 constexpr int kAreaNameColumn = 2;
 
-// The neighbouring countries of the background.
+// The neighbouring countries of the background; below 300 m/px it also
+// holds France's own land polygons (class 1), drawn in France's colour.
 constexpr int kNeighbourLayer = 40;
+constexpr uint8_t kNeighbourFrance = 1;
 
 // The names of the area layers, each once; index 0 is the empty name.
 class AreaNamePool {

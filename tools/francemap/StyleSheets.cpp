@@ -117,6 +117,12 @@ void Background(Sheet& s, bool muted)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "11")
               .Labels(300, 2000, 6000, 130, 120, 110));
+    // France's land polygons under the communes: a gap between their
+    // outlines is France's ground, not the neighbours'.
+    s.Add(Record("France (terres)", kNeighbourLayer, kNeighbourFrance)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", muted ? 245 : 252, muted ? 245 : 250, muted ? 245 : 242)
+              .Key("ZSURFACE", "1.5"));
     s.Add(Record("Mers et oc\xE9" "ans", 41, kBackgroundSea)
               .Range("ECHSURFACE", 0, 0, 0)
               .Colour("COLSURFACE", 184, 211, 236)

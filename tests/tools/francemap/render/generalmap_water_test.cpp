@@ -18,8 +18,8 @@ struct Rgb {
     int r, g, b;
 };
 
-// The sea.
-constexpr Rgb kSea{184, 211, 236};
+// The sea, and the neighbours' ground.
+constexpr Rgb kSea{184, 211, 236}, kNeighbours{236, 232, 224};
 
 bool Near(const uint8_t* px, Rgb c)
 {
@@ -71,7 +71,8 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
     ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
     const std::string map = tvtest::DemoMapFolder();
     ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
-    enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle, kNoWaterInFrame, kLakesAroundMiddle };
+    enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle, kNoWaterInFrame, kLakesAroundMiddle,
+                  kFranceAtMiddle };
     struct Case {
         const char* what;
         float x, y, scale;
@@ -112,6 +113,8 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         {"the Loire through Nantes", -1.5405f, 47.2105f, 20, kWaterAtMiddle},
         {"the Dordogne at the Bec d'Amb\xE8s", -0.534f, 45.026f, 50, kWaterAtMiddle},
         {"the Grand Large at Lyon, beside its name", 4.987f, 45.790f, 20, kWaterAtMiddle},
+        // Where the communes' outlines leave a gap in France's land.
+        {"the inner Baie de Somme", 1.628f, 50.195f, 100, kFranceAtMiddle},
         // The lakes of the neighbours are water, not the French ground.
         {"the lakes of Lucerne and Zug", 8.40f, 47.01f, 1000, kLakesAroundMiddle},
         {"the lakes of Lucerne and Zug, closer", 8.40f, 47.01f, 500, kLakesAroundMiddle},
@@ -136,6 +139,9 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
             break;
         case kLakesAroundMiddle: // lakes a few pixels wide
             EXPECT_GT(WaterShare(px, 12), 0.1) << c.what;
+            break;
+        case kFranceAtMiddle: // not the neighbours' ground
+            EXPECT_LT(Share(px, {kNeighbours}, 4), 0.05) << c.what;
             break;
         case kNoWaterInFrame:
             EXPECT_LT(WaterShare(px), 0.002) << c.what;
