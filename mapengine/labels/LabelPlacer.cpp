@@ -41,7 +41,8 @@ bool Contains(const LabelBox& area, float x, float y) { return x >= area[0] && x
 
 // Where a place label may go, as shifts of its box, in the order tried:
 // where its style put it, then, when it may move, one line lower; a marked
-// place's name on its marker's right, then its left, level with it; an
+// place's name on its marker's right, then its left, level with it, then
+// above it and below it; an
 // area's name on rings of places around its own, a line up or down or half
 // its width aside a step, nearest first, while its middle stays inside the
 // area.
@@ -63,6 +64,10 @@ struct PlaceShifts {
             const float dy = (l.marker[1] + l.marker[3]) / 2 - (c[1] + c[3]) / 2;
             Add(l, l.marker[2] + kGap - c[0], dy, l.hasArea);
             Add(l, l.marker[0] - kGap - c[2], dy, l.hasArea);
+            // Then wholly above it and wholly below it: between two towns
+            // named on its level a préfecture was dropped for want of room.
+            Add(l, 0, l.marker[3] + kGap - c[1], l.hasArea);
+            Add(l, 0, l.marker[1] - kGap - c[3], l.hasArea);
         }
         if (!l.hasArea)
             return;

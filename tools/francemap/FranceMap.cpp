@@ -588,12 +588,67 @@ geoimport::RoadNetwork TileRoadNetwork(const fs::path& shared, bool small, const
     return outside;
 }
 
+// The water areas of France beyond a town's scale, by scale range and least
+// area (km²): a few pixels at the range's most detailed scale.
+const std::pair<ScaleRange, double> kWideWaterRanges[] = {
+    {{kWaterDetailMaxScale, 400, kWaterDetailMaxScale, kWaterBay, kWaterLake, true}, 0.25},
+    {{400, kLandGroundMaxScale, 400, kWaterBay, kWaterLake, true}, 1.0}};
+
+// The area of the outer rings of an object's polygons, in km².
+double AreaKm2(const MapObject& o)
+{
+    double km2 = 0;
+    for (const auto& p : o.polygons)
+        km2 += std::fabs(geoimport::SignedArea(p.rings[0])) * 111.32 * 111.32 * std::cos(p.rings[0][0].y * M_PI / 180);
+    return km2;
+}
+
+// The water areas of all France (the small variant's around Paris).
+FeatureCollection ReadNationalWater(const fs::path& shared, bool small)
+{
+    std::string text, err;
+    FeatureCollection areas;
+    if (geoimport::ReadGzipFile((shared / "water/fr-water-areas.geojsonl.gz").string(), text, &err))
+        geoimport::ParseGeoJsonSeq(text, areas);
+    return small ? Within(std::move(areas), kSmallWater) : areas;
+}
+
+// Whether the national water areas draw a lake of Natural Earth better: one
+// of them meets its box and is at least a third of its size (a border lake
+// the data holds only in part stays Natural Earth's).
+bool ReplacedLake(const Box& box, double area, const FeatureCollection& areas)
+{
+    for (const auto& f : areas.features)
+        if (f.Get("class") != "ocean" && f.Extent().Intersects(box))
+            for (const auto& p : f.polygons)
+                if (std::fabs(geoimport::SignedArea(p.rings[0])) >= area / 3)
+                    return true;
+    return false;
+}
+
+bool ReplacedLake(const geoimport::Feature& lake, const FeatureCollection& areas)
+{
+    double area = 0;
+    for (const auto& p : lake.polygons)
+        area += std::fabs(geoimport::SignedArea(p.rings[0]));
+    return ReplacedLake(lake.Extent(), area, areas);
+}
+
+bool ReplacedLake(const geoimport::Path& lake, const FeatureCollection& areas)
+{
+    Box box;
+    for (const Point& p : lake)
+        box.Add(p);
+    return ReplacedLake(box, std::fabs(geoimport::SignedArea(lake)), areas);
+}
+
 // The background: the sea over the whole world, the neighbouring countries
 // (Natural Earth above town scales), and around France the land ground under
 // every layer with the water of the land polygons drawn over the areas.
 // Without them, the sea under the neighbours and France as before.
 void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& npm, bool small,
-                   const FeatureCollection& franceOutline)
+                   const FeatureCollection& franceOutline, const FeatureCollection& nationalWater,
+                   std::vector<MapObject>& detailTiles)
 {
     std::string err;
     FeatureCollection countries, land;
@@ -614,8 +669,16 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
     }
     for (const auto& f : land.features) {
         const std::string id = NumericCountryCode(f.Get("A3"));
-        if (id == "250")
+        // France's own land, in France's colour under the communes: where
+        // their outlines leave a gap inside it (the inner Baie de Somme), the
+        // ground is France's, not the neighbours'. Unnamed: no label, no hover.
+        if (id == "250") {
+            MapObject o;
+            o.polygons = f.polygons;
+            o.classIndex = kNeighbourFrance;
+            detailed.push_back(std::move(o));
             continue;
+        }
         MapObject o;
         o.polygons = f.polygons;
         o.label = FrenchCountryName(id, f.Get("A3"));
@@ -642,7 +705,11 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         ground.classIndex = kBackgroundLand;
         seas.push_back(std::move(ground));
         std::vector<geoimport::Path> gaps;
-        const std::vector<geoimport::Polygon> polygons = MergedLand(land, &gaps);
+        // The land polygons' lakes (coarse: Serre-Ponçon a triangle) are land
+        // where the water areas of France draw them.
+        const std::vector<geoimport::Polygon> polygons =
+            MergedLand(land, &gaps, 8, 5e-4, [&](const geoimport::Path& lake) { return !ReplacedLake(lake, nationalWater); });
+        const bool lagoonsFromOutline = nationalWater.features.empty();
         // Natural Earth's land (one outline, no borders) tells where the coasts are.
         FeatureCollection coasts;
         geoimport::ReadTopoJsonFile((npm / "world-atlas@2.0.2/land-10m.json").string(), "land", coasts, &err);
@@ -655,9 +722,13 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
             const CoastCells cells(coasts, tile);
             std::vector<MapObject> objects =
                 SeaTiles(polygons, kSeaWindow, tile, [&cells](const Box& b) { return cells.Near(b); });
+            if (detailTiles.empty())
+                detailTiles = objects;
             // The lagoons the communes leave out (the étang de Berre) are
-            // water, whatever the land polygons hold.
-            for (const auto& f : franceOutline.features)
+            // water, whatever the land polygons hold; the water areas of
+            // France draw them when present (the outline's other hole is
+            // Llívia, Spanish land).
+            for (const auto& f : lagoonsFromOutline ? franceOutline.features : std::vector<geoimport::Feature>())
                 for (const auto& p : f.polygons)
                     for (size_t r = 1; r < p.rings.size(); ++r) {
                         MapObject lagoon;
@@ -691,8 +762,10 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
 
 // Water and coasts where Natural Earth is too coarse: the OpenStreetMap
 // rivers and canals (the small variant's around Paris), the water surfaces
-// of Paris and of Nice-Monaco, and Monaco's coast from its coastline ways.
-void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared, bool small)
+// of Paris and of Nice-Monaco, the water areas of all France, and Monaco's
+// coast from its coastline ways.
+void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared, bool small,
+              const FeatureCollection& national, const std::vector<MapObject>& seaTiles)
 {
     std::vector<MapObject> water;
     std::string text, err;
@@ -705,8 +778,20 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
     for (const char* file : {"water/paris-petite-couronne-water.geojsonl.gz", "water/nice-monaco-water.geojsonl.gz"})
         if (geoimport::ReadGzipFile((shared / file).string(), text, &err))
             geoimport::ParseGeoJsonSeq(text, areas);
-    for (auto& o : WaterAreaObjects(areas))
+    std::vector<MapObject> surfaces = WaterAreaObjects(areas);
+    const TileWater tileWater(seaTiles);
+    size_t seaColoured = 0;
+    for (auto& o : NationalWaterObjects(national, [&](const Point& p) { return tileWater.At(p); })) {
+        seaColoured += o.classIndex == kWaterBay;
+        surfaces.push_back(std::move(o));
+    }
+    const size_t before = surfaces.size();
+    DropCoveredAreas(surfaces, CoveredWaterLines(rivers));
+    for (auto& o : surfaces)
         water.push_back(std::move(o));
+    report.built.push_back("43 surfaces d'eau de France : " + std::to_string(national.features.size()) + ", dont " +
+                           std::to_string(seaColoured) + " sur l'eau des c\xC3\xB4tes et des lacs, " +
+                           std::to_string(before - surfaces.size()) + " surfaces d'eau couvertes laiss\xC3\xA9" "es de c\xC3\xB4t\xC3\xA9");
     std::vector<geoimport::Path> coastWays;
     if (geoimport::ReadOsmCoastline((shared / "roads/monaco-2019-09-30.osm.pbf").string(), coastWays, &err))
         for (const auto& chain : JoinCoastline(std::move(coastWays))) {
@@ -719,7 +804,27 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
         }
     if (water.empty())
         report.leftOut.push_back("eaux OpenStreetMap (couche 43) : ../shared/data/water absent");
-    AddShapeLayer(country, report, kWaterLayer, "Eaux (OpenStreetMap)", water, {{0, 20, 1}, {20, 0, 20}});
+    // Beyond a town's scale only the water areas of France, up to where the
+    // land ground and its water end, those of a few pixels at least (smaller
+    // ones cost the paint more than they show); areas cut at the cells'
+    // borders, so that a long lake or estuary is found from every cell it
+    // covers.
+    if (water.empty())
+        return;
+    LayerStats stats;
+    mapbuilder::LayerSpec layer = BuildShapeLayer(kWaterLayer, Cp("Eaux (OpenStreetMap)"), water,
+                                                  {{0, 20, 1, 0, 0, true}, {20, kWaterDetailMaxScale, 20, 0, 0, true}}, &stats);
+    for (const auto& [range, km2] : kWideWaterRanges) {
+        std::vector<MapObject> large;
+        for (const MapObject& o : water)
+            if ((o.classIndex == kWaterLake || o.classIndex == kWaterBay) && AreaKm2(o) >= km2)
+                large.push_back(o);
+        layer.blocks.push_back(BuildShapeLayer(kWaterLayer, "", large, {range}, &stats).blocks[0]);
+    }
+    country.Add(layer);
+    report.built.push_back("43 Eaux (OpenStreetMap) : " + std::to_string(water.size()) + " objets, " +
+                           std::to_string(stats.vertices) + " sommets sur " + std::to_string(layer.blocks.size()) +
+                           " blocs");
 }
 
 // The geocoder's area tables: unit outlines by level (1-5) and the unit
@@ -796,6 +901,9 @@ const char* const kSourcesText =
     "  \xC3\xA0 moins de 150 m par pixel : OpenStreetMap (tuiles vectorielles d'ao\xC3\xBBt 2021),\n"
     "  \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0 ; c\xC3\xB4te de Monaco : lignes de\n"
     "  rivage (natural=coastline) de l'extrait Geofabrik de Monaco, m\xC3\xAAme licence.\n"
+    "- Lacs, r\xC3\xA9servoirs, lagunes, lits des grands fleuves, baies et estuaires de France\n"
+    "  (20 000 m\xC2\xB2 et plus) jusqu'\xC3\xA0 1000 m par pixel : OpenStreetMap (tuiles vectorielles\n"
+    "  d'ao\xC3\xBBt 2021), \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0.\n"
     "- Rues et routes : OpenStreetMap, \xC2\xA9 les contributeurs d'OpenStreetMap, ODbL 1.0\n"
     "  (graphes OSMnx de Meudon et d'autres communes, extrait Geofabrik de Monaco ;\n"
     "  routes de France, rues de Paris et de la petite couronne : tuiles vectorielles\n"
@@ -978,11 +1086,15 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     AddShapeLayer(france, report, 91, "Localit\xC3\xA9s", localities,
                   LocalityRanges());
 
+    const FeatureCollection nationalWater =
+        src.shared.empty() ? FeatureCollection() : ReadNationalWater(src.shared, options.small);
     // Background: neighbouring countries and the sea.
+    std::vector<MapObject> seaTiles;
     if (!src.npm.empty())
-        AddBackground(france, report, src.npm, options.small, country);
+        AddBackground(france, report, src.npm, options.small, country, nationalWater, seaTiles);
 
-    // Hydrography: named rivers (class 2) and lakes (class 3).
+    // Hydrography: named rivers (class 2) and lakes (class 3; 4 where the
+    // national water areas draw them below a country's scale).
     if (!src.naturalEarth.empty()) {
         FeatureCollection rivers, lakes, namedLakes;
         geoimport::ReadShapefile((src.naturalEarth / "low/ne_50m_rivers_lake_centerlines.shp").string(), rivers, &err);
@@ -998,13 +1110,13 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         for (const auto& f : Within(std::move(lakes), kMetropole).features) {
             MapObject o;
             o.polygons = f.polygons;
-            o.classIndex = 3;
+            o.classIndex = ReplacedLake(f, nationalWater) ? 4 : 3;
             hydro.push_back(std::move(o));
         }
         AddShapeLayer(france, report, 42, "Hydrographie", hydro, {{0, 150, 20}, {150, 0, 300}});
     }
     if (!src.shared.empty())
-        AddWater(france, report, src.shared, options.small);
+        AddWater(france, report, src.shared, options.small, nationalWater, seaTiles);
 
     // Town tables from the official list.
     if (!src.npm.empty()) {

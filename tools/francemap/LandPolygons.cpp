@@ -133,7 +133,8 @@ BPolygon OuterOf(const geoimport::Polygon& p)
 } // namespace
 
 std::vector<geoimport::Polygon> MergedLand(const geoimport::FeatureCollection& land, std::vector<geoimport::Path>* gaps,
-                                           size_t minVertices, double minArea)
+                                           size_t minVertices, double minArea,
+                                           const std::function<bool(const geoimport::Path&)>& keepLake)
 {
     // One country at a time: its own polygons never overlap.
     BLand merged;
@@ -166,6 +167,8 @@ std::vector<geoimport::Polygon> MergedLand(const geoimport::FeatureCollection& l
     // The lakes go back into the land that holds them.
     for (const auto& lake : AllPolygons(land, minVertices, minArea))
         for (size_t r = 1; r < lake.rings.size(); ++r) {
+            if (keepLake && !keepLake(lake.rings[r]))
+                continue;
             const Point& at = lake.rings[r][0];
             for (size_t i = 0; i < out.size(); ++i)
                 if (at.x >= boxes[i].xmin && at.x <= boxes[i].xmax && at.y >= boxes[i].ymin && at.y <= boxes[i].ymax &&

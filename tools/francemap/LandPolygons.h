@@ -5,6 +5,7 @@
 // outlines to within metres and hold the estuaries, bays and large lakes as
 // water.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,9 +43,12 @@ std::vector<geoimport::Polygon> AllPolygons(const geoimport::FeatureCollection& 
 // that holds them. Without the features' lakes, a gap is water only where it
 // reaches the sea.
 // gaps receives the gaps filled.
+// keepLake, when given, says which of those lakes stay (others are land: a
+// better outline of them is drawn over it).
 std::vector<geoimport::Polygon> MergedLand(const geoimport::FeatureCollection& land,
                                            std::vector<geoimport::Path>* gaps = nullptr,
-                                           size_t minVertices = 8, double minArea = 5e-4);
+                                           size_t minVertices = 8, double minArea = 5e-4,
+                                           const std::function<bool(const geoimport::Path&)>& keepLake = {});
 
 // The cells (cell degrees square) that a coast of the land crosses, for
 // telling the tiles near a coast from those inland.

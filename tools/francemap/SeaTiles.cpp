@@ -84,7 +84,15 @@ void EmitTile(const std::vector<Ring>& rings, const Box& box, bool inland, std::
         return;
     MapObject o;
     o.classIndex = kSeaWater;
-    o.polygons.push_back(std::move(water));
+    // Without the tile's square the rings are lakes side by side: each one
+    // an area of its own, not a hole of the first one (the engine covers an
+    // area's holes with the box of its outer rings, and a lake outside the
+    // first one's box was left to the next surface drawn: France's).
+    if (water.rings.front() != BoxRing(box))
+        for (Path& ring : water.rings)
+            o.polygons.push_back(Polygon{{std::move(ring)}});
+    else
+        o.polygons.push_back(std::move(water));
     out.push_back(std::move(o));
 }
 
@@ -167,6 +175,46 @@ std::vector<MapObject> SeaTiles(const std::vector<Polygon>& land, const Box& are
                 rings.push_back(MakeRing(p.rings[i], i > 0));
     Split(ClipAll(rings, grid), grid, cols, rows, tile, nearCoast, maxRings, out);
     return out;
+}
+
+TileWater::TileWater(const std::vector<MapObject>& tiles)
+{
+    for (const MapObject& o : tiles) {
+        Box box;
+        for (const Polygon& p : o.polygons)
+            for (const Path& r : p.rings)
+                for (const Point& q : r)
+                    box.Add(q);
+        if (!box.Valid())
+            continue;
+        const auto lo = CellOf({box.xmin, box.ymin}), hi = CellOf({box.xmax, box.ymax});
+        for (int64_t x = lo.first; x <= hi.first; ++x)
+            for (int64_t y = lo.second; y <= hi.second; ++y)
+                m_tiles[{x, y}].push_back(Tile{&o, box});
+    }
+}
+
+std::pair<int64_t, int64_t> TileWater::CellOf(const Point& p) const
+{
+    return {static_cast<int64_t>(std::floor(p.x / m_cell)), static_cast<int64_t>(std::floor(p.y / m_cell))};
+}
+
+bool TileWater::At(const Point& p) const
+{
+    const auto it = m_tiles.find(CellOf(p));
+    if (it == m_tiles.end())
+        return false;
+    for (const Tile& t : it->second) {
+        if (p.x < t.box.xmin || p.x > t.box.xmax || p.y < t.box.ymin || p.y > t.box.ymax)
+            continue;
+        int crossings = 0;
+        for (const Polygon& poly : t.object->polygons)
+            for (const Path& r : poly.rings)
+                crossings += geoimport::RingContains(r, p);
+        if (crossings % 2 == 1)
+            return true;
+    }
+    return false;
 }
 
 } // namespace francemap

@@ -9,6 +9,8 @@
 // rings is exactly the tile's water (a lake inside the land is water again).
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "tools/francemap/ShapeLayer.h"
@@ -43,5 +45,22 @@ using NearCoast = std::function<bool(const geoimport::Box& tile)>;
 // four smaller ones. Without nearCoast every tile is near a coast.
 std::vector<MapObject> SeaTiles(const std::vector<geoimport::Polygon>& land, const geoimport::Box& area,
                                 double tile, const NearCoast& nearCoast = {}, size_t maxRings = 200);
+
+// Whether the tiles' water lies at a point, by the even-odd rule over the
+// rings of the tiles whose extent holds the point.
+class TileWater {
+public:
+    explicit TileWater(const std::vector<MapObject>& tiles);
+    bool At(const geoimport::Point& p) const;
+
+private:
+    struct Tile {
+        const MapObject* object;
+        geoimport::Box box;
+    };
+    double m_cell = 0.25;
+    std::map<std::pair<int64_t, int64_t>, std::vector<Tile>> m_tiles;
+    std::pair<int64_t, int64_t> CellOf(const geoimport::Point& p) const;
+};
 
 } // namespace francemap

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/francemap/SeaTiles.h"
 #include "tools/geoimport/Simplify.h"
 #include "tools/mapbuilder/ShapeWriter.h"
 
@@ -96,7 +97,76 @@ struct Placed {
     Point anchor;
     double width, height;
     size_t vertices;
+    bool labelled = true;
 };
+
+Path RingPath(const ShapeSpec& ring)
+{
+    Path path;
+    for (size_t i = 0; i < ring.xs.size(); ++i)
+        path.push_back({ring.xs[i], ring.ys[i]});
+    if (!path.empty())
+        path.push_back(path.front());
+    return path;
+}
+
+// The piece of an area object inside one cell: its rings clipped to the
+// cell, empty when nothing of it is left there.
+std::vector<ShapeSpec> AreaPiece(const std::vector<ShapeSpec>& rings, const Box& cell)
+{
+    std::vector<ShapeSpec> piece;
+    for (const ShapeSpec& ring : rings) {
+        const Path clipped = ClipRing(RingPath(ring), cell);
+        if (clipped.size() >= 4 && std::fabs(geoimport::SignedArea(clipped)) > 1e-14)
+            piece.push_back(RingShape(clipped, ring.partKind));
+    }
+    if (piece.size() == 1)
+        piece[0].partKind = ShapePart::Single;
+    else if (!piece.empty())
+        piece[0].partKind = ShapePart::Outer;
+    return piece;
+}
+
+// An area object larger than a cell cut at the cells' borders: the grid's
+// origin and cell size given. The piece holding the label point keeps it
+// (and the name); the others are anchored in the middle of their extent.
+std::vector<Placed> CutAreaToCells(const Placed& p, const Point& origin, double cellWidth, double cellHeight)
+{
+    const bool areasOnly = p.object->lines.empty() && p.object->points.empty();
+    if (!areasOnly || (p.width <= cellWidth && p.height <= cellHeight))
+        return {p};
+    Box extent;
+    for (const ShapeSpec& s : p.shapes)
+        extent.Add(Box{s.extent[0], s.extent[1], s.extent[2], s.extent[3]});
+    const auto column = [&](double x) { return static_cast<int>(std::floor((x - origin.x) / cellWidth)); };
+    const auto row = [&](double y) { return static_cast<int>(std::floor((y - origin.y) / cellHeight)); };
+    std::vector<Placed> pieces;
+    for (int r = row(extent.ymin); r <= row(extent.ymax); ++r)
+        for (int c = column(extent.xmin); c <= column(extent.xmax); ++c) {
+            const Box cell{origin.x + c * cellWidth, origin.y + r * cellHeight, origin.x + (c + 1) * cellWidth,
+                           origin.y + (r + 1) * cellHeight};
+            Placed q;
+            q.object = p.object;
+            q.shapes = AreaPiece(p.shapes, cell);
+            if (q.shapes.empty())
+                continue;
+            Box b;
+            q.vertices = 0;
+            for (const ShapeSpec& s : q.shapes) {
+                b.Add(Box{s.extent[0], s.extent[1], s.extent[2], s.extent[3]});
+                q.vertices += s.xs.size() + 1;
+            }
+            q.width = b.Width();
+            q.height = b.Height();
+            q.labelled = p.anchor.x >= cell.xmin && p.anchor.x < cell.xmax && p.anchor.y >= cell.ymin &&
+                         p.anchor.y < cell.ymax;
+            q.anchor = q.labelled ? p.anchor : Point{(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2};
+            q.shapes[0].x = static_cast<float>(q.anchor.x);
+            q.shapes[0].y = static_cast<float>(q.anchor.y);
+            pieces.push_back(std::move(q));
+        }
+    return pieces;
+}
 
 // A line whose extent passes a cell's size, cut into pieces that each fit
 // one: an object is found only through the cells next to its anchor's, so
@@ -152,8 +222,8 @@ mapbuilder::CellSpec MakeCell(const std::vector<const Placed*>& items, const Box
     size_t labelSize = 4;
     for (const Placed* p : items) {
         sets.push_back(p->shapes);
-        labels.push_back(p->object->label);
-        labelSize = std::max(labelSize, (p->object->label.size() + 4) & ~size_t(3));
+        labels.push_back(p->labelled ? p->object->label : std::string());
+        labelSize = std::max(labelSize, (labels.back().size() + 4) & ~size_t(3));
         ids.push_back(p->object->areaId);
         classes.push_back(p->object->classIndex);
         if (areaNames)
@@ -192,7 +262,7 @@ mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const Sc
     size_t vertices = 0;
     std::vector<double> widths;
     for (const MapObject& o : objects) {
-        if (range.maxClass != 0 && o.classIndex > range.maxClass)
+        if ((range.maxClass != 0 && o.classIndex > range.maxClass) || o.classIndex < range.minClass)
             continue;
         geoimport::Feature f;
         f.polygons = o.polygons;
@@ -253,7 +323,11 @@ mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const Sc
         std::vector<Placed> cut;
         for (const Placed& p : placed)
             for (Placed& piece : CutToCells(p, cw, ch))
-                cut.push_back(std::move(piece));
+                if (range.cutAreas)
+                    for (Placed& part : CutAreaToCells(piece, {extent.xmin, extent.ymin}, cw, ch))
+                        cut.push_back(std::move(part));
+                else
+                    cut.push_back(std::move(piece));
         placed = std::move(cut);
     }
     std::vector<std::vector<const Placed*>> cells(static_cast<size_t>(block.cols * block.rows));

@@ -28,6 +28,11 @@ struct ScaleRange {
     float maxScale = 0;
     float floorScale = 1;
     uint8_t maxClass = 0; // objects of a higher class are left out (0 = all)
+    uint8_t minClass = 0; // and those of a lower class
+    // Areas larger than a cell are cut at the cells' borders, one object a
+    // piece (their even-odd fill is the area's), so that each piece is found
+    // from its own cell; the name stays with the piece of the label point.
+    bool cutAreas = false;
 };
 
 // Column layout of the cells of a shape layer.
@@ -44,8 +49,10 @@ constexpr int kAreaLayerIdColumn = 0;
 constexpr int kAreaShapeColumn = 1;
 constexpr int kAreaNameColumn = 2;
 
-// The neighbouring countries of the background.
+// The neighbouring countries of the background; below 300 m/px it also
+// holds France's own land polygons (class 1), drawn in France's colour.
 constexpr int kNeighbourLayer = 40;
+constexpr uint8_t kNeighbourFrance = 1;
 
 // The names of the area layers, each once; index 0 is the empty name.
 class AreaNamePool {

@@ -117,6 +117,12 @@ void Background(Sheet& s, bool muted)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "11")
               .Labels(300, 2000, 6000, 130, 120, 110));
+    // France's land polygons under the communes: a gap between their
+    // outlines is France's ground, not the neighbours'.
+    s.Add(Record("France (terres)", kNeighbourLayer, kNeighbourFrance)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", muted ? 245 : 252, muted ? 245 : 250, muted ? 245 : 242)
+              .Key("ZSURFACE", "1.5"));
     s.Add(Record("Mers et oc\xE9" "ans", 41, kBackgroundSea)
               .Range("ECHSURFACE", 0, 0, 0)
               .Colour("COLSURFACE", 184, 211, 236)
@@ -161,14 +167,20 @@ void Hydrography(Sheet& s)
               .Key("TAILLELIGNE", "150")
               .Key("ZLIGNE", "9")
               .Labels(20, 150, 600, 40, 80, 170));
-    // The large lakes stay at every scale: the detailed water surfaces
-    // cover Paris and Nice-Monaco only. Over the land polygons' water and
-    // the neighbours (a border lake is the neighbours' land in them).
+    // Natural Earth's large lakes where the water areas of France do not
+    // draw them (border lakes, the neighbours' lakes), over the land
+    // polygons' water and the neighbours, in the colour of that water: the
+    // land polygons hold these lakes too, and a lake is one colour.
     s.Add(Record("Lac/\xE9tang", 42, 3)
               .Range("ECHSURFACE", 0, 0, 0)
-              .Colour("COLSURFACE", 170, 200, 235)
+              .Colour("COLSURFACE", 184, 211, 236)
               .Key("ZSURFACE", "17.5")
               .Labels(20, 150, 600, 40, 80, 170));
+    // Where the national water areas draw them, only at a country's scale.
+    s.Add(Record("Lac/\xE9tang", 42, 4)
+              .Range("ECHSURFACE", kLandGroundMaxScale, 0, 0)
+              .Colour("COLSURFACE", 184, 211, 236)
+              .Key("ZSURFACE", "17.5"));
 
     s.Add(Record("Eaux (OpenStreetMap)", kWaterLayer, 0));
     // Land and sea along a coast the background draws too coarsely; the sea
@@ -186,6 +198,20 @@ void Hydrography(Sheet& s)
               .Colour("COLSURFACE", 170, 200, 235)
               .Key("ZSURFACE", "7")
               .Labels(0, 5, 20, 40, 80, 170));
+    // The water areas of all France over the areas' outlines and the coasts'
+    // water, as the sea tiles are: in the sea's colour where they lie in the
+    // tiles' water (a lagoon, a border lake), so that a lake is one colour,
+    // and the bays and estuaries; the others in the lakes' colour.
+    s.Add(Record("Lac, r\xE9servoir, lit de fleuve", kWaterLayer, kWaterLake)
+              .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
+              .Colour("COLSURFACE", 170, 200, 235)
+              .Key("ZSURFACE", "17.1")
+              .Labels(0, 20, 600, 40, 80, 170));
+    s.Add(Record("Baie, estuaire", kWaterLayer, kWaterBay)
+              .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
+              .Colour("COLSURFACE", 184, 211, 236)
+              .Key("ZSURFACE", "17.2")
+              .Labels(0, 20, 600, 40, 80, 170));
     for (const auto& [type, name, pixels] : {std::tuple{kWaterRiver, "Cours d'eau", 2.0}, {kWaterCanal, "Canal", 1.0}})
         s.Add(Record(name, kWaterLayer, type)
                   .Range("ECHLIGNE", 0, 0, kWaterDetailMaxScale)

@@ -38,7 +38,7 @@ std::vector<MapObject> WaterLineObjects(const geoimport::FeatureCollection& line
     std::vector<MapObject> objects;
     for (const auto& f : lines.features) {
         const std::string cls = f.Get("class");
-        if ((cls != "river" && cls != "canal") || f.lines.empty())
+        if ((cls != "river" && cls != "canal") || f.lines.empty() || f.Get("brunnel") == "tunnel")
             continue;
         MapObject o;
         o.lines = f.lines;
@@ -61,6 +61,103 @@ std::vector<MapObject> WaterAreaObjects(const geoimport::FeatureCollection& area
         o.classIndex = f.Get("class") == "ocean" ? kWaterSea : kWaterSurface;
         objects.push_back(std::move(o));
     }
+    return objects;
+}
+
+std::vector<Path> CoveredWaterLines(const geoimport::FeatureCollection& lines)
+{
+    std::vector<Path> covered;
+    for (const auto& f : lines.features)
+        if (f.Get("brunnel") == "tunnel")
+            covered.insert(covered.end(), f.lines.begin(), f.lines.end());
+    return covered;
+}
+
+namespace {
+
+double Length(const Path& ring)
+{
+    double metres = 0;
+    for (size_t i = 1; i < ring.size(); ++i)
+        metres += std::hypot(ring[i].x - ring[i - 1].x, ring[i].y - ring[i - 1].y);
+    return metres;
+}
+
+bool PolygonContains(const geoimport::Polygon& p, const Point& q)
+{
+    if (!geoimport::RingContains(p.rings[0], q))
+        return false;
+    for (size_t r = 1; r < p.rings.size(); ++r)
+        if (geoimport::RingContains(p.rings[r], q))
+            return false;
+    return true;
+}
+
+// Whether covered lines run inside the polygon for a third of its perimeter
+// (lengths in degrees: the ratio is all that counts, at one latitude).
+bool AlongCoveredWater(const geoimport::Polygon& p, const std::vector<Path>& covered,
+                       const std::vector<Box>& boxes)
+{
+    Box box;
+    for (const Point& q : p.rings[0])
+        box.Add(q);
+    double inside = 0;
+    for (size_t i = 0; i < covered.size(); ++i) {
+        if (!boxes[i].Intersects(box))
+            continue;
+        for (size_t k = 1; k < covered[i].size(); ++k) {
+            const Point& a = covered[i][k - 1];
+            const Point& b = covered[i][k];
+            if (PolygonContains(p, Point{(a.x + b.x) / 2, (a.y + b.y) / 2}))
+                inside += std::hypot(b.x - a.x, b.y - a.y);
+        }
+    }
+    return inside >= Length(p.rings[0]) / 3;
+}
+
+} // namespace
+
+void DropCoveredAreas(std::vector<MapObject>& areas, const std::vector<Path>& covered)
+{
+    std::vector<Box> boxes(covered.size());
+    for (size_t i = 0; i < covered.size(); ++i)
+        for (const Point& q : covered[i])
+            boxes[i].Add(q);
+    for (MapObject& o : areas)
+        o.polygons.erase(std::remove_if(o.polygons.begin(), o.polygons.end(),
+                                        [&](const geoimport::Polygon& p) {
+                                            return !p.rings.empty() && AlongCoveredWater(p, covered, boxes);
+                                        }),
+                         o.polygons.end());
+    areas.erase(std::remove_if(areas.begin(), areas.end(),
+                               [](const MapObject& o) { return o.polygons.empty() && o.lines.empty() && o.points.empty(); }),
+                areas.end());
+}
+
+namespace {
+
+// Whether the tiles' water lies under the polygon's label point or under a
+// fifth of (at most 50 points spread along) its outline.
+bool OverTileWater(const geoimport::Polygon& p, const TileWaterAt& tileWater)
+{
+    if (tileWater(geoimport::LabelPoint(p)))
+        return true;
+    const Path& ring = p.rings[0];
+    const size_t step = std::max<size_t>(1, ring.size() / 50);
+    size_t samples = 0, wet = 0;
+    for (size_t i = 0; i < ring.size(); i += step, ++samples)
+        wet += tileWater(ring[i]);
+    return wet * 5 >= samples && wet > 0;
+}
+
+} // namespace
+
+std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& areas, const TileWaterAt& tileWater)
+{
+    std::vector<MapObject> objects = WaterAreaObjects(areas);
+    for (MapObject& o : objects)
+        o.classIndex = o.classIndex == kWaterSea || (tileWater && OverTileWater(o.polygons[0], tileWater)) ? kWaterBay
+                                                                                                         : kWaterLake;
     return objects;
 }
 

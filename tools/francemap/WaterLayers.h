@@ -4,6 +4,7 @@
 // of Paris and of Nice-Monaco, and the land and sea on either side of a
 // coast given as OpenStreetMap coastline ways.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,40 @@ constexpr uint8_t kWaterRiver = 1, kWaterCanal = 2, kWaterSurface = 3, kWaterSea
 // Loire, the Garonne, the Rhône...), 150 m (the Seine, the Saône...) and
 // 80 m (the other navigable rivers).
 constexpr uint8_t kWaterRiver250 = 6, kWaterRiver150 = 7, kWaterRiver80 = 8;
+// The water areas of all France (lakes, reservoirs, lagoons and the beds of
+// big rivers; bays and estuaries), drawn over the areas' outlines and the
+// coasts' water wherever Natural Earth's outlines are too coarse.
+constexpr uint8_t kWaterLake = 9, kWaterBay = 10;
 // The detailed water is drawn up to this scale (m/px), Natural Earth above.
 constexpr float kWaterDetailMaxScale = 150;
 
 // Lines of a water extract: class "river" or "canal" (others are left out),
 // named by their "name" (UTF-8 in, Windows-1252 out); a big river by its
-// name takes the class of its width.
+// name takes the class of its width. Covered water (brunnel "tunnel": a
+// culvert, a vault) is not open water and is left out.
 std::vector<MapObject> WaterLineObjects(const geoimport::FeatureCollection& lines);
 
 // Polygons of a water extract: class "ocean" is sea, every other class
 // (lake, river, basin...) a water surface.
 std::vector<MapObject> WaterAreaObjects(const geoimport::FeatureCollection& areas);
+
+// The lines of covered water (brunnel "tunnel") of a water extract.
+std::vector<geoimport::Path> CoveredWaterLines(const geoimport::FeatureCollection& lines);
+
+// Area objects that lie along covered water left out: a polygon inside
+// which covered lines run for at least a third of its perimeter (the
+// canal under a boulevard kept as a water area).
+void DropCoveredAreas(std::vector<MapObject>& areas, const std::vector<geoimport::Path>& covered);
+
+// Whether the water of the coasts' tiles lies at a point.
+using TileWaterAt = std::function<bool(const geoimport::Point&)>;
+
+// Polygons of the national water areas, each in one colour: kWaterBay (the
+// sea's) for class "ocean" (bays, estuaries) and where the tiles' water lies
+// under its label point or under a fifth of its outline (a lagoon, a border
+// lake the land polygons hold); else kWaterLake.
+std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& areas,
+                                            const TileWaterAt& tileWater = {});
 
 // Coastline ways joined end to end where one ends at the next one's start
 // (their common direction keeps the land on the left).

@@ -424,6 +424,9 @@ TEST(LabelPlacer, ATownsNameIsTriedAroundItsMarker)
         {"under", {{70, 109, 130, 119}}, 80, 90},
         {"right", {{70, 109, 130, 119}, {70, 80, 130, 91}}, 106, 95},
         {"left", {{70, 109, 130, 119}, {70, 80, 130, 91}, {107, 96, 150, 104}}, 54, 95},
+        // Names level with the marker on both sides, close under the line
+        // the name would take: it goes wholly above the marker.
+        {"above its marker", {{70, 95, 93, 102}, {107, 95, 130, 102}}, 80, 106},
         {"nowhere", {{70, 109, 130, 119}, {70, 80, 130, 91}, {107, 96, 150, 104}, {40, 96, 93, 104}}, NAN, NAN},
     };
     for (const Case& c : cases) {

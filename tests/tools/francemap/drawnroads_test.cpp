@@ -216,8 +216,8 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
     // primary road ending at the coast in a town the map leaves unnamed,
     // and a dual road drawn out along one carriageway and back along the
     // other, whose end lies beside its own way back.
-    const std::map<float, int> deadEndsAtMost = {{200.0f, 11}, {300.0f, 9}, {500.0f, 7},
-                                                 {800.0f, 3},  {1400.0f, 2}, {2400.0f, 1}};
+    const std::map<float, int> deadEndsAtMost = {{200.0f, 11}, {300.0f, 9},  {500.0f, 7},  {800.0f, 3},
+                                                 {1000.0f, 9}, {1100.0f, 9}, {1400.0f, 2}, {2400.0f, 1}};
     for (const auto& entry : deadEndsAtMost) {
         const float scale = entry.first;
         std::vector<int> drawn;

@@ -155,7 +155,9 @@ TEST(DemoMapSheets, WaterAroundFranceLiesOverTheAreasAndTheirLinesUnderTheRoads)
         EXPECT_LT(ground->depths[kStyleSurface], neighbours->depths[kStyleSurface]) << sheet->file;
         for (int i = 0; i < f.GetStyleCount(); ++i) {
             const CLayerStyle* s = f.GetStyle(i);
-            if (!s || s->layerId == fm::kSeaLayer || (s->layerId == 42 && s->classIndex == 3))
+            // The water itself: the tiles, the large lakes, the water areas of France.
+            if (!s || s->layerId == fm::kSeaLayer || (s->layerId == 42 && s->classIndex >= 3) ||
+                (s->layerId == fm::kWaterLayer && (s->classIndex == fm::kWaterLake || s->classIndex == fm::kWaterBay)))
                 continue;
             // Every area and boundary line lies under the water, every road over it.
             const bool road = s->layerId >= 201 && s->layerId <= 205;
@@ -196,6 +198,50 @@ TEST(DemoMapWater, LinesAndSurfacesTakeTheirClassAndName)
     EXPECT_EQ(areas[0].classIndex, fm::kWaterSurface);
     EXPECT_EQ(areas[0].label, "Lac Daumesnil");
     EXPECT_EQ(areas[1].classIndex, fm::kWaterSea);
+}
+
+TEST(DemoMapWater, CoveredWaterIsNotOpenWater)
+{
+    geoimport::FeatureCollection fc;
+    geoimport::ParseGeoJsonSeq(
+        R"({"type":"Feature","properties":{"class":"canal","name":"Canal Saint-Martin","brunnel":"tunnel"},"geometry":{"type":"LineString","coordinates":[[2.3686,48.852],[2.3700,48.860],[2.3672,48.869]]}}
+{"type":"Feature","properties":{"class":"canal","name":"Canal Saint-Martin","brunnel":""},"geometry":{"type":"LineString","coordinates":[[2.3672,48.869],[2.3660,48.875]]}}
+{"type":"Feature","properties":{"class":"river","name":"La Seine","brunnel":"tunnel"},"geometry":{"type":"LineString","coordinates":[[2.3400,48.8550],[2.3402,48.8551]]}}
+)",
+        fc);
+    const auto lines = fm::WaterLineObjects(fc);
+    ASSERT_EQ(lines.size(), 1u) << "the covered stretch is left out";
+    EXPECT_EQ(lines[0].lines[0].front().y, 48.869);
+    // The vault over the canal, kept as a water area, and the Seine's bed
+    // that a short culvert meets: only the vault goes.
+    fm::MapObject vault, seine;
+    vault.polygons.push_back({{{{2.3680, 48.851}, {2.3710, 48.851}, {2.3710, 48.870}, {2.3660, 48.870}, {2.3680, 48.851}}}});
+    seine.polygons.push_back({{{{2.33, 48.85}, {2.35, 48.85}, {2.35, 48.86}, {2.33, 48.86}, {2.33, 48.85}}}});
+    std::vector<fm::MapObject> areas = {vault, seine};
+    fm::DropCoveredAreas(areas, fm::CoveredWaterLines(fc));
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].polygons[0].rings[0][0].x, 2.33);
+}
+
+TEST(DemoMapWater, AWaterAreaTakesTheColourOfTheWaterUnderIt)
+{
+    geoimport::FeatureCollection fc;
+    geoimport::ParseGeoJsonSeq(
+        R"({"type":"Feature","properties":{"class":"lake","name":"Lagune"},"geometry":{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1],[0,0]]]}}
+{"type":"Feature","properties":{"class":"lake","name":"Lac"},"geometry":{"type":"Polygon","coordinates":[[[10,0],[11,0],[11,1],[10,1],[10,0]]]}}
+{"type":"Feature","properties":{"class":"lake","name":"Lagune dont le milieu est terre"},"geometry":{"type":"Polygon","coordinates":[[[20,0],[21,0],[21,1],[20,1],[20,0]]]}}
+{"type":"Feature","properties":{"class":"ocean","name":"Ria"},"geometry":{"type":"Polygon","coordinates":[[[30,0],[31,0],[31,1],[30,1],[30,0]]]}}
+)",
+        fc);
+    // The coasts' tiles: water under the first lagoon, under the west side
+    // of the second, nothing under the others.
+    const auto under = [](const Point& p) { return p.x < 5 || (p.x >= 20 && p.x < 20.2); };
+    const auto areas = fm::NationalWaterObjects(fc, under);
+    ASSERT_EQ(areas.size(), 4u);
+    EXPECT_EQ(areas[0].classIndex, fm::kWaterBay) << "a lagoon over the tiles' water";
+    EXPECT_EQ(areas[1].classIndex, fm::kWaterLake);
+    EXPECT_EQ(areas[2].classIndex, fm::kWaterBay) << "a lagoon whose outline lies partly over it";
+    EXPECT_EQ(areas[3].classIndex, fm::kWaterBay) << "a ria: the sea";
 }
 
 TEST(DemoMapWater, CoastlineWaysJoinEndToEnd)

@@ -150,3 +150,48 @@ TEST(SeaTiles, ByACoastTheGapsAndOverlapsOfTwoCountriesAreLandTheirEstuaryWater)
     for (const Probe& p : probes)
         EXPECT_EQ(Water(tiles, p.p), p.water) << p.what;
 }
+
+TEST(SeaTiles, LakesSideBySideAreAreasOfTheirOwnNotHolesOfOneAnother)
+{
+    // Inland, a tile's water is its lakes: the engine fills an area's holes
+    // under the box of its outer rings, so a lake drawn as a hole of another
+    // lake far from it was left unfilled.
+    Polygon land{{Square(-1, -1, 3, 3)}};
+    land.rings.push_back(Square(0.1, 0.1, 0.2, 0.2));
+    land.rings.push_back(Square(1.6, 1.6, 1.9, 1.8));
+    const auto tiles = fm::SeaTiles({land}, Box{0, 0, 2, 2}, 2, [](const Box&) { return false; });
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_TRUE(Water(tiles, {0.15, 0.15}));
+    EXPECT_TRUE(Water(tiles, {1.7, 1.7}));
+    for (const Polygon& p : tiles[0].polygons) {
+        Box outer;
+        for (const Point& q : p.rings[0])
+            outer.Add(q);
+        for (const Path& r : p.rings)
+            for (const Point& q : r)
+                EXPECT_TRUE(q.x >= outer.xmin && q.x <= outer.xmax && q.y >= outer.ymin && q.y <= outer.ymax)
+                    << "a ring outside the box of its area's outer ring";
+    }
+}
+
+TEST(SeaTiles, TileWaterIsFoundAtAPoint)
+{
+    // A coast at x=1 (sea east of it) with a lagoon by it, and far inland a lake.
+    Polygon land{{Square(-3, -1, 1, 3)}};
+    land.rings.push_back(Square(0.6, 0.2, 0.9, 0.4)); // lagoon
+    land.rings.push_back(Square(-2.6, 0.2, -2.3, 0.4)); // lake
+    const auto tiles = fm::SeaTiles({land}, Box{-3, 0, 2, 1}, 0.25, [](const Box& b) { return b.xmax > 0; });
+    const fm::TileWater water(tiles);
+    struct Probe {
+        const char* what;
+        Point p;
+        bool water;
+    } probes[] = {{"the sea", {1.5, 0.5}, true},
+                  {"the lagoon by the coast", {0.7, 0.3}, true},
+                  {"the lake inland", {-2.5, 0.3}, true},
+                  {"land by the coast", {0.5, 0.6}, false},
+                  {"land inland", {-2, 0.6}, false},
+                  {"outside every tile", {5, 5}, false}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(water.At(p.p), p.water) << p.what;
+}

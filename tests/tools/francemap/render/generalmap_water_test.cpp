@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,30 @@ struct Rgb {
     int r, g, b;
 };
 
-// The sea, and the water surfaces (lakes, the big rivers' beds).
-constexpr Rgb kSea{184, 211, 236}, kLake{170, 200, 235};
+// The sea, and the neighbours' ground.
+constexpr Rgb kSea{184, 211, 236}, kNeighbours{236, 232, 224};
 
 bool Near(const uint8_t* px, Rgb c)
 {
     return std::abs(px[0] - c.r) <= 4 && std::abs(px[1] - c.g) <= 4 && std::abs(px[2] - c.b) <= 4;
+}
+
+// Any surface of water, whatever blue the sheet gives it: light and clearly
+// blue (the river lines and the water names are darker).
+bool IsWater(const uint8_t* px) { return px[0] > 150 && px[2] > 220 && px[2] > px[0] + 30; }
+
+// The share of the pixels within `half` of the frame's middle (all of them
+// for a negative half) that are water.
+double WaterShare(const std::vector<uint8_t>& rgba, int half = -1)
+{
+    size_t n = 0, all = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (half < 0 || (std::abs(x - kWidth / 2) <= half && std::abs(y - kHeight / 2) <= half)) {
+                ++all;
+                n += IsWater(&rgba[(static_cast<size_t>(y) * kWidth + x) * 4]);
+            }
+    return all ? static_cast<double>(n) / static_cast<double>(all) : 0;
 }
 
 // The share of the pixels within `half` of the frame's middle (all of them
@@ -52,7 +71,8 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
     ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
     const std::string map = tvtest::DemoMapFolder();
     ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
-    enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle };
+    enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle, kNoWaterInFrame, kLakesAroundMiddle,
+                  kFranceAtMiddle };
     struct Case {
         const char* what;
         float x, y, scale;
@@ -76,13 +96,31 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         {"the pass of the Bassin d'Arcachon", -1.245f, 44.615f, 40, kWaterAtMiddle},
         {"the pass of the Bassin d'Arcachon, at a r\xE9gion's scale", -1.25f, 44.62f, 1000, kWaterAtMiddle},
         {"the Bassin d'Arcachon", -1.17f, 44.68f, 200, kWaterAtMiddle},
-        {"the lac de Grand-Lieu", -1.68f, 47.09f, 50, kWaterAtMiddle},
+        {"the lac de Grand-Lieu, beside its name", -1.70f, 47.08f, 50, kWaterAtMiddle},
         {"the Loire estuary at Paimboeuf", -2.05f, 47.29f, 200, kWaterAtMiddle},
         {"the Atlantic at 20\xB0W off Brittany", -20.0f, 48.0f, 2400, kWaterAtMiddle},
         // One line of the data runs 90 km from Lyon down the Rh\xF4ne: its
         // end in town is far from the middle the line would be found by.
         {"the Rh\xF4ne in the middle of Lyon", 4.8398f, 45.7652f, 15, kWaterAtMiddle},
         {"the Rh\xF4ne in the middle of Lyon, at a town's scale", 4.8398f, 45.7652f, 20, kWaterAtMiddle},
+        // Lakes, lagoons, rias and river beds as they lie, where the coarse
+        // outlines had a triangle, land or the neighbours' ground.
+        {"the lac de Serre-Pon\xE7on, its southern basin", 6.30f, 44.475f, 100, kWaterAtMiddle},
+        {"the \xE9tang de Thau, western half", 3.60f, 43.40f, 100, kWaterAtMiddle},
+        {"the \xE9tang de Biguglia", 9.474f, 42.614f, 100, kWaterAtMiddle},
+        {"the ria d'\xC9tel", -3.195f, 47.681f, 100, kWaterAtMiddle},
+        {"the ria d'\xC9tel, closer", -3.195f, 47.681f, 50, kWaterAtMiddle},
+        {"the Loire through Nantes", -1.5405f, 47.2105f, 20, kWaterAtMiddle},
+        {"the Dordogne at the Bec d'Amb\xE8s", -0.534f, 45.026f, 50, kWaterAtMiddle},
+        {"the Grand Large at Lyon, beside its name", 4.987f, 45.790f, 20, kWaterAtMiddle},
+        // Where the communes' outlines leave a gap in France's land.
+        {"the inner Baie de Somme", 1.628f, 50.195f, 100, kFranceAtMiddle},
+        // The lakes of the neighbours are water, not the French ground.
+        {"the lakes of Lucerne and Zug", 8.40f, 47.01f, 1000, kLakesAroundMiddle},
+        {"the lakes of Lucerne and Zug, closer", 8.40f, 47.01f, 500, kLakesAroundMiddle},
+        // The Canal Saint-Martin runs covered under the boulevard.
+        {"the Boulevard Richard-Lenoir", 2.3723f, 48.8603f, 2, kNoWaterInFrame},
+        {"the Boulevard Richard-Lenoir, farther", 2.3723f, 48.8603f, 5, kNoWaterInFrame},
     };
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
     ASSERT_TRUE(view.Ok());
@@ -94,10 +132,19 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
             EXPECT_LT(Share(px, {kSea}, -1) * kWidth * kHeight, 8) << c.what;
             break;
         case kWaterAtMiddle:
-            EXPECT_GT(Share(px, {kSea, kLake}, 4), 0.6) << c.what;
+            EXPECT_GT(WaterShare(px, 4), 0.6) << c.what;
             break;
         case kLandAtMiddle:
-            EXPECT_LT(Share(px, {kSea, kLake}, 4), 0.1) << c.what;
+            EXPECT_LT(WaterShare(px, 4), 0.1) << c.what;
+            break;
+        case kLakesAroundMiddle: // lakes a few pixels wide
+            EXPECT_GT(WaterShare(px, 12), 0.1) << c.what;
+            break;
+        case kFranceAtMiddle: // not the neighbours' ground
+            EXPECT_LT(Share(px, {kNeighbours}, 4), 0.05) << c.what;
+            break;
+        case kNoWaterInFrame:
+            EXPECT_LT(WaterShare(px), 0.002) << c.what;
             break;
         }
     }
@@ -124,6 +171,45 @@ TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
     ASSERT_TRUE(view.Ok());
     for (const Case& c : cases) {
         view.Paint({"Generale", 0, c.x, c.y, c.scale});
-        EXPECT_GT(Share(view.Pixels(), {kLake}, -1), c.minShare) << c.what;
+        EXPECT_GT(WaterShare(view.Pixels()), c.minShare) << c.what;
+    }
+}
+
+// A lake is drawn in one colour however many sources draw its parts (the
+// land polygons' water, Natural Earth's lakes, the water areas of France):
+// off Gen\xE8ve the lake showed the sea's blue and the lakes' side by side.
+TEST(GeneralMapWater, ALakeIsOneColour)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    struct Case {
+        const char* what;
+        float x, y, scale;
+    } cases[] = {
+        {"the Petit Lac off Gen\xE8ve", 6.15f, 46.20f, 30},
+        {"the Petit Lac and the Grand Lac", 6.15f, 46.20f, 100},
+        {"the \xE9tang de Thau", 3.60f, 43.40f, 20},
+    };
+    tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
+    ASSERT_TRUE(view.Ok());
+    for (const Case& c : cases) {
+        view.Paint({"Generale", 0, c.x, c.y, c.scale});
+        const std::vector<uint8_t> px = view.Pixels();
+        // The colours that cover a share of the water.
+        std::map<uint32_t, size_t> blues;
+        size_t all = 0;
+        // Within 60 pixels of the middle: the lake, not the rivers around it.
+        for (int y = kHeight / 2 - 60; y < kHeight / 2 + 60; ++y)
+            for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x)
+                if (const uint8_t* p = &px[(static_cast<size_t>(y) * kWidth + x) * 4]; IsWater(p)) {
+                    ++blues[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
+                    ++all;
+                }
+        ASSERT_GT(all, 1000u) << c.what;
+        size_t colours = 0;
+        for (const auto& [rgb, n] : blues)
+            colours += n > all / 50;
+        EXPECT_EQ(colours, 1u) << c.what;
     }
 }

@@ -480,3 +480,39 @@ TEST(ReadableMap, NamesKeepClearOfMarkersAndOfEachOther)
         }
     }
 }
+
+// A préfecture keeps its name and marker wherever its class is shown: an
+// area's name that meets it gives way, and where the towns on either side
+// leave no room level with its marker, it is named above or below it. Le
+// Puy-en-Velay lies between Aurillac and Valence at a région's scale, under
+// the names of its région and département; the views are moved about it so
+// that the names around it fall in every place.
+TEST(ReadableMap, APrefectureIsNamedWhereverItsClassIsShown)
+{
+    const std::string map = DemoMap();
+    ASSERT_FALSE(map.empty()) << "no EGL or no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    constexpr int kWidth = 1024, kHeight = 768;
+    constexpr float kLon = 3.885f, kLat = 45.043f;
+    tvtest::MapFolderEngine engine(map, "Generale", kWidth, kHeight);
+    ASSERT_TRUE(engine.Ok());
+    int views = 0, missing = 0;
+    for (float scale : {150.f, 400.f, 1000.f, 1500.f}) {
+        // Offsets of a third of the frame, in degrees at this scale.
+        const float dx = scale * kWidth / 3 / 78000, dy = scale * kHeight / 3 / 111000;
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j) {
+                engine.Paint({"Generale", 0, kLon + i * dx, kLat + j * dy, scale});
+                const std::vector<DrawnLabel>& labels = engine.Engine().DrawnLabels();
+                const bool named = std::any_of(labels.begin(), labels.end(), [](const DrawnLabel& l) {
+                    return l.kind == CMapLabel::kPlace && l.text == "Le Puy-en-Velay" && l.hasMarker;
+                });
+                ++views;
+                if (!named) {
+                    ++missing;
+                    ADD_FAILURE() << "Le Puy-en-Velay unnamed at " << scale << " m/px, centre offset " << i << ","
+                                  << j;
+                }
+            }
+    }
+    EXPECT_EQ(missing, 0) << "of " << views << " views";
+}
