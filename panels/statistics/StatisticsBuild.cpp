@@ -94,14 +94,14 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
         const SaleRecord& sale = *it;
         if (choice.object == 1 && sale.salesRepCode != choice.salesman)
             continue;
+        const int row = folder->ClientRowOfSale(static_cast<std::size_t>(it - sales.begin()));
+        SalesClientRecord* client = folder->GetClient(row);
         CMapCountry* country = nullptr;
         int32_t ids[3];
-        SalesClientRecord* client = nullptr;
-        folder->GetClientAreasByCode(sale.clientCode, country, ids, client);
-        if (!client)
+        if (!client || !folder->GetClientAreas(row, country, ids))
             continue;
         const double value = SaleValue(sale);
-        totals[static_cast<std::size_t>(folder->RowOf(client))].Add(value);
+        totals[static_cast<std::size_t>(row)].Add(value);
         AddClientValue(*stats, *client, country, ids, value);
         listed.push_back(&sale);
     }

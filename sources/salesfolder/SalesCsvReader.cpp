@@ -332,6 +332,7 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     m_noons = {};
     m_salesReps.clear();
     m_sales.clear();
+    m_saleClientRows.clear();
     const char* const file = "Vente.csv";
     CsvLines csv;
     std::vector<std::string_view> header;

@@ -156,10 +156,35 @@ bool CSalesFolder::LocateAfterReading(bool read, CSalesReading& reading, bool& a
 bool CSalesFolder::ReadFolder(const std::string& path, const std::string& title)
 {
     m_clientsRead = false;
-    if (title.empty())
-        return ReadCsvSet(path);
-    m_title = title;
-    return ReadTables(path);
+    bool read = false;
+    if (title.empty()) {
+        read = ReadCsvSet(path);
+    } else {
+        m_title = title;
+        read = ReadTables(path);
+    }
+    if (read && !ReadingStopped())
+        IndexSaleClients();
+    return read;
+}
+
+void CSalesFolder::IndexSaleClients()
+{
+    m_saleClientRows.resize(m_sales.size());
+    for (std::size_t i = 0; i < m_sales.size(); ++i) {
+        int row = -1;
+        m_saleClientRows[i] = FindClient(m_sales[i].clientCode, row) ? row : -1;
+    }
+}
+
+int CSalesFolder::ClientRowOfSale(std::size_t i)
+{
+    if (i >= m_sales.size())
+        return -1;
+    if (m_saleClientRows.size() == m_sales.size())
+        return m_saleClientRows[i];
+    int row = -1;
+    return FindClient(m_sales[i].clientCode, row) ? row : -1;
 }
 
 bool CSalesFolder::ReadTables(const std::string& folder)
@@ -224,6 +249,7 @@ void CSalesFolder::Close()
     m_classifications.clear();
     m_salesReps.clear();
     m_sales.clear();
+    m_saleClientRows.clear();
     m_actionCodes.clear();
     m_actions.clear();
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
@@ -232,6 +258,7 @@ void CSalesFolder::Close()
 void CSalesFolder::FreeClients()
 {
     Touch();
+    m_saleClientRows.clear();
     m_clients.clear();
     m_codeIndex.clear();
     m_extraCount = 0;
@@ -299,6 +326,7 @@ bool CSalesFolder::ReadActionCodes(const std::string& folder)
 
 bool CSalesFolder::ReadSales(const std::string& folder)
 {
+    m_saleClientRows.clear();
     if (!ReadTable(folder, SalesTable::Sales, m_sales, DecodeSales))
         return false;
     SortByDate(m_sales);

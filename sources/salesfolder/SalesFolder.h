@@ -105,6 +105,10 @@ public:
                               SalesClientRecord*& client);
     // The row of a client of this folder, -1 for any other pointer.
     int RowOf(const SalesClientRecord* client) const;
+    // The row of the client of sale i (FindClient of its code), -1 when no
+    // client has that code: worked out once when the files are read, as
+    // the statistics ask it of millions of sales.
+    int ClientRowOfSale(std::size_t i);
 
     // The tables.
     const std::string& GetTitle() const { return m_title; }
@@ -138,6 +142,7 @@ private:
     // Every table of the folder or the set, the clients not located yet.
     bool ReadFolder(const std::string& path, const std::string& title);
     bool ReadTables(const std::string& folder);
+    void IndexSaleClients();
     // The reading's messages before the clients' locating, the pass, then
     // the messages after it: in the order a reading on this thread says them.
     bool LocateAfterReading(bool read, CSalesReading& reading, bool& aborted);
@@ -194,6 +199,7 @@ private:
     std::vector<int32_t> m_codeIndex; // client rows in code order
     std::vector<SalesCodeEntry> m_salesReps;
     std::vector<SaleRecord> m_sales;
+    std::vector<int32_t> m_saleClientRows; // per sale, when worked out
     std::vector<SalesCodeEntry> m_actionCodes;
     std::vector<ActionRecord> m_actions;
     // Per client row.

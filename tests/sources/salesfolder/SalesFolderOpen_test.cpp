@@ -442,6 +442,13 @@ TEST(SalesFolderOpen, FilesReadOnTheirOwnThreadWhileTheWindowAnswersGiveTheSameF
     ASSERT_EQ(read.GetSaleCount(), 2);
     ASSERT_EQ(readHere.GetSaleCount(), 2);
     EXPECT_EQ(std::memcmp(read.Sales().data(), readHere.Sales().data(), 2 * sizeof(SaleRecord)), 0);
+    // Each sale's client row, worked out with the reading, is its code's.
+    for (std::size_t i = 0; i < 2; ++i) {
+        int codeRow = -1;
+        ASSERT_NE(read.FindClient(read.Sales()[i].clientCode, codeRow), nullptr);
+        EXPECT_EQ(read.ClientRowOfSale(i), codeRow);
+    }
+    EXPECT_EQ(read.ClientRowOfSale(2), -1);
     EXPECT_EQ(read.GetActionCount(), readHere.GetActionCount());
     EXPECT_EQ(read.GetSalesRepCount(), readHere.GetSalesRepCount());
 }
