@@ -3,14 +3,16 @@
 # (default: build/shell, where the programs are built), under
 # Exemples/Demo/<product key>, from the real Paris addresses of the shared
 # data. The company, client and salesperson names are examples.
-# Usage: scripts/build-demo-sales.sh [program folder] [--clients N]
+# Usage: scripts/build-demo-sales.sh [program folder] [--clients N] [--sales N per client]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build/shell"
 clients=60
+sales=5
 while [ $# -gt 0 ]; do
   case "$1" in
     --clients) clients="${2:?--clients needs a number}"; shift ;;
+    --sales) sales="${2:?--sales needs a number}"; shift ;;
     *) out="$1" ;;
   esac
   shift
@@ -23,5 +25,5 @@ fi
 tool="$root/build/tools/salesfolder/salesfoldertool"
 [ -x "$tool" ] || bash "$root/scripts/build.sh" "$root/build" >/dev/null
 for key in Trevolunde QOZ-PLORANDIS; do
-  "$tool" demo "$ban" "$out" --key "$key" --clients "$clients"
+  "$tool" demo "$ban" "$out" --key "$key" --clients "$clients" --sales "$sales"
 done

@@ -120,6 +120,16 @@ void CFrameLocatingUi::SetCounts(const int (&counts)[kPrecisionLevelCount])
         m_watcher(*m_dialog);
 }
 
+// The reading fills the bar once before the pass fills it with its entries.
+void CFrameLocatingUi::SetReadingProgress(int done, int total)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->SetProgress(done, total);
+    if (m_watcher)
+        m_watcher(*m_dialog);
+}
+
 void CFrameLocatingUi::PumpMessages(int milliseconds)
 {
     CAppUiServices::PumpMessages(static_cast<uint32_t>(milliseconds > 0 ? milliseconds : 0));

@@ -50,6 +50,7 @@ public:
     void EndPass() override;
     void SetProgress(int index, int total) override;
     void SetCounts(const int (&counts)[kPrecisionLevelCount]) override;
+    void SetReadingProgress(int done, int total) override;
     void PumpMessages(int milliseconds) override;
     bool IsCancelled() const override;
     bool IsFullMode() const override;

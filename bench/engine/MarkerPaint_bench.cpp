@@ -1,11 +1,14 @@
-// The map of Paris at 10 m a pixel (1280 x 1024, the real demo map) painted
-// with 20,000 companies of a contact base and 100,000 clients of a sales
-// folder over it, at real Paris addresses, against the same view without
-// them, in one run: each iteration paints both and the counters give their
-// times and ratio.
+// The map of Paris (1280 x 1024, the real demo map) painted with 20,000
+// companies of a contact base and 100,000 clients of a sales folder over it,
+// at real Paris addresses, against the same view without them, in one run:
+// each iteration paints both and the counters give their times and ratio.
+// The scales are those of the toolbar's list, from 25 m to 500 km across
+// 100 pixels: from a street where a few markers show to the whole country
+// where all of them fall in a few pixels.
 #include "bench/engine/RealDemoMap.h"
 #include "mapengine/engine/MapMarkerSource.h"
 #include "mapengine/style/MapFormat.h"
+#include "tests/support/TestSupport.h"
 #include "tools/francemap/AddressPoints.h"
 
 #include <GL/gl.h>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,8 +27,11 @@ const std::vector<francemap::AddressPoint>& ParisAddresses()
     static const std::vector<francemap::AddressPoint> points = [] {
         std::vector<francemap::AddressPoint> read;
         francemap::AddressReadStats stats;
+        // $TV_SHARED_DATA (a worktree lies elsewhere), else beside the checkout.
+        const std::filesystem::path shared = tvtest::SharedDataDir();
         const std::filesystem::path ban =
-            std::filesystem::path(TV_SOURCE_DIR_DEFAULT) / "../shared/data/addresses/ban-75-paris.csv.gz";
+            (shared.empty() ? std::filesystem::path(TV_SOURCE_DIR_DEFAULT) / "../shared/data" : shared) /
+            "addresses/ban-75-paris.csv.gz";
         if (std::filesystem::exists(ban))
             francemap::ReadBanAddresses(ban.string(), read, stats);
         return read;
@@ -61,7 +68,11 @@ public:
         out = m_markers[static_cast<size_t>(index)];
         return true;
     }
+    // As the program's sources: the folder's clients have a stamp, the
+    // contact base's companies none.
+    uint64_t GetGeneration() const override { return generation; }
     bool shown = true;
+    uint64_t generation = 0;
 
 private:
     std::vector<Marker> m_markers;
@@ -69,17 +80,21 @@ private:
 
 constexpr tvtest::MapView kParis = {"Generale", 0, 2.335f, 48.857f, 10};
 
-double PaintSeconds(tvtest::MapFolderEngine& v)
+double PaintSeconds(tvtest::MapFolderEngine& v, const tvtest::MapView& view)
 {
     const auto start = std::chrono::steady_clock::now();
-    v.Paint(kParis);
+    v.Paint(view);
     glFinish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Range 0: the width of 100 pixels in metres.
 void BM_ParisWithAndWithoutMarkers(benchmark::State& state)
 {
-    state.SetLabel("20,000 companies + 100,000 clients over Paris at 10 m/px");
+    tvtest::MapView view = kParis;
+    view.scale = static_cast<float>(state.range(0)) / 100;
+    state.SetLabel("20,000 companies + 100,000 clients over Paris, 100 px = " + std::to_string(state.range(0)) +
+                   " m");
     if (benchmap::SkippedWithoutDemoMap(state))
         return;
     tvtest::MapFolderEngine v(benchmap::MapFolder(), kParis.sheet, benchmap::kWidth, benchmap::kHeight);
@@ -90,6 +105,7 @@ void BM_ParisWithAndWithoutMarkers(benchmark::State& state)
     }
     format->showClients = 1;
     AddressMarkers companies(20000, 1), clients(100000, 2);
+    clients.generation = 1;
     if (companies.GetMarkerCount() == 0) {
         state.SkipWithError("no address points: ../shared/data/addresses/ban-75-paris.csv.gz is missing");
         return;
@@ -99,14 +115,14 @@ void BM_ParisWithAndWithoutMarkers(benchmark::State& state)
     auto show = [&](bool on) { companies.shown = clients.shown = on; };
     // Warm: cells loaded, surfaces triangulated, marker texture made.
     show(true);
-    v.Paint(kParis);
+    v.Paint(view);
     v.Engine().WaitForSurfaceTriangles();
     double plain = 0, marked = 0;
     for (auto _ : state) {
         show(false);
-        plain += PaintSeconds(v);
+        plain += PaintSeconds(v, view);
         show(true);
-        marked += PaintSeconds(v);
+        marked += PaintSeconds(v, view);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["plain_ms"] = plain / n * 1000;
@@ -115,6 +131,18 @@ void BM_ParisWithAndWithoutMarkers(benchmark::State& state)
     state.counters["marker_draws"] = v.Engine().GetMarkerDrawCount();
 }
 
-BENCHMARK(BM_ParisWithAndWithoutMarkers)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_ParisWithAndWithoutMarkers)
+    ->ArgName("width_m")
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(2);
 
 } // namespace

@@ -24,16 +24,25 @@ constexpr uint8_t kContactPlate[4] = {220, 245, 255, 255};
 void CMapEngine::DrawContactBase(bool names, const MapDrawContext& ctx)
 {
     if (m_contactMarkers && m_contactMarkers->IsShown())
-        DrawSourceMarkers(*m_contactMarkers, kFirstBaseBitmap, names, ctx);
+        DrawSourceMarkers(*m_contactMarkers, m_contactGrid, kFirstBaseBitmap, names, ctx);
 }
 
 void CMapEngine::DrawAddressBookContacts(bool names, const MapDrawContext& ctx)
 {
     if (m_bookMarkers && m_bookMarkers->IsShown())
-        DrawSourceMarkers(*m_bookMarkers, kFirstContactBitmap, names, ctx);
+        DrawSourceMarkers(*m_bookMarkers, m_bookGrid, kFirstContactBitmap, names, ctx);
 }
 
-void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names,
+const std::vector<int>& CMapEngine::MarkersToRead(const IMapMarkerSource& source, CMarkerGrid& grid)
+{
+    const int count = source.GetMarkerCount();
+    grid.Update(source, count);
+    const float* visible = m_view.VisibleBox();
+    const float box[4] = {visible[0], visible[1], visible[2], visible[3]};
+    return grid.ToRead(box, count);
+}
+
+void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
                                    const MapDrawContext& ctx)
 {
     struct Placed {
@@ -42,8 +51,7 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, int firstBitm
     };
     std::vector<Placed> named;
     const OffsetPlacer placer = MapOffsetPlacer();
-    const int count = source.GetMarkerCount();
-    for (int i = 0; i < count; ++i) {
+    for (const int i : MarkersToRead(source, grid)) {
         IMapMarkerSource::Marker m;
         if (!source.GetMarker(i, m) || m.level <= 1 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
             continue;

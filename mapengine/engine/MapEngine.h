@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mapengine/engine/MarkerGrid.h"
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/labels/MapLabel.h"
 #include "mapengine/render/GLBitmapFont.h"
@@ -253,7 +254,11 @@ private:
     OffsetPlacer MapOffsetPlacer() const;
     void DrawNamePlate(const char* text, float below, const uint8_t plate[4]);
     // One source's markers from its bitmap series, name plates on request.
-    void DrawSourceMarkers(const IMapMarkerSource& source, int firstBitmap, bool names, const MapDrawContext& ctx);
+    void DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
+                           const MapDrawContext& ctx);
+    // The indexes of source's markers that this paint reads: those of the
+    // grid's cells under the visible box, or every one.
+    const std::vector<int>& MarkersToRead(const IMapMarkerSource& source, CMarkerGrid& grid);
     // The marker bitmaps as one texture, made in the current context on first
     // use (MapMarkerBatch.cpp).
     const GLSpriteAtlas& MarkerAtlas();
@@ -294,6 +299,8 @@ private:
     const IMapMarkerSource* m_bookMarkers = nullptr;
     const IMapMarkerSource* m_clientMarkers = nullptr;
     bool m_clientValueDiscs = false;
+    // Each marker source's markers by cell, kept from paint to paint.
+    CMarkerGrid m_contactGrid, m_bookGrid, m_clientGrid;
     const IMapSearchResultSource* m_searchMarkers = nullptr;
     uint32_t m_searchMarkerColour = 0;
     const CSalesFolder* m_salesFolder = nullptr;

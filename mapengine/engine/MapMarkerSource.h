@@ -1,6 +1,8 @@
 #pragma once
 // The markers a data source places on the map, as the paint reads them: the
 // engine knows no record type of the sources, only this view of them.
+#include <cstdint>
+
 class IMapMarkerSource {
 public:
     struct Marker {
@@ -16,6 +18,11 @@ public:
     virtual int GetMarkerCount() const = 0;
     // False for an entry that has no marker (not located, or too coarse).
     virtual bool GetMarker(int index, Marker& out) const = 0;
+    // A stamp that changes whenever a marker may have moved, appeared or
+    // gone (names and values may change without it): the engine then sorts
+    // the markers into cells again and otherwise reads only those under
+    // its view. 0: not known, every paint reads every marker.
+    virtual uint64_t GetGeneration() const { return 0; }
 };
 
 // A search result over the map: the markers of its entries (level already

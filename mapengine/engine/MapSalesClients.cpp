@@ -57,9 +57,9 @@ void CMapEngine::DrawClients(bool names, bool valueDiscs, const MapDrawContext& 
     std::vector<PlacedMarker> placed;
     const OffsetPlacer placer = MapOffsetPlacer();
     double largest = 0;
-    const int count = source->GetMarkerCount();
-    placed.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
+    const std::vector<int>& toRead = MarkersToRead(*source, m_clientGrid);
+    placed.reserve(toRead.size());
+    for (const int i : toRead) {
         IMapMarkerSource::Marker m;
         if (!source->GetMarker(i, m) || (m.x == 0 && m.y == 0) || !IsInsideBox(m.x, m.y))
             continue;

@@ -27,6 +27,40 @@ void AddClientValue(CAreaStatistics& stats, const SalesClientRecord& client, con
         stats.AddValue(country, ids, value);
 }
 
+// Where a client's values go, taken once per client: the sales of a
+// folder visit their clients in date order, and reading each client's
+// record (hundreds of bytes) again for each of two million sales is most
+// of the cost.
+struct ClientPlace {
+    CMapCountry* country = nullptr;
+    int32_t ids[3] = {-1, -1, -1};
+    bool overseas = false;
+    bool unknownCountry = false;
+};
+
+std::vector<ClientPlace> PlacesOfClients(CSalesFolder& folder)
+{
+    std::vector<ClientPlace> places(static_cast<std::size_t>(folder.GetClientCount()));
+    for (int row = 0; row < folder.GetClientCount(); ++row) {
+        ClientPlace& p = places[static_cast<std::size_t>(row)];
+        const SalesClientRecord& client = *folder.GetClient(row);
+        p.overseas = client.overseas != 0;
+        p.unknownCountry = client.unknownCountry != 0;
+        folder.GetClientAreas(row, p.country, p.ids);
+    }
+    return places;
+}
+
+void AddPlaceValue(CAreaStatistics& stats, const ClientPlace& place, double value)
+{
+    if (place.overseas)
+        stats.AddDomTomValue(value);
+    else if (place.unknownCountry)
+        stats.AddInternationalValue(value);
+    else
+        stats.AddValue(place.country, place.ids, value);
+}
+
 // The start of every rebuild: nothing listed, the statistic reset; false
 // when there is nothing to count.
 template <class T>
@@ -83,6 +117,7 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
         return 0;
     // Each client's total, compensated: one client may have millions of sales.
     std::vector<CCompensatedSum> totals(static_cast<std::size_t>(folder->GetClientCount()));
+    const std::vector<ClientPlace> places = PlacesOfClients(*folder);
 
     int64_t start = 0, end = 0;
     CountingBounds(choice.period, start, end);
@@ -90,19 +125,18 @@ int BuildSalesStatistics(CSalesFolder* folder, CAreaStatistics* stats, const Sal
     const std::vector<SaleRecord>& sales = folder->Sales();
     auto first = std::lower_bound(sales.begin(), sales.end(), start,
                                   [](const SaleRecord& s, int64_t t) { return s.date < t; });
-    for (auto it = first; it != sales.end() && it->date < end; ++it) {
+    auto last = std::lower_bound(first, sales.end(), end, [](const SaleRecord& s, int64_t t) { return s.date < t; });
+    listed.reserve(static_cast<std::size_t>(last - first));
+    for (auto it = first; it != last; ++it) {
         const SaleRecord& sale = *it;
         if (choice.object == 1 && sale.salesRepCode != choice.salesman)
             continue;
-        CMapCountry* country = nullptr;
-        int32_t ids[3];
-        SalesClientRecord* client = nullptr;
-        folder->GetClientAreasByCode(sale.clientCode, country, ids, client);
-        if (!client)
+        const int row = folder->ClientRowOfSale(static_cast<std::size_t>(it - sales.begin()));
+        if (row < 0 || row >= folder->GetClientCount())
             continue;
         const double value = SaleValue(sale);
-        totals[static_cast<std::size_t>(folder->RowOf(client))].Add(value);
-        AddClientValue(*stats, *client, country, ids, value);
+        totals[static_cast<std::size_t>(row)].Add(value);
+        AddPlaceValue(*stats, places[static_cast<std::size_t>(row)], value);
         listed.push_back(&sale);
     }
     for (int i = 0; i < folder->GetClientCount(); ++i)

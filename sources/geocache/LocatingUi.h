@@ -34,6 +34,13 @@ public:
         (void)total;
     }
     virtual void SetCounts(const int (&counts)[kPrecisionLevelCount]) { (void)counts; }
+    // How far the reading of the source's files has come (done of total),
+    // shown before its entries are located.
+    virtual void SetReadingProgress(int done, int total)
+    {
+        (void)done;
+        (void)total;
+    }
 
     // Dispatches pending window messages for up to milliseconds; with 0,
     // those waiting and no more.

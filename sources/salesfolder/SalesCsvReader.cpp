@@ -12,6 +12,7 @@
 #include "sources/salesfolder/SalesCsvText.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
+#include "sources/salesfolder/SalesFolderReading.h"
 
 namespace {
 
@@ -212,12 +213,17 @@ std::vector<std::string> WithUnreadCount(std::vector<std::string> said, std::siz
     return said;
 }
 
-// The data lines of a set file (from line 2) whose key column is not empty.
-template <class Visit>
-void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Visit visit)
+// The data lines of a set file (from line 2) whose key column is not empty;
+// every few thousand lines, the reading is told how far it has come and the
+// walk ends when it was stopped.
+template <class Visit, class Reached>
+void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Reached reached, Visit visit)
 {
+    constexpr std::size_t kReportEvery = 4096;
     std::vector<std::string_view> fields;
     for (std::size_t i = 1; i < csv.lines.size(); ++i) {
+        if (i % kReportEvery == 0 && !reached(i, csv.lines.size()))
+            return;
         SplitCsvLine(csv.lines[i], true, fields);
         if (CsvField(fields, keyColumn).empty())
             continue;
@@ -252,7 +258,7 @@ bool CSalesFolder::ReadTitleCsv(const std::string& path, std::string& title)
     return true;
 }
 
-bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
+bool CSalesFolder::ReadClientCsv(const std::string& path)
 {
     FreeClients();
     m_classifications.clear();
@@ -284,7 +290,7 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
 
     LabelTable types;
     std::size_t count = 0, width = 0;
-    ForEachKeyedLine(csv, code, [&](std::size_t, const std::vector<std::string_view>& f) {
+    ForEachKeyedLine(csv, code, FirstPass(), [&](std::size_t, const std::vector<std::string_view>& f) {
         if (count == kMaxCsvClients) {
             Say("Le fichier Client.csv compte plus de 1 000 000 clients : seuls les 1 000 000 premiers sont lus.");
             return false;
@@ -297,10 +303,15 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
         ++count;
         return true;
     });
+    if (ReadingStopped())
+        return false;
     if (type >= 0)
         m_classifications = types.Sorted();
-    if (count == 0)
+    if (count == 0) { // nothing to locate
+        if (m_reading)
+            m_reading->MarkClientsRead();
         return true;
+    }
 
     m_extraCount = static_cast<int>(extras.size());
     m_extraWidth = static_cast<int>(width);
@@ -314,7 +325,7 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
     m_clients.assign(count, SalesClientRecord());
     std::size_t filled = 0;
     bool failed = false;
-    ForEachKeyedLine(csv, code, [&](std::size_t line, const std::vector<std::string_view>& f) {
+    ForEachKeyedLine(csv, code, SecondPass(), [&](std::size_t line, const std::vector<std::string_view>& f) {
         if (filled == count)
             return false;
         lines[filled] = line;
@@ -362,9 +373,10 @@ bool CSalesFolder::ReadClientCsv(const std::string& path, bool& aborted)
             }
         return !failed;
     });
-    if (failed)
+    if (failed || ReadingStopped())
         return false;
-    return IndexAndLocateClients(aborted);
+    IndexClients();
+    return true;
 }
 
 // A file of the set read into lines; one that cannot be read, or holds no
@@ -416,6 +428,7 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     m_noons = {};
     m_salesReps.clear();
     m_sales.clear();
+    m_saleClientRows.clear();
     const char* const file = "Vente.csv";
     CsvLines csv;
     std::vector<std::string_view> header;
@@ -427,18 +440,20 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
               rate = FindCsvColumn(header, "CHANGE");
     LabelTable reps;
     std::size_t count = 0;
-    ForEachKeyedLine(csv, date, [&](std::size_t, const std::vector<std::string_view>& f) {
+    ForEachKeyedLine(csv, date, FirstPass(), [&](std::size_t, const std::vector<std::string_view>& f) {
         if (rep >= 0)
             reps.Add(CsvField(f, rep));
         ++count;
         return true;
     });
+    if (ReadingStopped())
+        return false;
     if (rep >= 0)
         m_salesReps = reps.Sorted();
     m_sales.reserve(count);
     bool failed = false;
     std::size_t visited = 0;
-    ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+    ForEachKeyedLine(csv, date, SecondPass(), [&](std::size_t line, const std::vector<std::string_view>& f) {
         ++visited;
         SaleRecord s;
         std::vector<std::string> said;
@@ -468,6 +483,8 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
             m_sales.push_back(s);
         return !failed;
     });
+    if (ReadingStopped())
+        return false;
     SortByDate(m_sales);
     return !failed;
 }
@@ -487,16 +504,18 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
     const int date = required[0].index, client = required[1].index, action = required[2].index;
     LabelTable kinds;
     std::size_t count = 0;
-    ForEachKeyedLine(csv, date, [&](std::size_t, const std::vector<std::string_view>& f) {
+    ForEachKeyedLine(csv, date, FirstPass(), [&](std::size_t, const std::vector<std::string_view>& f) {
         kinds.Add(CsvField(f, action));
         ++count;
         return true;
     });
+    if (ReadingStopped())
+        return false;
     m_actionCodes = kinds.Sorted();
     m_actions.reserve(count);
     bool failed = false;
     std::size_t visited = 0;
-    ForEachKeyedLine(csv, date, [&](std::size_t line, const std::vector<std::string_view>& f) {
+    ForEachKeyedLine(csv, date, SecondPass(), [&](std::size_t line, const std::vector<std::string_view>& f) {
         ++visited;
         ActionRecord a;
         std::vector<std::string> said;
@@ -509,21 +528,27 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
             m_actions.push_back(a);
         return !failed;
     });
+    if (ReadingStopped())
+        return false;
     SortByDate(m_actions);
     return !failed;
 }
 
-bool CSalesFolder::OpenCsvSet(const std::string& path, bool& aborted)
+bool CSalesFolder::ReadCsvSet(const std::string& path)
 {
     const std::string folder = FolderOfPath(path);
     std::string title;
+    ReadingStep(0, 4);
     if (!ReadTitleCsv(FindEntryNoCase(folder, "Titre.csv"), title))
         return false;
     m_title = title;
-    if (!ReadClientCsv(FindEntryNoCase(folder, "Client.csv"), aborted))
+    ReadingStep(1, 4);
+    if (!ReadClientCsv(FindEntryNoCase(folder, "Client.csv")))
         return false;
     // Both are read whatever the first gives: each tells its own failures.
+    ReadingStep(2, 4);
     const bool sales = ReadSaleCsv(FindEntryNoCase(folder, "Vente.csv"));
+    ReadingStep(3, 4);
     const bool actions = ReadActionCsv(FindEntryNoCase(folder, "Action.csv"));
     m_incomplete = !sales || !actions;
     return true;

@@ -9,6 +9,7 @@
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileMessages.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
+#include "sources/salesfolder/SalesFolderReading.h"
 #include "sources/salesfolder/SalesTableCodec.h"
 
 namespace {
@@ -92,15 +93,32 @@ bool CSalesFolder::Open(const char* path, const char* title, bool& aborted)
     m_failure.clear();
     aborted = false;
     const std::string where = path ? path : "";
+    const std::string name = title ? title : "";
+    // Never the current folder by default; a set is named by one of its files.
+    if (where.empty() || (name.empty() && !EndsWithCsv(where)))
+        return false;
+    CSalesReading reading;
     bool opened = false;
-    if (where.empty()) {
-        opened = false; // never the current folder by default
-    } else if (title && *title) {
-        m_title = title;
-        opened = OpenTables(where, aborted);
-    } else {
-        opened = EndsWithCsv(where) && OpenCsvSet(where, aborted);
+    {
+        // One progress window for the reading and the locating pass.
+        CLocatingPassLock pass(Ui(), LocatingMode::Clients);
+        m_reading = &reading;
+        bool read = false;
+        try {
+            read = m_services.readOnCallingThread
+                       ? ReadFolder(where, name)
+                       : ReadWhilePumping(Ui(), reading, [&] { return ReadFolder(where, name); });
+        } catch (...) {
+            m_reading = nullptr;
+            throw;
+        }
+        m_reading = nullptr;
+        opened = LocateAfterReading(read, reading, aborted);
     }
+    // What the files after the clients said, once the pass is over.
+    if (!aborted)
+        for (const std::string& text : reading.TakeAfterClients())
+            Say(text);
     if (!opened) {
         Close();
         return false;
@@ -109,10 +127,116 @@ bool CSalesFolder::Open(const char* path, const char* title, bool& aborted)
     return true;
 }
 
-bool CSalesFolder::OpenTables(const std::string& folder, bool& aborted)
+bool CSalesFolder::LocateAfterReading(bool read, CSalesReading& reading, bool& aborted)
 {
-    return ReadClassifications(folder) && ReadClients(folder, aborted) && ReadSalesReps(folder) &&
-           ReadSales(folder) && ReadActionCodes(folder) && ReadActions(folder);
+    for (const std::string& text : reading.TakeBeforeClients())
+        Say(text);
+    if (reading.IsCancelled() || Ui().IsCancelled()) {
+        // As a cancelled pass: the folder is not opened at the next start.
+        aborted = true;
+        ClearLastFolderSettings();
+        return false;
+    }
+    // A folder whose later tables failed is not opened: its clients are
+    // not worth a pass.
+    if (!read)
+        return false;
+    if (!m_clientsRead) // a set without clients
+        return true;
+    m_inPass = true;
+    const int status = LocateClients(kSalesDeepestLevel, true);
+    m_inPass = false;
+    if (status == -1) {
+        aborted = true;
+        return false;
+    }
+    return true;
+}
+
+bool CSalesFolder::ReadFolder(const std::string& path, const std::string& title)
+{
+    m_clientsRead = false;
+    bool read = false;
+    if (title.empty()) {
+        read = ReadCsvSet(path);
+    } else {
+        m_title = title;
+        read = ReadTables(path);
+    }
+    if (read && !ReadingStopped())
+        IndexSaleClients();
+    return read;
+}
+
+void CSalesFolder::IndexSaleClients()
+{
+    m_saleClientRows.resize(m_sales.size());
+    for (std::size_t i = 0; i < m_sales.size(); ++i) {
+        int row = -1;
+        m_saleClientRows[i] = FindClient(m_sales[i].clientCode, row) ? row : -1;
+    }
+}
+
+int CSalesFolder::ClientRowOfSale(std::size_t i)
+{
+    if (i >= m_sales.size())
+        return -1;
+    if (m_saleClientRows.size() == m_sales.size())
+        return m_saleClientRows[i];
+    int row = -1;
+    return FindClient(m_sales[i].clientCode, row) ? row : -1;
+}
+
+bool CSalesFolder::ReadTables(const std::string& folder)
+{
+    constexpr int kSteps = kSalesTableCount;
+    bool (CSalesFolder::*const readers[kSteps])(const std::string&) = {
+        &CSalesFolder::ReadClassifications, &CSalesFolder::ReadClients,     &CSalesFolder::ReadSalesReps,
+        &CSalesFolder::ReadSales,           &CSalesFolder::ReadActionCodes, &CSalesFolder::ReadActions};
+    for (int step = 0; step < kSteps; ++step) {
+        ReadingStep(step, kSteps);
+        if (ReadingStopped() || !(this->*readers[step])(folder))
+            return false;
+    }
+    return true;
+}
+
+bool CSalesFolder::ReadingStopped() const
+{
+    return m_reading && m_reading->IsCancelled();
+}
+
+void CSalesFolder::ReadingStep(int step, int steps) const
+{
+    if (m_reading)
+        m_reading->SetStep(step, steps);
+}
+
+void CSalesFolder::ReadingWithin(std::size_t done, std::size_t total) const
+{
+    if (m_reading)
+        m_reading->SetWithin(done, total);
+}
+
+std::function<bool(std::size_t, std::size_t)> CSalesFolder::FirstPass() const
+{
+    return [this](std::size_t line, std::size_t lines) {
+        ReadingWithin(line, 2 * lines);
+        return !ReadingStopped();
+    };
+}
+
+std::function<bool(std::size_t, std::size_t)> CSalesFolder::SecondPass() const
+{
+    return [this](std::size_t line, std::size_t lines) {
+        ReadingWithin(lines + line, 2 * lines);
+        return !ReadingStopped();
+    };
+}
+
+CMessageSink* CSalesFolder::Messages() const
+{
+    return m_reading ? m_reading : Ui().Messages();
 }
 
 void CSalesFolder::Close()
@@ -125,6 +249,7 @@ void CSalesFolder::Close()
     m_classifications.clear();
     m_salesReps.clear();
     m_sales.clear();
+    m_saleClientRows.clear();
     m_actionCodes.clear();
     m_actions.clear();
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
@@ -133,6 +258,7 @@ void CSalesFolder::Close()
 void CSalesFolder::FreeClients()
 {
     Touch();
+    m_saleClientRows.clear();
     m_clients.clear();
     m_codeIndex.clear();
     m_extraCount = 0;
@@ -200,6 +326,7 @@ bool CSalesFolder::ReadActionCodes(const std::string& folder)
 
 bool CSalesFolder::ReadSales(const std::string& folder)
 {
+    m_saleClientRows.clear();
     if (!ReadTable(folder, SalesTable::Sales, m_sales, DecodeSales))
         return false;
     SortByDate(m_sales);
@@ -215,15 +342,16 @@ bool CSalesFolder::ReadActions(const std::string& folder)
     return true;
 }
 
-bool CSalesFolder::ReadClients(const std::string& folder, bool& aborted)
+bool CSalesFolder::ReadClients(const std::string& folder)
 {
     FreeClients();
     if (!ReadTable(folder, SalesTable::Clients, m_clients, DecodeClients))
         return false;
-    return IndexAndLocateClients(aborted);
+    IndexClients();
+    return true;
 }
 
-bool CSalesFolder::IndexAndLocateClients(bool& aborted)
+void CSalesFolder::IndexClients()
 {
     const std::size_t n = m_clients.size();
     m_x.assign(n, 0.f);
@@ -235,11 +363,9 @@ bool CSalesFolder::IndexAndLocateClients(bool& aborted)
     m_statuses.assign(n, 0);
     m_countries.assign(n, nullptr);
     SortAndIndexClients();
-    if (LocateClients(kSalesDeepestLevel, true) == -1) {
-        aborted = true;
-        return false;
-    }
-    return true;
+    m_clientsRead = true;
+    if (m_reading)
+        m_reading->MarkClientsRead();
 }
 
 void CSalesFolder::SortAndIndexClients()

@@ -5,6 +5,7 @@
 // client its located position, precision level, administrative areas,
 // town look-up status and map country.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 class CGeocoder;
 class CMapCountry;
 class CClientGeocodeCache;
+class CSalesReading;
 
 // What the locating pass works with. Without a geocoder no country is
 // known (every client counts as of an unknown country); without a cache or
@@ -29,6 +31,10 @@ struct SalesFolderServices {
     IAddressLocator* locator = nullptr;
     ILocatingUi* ui = nullptr;  // null: NullLocatingUi()
     std::string productKey;     // whose last-folder settings a cancelled pass empties
+    // The tables are read on the calling thread, not on a thread of their
+    // own while the calling one dispatches the window messages: for a batch
+    // run, which has no window to keep answering.
+    bool readOnCallingThread = false;
 };
 
 // The deepest administrative level the clients are placed in (town).
@@ -50,7 +56,10 @@ public:
 
     // With a title: the six tables of the folder at path. With an empty
     // title: the CSV set of which path (ending with ".csv") names a file.
-    // aborted is set when the user cancelled the locating pass.
+    // The files are read on a thread of their own while this one shows the
+    // progress and dispatches the window messages (unless the services say
+    // otherwise), then the clients are located. aborted is set when the user
+    // cancelled the reading or the locating pass.
     bool Open(const char* path, const char* title, bool& aborted);
     void Close();
     bool IsOpen() const { return m_open; }
@@ -67,9 +76,10 @@ public:
     // the last client handled (0 without clients).
     int LocateClients(int deepestLevel, bool streetPass);
 
-    // Binary tables of folder (each frees its own table first).
+    // Binary tables of folder (each frees its own table first). The client
+    // readers sort and index the clients; Open locates them.
     bool ReadClassifications(const std::string& folder);
-    bool ReadClients(const std::string& folder, bool& aborted);
+    bool ReadClients(const std::string& folder);
     bool ReadSalesReps(const std::string& folder);
     bool ReadSales(const std::string& folder);
     bool ReadActionCodes(const std::string& folder);
@@ -77,7 +87,7 @@ public:
 
     // CSV set files; their messages go to the locating seam's sink.
     bool ReadTitleCsv(const std::string& path, std::string& title);
-    bool ReadClientCsv(const std::string& path, bool& aborted);
+    bool ReadClientCsv(const std::string& path);
     bool ReadSaleCsv(const std::string& path);
     bool ReadActionCsv(const std::string& path);
 
@@ -95,6 +105,10 @@ public:
                               SalesClientRecord*& client);
     // The row of a client of this folder, -1 for any other pointer.
     int RowOf(const SalesClientRecord* client) const;
+    // The row of the client of sale i (FindClient of its code), -1 when no
+    // client has that code: worked out once when the files are read, as
+    // the statistics ask it of millions of sales.
+    int ClientRowOfSale(std::size_t i);
 
     // The tables.
     const std::string& GetTitle() const { return m_title; }
@@ -125,17 +139,31 @@ public:
     const int (&LastCounts() const)[kPrecisionLevelCount] { return m_counts; }
 
 private:
-    bool OpenTables(const std::string& folder, bool& aborted);
+    // Every table of the folder or the set, the clients not located yet.
+    bool ReadFolder(const std::string& path, const std::string& title);
+    bool ReadTables(const std::string& folder);
+    void IndexSaleClients();
+    // The reading's messages before the clients' locating, the pass, then
+    // the messages after it: in the order a reading on this thread says them.
+    bool LocateAfterReading(bool read, CSalesReading& reading, bool& aborted);
+    // True once the user asked the reading to stop.
+    bool ReadingStopped() const;
+    void ReadingStep(int step, int steps) const;
+    void ReadingWithin(std::size_t done, std::size_t total) const;
+    // What a CSV reader's two walks over its lines report (line of lines):
+    // the first walk is the first half of its step. False: stop reading.
+    std::function<bool(std::size_t, std::size_t)> FirstPass() const;
+    std::function<bool(std::size_t, std::size_t)> SecondPass() const;
     template <class Record, class Decode>
     bool ReadTable(const std::string& folder, SalesTable table, std::vector<Record>& rows, Decode decode);
     bool ReadLabelTable(const std::string& folder, SalesTable table, std::vector<SalesCodeEntry>& rows);
-    bool OpenCsvSet(const std::string& path, bool& aborted);
+    bool ReadCsvSet(const std::string& path);
     // Frees the clients, the code index, the per-client arrays and the
     // extra columns.
     void FreeClients();
-    // Creates the per-client arrays, sorts and indexes the clients, then
-    // locates them.
-    bool IndexAndLocateClients(bool& aborted);
+    // Creates the per-client arrays, sorts and indexes the clients; the
+    // locating pass may follow.
+    void IndexClients();
     void SortAndIndexClients();
     void LocateOne(int row, bool streetPass, int deepestLevel);
     void CountLevel(int row, bool townFound);
@@ -147,12 +175,16 @@ private:
                             const std::vector<std::string_view>& fields, int dateColumn, int clientColumn,
                             int32_t& date, SalesCode& client, std::vector<std::string>& said);
     ILocatingUi& Ui() const;
-    CMessageSink* Messages() const { return Ui().Messages(); }
+    // While the files are read, the reading keeps the messages.
+    CMessageSink* Messages() const;
     void Say(const std::string& text) const;
 
     void Touch() { m_generation = NextSourceGeneration(); }
 
     SalesFolderServices m_services;
+    CSalesReading* m_reading = nullptr; // while Open reads the files
+    bool m_clientsRead = false;         // the reading reached the locating pass
+    bool m_inPass = false;              // Open's pass is under way: LocateClients takes it
     uint64_t m_generation = NextSourceGeneration();
     bool m_open = false;
     bool m_incomplete = false;
@@ -167,6 +199,7 @@ private:
     std::vector<int32_t> m_codeIndex; // client rows in code order
     std::vector<SalesCodeEntry> m_salesReps;
     std::vector<SaleRecord> m_sales;
+    std::vector<int32_t> m_saleClientRows; // per sale, when worked out
     std::vector<SalesCodeEntry> m_actionCodes;
     std::vector<ActionRecord> m_actions;
     // Per client row.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 #include "mapengine/foundation/RegistrySettings.h"
@@ -52,7 +53,10 @@ int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
     int status = 0;
     bool cancelled = false;
     {
-        CLocatingPassLock lock(ui, LocatingMode::Clients);
+        // Open's pass shows the reading and this pass in one window.
+        std::optional<CLocatingPassLock> lock;
+        if (!m_inPass)
+            lock.emplace(ui, LocatingMode::Clients);
         CLocatingProgress progress(ui, total);
         for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
             const int row = m_clients[byPostCode[static_cast<std::size_t>(i)]].savedPosition;

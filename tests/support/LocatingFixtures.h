@@ -69,6 +69,8 @@ public:
     }
     void SetProgress(int index, int total) override
     {
+        if (shows == 0)
+            saidBeforeEntries = sink.messages.size();
         ++shows;
         lastIndex = index;
         lastTotal = total;
@@ -82,14 +84,31 @@ public:
         for (int i = 0; i < kPrecisionLevelCount; ++i)
             counts[static_cast<std::size_t>(i)] = c[i];
     }
-    void PumpMessages(int) override { ++pumps; }
+    void SetReadingProgress(int done, int total) override
+    {
+        ++readShows;
+        lastRead = done;
+        readTotal = total;
+        if (cancelWhileReading)
+            cancelled = true;
+    }
+    void PumpMessages(int) override
+    {
+        ++pumps;
+        if (shows == 0)
+            ++pumpsBeforeEntries;
+    }
     bool IsCancelled() const override { return cancelled; }
     bool IsFullMode() const override { return fullMode; }
     CMessageSink* Messages() override { return &sink; }
 
     int cancelAt = -1;  // "Annuler" confirmed while this entry is shown
     int shortenAt = -1; // "Abréger" confirmed while this entry is shown
+    bool cancelWhileReading = false; // "Annuler" confirmed as the reading shows its progress
     int begun = 0, ended = 0, shows = 0, pumps = 0;
+    int readShows = 0, lastRead = -1, readTotal = -1; // the reading of the files
+    int pumpsBeforeEntries = 0;        // dispatches before the first entry was shown
+    std::size_t saidBeforeEntries = 0; // messages said by then
     bool passOpen = false;
     LocatingMode mode = LocatingMode::Clients;
     int lastIndex = -1, lastTotal = -1;
@@ -101,13 +120,14 @@ public:
 
 // A pass of total entries that took elapsed showed its progress, and
 // dispatched messages, at most once a tenth of a second besides its first
-// and last entries, and ended on its last entry.
+// and last entries, and ended on its last entry. The reading before it
+// dispatches messages as often as it shows how far it has come.
 inline void ExpectShownAtMostEveryTenthOfASecond(const RecordingLocatingUi& ui, int total,
                                                  std::chrono::steady_clock::duration elapsed)
 {
     EXPECT_LE(ui.shows, 2 + elapsed / std::chrono::milliseconds(100)) << "shown for " << total << " entries";
     EXPECT_GE(ui.shows, 1);
-    EXPECT_EQ(ui.pumps, ui.shows);
+    EXPECT_EQ(ui.pumps, ui.shows + ui.readShows);
     EXPECT_EQ(ui.lastIndex, total - 1);
     EXPECT_EQ(ui.lastTotal, total);
 }

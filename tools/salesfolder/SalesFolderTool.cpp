@@ -210,7 +210,7 @@ namespace {
 int Usage(std::ostream& err)
 {
     err << "usage : salesfoldertool ech <1-4> <fichier.csv> <dossier> | csv <dossier> <dossier> |"
-           " info <dossier|fichier.csv> | demo <ban.csv[.gz]> <dossier du programme> [--key K] [--clients N]\n";
+           " info <dossier|fichier.csv> | demo <ban.csv[.gz]> <dossier du programme> [--key K] [--clients N] [--sales N]\n";
     return 2;
 }
 
@@ -223,6 +223,8 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             key = args[i + 1];
         else if (args[i] == "--clients")
             options.clients = std::max(1, std::atoi(args[i + 1].c_str()));
+        else if (args[i] == "--sales")
+            options.salesPerClient = std::max(0, std::atoi(args[i + 1].c_str()));
         else
             return Usage(err);
     }

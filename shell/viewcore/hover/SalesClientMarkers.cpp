@@ -52,6 +52,11 @@ bool CSalesClientMarkers::GetMarker(int index, Marker& out) const
     return true;
 }
 
+uint64_t CSalesClientMarkers::GetGeneration() const
+{
+    return IsShown() && !m_selection ? m_folder->GetGeneration() : 0;
+}
+
 bool CSalesClientMarkers::FormatShowsClients() const
 {
     const CMapFormat* format = m_engine ? m_engine->FindFormat(m_engine->GetFormatId()) : nullptr;

@@ -29,6 +29,10 @@ public:
     bool IsShown() const override;
     int GetMarkerCount() const override;
     bool GetMarker(int index, Marker& out) const override;
+    // The folder's stamp, which changes when its clients are read or
+    // located again. A selection is a list its owner may change in place:
+    // it has none.
+    uint64_t GetGeneration() const override;
 
     // IHoverMarkers: every client near the cursor, by name (and sales
     // total), counted and its sales summed in the result.

@@ -127,6 +127,48 @@ TEST_F(SalesOverlayTest, ClientNamePlatesWithTheFormatsSwitch)
     m_engine.SetClientMarkers(nullptr);
 }
 
+// A thousand clients on a 10-kilometre grid around a 400-metre view: once
+// sorted into cells, a paint reads the clients near the view, not every one,
+// until the set changes; the ones in the view are still drawn.
+TEST_F(SalesOverlayTest, AViewReadsTheClientsUnderItNotEveryOne)
+{
+    struct CountedClients : FakeClients {
+        mutable int reads = 0;
+        uint64_t generation = 1;
+        bool GetMarker(int i, Marker& out) const override
+        {
+            ++reads;
+            return FakeClients::GetMarker(i, out);
+        }
+        uint64_t GetGeneration() const override { return generation; }
+    } clients;
+    for (int row = 0; row < 32; ++row)
+        for (int col = 0; col < 32; ++col)
+            clients.markers.push_back({-5000 + col * 320.f, -5000 + row * 320.f, 6, "Client", 1});
+    clients.markers.push_back({-100, 0, 6, "Vu", 1}); // in the view, drawn last
+    const int total = static_cast<int>(clients.markers.size());
+    m_engine.SetClientMarkers(&clients);
+    Paint();
+    clients.reads = 0;
+    Paint();
+    EXPECT_GT(clients.reads, 0);
+    EXPECT_LT(clients.reads, total / 10) << "of " << total;
+    EXPECT_TRUE(ColourNear(-100, 0, LevelPixel(6)));
+
+    // A new set (its stamp changes) is read whole once, then by cells again.
+    clients.markers.back().x = 100;
+    clients.generation = 2;
+    clients.reads = 0;
+    Paint();
+    EXPECT_GE(clients.reads, total);
+    EXPECT_TRUE(ColourNear(100, 0, LevelPixel(6)));
+    EXPECT_FALSE(ColourNear(-100, 0, LevelPixel(6)));
+    clients.reads = 0;
+    Paint();
+    EXPECT_LT(clients.reads, total / 10);
+    m_engine.SetClientMarkers(nullptr);
+}
+
 TEST_F(SalesOverlayTest, SearchResultDiscCentreAndMarkers)
 {
     FakeResult result;

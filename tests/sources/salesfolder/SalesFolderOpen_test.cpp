@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "mapengine/foundation/RegistrySettings.h"
@@ -383,6 +384,99 @@ TEST(SalesFolderOpen, ATableCutShortSaysWhatWasRead)
         EXPECT_EQ(folder.GetSaleCount(), c.sales);
         EXPECT_EQ(folder.GetSalesRepCount(), c.salesReps);
     }
+}
+
+// The files are read on a thread of their own: the window's messages are
+// dispatched and the reading's progress shown before the first client is
+// located. What is read, located and said, and on which side of the pass
+// each message comes, is what a reading on the calling thread gives.
+TEST(SalesFolderOpen, FilesReadOnTheirOwnThreadWhileTheWindowAnswersGiveTheSameFolder)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Fil", 4);
+    // Both cut tables say so: the clients' before the pass, the sales' after it.
+    std::filesystem::resize_file(path + "/clients.ech", 8 + 6 * 716 + 100);
+    std::filesystem::resize_file(path + "/ventes.ech", 8 + 2 * 48 + 20);
+    Services apart, here;
+    SalesFolderServices onCaller = here.Get();
+    onCaller.readOnCallingThread = true;
+    CSalesFolder read(apart.Get()), readHere(onCaller);
+    bool aborted = true, abortedHere = true;
+    ASSERT_TRUE(read.Open(path.c_str(), "Fil", aborted));
+    ASSERT_TRUE(readHere.Open(path.c_str(), "Fil", abortedHere));
+    EXPECT_FALSE(aborted);
+
+    EXPECT_GE(apart.ui.pumpsBeforeEntries, 1);
+    EXPECT_GE(apart.ui.readShows, 1);
+    EXPECT_EQ(apart.ui.readTotal, 1000);
+    EXPECT_EQ(here.ui.readShows, 0);
+    EXPECT_EQ(apart.ui.begun, 1);
+    EXPECT_EQ(apart.ui.ended, 1);
+
+    ASSERT_EQ(apart.ui.sink.messages.size(), 2u);
+    EXPECT_EQ(apart.ui.sink.messages, here.ui.sink.messages);
+    EXPECT_EQ(apart.ui.saidBeforeEntries, 1u);
+    EXPECT_EQ(here.ui.saidBeforeEntries, 1u);
+    EXPECT_EQ(apart.ui.counts, here.ui.counts);
+
+    ASSERT_EQ(read.GetClientCount(), 6);
+    ASSERT_EQ(readHere.GetClientCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(std::memcmp(read.GetClient(row), readHere.GetClient(row), sizeof(SalesClientRecord)), 0);
+        int status = -1, statusHere = -2;
+        float x = 0, y = 0, xHere = 1, yHere = 1;
+        EXPECT_EQ(read.GetClientLocation(row, status, x, y), readHere.GetClientLocation(row, statusHere, xHere, yHere));
+        EXPECT_EQ(status, statusHere);
+        EXPECT_EQ(x, xHere);
+        EXPECT_EQ(y, yHere);
+        CMapCountry *country = nullptr, *countryHere = nullptr;
+        int32_t ids[3], idsHere[3];
+        read.GetClientAreas(row, country, ids);
+        readHere.GetClientAreas(row, countryHere, idsHere);
+        EXPECT_EQ(country == nullptr, countryHere == nullptr); // each its own geocoder
+        EXPECT_EQ(std::memcmp(ids, idsHere, sizeof ids), 0);
+    }
+    int row = -1;
+    EXPECT_EQ(read.FindClient(Code("C002"), row), read.GetClient(row));
+    ASSERT_EQ(read.GetSaleCount(), 2);
+    ASSERT_EQ(readHere.GetSaleCount(), 2);
+    EXPECT_EQ(std::memcmp(read.Sales().data(), readHere.Sales().data(), 2 * sizeof(SaleRecord)), 0);
+    // Each sale's client row, worked out with the reading, is its code's.
+    for (std::size_t i = 0; i < 2; ++i) {
+        int codeRow = -1;
+        ASSERT_NE(read.FindClient(read.Sales()[i].clientCode, codeRow), nullptr);
+        EXPECT_EQ(read.ClientRowOfSale(i), codeRow);
+    }
+    EXPECT_EQ(read.ClientRowOfSale(2), -1);
+    EXPECT_EQ(read.GetActionCount(), readHere.GetActionCount());
+    EXPECT_EQ(read.GetSalesRepCount(), readHere.GetSalesRepCount());
+}
+
+// "Annuler" confirmed while the files are read: no client is located, the
+// open fails as after a cancelled pass, and the folder is not reopened at
+// the next start.
+TEST(SalesFolderOpen, AnnulerWhileTheFilesAreReadFailsTheOpenBeforeAnyClientIsLocated)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Lecture", 4);
+    const std::string key = std::string("SOFTWARE\\Dravelin\\") + kKey + "\\Settings";
+    tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierDossier", tvsettings::Value::String(path));
+    Services services;
+    services.ui.cancelWhileReading = true;
+    CSalesFolder folder(services.Get());
+    bool aborted = false;
+    EXPECT_FALSE(folder.Open(path.c_str(), "Lecture", aborted));
+    EXPECT_TRUE(aborted);
+    EXPECT_FALSE(folder.IsOpen());
+    EXPECT_EQ(folder.GetClientCount(), 0);
+    EXPECT_EQ(folder.GetSaleCount(), 0);
+    EXPECT_EQ(services.ui.shows, 0);
+    EXPECT_EQ(services.geocoder.Calls(), 0);
+    EXPECT_EQ(services.ui.ended, 1);
+    EXPECT_TRUE(services.ui.sink.messages.empty());
+    EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierDossier"),
+              tvsettings::Value::String(""));
 }
 
 TEST(SalesFolderQueries, OutOfRangeRowsAndUnknownCodes)
