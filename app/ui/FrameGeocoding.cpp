@@ -1,6 +1,7 @@
 #include "app/ui/FrameGeocoding.h"
 
 #include <wx/evtloop.h>
+#include <wx/utils.h>
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/pages/StreetSearchPage.h"
@@ -102,6 +103,26 @@ void CFrameLocatingUi::EndPass()
     m_frame.Show();
     m_frame.Raise();
     m_loop.reset();
+}
+
+void CFrameLocatingUi::BeginWait()
+{
+    // As for a pass: a load started from the command line waits before the
+    // program's event loop runs.
+    if (!wxEventLoopBase::GetActive())
+        m_waitLoop = std::make_unique<wxEventLoopGuarantor>();
+    m_busyBeforeWait = m_services.busy;
+    m_services.busy = true;
+    m_frame.Enable(false);
+    wxBeginBusyCursor();
+}
+
+void CFrameLocatingUi::EndWait()
+{
+    wxEndBusyCursor();
+    m_services.busy = m_busyBeforeWait;
+    m_frame.Enable(true);
+    m_waitLoop.reset();
 }
 
 void CFrameLocatingUi::SetProgress(int index, int total)

@@ -48,6 +48,8 @@ public:
 
     void BeginPass(LocatingMode mode) override;
     void EndPass() override;
+    void BeginWait() override;
+    void EndWait() override;
     void SetProgress(int index, int total) override;
     void SetCounts(const int (&counts)[kPrecisionLevelCount]) override;
     void PumpMessages(int milliseconds) override;
@@ -71,5 +73,7 @@ private:
     // The event loop that serves a pass run before the program's own loop
     // (a base named on the command line).
     std::unique_ptr<wxEventLoopGuarantor> m_loop;
+    std::unique_ptr<wxEventLoopGuarantor> m_waitLoop;
+    bool m_busyBeforeWait = false;
     std::function<void(CGeocodeProgressDialog&)> m_watcher;
 };

@@ -2,10 +2,12 @@
 
 #include <wx/app.h>
 
+#include "platform/memory/FreedMemory.h"
 #include "shell/framecore/DocumentTitle.h"
 #include "shell/view/DocumentHost.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTibravelDoc, wxDocument);
@@ -53,13 +55,26 @@ void CTibravelDoc::OnLoadContactBase()
 
 void CTibravelDoc::OnCloseContactBase()
 {
-    if (IDocumentHost* host = Host())
+    IDocumentHost* host = Host();
+    if (host)
         host->SetDocumentTitle("");
-    if (m_base)
-        m_base->Free();
     m_baseLoaded = false;
     m_basePath.clear();
+    // The frame and the views let go of the records before they are freed.
     HandOn(nullptr);
+    if (!m_base)
+        return;
+    if (!host) {
+        m_base->Free();
+        return;
+    }
+    // A large base's memory goes back to the system, the window answering.
+    ILocatingUi& ui = host->LocatingUi();
+    CLocatingWaitLock wait(ui);
+    RunWhilePumping(ui, [this] {
+        m_base->Free();
+        tvplatform::GiveFreedMemoryBack();
+    });
 }
 
 bool CTibravelDoc::OpenContactBase(const std::string& path)
@@ -77,30 +92,37 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     IDocumentHost* host = Host();
     if (!host)
         return;
-    ContactBaseFile file;
-    BaseFileProblem problem;
-    // The file is read into the memory of the loaded base's records.
-    m_base->SetAside();
-    const bool read = m_base->ReadFile(path.c_str(), file, problem, host->LocatingUi().Messages());
-    if (!read) {
-        // The loaded base, its pages and the title stay as they were.
-        m_base->RestoreAside();
-        host->ReportContactBaseProblem(path, problem);
-        return;
-    }
-    // The frame and the views let go of the records the pass replaces; the
-    // base keeps them aside until the pass ends.
+    ILocatingUi& ui = host->LocatingUi();
+    // The frame and the views let go of the records first: they are packed
+    // aside (the file is read into their memory) while the window keeps
+    // answering, and nothing may read them meanwhile.
     const bool hadBase = m_baseLoaded;
     host->SetDocumentTitle("");
     m_baseLoaded = false;
     HandOn(nullptr);
-    if (!m_base->TakeFile(std::move(file), host->AddressLocator(), host->LocatingUi())) {
+    ContactBaseFile file;
+    BaseFileProblem problem;
+    CMessagesHeld notes;
+    bool read = false;
+    {
+        CLocatingWaitLock wait(ui);
+        RunWhilePumping(ui, [&] {
+            m_base->SetAside();
+            read = m_base->ReadFile(path.c_str(), file, problem, &notes);
+            if (!read)
+                m_base->RestoreAside();
+        });
+    }
+    notes.ShowTo(ui.Messages());
+    if (!read) {
+        // The loaded base, its pages and the title as they were.
+        GiveBaseBack(hadBase);
+        host->ReportContactBaseProblem(path, problem);
+        return;
+    }
+    if (!m_base->TakeFile(std::move(file), host->AddressLocator(), ui)) {
         // "Annuler": the base loaded before is back, as a failed read leaves it.
-        if (hadBase) {
-            m_baseLoaded = true;
-            HandOn(m_base.get());
-            host->SetDocumentTitle(TitleFileName(m_basePath));
-        }
+        GiveBaseBack(hadBase);
         return;
     }
     m_baseLoaded = true;
@@ -108,4 +130,14 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     HandOn(m_base.get());
     host->SetDocumentTitle(TitleFileName(path));
     host->NoteUnplacedBase(path);
+}
+
+void CTibravelDoc::GiveBaseBack(bool hadBase)
+{
+    if (!hadBase)
+        return;
+    m_baseLoaded = true;
+    HandOn(m_base.get());
+    if (IDocumentHost* host = Host())
+        host->SetDocumentTitle(TitleFileName(m_basePath));
 }

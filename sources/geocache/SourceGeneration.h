@@ -4,10 +4,12 @@
 // process, so a holder of record pointers that kept (source, stamp) knows
 // the records are still the ones it saw, even when a new source object
 // happens to reuse the old one's address.
+#include <atomic>
 #include <cstdint>
 
 inline uint64_t NextSourceGeneration()
 {
-    static uint64_t last = 0; // one thread: the user-interface thread
+    // A source may take its stamp on a worker while the window thread runs.
+    static std::atomic<uint64_t> last{0};
     return ++last;
 }

@@ -81,15 +81,24 @@ public:
     {
         for (int i = 0; i < kPrecisionLevelCount; ++i)
             counts[static_cast<std::size_t>(i)] = c[i];
+        justShown = true;
     }
-    void PumpMessages(int) override { ++pumps; }
+    // A pump right after a show is the pass's own; the others come while
+    // work runs on another thread (RunWhilePumping), and cost the pass
+    // nothing.
+    void PumpMessages(int) override
+    {
+        ++(justShown ? pumps : waitingPumps);
+        justShown = false;
+    }
     bool IsCancelled() const override { return cancelled; }
     bool IsFullMode() const override { return fullMode; }
     CMessageSink* Messages() override { return &sink; }
 
     int cancelAt = -1;  // "Annuler" confirmed while this entry is shown
     int shortenAt = -1; // "Abréger" confirmed while this entry is shown
-    int begun = 0, ended = 0, shows = 0, pumps = 0;
+    int begun = 0, ended = 0, shows = 0, pumps = 0, waitingPumps = 0;
+    bool justShown = false;
     bool passOpen = false;
     LocatingMode mode = LocatingMode::Clients;
     int lastIndex = -1, lastTotal = -1;

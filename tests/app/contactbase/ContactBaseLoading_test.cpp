@@ -15,6 +15,8 @@
 #include "app/ui/TownChoiceDialog.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelDoc.h"
+#include "sources/contactbase/QvtFile.h"
+#include "tests/support/ContactFixtures.h"
 #include "tests/app/contactbase/ProgramWithBase.h"
 #include "tests/support/GeoTestMap.h"
 #include "tools/mapres/Markers.h"
@@ -287,6 +289,46 @@ TEST_F(ContactBaseLoadingTest, AnnulerKeepsTheBaseLoadedBefore)
     EXPECT_EQ(frame->GetTitle(), "Venturalis - base.qvt");
     CContactsPanel* contacts = frame->SidePanel()->Contacts();
     EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), "base.qvt");
+}
+
+// A large file is read away from the window's thread: an event queued
+// before the command is handled while it is read (the main window disabled
+// and busy, no locating window yet), not first by the pass's window.
+TEST_F(ContactBaseLoadingTest, TheWindowAnswersWhileAFileIsRead)
+{
+    // Overseas companies (the pass does not locate them: it is short) in a
+    // file that takes a while to read.
+    constexpr int kOverseas = 50000;
+    std::vector<ContactBaseRecord> records;
+    records.reserve(kOverseas);
+    for (int i = 0; i < kOverseas; ++i)
+        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i), "", "97400", "", ""}));
+    const std::string path = s_dir->file("outremer.qvt");
+    ASSERT_TRUE(WriteQvtFile(path, QvtHeader{}, records));
+    records = {};
+    frame->SetBaseFileChooser([&path](std::string& chosen) {
+        chosen = path;
+        return true;
+    });
+    struct Seen {
+        bool handled = false, disabled = false, busy = false, locatingWindow = true;
+    } seen;
+    wxTheApp->CallAfter([&] {
+        seen.handled = true;
+        seen.disabled = !frame->IsEnabled();
+        seen.busy = s_app->Services().busy;
+        seen.locatingWindow = frame->LocatingPassUi().Dialog() != nullptr;
+    });
+    Command(cmd::kLoadContactBase);
+    ASSERT_TRUE(seen.handled);
+    EXPECT_FALSE(seen.locatingWindow) << "the event waited for the pass";
+    EXPECT_TRUE(seen.disabled);
+    EXPECT_TRUE(seen.busy);
+    ASSERT_NE(frame->ContactBase(), nullptr);
+    EXPECT_EQ(frame->ContactBase()->GetCount(), kOverseas);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_FALSE(s_app->Services().busy);
+    Command(cmd::kCloseContactBase);
 }
 
 TEST_F(ContactBaseLoadingTest, TownChoiceListsEachCandidateWithItsAncestors)
