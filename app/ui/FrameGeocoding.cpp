@@ -107,6 +107,10 @@ void CFrameLocatingUi::EndPass()
 
 void CFrameLocatingUi::BeginWait()
 {
+    // Waits nest (the side panel's work within a load's): the outermost
+    // one sets the state and puts it back.
+    if (m_waits++ > 0)
+        return;
     // As for a pass: a load started from the command line waits before the
     // program's event loop runs.
     if (!wxEventLoopBase::GetActive())
@@ -119,6 +123,8 @@ void CFrameLocatingUi::BeginWait()
 
 void CFrameLocatingUi::EndWait()
 {
+    if (m_waits == 0 || --m_waits > 0)
+        return;
     wxEndBusyCursor();
     m_services.busy = m_busyBeforeWait;
     m_frame.Enable(true);

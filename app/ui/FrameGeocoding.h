@@ -75,5 +75,6 @@ private:
     std::unique_ptr<wxEventLoopGuarantor> m_loop;
     std::unique_ptr<wxEventLoopGuarantor> m_waitLoop;
     bool m_busyBeforeWait = false;
+    int m_waits = 0;
     std::function<void(CGeocodeProgressDialog&)> m_watcher;
 };

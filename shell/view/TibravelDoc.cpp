@@ -37,8 +37,13 @@ bool CTibravelDoc::OnNewDocument()
 
 void CTibravelDoc::HandOn(CContactBase* base)
 {
-    if (IDocumentHost* host = Host())
+    IDocumentHost* host = Host();
+    if (host)
         host->SetContactBase(base);
+    // The side panel and the map each take a while over a large base: the
+    // window answers between them.
+    if (host && base)
+        host->LocatingUi().PumpMessages(0);
     for (wxView* view : GetViewsVector())
         if (auto* map = dynamic_cast<CTibravelView*>(view))
             map->SetContactBase(base, true);
@@ -127,7 +132,11 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     }
     m_baseLoaded = true;
     m_basePath = path;
-    HandOn(m_base.get());
+    {
+        // No command while the pages and the map take the base.
+        CLocatingWaitLock wait(ui);
+        HandOn(m_base.get());
+    }
     host->SetDocumentTitle(TitleFileName(path));
     host->NoteUnplacedBase(path);
 }
@@ -137,7 +146,14 @@ void CTibravelDoc::GiveBaseBack(bool hadBase)
     if (!hadBase)
         return;
     m_baseLoaded = true;
-    HandOn(m_base.get());
-    if (IDocumentHost* host = Host())
-        host->SetDocumentTitle(TitleFileName(m_basePath));
+    IDocumentHost* host = Host();
+    if (!host) {
+        HandOn(m_base.get());
+        return;
+    }
+    {
+        CLocatingWaitLock wait(host->LocatingUi());
+        HandOn(m_base.get());
+    }
+    host->SetDocumentTitle(TitleFileName(m_basePath));
 }

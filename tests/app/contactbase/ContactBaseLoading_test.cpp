@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include "shell/controls/SkinStatic.h"
 #include "editions/EditionSettings.h"
@@ -291,9 +292,9 @@ TEST_F(ContactBaseLoadingTest, AnnulerKeepsTheBaseLoadedBefore)
     EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), "base.qvt");
 }
 
-// A large file is read away from the window's thread: an event queued
-// before the command is handled while it is read (the main window disabled
-// and busy, no locating window yet), not first by the pass's window.
+// A large file is read away from the window's thread: the window's events
+// (here a timer's) are handled while it is read, the main window disabled
+// and busy and no locating window shown yet.
 TEST_F(ContactBaseLoadingTest, TheWindowAnswersWhileAFileIsRead)
 {
     // Overseas companies (the pass does not locate them: it is short) in a
@@ -305,25 +306,23 @@ TEST_F(ContactBaseLoadingTest, TheWindowAnswersWhileAFileIsRead)
         records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i), "", "97400", "", ""}));
     const std::string path = s_dir->file("outremer.qvt");
     ASSERT_TRUE(WriteQvtFile(path, QvtHeader{}, records));
-    records = {};
+    records = std::vector<ContactBaseRecord>();
     frame->SetBaseFileChooser([&path](std::string& chosen) {
         chosen = path;
         return true;
     });
-    struct Seen {
-        bool handled = false, disabled = false, busy = false, locatingWindow = true;
-    } seen;
-    wxTheApp->CallAfter([&] {
-        seen.handled = true;
-        seen.disabled = !frame->IsEnabled();
-        seen.busy = s_app->Services().busy;
-        seen.locatingWindow = frame->LocatingPassUi().Dialog() != nullptr;
+    bool passShown = false, handledWhileRead = false;
+    frame->LocatingPassUi().SetProgressWatcher([&](CGeocodeProgressDialog&) { passShown = true; });
+    wxTimer ticks;
+    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!passShown && !frame->IsEnabled() && s_app->Services().busy && !frame->LocatingPassUi().Dialog())
+            handledWhileRead = true;
     });
+    ticks.Start(2);
     Command(cmd::kLoadContactBase);
-    ASSERT_TRUE(seen.handled);
-    EXPECT_FALSE(seen.locatingWindow) << "the event waited for the pass";
-    EXPECT_TRUE(seen.disabled);
-    EXPECT_TRUE(seen.busy);
+    ticks.Stop();
+    EXPECT_TRUE(passShown);
+    EXPECT_TRUE(handledWhileRead) << "no event was handled before the pass";
     ASSERT_NE(frame->ContactBase(), nullptr);
     EXPECT_EQ(frame->ContactBase()->GetCount(), kOverseas);
     EXPECT_TRUE(frame->IsEnabled());
