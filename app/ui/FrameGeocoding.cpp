@@ -1,7 +1,6 @@
 #include "app/ui/FrameGeocoding.h"
 
 #include <wx/evtloop.h>
-#include <wx/utils.h>
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/pages/StreetSearchPage.h"
@@ -98,8 +97,12 @@ void CFrameLocatingUi::EndPass()
         m_dialog->Destroy();
         m_dialog = nullptr;
     }
-    m_services.busy = false;
-    m_frame.Enable(true);
+    // Within a command's wait (a load's read, pass and hand-over) the frame
+    // stays disabled until the wait ends.
+    if (m_waits == 0) {
+        m_services.busy = false;
+        m_frame.Enable(true);
+    }
     m_frame.Show();
     m_frame.Raise();
     m_loop.reset();
@@ -118,14 +121,12 @@ void CFrameLocatingUi::BeginWait()
     m_busyBeforeWait = m_services.busy;
     m_services.busy = true;
     m_frame.Enable(false);
-    wxBeginBusyCursor();
 }
 
 void CFrameLocatingUi::EndWait()
 {
     if (m_waits == 0 || --m_waits > 0)
         return;
-    wxEndBusyCursor();
     m_services.busy = m_busyBeforeWait;
     m_frame.Enable(true);
     m_waitLoop.reset();

@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 
+#include <optional>
+
 #include "platform/memory/FreedMemory.h"
 #include "shell/framecore/DocumentTitle.h"
 #include "shell/view/DocumentHost.h"
@@ -105,23 +107,23 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     host->SetDocumentTitle("");
     m_baseLoaded = false;
     HandOn(nullptr);
+    // One wait for the whole load: no command is taken, the window answers.
+    std::optional<CLocatingWaitLock> wait(std::in_place, ui);
     ContactBaseFile file;
     BaseFileProblem problem;
     CMessagesHeld notes;
     bool read = false;
-    {
-        CLocatingWaitLock wait(ui);
-        RunWhilePumping(ui, [&] {
-            m_base->SetAside();
-            read = m_base->ReadFile(path.c_str(), file, problem, &notes);
-            if (!read)
-                m_base->RestoreAside();
-        });
-    }
+    RunWhilePumping(ui, [&] {
+        m_base->SetAside();
+        read = m_base->ReadFile(path.c_str(), file, problem, &notes);
+        if (!read)
+            m_base->RestoreAside();
+    });
     notes.ShowTo(ui.Messages());
     if (!read) {
         // The loaded base, its pages and the title as they were.
         GiveBaseBack(hadBase);
+        wait.reset();
         host->ReportContactBaseProblem(path, problem);
         return;
     }
@@ -132,11 +134,8 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     }
     m_baseLoaded = true;
     m_basePath = path;
-    {
-        // No command while the pages and the map take the base.
-        CLocatingWaitLock wait(ui);
-        HandOn(m_base.get());
-    }
+    HandOn(m_base.get());
+    wait.reset();
     host->SetDocumentTitle(TitleFileName(path));
     host->NoteUnplacedBase(path);
 }

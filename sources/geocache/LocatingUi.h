@@ -28,7 +28,9 @@ public:
 
     // The work of a command before or after its pass (a file read, the
     // records it replaces freed): the application busy and the main window
-    // disabled, no dialog. Paired with EndWait by CLocatingWaitLock.
+    // disabled, no dialog. Waits nest; a pass run within one leaves the main
+    // window disabled and the application busy until the outermost wait
+    // ends. Paired with EndWait by CLocatingWaitLock.
     virtual void BeginWait() {}
     virtual void EndWait() {}
 
