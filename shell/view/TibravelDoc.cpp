@@ -100,6 +100,13 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     if (!host)
         return;
     ILocatingUi& ui = host->LocatingUi();
+    // A file refused at once leaves everything as it was (the pages' state
+    // with it).
+    BaseFileProblem problem;
+    if (!m_base->CheckFile(path.c_str(), problem)) {
+        host->ReportContactBaseProblem(path, problem);
+        return;
+    }
     // The frame and the views let go of the records first: they are packed
     // aside (the file is read into their memory) while the window keeps
     // answering, and nothing may read them meanwhile.
@@ -110,7 +117,6 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     // One wait for the whole load: no command is taken, the window answers.
     std::optional<CLocatingWaitLock> wait(std::in_place, ui);
     ContactBaseFile file;
-    BaseFileProblem problem;
     CMessagesHeld notes;
     bool read = false;
     RunWhilePumping(ui, [&] {

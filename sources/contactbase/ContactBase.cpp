@@ -136,6 +136,19 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
     return true;
 }
 
+bool CContactBase::CheckFile(const char* path, BaseFileProblem& problem) const
+{
+    problem = {};
+    const char* extension = path && *path ? ExtensionOf(path) : nullptr;
+    if (!path || !*path)
+        problem.kind = BaseFileProblem::kMissing;
+    else if (extension && strcasecmp(extension, ".qvt") == 0)
+        CheckQvtFile(path, AcceptedVariants(), problem);
+    else if (!extension || strcasecmp(extension, ".csv") != 0 || m_directoryEdition)
+        problem.kind = BaseFileProblem::kWrongType;
+    return !problem;
+}
+
 bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui)
 {
     // The records loaded before are set aside, not freed, until the pass
