@@ -6,6 +6,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "shell/view/TibravelView.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/addressbook/AddressBook.h"
 
 void CMainFrame::SetContactBase(CContactBase* base)
@@ -40,6 +41,11 @@ void CMainFrame::WireContactsPage(CTibravelView* view)
         return;
     page->SetView(view);
     page->SetBeforeBookReload([this] { ReleaseContactsResult(); });
+    page->SetLongWorkRunner([this](const std::function<void()>& work) {
+        ILocatingUi& ui = LocatingUi();
+        CLocatingWaitLock wait(ui);
+        RunWhilePumping(ui, work);
+    });
     if (view)
         view->SetContactHook([view, page] {
             const HoverResult& hit = view->LastHover();

@@ -97,11 +97,39 @@ void CFrameLocatingUi::EndPass()
         m_dialog->Destroy();
         m_dialog = nullptr;
     }
-    m_services.busy = false;
-    m_frame.Enable(true);
+    // Within a command's wait (a load's read, pass and hand-over) the frame
+    // stays disabled until the wait ends.
+    if (m_waits == 0) {
+        m_services.busy = false;
+        m_frame.Enable(true);
+    }
     m_frame.Show();
     m_frame.Raise();
     m_loop.reset();
+}
+
+void CFrameLocatingUi::BeginWait()
+{
+    // Waits nest (the side panel's work within a load's): the outermost
+    // one sets the state and puts it back.
+    if (m_waits++ > 0)
+        return;
+    // As for a pass: a load started from the command line waits before the
+    // program's event loop runs.
+    if (!wxEventLoopBase::GetActive())
+        m_waitLoop = std::make_unique<wxEventLoopGuarantor>();
+    m_busyBeforeWait = m_services.busy;
+    m_services.busy = true;
+    m_frame.Enable(false);
+}
+
+void CFrameLocatingUi::EndWait()
+{
+    if (m_waits == 0 || --m_waits > 0)
+        return;
+    m_services.busy = m_busyBeforeWait;
+    m_frame.Enable(true);
+    m_waitLoop.reset();
 }
 
 void CFrameLocatingUi::SetProgress(int index, int total)

@@ -48,6 +48,8 @@ public:
 
     void BeginPass(LocatingMode mode) override;
     void EndPass() override;
+    void BeginWait() override;
+    void EndWait() override;
     void SetProgress(int index, int total) override;
     void SetCounts(const int (&counts)[kPrecisionLevelCount]) override;
     void SetReadingProgress(int done, int total) override;
@@ -72,5 +74,8 @@ private:
     // The event loop that serves a pass run before the program's own loop
     // (a base named on the command line).
     std::unique_ptr<wxEventLoopGuarantor> m_loop;
+    std::unique_ptr<wxEventLoopGuarantor> m_waitLoop;
+    bool m_busyBeforeWait = false;
+    int m_waits = 0;
     std::function<void(CGeocodeProgressDialog&)> m_watcher;
 };

@@ -2,10 +2,14 @@
 
 #include <wx/app.h>
 
+#include <optional>
+
+#include "platform/memory/FreedMemory.h"
 #include "shell/framecore/DocumentTitle.h"
 #include "shell/view/DocumentHost.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTibravelDoc, wxDocument);
@@ -35,8 +39,13 @@ bool CTibravelDoc::OnNewDocument()
 
 void CTibravelDoc::HandOn(CContactBase* base)
 {
-    if (IDocumentHost* host = Host())
+    IDocumentHost* host = Host();
+    if (host)
         host->SetContactBase(base);
+    // The side panel and the map each take a while over a large base: the
+    // window answers between them.
+    if (host && base)
+        host->LocatingUi().PumpMessages(0);
     for (wxView* view : GetViewsVector())
         if (auto* map = dynamic_cast<CTibravelView*>(view))
             map->SetContactBase(base, true);
@@ -53,13 +62,26 @@ void CTibravelDoc::OnLoadContactBase()
 
 void CTibravelDoc::OnCloseContactBase()
 {
-    if (IDocumentHost* host = Host())
+    IDocumentHost* host = Host();
+    if (host)
         host->SetDocumentTitle("");
-    if (m_base)
-        m_base->Free();
     m_baseLoaded = false;
     m_basePath.clear();
+    // The frame and the views let go of the records before they are freed.
     HandOn(nullptr);
+    if (!m_base)
+        return;
+    if (!host) {
+        m_base->Free();
+        return;
+    }
+    // A large base's memory goes back to the system, the window answering.
+    ILocatingUi& ui = host->LocatingUi();
+    CLocatingWaitLock wait(ui);
+    RunWhilePumping(ui, [this] {
+        m_base->Free();
+        tvplatform::GiveFreedMemoryBack();
+    });
 }
 
 bool CTibravelDoc::OpenContactBase(const std::string& path)
@@ -77,35 +99,66 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     IDocumentHost* host = Host();
     if (!host)
         return;
-    ContactBaseFile file;
+    ILocatingUi& ui = host->LocatingUi();
+    // A file refused at once leaves everything as it was (the pages' state
+    // with it).
     BaseFileProblem problem;
-    // The file is read into the memory of the loaded base's records.
-    m_base->SetAside();
-    const bool read = m_base->ReadFile(path.c_str(), file, problem, host->LocatingUi().Messages());
-    if (!read) {
-        // The loaded base, its pages and the title stay as they were.
-        m_base->RestoreAside();
+    if (!m_base->CheckFile(path.c_str(), problem)) {
         host->ReportContactBaseProblem(path, problem);
         return;
     }
-    // The frame and the views let go of the records the pass replaces; the
-    // base keeps them aside until the pass ends.
+    // The frame and the views let go of the records first: they are packed
+    // aside (the file is read into their memory) while the window keeps
+    // answering, and nothing may read them meanwhile.
     const bool hadBase = m_baseLoaded;
     host->SetDocumentTitle("");
     m_baseLoaded = false;
     HandOn(nullptr);
-    if (!m_base->TakeFile(std::move(file), host->AddressLocator(), host->LocatingUi())) {
+    // One wait for the whole load: no command is taken, the window answers.
+    std::optional<CLocatingWaitLock> wait(std::in_place, ui);
+    ContactBaseFile file;
+    CMessagesHeld notes;
+    bool read = false;
+    RunWhilePumping(ui, [&] {
+        m_base->SetAside();
+        read = m_base->ReadFile(path.c_str(), file, problem, &notes);
+        if (!read)
+            m_base->RestoreAside();
+    });
+    notes.ShowTo(ui.Messages());
+    if (!read) {
+        // The loaded base, its pages and the title as they were.
+        GiveBaseBack(hadBase);
+        wait.reset();
+        host->ReportContactBaseProblem(path, problem);
+        return;
+    }
+    if (!m_base->TakeFile(std::move(file), host->AddressLocator(), ui)) {
         // "Annuler": the base loaded before is back, as a failed read leaves it.
-        if (hadBase) {
-            m_baseLoaded = true;
-            HandOn(m_base.get());
-            host->SetDocumentTitle(TitleFileName(m_basePath));
-        }
+        GiveBaseBack(hadBase);
         return;
     }
     m_baseLoaded = true;
     m_basePath = path;
     HandOn(m_base.get());
+    wait.reset();
     host->SetDocumentTitle(TitleFileName(path));
     host->NoteUnplacedBase(path);
+}
+
+void CTibravelDoc::GiveBaseBack(bool hadBase)
+{
+    if (!hadBase)
+        return;
+    m_baseLoaded = true;
+    IDocumentHost* host = Host();
+    if (!host) {
+        HandOn(m_base.get());
+        return;
+    }
+    {
+        CLocatingWaitLock wait(host->LocatingUi());
+        HandOn(m_base.get());
+    }
+    host->SetDocumentTitle(TitleFileName(m_basePath));
 }

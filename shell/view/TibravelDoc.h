@@ -60,6 +60,9 @@ private:
     // base as it was.
     void LoadContactBase(const std::string& path);
     void HandOn(CContactBase* base);
+    // After a load that gave no base: the one loaded before (if any) handed
+    // on again, with its title.
+    void GiveBaseBack(bool hadBase);
 
     std::unique_ptr<CContactBase> m_base;
     bool m_baseLoaded = false;

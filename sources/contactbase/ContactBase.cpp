@@ -10,6 +10,7 @@
 #include "platform/settings/FolderPaths.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/CsvRows.h"
+#include "sources/geocache/WorkWhilePumping.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ void CContactBase::Free()
 {
     Touch();
     m_aside.Drop();
-    m_records = {};
+    // A new vector, not "= {}": assigning an empty list keeps the memory.
+    m_records = std::vector<ContactBaseRecord>();
     m_kind = kKindNone;
     m_fileName.clear();
 }
@@ -140,6 +142,19 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
     return true;
 }
 
+bool CContactBase::CheckFile(const char* path, BaseFileProblem& problem) const
+{
+    problem = {};
+    const char* extension = path && *path ? ExtensionOf(path) : nullptr;
+    if (!path || !*path)
+        problem.kind = BaseFileProblem::kMissing;
+    else if (extension && strcasecmp(extension, ".qvt") == 0)
+        CheckQvtFile(path, AcceptedVariants(), problem);
+    else if (!extension || strcasecmp(extension, ".csv") != 0 || m_directoryEdition)
+        problem.kind = BaseFileProblem::kWrongType;
+    return !problem;
+}
+
 bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui)
 {
     // The records loaded before are set aside, not freed, until the pass
@@ -156,19 +171,26 @@ bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILoc
     const std::vector<uint32_t>* visitOrder = file.visitOrder.empty() ? nullptr : &file.visitOrder;
     const bool located =
         m_records.empty() || RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, visitOrder);
-    if (located) {
-        m_kind = file.kind;
-        m_fileName = std::move(file.fileName);
-        previous = {};
-    } else {
-        m_records = std::move(previous);
-        aside.Restore(m_records);
-        m_kind = previousKind;
-        m_fileName = std::move(previousName);
-        m_counts = previousCounts;
-    }
-    Touch(); // located and sorted again, or given back
-    m_cache.SaveAndReload();
+    // Freeing a million records, putting a million back or writing the
+    // cache takes seconds: the window answers meanwhile.
+    CLocatingWaitLock wait(ui);
+    RunWhilePumping(ui, [&] {
+        if (located) {
+            m_kind = file.kind;
+            m_fileName = std::move(file.fileName);
+            // Freed here, off the window's thread.
+            previous = std::vector<ContactBaseRecord>();
+            aside.Drop();
+        } else {
+            m_records = std::move(previous);
+            aside.Restore(m_records);
+            m_kind = previousKind;
+            m_fileName = std::move(previousName);
+            m_counts = previousCounts;
+        }
+        Touch(); // located and sorted again, or given back
+        m_cache.SaveAndReload();
+    });
     return located;
 }
 

@@ -71,6 +71,11 @@ public:
     // company. The CSV import's notes (a line too long...) go to sink (may
     // be null).
     bool ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem, CMessageSink* sink) const;
+    // What ReadFile refuses at once, without reading the companies: no
+    // path, a type this edition does not open, a .qvt file that cannot be
+    // opened or whose header or size is refused. A CSV file is taken (its
+    // rows decide). False, problem saying why.
+    bool CheckFile(const char* path, BaseFileProblem& problem) const;
     // The records replaced by file's, each located and all sorted by name.
     // "Annuler" during the pass gives false and leaves the base loaded before
     // as it was (records, kind, name, counts). The cache is written when it

@@ -9,6 +9,7 @@
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocache/LocatingProgress.h"
 #include "sources/geocache/ParallelRanges.h"
+#include "sources/geocache/WorkWhilePumping.h"
 
 namespace {
 
@@ -150,15 +151,24 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     // through an index and moved only once, into name order (post-code order
     // among equal names), at the end.
     const bool ordered = visitOrder && visitOrder->size() == records.size();
-    const std::vector<uint32_t> byPostCode =
-        ordered ? std::vector<uint32_t>{} : SortedOrder(records.size(), kFieldPostCode, RecordText(records), {});
+    // The orders and the cache's answers take a second for a million
+    // records: the dialog is heard meanwhile.
+    std::vector<uint32_t> byPostCode;
+    std::vector<int32_t> hits;
+    const bool reserveMisses = ui.IsFullMode();
+    RunWhilePumping(ui, [&] {
+        if (!ordered)
+            byPostCode = SortedOrder(records.size(), kFieldPostCode, RecordText(records), {});
+        // The cache's sorted part does not change during the pass (misses
+        // are appended after it), so every look-up is done at once on all
+        // cores.
+        hits = cache.FindAll(records);
+        // Every miss is appended to the cache: room for them all at once.
+        if (reserveMisses)
+            cache.ReserveForMisses(
+                static_cast<int>(std::count(hits.begin(), hits.end(), CGeocodeCache::kNotInCache)));
+    });
     const std::vector<uint32_t>& visit = ordered ? *visitOrder : byPostCode;
-    // The cache's sorted part does not change during the pass (misses are
-    // appended after it), so every look-up is done at once on all cores.
-    const std::vector<int32_t> hits = cache.FindAll(records);
-    // Every miss is appended to the cache: room for them all at once.
-    if (ui.IsFullMode())
-        cache.ReserveForMisses(static_cast<int>(std::count(hits.begin(), hits.end(), CGeocodeCache::kNotInCache)));
     const int total = static_cast<int>(records.size());
     CLocatingProgress progress(ui, total);
     for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
@@ -186,6 +196,9 @@ bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocod
     if (ui.IsCancelled())
         return false;
     if (!ordered)
-        ApplyOrder(records, SortedOrder(records.size(), kFieldName, RecordText(records), RankOf(byPostCode)));
-    return true;
+        RunWhilePumping(ui, [&] {
+            ApplyOrder(records, SortedOrder(records.size(), kFieldName, RecordText(records), RankOf(byPostCode)));
+        });
+    // "Annuler" confirmed during the sort stops the load as well.
+    return !ui.IsCancelled();
 }

@@ -229,6 +229,21 @@ bool ReadQvtWith(const std::string& path, QvtHeader& header, QvtVariants accepte
 
 } // namespace
 
+bool CheckQvtFile(const std::string& path, QvtVariants accepted, BaseFileProblem& problem)
+{
+    BaseFileProblem::Kind kind = BaseFileProblem::kNone;
+    const int fd = tvsettings::OpenRegularFile(path);
+    if (fd < 0) {
+        kind = OpenProblemOf(errno);
+    } else {
+        QvtHeader header;
+        kind = ReadOpenQvtHeader(fd, header, accepted);
+        ::close(fd);
+    }
+    problem = BaseFileProblem(kind);
+    return kind == BaseFileProblem::kNone;
+}
+
 bool DecodeQvtHeader(const uint8_t* bytes, QvtHeader& header, QvtVariants accepted)
 {
     if (std::memcmp(bytes, "QVT", 3) != 0)

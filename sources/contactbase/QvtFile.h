@@ -45,6 +45,10 @@ bool DecodeQvt(const uint8_t* data, std::size_t size, QvtHeader& header, std::ve
 bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
                  QvtVariants accepted = QvtVariants::All, BaseFileProblem* problem = nullptr);
 
+// What ReadQvtFile refuses without reading the records: a file that cannot
+// be opened, or whose header or size is refused. True when the records
+// would be read.
+bool CheckQvtFile(const std::string& path, QvtVariants accepted, BaseFileProblem& problem);
 // Reads a .qvt file as a locating pass will use it: the records already in
 // the order the pass leaves them (by company name, equal names by post code,
 // then in file order) and visitOrder their indices in the order it visits

@@ -80,7 +80,7 @@ bool CRecordsAside::Restore(std::vector<ContactBaseRecord>& records)
 
 void CRecordsAside::Drop()
 {
-    m_words = {};
+    m_words = std::vector<uint64_t>(); // its memory freed ("= {}" would keep it)
     m_data = nullptr;
     m_count = 0;
 }

@@ -26,6 +26,14 @@ public:
     // the main window.
     virtual void EndPass() {}
 
+    // The work of a command before or after its pass (a file read, the
+    // records it replaces freed): the application busy and the main window
+    // disabled, no dialog. Waits nest; a pass run within one leaves the main
+    // window disabled and the application busy until the outermost wait
+    // ends. Paired with EndWait by CLocatingWaitLock.
+    virtual void BeginWait() {}
+    virtual void EndWait() {}
+
     // Entry index of total (0-based) and the entries counted per level. The
     // passes show them through CLocatingProgress: at most every 100 ms.
     virtual void SetProgress(int index, int total)
@@ -72,6 +80,19 @@ public:
     ~CLocatingPassLock() { m_ui.EndPass(); }
     CLocatingPassLock(const CLocatingPassLock&) = delete;
     CLocatingPassLock& operator=(const CLocatingPassLock&) = delete;
+
+private:
+    ILocatingUi& m_ui;
+};
+
+// The command's busy state for one scope, around the work it does before or
+// after its pass: BeginWait now, EndWait when the scope ends.
+class CLocatingWaitLock {
+public:
+    explicit CLocatingWaitLock(ILocatingUi& ui) : m_ui(ui) { m_ui.BeginWait(); }
+    ~CLocatingWaitLock() { m_ui.EndWait(); }
+    CLocatingWaitLock(const CLocatingWaitLock&) = delete;
+    CLocatingWaitLock& operator=(const CLocatingWaitLock&) = delete;
 
 private:
     ILocatingUi& m_ui;

@@ -9,7 +9,8 @@
 
 inline uint64_t NextSourceGeneration()
 {
-    // A sales folder's tables are read on a thread of their own.
+    // A source may take its stamp on a worker (a sales folder's reading, a
+    // contact base's load) while the window thread runs.
     static std::atomic<uint64_t> last{0};
     return ++last;
 }

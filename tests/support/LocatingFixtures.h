@@ -83,20 +83,26 @@ public:
     {
         for (int i = 0; i < kPrecisionLevelCount; ++i)
             counts[static_cast<std::size_t>(i)] = c[i];
+        justShown = true;
+    }
+    // A pump right after a show is the pass's own; the others come while
+    // work runs on another thread (RunWhilePumping), and cost the pass
+    // nothing.
+    void PumpMessages(int) override
+    {
+        if (shows == 0)
+            ++pumpsBeforeEntries;
+        ++(justShown ? pumps : waitingPumps);
+        justShown = false;
     }
     void SetReadingProgress(int done, int total) override
     {
         ++readShows;
         lastRead = done;
         readTotal = total;
+        justShown = true;
         if (cancelWhileReading)
             cancelled = true;
-    }
-    void PumpMessages(int) override
-    {
-        ++pumps;
-        if (shows == 0)
-            ++pumpsBeforeEntries;
     }
     bool IsCancelled() const override { return cancelled; }
     bool IsFullMode() const override { return fullMode; }
@@ -105,7 +111,8 @@ public:
     int cancelAt = -1;  // "Annuler" confirmed while this entry is shown
     int shortenAt = -1; // "Abréger" confirmed while this entry is shown
     bool cancelWhileReading = false; // "Annuler" confirmed as the reading shows its progress
-    int begun = 0, ended = 0, shows = 0, pumps = 0;
+    int begun = 0, ended = 0, shows = 0, pumps = 0, waitingPumps = 0;
+    bool justShown = false;
     int readShows = 0, lastRead = -1, readTotal = -1; // the reading of the files
     int pumpsBeforeEntries = 0;        // dispatches before the first entry was shown
     std::size_t saidBeforeEntries = 0; // messages said by then

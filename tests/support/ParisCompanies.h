@@ -4,6 +4,7 @@
 // the demo map: count records spread evenly over the file, each at its own
 // address.
 // Link tv_francemap, tv_geoimport, tv_test_support.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,10 +16,14 @@
 
 namespace benchparis {
 
-// The address file of the source tree's shared data.
+// The address file of the shared data: $TV_SHARED_DATA (a worktree lies
+// elsewhere), else that of the source tree.
 inline std::string AddressFile(const std::string& sourceDir)
 {
-    return (std::filesystem::path(sourceDir) / "../shared/data/addresses/ban-75-paris.csv.gz").string();
+    const char* shared = std::getenv("TV_SHARED_DATA");
+    const std::filesystem::path data =
+        shared && *shared ? std::filesystem::path(shared) : std::filesystem::path(sourceDir) / "../shared/data";
+    return (data / "addresses/ban-75-paris.csv.gz").string();
 }
 
 // Every address point of the file; empty with why set when it cannot be read.

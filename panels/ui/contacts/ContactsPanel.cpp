@@ -291,21 +291,32 @@ void CContactsPanel::ClearSelection(bool bookPart, bool basePart)
 
 void CContactsPanel::FillContactBase(bool expand)
 {
+    // The base's order and its points' items, made before the tree changes
+    // (a million records: long enough to run while the window answers).
+    m_baseOrders.clear();
+    std::vector<contacts::TreeChild> children;
+    if (m_base) {
+        const auto make = [&] {
+            const std::vector<int32_t>& order = BaseOrder(m_modes.base);
+            children.reserve(order.size());
+            for (int32_t i : order) {
+                const ContactBaseRecord& r = *m_base->GetRecord(i);
+                children.push_back({i, contacts::PointImage(r.level), r.shown != 0});
+            }
+        };
+        if (m_longWork)
+            m_longWork(make);
+        else
+            make();
+    }
     m_filling = true;
     ClearSelection(false, true);
     contacts::ContactsTreeModel& model = m_tree->Model();
     model.ClearChildren(NodeKind::BaseNode);
-    m_baseOrders.clear();
     if (m_base) {
         m_tree->SetChecked(BaseNode(), m_base->displayChecked);
         model.SetLabel(NodeKind::BaseNode, m_base->GetFileName());
         m_tree->SetIcon(BaseNode(), contacts::BaseNodeImage(true, m_base->GetKind()));
-        std::vector<contacts::TreeChild> children;
-        children.reserve(static_cast<size_t>(m_base->GetCount()));
-        for (int32_t i : BaseOrder(m_modes.base)) {
-            const ContactBaseRecord& r = *m_base->GetRecord(i);
-            children.push_back({i, contacts::PointImage(r.level), r.shown != 0});
-        }
         model.SetChildren(NodeKind::BaseNode, children, m_base->GetCount());
         if (expand)
             model.SetExpanded(NodeKind::BaseNode, true);

@@ -67,6 +67,11 @@ public:
     // The compose dialog the SMS, fax and letter buttons open (none: they do
     // nothing).
     void SetMessagingDialogs(IMessagingDialogs* dialogs) { m_dialogs = dialogs; }
+    // Runs work that takes long for a large base (its order for the tree)
+    // while the window answers; none: the work runs here, the window deaf
+    // meanwhile. The work touches neither the window nor the tree.
+    using LongWork = std::function<void(const std::function<void()>& work)>;
+    void SetLongWorkRunner(LongWork runner) { m_longWork = std::move(runner); }
 
     void BuildTreeRoots();
     void FillContactBase(bool expand);
@@ -154,6 +159,7 @@ private:
     contacts::Modes m_modes;
     std::vector<CSkinStatic*> m_statics;
     std::function<void()> m_beforeReload;
+    LongWork m_longWork;
     NearbyAsker m_nearbyAsker;
     ContactEditor m_editor;
     IMessagingDialogs* m_dialogs = nullptr;

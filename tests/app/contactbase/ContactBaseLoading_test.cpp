@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include "shell/controls/SkinStatic.h"
 #include "editions/EditionSettings.h"
@@ -15,6 +16,8 @@
 #include "app/ui/TownChoiceDialog.h"
 #include "shell/view/MapTooltipDialog.h"
 #include "shell/view/TibravelDoc.h"
+#include "sources/contactbase/QvtFile.h"
+#include "tests/support/ContactFixtures.h"
 #include "tests/app/contactbase/ProgramWithBase.h"
 #include "tests/support/GeoTestMap.h"
 #include "tools/mapres/Markers.h"
@@ -287,6 +290,44 @@ TEST_F(ContactBaseLoadingTest, AnnulerKeepsTheBaseLoadedBefore)
     EXPECT_EQ(frame->GetTitle(), "Venturalis - base.qvt");
     CContactsPanel* contacts = frame->SidePanel()->Contacts();
     EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), "base.qvt");
+}
+
+// A large file is read away from the window's thread: the window's events
+// (here a timer's) are handled while it is read, the main window disabled
+// and busy and no locating window shown yet.
+TEST_F(ContactBaseLoadingTest, TheWindowAnswersWhileAFileIsRead)
+{
+    // Overseas companies (the pass does not locate them: it is short) in a
+    // file that takes a while to read.
+    constexpr int kOverseas = 50000;
+    std::vector<ContactBaseRecord> records;
+    records.reserve(kOverseas);
+    for (int i = 0; i < kOverseas; ++i)
+        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i), "", "97400", "", ""}));
+    const std::string path = s_dir->file("outremer.qvt");
+    ASSERT_TRUE(WriteQvtFile(path, QvtHeader{}, records));
+    records = std::vector<ContactBaseRecord>();
+    frame->SetBaseFileChooser([&path](std::string& chosen) {
+        chosen = path;
+        return true;
+    });
+    bool passShown = false, handledWhileRead = false;
+    frame->LocatingPassUi().SetProgressWatcher([&](CGeocodeProgressDialog&) { passShown = true; });
+    wxTimer ticks;
+    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!passShown && !frame->IsEnabled() && s_app->Services().busy && !frame->LocatingPassUi().Dialog())
+            handledWhileRead = true;
+    });
+    ticks.Start(2);
+    Command(cmd::kLoadContactBase);
+    ticks.Stop();
+    EXPECT_TRUE(passShown);
+    EXPECT_TRUE(handledWhileRead) << "no event was handled before the pass";
+    ASSERT_NE(frame->ContactBase(), nullptr);
+    EXPECT_EQ(frame->ContactBase()->GetCount(), kOverseas);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_FALSE(s_app->Services().busy);
+    Command(cmd::kCloseContactBase);
 }
 
 TEST_F(ContactBaseLoadingTest, TownChoiceListsEachCandidateWithItsAncestors)

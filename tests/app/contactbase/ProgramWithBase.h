@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <strings.h>
 
 #include <array>
 #include <cmath>
@@ -213,6 +214,12 @@ protected:
         CContactsPanel* contacts = frame->SidePanel()->Contacts();
         ASSERT_NE(contacts, nullptr);
         const wxString label = contacts->Tree()->GetItemText(contacts->BaseNode());
+        // A company selected in the page: a file refused by its type or
+        // header (all but a CSV file's rows) leaves the page untouched.
+        const wxTreeItemId selected = contacts->PointOf(0);
+        const auto refusedAtOnce = [](const std::string& path) {
+            return path.size() < 4 || strcasecmp(path.c_str() + path.size() - 4, ".csv") != 0;
+        };
         for (const contacttest::BadBaseFile& f : files) {
             const BaseFileProblem& problem = edition.isDirectoryEdition ? f.directory : f.first;
             if (!problem)
@@ -222,6 +229,8 @@ protected:
             for (const bool atStart : {false, true}) {
                 const std::string what = std::string(f.label) + (atStart ? " at start-up" : " from the menu");
                 said.messages.clear();
+                contacts->Tree()->SelectItem(selected);
+                ASSERT_EQ(contacts->Tree()->GetSelection(), selected) << what;
                 if (atStart) {
                     EXPECT_TRUE(doc->OpenContactBase(f.path));
                     Pump(50);
@@ -238,6 +247,8 @@ protected:
                 EXPECT_EQ(loaded->GetGeneration(), generation) << what;
                 EXPECT_EQ(frame->GetTitle(), title) << what;
                 EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), label) << what;
+                if (refusedAtOnce(f.path))
+                    EXPECT_EQ(contacts->Tree()->GetSelection(), selected) << what;
             }
         }
     }

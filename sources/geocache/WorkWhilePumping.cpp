@@ -1,0 +1,51 @@
+#include "sources/geocache/WorkWhilePumping.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Between two pumps: well inside what a desktop waits for an answer.
+constexpr auto kPumpInterval = std::chrono::milliseconds(10);
+
+} // namespace
+
+void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work)
+{
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        doneChanged.notify_one();
+    });
+    // What waits is handled at once, then every few milliseconds.
+    for (;;) {
+        ui.PumpMessages(0);
+        std::unique_lock<std::mutex> lock(mutex);
+        if (doneChanged.wait_for(lock, kPumpInterval, [&] { return done; }))
+            break;
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CMessagesHeld::ShowTo(CMessageSink* sink)
+{
+    std::vector<std::string> texts = std::move(m_texts);
+    m_texts.clear();
+    if (sink)
+        for (const std::string& text : texts)
+            sink->ShowMessage(text);
+}

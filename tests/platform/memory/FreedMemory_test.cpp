@@ -1,0 +1,48 @@
+#include "platform/memory/FreedMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/memory/HeapOnLargePages.h"
+
+namespace {
+
+long AnonymousKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::atol(line.c_str() + 8);
+    return -1;
+}
+
+// Many records of a closed source freed, one block kept above them (the heap
+// cannot shrink past it): their memory goes back to the system.
+TEST(FreedMemory, FreedBlocksInTheHeapAreGivenBack)
+{
+    tvplatform::GrowHeapOnLargePages(); // as the program runs (where huge pages are on request)
+    constexpr std::size_t kBlock = 4096 * 4, kBlocks = 8192; // 128 MB
+    std::vector<char*> blocks;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        auto* block = static_cast<char*>(std::malloc(kBlock));
+        ASSERT_NE(block, nullptr);
+        for (std::size_t at = 0; at < kBlock; at += 4096)
+            block[at] = 1;
+        blocks.push_back(block);
+    }
+    void* kept = std::malloc(kBlock);
+    for (char* block : blocks)
+        std::free(block);
+    const long freed = AnonymousKb();
+    tvplatform::GiveFreedMemoryBack();
+    const long given = AnonymousKb();
+    std::free(kept);
+    ASSERT_GT(freed, 0);
+    EXPECT_LT(given, freed - 100 * 1024) << "freed " << freed << " kB, then " << given << " kB";
+}
+
+} // namespace

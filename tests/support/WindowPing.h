@@ -1,0 +1,183 @@
+#pragma once
+// How long a window leaves the desktop unanswered: it is pinged as a window
+// manager pings it (a _NET_WM_PING client message sent through the X
+// server), every period, from a thread with an X connection of its own, and
+// each answer (the toolkit sends the message back to the root window from
+// its main loop) is timed. A window that answers late is one whose program
+// handles no events meanwhile: the desktop greys it as hung. Link X11.
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <X11/Xlib.h>
+
+namespace tvtest {
+
+class WindowPinger {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Pings window (an X client window: a toplevel of the program) from now
+    // until the pinger ends.
+    explicit WindowPinger(Window window, std::chrono::milliseconds period = std::chrono::milliseconds(50))
+        : m_window(window), m_period(period)
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display || !window)
+            return;
+        m_protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        m_ping = XInternAtom(m_display, "_NET_WM_PING", False);
+        // The answers go to the root window, to those who listen to its
+        // children's changes (the window manager among them).
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XFlush(m_display);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~WindowPinger()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    WindowPinger(const WindowPinger&) = delete;
+    WindowPinger& operator=(const WindowPinger&) = delete;
+
+    // False with the reason when nothing can be pinged.
+    bool Ready(std::string* why) const
+    {
+        if (!m_display)
+            *why = "no X display (run under xvfb-run)";
+        else if (!m_window)
+            *why = "no window to ping";
+        return m_display && m_window;
+    }
+
+    // Counts afresh: the pings sent from now until Stop.
+    void Start()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_longest = {};
+        m_pending.clear();
+        m_sent = m_answered = 0;
+        m_counting = true;
+    }
+    // The pings sent from now on are not counted (those counted are still
+    // waited for).
+    void Stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_counting = false;
+    }
+    // The longest time a ping counted waited for its answer; one still
+    // unanswered counts until now.
+    double LongestUnansweredSeconds() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Clock::duration longest = m_longest;
+        const Clock::time_point now = Clock::now();
+        for (const auto& [serial, sent] : m_pending)
+            longest = std::max(longest, now - sent);
+        return std::chrono::duration<double>(longest).count();
+    }
+    // Whether every ping counted has been answered.
+    bool AllAnswered() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pending.empty();
+    }
+    // Pings counted, and those of them answered.
+    int Sent() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sent;
+    }
+    int Answered() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_answered;
+    }
+
+private:
+    void Run()
+    {
+        Clock::time_point next = Clock::now();
+        while (!m_stop) {
+            if (Clock::now() >= next) {
+                Send();
+                next += m_period;
+            }
+            ReadAnswers();
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+            pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(std::clamp<long long>(wait, 0, 10)));
+        }
+    }
+
+    // The message a window manager sends; its time field carries the
+    // serial, which the answer gives back.
+    void Send()
+    {
+        long serial = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            serial = ++m_serial;
+            if (m_counting) {
+                m_pending[serial] = Clock::now();
+                ++m_sent;
+            }
+        }
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = m_window;
+        e.xclient.message_type = m_protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(m_ping);
+        e.xclient.data.l[1] = serial;
+        e.xclient.data.l[2] = static_cast<long>(m_window);
+        XSendEvent(m_display, m_window, False, NoEventMask, &e);
+        XFlush(m_display);
+    }
+
+    void ReadAnswers()
+    {
+        while (XPending(m_display) > 0) {
+            XEvent e;
+            XNextEvent(m_display, &e);
+            if (e.type != ClientMessage || e.xclient.message_type != m_protocols ||
+                static_cast<Atom>(e.xclient.data.l[0]) != m_ping ||
+                static_cast<Window>(e.xclient.data.l[2]) != m_window)
+                continue;
+            const Clock::time_point now = Clock::now();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto it = m_pending.find(e.xclient.data.l[1]);
+            if (it == m_pending.end())
+                continue; // not counted
+            m_longest = std::max(m_longest, now - it->second);
+            m_pending.erase(it);
+            ++m_answered;
+        }
+    }
+
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    std::chrono::milliseconds m_period;
+    Atom m_protocols = None, m_ping = None;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::map<long, Clock::time_point> m_pending;
+    Clock::duration m_longest{};
+    long m_serial = 0;
+    bool m_counting = false;
+    int m_sent = 0, m_answered = 0;
+};
+
+} // namespace tvtest
