@@ -44,7 +44,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
-#include "bench/support/ParisCompanies.h"
+#include "tests/support/ParisCompanies.h"
 #include "bench/support/XServer.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
