@@ -24,6 +24,13 @@ const char* const kOverseasNames[] = {
     "wallis", "futuna", "outre mer",
 };
 
+// A folder is told as such, whatever its name ends with.
+bool IsFolder(const char* path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 CContactBase::CContactBase(std::filesystem::path cacheFolder, bool directoryEdition)
@@ -108,8 +115,7 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
         problem.kind = BaseFileProblem::kMissing;
         return false;
     }
-    // A folder is told as such, whatever its name ends with.
-    if (struct stat info {}; ::stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (IsFolder(path)) {
         problem.kind = BaseFileProblem::kFolder;
         return false;
     }
@@ -148,6 +154,8 @@ bool CContactBase::CheckFile(const char* path, BaseFileProblem& problem) const
     const char* extension = path && *path ? ExtensionOf(path) : nullptr;
     if (!path || !*path)
         problem.kind = BaseFileProblem::kMissing;
+    else if (IsFolder(path))
+        problem.kind = BaseFileProblem::kFolder;
     else if (extension && strcasecmp(extension, ".qvt") == 0)
         CheckQvtFile(path, AcceptedVariants(), problem);
     else if (!extension || strcasecmp(extension, ".csv") != 0 || m_directoryEdition)
