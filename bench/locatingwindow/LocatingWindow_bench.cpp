@@ -51,7 +51,7 @@
 #include "app/ui/TibravelApp.h"
 #include "bench/support/BenchStatistics.h"
 #include "tests/support/ParisCompanies.h"
-#include "bench/support/XServer.h"
+#include "bench/support/DemoMapProgram.h"
 #include "shell/view/TibravelDoc.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/QvtFile.h"
@@ -79,50 +79,20 @@ double Seconds(Clock::time_point start)
 }
 
 // The program started once for the whole run; why says what is missing.
-struct RunningProgram {
-    std::unique_ptr<benchx::XServer> server;
-    tvtest::WindowManager windowManager;
-    tvtest::TempDir profile;
-    tvtest::RecordingSink sink;
-    CTibravelApp* app = nullptr;
-    CMainFrame* frame = nullptr;
-    std::string map, why;
+struct RunningProgram : benchx::DemoMapProgram {
     // Town choices the geocoder asked for (answered "none", as a batch run).
     int townChoices = 0;
 
-    RunningProgram()
+    RunningProgram() : DemoMapProgram(TV_BUILD_DIR)
     {
-        map = tvtest::DemoMapFolder(TV_BUILD_DIR "/demo-map");
-        if (map.empty()) {
-            why = "carte de d\xC3\xA9monstration absente : scripts/build-demo-map.sh";
+        if (!why.empty())
             return;
-        }
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            server = std::make_unique<benchx::XServer>();
-            if (server->Display().empty()) {
-                why = "Xvfb did not start";
-                return;
-            }
-            setenv("DISPLAY", server->Display().c_str(), 1);
-        }
-        if (!windowManager.Start(&why))
-            return;
-        tvtest::UseTestProfile(profile.str(), map);
-        app = new CTibravelApp;
-        app->SetMessageSink(&sink);
-        if (!tvtest::StartApp(app) || !(frame = app->MainFrame())) {
-            why = "the program did not start";
-            return;
-        }
         frame->GeocodeUi().SetTownChooser([this](CMapCountry*, const std::vector<int32_t>&) {
             ++townChoices;
             return -1;
         });
     }
 
-    CTibravelDoc& Document() const { return *frame->Document(); }
-    fs::path CacheFolder() const { return frame->CacheFolder(); }
     // Messages the program gave meanwhile: none is expected.
     bool Quiet() const { return sink.messages.empty(); }
 };

@@ -45,7 +45,6 @@
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
 #include "tests/support/ParisCompanies.h"
-#include "bench/support/XServer.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "shell/controls/CustomControls.h"
@@ -63,6 +62,7 @@
 #include "tests/support/WindowManager.h"
 #include "tools/salesfolder/DemoSalesFolder.h"
 // Last: the X headers define names (None, Bool) that the others use.
+#include "bench/support/DemoMapProgram.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/WindowPing.h"
 
@@ -96,42 +96,14 @@ long StatusKb(const std::string& field)
 
 // The program started once for the whole run, its main window pinged; why
 // says what is missing.
-struct RunningProgram {
-    std::unique_ptr<benchx::XServer> server;
-    tvtest::WindowManager windowManager;
-    tvtest::TempDir profile;
-    tvtest::RecordingSink sink;
-    CTibravelApp* app = nullptr;
-    CMainFrame* frame = nullptr;
+struct RunningProgram : benchx::DemoMapProgram {
     std::unique_ptr<tvtest::WindowPinger> pinger;
-    std::string why;
     long startKb = 0; // anonymous resident memory once started, no source open
 
-    RunningProgram()
+    RunningProgram() : DemoMapProgram(TV_BUILD_DIR)
     {
-        const std::string map = tvtest::DemoMapFolder(TV_BUILD_DIR "/demo-map");
-        if (map.empty()) {
-            why = "carte de d\xC3\xA9monstration absente : scripts/build-demo-map.sh";
+        if (!why.empty())
             return;
-        }
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            server = std::make_unique<benchx::XServer>();
-            if (server->Display().empty()) {
-                why = "Xvfb did not start";
-                return;
-            }
-            setenv("DISPLAY", server->Display().c_str(), 1);
-        }
-        if (!windowManager.Start(&why))
-            return;
-        tvtest::UseTestProfile(profile.str(), map);
-        app = new CTibravelApp;
-        app->SetMessageSink(&sink);
-        if (!tvtest::StartApp(app) || !(frame = app->MainFrame())) {
-            why = "the program did not start";
-            return;
-        }
         frame->GeocodeUi().SetTownChooser([](CMapCountry*, const std::vector<int32_t>&) { return -1; });
         startKb = StatusKb("RssAnon");
         // The main window as the window manager lists it.
@@ -146,9 +118,6 @@ struct RunningProgram {
         if (!pinger->Ready(&why))
             return;
     }
-
-    CTibravelDoc& Document() const { return *frame->Document(); }
-    fs::path CacheFolder() const { return frame->CacheFolder(); }
 };
 
 RunningProgram& Program()
