@@ -469,7 +469,8 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
         report.built.push_back("201 au-del\xC3\xA0 de l'\xC3\xA9" "chelle d'une r\xC3\xA9gion : " +
                                std::to_string(whole.bridges) + " tron\xC3\xA7ons prolongeant une route, " +
                                std::to_string(whole.droppedEdges) + " tron\xC3\xA7ons de " +
-                               std::to_string(whole.droppedNetworks) + " petits r\xC3\xA9seaux laiss\xC3\xA9s de c\xC3\xB4t\xC3\xA9");
+                               std::to_string(whole.droppedNetworks) + " petits r\xC3\xA9seaux laiss\xC3\xA9s de c\xC3\xB4t\xC3\xA9, " +
+                               std::to_string(whole.droppedSpurEdges) + " tron\xC3\xA7ons de route principale finissant court");
 }
 
 // The streets that carry addresses but that the street data lacks (see
