@@ -1181,6 +1181,13 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         const auto addresses = ReadAddresses(src.shared / "addresses/ban-75-paris.csv.gz", "France", report);
         AddStreetsOfAddresses(streets, addresses, holdout != nullptr, src.shared / "addresses/paris-1-2/voie.csv",
                               unitAt, report);
+        Box townStreets;
+        for (const auto& e : streets.edges)
+            if (e.builtUp)
+                for (const Point& p : e.points)
+                    townStreets.Add(p);
+        report.built.push_back("rues isol\xC3\xA9" "es : " + std::to_string(JoinLooseStreets(streets, townStreets)) +
+                               " men\xC3\xA9" "es jusqu'\xC3\xA0 la rue la plus proche");
         AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");
