@@ -124,7 +124,7 @@ void BM_DemoMapPaint(benchmark::State& state)
 BENCHMARK(BM_DemoMapPaint)
     ->Args({1, 3, 0})->Args({1, 3, 1})->Args({0, 10, 0})->Args({1, 10, 1})
     ->Args({1, 25, 2})->Args({0, 60, 2})->Args({1, 60, 2})->Args({1, 110, 2})->Args({0, 1400, 3})
-    ->Args({0, 100, 4})->Args({0, 500, 4})
+    ->Args({0, 100, 4})->Args({0, 500, 4})->Args({0, 1000, 3})->Args({0, 2, 0})->Args({1, 2, 0})
     ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -469,7 +469,8 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
         report.built.push_back("201 au-del\xC3\xA0 de l'\xC3\xA9" "chelle d'une r\xC3\xA9gion : " +
                                std::to_string(whole.bridges) + " tron\xC3\xA7ons prolongeant une route, " +
                                std::to_string(whole.droppedEdges) + " tron\xC3\xA7ons de " +
-                               std::to_string(whole.droppedNetworks) + " petits r\xC3\xA9seaux laiss\xC3\xA9s de c\xC3\xB4t\xC3\xA9");
+                               std::to_string(whole.droppedNetworks) + " petits r\xC3\xA9seaux laiss\xC3\xA9s de c\xC3\xB4t\xC3\xA9, " +
+                               std::to_string(whole.droppedSpurEdges) + " tron\xC3\xA7ons de route principale finissant court");
 }
 
 // The streets that carry addresses but that the street data lacks (see
@@ -1180,6 +1181,13 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         const auto addresses = ReadAddresses(src.shared / "addresses/ban-75-paris.csv.gz", "France", report);
         AddStreetsOfAddresses(streets, addresses, holdout != nullptr, src.shared / "addresses/paris-1-2/voie.csv",
                               unitAt, report);
+        Box townStreets;
+        for (const auto& e : streets.edges)
+            if (e.builtUp)
+                for (const Point& p : e.points)
+                    townStreets.Add(p);
+        report.built.push_back("rues isol\xC3\xA9" "es : " + std::to_string(JoinLooseStreets(streets, townStreets)) +
+                               " men\xC3\xA9" "es jusqu'\xC3\xA0 la rue la plus proche");
         AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");

@@ -400,11 +400,23 @@ geoimport::RoadNetwork TrunkLeftOut(const geoimport::RoadNetwork& joint, const g
     return out;
 }
 
+constexpr double kMaxTrunkSpurMetres = 20000;
+constexpr double kMaxTrunkBridgeMetres = 60000;
+
 WideRoads MakeWideRoads(const geoimport::RoadNetwork& network, WholeRoadStats* stats)
 {
     WideRoads wide;
     wide.withPrimary = WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) != 0; }, {}, stats);
-    wide.mainOnly = WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) == 201; });
+    // Where the trunk roads are drawn alone, a short piece of one that
+    // stops where only roads not drawn go on goes: it would be a dead end.
+    WholeRoadLimits trunkOnly;
+    trunkOnly.maxSpurMetres = kMaxTrunkSpurMetres;
+    trunkOnly.maxBridgeMetres = kMaxTrunkBridgeMetres;
+    WholeRoadStats trunkStats;
+    wide.mainOnly =
+        WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) == 201; }, trunkOnly, &trunkStats);
+    if (stats)
+        stats->droppedSpurEdges += trunkStats.droppedSpurEdges;
     wide.trunkMet = TrunkLeftOut(wide.withPrimary, wide.mainOnly);
     return wide;
 }

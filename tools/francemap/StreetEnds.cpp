@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "tools/francemap/RoadLayers.h"
 #include "tools/geoimport/Simplify.h"
@@ -109,6 +112,31 @@ bool RoadsAhead::Join(Path& line, bool atFront, size_t edge) const
     return true;
 }
 
+bool RoadsAhead::NearestRoad(const Point& p, size_t edge, double maxMetres, Point& to, double& metres) const
+{
+    const Point end = m_frame.ToMetres(p);
+    const int64_t reach = static_cast<int64_t>(std::ceil(maxMetres / kJoinMetres));
+    metres = maxMetres;
+    bool found = false;
+    for (int64_t dx = -reach; dx <= reach; ++dx)
+        for (int64_t dy = -reach; dy <= reach; ++dy) {
+            auto it = m_cells.find(Key(Cell(end.x) + dx, Cell(end.y) + dy));
+            if (it == m_cells.end())
+                continue;
+            for (size_t s : it->second) {
+                if (m_segments[s].edge == edge)
+                    continue;
+                const Point q = NearestOn(m_segments[s].a, m_segments[s].b, end);
+                if (const double d = LocalFrame::Distance(end, q); d <= metres) {
+                    metres = d;
+                    to = m_frame.ToDegrees(q);
+                    found = true;
+                }
+            }
+        }
+    return found;
+}
+
 size_t RoadsAhead::JoinEnds(RoadEdge& road, size_t edge) const
 {
     size_t joined = 0;
@@ -129,6 +157,87 @@ size_t JoinDeadEnds(geoimport::RoadNetwork& network, const geoimport::Box& area)
             joined += roads.JoinEnds(edge, e);
     }
     return joined;
+}
+
+namespace {
+
+constexpr double kLooseJoinMetres = 80;
+
+// The ends of the area's roads by cells, to find whether one lies on a line.
+class EndCells {
+public:
+    EndCells(const geoimport::RoadNetwork& network, const LocalFrame& frame, const geoimport::Box& area) : m_frame(frame)
+    {
+        for (size_t e = 0; e < network.edges.size(); ++e) {
+            const Path& line = network.edges[e].points;
+            if (line.size() < 2 || RoadLayerOf(network.edges[e].highway) == 0 || !InBox(line, area))
+                continue;
+            for (const Point& p : {line.front(), line.back()}) {
+                const Point m = frame.ToMetres(p);
+                m_cells[Key(Cell(m.x), Cell(m.y))].push_back({m, e});
+            }
+        }
+    }
+
+    // Whether another road's end lies on the line.
+    bool AnyOn(const Path& line, size_t edge) const
+    {
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            const Point a = m_frame.ToMetres(line[i]), b = m_frame.ToMetres(line[i + 1]);
+            for (int64_t x = Cell(std::min(a.x, b.x)) - 1; x <= Cell(std::max(a.x, b.x)) + 1; ++x)
+                for (int64_t y = Cell(std::min(a.y, b.y)) - 1; y <= Cell(std::max(a.y, b.y)) + 1; ++y) {
+                    auto it = m_cells.find(Key(x, y));
+                    if (it != m_cells.end())
+                        for (const auto& [p, e] : it->second)
+                            if (e != edge && LocalFrame::Distance(p, NearestOn(a, b, p)) < kOnRoadMetres)
+                                return true;
+                }
+        }
+        return false;
+    }
+
+private:
+    const LocalFrame& m_frame;
+    std::unordered_map<int64_t, std::vector<std::pair<Point, size_t>>> m_cells;
+};
+
+} // namespace
+
+size_t JoinLooseStreets(geoimport::RoadNetwork& network, const geoimport::Box& area)
+{
+    if (!area.Valid())
+        return 0;
+    const RoadsAhead roads(network, area);
+    const LocalFrame frame(Point{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2});
+    const EndCells ends(network, frame, area);
+    // Decided on the network as it was, then carried out.
+    std::vector<std::pair<size_t, std::pair<bool, Point>>> joins;
+    for (size_t e = 0; e < network.edges.size(); ++e) {
+        const RoadEdge& edge = network.edges[e];
+        const int layer = RoadLayerOf(edge.highway);
+        if ((layer != 204 && layer != 205) || edge.points.size() < 2 || !InBox(edge.points, area))
+            continue;
+        Point toFront{}, toBack{};
+        double front = 0, back = 0;
+        const bool nearFront = roads.NearestRoad(edge.points.front(), e, kLooseJoinMetres, toFront, front);
+        const bool nearBack = roads.NearestRoad(edge.points.back(), e, kLooseJoinMetres, toBack, back);
+        if ((nearFront && front < kOnRoadMetres) || (nearBack && back < kOnRoadMetres) || ends.AnyOn(edge.points, e))
+            continue; // it meets a road
+        if (nearFront && (!nearBack || front <= back))
+            joins.push_back({e, {true, toFront}});
+        else if (nearBack)
+            joins.push_back({e, {false, toBack}});
+    }
+    for (const auto& [e, join] : joins) {
+        RoadEdge& edge = network.edges[e];
+        if (join.first)
+            edge.points.insert(edge.points.begin(), join.second);
+        else
+            edge.points.push_back(join.second);
+        if (edge.lengthMetres > 0)
+            edge.lengthMetres = geoimport::PathLengthMetres(edge.points);
+    }
+    return joins.size();
 }
 
 } // namespace francemap

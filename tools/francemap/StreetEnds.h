@@ -50,6 +50,11 @@ public:
     // Both ends of the road tried, its length kept true; how many were joined.
     size_t JoinEnds(geoimport::RoadEdge& road, size_t edge = SIZE_MAX) const;
 
+    // The nearest point (in degrees) of another road within maxMetres of
+    // p (degrees), whatever the heading; false when none is.
+    bool NearestRoad(const geoimport::Point& p, size_t edge, double maxMetres, geoimport::Point& to,
+                     double& metres) const;
+
 private:
     void Add(const geoimport::Point& a, const geoimport::Point& b, size_t edge);
 
@@ -66,5 +71,12 @@ private:
 // area (lines that end on no other road) to the road close ahead of them;
 // returns how many ends were.
 size_t JoinDeadEnds(geoimport::RoadNetwork& network, const geoimport::Box& area);
+
+// A street of the area that meets no other road at all (an arcade of a
+// palace's garden, a passage traced through its addresses between two
+// courtyards) stands alone at street scale: its end nearest a road is
+// carried on to that road when within 80 m (across a square). Returns how
+// many were.
+size_t JoinLooseStreets(geoimport::RoadNetwork& network, const geoimport::Box& area);
 
 } // namespace francemap

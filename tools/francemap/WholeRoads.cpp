@@ -125,18 +125,62 @@ public:
     // piece met by no other drawn edge, the shortest run of its number and
     // of links to the next drawn road. Each is kCarriesMain where it carries
     // a motorway or trunk road on, else kCarriesOther.
-    std::vector<uint8_t> Bridges(double maxMetres) const
+    // `unmet` gets the drawn ends no run leaves from, with their edge.
+    std::vector<uint8_t> Bridges(double maxMetres, std::vector<std::pair<int, int>>* unmet = nullptr) const
     {
         std::vector<uint8_t> bridge(m_edges.size(), kNoBridge);
         for (size_t i = 0; i < m_edges.size(); ++i) {
             if (m_part[i] != Part::Drawn)
                 continue;
-            for (int v : {m_ends[i].first, m_ends[i].second})
-                if (IsDrawnEnd(v))
-                    for (int edge : CarryOnOrAcross(v, m_numbers[i], maxMetres))
-                        bridge[size_t(edge)] = std::max(bridge[size_t(edge)], IsMain(m_edges[i]) ? kCarriesMain : kCarriesOther);
+            for (int v : {m_ends[i].first, m_ends[i].second}) {
+                if (!IsDrawnEnd(v))
+                    continue;
+                const std::vector<int> run = CarryOnOrAcross(v, static_cast<int>(i), maxMetres);
+                for (int edge : run)
+                    bridge[size_t(edge)] = std::max(bridge[size_t(edge)], IsMain(m_edges[i]) ? kCarriesMain : kCarriesOther);
+                if (run.empty() && unmet)
+                    unmet->push_back({v, static_cast<int>(i)});
+            }
         }
         return bridge;
+    }
+
+    // The drawn edges of the pieces that stop where the roads go on and
+    // that no run carries on: from such an end back to the first junction
+    // of the drawn roads and runs, when nearer than maxMetres.
+    std::vector<bool> Spurs(const std::vector<std::pair<int, int>>& unmet, const std::vector<uint8_t>& bridge,
+                            double maxMetres) const
+    {
+        std::vector<bool> spur(m_edges.size(), false);
+        if (maxMetres <= 0)
+            return spur;
+        std::vector<int> degree(m_vertexCount, 0); // drawn edges and runs
+        for (size_t i = 0; i < m_edges.size(); ++i)
+            if (m_part[i] == Part::Drawn || bridge[i] != kNoBridge)
+                for (int v : {m_ends[i].first, m_ends[i].second})
+                    ++degree[size_t(v)];
+        for (const auto& [end, first] : unmet) {
+            if (degree[size_t(end)] != 1 || m_first[size_t(end) + 1] - m_first[size_t(end)] < 2)
+                continue; // a junction of runs, or where the roads end (a coast, a border)
+            std::vector<int> chain;
+            double length = 0;
+            int v = end, edge = first;
+            while (length <= maxMetres) {
+                chain.push_back(edge);
+                length += LengthOf(m_edges[size_t(edge)]);
+                const auto [a, b] = m_ends[size_t(edge)];
+                v = a == v ? b : a;
+                if (degree[size_t(v)] != 2)
+                    break;
+                edge = NextDrawn(v, edge, bridge);
+                if (edge < 0 || std::count(chain.begin(), chain.end(), edge))
+                    break;
+            }
+            if (length <= maxMetres && degree[size_t(v)] >= 3)
+                for (int e : chain)
+                    spur[size_t(e)] = true;
+        }
+        return spur;
     }
 
     // Whether each edge's network, the drawn edges and bridges that meet,
@@ -168,6 +212,16 @@ public:
     bool IsDrawn(size_t i) const { return m_part[i] == Part::Drawn; }
 
 private:
+    // The other drawn edge or run at a vertex met by two.
+    int NextDrawn(int v, int edge, const std::vector<uint8_t>& bridge) const
+    {
+        for (int k = m_first[size_t(v)]; k < m_first[size_t(v) + 1]; ++k)
+            if (const int e = m_incident[size_t(k)];
+                e != edge && (m_part[size_t(e)] == Part::Drawn || bridge[size_t(e)] != kNoBridge))
+                return e;
+        return -1;
+    }
+
     // Where a drawn road stops: one drawn edge, or the two carriageways of
     // a dual road meeting at its end (one-way, a shared number, one leading
     // into the other and turning back), where the road goes on as a single one.
@@ -194,18 +248,42 @@ private:
 
     // Along its number, else along any primary road: a drawn road stops
     // in open country only where the main roads do.
-    std::vector<int> CarryOnOrAcross(int v, const std::vector<std::string>& numbers, double maxMetres) const
+    std::vector<int> CarryOnOrAcross(int v, int from, double maxMetres) const
     {
-        std::vector<int> run = numbers.empty() ? std::vector<int>() : CarryOn(v, numbers, false, maxMetres);
-        return run.empty() ? CarryOn(v, numbers, true, maxMetres) : run;
+        const std::vector<std::string>& numbers = m_numbers[size_t(from)];
+        std::vector<int> run = numbers.empty() ? std::vector<int>() : CarryOn(v, from, false, maxMetres);
+        return run.empty() ? CarryOn(v, from, true, maxMetres) : run;
     }
 
-    // Dijkstra along the links and the roads sharing a number with
-    // `numbers` (or any primary road) from v, to the first vertex of another
-    // drawn edge; the edges of that run, none when no drawn road lies within
-    // maxMetres.
-    std::vector<int> CarryOn(int v, const std::vector<std::string>& numbers, bool anyPrimary, double maxMetres) const
+    // Whether every drawn edge at u heads back the way the edge `from`
+    // came to v: the other carriageway of the same dual road, reached round
+    // a roundabout or a turning loop, is no road going on.
+    bool OnlyWayBack(int v, int from, int u) const
     {
+        const geoimport::Path& in = m_edges[size_t(from)].points;
+        const Point& at = in[m_ends[size_t(from)].first == v ? 0 : in.size() - 1];
+        const Point& before = in[m_ends[size_t(from)].first == v ? 1 : in.size() - 2];
+        for (int k = m_first[size_t(u)]; k < m_first[size_t(u) + 1]; ++k) {
+            const int edge = m_incident[size_t(k)];
+            if (m_part[size_t(edge)] != Part::Drawn)
+                continue;
+            const geoimport::Path& out = m_edges[size_t(edge)].points;
+            const bool leaves = m_ends[size_t(edge)].first == u;
+            const Point& start = out[leaves ? 0 : out.size() - 1];
+            const Point& next = out[leaves ? 1 : out.size() - 2];
+            if (!TurnsBack(before, at, Point{at.x + next.x - start.x, at.y + next.y - start.y}))
+                return false;
+        }
+        return true;
+    }
+
+    // Dijkstra along the links and the roads sharing a number with the
+    // edge `from` (or any primary road) from its end v, to the first vertex
+    // of another drawn edge that does not only lead back; the edges of that
+    // run, none when no drawn road lies within maxMetres.
+    std::vector<int> CarryOn(int v, int from, bool anyPrimary, double maxMetres) const
+    {
+        const std::vector<std::string>& numbers = m_numbers[size_t(from)];
         using Item = std::pair<double, int>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
         std::unordered_map<int, std::pair<double, int>> reached; // vertex: distance, edge it was reached by
@@ -216,7 +294,7 @@ private:
             queue.pop();
             if (distance > reached[u].first)
                 continue;
-            if (u != v && m_drawnDegree[size_t(u)] > 0)
+            if (u != v && m_drawnDegree[size_t(u)] > 0 && !OnlyWayBack(v, from, u))
                 return RunTo(u, reached);
             for (int k = m_first[size_t(u)]; k < m_first[size_t(u) + 1]; ++k) {
                 const int edge = m_incident[size_t(k)];
@@ -267,12 +345,18 @@ RoadNetwork WholeRoads(const RoadNetwork& network, const std::function<bool(cons
     WholeRoadStats local;
     WholeRoadStats& s = stats ? *stats : local;
     const MainRoadGraph graph(network, drawn);
-    const std::vector<uint8_t> bridge = graph.Bridges(limits.maxBridgeMetres);
+    std::vector<std::pair<int, int>> unmet;
+    const std::vector<uint8_t> bridge = graph.Bridges(limits.maxBridgeMetres, &unmet);
+    const std::vector<bool> spur = graph.Spurs(unmet, bridge, limits.maxSpurMetres);
     const std::vector<bool> kept = graph.KeptNetworks(bridge, limits.minNetworkMetres, s);
     RoadNetwork out;
     for (size_t i = 0; i < network.edges.size(); ++i)
-        if (kept[i] && graph.IsDrawn(i))
-            out.edges.push_back(network.edges[i]);
+        if (kept[i] && graph.IsDrawn(i)) {
+            if (spur[i])
+                ++s.droppedSpurEdges;
+            else
+                out.edges.push_back(network.edges[i]);
+        }
     for (size_t i = 0; i < network.edges.size(); ++i)
         if (kept[i] && bridge[i] != kNoBridge) {
             RoadEdge& e = out.edges.emplace_back(network.edges[i]);

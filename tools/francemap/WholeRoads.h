@@ -23,15 +23,22 @@ struct WholeRoadLimits {
     // trunk roads); shorter ones (a motorway's few kilometres beyond the
     // border, a trunk road's bypass) would be dashes.
     double minNetworkMetres = 100000;
+    // A drawn piece ending where the roads go on, but no drawn road within
+    // reach, is left out back to its junction when shorter than this: at a
+    // country's scale a few kilometres of trunk road out of a town read as
+    // a road ending in open country. 0: kept.
+    double maxSpurMetres = 0;
 };
 
 struct WholeRoadStats {
     size_t bridges = 0;        // edges added to carry a road on
     size_t droppedEdges = 0;   // drawn edges left out with their small network
     size_t droppedNetworks = 0;
+    size_t droppedSpurEdges = 0; // drawn edges of the short pieces ending short
 };
 
 // The edges to draw: those `drawn` says are, less the small networks, then
+// the short pieces that end short (`maxSpurMetres`), then
 // the bridges (copies of the edges they run along, as trunk roads where they
 // carry a motorway or trunk road on, else as primary roads, so that they are
 // drawn and joined with the pieces they carry on). The links of the

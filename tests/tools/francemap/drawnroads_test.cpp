@@ -123,6 +123,49 @@ public:
         return false;
     }
 
+    // Whether the drawn roads leave the circle of that radius round p in
+    // one direction only (within 45 degrees), or not at all: an atlas
+    // reader sees a road stop there, however many pieces end inside it
+    // (the two carriageways of a dual road and the bend joining them).
+    bool OnlyOneWayOut(Pt p, double metres) const
+    {
+        const double c = std::cos(p.y * M_PI / 180);
+        const double r = metres / kMetresPerDegree;
+        std::vector<double> angles;
+        const int reach = static_cast<int>(metres / (kCell * kMetresPerDegree * 0.6)) + 1;
+        std::vector<bool> seen(m_segments.size(), false);
+        for (int cx = Cell(p.x) - reach; cx <= Cell(p.x) + reach; ++cx)
+            for (int cy = Cell(p.y) - reach; cy <= Cell(p.y) + reach; ++cy) {
+                const auto it = m_cells.find(Key(cx, cy));
+                if (it == m_cells.end())
+                    continue;
+                for (size_t i : it->second) {
+                    if (seen[i])
+                        continue;
+                    seen[i] = true;
+                    const RoadSegment& s = *m_segments[i];
+                    for (int k = 1; k < s.pointCount; ++k) {
+                        const double ax = (s.X()[k - 1] - p.x) * c, ay = s.Y()[k - 1] - p.y;
+                        const double bx = (s.X()[k] - p.x) * c, by = s.Y()[k] - p.y;
+                        // |a + t (b - a)| = r for t in [0, 1].
+                        const double dx = bx - ax, dy = by - ay;
+                        const double qa = dx * dx + dy * dy, qb = 2 * (ax * dx + ay * dy);
+                        const double qc = ax * ax + ay * ay - r * r, disc = qb * qb - 4 * qa * qc;
+                        if (qa == 0 || disc < 0)
+                            continue;
+                        for (double t : {(-qb - std::sqrt(disc)) / (2 * qa), (-qb + std::sqrt(disc)) / (2 * qa)})
+                            if (t >= 0 && t <= 1)
+                                angles.push_back(std::atan2(ay + t * dy, ax + t * dx));
+                    }
+                }
+            }
+        for (double a : angles)
+            for (double b : angles)
+                if (std::abs(std::remainder(a - b, 2 * M_PI)) > M_PI / 4)
+                    return false;
+        return true;
+    }
+
 private:
     static constexpr double kCell = 0.05;
     static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
@@ -217,7 +260,7 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
     // and a dual road drawn out along one carriageway and back along the
     // other, whose end lies beside its own way back.
     const std::map<float, int> deadEndsAtMost = {{200.0f, 11}, {300.0f, 9},  {500.0f, 7},  {800.0f, 3},
-                                                 {1000.0f, 9}, {1100.0f, 9}, {1400.0f, 2}, {2400.0f, 1}};
+                                                 {1000.0f, 2}, {1100.0f, 2}, {1400.0f, 2}, {2400.0f, 1}};
     for (const auto& entry : deadEndsAtMost) {
         const float scale = entry.first;
         std::vector<int> drawn;
@@ -256,6 +299,8 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
                     return (shown == 0 || shown >= scale) && Metres(p, t.at) < 3000;
                 });
                 m.deadEnds += !atTown;
+                if (!atTown && std::getenv("TV_PRINT_DEAD_ENDS"))
+                    std::printf("%.0f m/px: dead end at %.4f, %.4f\n", scale, p.x, p.y);
             }
         }
         table.push_back(m);
@@ -270,5 +315,44 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
         // Corsica's territorial roads, as the mainland's trunk roads.
         EXPECT_GT(m.corsicaKm, 400) << m.scale << " m/px";
         EXPECT_LE(m.deadEnds, deadEndsAtMost.at(m.scale)) << m.scale << " m/px";
+    }
+}
+
+// Where a road atlas reader saw a drawn road stop in open country at a
+// country's scale, though the roads go on: a trunk road's dual stretch out
+// of a town, its carriageways joined round a roundabout, or a trunk piece
+// whose road goes on as a primary one. No drawn road's end there may be a
+// tip, the drawn roads leaving the place in one direction only.
+TEST(DemoMapRoads, NoDrawnRoadStopsInOpenCountryAtACountrysScale)
+{
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    CMapCountry france;
+    france.Open((map + "/Pays/France/").c_str(), 0);
+    const struct Place {
+        const char* name;
+        Pt at;
+    } places[] = {
+        {"D748 south of Angers", {-0.4531f, 47.3652f}},
+        {"north-west of Angers", {-0.8699f, 47.6973f}},
+        {"north of Angers", {-0.6775f, 47.5670f}},
+        {"south of Nantes", {-1.5618f, 47.0860f}},
+        {"south of Rennes", {-1.6078f, 48.0444f}},
+        {"east of Vannes", {-2.2975f, 47.6668f}},
+        {"east of Alencon (Mortagne-au-Perche)", {0.5777f, 48.5479f}},
+    };
+    for (const float scale : {1000.0f, 1100.0f}) {
+        const RoadsAt roads(france, {201}, scale);
+        ASSERT_GT(roads.segments.size(), 1000u);
+        const SegmentGrid grid(roads.segments);
+        for (const Place& place : places) {
+            int tips = 0;
+            for (const RoadSegment* s : roads.segments)
+                for (int end : {0, s->pointCount - 1}) {
+                    const Pt p{s->X()[end], s->Y()[end]};
+                    tips += Metres(p, place.at) < 3 * scale && grid.OnlyOneWayOut(p, 3 * scale);
+                }
+            EXPECT_EQ(tips, 0) << place.name << " at " << scale << " m/px";
+        }
     }
 }

@@ -724,6 +724,7 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
     };
     const RoadEdge motorway = east("motorway", 0, 20, "A 1");
     const Point east20 = motorway.points.back(), east22{3.0 + 22000 * kDegX, kLat};
+    const Point north22{east22.x, kLat + 30 / 111320.0}; // across a small roundabout
     // A road crossing the parallel 25 km east, `north` km from it.
     auto crossing = [&](double north) { return Point{3.0 + 25000 * kDegX, kLat + north * 1000 / 111320.0}; };
     struct Case {
@@ -750,6 +751,10 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
           east("primary", 22, 25, "N 12"), Line("trunk", {crossing(-5), crossing(0)}, false, "", "N 13"),
           Line("trunk", {crossing(0), crossing(5)}, false, "", "N 13")},
          5, 1},
+        {"a dual road ending at a roundabout where only a road not drawn goes on: its short piece goes",
+         {Line("trunk", {east20, east22}, true, "", "N 12"), Line("primary", {east22, north22}),
+          Line("trunk", {north22, east20}, true, "", "N 12"), east("primary", 22, 25, "N 12")},
+         1, 0},
         {"a primary road carried on along its link to the rest of it",
          {east("primary", 20, 22, "D 933"), east("primary_link", 22, 22.1, "D 933"), east("primary", 22.1, 30, "D 933")},
          3, 1, true},
@@ -762,6 +767,7 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
     WholeRoadLimits limits;
     limits.maxBridgeMetres = 5000;
     limits.minNetworkMetres = 10000;
+    limits.maxSpurMetres = 3000;
     for (const Case& c : cases) {
         RoadNetwork net = Network(c.roads);
         net.edges.insert(net.edges.begin(), motorway);

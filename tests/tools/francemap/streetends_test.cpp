@@ -67,3 +67,38 @@ TEST(StreetEnds, DeadEndsOfServiceRoadsAndPedestrianWaysGoOnToTheStreetAhead)
     EXPECT_EQ(francemap::JoinDeadEnds(far, elsewhere), 0u);
     EXPECT_EQ(far.edges[1].points, cases[0].way.points);
 }
+
+// A town street that meets no road at all goes on from its end nearest a
+// road to that road, whatever its heading, within 80 m; a street meeting a
+// road, or one ending on it, stays as it is.
+TEST(StreetEnds, AStreetMeetingNoRoadGoesOnToTheNearestRoad)
+{
+    // A street running north along 0 m east; the others lie east of it.
+    struct Case {
+        const char* what;
+        RoadEdge way;
+        bool joined; // an end now on the street
+    } cases[] = {
+        {"an arcade 40 m off, along the street", Way("pedestrian", {At(40, 0), At(40, 100)}), true},
+        {"a passage 60 m off, heading away, its far end nearer", Way("pedestrian", {At(120, 250), At(60, 250)}), true},
+        {"a way 100 m off across nothing", Way("pedestrian", {At(100, -200), At(130, -200)}), false},
+        {"a way ending on the street", Way("service", {At(0, -100), At(50, -100)}), true},
+        {"a way another one ends on", Way("pedestrian", {At(300, -300), At(300, -250)}), false},
+    };
+    geoimport::RoadNetwork network;
+    network.edges.push_back(Way("residential", {At(0, -300), At(0, 300)}));
+    for (const Case& c : cases)
+        network.edges.push_back(c.way);
+    // The way that ends on the last case's way, itself 300 m from the street.
+    network.edges.push_back(Way("pedestrian", {At(300, -275), At(330, -275)}));
+    geoimport::Box area;
+    area.Add(At(-500, -500));
+    area.Add(At(500, 500));
+    EXPECT_EQ(francemap::JoinLooseStreets(network, area), 2u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Path& line = network.edges[i + 1].points;
+        const double west = std::min(std::fabs(line.front().x - kLon), std::fabs(line.back().x - kLon)) * kMetresPerLon;
+        EXPECT_EQ(west < 0.5, cases[i].joined) << cases[i].what;
+        EXPECT_LE(line.size(), cases[i].way.points.size() + 1) << cases[i].what;
+    }
+}

@@ -1,0 +1,157 @@
+// At street scale every piece of street drawn joins the network: a piece
+// that meets no other drawn road (a courtyard's way, a way cut at both ends
+// where it passes under buildings) reads as a false street. Counted on the
+// whole demo map in named views of Paris at 2 m/px.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mapengine/mapdb/CellColumn.h"
+#include "mapengine/mapdb/LayerBlock.h"
+#include "mapengine/mapdb/LayerCell.h"
+#include "mapengine/mapdb/LayerFile.h"
+#include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/mapdb/MapLayer.h"
+#include "mapengine/mapdb/RoadSegment.h"
+#include "tests/support/DemoMapFolder.h"
+
+namespace {
+
+constexpr double kMetresPerDegree = 111320;
+
+struct Piece {
+    std::vector<double> x, y; // metres from the view's centre
+    int layer = 0, cls = 0, names = 0;
+    float length = 0;
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    bool Near(double px, double py, double d) const { return px >= x0 - d && px <= x1 + d && py >= y0 - d && py <= y1 + d; }
+};
+
+// The road pieces of the layers 201-205 drawn at `scale` in the box.
+std::vector<Piece> DrawnPieces(CMapCountry& country, float scale, double lon, double lat, double halfMetres)
+{
+    const double k = std::cos(lat * M_PI / 180);
+    const float dx = static_cast<float>(halfMetres / (k * kMetresPerDegree)), dy = static_cast<float>(halfMetres / kMetresPerDegree);
+    std::vector<Piece> out;
+    for (int id = 201; id <= 205; ++id) {
+        CMapLayer layer(id);
+        if (!layer.OpenForCountry(&country))
+            continue;
+        CLayerFile* file = layer.FindFile(&country);
+        file->LoadWindow(scale, float(lon) - dx, float(lat) - dy, float(lon) + dx, float(lat) + dy,
+                         country.GetCoordinateMode(), country.GetDatum());
+        for (int b = 0; b < file->GetBlockCount(); ++b) {
+            const CLayerBlock* block = file->GetBlock(b);
+            if (!block->Suits(scale, country.GetCoordinateMode(), country.GetDatum()))
+                continue;
+            for (int c = 0; c < block->GetCellCount(); ++c) {
+                const CLayerCell* cell = block->GetCell(c);
+                const CCellColumn* column = cell ? cell->GetColumnPtr(0) : nullptr;
+                for (int row = 0; column && row < column->Data().Count(); ++row) {
+                    const RoadSegment* s = column->Data().Road(row);
+                    if (!s || s->pointCount < 2)
+                        continue;
+                    Piece p;
+                    p.layer = id, p.cls = s->classByte, p.names = s->nameCount, p.length = s->length;
+                    for (int i = 0; i < s->pointCount; ++i) {
+                        p.x.push_back((s->X()[i] - lon) * k * kMetresPerDegree);
+                        p.y.push_back((s->Y()[i] - lat) * kMetresPerDegree);
+                        p.x0 = std::min(p.x0, p.x.back()), p.x1 = std::max(p.x1, p.x.back());
+                        p.y0 = std::min(p.y0, p.y.back()), p.y1 = std::max(p.y1, p.y.back());
+                    }
+                    out.push_back(std::move(p));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+double DistanceToPiece(double x, double y, const Piece& p)
+{
+    double best = 1e30;
+    for (size_t i = 1; i < p.x.size(); ++i) {
+        const double ax = p.x[i - 1] - x, ay = p.y[i - 1] - y, dx = p.x[i] - p.x[i - 1], dy = p.y[i] - p.y[i - 1];
+        const double len = dx * dx + dy * dy;
+        const double t = len > 0 ? std::clamp(-(ax * dx + ay * dy) / len, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(ax + t * dx, ay + t * dy));
+    }
+    return best;
+}
+
+int Root(std::vector<int>& parent, int v)
+{
+    while (parent[size_t(v)] != v)
+        v = parent[size_t(v)] = parent[size_t(parent[size_t(v)])];
+    return v;
+}
+
+// The groups of pieces, joined where an end lies within a pixel of another
+// piece, that lie wholly inside the view and meet nothing else.
+int LoosePieces(const std::vector<Piece>& pieces, double halfWidth, double halfHeight, double touchMetres)
+{
+    std::vector<int> parent(pieces.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    // Pieces by 50 m cells of their boxes grown by the touching distance.
+    constexpr double kCell = 50;
+    const auto cell = [](double v) { return static_cast<int64_t>(std::floor(v / kCell)); };
+    const auto key = [](int64_t x, int64_t y) { return (x << 32) ^ (y & 0xFFFFFFFF); };
+    std::unordered_map<int64_t, std::vector<size_t>> cells;
+    for (size_t j = 0; j < pieces.size(); ++j)
+        for (int64_t x = cell(pieces[j].x0 - touchMetres); x <= cell(pieces[j].x1 + touchMetres); ++x)
+            for (int64_t y = cell(pieces[j].y0 - touchMetres); y <= cell(pieces[j].y1 + touchMetres); ++y)
+                cells[key(x, y)].push_back(j);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t end : {size_t(0), pieces[i].x.size() - 1})
+            for (size_t j : cells[key(cell(pieces[i].x[end]), cell(pieces[i].y[end]))])
+                if (j != i && pieces[j].Near(pieces[i].x[end], pieces[i].y[end], touchMetres) &&
+                    DistanceToPiece(pieces[i].x[end], pieces[i].y[end], pieces[j]) <= touchMetres)
+                    parent[size_t(Root(parent, int(i)))] = Root(parent, int(j));
+    std::vector<int> size(pieces.size(), 0);
+    std::vector<bool> leaves(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const int r = Root(parent, int(i));
+        ++size[size_t(r)];
+        for (size_t k = 0; k < pieces[i].x.size(); ++k)
+            leaves[size_t(r)] = leaves[size_t(r)] || std::abs(pieces[i].x[k]) > halfWidth || std::abs(pieces[i].y[k]) > halfHeight;
+    }
+    int loose = 0;
+    for (size_t r = 0; r < pieces.size(); ++r)
+        if (size[r] > 0 && !leaves[r]) {
+            ++loose;
+            if (std::getenv("TV_PRINT_LOOSE"))
+                std::printf("loose group of %d at %+.0f m, %+.0f m layer %d class %x names %d length %.0f\n", size[r], pieces[r].x[0], pieces[r].y[0], pieces[r].layer, pieces[r].cls, pieces[r].names, pieces[r].length);
+        }
+    return loose;
+}
+
+} // namespace
+
+TEST(DemoMapStreets, NoStreetPieceStandsAloneAtStreetScale)
+{
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    CMapCountry france;
+    france.Open((map + "/Pays/France/").c_str(), 0);
+    struct View {
+        const char* name;
+        double lon, lat;
+    } views[] = {{"Palais-Royal, galerie de Nemours", 2.3375, 48.8625}, {"Marais", 2.357, 48.857}};
+    // An 800 x 600 frame at 2 m/px; pieces are loaded a frame beyond it so
+    // that a piece inside meets what lies outside.
+    constexpr float kScale = 2;
+    constexpr double kHalfW = 800, kHalfH = 600;
+    for (const View& v : views) {
+        const auto pieces = DrawnPieces(france, kScale, v.lon, v.lat, 2 * kHalfW);
+        ASSERT_GT(pieces.size(), 500u) << v.name;
+        EXPECT_EQ(LoosePieces(pieces, kHalfW, kHalfH, kScale / 2), 0) << v.name;
+    }
+}
