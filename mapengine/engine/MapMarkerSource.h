@@ -23,6 +23,18 @@ public:
     // the markers into cells again and otherwise reads only those under
     // its view. 0: not known, every paint reads every marker.
     virtual uint64_t GetGeneration() const { return 0; }
+    // Where the marker stands for as long as the generation holds, drawn
+    // or not: a marker a switch hides and shows again keeps its cell.
+    // False for an entry that has no place at all.
+    virtual bool GetPlace(int index, float& x, float& y) const
+    {
+        Marker m;
+        if (!GetMarker(index, m))
+            return false;
+        x = m.x;
+        y = m.y;
+        return true;
+    }
 };
 
 // A search result over the map: the markers of its entries (level already

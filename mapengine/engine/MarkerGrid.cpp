@@ -48,10 +48,10 @@ void CMarkerGrid::Build(const IMapMarkerSource& source)
     std::vector<Placed> placed;
     placed.reserve(static_cast<std::size_t>(std::max(m_count, 0)));
     for (int i = 0; i < m_count; ++i) {
-        IMapMarkerSource::Marker m;
         // A marker without a place now has none until the source changes.
-        if (source.GetMarker(i, m) && std::isfinite(m.x) && std::isfinite(m.y))
-            placed.push_back({m.x, m.y, i});
+        float x = 0, y = 0;
+        if (source.GetPlace(i, x, y) && std::isfinite(x) && std::isfinite(y))
+            placed.push_back({x, y, i});
     }
     m_built = true;
     if (placed.empty())

@@ -77,6 +77,12 @@ void CStatisticsPanel::SetSalesFolder(CSalesFolder* folder)
 
 void CStatisticsPanel::SetView(CTibravelView* view)
 {
+    // The frame hands the view on at every activation (a scale chosen in
+    // the toolbar activates the map again): handing the same view again
+    // would lay the statistics on it anew, draw the whole map a second
+    // time and recompute the figures around the point.
+    if (view == m_map->View())
+        return;
     m_map->SetView(view);
     // Without a view nothing is handed on, the dialog included.
     m_model.SetMap(view ? m_map.get() : nullptr);

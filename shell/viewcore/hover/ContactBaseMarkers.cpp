@@ -34,6 +34,23 @@ bool CContactBaseMarkers::GetMarker(int index, Marker& out) const
     return true;
 }
 
+uint64_t CContactBaseMarkers::GetGeneration() const
+{
+    return m_base ? m_base->GetGeneration() : 0;
+}
+
+// Any level: a search may raise a company's level in place (a found town
+// counts as a town) without a new stamp. An unlocated one stands at 0, 0.
+bool CContactBaseMarkers::GetPlace(int index, float& x, float& y) const
+{
+    const ContactBaseRecord* r = m_base ? m_base->GetRecord(index) : nullptr;
+    if (!r || (r->x == 0 && r->y == 0))
+        return false;
+    x = r->x;
+    y = r->y;
+    return true;
+}
+
 void CContactBaseMarkers::AddHovered(const HoverProbe& probe, HoverResult& result)
 {
     if (!IsShown())

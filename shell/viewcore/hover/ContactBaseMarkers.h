@@ -16,6 +16,11 @@ public:
     bool IsShown() const override;
     int GetMarkerCount() const override;
     bool GetMarker(int index, Marker& out) const override;
+    // The base's stamp: it changes when the records are replaced or located
+    // again, not when a company's box is ticked, so every located company
+    // keeps its place in the engine's grid and its box is read per paint.
+    uint64_t GetGeneration() const override;
+    bool GetPlace(int index, float& x, float& y) const override;
 
     // IHoverMarkers: every shown company near the cursor, above level 1.
     void AddHovered(const HoverProbe& probe, HoverResult& result) override;

@@ -36,6 +36,7 @@
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
 #include "shell/framecore/CommandIds.h"
+#include "shell/controls/CustomControls.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "platform/settings/FileMessages.h"
 #include "shell/controls/core/OwnerDrawMenu.h"
@@ -469,6 +470,22 @@ TEST_F(StatisticsProgramTest, ChoosingAClientCentresTheMapOnItWithTheTargetMarke
 } // namespace
 
 namespace {
+
+// A scale chosen in the toolbar activates the map view again; the
+// statistic shown over it is not laid anew: the map is drawn once.
+TEST_F(StatisticsProgramTest, AScaleChosenDrawsTheMapOnceUnderTheStatistic)
+{
+    for (const char* entry : {"2,5 Km", "100 Km"}) {
+        const int index = frame->ScaleCombo()->FindString(entry);
+        ASSERT_GT(index, 0) << entry;
+        const int paints = view->Window()->PaintCount();
+        wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
+        choice.SetInt(index);
+        choice.SetString(entry);
+        frame->GetEventHandler()->ProcessEvent(choice);
+        EXPECT_EQ(view->Window()->PaintCount() - paints, 1) << entry;
+    }
+}
 
 TEST_F(StatisticsProgramTest, StatisticsAroundTheRightClickedPointCountAndShareTheHoveredClients)
 {
