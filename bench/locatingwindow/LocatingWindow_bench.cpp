@@ -50,6 +50,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
 #include "bench/support/BenchStatistics.h"
+#include "bench/support/ProcessMemory.h"
 #include "tests/support/ParisCompanies.h"
 #include "bench/support/DemoMapProgram.h"
 #include "shell/view/TibravelDoc.h"
@@ -67,6 +68,8 @@
 
 namespace {
 
+using benchx::AnonymousPeakKb;
+using benchx::StatusKb;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -166,40 +169,11 @@ struct Figures {
     }
 };
 
-// A figure of the process's status, in kB (VmRSS, VmHWM).
-long StatusKb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atol(line.c_str() + field.size() + 1);
-    return 0;
-}
-
 // The program's own resident memory, what the heap freed given back first.
 long AnonymousKb()
 {
     malloc_trim(0);
     return StatusKb("RssAnon");
-}
-
-// The most anonymous resident memory while a call runs.
-template <typename F>
-long AnonymousPeakKb(F&& call)
-{
-    std::atomic<bool> done{false};
-    std::atomic<long> peak{StatusKb("RssAnon")};
-    std::thread sampler([&] {
-        while (!done) {
-            peak = std::max(peak.load(), StatusKb("RssAnon"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    call();
-    done = true;
-    sampler.join();
-    return std::max(peak.load(), StatusKb("RssAnon"));
 }
 
 // The peak of resident memory counted again from now.

@@ -44,6 +44,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
+#include "bench/support/ProcessMemory.h"
 #include "tests/support/ParisCompanies.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
@@ -68,6 +69,8 @@
 
 namespace {
 
+using benchx::AnonymousPeakKb;
+using benchx::StatusKb;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -81,17 +84,6 @@ constexpr struct {
 double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A figure of the process's status, in kB.
-long StatusKb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atol(line.c_str() + field.size() + 1);
-    return 0;
 }
 
 // The program started once for the whole run, its main window pinged; why
@@ -173,24 +165,6 @@ void Report(benchmark::State& state, const Answering& a, const std::string& pref
 {
     state.counters[prefix + "longest_s"] = a.longest;
     state.counters[prefix + "s"] = a.seconds;
-}
-
-// The most anonymous resident memory while a call runs (sampled every 5 ms).
-template <typename F>
-long AnonymousPeakKb(F&& call)
-{
-    std::atomic<bool> done{false};
-    std::atomic<long> peak{StatusKb("RssAnon")};
-    std::thread sampler([&] {
-        while (!done) {
-            peak = std::max(peak.load(), StatusKb("RssAnon"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    call();
-    done = true;
-    sampler.join();
-    return std::max(peak.load(), StatusKb("RssAnon"));
 }
 
 double Mb(long kb)
