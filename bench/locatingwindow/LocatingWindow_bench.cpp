@@ -51,7 +51,7 @@
 #include "app/ui/TibravelApp.h"
 #include "bench/support/BenchStatistics.h"
 #include "bench/support/ProcessMemory.h"
-#include "tests/support/ParisCompanies.h"
+#include "bench/support/ParisBase.h"
 #include "bench/support/DemoMapProgram.h"
 #include "shell/view/TibravelDoc.h"
 #include "sources/contactbase/ContactBase.h"
@@ -208,19 +208,7 @@ double Timed(F&& call)
 // A .qvt of count companies at real Paris addresses, made once per count.
 const std::string& ParisBase(int count, std::string& why)
 {
-    static tvtest::TempDir dir;
-    static std::map<int, std::string> files;
-    static std::vector<francemap::AddressPoint> points;
-    static std::string pointsWhy;
-    if (points.empty() && pointsWhy.empty())
-        points = benchparis::ReadAddressPoints(benchparis::AddressFile(TV_SOURCE_DIR), pointsWhy);
-    why = pointsWhy;
-    std::string& file = files[count];
-    if (file.empty() && why.empty()) {
-        file = dir.file("paris-" + std::to_string(count) + ".qvt");
-        WriteQvtFile(file, QvtHeader{}, benchparis::CompaniesAt(points, count));
-    }
-    return file;
+    return benchparis::ParisBase(TV_SOURCE_DIR, count, why);
 }
 
 // The figures of the contact-base loads, added over the iterations.

@@ -45,7 +45,7 @@
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
 #include "bench/support/ProcessMemory.h"
-#include "tests/support/ParisCompanies.h"
+#include "bench/support/ParisBase.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "shell/controls/CustomControls.h"
@@ -175,19 +175,7 @@ double Mb(long kb)
 // A .qvt of count companies at real Paris addresses, made once per count.
 const std::string& ParisBase(int count, std::string& why)
 {
-    static tvtest::TempDir dir;
-    static std::map<int, std::string> files;
-    static std::vector<francemap::AddressPoint> points;
-    static std::string pointsWhy;
-    if (points.empty() && pointsWhy.empty())
-        points = benchparis::ReadAddressPoints(benchparis::AddressFile(TV_SOURCE_DIR), pointsWhy);
-    why = pointsWhy;
-    std::string& file = files[count];
-    if (file.empty() && why.empty()) {
-        file = dir.file("paris-" + std::to_string(count) + ".qvt");
-        WriteQvtFile(file, QvtHeader{}, benchparis::CompaniesAt(points, count));
-    }
-    return file;
+    return benchparis::ParisBase(TV_SOURCE_DIR, count, why);
 }
 
 // The program and a base file of count companies; empty with the reason
