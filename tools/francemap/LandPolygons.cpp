@@ -332,10 +332,12 @@ std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::
         // Along a border the neighbour's land would be lost with France's.
         if (std::any_of(foreignRings.begin(), foreignRings.end(), [&](const Ring& r) { return meets(r, square); }))
             continue;
-        // A hair inside: the squares' pieces never touch.
+        // A hair inside: the squares' pieces never touch, and a step that
+        // runs exactly along the square's side lies outside it (a ring
+        // clipped along the box's border would cover the whole box).
         const double hair = 1e-7;
-        const bg::model::box<BPoint> inside(BPoint(square.xmin + hair, square.ymin + hair),
-                                            BPoint(square.xmax - hair, square.ymax - hair));
+        const Box within{square.xmin + hair, square.ymin + hair, square.xmax - hair, square.ymax - hair};
+        const bg::model::box<BPoint> inside(BPoint(within.xmin, within.ymin), BPoint(within.xmax, within.ymax));
         std::set<size_t> near;
         for (int64_t x = cellOf(square.xmin); x <= cellOf(square.xmax); ++x)
             for (int64_t y = cellOf(square.ymin); y <= cellOf(square.ymax); ++y)
@@ -366,8 +368,8 @@ std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::
         // The land's rings clipped to the square cancel its land there (even-
         // odd), the areas' outlines make the land anew.
         for (const Ring& r : landRings)
-            if (r.box.Intersects(square))
-                if (geoimport::Path clipped = ClipRing(*r.points, square); clipped.size() >= 4)
+            if (r.box.Intersects(within))
+                if (geoimport::Path clipped = ClipRing(*r.points, within); clipped.size() >= 4)
                     out.push_back(geoimport::Polygon{{std::move(clipped)}});
         for (const BPolygon& bp : joined) {
             auto add = [&out](const auto& boostRing) {
