@@ -734,7 +734,7 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
             MergedLand(land, &gaps, 8, 5e-4, [&](const geoimport::Path& lake) { return !ReplacedLake(lake, nationalWater); });
         const std::vector<geoimport::Polygon> frenchSteps = nationalWater.features.empty()
                                                                 ? std::vector<geoimport::Polygon>()
-                                                                : StepSquaresAsAreas(polygons, land, communes, steps);
+                                                                : StepSquaresAsAreas(polygons, land, communes, steps, nationalWater);
         polygons.insert(polygons.end(), frenchSteps.begin(), frenchSteps.end());
         report.built.push_back("44 : " + std::to_string(steps.size()) + " carr\xC3\xA9s de la grille des terres en escalier, " +
                                std::to_string(frenchSteps.size()) + " anneaux de communes et des terres coup\xC3\xA9s");

@@ -281,7 +281,8 @@ std::vector<geoimport::Path> OutlineOffGrid(const geoimport::Feature& country)
 std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::Polygon>& land,
                                                    const geoimport::FeatureCollection& countries,
                                                    const geoimport::FeatureCollection& areas,
-                                                   const std::vector<Box>& squares)
+                                                   const std::vector<Box>& squares,
+                                                   const geoimport::FeatureCollection& water)
 {
     struct Ring {
         const geoimport::Path* points;
@@ -312,21 +313,42 @@ std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::
         Box box;
         bool valid;
     };
-    std::vector<Outer> outers;
-    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> byCell;
-    for (const auto& f : areas.features)
-        for (const auto& p : f.polygons) {
-            if (p.rings.empty() || p.rings[0].size() < 4)
-                continue;
-            Box box;
-            for (const Point& q : p.rings[0])
-                box.Add(q);
-            outers.push_back({OuterOf(p), box, false});
-            outers.back().valid = bg::is_valid(outers.back().polygon);
-            for (int64_t x = cellOf(box.xmin); x <= cellOf(box.xmax); ++x)
-                for (int64_t y = cellOf(box.ymin); y <= cellOf(box.ymax); ++y)
-                    byCell[{x, y}].push_back(outers.size() - 1);
-        }
+    using Index = std::map<std::pair<int64_t, int64_t>, std::vector<size_t>>;
+    // withHoles: the polygons' holes too (the islands of the water areas).
+    auto indexOf = [&](const geoimport::FeatureCollection& fc, bool withHoles, std::vector<Outer>& polygons, Index& byCell) {
+        for (const auto& f : fc.features)
+            for (const auto& p : f.polygons) {
+                if (p.rings.empty() || p.rings[0].size() < 4)
+                    continue;
+                Box box;
+                for (const Point& q : p.rings[0])
+                    box.Add(q);
+                BPolygon bp = OuterOf(p);
+                for (size_t r = 1; withHoles && r < p.rings.size(); ++r) {
+                    bp.inners().emplace_back();
+                    for (const Point& q : p.rings[r])
+                        bp.inners().back().emplace_back(q.x, q.y);
+                }
+                bg::correct(bp);
+                polygons.push_back({std::move(bp), box, false});
+                polygons.back().valid = bg::is_valid(polygons.back().polygon);
+                for (int64_t x = cellOf(box.xmin); x <= cellOf(box.xmax); ++x)
+                    for (int64_t y = cellOf(box.ymin); y <= cellOf(box.ymax); ++y)
+                        byCell[{x, y}].push_back(polygons.size() - 1);
+            }
+    };
+    std::vector<Outer> outers, waters;
+    Index byCell, watersByCell;
+    indexOf(areas, false, outers, byCell);
+    indexOf(water, true, waters, watersByCell);
+    auto nearSquare = [&](const Index& index, const Box& square) {
+        std::set<size_t> near;
+        for (int64_t x = cellOf(square.xmin); x <= cellOf(square.xmax); ++x)
+            for (int64_t y = cellOf(square.ymin); y <= cellOf(square.ymax); ++y)
+                if (auto it = index.find({x, y}); it != index.end())
+                    near.insert(it->second.begin(), it->second.end());
+        return near;
+    };
     std::vector<geoimport::Polygon> out;
     for (const Box& square : squares) {
         // Along a border the neighbour's land would be lost with France's.
@@ -338,11 +360,7 @@ std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::
         const double hair = 1e-7;
         const Box within{square.xmin + hair, square.ymin + hair, square.xmax - hair, square.ymax - hair};
         const bg::model::box<BPoint> inside(BPoint(within.xmin, within.ymin), BPoint(within.xmax, within.ymax));
-        std::set<size_t> near;
-        for (int64_t x = cellOf(square.xmin); x <= cellOf(square.xmax); ++x)
-            for (int64_t y = cellOf(square.ymin); y <= cellOf(square.ymax); ++y)
-                if (auto it = byCell.find({x, y}); it != byCell.end())
-                    near.insert(it->second.begin(), it->second.end());
+        const std::set<size_t> near = nearSquare(byCell, square);
         // An outline that crosses itself cannot be cut reliably: the square
         // is left as it is, as is one without areas.
         BLand joined;
@@ -365,6 +383,22 @@ std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::
         }
         if (!ok || joined.empty())
             continue;
+        // The water the areas hold stays the tiles' water (a lagoon keeps
+        // the colour of the water under it); an outline that cannot be cut
+        // leaves its water to the areas' land.
+        for (size_t i : nearSquare(watersByCell, square)) {
+            if (!waters[i].valid || !waters[i].box.Intersects(square))
+                continue;
+            BLand wet, dry;
+            try {
+                bg::intersection(waters[i].polygon, inside, wet);
+                bg::difference(joined, wet, dry);
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (bg::is_valid(dry))
+                joined = std::move(dry);
+        }
         // The land's rings clipped to the square cancel its land there (even-
         // odd), the areas' outlines make the land anew.
         for (const Ring& r : landRings)

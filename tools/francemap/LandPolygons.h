@@ -66,13 +66,14 @@ std::vector<geoimport::Path> OutlineOffGrid(const geoimport::Feature& country);
 // The land of the squares redrawn from the areas (France's communes), as
 // rings to add to the land's for an even-odd fill: the land's own rings
 // clipped to each square (which cancel its land there) and the areas'
-// outlines inside it. The areas run out into the lagoons and estuaries: their
-// water is drawn over that land. A square that a neighbour's land (of the
+// outlines inside it, less the water areas' water (the areas run out into
+// the lagoons and estuaries). A square that a neighbour's land (of the
 // countries other than France) meets is left as it is.
 std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::Polygon>& land,
                                                    const geoimport::FeatureCollection& countries,
                                                    const geoimport::FeatureCollection& areas,
-                                                   const std::vector<geoimport::Box>& squares);
+                                                   const std::vector<geoimport::Box>& squares,
+                                                   const geoimport::FeatureCollection& water = {});
 
 // The cells (cell degrees square) that a coast of the land crosses, for
 // telling the tiles near a coast from those inland.
