@@ -20,6 +20,7 @@
 #include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/CommuneNames.h"
 #include "tools/francemap/CoveredGround.h"
+#include "tools/francemap/ForeignTowns.h"
 #include "tools/francemap/HouseNumbers.h"
 #include "tools/francemap/RoadLayers.h"
 #include "tools/francemap/RoadSides.h"
@@ -311,8 +312,9 @@ std::map<std::string, CommuneInfo> ReadCommuneList(const fs::path& npm, BuildRep
     return communes;
 }
 
-// The GeoNames towns of France by "name|département".
-std::map<std::string, Point> GeoNamesTowns(const fs::path& npm)
+// The GeoNames towns of France by "name|département"; foreign receives the
+// towns of the neighbours that the map names.
+std::map<std::string, Point> GeoNamesTowns(const fs::path& npm, std::vector<MapObject>& foreign)
 {
     std::map<std::string, Point> towns;
     std::string text;
@@ -324,6 +326,7 @@ std::map<std::string, Point> GeoNamesTowns(const fs::path& npm)
             if (c.is_object() && c.value("country", "") == "FR")
                 towns.emplace(c.value("name", "") + "|" + c.value("admin2", ""),
                               Point{std::atof(c.value("lng", "0").c_str()), std::atof(c.value("lat", "0").c_str())});
+    foreign = ForeignTownObjects(cities);
     return towns;
 }
 
@@ -647,9 +650,10 @@ bool ReplacedLake(const geoimport::Path& lake, const FeatureCollection& areas)
 // (Natural Earth above town scales), and around France the land ground under
 // every layer with the water of the land polygons drawn over the areas.
 // Without them, the sea under the neighbours and France as before.
+// communes: France's land where the land polygons run in steps of their grid.
 void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& npm, bool small,
                    const FeatureCollection& franceOutline, const FeatureCollection& nationalWater,
-                   std::vector<MapObject>& detailTiles)
+                   const FeatureCollection& communes, std::vector<MapObject>& detailTiles)
 {
     std::string err;
     FeatureCollection countries, land;
@@ -684,7 +688,15 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         o.polygons = f.polygons;
         o.label = FrenchCountryName(id, f.Get("A3"));
         o.areaId = std::atoi(id.c_str());
+        o.classIndex = kNeighbourGround;
         detailed.push_back(std::move(o));
+        // Its outline apart: the steps of the grid (land rectangles in Lake
+        // Geneva) are no coast.
+        MapObject outline;
+        outline.lines = OutlineOffGrid(f);
+        outline.classIndex = kNeighbourOutline;
+        if (!outline.lines.empty())
+            detailed.push_back(std::move(outline));
     }
     if (detailed.empty()) {
         AddShapeLayer(country, report, kNeighbourLayer, "Pays voisins", coarse, kBackgroundRanges);
@@ -692,7 +704,9 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         mapbuilder::LayerSpec layer = BuildShapeLayer(kNeighbourLayer, Cp("Pays voisins"), detailed, {kBackgroundRanges[0]});
         layer.blocks.push_back(BuildShapeLayer(kNeighbourLayer, "", coarse, {kBackgroundRanges[1]}).blocks[0]);
         country.Add(layer);
-        report.built.push_back("40 Pays voisins : " + std::to_string(detailed.size()) + " pays d\xC3\xA9taill\xC3\xA9s, " +
+        const auto countries = std::count_if(detailed.begin(), detailed.end(),
+                                             [](const MapObject& o) { return o.classIndex != kNeighbourOutline; });
+        report.built.push_back("40 Pays voisins : " + std::to_string(countries) + " pays d\xC3\xA9taill\xC3\xA9s, " +
                                std::to_string(coarse.size()) + " pays");
     }
     // The sea is the background of the window: the coasts are the edges of
@@ -706,10 +720,24 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         ground.classIndex = kBackgroundLand;
         seas.push_back(std::move(ground));
         std::vector<geoimport::Path> gaps;
+        // Where France's outline runs in steps of the grid it was cut along,
+        // the steps' squares are land as far as the communes reach (water
+        // rectangles over the shores of the Gironde, of Thau or Biguglia): the
+        // water areas of France draw the water there over that land.
+        std::vector<Box> steps;
+        for (const auto& f : land.features)
+            if (f.Get("A3") == "FRA")
+                steps = GridStepSquares(f);
         // The land polygons' lakes (coarse: Serre-Ponçon a triangle) are land
         // where the water areas of France draw them.
-        const std::vector<geoimport::Polygon> polygons =
+        std::vector<geoimport::Polygon> polygons =
             MergedLand(land, &gaps, 8, 5e-4, [&](const geoimport::Path& lake) { return !ReplacedLake(lake, nationalWater); });
+        const std::vector<geoimport::Polygon> frenchSteps = nationalWater.features.empty()
+                                                                ? std::vector<geoimport::Polygon>()
+                                                                : StepSquaresAsAreas(polygons, land, communes, steps, nationalWater);
+        polygons.insert(polygons.end(), frenchSteps.begin(), frenchSteps.end());
+        report.built.push_back("44 : " + std::to_string(steps.size()) + " carr\xC3\xA9s de la grille des terres en escalier, " +
+                               std::to_string(frenchSteps.size()) + " anneaux de communes et des terres coup\xC3\xA9s");
         const bool lagoonsFromOutline = nationalWater.features.empty();
         // Natural Earth's land (one outline, no borders) tells where the coasts are.
         FeatureCollection coasts;
@@ -765,8 +793,41 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
 // rivers and canals (the small variant's around Paris), the water surfaces
 // of Paris and of Nice-Monaco, the water areas of all France, and Monaco's
 // coast from its coastline ways.
+// Whether the polygon and one of the others overlap: a point of a 64 x 64
+// grid over their common extent lies in both (Natural Earth's outline of a
+// lake is coarse: the national water area of its French shore may hold none
+// of its points, nor it any of theirs).
+bool OverlapsAny(const geoimport::Polygon& polygon, const std::vector<geoimport::Polygon>& others)
+{
+    Box box;
+    for (const Point& p : polygon.rings[0])
+        box.Add(p);
+    for (const auto& other : others) {
+        Box common;
+        for (const Point& p : other.rings[0])
+            common.Add(p);
+        if (!common.Intersects(box))
+            continue;
+        common = Box{std::max(common.xmin, box.xmin), std::max(common.ymin, box.ymin), std::min(common.xmax, box.xmax),
+                     std::min(common.ymax, box.ymax)};
+        constexpr int kGrid = 64;
+        for (int i = 0; i < kGrid; ++i)
+            for (int j = 0; j < kGrid; ++j) {
+                const Point p{common.xmin + (i + 0.5) / kGrid * (common.xmax - common.xmin),
+                              common.ymin + (j + 0.5) / kGrid * (common.ymax - common.ymin)};
+                if (geoimport::RingContains(polygon.rings[0], p) && geoimport::RingContains(other.rings[0], p))
+                    return true;
+            }
+    }
+    return false;
+}
+
+// borderLakes: Natural Earth's lakes drawn in the water's colour (those the
+// national water areas hold only in part, Lake Geneva): the water area that
+// lies on one is drawn in that colour too, so that the lake is one colour.
 void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared, bool small,
-              const FeatureCollection& national, const std::vector<MapObject>& seaTiles)
+              const FeatureCollection& national, const std::vector<MapObject>& seaTiles,
+              const std::vector<geoimport::Polygon>& borderLakes)
 {
     std::vector<MapObject> water;
     std::string text, err;
@@ -783,6 +844,8 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
     const TileWater tileWater(seaTiles);
     size_t seaColoured = 0;
     for (auto& o : NationalWaterObjects(national, [&](const Point& p) { return tileWater.At(p); })) {
+        if (o.classIndex == kWaterLake && OverlapsAny(o.polygons[0], borderLakes))
+            o.classIndex = kWaterBay;
         seaColoured += o.classIndex == kWaterBay;
         surfaces.push_back(std::move(o));
     }
@@ -1048,7 +1111,9 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
 
     // Localities: the official commune list placed at each commune's own
     // point, else (no outline) at the GeoNames town of that name.
-    const std::map<std::string, Point> geonames = src.npm.empty() ? std::map<std::string, Point>() : GeoNamesTowns(src.npm);
+    std::vector<MapObject> foreignTowns;
+    const std::map<std::string, Point> geonames =
+        src.npm.empty() ? std::map<std::string, Point>() : GeoNamesTowns(src.npm, foreignTowns);
     size_t townPoints = 0;
     const std::map<std::string, Point> communePoints = CommunePoints(communes, geonames, &townPoints);
     if (townPoints)
@@ -1083,6 +1148,13 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
         }
         if (fromGeonames)
             report.built.push_back("91 : " + std::to_string(fromGeonames) + " localit\xC3\xA9s plac\xC3\xA9" "es par GeoNames");
+        // The small variant (Paris) lies far from any border.
+        if (!options.small) {
+            report.built.push_back("91 : " + std::to_string(foreignTowns.size()) + " villes des pays voisins sur " +
+                                   std::to_string(ForeignTownTable().size()) + " de la table");
+            for (auto& o : foreignTowns)
+                localities.push_back(std::move(o));
+        }
     }
     AddShapeLayer(france, report, 91, "Localit\xC3\xA9s", localities,
                   LocalityRanges());
@@ -1092,10 +1164,11 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     // Background: neighbouring countries and the sea.
     std::vector<MapObject> seaTiles;
     if (!src.npm.empty())
-        AddBackground(france, report, src.npm, options.small, country, nationalWater, seaTiles);
+        AddBackground(france, report, src.npm, options.small, country, nationalWater, communes, seaTiles);
 
     // Hydrography: named rivers (class 2) and lakes (class 3; 4 where the
     // national water areas draw them below a country's scale).
+    std::vector<geoimport::Polygon> borderLakes;
     if (!src.naturalEarth.empty()) {
         FeatureCollection rivers, lakes, namedLakes;
         geoimport::ReadShapefile((src.naturalEarth / "low/ne_50m_rivers_lake_centerlines.shp").string(), rivers, &err);
@@ -1112,12 +1185,14 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             MapObject o;
             o.polygons = f.polygons;
             o.classIndex = ReplacedLake(f, nationalWater) ? 4 : 3;
+            if (o.classIndex == 3)
+                borderLakes.insert(borderLakes.end(), f.polygons.begin(), f.polygons.end());
             hydro.push_back(std::move(o));
         }
         AddShapeLayer(france, report, 42, "Hydrographie", hydro, {{0, 150, 20}, {150, 0, 300}});
     }
     if (!src.shared.empty())
-        AddWater(france, report, src.shared, options.small, nationalWater, seaTiles);
+        AddWater(france, report, src.shared, options.small, nationalWater, seaTiles, borderLakes);
 
     // Town tables from the official list.
     if (!src.npm.empty()) {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <stdexcept>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <nlohmann/json.hpp>
 
+#include "tools/francemap/SeaTiles.h"
 #include "tools/geoimport/JsonImport.h"
 
 namespace francemap {
@@ -177,6 +180,243 @@ std::vector<geoimport::Polygon> MergedLand(const geoimport::FeatureCollection& l
                     break;
                 }
         }
+    return out;
+}
+
+namespace {
+
+constexpr double kGridTiles = 16384; // zoom 14
+
+double TileX(double lon) { return (lon + 180) / 360 * kGridTiles; }
+double TileY(double lat)
+{
+    const double r = lat * M_PI / 180;
+    return (1 - std::log(std::tan(r) + 1 / std::cos(r)) / M_PI) / 2 * kGridTiles;
+}
+double LonOf(double tx) { return tx / kGridTiles * 360 - 180; }
+double LatOf(double ty) { return std::atan(std::sinh(M_PI * (1 - 2 * ty / kGridTiles))) * 180 / M_PI; }
+
+// The coordinate lies on a grid line (the outlines are rounded to 1e-5
+// degrees, under a thousandth of a square).
+bool OnGrid(double t) { return std::fabs(t - std::round(t)) < 2e-3; }
+
+double LengthMetres(const Point& a, const Point& b)
+{
+    return std::hypot((b.x - a.x) * std::cos(a.y * M_PI / 180), b.y - a.y) * 111320;
+}
+
+Box SquareBox(int64_t tx, int64_t ty) { return Box{LonOf(tx), LatOf(ty + 1), LonOf(tx + 1), LatOf(ty)}; }
+
+} // namespace
+
+std::vector<Box> GridStepSquares(const geoimport::Feature& country, double minMetres)
+{
+    std::set<std::pair<int64_t, int64_t>> squares;
+    // The outer rings only: the holes in steps are small lakes and river
+    // beds, left out of the land's water.
+    for (const auto& poly : country.polygons) {
+        const geoimport::Path& ring = poly.rings[0];
+        for (size_t i = 0; i + 1 < ring.size(); ++i) {
+                const Point& a = ring[i];
+                const Point& b = ring[i + 1];
+                if (LengthMetres(a, b) < minMetres)
+                    continue;
+                if (a.x == b.x && OnGrid(TileX(a.x))) {
+                    const auto tx = static_cast<int64_t>(std::llround(TileX(a.x)));
+                    const double y0 = std::min(TileY(a.y), TileY(b.y)), y1 = std::max(TileY(a.y), TileY(b.y));
+                    for (auto ty = static_cast<int64_t>(std::floor(y0)); ty < static_cast<int64_t>(std::ceil(y1)); ++ty) {
+                        squares.emplace(tx - 1, ty);
+                        squares.emplace(tx, ty);
+                    }
+                } else if (a.y == b.y && OnGrid(TileY(a.y))) {
+                    const auto ty = static_cast<int64_t>(std::llround(TileY(a.y)));
+                    const double x0 = std::min(TileX(a.x), TileX(b.x)), x1 = std::max(TileX(a.x), TileX(b.x));
+                    for (auto tx = static_cast<int64_t>(std::floor(x0)); tx < static_cast<int64_t>(std::ceil(x1)); ++tx) {
+                        squares.emplace(tx, ty - 1);
+                        squares.emplace(tx, ty);
+                    }
+                }
+        }
+    }
+    std::vector<Box> out;
+    for (const auto& [tx, ty] : squares)
+        out.push_back(SquareBox(tx, ty));
+    return out;
+}
+
+std::vector<geoimport::Path> OutlineOffGrid(const geoimport::Feature& country)
+{
+    std::vector<geoimport::Path> out;
+    for (const auto& poly : country.polygons)
+        for (const auto& ring : poly.rings) {
+            geoimport::Path run;
+            auto flush = [&] {
+                if (run.size() >= 2)
+                    out.push_back(std::move(run));
+                run.clear();
+            };
+            for (size_t i = 0; i + 1 < ring.size(); ++i) {
+                const Point& a = ring[i];
+                const Point& b = ring[i + 1];
+                // Off the grid too, a run of 200 m or more within 3 degrees
+                // of due north or due east is a step, simplified along with
+                // its neighbours (across Lake Geneva): the coasts and borders
+                // of these countries have a point every few metres.
+                const double dx = std::fabs(b.x - a.x) * std::cos(a.y * M_PI / 180), dy = std::fabs(b.y - a.y);
+                const bool step = (a.x == b.x && OnGrid(TileX(a.x))) || (a.y == b.y && OnGrid(TileY(a.y))) ||
+                                  (std::min(dx, dy) <= 0.05 * std::max(dx, dy) && LengthMetres(a, b) >= 200);
+                if (step) {
+                    flush();
+                    continue;
+                }
+                if (run.empty())
+                    run.push_back(a);
+                run.push_back(b);
+            }
+            flush();
+        }
+    return out;
+}
+
+std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::Polygon>& land,
+                                                   const geoimport::FeatureCollection& countries,
+                                                   const geoimport::FeatureCollection& areas,
+                                                   const std::vector<Box>& squares,
+                                                   const geoimport::FeatureCollection& water)
+{
+    struct Ring {
+        const geoimport::Path* points;
+        Box box;
+    };
+    auto ringsOf = [](const std::vector<geoimport::Polygon>& polygons, std::vector<Ring>& rings) {
+        for (const auto& p : polygons)
+            for (const auto& r : p.rings) {
+                Box b;
+                for (const Point& q : r)
+                    b.Add(q);
+                rings.push_back({&r, b});
+            }
+    };
+    std::vector<Ring> landRings, foreignRings;
+    ringsOf(land, landRings);
+    for (const auto& f : countries.features)
+        if (f.Get("A3") != "FRA")
+            ringsOf(f.polygons, foreignRings);
+    auto meets = [](const Ring& r, const Box& square) {
+        return r.box.Intersects(square) && ClipRing(*r.points, square).size() >= 4;
+    };
+    // The areas' outer rings by the cells of a coarse grid their extents meet.
+    constexpr double kCell = 0.1;
+    auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / kCell)); };
+    struct Outer {
+        BPolygon polygon;
+        Box box;
+        bool valid;
+    };
+    using Index = std::map<std::pair<int64_t, int64_t>, std::vector<size_t>>;
+    // withHoles: the polygons' holes too (the islands of the water areas).
+    auto indexOf = [&](const geoimport::FeatureCollection& fc, bool withHoles, std::vector<Outer>& polygons, Index& byCell) {
+        for (const auto& f : fc.features)
+            for (const auto& p : f.polygons) {
+                if (p.rings.empty() || p.rings[0].size() < 4)
+                    continue;
+                Box box;
+                for (const Point& q : p.rings[0])
+                    box.Add(q);
+                BPolygon bp = OuterOf(p);
+                for (size_t r = 1; withHoles && r < p.rings.size(); ++r) {
+                    bp.inners().emplace_back();
+                    for (const Point& q : p.rings[r])
+                        bp.inners().back().emplace_back(q.x, q.y);
+                }
+                bg::correct(bp);
+                polygons.push_back({std::move(bp), box, false});
+                polygons.back().valid = bg::is_valid(polygons.back().polygon);
+                for (int64_t x = cellOf(box.xmin); x <= cellOf(box.xmax); ++x)
+                    for (int64_t y = cellOf(box.ymin); y <= cellOf(box.ymax); ++y)
+                        byCell[{x, y}].push_back(polygons.size() - 1);
+            }
+    };
+    std::vector<Outer> outers, waters;
+    Index byCell, watersByCell;
+    indexOf(areas, false, outers, byCell);
+    indexOf(water, true, waters, watersByCell);
+    auto nearSquare = [&](const Index& index, const Box& square) {
+        std::set<size_t> near;
+        for (int64_t x = cellOf(square.xmin); x <= cellOf(square.xmax); ++x)
+            for (int64_t y = cellOf(square.ymin); y <= cellOf(square.ymax); ++y)
+                if (auto it = index.find({x, y}); it != index.end())
+                    near.insert(it->second.begin(), it->second.end());
+        return near;
+    };
+    std::vector<geoimport::Polygon> out;
+    for (const Box& square : squares) {
+        // Along a border the neighbour's land would be lost with France's.
+        if (std::any_of(foreignRings.begin(), foreignRings.end(), [&](const Ring& r) { return meets(r, square); }))
+            continue;
+        // A hair inside: the squares' pieces never touch, and a step that
+        // runs exactly along the square's side lies outside it (a ring
+        // clipped along the box's border would cover the whole box).
+        const double hair = 1e-7;
+        const Box within{square.xmin + hair, square.ymin + hair, square.xmax - hair, square.ymax - hair};
+        const bg::model::box<BPoint> inside(BPoint(within.xmin, within.ymin), BPoint(within.xmax, within.ymax));
+        const std::set<size_t> near = nearSquare(byCell, square);
+        // An outline that crosses itself cannot be cut reliably: the square
+        // is left as it is, as is one without areas.
+        BLand joined;
+        bool ok = true;
+        for (size_t i : near) {
+            if (!ok || !outers[i].box.Intersects(square))
+                continue;
+            BLand piece, next;
+            try {
+                ok = outers[i].valid;
+                if (ok) {
+                    bg::intersection(outers[i].polygon, inside, piece);
+                    bg::union_(joined, piece, next);
+                    ok = bg::is_valid(next);
+                }
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            joined = std::move(next);
+        }
+        if (!ok || joined.empty())
+            continue;
+        // The water the areas hold stays the tiles' water (a lagoon keeps
+        // the colour of the water under it); an outline that cannot be cut
+        // leaves its water to the areas' land.
+        for (size_t i : nearSquare(watersByCell, square)) {
+            if (!waters[i].valid || !waters[i].box.Intersects(square))
+                continue;
+            BLand wet, dry;
+            try {
+                bg::intersection(waters[i].polygon, inside, wet);
+                bg::difference(joined, wet, dry);
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (bg::is_valid(dry))
+                joined = std::move(dry);
+        }
+        // The land's rings clipped to the square cancel its land there (even-
+        // odd), the areas' outlines make the land anew.
+        for (const Ring& r : landRings)
+            if (r.box.Intersects(within))
+                if (geoimport::Path clipped = ClipRing(*r.points, within); clipped.size() >= 4)
+                    out.push_back(geoimport::Polygon{{std::move(clipped)}});
+        for (const BPolygon& bp : joined) {
+            auto add = [&out](const auto& boostRing) {
+                geoimport::Path ring;
+                for (const BPoint& q : boostRing)
+                    ring.push_back(Point{q.x(), q.y()});
+                out.push_back(geoimport::Polygon{{std::move(ring)}});
+            };
+            add(bp.outer());
+            for (const auto& inner : bp.inners())
+                add(inner);
+        }
+    }
     return out;
 }
 

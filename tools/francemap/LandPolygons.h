@@ -50,6 +50,31 @@ std::vector<geoimport::Polygon> MergedLand(const geoimport::FeatureCollection& l
                                            size_t minVertices = 8, double minArea = 5e-4,
                                            const std::function<bool(const geoimport::Path&)>& keepLake = {});
 
+// The land polygons were cut apart along the squares of the web maps' tile
+// grid at zoom 14 and joined again; where a piece was lost or kept whole, the
+// outline runs along the grid in steps of a square (over an estuary or a
+// lagoon, water rectangles inside the land, land rectangles inside a lake).
+// The squares on either side of the feature's outline where it runs along a
+// grid line for at least minMetres, as lon/lat boxes.
+std::vector<geoimport::Box> GridStepSquares(const geoimport::Feature& country, double minMetres = 100);
+
+// The outline of the feature's polygons without its steps' edges (along the
+// grid, or within 3 degrees of due north or east for 200 m or more): the
+// coasts and borders it really has.
+std::vector<geoimport::Path> OutlineOffGrid(const geoimport::Feature& country);
+
+// The land of the squares redrawn from the areas (France's communes), as
+// rings to add to the land's for an even-odd fill: the land's own rings
+// clipped to each square (which cancel its land there) and the areas'
+// outlines inside it, less the water areas' water (the areas run out into
+// the lagoons and estuaries). A square that a neighbour's land (of the
+// countries other than France) meets is left as it is.
+std::vector<geoimport::Polygon> StepSquaresAsAreas(const std::vector<geoimport::Polygon>& land,
+                                                   const geoimport::FeatureCollection& countries,
+                                                   const geoimport::FeatureCollection& areas,
+                                                   const std::vector<geoimport::Box>& squares,
+                                                   const geoimport::FeatureCollection& water = {});
+
 // The cells (cell degrees square) that a coast of the land crosses, for
 // telling the tiles near a coast from those inland.
 class CoastCells {

@@ -53,6 +53,10 @@ constexpr int kAreaNameColumn = 2;
 // holds France's own land polygons (class 1), drawn in France's colour.
 constexpr int kNeighbourLayer = 40;
 constexpr uint8_t kNeighbourFrance = 1;
+// The neighbours' detailed land (below a département's scale) and its
+// outline drawn apart, without the runs along the grid the land polygons
+// were cut along.
+constexpr uint8_t kNeighbourGround = 2, kNeighbourOutline = 3;
 
 // The names of the area layers, each once; index 0 is the empty name.
 class AreaNamePool {

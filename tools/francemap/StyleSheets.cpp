@@ -117,6 +117,17 @@ void Background(Sheet& s, bool muted)
               .Pixels("PIXCONTOUR", 1, 1)
               .Key("ZCONTOUR", "11")
               .Labels(300, 2000, 6000, 130, 120, 110));
+    // Below a département's scale, the neighbours' detailed land and its
+    // outline as lines (without the steps of the grid it was cut along).
+    s.Add(Record("Pays voisins (terres)", kNeighbourLayer, kNeighbourGround)
+              .Range("ECHSURFACE", 0, 0, 0)
+              .Colour("COLSURFACE", 236, 232, 224)
+              .Key("ZSURFACE", "1"));
+    s.Add(Record("Pays voisins (contours)", kNeighbourLayer, kNeighbourOutline)
+              .Range("ECHLIGNE", 0, 0, 0)
+              .Colour("COLLIGNE", 170, 165, 160)
+              .Pixels("PIXLIGNE", 1, 1)
+              .Key("ZLIGNE", "11"));
     // France's land polygons under the communes: a gap between their
     // outlines is France's ground, not the neighbours'.
     s.Add(Record("France (terres)", kNeighbourLayer, kNeighbourFrance)

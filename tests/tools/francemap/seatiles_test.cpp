@@ -195,3 +195,76 @@ TEST(SeaTiles, TileWaterIsFoundAtAPoint)
     for (const Probe& p : probes)
         EXPECT_EQ(water.At(p.p), p.water) << p.what;
 }
+
+namespace {
+
+// A line of the zoom-14 web map grid, in degrees.
+double GridLon(double tx) { return tx / 16384 * 360 - 180; }
+double GridLat(double ty) { return std::atan(std::sinh(M_PI * (1 - 2 * ty / 16384))) * 180 / M_PI; }
+
+geoimport::Feature Country(const char* a3, Path ring)
+{
+    geoimport::Feature f;
+    f.properties["A3"] = a3;
+    f.polygons.push_back(Polygon{{std::move(ring)}});
+    return f;
+}
+
+} // namespace
+
+// France's land polygon with a notch of water cut along the grid (a step, as
+// over the shore of Thau): the communes redraw the land of the squares around
+// it, unless a neighbour's land meets them.
+TEST(SeaTiles, GridStepsAreRedrawnFromTheCommunes)
+{
+    const double west = 3.50, coast = GridLon(8358), south = GridLat(5997), north = GridLat(5991);
+    const double notchWest = GridLon(8356), notchNorth = GridLat(5994), notchSouth = GridLat(5995);
+    const Path france = {{west, south}, {coast, south}, {coast, notchSouth}, {notchWest, notchSouth},
+                         {notchWest, notchNorth}, {coast, notchNorth}, {coast, north}, {west, north}, {west, south}};
+    geoimport::FeatureCollection communes;
+    communes.features.push_back(Country("", Square(west, south, coast, north)));
+    const Point notch{GridLon(8356.5), GridLat(5994.5)}, sea{coast + 0.01, GridLat(5994.5)}, inland{3.55, GridLat(5994.5)};
+    const Box area{3.25, 43.25, 3.75, 43.75};
+    struct Case {
+        const char* what;
+        const char* neighbour; // "" for none
+        bool notchWater;
+    } cases[] = {
+        {"France alone: the notch is the commune's land", "", false},
+        {"a neighbour's island in the notch's square: left as it is", "ESP", true},
+    };
+    for (const Case& c : cases) {
+        geoimport::FeatureCollection land;
+        land.features.push_back(Country("FRA", france));
+        if (*c.neighbour)
+            land.features.push_back(Country(c.neighbour, Square(GridLon(8356.2), GridLat(5994.8), GridLon(8356.4),
+                                                                 GridLat(5994.6))));
+        std::vector<Polygon> polygons = fm::AllPolygons(land);
+        const std::vector<Box> squares = fm::GridStepSquares(land.features[0]);
+        EXPECT_FALSE(squares.empty()) << c.what;
+        const std::vector<Polygon> redrawn = fm::StepSquaresAsAreas(polygons, land, communes, squares);
+        polygons.insert(polygons.end(), redrawn.begin(), redrawn.end());
+        const auto tiles = fm::SeaTiles(polygons, area, 0.25);
+        EXPECT_EQ(Water(tiles, notch), c.notchWater) << c.what;
+        EXPECT_TRUE(Water(tiles, sea)) << c.what;
+        EXPECT_FALSE(Water(tiles, inland)) << c.what;
+    }
+}
+
+// The neighbours' outline keeps its coasts and borders, not its steps.
+TEST(SeaTiles, TheOutlineLeavesTheGridStepsOut)
+{
+    const double x0 = GridLon(8470), x1 = GridLon(8471), y0 = GridLat(5806), y1 = GridLat(5805);
+    // A step along the grid, a diagonal coast, a short upright piece of
+    // border, a slanting border, a step back along the grid.
+    const Path ring = {{x0, y0}, {x1, y0}, {x1 + 0.01, y1}, {x1 + 0.01, y1 + 0.0005}, {x0, y1 + 0.003}, {x0, y0}};
+    const std::vector<Path> lines = fm::OutlineOffGrid(Country("CHE", ring));
+    size_t points = 0;
+    for (const Path& l : lines)
+        for (size_t i = 0; i + 1 < l.size(); ++i) {
+            ++points;
+            const bool gridStep = (l[i].y == y0 && l[i + 1].y == y0) || (l[i].x == x0 && l[i + 1].x == x0);
+            EXPECT_FALSE(gridStep) << "segment " << i;
+        }
+    EXPECT_EQ(points, 3u) << "the diagonal coast and the two pieces of border";
+}

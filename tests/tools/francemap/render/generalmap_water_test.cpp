@@ -113,6 +113,13 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         {"the Loire through Nantes", -1.5405f, 47.2105f, 20, kWaterAtMiddle},
         {"the Dordogne at the Bec d'Amb\xE8s", -0.534f, 45.026f, 50, kWaterAtMiddle},
         {"the Grand Large at Lyon, beside its name", 4.987f, 45.790f, 20, kWaterAtMiddle},
+        // The land polygons run in steps of their grid along estuaries and
+        // lagoons: rectangles of water over the shore, land by the communes.
+        {"the shore west of M\xE8ze, on the \xE9tang de Thau", 3.5728f, 43.4126f, 50, kLandAtMiddle},
+        {"the shore west of M\xE8ze, farther", 3.5728f, 43.4126f, 100, kLandAtMiddle},
+        {"Macau, on the Garonne above the Bec d'Amb\xE8s", -0.5885f, 45.0014f, 50, kLandAtMiddle},
+        {"Borgo, south of the \xE9tang de Biguglia", 9.4966f, 42.5655f, 50, kLandAtMiddle},
+        {"Furiani, west of the \xE9tang de Biguglia", 9.4472f, 42.6481f, 50, kLandAtMiddle},
         // Where the communes' outlines leave a gap in France's land.
         {"the inner Baie de Somme", 1.628f, 50.195f, 100, kFranceAtMiddle},
         // The lakes of the neighbours are water, not the French ground.
@@ -190,6 +197,8 @@ TEST(GeneralMapWater, ALakeIsOneColour)
         {"the Petit Lac off Gen\xE8ve", 6.15f, 46.20f, 30},
         {"the Petit Lac and the Grand Lac", 6.15f, 46.20f, 100},
         {"the \xE9tang de Thau", 3.60f, 43.40f, 20},
+        // Natural Earth's coarse lake and the French shore's water area.
+        {"the L\xE9man off Thonon, at a d\xE9partement's scale", 6.45f, 46.38f, 200},
     };
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
     ASSERT_TRUE(view.Ok());
@@ -211,5 +220,39 @@ TEST(GeneralMapWater, ALakeIsOneColour)
         for (const auto& [rgb, n] : blues)
             colours += n > all / 50;
         EXPECT_EQ(colours, 1u) << c.what;
+    }
+}
+
+// The land polygons run in steps of their grid across Lake Geneva: the
+// neighbours' outline drew those steps as grey boxes in the lake. No run of
+// the outline's grey goes straight across or up the frame for 15 pixels.
+TEST(GeneralMapWater, TheNeighboursOutlineHasNoGridSteps)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    constexpr Rgb kOutline{170, 165, 160};
+    constexpr int kRun = 15;
+    struct Case {
+        const char* what;
+        float x, y, scale;
+    } cases[] = {
+        {"the Petit Lac between Versoix and Hermance", 6.20f, 46.28f, 60},
+        {"the Petit Lac and Gen\xE8ve", 6.20f, 46.30f, 100},
+    };
+    tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
+    ASSERT_TRUE(view.Ok());
+    for (const Case& c : cases) {
+        view.Paint({"Generale", 0, c.x, c.y, c.scale});
+        const std::vector<uint8_t> px = view.Pixels();
+        auto grey = [&](int x, int y) { return Near(&px[(static_cast<size_t>(y) * kWidth + x) * 4], kOutline); };
+        int runs = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0, n = 0; x < kWidth; ++x)
+                runs += (n = grey(x, y) ? n + 1 : 0) == kRun;
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = 0, n = 0; y < kHeight; ++y)
+                runs += (n = grey(x, y) ? n + 1 : 0) == kRun;
+        EXPECT_EQ(runs, 0) << c.what;
     }
 }

@@ -1,0 +1,48 @@
+// The general map of the full demo map names the towns across the border in
+// French, at the scales where the French towns of their size are named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "mapengine/labels/MapLabel.h"
+#include "tests/support/MapFolderView.h"
+
+namespace {
+
+bool Named(const std::vector<DrawnLabel>& labels, const std::string& text)
+{
+    return std::any_of(labels.begin(), labels.end(),
+                       [&](const DrawnLabel& l) { return l.kind == CMapLabel::kPlace && l.text == text; });
+}
+
+} // namespace
+
+TEST(GeneralMapPlaces, TownsAcrossTheBorderAreNamedInFrench)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    struct Case {
+        const char* what;
+        float x, y, scale;
+        const char* town;  // the French name, Windows-1252
+        const char* peer;  // a French town of its size named in the same view
+    } cases[] = {
+        // Gen\xE8ve (over 100,000) beside the French towns named at each scale.
+        {"Gen\xE8ve in its canton", 6.15f, 46.20f, 30, "Gen\xE8ve", "Annemasse"},
+        {"Gen\xE8ve and the Petit Lac", 6.15f, 46.20f, 100, "Gen\xE8ve", "Annecy"},
+        {"Gen\xE8ve at a d\xE9partement's scale", 6.15f, 46.20f, 200, "Gen\xE8ve", "Annecy"},
+        {"Gen\xE8ve between Lyon and Grenoble", 5.50f, 45.60f, 1000, "Gen\xE8ve", "Grenoble"},
+        {"B\xE2le beside Mulhouse", 7.45f, 47.65f, 200, "B\xE2le", "Mulhouse"},
+    };
+    tvtest::MapFolderEngine view(map, "Generale", 1024, 768);
+    ASSERT_TRUE(view.Ok());
+    for (const Case& c : cases) {
+        view.Paint({"Generale", 0, c.x, c.y, c.scale});
+        const std::vector<DrawnLabel>& labels = view.Engine().DrawnLabels();
+        EXPECT_TRUE(Named(labels, c.peer)) << c.what << ": " << c.peer << " unnamed";
+        EXPECT_TRUE(Named(labels, c.town)) << c.what << ": " << c.town << " unnamed";
+    }
+}
