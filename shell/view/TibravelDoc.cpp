@@ -43,12 +43,16 @@ void CTibravelDoc::HandOn(CContactBase* base)
     if (host)
         host->SetContactBase(base);
     // The side panel and the map each take a while over a large base: the
-    // window answers between them.
+    // window answers between them, and while the map sorts the companies.
     if (host && base)
         host->LocatingUi().PumpMessages(0);
     for (wxView* view : GetViewsVector())
-        if (auto* map = dynamic_cast<CTibravelView*>(view))
-            map->SetContactBase(base, true);
+        if (auto* map = dynamic_cast<CTibravelView*>(view)) {
+            if (host && base)
+                map->HandContactBase(base, host->LocatingUi());
+            else
+                map->SetContactBase(base, true);
+        }
 }
 
 void CTibravelDoc::OnLoadContactBase()
