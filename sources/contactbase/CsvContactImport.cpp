@@ -278,7 +278,7 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
     const std::size_t filled = CountFilledLines(text);
     read.reserve(std::min(maxRecords, filled));
     if (reading)
-        reading->SetTotal(filled);
+        reading->SetTotal(filled > 0 ? filled - 1 : 0); // the rows after the header
     // Huge pages where the system gives them: a page fault for every four
     // records otherwise takes most of an import's time.
     largepages::Advise(read.data(), read.capacity() * sizeof(ContactBaseRecord));
