@@ -90,12 +90,12 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& 
     // one thread).
     thread_local std::vector<std::vector<MarkerSprite>> placed;
     PlaceMarkers(source, MarkersToRead(source, grid), firstBitmap, ctx, placed);
-    for (const std::vector<MarkerSprite>& run : placed)
-        for (const MarkerSprite& m : run) {
-            if (names)
+    for (const std::vector<MarkerSprite>& run : placed) {
+        if (names)
+            for (const MarkerSprite& m : run)
                 named.push_back({m.px, m.py, m.name});
-            AddMarker(m.bitmap, m.px, m.py);
-        }
+        AddMarkers(run);
+    }
     if (named.empty())
         return;
     // The plates over the markers.

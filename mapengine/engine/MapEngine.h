@@ -283,6 +283,8 @@ private:
     // anything else is drawn over the markers, and at their end.
     void BeginMarkers();
     void AddMarker(int bitmap, float px, float py);
+    // AddMarker for each of markers, in their order.
+    void AddMarkers(const std::vector<MarkerSprite>& markers);
     void FlushMarkers();
     void EndMarkers();
     void DrawDisc(float x, float y, float radius, float z) const;

@@ -40,6 +40,8 @@ public:
     // matrices, one unit a pixel; the caller gives whole pixels. A sprite the
     // atlas lacks is not drawn.
     void Add(int sprite, float x, float y, float z);
+    // Room for count more sprites.
+    void Reserve(std::size_t count) { m_sprites.reserve(m_sprites.size() + count); }
     // Draws what was added, in the current state; the caller flushes before
     // it changes the matrices, blending or depth state the sprites are under.
     void Flush();
