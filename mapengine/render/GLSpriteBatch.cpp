@@ -212,23 +212,47 @@ int CGLSpriteBatch::DropRepeats(const SpriteCoverState& state)
     }
     if (!any || hidesItself.size() >= 0xFFFF)
         return 0;
-    // From the last sprite back: the image (plus 1) seen last at each corner.
+    // From the last sprite back: the image (plus 1) seen last at each corner;
+    // a sprite is hidden when it is the image there and hides itself. First
+    // within consecutive runs of sprites, one a core, then over what they
+    // kept, in one pass: the last sprite a run kept at a corner is of the
+    // image of the last one it had there, so both passes see the same images.
     const auto width = static_cast<size_t>(box.width);
-    std::vector<uint16_t> lastAt(width * static_cast<size_t>(box.height), 0);
-    std::vector<uint8_t> hidden(m_sprites.size(), 0);
-    int dropped = 0;
-    for (size_t k = m_sprites.size(); k-- > 0;) {
-        const Sprite& s = m_sprites[k];
-        const auto x = static_cast<size_t>(static_cast<long long>(std::floor(s.x)) - box.left);
-        const auto y = static_cast<size_t>(static_cast<long long>(std::floor(s.y)) - box.bottom);
-        uint16_t& last = lastAt[y * width + x];
-        const auto image = static_cast<uint16_t>(s.sprite + 1);
-        if (last == image && hidesItself[static_cast<size_t>(s.sprite)]) {
-            hidden[k] = 1;
-            ++dropped;
+    const size_t corners = width * static_cast<size_t>(box.height), count = m_sprites.size();
+    std::vector<uint8_t> hidden(count, 0);
+    auto mark = [&](size_t begin, size_t end, std::vector<uint16_t>& lastAt) {
+        lastAt.assign(corners, 0);
+        int n = 0;
+        for (size_t k = end; k-- > begin;) {
+            if (hidden[k])
+                continue;
+            const Sprite& s = m_sprites[k];
+            const auto x = static_cast<size_t>(static_cast<long long>(std::floor(s.x)) - box.left);
+            const auto y = static_cast<size_t>(static_cast<long long>(std::floor(s.y)) - box.bottom);
+            uint16_t& last = lastAt[y * width + x];
+            const auto image = static_cast<uint16_t>(s.sprite + 1);
+            if (last == image && hidesItself[static_cast<size_t>(s.sprite)]) {
+                hidden[k] = 1;
+                ++n;
+            }
+            last = image;
         }
-        last = image;
+        return n;
+    };
+    const size_t runs = static_cast<size_t>(WorkerCount(count / 32)); // runs of 64 K sprites or more
+    std::vector<std::vector<uint16_t>> lastAt(runs);
+    std::vector<int> runDropped(runs, 0);
+    if (runs > 1) {
+        std::vector<std::thread> helpers;
+        for (size_t r = 1; r < runs; ++r)
+            helpers.emplace_back([&, r] { runDropped[r] = mark(count * r / runs, count * (r + 1) / runs, lastAt[r]); });
+        runDropped[0] = mark(0, count / runs, lastAt[0]);
+        for (std::thread& t : helpers)
+            t.join();
     }
+    int dropped = mark(0, count, lastAt[0]);
+    for (const int n : runDropped)
+        dropped += n;
     if (dropped == 0)
         return 0;
     size_t kept = 0;

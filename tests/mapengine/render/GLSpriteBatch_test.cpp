@@ -289,26 +289,28 @@ TEST_F(SpriteBatchGL, ALargePileMergedInBandsAtOnceLooksAsTheMarkersOneByOne)
 }
 
 // A city's base seen whole: squares repeated over and over at a few corners,
-// among discs. Each repeat under a later one of its image is left out, and
-// the frame stays as the markers one by one make it.
+// among discs, enough of them to be sorted out on several cores. Each repeat
+// under a later one of its image is left out, and the frame stays as the
+// markers one by one make it.
 TEST_F(SpriteBatchGL, RepeatsOfASquareUnderALaterOneChangeNoPixel)
 {
+    constexpr int kPile = 140000;
     std::mt19937 random(5);
     std::uniform_int_distribution<int> x(-6, 6), y(-4, 4), pick(0, 2);
     const int images[] = {3, 5, 6};
     std::vector<Placed> pile;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < kPile; ++i)
         pile.push_back({images[pick(random)], static_cast<float>(x(random) * 5), static_cast<float>(y(random) * 3)});
     for (const State state : {OverBlended, Unblended}) {
         CGLSpriteBatch quads(m_atlas, 1 << 30);
         EXPECT_EQ(Differing(ByPixels(pile, state), Batched(pile, state, quads)), 0);
-        EXPECT_GT(quads.GetCoveredCount(), 15000);
-        EXPECT_EQ(quads.GetDrawnCount() + quads.GetCoveredCount(), 20000);
+        EXPECT_GT(quads.GetCoveredCount(), kPile * 4 / 5);
+        EXPECT_EQ(quads.GetDrawnCount() + quads.GetCoveredCount(), kPile);
     }
     CGLSpriteBatch merged(m_atlas, 100);
     EXPECT_EQ(ColoursApart(ByPixels(pile, OverBlended), Batched(pile, OverBlended, merged)), 0);
     EXPECT_EQ(merged.GetLayerCount(), 1);
-    EXPECT_EQ(merged.GetDrawnCount() + merged.GetCoveredCount(), 20000);
+    EXPECT_EQ(merged.GetDrawnCount() + merged.GetCoveredCount(), kPile);
 }
 
 TEST_F(SpriteBatchGL, TheBatchLeavesTheStateAsItFoundIt)
