@@ -8,7 +8,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -16,6 +19,8 @@ namespace {
 constexpr int kFirstContactBitmap = 0; // "Ct0.bmp".."Ct7.bmp"
 constexpr int kFirstBaseBitmap = 8;    // "B0.bmp".."B7.bmp"
 constexpr int kLevelCount = 8;
+// Markers read from which a paint reads them on more than one core.
+constexpr std::size_t kMarkersPerRun = 32768;
 // Companies and contacts share the plate's colour.
 constexpr uint8_t kContactPlate[4] = {220, 245, 255, 255};
 
@@ -42,6 +47,37 @@ const std::vector<int>& CMapEngine::MarkersToRead(const IMapMarkerSource& source
     return grid.ToRead(box, count);
 }
 
+void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, const std::vector<int>& indexes, int firstBitmap,
+                              const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed) const
+{
+    const OffsetPlacer placer = MapOffsetPlacer();
+    auto place = [&](std::size_t begin, std::size_t end, std::vector<MarkerSprite>& out) {
+        out.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            IMapMarkerSource::Marker m;
+            if (!source.GetMarker(indexes[k], m) || m.level <= 1 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
+                continue;
+            float px, py;
+            placer.Place(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+            if (std::isfinite(px) && std::isfinite(py))
+                out.push_back({px, py, firstBitmap + m.level, m.name});
+        }
+    };
+    // A base of a whole city seen at once is a million records read one
+    // by one, each elsewhere in memory: cut into consecutive runs, one a
+    // core, whose markers are then added run after run, in their order.
+    const std::size_t count = indexes.size();
+    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t runs = std::clamp<std::size_t>(count / kMarkersPerRun, 1, cores);
+    placed.resize(runs);
+    std::vector<std::thread> helpers;
+    for (std::size_t r = 1; r < runs; ++r)
+        helpers.emplace_back(place, count * r / runs, count * (r + 1) / runs, std::ref(placed[r]));
+    place(0, count / runs, placed[0]);
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
                                    const MapDrawContext& ctx)
 {
@@ -50,18 +86,15 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& 
         const char* name;
     };
     std::vector<Placed> named;
-    const OffsetPlacer placer = MapOffsetPlacer();
-    for (const int i : MarkersToRead(source, grid)) {
-        IMapMarkerSource::Marker m;
-        if (!source.GetMarker(i, m) || m.level <= 1 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
-            continue;
-        float px, py;
-        placer.Place(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
-        if (!std::isfinite(px) || !std::isfinite(py))
-            continue;
+    // Kept from one paint to the next with their room (paints are made on
+    // one thread).
+    thread_local std::vector<std::vector<MarkerSprite>> placed;
+    PlaceMarkers(source, MarkersToRead(source, grid), firstBitmap, ctx, placed);
+    for (const std::vector<MarkerSprite>& run : placed) {
         if (names)
-            named.push_back({px, py, m.name});
-        AddMarker(firstBitmap + m.level, px, py);
+            for (const MarkerSprite& m : run)
+                named.push_back({m.px, m.py, m.name});
+        AddMarkers(run);
     }
     if (named.empty())
         return;

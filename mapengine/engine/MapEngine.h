@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapengine/engine/MarkerGrid.h"
@@ -130,6 +131,10 @@ public:
     void SetContactBase(const CContactBase* base) { m_contactBase = base; }
     // The contact base's companies as markers (null: none drawn).
     void SetContactBaseMarkers(const IMapMarkerSource* markers) { m_contactMarkers = markers; }
+    // The contact base's markers sorted into cells ahead of the paint (a
+    // million take a tenth of a second, done away from the window's thread
+    // by the caller): the next paint of the same markers reads this grid.
+    void TakeContactGrid(CMarkerGrid grid) { m_contactGrid = std::move(grid); }
     // The directory edition names the companies of the contact base when the
     // current format names the clients ("<NOMCLIENT>").
     void SetContactBaseNamedWithClients(bool on) { m_contactBaseNamed = on; }
@@ -253,6 +258,17 @@ private:
     };
     OffsetPlacer MapOffsetPlacer() const;
     void DrawNamePlate(const char* text, float below, const uint8_t plate[4]);
+    // A marker of a source as the paint adds it: its bitmap and its pixel
+    // offset from the viewport centre.
+    struct MarkerSprite {
+        float px, py;
+        int bitmap;
+        const char* name;
+    };
+    // The markers of source at the indexes given that this paint draws, in
+    // their order; a long list is read and placed on all cores.
+    void PlaceMarkers(const IMapMarkerSource& source, const std::vector<int>& indexes, int firstBitmap,
+                      const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed) const;
     // One source's markers from its bitmap series, name plates on request.
     void DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
                            const MapDrawContext& ctx);
@@ -267,6 +283,8 @@ private:
     // anything else is drawn over the markers, and at their end.
     void BeginMarkers();
     void AddMarker(int bitmap, float px, float py);
+    // AddMarker for each of markers, in their order.
+    void AddMarkers(const std::vector<MarkerSprite>& markers);
     void FlushMarkers();
     void EndMarkers();
     void DrawDisc(float x, float y, float radius, float z) const;

@@ -40,17 +40,43 @@ void CMapEngine::BeginMarkers()
     m_markerDraws = 0;
 }
 
+namespace {
+
+// The corner a pixel rectangle of the bitmap centred on p would take, moved
+// onto a whole window pixel: with an odd viewport the frame's origin lies on
+// a half pixel, where a quad's edge would sample its texels ambiguously.
+float MarkerCorner(float p, float halfViewport)
+{
+    return std::floor(std::trunc(p - kMarkerSide / 2) + halfViewport + 0.0001f) - halfViewport;
+}
+
+} // namespace
+
+void CMapEngine::AddMarkers(const std::vector<MarkerSprite>& markers)
+{
+    if (!m_markerBatch)
+        return;
+    // Which bitmaps go straight into the batch, once for all the markers.
+    bool inAtlas[kMarkerBitmaps] = {};
+    for (int b = 0; b < kMarkerBitmaps; ++b)
+        inAtlas[b] = GetMarkerBitmap(b) && m_markerAtlas.Has(b);
+    m_markerBatch->Reserve(markers.size());
+    const float halfW = m_markerHalfViewport[0], halfH = m_markerHalfViewport[1];
+    for (const MarkerSprite& m : markers) {
+        if (m.bitmap >= 0 && m.bitmap < kMarkerBitmaps && inAtlas[m.bitmap])
+            m_markerBatch->Add(m.bitmap, MarkerCorner(m.px, halfW), MarkerCorner(m.py, halfH), kMarkerDepth);
+        else
+            AddMarker(m.bitmap, m.px, m.py);
+    }
+}
+
 void CMapEngine::AddMarker(int bitmap, float px, float py)
 {
     const uint8_t* pixels = GetMarkerBitmap(bitmap);
     if (!pixels || !m_markerBatch)
         return;
-    // The corner a pixel rectangle of the bitmap would take, moved onto a
-    // whole window pixel: with an odd viewport the frame's origin lies on a
-    // half pixel, where a quad's edge would sample its texels ambiguously.
-    const float halfW = m_markerHalfViewport[0], halfH = m_markerHalfViewport[1];
-    const float x = std::floor(std::trunc(px - kMarkerSide / 2) + halfW + 0.0001f) - halfW;
-    const float y = std::floor(std::trunc(py - kMarkerSide / 2) + halfH + 0.0001f) - halfH;
+    const float x = MarkerCorner(px, m_markerHalfViewport[0]);
+    const float y = MarkerCorner(py, m_markerHalfViewport[1]);
     if (m_markerAtlas.Has(bitmap)) {
         m_markerBatch->Add(bitmap, x, y, kMarkerDepth);
         return;

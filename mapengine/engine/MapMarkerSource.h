@@ -1,6 +1,9 @@
 #pragma once
 // The markers a data source places on the map, as the paint reads them: the
-// engine knows no record type of the sources, only this view of them.
+// engine knows no record type of the sources, only this view of them. A
+// paint reads many markers on several threads at once (GetMarker, GetPlace),
+// and the markers may be sorted into cells away from the window's thread:
+// these only read the source.
 #include <cstdint>
 
 class IMapMarkerSource {

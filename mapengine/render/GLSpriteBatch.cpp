@@ -15,9 +15,11 @@
 
 namespace {
 
-// Largest box the cover grid (2 MB) and the merged layer (32 MB) take.
+// Largest box the cover grid (2 MB), the merged layer (32 MB) and the
+// corners of the repeats (8 MB) take.
 constexpr long long kMaxCoverPixels = 4096LL * 4096;
 constexpr long long kMaxLayerPixels = 8LL * 1024 * 1024;
+constexpr long long kMaxRepeatCorners = 4LL * 1024 * 1024;
 
 // The texel under-composited into an accumulated premultiplied pixel:
 // what lies nearer keeps what it covers.
@@ -178,14 +180,92 @@ void CGLSpriteBatch::Flush()
     if (m_sprites.empty())
         return;
     const SpriteCoverState state = m_atlas.HasMasks() ? ReadSpriteCoverState() : SpriteCoverState{};
-    if (!Merge(state))
+    // Chosen on the sprites as added: the repeats left out change no pixel,
+    // nor how the others are drawn.
+    const bool merge = state.mergeable && static_cast<int>(m_sprites.size()) >= m_mergeFrom;
+    m_covered += DropRepeats(state);
+    if (!merge || !Merge(state))
         Quads(state);
     m_sprites.clear();
 }
 
+int CGLSpriteBatch::DropRepeats(const SpriteCoverState& state)
+{
+    const int side = m_atlas.side;
+    Box box;
+    if (m_sprites.size() < 2 || !state.exact || !m_atlas.HasMasks() || !box.Init(m_sprites, side) ||
+        box.width * box.height > kMaxRepeatCorners)
+        return 0;
+    // A later opaque texel replaces what lies under it at the same depth
+    // only: one depth for all.
+    for (const Sprite& s : m_sprites)
+        if (s.z != m_sprites[0].z)
+            return 0;
+    // The images that hide themselves wholly: blending off, every texel is
+    // written; otherwise every texel that shows must be opaque.
+    std::vector<uint8_t> hidesItself(m_atlas.present.size(), 0);
+    bool any = false;
+    for (size_t n = 0; n < hidesItself.size(); ++n) {
+        hidesItself[n] =
+            m_atlas.Has(static_cast<int>(n)) && (state.everyTexel || m_atlas.visible[n] == m_atlas.opaque[n]);
+        any = any || hidesItself[n];
+    }
+    if (!any || hidesItself.size() >= 0xFFFF)
+        return 0;
+    // From the last sprite back: the image (plus 1) seen last at each corner;
+    // a sprite is hidden when it is the image there and hides itself. First
+    // within consecutive runs of sprites, one a core, then over what they
+    // kept, in one pass: the last sprite a run kept at a corner is of the
+    // image of the last one it had there, so both passes see the same images.
+    const auto width = static_cast<size_t>(box.width);
+    const size_t corners = width * static_cast<size_t>(box.height), count = m_sprites.size();
+    std::vector<uint8_t> hidden(count, 0);
+    auto mark = [&](size_t begin, size_t end, std::vector<uint16_t>& lastAt) {
+        lastAt.assign(corners, 0);
+        int n = 0;
+        for (size_t k = end; k-- > begin;) {
+            if (hidden[k])
+                continue;
+            const Sprite& s = m_sprites[k];
+            const auto x = static_cast<size_t>(static_cast<long long>(std::floor(s.x)) - box.left);
+            const auto y = static_cast<size_t>(static_cast<long long>(std::floor(s.y)) - box.bottom);
+            uint16_t& last = lastAt[y * width + x];
+            const auto image = static_cast<uint16_t>(s.sprite + 1);
+            if (last == image && hidesItself[static_cast<size_t>(s.sprite)]) {
+                hidden[k] = 1;
+                ++n;
+            }
+            last = image;
+        }
+        return n;
+    };
+    const size_t runs = static_cast<size_t>(WorkerCount(count / 32)); // runs of 64 K sprites or more
+    std::vector<std::vector<uint16_t>> lastAt(runs);
+    std::vector<int> runDropped(runs, 0);
+    if (runs > 1) {
+        std::vector<std::thread> helpers;
+        for (size_t r = 1; r < runs; ++r)
+            helpers.emplace_back([&, r] { runDropped[r] = mark(count * r / runs, count * (r + 1) / runs, lastAt[r]); });
+        runDropped[0] = mark(0, count / runs, lastAt[0]);
+        for (std::thread& t : helpers)
+            t.join();
+    }
+    int dropped = mark(0, count, lastAt[0]);
+    for (const int n : runDropped)
+        dropped += n;
+    if (dropped == 0)
+        return 0;
+    size_t kept = 0;
+    for (size_t k = 0; k < m_sprites.size(); ++k)
+        if (!hidden[k])
+            m_sprites[kept++] = m_sprites[k];
+    m_sprites.resize(kept);
+    return dropped;
+}
+
 bool CGLSpriteBatch::Merge(const SpriteCoverState& state)
 {
-    if (!state.mergeable || static_cast<int>(m_sprites.size()) < m_mergeFrom)
+    if (!state.mergeable || m_sprites.empty())
         return false;
     // One layer has one depth.
     for (const Sprite& s : m_sprites)

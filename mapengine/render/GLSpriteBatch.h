@@ -6,9 +6,11 @@
 //
 // Where markers pile up (a base of a whole city seen at once), most of them
 // lie under the ones drawn after them, and the pixels, not the markers, are
-// the cost. So, where the state allows it:
+// the cost. Where the state allows it:
 // - a sprite whose every visible texel lies under texels that later sprites
-//   make opaque is left out: the frame is the same, byte for byte;
+//   make opaque is left out: the frame is the same, byte for byte; first of
+//   all, at a flush, every sprite of an image that hides itself wholly
+//   (every texel that shows is opaque) repeated later at the same corner;
 // - past a few thousand sprites under "over" blending, the sprites are merged
 //   on the CPU, last first, each pixel until it is opaque, into one
 //   premultiplied layer drawn as one quad: each pixel of the frame is
@@ -38,6 +40,8 @@ public:
     // matrices, one unit a pixel; the caller gives whole pixels. A sprite the
     // atlas lacks is not drawn.
     void Add(int sprite, float x, float y, float z);
+    // Room for count more sprites.
+    void Reserve(std::size_t count) { m_sprites.reserve(m_sprites.size() + count); }
     // Draws what was added, in the current state; the caller flushes before
     // it changes the matrices, blending or depth state the sprites are under.
     void Flush();
@@ -59,6 +63,9 @@ private:
         long long left = 0, bottom = 0, width = 0, height = 0;
         bool Init(const std::vector<Sprite>& sprites, int side);
     };
+    // Leaves out the sprites a later one of the same image at the same
+    // corner hides wholly; gives how many.
+    int DropRepeats(const SpriteCoverState& state);
     bool Merge(const SpriteCoverState& state);
     bool DrawLayer(const Box& box, const std::vector<uint8_t>& layer);
     void Quads(const SpriteCoverState& state);

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 
+#include <chrono>
 #include <optional>
 
 #include "platform/memory/FreedMemory.h"
@@ -9,6 +10,7 @@
 #include "shell/view/DocumentHost.h"
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
+#include "sources/geocache/LocatingProgress.h"
 #include "sources/geocache/WorkWhilePumping.h"
 #include "sources/salesfolder/SalesFolder.h"
 
@@ -43,12 +45,16 @@ void CTibravelDoc::HandOn(CContactBase* base)
     if (host)
         host->SetContactBase(base);
     // The side panel and the map each take a while over a large base: the
-    // window answers between them.
+    // window answers between them, and while the map sorts the companies.
     if (host && base)
         host->LocatingUi().PumpMessages(0);
     for (wxView* view : GetViewsVector())
-        if (auto* map = dynamic_cast<CTibravelView*>(view))
-            map->SetContactBase(base, true);
+        if (auto* map = dynamic_cast<CTibravelView*>(view)) {
+            if (host && base)
+                map->HandContactBase(base, host->LocatingUi());
+            else
+                map->SetContactBase(base, true);
+        }
 }
 
 void CTibravelDoc::OnLoadContactBase()
@@ -119,21 +125,46 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     ContactBaseFile file;
     CMessagesHeld notes;
     bool read = false;
-    RunWhilePumping(ui, [&] {
-        m_base->SetAside();
-        read = m_base->ReadFile(path.c_str(), file, problem, &notes);
-        if (!read)
-            m_base->RestoreAside();
-    });
+    CBaseFileReading reading;
+    // The locating window, with its "Annuler", from the start of the read: a
+    // million companies take most of a second to read. The pass takes it
+    // over.
+    ContactPassWindow window(std::in_place, ui, LocatingMode::ContactBase);
+    ui.SetReadingProgress(0, 1000);
+    auto shown = std::chrono::steady_clock::now();
+    RunWhilePumping(
+        ui,
+        [&] {
+            m_base->SetAside();
+            read = m_base->ReadFile(path.c_str(), file, problem, &notes, &reading);
+            if (!read)
+                m_base->RestoreAside();
+        },
+        [&] {
+            if (ui.IsCancelled())
+                reading.Stop();
+            if (std::chrono::steady_clock::now() - shown >= CLocatingProgress::kShowInterval) {
+                ui.SetReadingProgress(reading.Thousandths(), 1000);
+                shown = std::chrono::steady_clock::now();
+            }
+        });
+    if (!read && reading.IsStopped()) {
+        // "Annuler" during the read: nothing was taken, nothing is said. (Once
+        // the file is read, the pass hears it.)
+        window.reset();
+        GiveBaseBack(hadBase);
+        return;
+    }
     notes.ShowTo(ui.Messages());
     if (!read) {
         // The loaded base, its pages and the title as they were.
+        window.reset();
         GiveBaseBack(hadBase);
         wait.reset();
         host->ReportContactBaseProblem(path, problem);
         return;
     }
-    if (!m_base->TakeFile(std::move(file), host->AddressLocator(), ui)) {
+    if (!m_base->TakeFile(std::move(file), host->AddressLocator(), ui, &window)) {
         // "Annuler": the base loaded before is back, as a failed read leaves it.
         GiveBaseBack(hadBase);
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <GL/gl.h>
 
@@ -26,6 +27,7 @@
 #include "shell/viewcore/ViewCommands.h"
 #include "shell/viewcore/FirstFrameProbe.h"
 #include "shell/viewcore/gl/ViewSetup.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/geocoder/AddressDatabase.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTibravelView, wxView);
@@ -475,6 +477,20 @@ void CTibravelView::SetContactBase(const CContactBase* base, bool redraw)
     m_reperageMarkers.SetContactBaseShown(base != nullptr);
     if (redraw)
         SetFormat(m_engine.GetFormatId());
+}
+
+void CTibravelView::HandContactBase(const CContactBase* base, ILocatingUi& ui)
+{
+    if (base) {
+        // No paint reads the markers while they are sorted: they stay off
+        // the map until the grid is taken.
+        m_engine.SetContactBaseMarkers(nullptr);
+        m_contactMarkers.SetBase(base);
+        CMarkerGrid grid;
+        RunWhilePumping(ui, [&] { grid.Update(m_contactMarkers, m_contactMarkers.GetMarkerCount()); });
+        m_engine.TakeContactGrid(std::move(grid));
+    }
+    SetContactBase(base, true);
 }
 
 void CTibravelView::SetRoute(int routeIndex, int count, const float* points)

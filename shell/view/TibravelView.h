@@ -30,6 +30,7 @@
 class CAreaStatistics;
 class CColourScale;
 class CGeocoder;
+class ILocatingUi;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
 struct SalesClientRecord;
@@ -96,6 +97,10 @@ public:
     const ReperageResultSet* ShownReperageResult() const { return m_reperage; }
     void SetOutlookContacts(const CAddressBook* book, bool redraw);
     void SetContactBase(const CContactBase* base, bool redraw);
+    // SetContactBase with the map redrawn, the base's companies first sorted
+    // into the map's cells on another thread while ui keeps the window
+    // answering: a million of them take a tenth of a second to sort.
+    void HandContactBase(const CContactBase* base, ILocatingUi& ui);
     void SetClientSelection(const CPointerList* clients, const CSalesFolder* folder, bool redraw);
     // The open sales folder (null when closed): its clients on the map and in
     // the bubble until a page registers a selection of them.

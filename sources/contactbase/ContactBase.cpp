@@ -106,30 +106,25 @@ bool CContactBase::ImportCsv(const char* path, CMessageSink* sink)
     return true;
 }
 
-bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem,
-                            CMessageSink* sink) const
+bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem, CMessageSink* sink,
+                            CBaseFileReading* reading) const
 {
     file = {};
-    problem = {};
-    if (!path || !*path) {
-        problem.kind = BaseFileProblem::kMissing;
+    FileType type = FileType::kQvt;
+    if (!CheckFileType(path, problem, type))
         return false;
-    }
-    if (IsFolder(path)) {
-        problem.kind = BaseFileProblem::kFolder;
-        return false;
-    }
-    // Compared without case: a base copied from elsewhere may be "BASE.QVT".
-    const char* extension = ExtensionOf(path);
-    if (extension && strcasecmp(extension, ".qvt") == 0) {
+    if (type == FileType::kQvt) {
         QvtHeader header;
-        if (ReadQvtFileInPassOrder(path, header, file.records, file.visitOrder, AcceptedVariants(), &problem))
+        if (ReadQvtFileInPassOrder(path, header, file.records, file.visitOrder, AcceptedVariants(), &problem,
+                                   reading))
             file.kind = header.kind;
-    } else if (extension && strcasecmp(extension, ".csv") == 0 && !m_directoryEdition) {
-        if (ReadContactCsvFile(path, file.records, sink, problem))
-            file.kind = kKindCsv;
-    } else {
-        problem.kind = BaseFileProblem::kWrongType;
+    } else if (ReadContactCsvFile(path, file.records, sink, problem, ContactCsvColumns(), reading)) {
+        file.kind = kKindCsv;
+    }
+    if (reading && reading->IsStopped()) {
+        file = {};
+        problem = {};
+        return false;
     }
     if (!problem && file.records.empty())
         problem.kind = BaseFileProblem::kNoCompany;
@@ -150,20 +145,31 @@ bool CContactBase::ReadFile(const char* path, ContactBaseFile& file, BaseFilePro
 
 bool CContactBase::CheckFile(const char* path, BaseFileProblem& problem) const
 {
+    FileType type = FileType::kQvt;
+    return CheckFileType(path, problem, type);
+}
+
+bool CContactBase::CheckFileType(const char* path, BaseFileProblem& problem, FileType& type) const
+{
     problem = {};
+    // Compared without case: a base copied from elsewhere may be "BASE.QVT".
     const char* extension = path && *path ? ExtensionOf(path) : nullptr;
-    if (!path || !*path)
+    if (!path || !*path) {
         problem.kind = BaseFileProblem::kMissing;
-    else if (IsFolder(path))
+    } else if (IsFolder(path)) {
         problem.kind = BaseFileProblem::kFolder;
-    else if (extension && strcasecmp(extension, ".qvt") == 0)
+    } else if (extension && strcasecmp(extension, ".qvt") == 0) {
+        type = FileType::kQvt;
         CheckQvtFile(path, AcceptedVariants(), problem);
-    else if (!extension || strcasecmp(extension, ".csv") != 0 || m_directoryEdition)
+    } else if (extension && strcasecmp(extension, ".csv") == 0 && !m_directoryEdition) {
+        type = FileType::kCsv;
+    } else {
         problem.kind = BaseFileProblem::kWrongType;
+    }
     return !problem;
 }
 
-bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui)
+bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui, ContactPassWindow* window)
 {
     // The records loaded before are set aside, not freed, until the pass
     // ends: "Annuler" gives them back as they were. Packed by SetAside
@@ -178,7 +184,9 @@ bool CContactBase::TakeFile(ContactBaseFile file, IAddressLocator& locator, ILoc
     m_records = std::move(file.records);
     const std::vector<uint32_t>* visitOrder = file.visitOrder.empty() ? nullptr : &file.visitOrder;
     const bool located =
-        m_records.empty() || RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, visitOrder);
+        m_records.empty() || RunContactLocatingPass(m_records, m_cache, locator, ui, m_counts, visitOrder, window);
+    if (window)
+        window->reset(); // also when there was nothing to locate
     // Freeing a million records, putting a million back or writing the
     // cache takes seconds: the window answers meanwhile.
     CLocatingWaitLock wait(ui);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sources/contactbase/BaseFileProblem.h"
+#include "sources/contactbase/BaseFileReading.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 #include "sources/contactbase/ContactLocatingPass.h"
 #include "sources/contactbase/QvtFile.h"
@@ -69,8 +70,11 @@ public:
     // (".qvt", and ".csv" in the first edition), into file; the loaded base
     // is left as it is. False, problem saying why, for a file that gives no
     // company. The CSV import's notes (a line too long...) go to sink (may
-    // be null).
-    bool ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem, CMessageSink* sink) const;
+    // be null). The read starts with CheckFile's refusals. reading (may be
+    // null) counts the records read; once it is stopped the read stops:
+    // false, problem empty.
+    bool ReadFile(const char* path, ContactBaseFile& file, BaseFileProblem& problem, CMessageSink* sink,
+                  CBaseFileReading* reading = nullptr) const;
     // What ReadFile refuses at once, without reading the companies: no
     // path, a type this edition does not open, a .qvt file that cannot be
     // opened or whose header or size is refused. A CSV file is taken (its
@@ -80,7 +84,10 @@ public:
     // "Annuler" during the pass gives false and leaves the base loaded before
     // as it was (records, kind, name, counts). The cache is written when it
     // changed, then holds what its file gives back.
-    bool TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui);
+    // window (may be null): the locating window the caller showed for the
+    // read, which the pass takes over and closes.
+    bool TakeFile(ContactBaseFile file, IAddressLocator& locator, ILocatingUi& ui,
+                  ContactPassWindow* window = nullptr);
     // ReadFile, then TakeFile: true when a base is loaded. A file that gives
     // no company leaves the loaded base as it was; problem (when given) says
     // why.
@@ -106,6 +113,9 @@ public:
     bool displayChecked = true;
 
 private:
+    enum class FileType { kQvt, kCsv };
+    // CheckFile, and the type of a file taken.
+    bool CheckFileType(const char* path, BaseFileProblem& problem, FileType& type) const;
     void Touch() { m_generation = NextSourceGeneration(); }
     QvtVariants AcceptedVariants() const { return m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All; }
 

@@ -143,10 +143,17 @@ ContactPassOrder ContactPassOrderOf(std::size_t count, const ContactKeyText& tex
 
 bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocodeCache& cache,
                             IAddressLocator& locator, ILocatingUi& ui, ContactLocatingCounts& counts,
-                            const std::vector<uint32_t>* visitOrder)
+                            const std::vector<uint32_t>* visitOrder, ContactPassWindow* window)
 {
     counts = {};
-    CLocatingPassLock lock(ui, LocatingMode::ContactBase);
+    ContactPassWindow own;
+    ContactPassWindow& lock = window ? *window : own;
+    if (!lock)
+        lock.emplace(ui, LocatingMode::ContactBase);
+    struct Closer {
+        ContactPassWindow& window;
+        ~Closer() { window.reset(); }
+    } closer{lock};
     // Without the reader's orders the records are visited in post-code order
     // through an index and moved only once, into name order (post-code order
     // among equal names), at the end.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "sources/contactbase/ContactBaseRecord.h"
@@ -39,11 +40,16 @@ struct ContactPassOrder {
 };
 ContactPassOrder ContactPassOrderOf(std::size_t count, const ContactKeyText& text);
 
+// The pass's window: shown by the pass itself, or already shown by the
+// caller (for the reading of the file) and taken over by the pass. It goes
+// when the pass ends.
+using ContactPassWindow = std::optional<CLocatingPassLock>;
+
 // Runs the pass; false when "Annuler" stopped it (the records are then left
 // as they stand, for the caller to free). visitOrder, when given, says the
 // records are already in the order the pass leaves them and lists them in
 // the order it visits them (a .qvt read by ReadQvtFileInPassOrder): nothing
-// is sorted or moved then.
+// is sorted or moved then. window (may be null): the caller's.
 bool RunContactLocatingPass(std::vector<ContactBaseRecord>& records, CBaseGeocodeCache& cache,
                             IAddressLocator& locator, ILocatingUi& ui, ContactLocatingCounts& counts,
-                            const std::vector<uint32_t>* visitOrder = nullptr);
+                            const std::vector<uint32_t>* visitOrder = nullptr, ContactPassWindow* window = nullptr);

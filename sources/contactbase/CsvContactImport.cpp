@@ -225,8 +225,11 @@ namespace {
 
 // The import; a file that gives no base says why in problem, not through the
 // sink, so that the caller names the file in one message.
+// reading (may be null) counts the rows read and stops the reading: false,
+// no record, no problem.
 bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records, std::string& notes,
-                const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords, BaseFileProblem& problem)
+                const std::vector<CsvColumnSpec>& columns, std::size_t maxRecords, BaseFileProblem& problem,
+                CBaseFileReading* reading = nullptr)
 {
     notes.clear();
     records.clear();
@@ -272,13 +275,21 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
     std::vector<ContactBaseRecord> read;
     // A row per filled line at most: the records are made in place, never
     // moved, and a file of blank lines asks for nothing.
-    read.reserve(std::min(maxRecords, CountFilledLines(text)));
+    const std::size_t filled = CountFilledLines(text);
+    read.reserve(std::min(maxRecords, filled));
+    if (reading)
+        reading->SetTotal(filled > 0 ? filled - 1 : 0); // the rows after the header
     // Huge pages where the system gives them: a page fault for every four
     // records otherwise takes most of an import's time.
     largepages::Advise(read.data(), read.capacity() * sizeof(ContactBaseRecord));
     bool tooMany = false;
     RowsWithoutSeparator unseparated;
     while (haveHeader && scanner.Next(fields)) {
+        if (reading) {
+            reading->Advance(1);
+            if (reading->IsStopped())
+                return false;
+        }
         if (fields.size() == 1) {
             unseparated.Add(scanner.RowLine());
             continue;
@@ -329,7 +340,8 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
 }
 
 bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
-                        BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns)
+                        BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns,
+                        CBaseFileReading* reading)
 {
     records.clear();
     std::string bytes;
@@ -339,7 +351,11 @@ bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>&
     case CsvFileRead::kRead: break;
     }
     std::string notes;
-    const bool ok = ImportRows(bytes, records, notes, columns, kCsvMaxRecords, problem);
+    const bool ok = ImportRows(bytes, records, notes, columns, kCsvMaxRecords, problem, reading);
+    if (reading && reading->IsStopped()) {
+        records.clear();
+        return false;
+    }
     // A file that gives no company is told in one message that names it.
     if (records.empty())
         problem.notes = std::move(notes);

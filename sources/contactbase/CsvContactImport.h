@@ -14,6 +14,7 @@
 
 #include "platform/messages/MessageSink.h"
 #include "sources/contactbase/BaseFileProblem.h"
+#include "sources/contactbase/BaseFileReading.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 
 struct CsvColumnSpec {
@@ -54,6 +55,9 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
 // why the file gives no base (unreadable, empty, columns missing) goes into
 // problem, not through sink. What the reading of the rows left out goes
 // through sink when the file gives companies, else into problem.notes (a file
-// whose only rows were left out is told in one message).
+// whose only rows were left out is told in one message). reading (may be
+// null) counts the rows read; once it is stopped the reading stops: false,
+// no record, nothing said.
 bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
-                        BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns());
+                        BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns(),
+                        CBaseFileReading* reading = nullptr);

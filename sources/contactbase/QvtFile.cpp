@@ -49,9 +49,10 @@ void SizeRecordArray(std::vector<ContactBaseRecord>& records, std::size_t count)
 // Calls use(first, n, bytes) on all cores for consecutive batches of count
 // records, bytes their scrambled bytes as scrambled(buffer, first, n) gives
 // them (in buffer, which holds kReadBatch records, or elsewhere; null when
-// they cannot be had). False when a batch could not be had.
+// they cannot be had). False when a batch could not be had, or when reading
+// (may be null) was stopped; each batch done is counted there.
 template <class Source, class Use>
-bool ForEachBatch(std::size_t count, Source scrambled, Use use)
+bool ForEachBatch(std::size_t count, Source scrambled, Use use, CBaseFileReading* reading)
 {
     std::atomic<bool> ok{true};
     RunInParallel(count, kMinRecordsPerThread, [&](std::size_t begin, std::size_t end) {
@@ -59,12 +60,14 @@ bool ForEachBatch(std::size_t count, Source scrambled, Use use)
         thread_local std::vector<uint8_t> batch(kReadBatch * kContactBaseRecordSize);
         for (std::size_t first = begin; first < end && ok.load(std::memory_order_relaxed); first += kReadBatch) {
             const std::size_t n = std::min(kReadBatch, end - first);
-            const uint8_t* bytes = scrambled(batch.data(), first, n);
+            const uint8_t* bytes = reading && reading->IsStopped() ? nullptr : scrambled(batch.data(), first, n);
             if (!bytes) {
                 ok = false;
                 break;
             }
             use(first, n, bytes);
+            if (reading)
+                reading->Advance(n);
         }
     });
     return ok;
@@ -74,7 +77,7 @@ bool ForEachBatch(std::size_t count, Source scrambled, Use use)
 // or to records[placeOf[i]] when placeOf is given.
 template <class Source>
 bool DecodeRecords(const CQvtScrambler& scrambler, std::size_t count, std::vector<ContactBaseRecord>& records,
-                   Source scrambled, const std::vector<uint32_t>& placeOf = {})
+                   Source scrambled, const std::vector<uint32_t>& placeOf = {}, CBaseFileReading* reading = nullptr)
 {
     SizeRecordArray(records, count);
     return ForEachBatch(count, scrambled, [&](std::size_t first, std::size_t n, const uint8_t* bytes) {
@@ -85,7 +88,7 @@ bool DecodeRecords(const CQvtScrambler& scrambler, std::size_t count, std::vecto
                             CQvtScrambler::RecordWord(i));
             DecodeContactBaseRecord(plain, records[placeOf.empty() ? i : placeOf[i]]);
         }
-    });
+    }, reading);
 }
 
 const ContactFieldInfo& NameField()
@@ -101,7 +104,7 @@ const ContactFieldInfo& PostCodeField()
 // record): the name, then the post code, stride bytes a record.
 template <class Source>
 bool ReadSortKeys(const CQvtScrambler& scrambler, std::size_t count, Source scrambled,
-                  std::unique_ptr<uint8_t[]>& keys, std::size_t& stride)
+                  std::unique_ptr<uint8_t[]>& keys, std::size_t& stride, CBaseFileReading* reading)
 {
     const int nameWidth = NameField().width, postCodeWidth = PostCodeField().width;
     stride = static_cast<std::size_t>(nameWidth + postCodeWidth);
@@ -120,7 +123,7 @@ bool ReadSortKeys(const CQvtScrambler& scrambler, std::size_t count, Source scra
                             static_cast<std::size_t>(postCodeWidth),
                             word + static_cast<uint64_t>(PostCodeField().fileOffset / 4));
         }
-    });
+    }, reading);
 }
 
 // Reads the records where the locating pass leaves them (see
@@ -128,11 +131,15 @@ bool ReadSortKeys(const CQvtScrambler& scrambler, std::size_t count, Source scra
 // each record decoded once, straight to its place.
 template <class Source>
 bool DecodeInPassOrder(const CQvtScrambler& scrambler, std::size_t count, Source scrambled,
-                       std::vector<ContactBaseRecord>& records, std::vector<uint32_t>& visitOrder)
+                       std::vector<ContactBaseRecord>& records, std::vector<uint32_t>& visitOrder,
+                       CBaseFileReading* reading)
 {
+    // Every record is gone through twice: its keys, then the whole of it.
+    if (reading)
+        reading->SetTotal(2 * static_cast<uint64_t>(count));
     std::unique_ptr<uint8_t[]> keys;
     std::size_t stride = 0;
-    if (!ReadSortKeys(scrambler, count, scrambled, keys, stride))
+    if (!ReadSortKeys(scrambler, count, scrambled, keys, stride, reading))
         return false;
     const ContactPassOrder order = ContactPassOrderOf(count, [&](std::size_t i, int field, char* key) {
         const char* text = reinterpret_cast<const char*>(&keys[i * stride]) +
@@ -144,7 +151,7 @@ bool DecodeInPassOrder(const CQvtScrambler& scrambler, std::size_t count, Source
     std::vector<uint32_t> placeOf(count);
     for (std::size_t place = 0; place < count; ++place)
         placeOf[order.byName[place]] = static_cast<uint32_t>(place);
-    if (!DecodeRecords(scrambler, count, records, scrambled, placeOf))
+    if ((reading && reading->IsStopped()) || !DecodeRecords(scrambler, count, records, scrambled, placeOf, reading))
         return false;
     visitOrder.resize(count);
     for (std::size_t k = 0; k < count; ++k)
@@ -292,12 +299,14 @@ bool ReadQvtFile(const std::string& path, QvtHeader& header, std::vector<Contact
 }
 
 bool ReadQvtFileInPassOrder(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
-                            std::vector<uint32_t>& visitOrder, QvtVariants accepted, BaseFileProblem* problem)
+                            std::vector<uint32_t>& visitOrder, QvtVariants accepted, BaseFileProblem* problem,
+                            CBaseFileReading* reading)
 {
     visitOrder.clear();
     const bool ok = ReadQvtWith(path, header, accepted, records, problem,
                                 [&](int fd, const CQvtScrambler& scrambler, std::size_t count) {
-                                    return DecodeInPassOrder(scrambler, count, FileRecords(fd), records, visitOrder);
+                                    return DecodeInPassOrder(scrambler, count, FileRecords(fd), records, visitOrder,
+                                                             reading);
                                 });
     if (!ok)
         visitOrder.clear();

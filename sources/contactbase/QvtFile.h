@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sources/contactbase/BaseFileProblem.h"
+#include "sources/contactbase/BaseFileReading.h"
 #include "sources/contactbase/ContactBaseRecord.h"
 
 constexpr int kQvtHeaderSize = 276;
@@ -53,10 +54,11 @@ bool CheckQvtFile(const std::string& path, QvtVariants accepted, BaseFileProblem
 // the order the pass leaves them (by company name, equal names by post code,
 // then in file order) and visitOrder their indices in the order it visits
 // them (by post code, equal codes in file order); see RunContactLocatingPass.
-// False, with both empty, as ReadQvtFile.
+// False, with both empty, as ReadQvtFile, or when reading (may be null), which
+// counts the records gone through, was stopped.
 bool ReadQvtFileInPassOrder(const std::string& path, QvtHeader& header, std::vector<ContactBaseRecord>& records,
                             std::vector<uint32_t>& visitOrder, QvtVariants accepted = QvtVariants::All,
-                            BaseFileProblem* problem = nullptr);
+                            BaseFileProblem* problem = nullptr, CBaseFileReading* reading = nullptr);
 
 // The bytes of a .qvt file of header's tag, text and number holding records
 // (header.count is not used). An unknown tag gives an empty result.

@@ -15,6 +15,11 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(10);
 
 void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work)
 {
+    RunWhilePumping(ui, work, {});
+}
+
+void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work, const std::function<void()>& between)
+{
     std::mutex mutex;
     std::condition_variable doneChanged;
     bool done = false;
@@ -32,6 +37,8 @@ void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work)
     // What waits is handled at once, then every few milliseconds.
     for (;;) {
         ui.PumpMessages(0);
+        if (between)
+            between();
         std::unique_lock<std::mutex> lock(mutex);
         if (doneChanged.wait_for(lock, kPumpInterval, [&] { return done; }))
             break;

@@ -16,6 +16,9 @@
 // waiting through ui at once and then every few milliseconds. An exception
 // the work throws comes out here.
 void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work);
+// The same, calling between() on the calling thread after each dispatch: it
+// shows how far the work has come, passes "Annuler" on to it.
+void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work, const std::function<void()>& between);
 
 // Messages said by work that runs away from the window thread, kept in
 // their order and shown by the window thread once the work is done.

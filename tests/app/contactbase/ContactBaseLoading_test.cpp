@@ -294,7 +294,7 @@ TEST_F(ContactBaseLoadingTest, AnnulerKeepsTheBaseLoadedBefore)
 
 // A large file is read away from the window's thread: the window's events
 // (here a timer's) are handled while it is read, the main window disabled
-// and busy and no locating window shown yet.
+// and busy, and the locating window, with its "Annuler", already shown.
 TEST_F(ContactBaseLoadingTest, TheWindowAnswersWhileAFileIsRead)
 {
     // Overseas companies (the pass does not locate them: it is short) in a
@@ -311,11 +311,16 @@ TEST_F(ContactBaseLoadingTest, TheWindowAnswersWhileAFileIsRead)
         chosen = path;
         return true;
     });
+    // The pass shows its entries in the window (the reading shows its
+    // thousandths).
     bool passShown = false, handledWhileRead = false;
-    frame->LocatingPassUi().SetProgressWatcher([&](CGeocodeProgressDialog&) { passShown = true; });
+    frame->LocatingPassUi().SetProgressWatcher([&](CGeocodeProgressDialog& dialog) {
+        if (dialog.Model().GetBarRange() == kOverseas)
+            passShown = true;
+    });
     wxTimer ticks;
     ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!passShown && !frame->IsEnabled() && s_app->Services().busy && !frame->LocatingPassUi().Dialog())
+        if (!passShown && !frame->IsEnabled() && s_app->Services().busy && frame->LocatingPassUi().Dialog())
             handledWhileRead = true;
     });
     ticks.Start(2);

@@ -90,6 +90,29 @@ TEST_F(ContactBaseMarkerTest, NothingWhileSwitchedOffOrWithoutABase)
     EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
 }
 
+// A city's base seen at once: many companies piled on a few spots, read on
+// several cores. Each spot shows the company drawn last there, the last in
+// the base's order, as when they were read one by one.
+TEST_F(ContactBaseMarkerTest, APileOfCompaniesShowsTheLastOfEachSpot)
+{
+    constexpr int kSpots = 6, kCompanies = 150001;
+    const float spotX[kSpots] = {-150, -90, -30, 30, 90, 150};
+    m_companies.entries.clear();
+    for (int i = 0; i < kCompanies; ++i) {
+        const int spot = i % kSpots;
+        m_companies.entries.push_back({spotX[spot], 40, 2 + (i / kSpots + spot) % 5, true});
+    }
+    m_engine.SetContactBaseMarkers(&m_companies);
+    Paint();
+    for (int spot = 0; spot < kSpots; ++spot) {
+        int last = kCompanies - 1;
+        while (last % kSpots != spot)
+            --last;
+        const int level = m_companies.entries[static_cast<size_t>(last)].level;
+        EXPECT_TRUE(IsLevelColour(At(spotX[spot], 40), level)) << "spot " << spot << ", level " << level;
+    }
+}
+
 } // namespace
 
 namespace {

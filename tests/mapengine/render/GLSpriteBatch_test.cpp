@@ -47,12 +47,29 @@ std::vector<uint8_t> Disc(uint8_t r, uint8_t g, uint8_t b)
     return p;
 }
 
+// A marker as the company squares are: an opaque square of side inner on
+// clear texels, no texel half-clear (it hides itself wholly).
+std::vector<uint8_t> Square(int inner, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<uint8_t> p(kSide * kSide * 4);
+    const int from = (kSide - inner) / 2;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* t = &p[static_cast<size_t>(y * kSide + x) * 4];
+            const bool in = x >= from && x < from + inner && y >= from && y < from + inner;
+            t[0] = static_cast<uint8_t>(r - x), t[1] = static_cast<uint8_t>(g - y), t[2] = b;
+            t[3] = in ? 255 : 0;
+        }
+    return p;
+}
+
 class SpriteBatchGL : public OffscreenGL {
 protected:
     void SetUp() override
     {
         OffscreenGL::SetUp();
-        m_images = {Pattern(0), Pattern(1), {}, Disc(250, 90, 20), Disc(30, 200, 120)};
+        m_images = {Pattern(0),           Pattern(1),           {}, Disc(250, 90, 20), Disc(30, 200, 120),
+                    Square(12, 240, 200, 40), Square(10, 60, 90, 230)};
         for (const auto& image : m_images)
             m_pointers.push_back(image.empty() ? nullptr : image.data());
         ASSERT_TRUE(m_atlas.Build(m_pointers.data(), static_cast<int>(m_pointers.size()), kSide));
@@ -269,6 +286,31 @@ TEST_F(SpriteBatchGL, ALargePileMergedInBandsAtOnceLooksAsTheMarkersOneByOne)
     EXPECT_EQ(merged.GetLayerCount(), 1);
     EXPECT_EQ(merged.GetDrawnCount() + merged.GetCoveredCount(), quads.GetDrawnCount() + quads.GetCoveredCount());
     EXPECT_LE(merged.GetDrawnCount(), quads.GetDrawnCount()) << "a merged pixel hides once opaque";
+}
+
+// A city's base seen whole: squares repeated over and over at a few corners,
+// among discs, enough of them to be sorted out on several cores. Each repeat
+// under a later one of its image is left out, and the frame stays as the
+// markers one by one make it.
+TEST_F(SpriteBatchGL, RepeatsOfASquareUnderALaterOneChangeNoPixel)
+{
+    constexpr int kPile = 140000;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> x(-6, 6), y(-4, 4), pick(0, 2);
+    const int images[] = {3, 5, 6};
+    std::vector<Placed> pile;
+    for (int i = 0; i < kPile; ++i)
+        pile.push_back({images[pick(random)], static_cast<float>(x(random) * 5), static_cast<float>(y(random) * 3)});
+    for (const State state : {OverBlended, Unblended}) {
+        CGLSpriteBatch quads(m_atlas, 1 << 30);
+        EXPECT_EQ(Differing(ByPixels(pile, state), Batched(pile, state, quads)), 0);
+        EXPECT_GT(quads.GetCoveredCount(), kPile * 4 / 5);
+        EXPECT_EQ(quads.GetDrawnCount() + quads.GetCoveredCount(), kPile);
+    }
+    CGLSpriteBatch merged(m_atlas, 100);
+    EXPECT_EQ(ColoursApart(ByPixels(pile, OverBlended), Batched(pile, OverBlended, merged)), 0);
+    EXPECT_EQ(merged.GetLayerCount(), 1);
+    EXPECT_EQ(merged.GetDrawnCount() + merged.GetCoveredCount(), kPile);
 }
 
 TEST_F(SpriteBatchGL, TheBatchLeavesTheStateAsItFoundIt)

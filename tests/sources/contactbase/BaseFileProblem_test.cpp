@@ -50,6 +50,30 @@ TEST(BaseFileProblem, EachFileIsRefusedWithItsReasonAndTheLoadedBaseStays)
     }
 }
 
+// The read of a base's file on its own thread: "Annuler" passed on to it
+// stops it (no base, nothing to tell), and a whole read counts every record.
+TEST(BaseFileProblem, AStoppedReadGivesNoBaseAndNothingToTell)
+{
+    tvtest::TempDir work, data;
+    tvtest::WriteFileBytes(work.file("bonne.qvt"), contacttest::TwoCompanyQvt("QOZ"));
+    tvtest::WriteFileBytes(work.file("bonne.csv"), "Nom;Adresse;CP;Ville\r\nGare;;21000;Dijon\r\nPoste;;21000;Dijon\r\n");
+    const CContactBase base(data.path());
+    for (const char* name : {"bonne.qvt", "bonne.csv"}) {
+        const std::string path = work.file(name);
+        ContactBaseFile file;
+        P problem;
+        CBaseFileReading stopped;
+        stopped.Stop();
+        EXPECT_FALSE(base.ReadFile(path.c_str(), file, problem, nullptr, &stopped)) << name;
+        EXPECT_EQ(problem, P()) << name;
+        EXPECT_TRUE(file.records.empty()) << name;
+        CBaseFileReading reading;
+        EXPECT_TRUE(base.ReadFile(path.c_str(), file, problem, nullptr, &reading)) << name;
+        EXPECT_EQ(file.records.size(), 2u) << name;
+        EXPECT_EQ(reading.Thousandths(), 1000) << name;
+    }
+}
+
 TEST(BaseFileProblem, OneMessageNamesTheFileAndTheReason)
 {
     const std::string path = "/home/l\xC3\xA9" "a/bases/clients.qvt"; // the file system's UTF-8
