@@ -14,14 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mapengine/mapdb/CellColumn.h"
-#include "mapengine/mapdb/LayerBlock.h"
-#include "mapengine/mapdb/LayerCell.h"
-#include "mapengine/mapdb/LayerFile.h"
 #include "mapengine/mapdb/MapCountry.h"
-#include "mapengine/mapdb/MapLayer.h"
-#include "mapengine/mapdb/RoadSegment.h"
 #include "tests/support/DemoMapFolder.h"
+#include "tests/tools/francemap/DrawnRoads.h"
 
 namespace {
 
@@ -35,42 +30,30 @@ struct Piece {
     bool Near(double px, double py, double d) const { return px >= x0 - d && px <= x1 + d && py >= y0 - d && py <= y1 + d; }
 };
 
-// The road pieces of the layers 201-205 drawn at `scale` in the box.
-std::vector<Piece> DrawnPieces(CMapCountry& country, float scale, double lon, double lat, double halfMetres)
+// The road layers 201-205 drawn at `scale` in the box.
+francemap_test::DrawnRoads RoadsAround(CMapCountry& country, float scale, double lon, double lat, double halfMetres)
 {
     const double k = std::cos(lat * M_PI / 180);
     const float dx = static_cast<float>(halfMetres / (k * kMetresPerDegree)), dy = static_cast<float>(halfMetres / kMetresPerDegree);
+    return francemap_test::DrawnRoads(country, {201, 202, 203, 204, 205}, scale, float(lon) - dx, float(lat) - dy,
+                                      float(lon) + dx, float(lat) + dy);
+}
+
+// The drawn roads as pieces in metres from the view's centre, in their order.
+std::vector<Piece> Pieces(const francemap_test::DrawnRoads& roads, double lon, double lat)
+{
+    const double k = std::cos(lat * M_PI / 180);
     std::vector<Piece> out;
-    for (int id = 201; id <= 205; ++id) {
-        CMapLayer layer(id);
-        if (!layer.OpenForCountry(&country))
-            continue;
-        CLayerFile* file = layer.FindFile(&country);
-        file->LoadWindow(scale, float(lon) - dx, float(lat) - dy, float(lon) + dx, float(lat) + dy,
-                         country.GetCoordinateMode(), country.GetDatum());
-        for (int b = 0; b < file->GetBlockCount(); ++b) {
-            const CLayerBlock* block = file->GetBlock(b);
-            if (!block->Suits(scale, country.GetCoordinateMode(), country.GetDatum()))
-                continue;
-            for (int c = 0; c < block->GetCellCount(); ++c) {
-                const CLayerCell* cell = block->GetCell(c);
-                const CCellColumn* column = cell ? cell->GetColumnPtr(0) : nullptr;
-                for (int row = 0; column && row < column->Data().Count(); ++row) {
-                    const RoadSegment* s = column->Data().Road(row);
-                    if (!s || s->pointCount < 2)
-                        continue;
-                    Piece p;
-                    p.layer = id, p.cls = s->classByte, p.names = s->nameCount, p.length = s->length;
-                    for (int i = 0; i < s->pointCount; ++i) {
-                        p.x.push_back((s->X()[i] - lon) * k * kMetresPerDegree);
-                        p.y.push_back((s->Y()[i] - lat) * kMetresPerDegree);
-                        p.x0 = std::min(p.x0, p.x.back()), p.x1 = std::max(p.x1, p.x.back());
-                        p.y0 = std::min(p.y0, p.y.back()), p.y1 = std::max(p.y1, p.y.back());
-                    }
-                    out.push_back(std::move(p));
-                }
-            }
+    for (const auto& [layer, s] : roads.All()) {
+        Piece p;
+        p.layer = layer, p.cls = s->classByte, p.names = s->nameCount, p.length = s->length;
+        for (int i = 0; i < s->pointCount; ++i) {
+            p.x.push_back((s->X()[i] - lon) * k * kMetresPerDegree);
+            p.y.push_back((s->Y()[i] - lat) * kMetresPerDegree);
+            p.x0 = std::min(p.x0, p.x.back()), p.x1 = std::max(p.x1, p.x.back());
+            p.y0 = std::min(p.y0, p.y.back()), p.y1 = std::max(p.y1, p.y.back());
         }
+        out.push_back(std::move(p));
     }
     return out;
 }
@@ -96,7 +79,8 @@ int Root(std::vector<int>& parent, int v)
 
 // The groups of pieces, joined where an end lies within a pixel of another
 // piece, that lie wholly inside the view and meet nothing else.
-int LoosePieces(const std::vector<Piece>& pieces, double halfWidth, double halfHeight, double touchMetres)
+int LoosePieces(const francemap_test::DrawnRoads& roads, const std::vector<Piece>& pieces, double halfWidth,
+                double halfHeight, double touchMetres)
 {
     std::vector<int> parent(pieces.size());
     std::iota(parent.begin(), parent.end(), 0);
@@ -109,12 +93,12 @@ int LoosePieces(const std::vector<Piece>& pieces, double halfWidth, double halfH
         for (int64_t x = cell(pieces[j].x0 - touchMetres); x <= cell(pieces[j].x1 + touchMetres); ++x)
             for (int64_t y = cell(pieces[j].y0 - touchMetres); y <= cell(pieces[j].y1 + touchMetres); ++y)
                 cells[key(x, y)].push_back(j);
-    for (size_t i = 0; i < pieces.size(); ++i)
-        for (size_t end : {size_t(0), pieces[i].x.size() - 1})
-            for (size_t j : cells[key(cell(pieces[i].x[end]), cell(pieces[i].y[end]))])
-                if (j != i && pieces[j].Near(pieces[i].x[end], pieces[i].y[end], touchMetres) &&
-                    DistanceToPiece(pieces[i].x[end], pieces[i].y[end], pieces[j]) <= touchMetres)
-                    parent[size_t(Root(parent, int(i)))] = Root(parent, int(j));
+    roads.ForEachEnd([&](size_t i, const RoadSegment&, int end) {
+        const double x = pieces[i].x[size_t(end)], y = pieces[i].y[size_t(end)];
+        for (size_t j : cells[key(cell(x), cell(y))])
+            if (j != i && pieces[j].Near(x, y, touchMetres) && DistanceToPiece(x, y, pieces[j]) <= touchMetres)
+                parent[size_t(Root(parent, int(i)))] = Root(parent, int(j));
+    });
     std::vector<int> size(pieces.size(), 0);
     std::vector<bool> leaves(pieces.size(), false);
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -150,8 +134,9 @@ TEST(DemoMapStreets, NoStreetPieceStandsAloneAtStreetScale)
     constexpr float kScale = 2;
     constexpr double kHalfW = 800, kHalfH = 600;
     for (const View& v : views) {
-        const auto pieces = DrawnPieces(france, kScale, v.lon, v.lat, 2 * kHalfW);
+        const francemap_test::DrawnRoads roads = RoadsAround(france, kScale, v.lon, v.lat, 2 * kHalfW);
+        const auto pieces = Pieces(roads, v.lon, v.lat);
         ASSERT_GT(pieces.size(), 500u) << v.name;
-        EXPECT_EQ(LoosePieces(pieces, kHalfW, kHalfH, kScale / 2), 0) << v.name;
+        EXPECT_EQ(LoosePieces(roads, pieces, kHalfW, kHalfH, kScale / 2), 0) << v.name;
     }
 }
