@@ -1219,6 +1219,8 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
                     townStreets.Add(p);
         report.built.push_back("rues isol\xC3\xA9" "es : " + std::to_string(JoinLooseStreets(streets, townStreets)) +
                                " men\xC3\xA9" "es jusqu'\xC3\xA0 la rue la plus proche");
+        report.built.push_back("passages coup\xC3\xA9s au croisement qu'ils d\xC3\xA9passent : " +
+                               std::to_string(CutEndsPastACrossing(streets, townStreets)));
         AddRoads(france, report, streets, unitAt, what, &addresses, holdout,
                  CoastTowns(localities, seaTiles, unitAt));
     } else {

@@ -117,6 +117,64 @@ int LoosePieces(const francemap_test::DrawnRoads& roads, const std::vector<Piece
     return loose;
 }
 
+// Where the segment ab crosses cd (not merely touches it), as the fraction
+// of ab; a negative value when it does not.
+double Crossing(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+    const double rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy, denom = rx * sy - ry * sx;
+    if (denom == 0)
+        return -1;
+    const double t = ((cx - ax) * sy - (cy - ay) * sx) / denom, u = ((cx - ax) * ry - (cy - ay) * rx) / denom;
+    return t > 0 && t < 1 && u > 0 && u < 1 ? t : -1;
+}
+
+// The arms of pedestrian pieces (class 0x10) in the frame that run on past
+// a street they cross and stop within `reach` metres, meeting nothing: two
+// passages traced through their addresses that cross, each running on to
+// its last house, draw a cross where the streets make an L.
+int OvershootingArms(const francemap_test::DrawnRoads& roads, const std::vector<Piece>& pieces, double halfWidth,
+                     double halfHeight, double pixel, double reach)
+{
+    int arms = 0;
+    roads.ForEachEnd([&](size_t i, const RoadSegment& s, int end) {
+        const Piece& p = pieces[i];
+        const double x = p.x[size_t(end)], y = p.y[size_t(end)];
+        if (s.classByte != 0x10 || std::abs(x) > halfWidth || std::abs(y) > halfHeight)
+            return;
+        for (size_t j = 0; j < pieces.size(); ++j)
+            if (j != i && pieces[j].Near(x, y, pixel / 2) && DistanceToPiece(x, y, pieces[j]) <= pixel / 2)
+                return; // the end meets a street
+        // Back along the piece from its end, as far as the reach.
+        // (A crossing within a pixel of an end of either piece is where one
+        // meets the other, a hair across.)
+        const int step = end == 0 ? 1 : -1, other = end == 0 ? int(p.x.size()) - 1 : 0;
+        double walked = 0;
+        for (int k = end; walked < reach && k != other; k += step) {
+            const double ax = p.x[size_t(k)], ay = p.y[size_t(k)], bx = p.x[size_t(k + step)], by = p.y[size_t(k + step)];
+            for (size_t j = 0; j < pieces.size(); ++j) {
+                if (j == i || !pieces[j].Near(ax, ay, reach))
+                    continue;
+                for (size_t m = 1; m < pieces[j].x.size(); ++m) {
+                    const double t =
+                        Crossing(ax, ay, bx, by, pieces[j].x[m - 1], pieces[j].y[m - 1], pieces[j].x[m], pieces[j].y[m]);
+                    const double cx = ax + t * (bx - ax), cy = ay + t * (by - ay);
+                    const Piece& q = pieces[j];
+                    const auto near = [&](const Piece& r, size_t k) { return std::hypot(cx - r.x[k], cy - r.y[k]) <= pixel; };
+                    if (t < 0 || walked + t * std::hypot(bx - ax, by - ay) > reach || near(p, size_t(other)) ||
+                        near(q, 0) || near(q, q.x.size() - 1))
+                        continue;
+                    ++arms;
+                    if (std::getenv("TV_PRINT_LOOSE"))
+                        std::printf("arm running on past a street at %+.0f m, %+.0f m\n", x, y);
+                    return;
+                }
+            }
+            walked += std::hypot(bx - ax, by - ay);
+        }
+    });
+    return arms;
+}
+
 } // namespace
 
 TEST(DemoMapStreets, NoStreetPieceStandsAloneAtStreetScale)
@@ -138,5 +196,27 @@ TEST(DemoMapStreets, NoStreetPieceStandsAloneAtStreetScale)
         const auto pieces = Pieces(roads, v.lon, v.lat);
         ASSERT_GT(pieces.size(), 500u) << v.name;
         EXPECT_EQ(LoosePieces(roads, pieces, kHalfW, kHalfH, kScale / 2), 0) << v.name;
+    }
+}
+
+// Nor does a passage run on past the street it crosses to stop a few metres
+// beyond: a stub reads as a street of its own.
+TEST(DemoMapStreets, NoPassageRunsOnPastAStreetItCrosses)
+{
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    CMapCountry france;
+    france.Open((map + "/Pays/France/").c_str(), 0);
+    const struct View {
+        const char* name;
+        double lon, lat;
+    } views[] = {{"Palais-Royal, galerie de Nemours", 2.3375, 48.8625}, {"Marais", 2.357, 48.857}};
+    constexpr float kScale = 2;
+    constexpr double kHalfW = 800, kHalfH = 600, kReach = 30;
+    for (const View& v : views) {
+        const francemap_test::DrawnRoads roads = RoadsAround(france, kScale, v.lon, v.lat, 2 * kHalfW);
+        const auto pieces = Pieces(roads, v.lon, v.lat);
+        ASSERT_GT(pieces.size(), 500u) << v.name;
+        EXPECT_EQ(OvershootingArms(roads, pieces, kHalfW, kHalfH, kScale, kReach), 0) << v.name;
     }
 }
