@@ -378,8 +378,11 @@ namespace {
 // network (a departmental road's dual-carriageway stretch, a bypass) are
 // drawn with the primary roads, as primary roads: a primary road stops at
 // them, not in open country, and no number plate marks a few pixels of road.
+// The roads to the towns on the coast (RoadsToTheCoast) are drawn as
+// primary roads; intoTowns are those of their edges that the data gives a
+// lesser class, which the main roads' overview blocks lack too.
 struct WideRoads {
-    geoimport::RoadNetwork withPrimary, mainOnly, trunkMet, toTheCoast;
+    geoimport::RoadNetwork withPrimary, mainOnly, trunkMet, toTheCoast, intoTowns;
 };
 
 // The edges of a run of WholeRoads, which copies whole edges of one network.
@@ -436,6 +439,11 @@ WideRoads MakeWideRoads(const geoimport::RoadNetwork& network, WholeRoadStats* s
         size_t roads = 0;
         wide.toTheCoast = RoadsToTheCoast(
             network, [&](const geoimport::RoadEdge& e) { return trunkDrawn.Holds(e); }, atCoastTown, {}, &roads);
+        for (geoimport::RoadEdge& e : wide.toTheCoast.edges) {
+            if (RoadLayerOf(e.highway) > 202)
+                wide.intoTowns.edges.emplace_back(e).highway = "primary";
+            e.highway = "primary";
+        }
         if (stats)
             stats->coastRoads += roads;
     }
@@ -524,12 +532,12 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     TileNetworkLimits wide;
     wide.throughJunctions = true;
     wide.maxExtent = kOverviewExtent;
-    for (const geoimport::RoadEdge& e : JoinTileNetworks({&network}, wide).edges)
-        if (const int layer = RoadLayerOf(e.highway); layer >= 201 && layer <= 203)
-            if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
-                overviewByLayer[layer].push_back(std::move(r));
-
     const WideRoads wideRoads = MakeWideRoads(network, wholeRoads, atCoastTown);
+    for (const geoimport::RoadNetwork* roads : {&network, &wideRoads.intoTowns})
+        for (const geoimport::RoadEdge& e : JoinTileNetworks({roads}, wide).edges)
+            if (const int layer = RoadLayerOf(e.highway); layer >= 201 && layer <= 203)
+                if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
+                    overviewByLayer[layer].push_back(std::move(r));
     std::vector<mapbuilder::LayerSpec> layers;
     for (auto& [id, roads] : byLayer) {
         mapbuilder::LayerSpec layer;

@@ -452,7 +452,7 @@ RoadNetwork RoadsToTheCoast(const RoadNetwork& network, const std::function<bool
     RoadNetwork out;
     for (size_t i = 0; i < network.edges.size(); ++i)
         if (taken[i])
-            out.edges.emplace_back(network.edges[i]).highway = "primary";
+            out.edges.push_back(network.edges[i]);
     return out;
 }
 

@@ -59,8 +59,8 @@ struct CoastRoadLimits {
 
 // The roads to the coast: where a primary road ends at a town on the coast
 // (atCoastTown at its end), the run of primary roads from that end to the
-// next road `drawn` says is drawn, and its number going on into the town,
-// all as primary roads. At a country's scale only the trunk roads are
+// next road `drawn` says is drawn, and its number going on into the town
+// (copies of the network's edges). At a country's scale only the trunk roads are
 // drawn, and a resort's own road, often its one road, would be missing: the
 // map would show no way to a town a reader looks for on the coast.
 // `roads` gets how many roads were found.

@@ -831,7 +831,7 @@ TEST(WholeRoads, APrimaryRoadEndingAtATownOnTheCoastIsDrawnToItFromTheDrawnRoads
             const RoadEdge& from = net.edges[i + 1];
             EXPECT_EQ(from.highway + " " + from.ref, c.drawn[i]) << c.what;
             EXPECT_EQ(coast.edges[i].points, from.points) << c.what;
-            EXPECT_EQ(coast.edges[i].highway, "primary") << c.what << ": drawn as a primary road";
+            EXPECT_EQ(coast.edges[i].highway, from.highway) << c.what;
         }
     }
 }

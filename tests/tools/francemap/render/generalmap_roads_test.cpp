@@ -95,8 +95,9 @@ TEST(GeneralMapRoads, AStreetOfTheAddressesMeetsTheStreetItOpensOnto)
 // primary road to a town on the coast is drawn to the town: the D6 from
 // Bordeaux to Lacanau-Océan, whose last two kilometres to the sea are a
 // secondary road, at the point where its primary stretch ends and in the
-// resort's streets.
-TEST(GeneralMapRoads, ThePrimaryRoadToATownOnTheCoastReachesItAtACountrysScale)
+// resort's streets. So it is at the scales where the secondary roads are
+// not drawn and the primary roads are.
+TEST(GeneralMapRoads, ThePrimaryRoadToATownOnTheCoastIsDrawnToIt)
 {
     ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
     const std::string map = tvtest::DemoMapFolder();
@@ -110,7 +111,7 @@ TEST(GeneralMapRoads, ThePrimaryRoadToATownOnTheCoastReachesItAtACountrysScale)
                   {"D6 in Lacanau-Oc\xE9" "an", -1.1900f, 45.0022f}};
     tvtest::MapFolderEngine view(map, "Generale", kSide, kSide);
     ASSERT_TRUE(view.Ok());
-    for (const float scale : {1000.0f, 1100.0f})
+    for (const float scale : {90.0f, 150.0f, 1000.0f, 1100.0f})
         for (const Probe& probe : probes) {
             view.Paint({"Generale", 0, probe.x, probe.y, scale});
             const std::vector<uint8_t> px = view.Pixels();
