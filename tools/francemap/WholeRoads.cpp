@@ -99,7 +99,7 @@ public:
                 continue;
             if (m_part[i] != Part::Link)
                 m_numbers[i] = RoadNumbers(e.ref);
-            if (m_part[i] == Part::Road && e.highway != "primary")
+            if (m_part[i] == Part::Road && layer == 203)
                 for (const std::string& number : m_numbers[i])
                     m_byNumber[number].push_back(static_cast<int>(i));
             m_ends[i] = {vertex(e.points.front()), vertex(e.points.back())};
@@ -248,8 +248,8 @@ public:
         return CarryOnOrAcross(v, from, maxMetres, /*anyDrawn=*/true);
     }
 
-    // The edges that go on with a number of the edge `from` in a lesser
-    // class (not primary, not drawn), both ends within that many metres of p.
+    // The edges that go on with a number of the edge `from` as secondary
+    // or tertiary roads, both ends within that many metres of p.
     std::vector<int> NumberGoingOn(int from, const Point& p, double metres) const
     {
         std::vector<int> out;
@@ -394,7 +394,7 @@ private:
     std::vector<std::vector<std::string>> m_numbers;
     size_t m_vertexCount = 0;
     std::vector<int> m_first, m_incident, m_drawnDegree;
-    // The numbered roads of the lesser classes, by number.
+    // The numbered secondary and tertiary roads, by number.
     std::unordered_map<std::string, std::vector<int>> m_byNumber;
 };
 
