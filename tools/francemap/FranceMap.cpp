@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <nlohmann/json.hpp>
@@ -445,7 +446,8 @@ std::vector<AddressPoint> ReadAddresses(const fs::path& file, const std::string&
 
 void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadNetwork& net,
               const std::function<int32_t(const Point&)>& unitAt, const std::string& what,
-              const std::vector<AddressPoint>* addresses = nullptr, std::vector<AddressPoint>* heldOut = nullptr)
+              const std::vector<AddressPoint>* addresses = nullptr, std::vector<AddressPoint>* heldOut = nullptr,
+              const CoastTownTest& atCoastTown = {})
 {
     std::vector<EdgeHouseNumbers> ranges;
     if (addresses && !addresses->empty()) {
@@ -461,7 +463,7 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
     size_t segments = 0;
     WholeRoadStats whole;
     for (const auto& layer :
-         BuildRoadLayers(net, pools, unitAt, &segments, ranges.empty() ? nullptr : &ranges, &whole))
+         BuildRoadLayers(net, pools, unitAt, &segments, ranges.empty() ? nullptr : &ranges, &whole, atCoastTown))
         country.Add(layer);
     country.Add(BuildPoolLayer(kRoadBookTypeLayer, "Types de voie (feuille de route)", pools.Types()));
     country.Add(BuildPoolLayer(kStreetNameLayer, "Noms de voie", pools.Names()));
@@ -473,7 +475,8 @@ void AddRoads(CountryBuild& country, BuildReport& report, const geoimport::RoadN
                                std::to_string(whole.bridges) + " tron\xC3\xA7ons prolongeant une route, " +
                                std::to_string(whole.droppedEdges) + " tron\xC3\xA7ons de " +
                                std::to_string(whole.droppedNetworks) + " petits r\xC3\xA9seaux laiss\xC3\xA9s de c\xC3\xB4t\xC3\xA9, " +
-                               std::to_string(whole.droppedSpurEdges) + " tron\xC3\xA7ons de route principale finissant court");
+                               std::to_string(whole.droppedSpurEdges) + " tron\xC3\xA7ons de route principale finissant court, " +
+                           std::to_string(whole.coastRoads) + " routes vers une ville de la c\xC3\xB4te");
 }
 
 // The streets that carry addresses but that the street data lacks (see
@@ -511,6 +514,34 @@ void AddStreetsOfAddresses(geoimport::RoadNetwork& streets, const std::vector<Ad
                            streetFile.filename().string() + ", " + std::to_string(stats.traced) +
                            " trac\xC3\xA9" "es par leurs adresses, " + std::to_string(stats.joined) +
                            " bouts men\xC3\xA9s jusqu'\xC3\xA0 la rue qu'ils rejoignent");
+}
+
+// The towns of 5,000 inhabitants or more with water within 3 km of a
+// point: the resorts and ports the roads of a country's scale lead to.
+CoastTownTest CoastTowns(const std::vector<MapObject>& localities, const std::vector<MapObject>& seaTiles,
+                         const UnitAt& unitAt)
+{
+    if (seaTiles.empty())
+        return {};
+    constexpr uint8_t kSmallestCoastTown = 5;
+    constexpr double kCoastMetres = 3000;
+    auto towns = std::make_shared<std::unordered_map<int32_t, uint8_t>>();
+    for (const MapObject& o : localities)
+        (*towns)[o.areaId] = o.classIndex;
+    auto water = std::make_shared<TileWater>(seaTiles);
+    return [towns, water, unitAt](const Point& p) {
+        const auto town = towns->find(unitAt(p));
+        if (town == towns->end() || town->second > kSmallestCoastTown)
+            return false;
+        // Sixteen bearings at one, two and three kilometres.
+        for (double metres = kCoastMetres / 3; metres <= kCoastMetres; metres += kCoastMetres / 3)
+            for (int k = 0; k < 16; ++k) {
+                const double a = k * M_PI / 8, d = metres / geoimport::kMetresPerDegree;
+                if (water->At(Point{p.x + d * std::sin(a) / std::cos(p.y * M_PI / 180), p.y + d * std::cos(a)}))
+                    return true;
+            }
+        return false;
+    };
 }
 
 // The name of the commune under a point, empty when none.
@@ -1263,7 +1294,10 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
                     townStreets.Add(p);
         report.built.push_back("rues isol\xC3\xA9" "es : " + std::to_string(JoinLooseStreets(streets, townStreets)) +
                                " men\xC3\xA9" "es jusqu'\xC3\xA0 la rue la plus proche");
-        AddRoads(france, report, streets, unitAt, what, &addresses, holdout);
+        report.built.push_back("passages coup\xC3\xA9s au croisement qu'ils d\xC3\xA9passent : " +
+                               std::to_string(CutEndsPastACrossing(streets, townStreets)));
+        AddRoads(france, report, streets, unitAt, what, &addresses, holdout,
+                 CoastTowns(localities, seaTiles, unitAt));
     } else {
         report.leftOut.push_back("rues (couches 201-205) : aucun graphe routier r\xC3\xA9" "el disponible");
     }

@@ -378,24 +378,40 @@ namespace {
 // network (a departmental road's dual-carriageway stretch, a bypass) are
 // drawn with the primary roads, as primary roads: a primary road stops at
 // them, not in open country, and no number plate marks a few pixels of road.
+// The roads to the towns on the coast (RoadsToTheCoast) are drawn as
+// primary roads; intoTowns are those of their edges that the data gives a
+// lesser class, which the main roads' overview blocks lack too.
 struct WideRoads {
-    geoimport::RoadNetwork withPrimary, mainOnly, trunkMet;
+    geoimport::RoadNetwork withPrimary, mainOnly, trunkMet, toTheCoast, intoTowns;
+};
+
+// The edges of a run of WholeRoads, which copies whole edges of one network.
+class EdgeSet {
+public:
+    explicit EdgeSet(const geoimport::RoadNetwork& run)
+    {
+        for (const geoimport::RoadEdge& e : run.edges)
+            m_keys.insert(Key(e));
+    }
+    bool Holds(const geoimport::RoadEdge& e) const { return m_keys.count(Key(e)) != 0; }
+
+private:
+    using EdgeKey = std::tuple<double, double, double, double, size_t>;
+    static EdgeKey Key(const geoimport::RoadEdge& e)
+    {
+        return EdgeKey{e.points.front().x, e.points.front().y, e.points.back().x, e.points.back().y, e.points.size()};
+    }
+    std::set<EdgeKey> m_keys;
 };
 
 // The trunk roads of the joint run that the trunk-only run leaves out, as
 // primary roads. Both runs copy whole edges of one network.
 geoimport::RoadNetwork TrunkLeftOut(const geoimport::RoadNetwork& joint, const geoimport::RoadNetwork& trunkOnly)
 {
-    using Key = std::tuple<double, double, double, double, size_t>;
-    auto key = [](const geoimport::RoadEdge& e) {
-        return Key{e.points.front().x, e.points.front().y, e.points.back().x, e.points.back().y, e.points.size()};
-    };
-    std::set<Key> kept;
-    for (const geoimport::RoadEdge& e : trunkOnly.edges)
-        kept.insert(key(e));
+    const EdgeSet kept(trunkOnly);
     geoimport::RoadNetwork out;
     for (const geoimport::RoadEdge& e : joint.edges)
-        if (WideLayerOf(e) == 201 && !kept.count(key(e)))
+        if (WideLayerOf(e) == 201 && !kept.Holds(e))
             out.edges.emplace_back(e).highway = "primary";
     return out;
 }
@@ -403,7 +419,7 @@ geoimport::RoadNetwork TrunkLeftOut(const geoimport::RoadNetwork& joint, const g
 constexpr double kMaxTrunkSpurMetres = 20000;
 constexpr double kMaxTrunkBridgeMetres = 60000;
 
-WideRoads MakeWideRoads(const geoimport::RoadNetwork& network, WholeRoadStats* stats)
+WideRoads MakeWideRoads(const geoimport::RoadNetwork& network, WholeRoadStats* stats, const CoastTownTest& atCoastTown)
 {
     WideRoads wide;
     wide.withPrimary = WholeRoads(network, [](const geoimport::RoadEdge& e) { return WideLayerOf(e) != 0; }, {}, stats);
@@ -418,6 +434,19 @@ WideRoads MakeWideRoads(const geoimport::RoadNetwork& network, WholeRoadStats* s
     if (stats)
         stats->droppedSpurEdges += trunkStats.droppedSpurEdges;
     wide.trunkMet = TrunkLeftOut(wide.withPrimary, wide.mainOnly);
+    if (atCoastTown) {
+        const EdgeSet trunkDrawn(wide.mainOnly);
+        size_t roads = 0;
+        wide.toTheCoast = RoadsToTheCoast(
+            network, [&](const geoimport::RoadEdge& e) { return trunkDrawn.Holds(e); }, atCoastTown, {}, &roads);
+        for (geoimport::RoadEdge& e : wide.toTheCoast.edges) {
+            if (RoadLayerOf(e.highway) > 202)
+                wide.intoTowns.edges.emplace_back(e).highway = "primary";
+            e.highway = "primary";
+        }
+        if (stats)
+            stats->coastRoads += roads;
+    }
     return wide;
 }
 
@@ -443,7 +472,7 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const WideRoads& w
         return roads;
     };
     const geoimport::RoadNetwork withPrimary = copies(wide.withPrimary), mainOnly = copies(wide.mainOnly),
-                                 trunkMet = copies(wide.trunkMet);
+                                 trunkMet = copies(wide.trunkMet), toTheCoast = copies(wide.toTheCoast);
     struct Range {
         float minScale, maxScale;
         double cell;
@@ -453,8 +482,9 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const WideRoads& w
         layer == 201 ? std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, {&withPrimary}},
                                           {kRegionRoadScale, kCountryRoadScale, 0.25, {&mainOnly}},
                                           {kCountryRoadScale, 0, 1.0, {&mainOnly}}}
-                     : std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, {&withPrimary}},
-                                          {kRegionRoadScale, kPrimaryRoadMaxScale, 0.25, {&withPrimary, &trunkMet}}};
+                     : std::vector<Range>{{kMainRoadMaxScale, kRegionRoadScale, 0.25, {&withPrimary, &toTheCoast}},
+                                          {kRegionRoadScale, kPrimaryRoadMaxScale, 0.25, {&withPrimary, &trunkMet, &toTheCoast}},
+                                          {kPrimaryRoadMaxScale, kCoastRoadMaxScale, 1.0, {&toTheCoast}}};
     std::vector<mapbuilder::BlockSpec> blocks;
     for (const Range& range : ranges) {
         TileNetworkLimits limits;
@@ -480,7 +510,7 @@ std::vector<mapbuilder::BlockSpec> WideScaleBlocks(int layer, const WideRoads& w
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
     const std::function<int32_t(const Point&)>& unitAt, size_t* segmentCount,
-    const std::vector<EdgeHouseNumbers>* houseNumbers, WholeRoadStats* wholeRoads)
+    const std::vector<EdgeHouseNumbers>* houseNumbers, WholeRoadStats* wholeRoads, const CoastTownTest& atCoastTown)
 {
     std::map<int, std::vector<RoadSpec>> byLayer, overviewByLayer;
     int32_t nextId = 1;
@@ -502,12 +532,12 @@ std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     TileNetworkLimits wide;
     wide.throughJunctions = true;
     wide.maxExtent = kOverviewExtent;
-    for (const geoimport::RoadEdge& e : JoinTileNetworks({&network}, wide).edges)
-        if (const int layer = RoadLayerOf(e.highway); layer >= 201 && layer <= 203)
-            if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
-                overviewByLayer[layer].push_back(std::move(r));
-
-    const WideRoads wideRoads = MakeWideRoads(network, wholeRoads);
+    const WideRoads wideRoads = MakeWideRoads(network, wholeRoads, atCoastTown);
+    for (const geoimport::RoadNetwork* roads : {&network, &wideRoads.intoTowns})
+        for (const geoimport::RoadEdge& e : JoinTileNetworks({roads}, wide).edges)
+            if (const int layer = RoadLayerOf(e.highway); layer >= 201 && layer <= 203)
+                if (RoadSpec r = RoadOf(e, nextId++, pools, unitAt); mapbuilder::IsStorable(r))
+                    overviewByLayer[layer].push_back(std::move(r));
     std::vector<mapbuilder::LayerSpec> layers;
     for (auto& [id, roads] : byLayer) {
         mapbuilder::LayerSpec layer;

@@ -35,6 +35,10 @@ constexpr float kMinorRoadMaxScale = 60;
 constexpr float kRegionRoadScale = 300;
 constexpr float kCountryRoadScale = 600; // from here the coarsest copies
 constexpr float kPrimaryRoadMaxScale = 800;
+// Beyond, only the primary roads to the towns on the coast, down to the
+// scale where a few régions fill a frame: wider, all France shows, and the
+// trunk roads alone make its road map.
+constexpr float kCoastRoadMaxScale = 1200;
 constexpr int kStreetNameLayer = 301;
 constexpr int kTypeWordLayer = 304;
 
@@ -97,13 +101,20 @@ mapbuilder::ColumnSpec FixedTexts(const std::vector<std::string>& texts);
 mapbuilder::LayerSpec BuildPoolLayer(int32_t id, const std::string& name,
                                      const std::vector<std::string>& texts);
 
+// Whether a point lies at the coast in a town the roads of a country's
+// scale lead to (see RoadsToTheCoast).
+using CoastTownTest = std::function<bool(const geoimport::Point&)>;
+
 // The five road layers (absent levels are left out). unitAt gives the
 // administrative unit (town id) at a point, 0 when unknown. houseNumbers,
 // when given, holds the house-number ranges of the network's edges by index;
-// wholeRoads, when given, receives how the wide scales' roads were made whole.
+// wholeRoads, when given, receives how the wide scales' roads were made whole;
+// atCoastTown, when given, draws the primary roads to the towns on the coast
+// beyond the primary roads' scale.
 std::vector<mapbuilder::LayerSpec> BuildRoadLayers(
     const geoimport::RoadNetwork& network, StreetPools& pools,
     const std::function<int32_t(const geoimport::Point&)>& unitAt, size_t* segmentCount = nullptr,
-    const std::vector<EdgeHouseNumbers>* houseNumbers = nullptr, WholeRoadStats* wholeRoads = nullptr);
+    const std::vector<EdgeHouseNumbers>* houseNumbers = nullptr, WholeRoadStats* wholeRoads = nullptr,
+    const CoastTownTest& atCoastTown = {});
 
 } // namespace francemap

@@ -137,6 +137,37 @@ bool RoadsAhead::NearestRoad(const Point& p, size_t edge, double maxMetres, Poin
     return found;
 }
 
+bool RoadsAhead::FirstCrossing(const Point& a, const Point& b, size_t edge, Point& at) const
+{
+    const Point p = m_frame.ToMetres(a), q = m_frame.ToMetres(b);
+    const double rx = q.x - p.x, ry = q.y - p.y;
+    double first = 2;
+    for (int64_t x = Cell(std::min(p.x, q.x)); x <= Cell(std::max(p.x, q.x)); ++x)
+        for (int64_t y = Cell(std::min(p.y, q.y)); y <= Cell(std::max(p.y, q.y)); ++y) {
+            auto it = m_cells.find(Key(x, y));
+            if (it == m_cells.end())
+                continue;
+            for (size_t s : it->second) {
+                const Segment& other = m_segments[s];
+                if (other.edge == edge)
+                    continue;
+                // p + t r = c + u d, both strictly inside their segments.
+                const double dx = other.b.x - other.a.x, dy = other.b.y - other.a.y;
+                const double denom = rx * dy - ry * dx;
+                if (denom == 0)
+                    continue;
+                const double cx = other.a.x - p.x, cy = other.a.y - p.y;
+                const double t = (cx * dy - cy * dx) / denom, u = (cx * ry - cy * rx) / denom;
+                if (t > 0 && t < 1 && u > 0 && u < 1 && t < first)
+                    first = t;
+            }
+        }
+    if (first > 1)
+        return false;
+    at = m_frame.ToDegrees(Point{p.x + first * rx, p.y + first * ry});
+    return true;
+}
+
 size_t RoadsAhead::JoinEnds(RoadEdge& road, size_t edge) const
 {
     size_t joined = 0;
@@ -238,6 +269,82 @@ size_t JoinLooseStreets(geoimport::RoadNetwork& network, const geoimport::Box& a
             edge.lengthMetres = geoimport::PathLengthMetres(edge.points);
     }
     return joins.size();
+}
+
+namespace {
+
+// What is left of a street cut past a crossing: at least this long, a few
+// pixels at street scale.
+constexpr double kLeftAtLeastMetres = 5;
+
+// The line cut at the first crossing with another road within reachMetres
+// of its end (front or back), when what is left is long enough and no other
+// road ends on the part cut: the length cut, 0 when none is.
+double CutAtCrossing(const Path& line, bool atFront, size_t edge, const RoadsAhead& roads, const EndCells& ends,
+                     double reachMetres, Path& left)
+{
+    Path from = line;
+    if (!atFront)
+        std::reverse(from.begin(), from.end());
+    const double whole = geoimport::PathLengthMetres(from);
+    double walked = 0;
+    for (size_t i = 0; i + 1 < from.size() && walked < reachMetres; ++i) {
+        Point at;
+        if (roads.FirstCrossing(from[i], from[i + 1], edge, at)) {
+            const double cut = walked + geoimport::PathLengthMetres({from[i], at});
+            Path part(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            part.push_back(at);
+            if (cut > reachMetres || whole - cut < kLeftAtLeastMetres || ends.AnyOn(part, edge))
+                return 0;
+            left = Path{at};
+            left.insert(left.end(), from.begin() + static_cast<std::ptrdiff_t>(i) + 1, from.end());
+            if (!atFront)
+                std::reverse(left.begin(), left.end());
+            return cut;
+        }
+        walked += geoimport::PathLengthMetres({from[i], from[i + 1]});
+    }
+    return 0;
+}
+
+} // namespace
+
+size_t CutEndsPastACrossing(geoimport::RoadNetwork& network, const geoimport::Box& area, double reachMetres)
+{
+    if (!area.Valid())
+        return 0;
+    const RoadsAhead roads(network, area);
+    const LocalFrame frame(Point{(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2});
+    const EndCells ends(network, frame, area);
+    // Decided on the network as it was, then carried out: two passages that
+    // cross are both cut at the crossing, where they then meet.
+    std::vector<std::pair<size_t, Path>> cuts;
+    for (size_t e = 0; e < network.edges.size(); ++e) {
+        const RoadEdge& edge = network.edges[e];
+        if (!IsClosedToCars(edge.highway) || edge.points.size() < 2 || !InBox(edge.points, area))
+            continue;
+        // Where both ends run on past a crossing, the shorter arm goes.
+        Path left[2];
+        double cut[2] = {0, 0};
+        for (bool atFront : {false, true}) {
+            Point to;
+            double metres = 0;
+            const Point& end = atFront ? edge.points.front() : edge.points.back();
+            if (!(roads.NearestRoad(end, e, kOnRoadMetres, to, metres) && metres < kOnRoadMetres))
+                cut[atFront] = CutAtCrossing(edge.points, atFront, e, roads, ends, reachMetres, left[atFront]);
+        }
+        if (cut[0] > 0 || cut[1] > 0) {
+            const bool front = cut[1] > 0 && (cut[0] == 0 || cut[1] <= cut[0]);
+            cuts.push_back({e, std::move(left[front])});
+        }
+    }
+    for (auto& [e, line] : cuts) {
+        RoadEdge& edge = network.edges[e];
+        edge.points = std::move(line);
+        if (edge.lengthMetres > 0)
+            edge.lengthMetres = geoimport::PathLengthMetres(edge.points);
+    }
+    return cuts.size();
 }
 
 } // namespace francemap

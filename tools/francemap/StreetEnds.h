@@ -55,6 +55,10 @@ public:
     bool NearestRoad(const geoimport::Point& p, size_t edge, double maxMetres, geoimport::Point& to,
                      double& metres) const;
 
+    // Where the segment from a to b (degrees) crosses another road, the
+    // crossing nearest a; false when it crosses none.
+    bool FirstCrossing(const geoimport::Point& a, const geoimport::Point& b, size_t edge, geoimport::Point& at) const;
+
 private:
     void Add(const geoimport::Point& a, const geoimport::Point& b, size_t edge);
 
@@ -78,5 +82,14 @@ size_t JoinDeadEnds(geoimport::RoadNetwork& network, const geoimport::Box& area)
 // carried on to that road when within 80 m (across a square). Returns how
 // many were.
 size_t JoinLooseStreets(geoimport::RoadNetwork& network, const geoimport::Box& area);
+
+// A pedestrian street of the area that ends on no road but crosses one a
+// few metres (reachMetres) before its end is cut at the crossing: two
+// passages traced through their addresses, each run on to its last house,
+// cross where the streets make an L, and the arms past the crossing read as
+// streets of their own. What is left is 5 m long at least, and no other
+// street may end on the part cut; a street running on past crossings at both
+// ends loses the shorter arm. Returns how many streets were cut.
+size_t CutEndsPastACrossing(geoimport::RoadNetwork& network, const geoimport::Box& area, double reachMetres = 30);
 
 } // namespace francemap

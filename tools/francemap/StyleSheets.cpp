@@ -483,10 +483,11 @@ std::vector<std::pair<std::string, std::string>> BuildStyleSheets()
         Roads(s, roads, streetNames);
         sheets.emplace_back(file, s.text);
     };
-    // The general map is a road map at every scale; the street map keeps
-    // to towns and their surroundings.
+    // The general map is a road map at every scale (its primary roads beyond
+    // their own scale are those to the towns on the coast); the street map
+    // keeps to towns and their surroundings.
     map("Format1-Generale.txt", "Carte g\xE9n\xE9rale", 150, false,
-        {0, kPrimaryRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 6);
+        {0, kCoastRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 6);
     map("Format2-Rues.txt", "Plan de ville", 400, true,
         {kMainRoadMaxScale, kMainRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale}, 12);
     sheets.emplace_back("Format3-Statistique-communes.txt", StatisticsSheet("Statistique par commune", 34));

@@ -99,6 +99,9 @@ public:
                 continue;
             if (m_part[i] != Part::Link)
                 m_numbers[i] = RoadNumbers(e.ref);
+            if (m_part[i] == Part::Road && layer == 203)
+                for (const std::string& number : m_numbers[i])
+                    m_byNumber[number].push_back(static_cast<int>(i));
             m_ends[i] = {vertex(e.points.front()), vertex(e.points.back())};
         }
         m_vertexCount = ids.size();
@@ -211,7 +214,62 @@ public:
 
     bool IsDrawn(size_t i) const { return m_part[i] == Part::Drawn; }
 
+    // The ends of the primary roads: a vertex where one primary road stops
+    // and no other road of the main classes goes on, drawn or not (a trunk
+    // piece too short for the trunk roads' map), with that road's edge.
+    std::vector<std::pair<int, int>> PrimaryEnds() const
+    {
+        std::vector<std::pair<int, int>> ends;
+        for (size_t i = 0; i < m_edges.size(); ++i) {
+            if (!IsPrimary(i))
+                continue;
+            for (int v : {m_ends[i].first, m_ends[i].second}) {
+                int going = 0;
+                for (int k = m_first[size_t(v)]; k < m_first[size_t(v) + 1]; ++k)
+                    going += m_part[size_t(m_incident[size_t(k)])] != Part::Link &&
+                             RoadLayerOf(m_edges[size_t(m_incident[size_t(k)])].highway) <= 202;
+                if (going == 1)
+                    ends.push_back({v, static_cast<int>(i)});
+            }
+        }
+        return ends;
+    }
+
+    const Point& PointOf(int v, int edge) const
+    {
+        const geoimport::Path& points = m_edges[size_t(edge)].points;
+        return m_ends[size_t(edge)].first == v ? points.front() : points.back();
+    }
+
+    // The run from the end v of the edge `from` back along it to the next
+    // drawn road, along its number or any primary road; none beyond maxMetres.
+    std::vector<int> RunBackToDrawn(int v, int from, double maxMetres) const
+    {
+        return CarryOnOrAcross(v, from, maxMetres, /*anyDrawn=*/true);
+    }
+
+    // The edges that go on with a number of the edge `from` as secondary
+    // or tertiary roads, both ends within that many metres of p.
+    std::vector<int> NumberGoingOn(int from, const Point& p, double metres) const
+    {
+        std::vector<int> out;
+        for (const std::string& number : m_numbers[size_t(from)]) {
+            const auto it = m_byNumber.find(number);
+            if (it == m_byNumber.end())
+                continue;
+            for (int edge : it->second) {
+                const geoimport::Path& points = m_edges[size_t(edge)].points;
+                if (geoimport::PathLengthMetres({p, points.front()}) <= metres &&
+                    geoimport::PathLengthMetres({p, points.back()}) <= metres)
+                    out.push_back(edge);
+            }
+        }
+        return out;
+    }
+
 private:
+    bool IsPrimary(size_t i) const { return m_part[i] == Part::Road && m_edges[i].highway == "primary"; }
+
     // The other drawn edge or run at a vertex met by two.
     int NextDrawn(int v, int edge, const std::vector<uint8_t>& bridge) const
     {
@@ -248,11 +306,11 @@ private:
 
     // Along its number, else along any primary road: a drawn road stops
     // in open country only where the main roads do.
-    std::vector<int> CarryOnOrAcross(int v, int from, double maxMetres) const
+    std::vector<int> CarryOnOrAcross(int v, int from, double maxMetres, bool anyDrawn = false) const
     {
         const std::vector<std::string>& numbers = m_numbers[size_t(from)];
-        std::vector<int> run = numbers.empty() ? std::vector<int>() : CarryOn(v, from, false, maxMetres);
-        return run.empty() ? CarryOn(v, from, true, maxMetres) : run;
+        std::vector<int> run = numbers.empty() ? std::vector<int>() : CarryOn(v, from, false, maxMetres, anyDrawn);
+        return run.empty() ? CarryOn(v, from, true, maxMetres, anyDrawn) : run;
     }
 
     // Whether every drawn edge at u heads back the way the edge `from`
@@ -279,9 +337,10 @@ private:
 
     // Dijkstra along the links and the roads sharing a number with the
     // edge `from` (or any primary road) from its end v, to the first vertex
-    // of another drawn edge that does not only lead back; the edges of that
-    // run, none when no drawn road lies within maxMetres.
-    std::vector<int> CarryOn(int v, int from, bool anyPrimary, double maxMetres) const
+    // of another drawn edge that does not only lead back (with anyDrawn, of
+    // any drawn edge); the edges of that run, none when no drawn road lies
+    // within maxMetres.
+    std::vector<int> CarryOn(int v, int from, bool anyPrimary, double maxMetres, bool anyDrawn) const
     {
         const std::vector<std::string>& numbers = m_numbers[size_t(from)];
         using Item = std::pair<double, int>;
@@ -294,7 +353,7 @@ private:
             queue.pop();
             if (distance > reached[u].first)
                 continue;
-            if (u != v && m_drawnDegree[size_t(u)] > 0 && !OnlyWayBack(v, from, u))
+            if (u != v && m_drawnDegree[size_t(u)] > 0 && (anyDrawn || !OnlyWayBack(v, from, u)))
                 return RunTo(u, reached);
             for (int k = m_first[size_t(u)]; k < m_first[size_t(u) + 1]; ++k) {
                 const int edge = m_incident[size_t(k)];
@@ -335,6 +394,8 @@ private:
     std::vector<std::vector<std::string>> m_numbers;
     size_t m_vertexCount = 0;
     std::vector<int> m_first, m_incident, m_drawnDegree;
+    // The numbered secondary and tertiary roads, by number.
+    std::unordered_map<std::string, std::vector<int>> m_byNumber;
 };
 
 } // namespace
@@ -363,6 +424,35 @@ RoadNetwork WholeRoads(const RoadNetwork& network, const std::function<bool(cons
             e.highway = bridge[i] == kCarriesMain ? "trunk" : "primary";
             ++s.bridges;
         }
+    return out;
+}
+
+RoadNetwork RoadsToTheCoast(const RoadNetwork& network, const std::function<bool(const RoadEdge&)>& drawn,
+                            const std::function<bool(const Point&)>& atCoastTown, const CoastRoadLimits& limits,
+                            size_t* roads)
+{
+    const MainRoadGraph graph(network, drawn);
+    std::vector<bool> taken(network.edges.size(), false);
+    size_t count = 0;
+    for (const auto& [v, edge] : graph.PrimaryEnds()) {
+        const Point& end = graph.PointOf(v, edge);
+        if (!atCoastTown(end))
+            continue;
+        const std::vector<int> run = graph.RunBackToDrawn(v, edge, limits.maxRunMetres);
+        if (run.empty())
+            continue;
+        ++count;
+        for (int e : run)
+            taken[size_t(e)] = true;
+        for (int e : graph.NumberGoingOn(edge, end, limits.intoTownMetres))
+            taken[size_t(e)] = true;
+    }
+    if (roads)
+        *roads = count;
+    RoadNetwork out;
+    for (size_t i = 0; i < network.edges.size(); ++i)
+        if (taken[i])
+            out.edges.push_back(network.edges[i]);
     return out;
 }
 

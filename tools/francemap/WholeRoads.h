@@ -35,6 +35,7 @@ struct WholeRoadStats {
     size_t droppedEdges = 0;   // drawn edges left out with their small network
     size_t droppedNetworks = 0;
     size_t droppedSpurEdges = 0; // drawn edges of the short pieces ending short
+    size_t coastRoads = 0;       // roads drawn to a town on the coast
 };
 
 // The edges to draw: those `drawn` says are, less the small networks, then
@@ -46,5 +47,26 @@ struct WholeRoadStats {
 geoimport::RoadNetwork WholeRoads(const geoimport::RoadNetwork& network,
                                   const std::function<bool(const geoimport::RoadEdge&)>& drawn,
                                   const WholeRoadLimits& limits = {}, WholeRoadStats* stats = nullptr);
+
+struct CoastRoadLimits {
+    // The longest run from a road's end to the drawn roads.
+    double maxRunMetres = 60000;
+    // How far from the primary road's end its number is followed on in a
+    // lesser class: a resort's last kilometres to the sea are often a
+    // secondary road through its streets.
+    double intoTownMetres = 4000;
+};
+
+// The roads to the coast: where a primary road ends at a town on the coast
+// (atCoastTown at its end), the run of primary roads from that end to the
+// next road `drawn` says is drawn, and its number going on into the town
+// (copies of the network's edges). At a country's scale only the trunk roads are
+// drawn, and a resort's own road, often its one road, would be missing: the
+// map would show no way to a town a reader looks for on the coast.
+// `roads` gets how many roads were found.
+geoimport::RoadNetwork RoadsToTheCoast(const geoimport::RoadNetwork& network,
+                                       const std::function<bool(const geoimport::RoadEdge&)>& drawn,
+                                       const std::function<bool(const geoimport::Point&)>& atCoastTown,
+                                       const CoastRoadLimits& limits = {}, size_t* roads = nullptr);
 
 } // namespace francemap

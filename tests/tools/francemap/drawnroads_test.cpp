@@ -17,7 +17,6 @@
 #include "mapengine/mapdb/CellColumn.h"
 #include "mapengine/mapdb/LayerBlock.h"
 #include "mapengine/mapdb/LayerCell.h"
-#include "mapengine/mapdb/LayerFile.h"
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/MapShape.h"
@@ -25,6 +24,7 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 #include "tests/support/DemoMapFolder.h"
+#include "tests/tools/francemap/DrawnRoads.h"
 #include "tools/francemap/ShapeLayer.h"
 #include "tools/francemap/StyleSheets.h"
 
@@ -59,36 +59,10 @@ double MetresToLine(Pt p, const RoadSegment& s)
 }
 
 // The road layers of the map, each loaded at one scale over all of France.
-class RoadsAt {
-public:
-    RoadsAt(CMapCountry& country, const std::vector<int>& layers, float scale)
-    {
-        for (int id : layers) {
-            auto layer = std::make_unique<CMapLayer>(id);
-            if (!layer->OpenForCountry(&country))
-                continue;
-            CLayerFile* file = layer->FindFile(&country);
-            file->LoadWindow(scale, -6, 41, 10, 52, country.GetCoordinateMode(), country.GetDatum());
-            for (int b = 0; b < file->GetBlockCount(); ++b) {
-                const CLayerBlock* block = file->GetBlock(b);
-                if (!block->Suits(scale, country.GetCoordinateMode(), country.GetDatum()))
-                    continue;
-                for (int c = 0; c < block->GetCellCount(); ++c) {
-                    const CLayerCell* cell = block->GetCell(c);
-                    const CCellColumn* column = cell ? cell->GetColumnPtr(0) : nullptr;
-                    for (int row = 0; column && row < column->Data().Count(); ++row)
-                        if (const RoadSegment* s = column->Data().Road(row); s && s->pointCount >= 2)
-                            segments.push_back(s);
-                }
-            }
-            m_layers.push_back(std::move(layer));
-        }
-    }
-    std::vector<const RoadSegment*> segments;
-
-private:
-    std::vector<std::unique_ptr<CMapLayer>> m_layers;
-};
+francemap_test::DrawnRoads RoadsAt(CMapCountry& country, const std::vector<int>& layers, float scale)
+{
+    return francemap_test::DrawnRoads(country, layers, scale, -6, 41, 10, 52);
+}
 
 // Segments by grid cells of their extent, for the nearest-road questions.
 class SegmentGrid {
@@ -186,10 +160,10 @@ uint64_t VertexKey(float x, float y)
 
 std::unordered_map<uint64_t, int> MainRoadDegrees(CMapCountry& country)
 {
-    RoadsAt full(country, {201, 202}, 0.01f);
+    const francemap_test::DrawnRoads full = RoadsAt(country, {201, 202}, 0.01f);
     std::unordered_map<uint64_t, int> degree;
-    degree.reserve(full.segments.size() * 8);
-    for (const RoadSegment* s : full.segments)
+    degree.reserve(full.All().size() * 8);
+    for (const RoadSegment* s : full.Segments())
         for (int i = 0; i < s->pointCount; ++i)
             degree[VertexKey(s->X()[i], s->Y()[i])] += i == 0 || i == s->pointCount - 1 ? 1 : 2;
     return degree;
@@ -268,8 +242,9 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
             if (const CLayerStyle* s = general.FindStyle(id, 0);
                 s && (s->ranges[kStyleRoad].maximum == 0 || s->ranges[kStyleRoad].maximum >= scale))
                 drawn.push_back(id);
-        const RoadsAt roads(france, drawn, scale);
-        const SegmentGrid grid(roads.segments);
+        const francemap_test::DrawnRoads roads = RoadsAt(france, drawn, scale);
+        const std::vector<const RoadSegment*> segments = roads.Segments();
+        const SegmentGrid grid(segments);
         Measure m{scale, 0, 0, 0};
         // A chef-lieu is reached where a drawn road enters the town: within
         // 5 km of its point (ring roads pass that far from a city's centre).
@@ -283,26 +258,25 @@ TEST(DemoMapRoads, EveryChefLieuReachedCorsicaDrawnAndNoDeadEndAtARoadAtlasScale
         // A dead end: a drawn road's end that meets no other drawn road
         // within a pixel and a half, where the main roads go on, away
         // from the towns the map names there.
-        for (const RoadSegment* s : roads.segments) {
+        for (const RoadSegment* s : segments)
             if (s->X()[0] > 8.5f && s->Y()[0] > 41.3f && s->Y()[0] < 43.1f)
                 m.corsicaKm += s->length / 1000;
-            const int last = s->pointCount - 1;
-            if (s->X()[0] == s->X()[last] && s->Y()[0] == s->Y()[last])
-                continue; // a loop, from and back to its junction
-            for (int end : {0, last}) {
-                const Pt p{s->X()[end], s->Y()[end]};
-                const auto d = degree.find(VertexKey(p.x, p.y));
-                if (d == degree.end() || d->second < 2 || grid.Near(p, 1.5 * scale, s))
-                    continue;
-                const bool atTown = std::any_of(towns.begin(), towns.end(), [&](const Locality& t) {
-                    const double shown = fm::LocalityShownMax(t.type);
-                    return (shown == 0 || shown >= scale) && Metres(p, t.at) < 3000;
-                });
-                m.deadEnds += !atTown;
-                if (!atTown && std::getenv("TV_PRINT_DEAD_ENDS"))
-                    std::printf("%.0f m/px: dead end at %.4f, %.4f\n", scale, p.x, p.y);
-            }
-        }
+        roads.ForEachEnd([&](size_t, const RoadSegment& s, int end) {
+            const int last = s.pointCount - 1;
+            if (s.X()[0] == s.X()[last] && s.Y()[0] == s.Y()[last])
+                return; // a loop, from and back to its junction
+            const Pt p{s.X()[end], s.Y()[end]};
+            const auto d = degree.find(VertexKey(p.x, p.y));
+            if (d == degree.end() || d->second < 2 || grid.Near(p, 1.5 * scale, &s))
+                return;
+            const bool atTown = std::any_of(towns.begin(), towns.end(), [&](const Locality& t) {
+                const double shown = fm::LocalityShownMax(t.type);
+                return (shown == 0 || shown >= scale) && Metres(p, t.at) < 3000;
+            });
+            m.deadEnds += !atTown;
+            if (!atTown && std::getenv("TV_PRINT_DEAD_ENDS"))
+                std::printf("%.0f m/px: dead end at %.4f, %.4f\n", scale, p.x, p.y);
+        });
         table.push_back(m);
     }
     std::printf("scale (m/px) | chefs-lieux reached | km drawn in Corsica | dead ends\n");
@@ -342,16 +316,16 @@ TEST(DemoMapRoads, NoDrawnRoadStopsInOpenCountryAtACountrysScale)
         {"east of Alencon (Mortagne-au-Perche)", {0.5777f, 48.5479f}},
     };
     for (const float scale : {1000.0f, 1100.0f}) {
-        const RoadsAt roads(france, {201}, scale);
-        ASSERT_GT(roads.segments.size(), 1000u);
-        const SegmentGrid grid(roads.segments);
+        const francemap_test::DrawnRoads roads = RoadsAt(france, {201}, scale);
+        const std::vector<const RoadSegment*> segments = roads.Segments();
+        ASSERT_GT(segments.size(), 1000u);
+        const SegmentGrid grid(segments);
         for (const Place& place : places) {
             int tips = 0;
-            for (const RoadSegment* s : roads.segments)
-                for (int end : {0, s->pointCount - 1}) {
-                    const Pt p{s->X()[end], s->Y()[end]};
-                    tips += Metres(p, place.at) < 3 * scale && grid.OnlyOneWayOut(p, 3 * scale);
-                }
+            roads.ForEachEnd([&](size_t, const RoadSegment& s, int end) {
+                const Pt p{s.X()[end], s.Y()[end]};
+                tips += Metres(p, place.at) < 3 * scale && grid.OnlyOneWayOut(p, 3 * scale);
+            });
             EXPECT_EQ(tips, 0) << place.name << " at " << scale << " m/px";
         }
     }

@@ -14,14 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mapengine/mapdb/CellColumn.h"
-#include "mapengine/mapdb/LayerBlock.h"
-#include "mapengine/mapdb/LayerCell.h"
-#include "mapengine/mapdb/LayerFile.h"
 #include "mapengine/mapdb/MapCountry.h"
-#include "mapengine/mapdb/MapLayer.h"
-#include "mapengine/mapdb/RoadSegment.h"
 #include "tests/support/DemoMapFolder.h"
+#include "tests/tools/francemap/DrawnRoads.h"
 
 namespace {
 
@@ -35,42 +30,30 @@ struct Piece {
     bool Near(double px, double py, double d) const { return px >= x0 - d && px <= x1 + d && py >= y0 - d && py <= y1 + d; }
 };
 
-// The road pieces of the layers 201-205 drawn at `scale` in the box.
-std::vector<Piece> DrawnPieces(CMapCountry& country, float scale, double lon, double lat, double halfMetres)
+// The road layers 201-205 drawn at `scale` in the box.
+francemap_test::DrawnRoads RoadsAround(CMapCountry& country, float scale, double lon, double lat, double halfMetres)
 {
     const double k = std::cos(lat * M_PI / 180);
     const float dx = static_cast<float>(halfMetres / (k * kMetresPerDegree)), dy = static_cast<float>(halfMetres / kMetresPerDegree);
+    return francemap_test::DrawnRoads(country, {201, 202, 203, 204, 205}, scale, float(lon) - dx, float(lat) - dy,
+                                      float(lon) + dx, float(lat) + dy);
+}
+
+// The drawn roads as pieces in metres from the view's centre, in their order.
+std::vector<Piece> Pieces(const francemap_test::DrawnRoads& roads, double lon, double lat)
+{
+    const double k = std::cos(lat * M_PI / 180);
     std::vector<Piece> out;
-    for (int id = 201; id <= 205; ++id) {
-        CMapLayer layer(id);
-        if (!layer.OpenForCountry(&country))
-            continue;
-        CLayerFile* file = layer.FindFile(&country);
-        file->LoadWindow(scale, float(lon) - dx, float(lat) - dy, float(lon) + dx, float(lat) + dy,
-                         country.GetCoordinateMode(), country.GetDatum());
-        for (int b = 0; b < file->GetBlockCount(); ++b) {
-            const CLayerBlock* block = file->GetBlock(b);
-            if (!block->Suits(scale, country.GetCoordinateMode(), country.GetDatum()))
-                continue;
-            for (int c = 0; c < block->GetCellCount(); ++c) {
-                const CLayerCell* cell = block->GetCell(c);
-                const CCellColumn* column = cell ? cell->GetColumnPtr(0) : nullptr;
-                for (int row = 0; column && row < column->Data().Count(); ++row) {
-                    const RoadSegment* s = column->Data().Road(row);
-                    if (!s || s->pointCount < 2)
-                        continue;
-                    Piece p;
-                    p.layer = id, p.cls = s->classByte, p.names = s->nameCount, p.length = s->length;
-                    for (int i = 0; i < s->pointCount; ++i) {
-                        p.x.push_back((s->X()[i] - lon) * k * kMetresPerDegree);
-                        p.y.push_back((s->Y()[i] - lat) * kMetresPerDegree);
-                        p.x0 = std::min(p.x0, p.x.back()), p.x1 = std::max(p.x1, p.x.back());
-                        p.y0 = std::min(p.y0, p.y.back()), p.y1 = std::max(p.y1, p.y.back());
-                    }
-                    out.push_back(std::move(p));
-                }
-            }
+    for (const auto& [layer, s] : roads.All()) {
+        Piece p;
+        p.layer = layer, p.cls = s->classByte, p.names = s->nameCount, p.length = s->length;
+        for (int i = 0; i < s->pointCount; ++i) {
+            p.x.push_back((s->X()[i] - lon) * k * kMetresPerDegree);
+            p.y.push_back((s->Y()[i] - lat) * kMetresPerDegree);
+            p.x0 = std::min(p.x0, p.x.back()), p.x1 = std::max(p.x1, p.x.back());
+            p.y0 = std::min(p.y0, p.y.back()), p.y1 = std::max(p.y1, p.y.back());
         }
+        out.push_back(std::move(p));
     }
     return out;
 }
@@ -96,7 +79,8 @@ int Root(std::vector<int>& parent, int v)
 
 // The groups of pieces, joined where an end lies within a pixel of another
 // piece, that lie wholly inside the view and meet nothing else.
-int LoosePieces(const std::vector<Piece>& pieces, double halfWidth, double halfHeight, double touchMetres)
+int LoosePieces(const francemap_test::DrawnRoads& roads, const std::vector<Piece>& pieces, double halfWidth,
+                double halfHeight, double touchMetres)
 {
     std::vector<int> parent(pieces.size());
     std::iota(parent.begin(), parent.end(), 0);
@@ -109,12 +93,12 @@ int LoosePieces(const std::vector<Piece>& pieces, double halfWidth, double halfH
         for (int64_t x = cell(pieces[j].x0 - touchMetres); x <= cell(pieces[j].x1 + touchMetres); ++x)
             for (int64_t y = cell(pieces[j].y0 - touchMetres); y <= cell(pieces[j].y1 + touchMetres); ++y)
                 cells[key(x, y)].push_back(j);
-    for (size_t i = 0; i < pieces.size(); ++i)
-        for (size_t end : {size_t(0), pieces[i].x.size() - 1})
-            for (size_t j : cells[key(cell(pieces[i].x[end]), cell(pieces[i].y[end]))])
-                if (j != i && pieces[j].Near(pieces[i].x[end], pieces[i].y[end], touchMetres) &&
-                    DistanceToPiece(pieces[i].x[end], pieces[i].y[end], pieces[j]) <= touchMetres)
-                    parent[size_t(Root(parent, int(i)))] = Root(parent, int(j));
+    roads.ForEachEnd([&](size_t i, const RoadSegment&, int end) {
+        const double x = pieces[i].x[size_t(end)], y = pieces[i].y[size_t(end)];
+        for (size_t j : cells[key(cell(x), cell(y))])
+            if (j != i && pieces[j].Near(x, y, touchMetres) && DistanceToPiece(x, y, pieces[j]) <= touchMetres)
+                parent[size_t(Root(parent, int(i)))] = Root(parent, int(j));
+    });
     std::vector<int> size(pieces.size(), 0);
     std::vector<bool> leaves(pieces.size(), false);
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -131,6 +115,64 @@ int LoosePieces(const std::vector<Piece>& pieces, double halfWidth, double halfH
                 std::printf("loose group of %d at %+.0f m, %+.0f m layer %d class %x names %d length %.0f\n", size[r], pieces[r].x[0], pieces[r].y[0], pieces[r].layer, pieces[r].cls, pieces[r].names, pieces[r].length);
         }
     return loose;
+}
+
+// Where the segment ab crosses cd (not merely touches it), as the fraction
+// of ab; a negative value when it does not.
+double Crossing(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
+{
+    const double rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy, denom = rx * sy - ry * sx;
+    if (denom == 0)
+        return -1;
+    const double t = ((cx - ax) * sy - (cy - ay) * sx) / denom, u = ((cx - ax) * ry - (cy - ay) * rx) / denom;
+    return t > 0 && t < 1 && u > 0 && u < 1 ? t : -1;
+}
+
+// The arms of pedestrian pieces (class 0x10) in the frame that run on past
+// a street they cross and stop within `reach` metres, meeting nothing: two
+// passages traced through their addresses that cross, each running on to
+// its last house, draw a cross where the streets make an L.
+int OvershootingArms(const francemap_test::DrawnRoads& roads, const std::vector<Piece>& pieces, double halfWidth,
+                     double halfHeight, double pixel, double reach)
+{
+    int arms = 0;
+    roads.ForEachEnd([&](size_t i, const RoadSegment& s, int end) {
+        const Piece& p = pieces[i];
+        const double x = p.x[size_t(end)], y = p.y[size_t(end)];
+        if (s.classByte != 0x10 || std::abs(x) > halfWidth || std::abs(y) > halfHeight)
+            return;
+        for (size_t j = 0; j < pieces.size(); ++j)
+            if (j != i && pieces[j].Near(x, y, pixel / 2) && DistanceToPiece(x, y, pieces[j]) <= pixel / 2)
+                return; // the end meets a street
+        // Back along the piece from its end, as far as the reach.
+        // (A crossing within a pixel of an end of either piece is where one
+        // meets the other, a hair across.)
+        const int step = end == 0 ? 1 : -1, other = end == 0 ? int(p.x.size()) - 1 : 0;
+        double walked = 0;
+        for (int k = end; walked < reach && k != other; k += step) {
+            const double ax = p.x[size_t(k)], ay = p.y[size_t(k)], bx = p.x[size_t(k + step)], by = p.y[size_t(k + step)];
+            for (size_t j = 0; j < pieces.size(); ++j) {
+                if (j == i || !pieces[j].Near(ax, ay, reach))
+                    continue;
+                for (size_t m = 1; m < pieces[j].x.size(); ++m) {
+                    const double t =
+                        Crossing(ax, ay, bx, by, pieces[j].x[m - 1], pieces[j].y[m - 1], pieces[j].x[m], pieces[j].y[m]);
+                    const double cx = ax + t * (bx - ax), cy = ay + t * (by - ay);
+                    const Piece& q = pieces[j];
+                    const auto near = [&](const Piece& r, size_t k) { return std::hypot(cx - r.x[k], cy - r.y[k]) <= pixel; };
+                    if (t < 0 || walked + t * std::hypot(bx - ax, by - ay) > reach || near(p, size_t(other)) ||
+                        near(q, 0) || near(q, q.x.size() - 1))
+                        continue;
+                    ++arms;
+                    if (std::getenv("TV_PRINT_LOOSE"))
+                        std::printf("arm running on past a street at %+.0f m, %+.0f m\n", x, y);
+                    return;
+                }
+            }
+            walked += std::hypot(bx - ax, by - ay);
+        }
+    });
+    return arms;
 }
 
 } // namespace
@@ -150,8 +192,31 @@ TEST(DemoMapStreets, NoStreetPieceStandsAloneAtStreetScale)
     constexpr float kScale = 2;
     constexpr double kHalfW = 800, kHalfH = 600;
     for (const View& v : views) {
-        const auto pieces = DrawnPieces(france, kScale, v.lon, v.lat, 2 * kHalfW);
+        const francemap_test::DrawnRoads roads = RoadsAround(france, kScale, v.lon, v.lat, 2 * kHalfW);
+        const auto pieces = Pieces(roads, v.lon, v.lat);
         ASSERT_GT(pieces.size(), 500u) << v.name;
-        EXPECT_EQ(LoosePieces(pieces, kHalfW, kHalfH, kScale / 2), 0) << v.name;
+        EXPECT_EQ(LoosePieces(roads, pieces, kHalfW, kHalfH, kScale / 2), 0) << v.name;
+    }
+}
+
+// Nor does a passage run on past the street it crosses to stop a few metres
+// beyond: a stub reads as a street of its own.
+TEST(DemoMapStreets, NoPassageRunsOnPastAStreetItCrosses)
+{
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    CMapCountry france;
+    france.Open((map + "/Pays/France/").c_str(), 0);
+    const struct View {
+        const char* name;
+        double lon, lat;
+    } views[] = {{"Palais-Royal, galerie de Nemours", 2.3375, 48.8625}, {"Marais", 2.357, 48.857}};
+    constexpr float kScale = 2;
+    constexpr double kHalfW = 800, kHalfH = 600, kReach = 30;
+    for (const View& v : views) {
+        const francemap_test::DrawnRoads roads = RoadsAround(france, kScale, v.lon, v.lat, 2 * kHalfW);
+        const auto pieces = Pieces(roads, v.lon, v.lat);
+        ASSERT_GT(pieces.size(), 500u) << v.name;
+        EXPECT_EQ(OvershootingArms(roads, pieces, kHalfW, kHalfH, kScale, kReach), 0) << v.name;
     }
 }

@@ -788,3 +788,50 @@ TEST(WholeRoads, PiecesAreCarriedOnAlongTheirNumberOrLeftOut)
         }
     }
 }
+
+TEST(WholeRoads, APrimaryRoadEndingAtATownOnTheCoastIsDrawnToItFromTheDrawnRoads)
+{
+    const double kLat = 45.0, kDegX = 1 / (111320.0 * std::cos(kLat * M_PI / 180));
+    auto east = [&](const std::string& highway, double from, double to, const std::string& ref) {
+        return Line(highway, {{-1.0 + from * 1000 * kDegX, kLat}, {-1.0 + to * 1000 * kDegX, kLat}}, false, "", ref);
+    };
+    const RoadEdge motorway = east("motorway", 0, 20, "A 630");
+    // The town on the coast: from 39 km east on.
+    const auto atCoastTown = [&](const Point& p) { return p.x >= -1.0 + 39000 * kDegX; };
+    struct Case {
+        const char* what;
+        std::vector<RoadEdge> roads; // besides the motorway
+        std::vector<std::string> drawn; // "class ref" of the roads drawn, in network order
+    } cases[] = {
+        {"drawn from the motorway, with its number on into the town as far as 4 km",
+         {east("primary", 20, 40, "D 6"), east("secondary", 40, 42, "D 6"), east("secondary", 42, 50, "D 6")},
+         {"primary D 6", "secondary D 6"}},
+        {"another number going on is not followed",
+         {east("primary", 20, 40, "D 6"), east("secondary", 40, 42, "D 7")},
+         {"primary D 6"}},
+        {"an unnumbered primary road is carried along too",
+         {east("primary", 20, 30, ""), east("primary", 30, 40, "D 6")},
+         {"primary ", "primary D 6"}},
+        {"a primary road going on as a trunk road too short to be drawn: no end, nothing",
+         {east("primary", 20, 40, "D 6"), east("trunk", 40, 41, "D 6")}, {}},
+        {"a primary road ending inland: nothing", {east("primary", 20, 30, "D 6")}, {}},
+        {"a town farther than a run reaches: nothing", {east("primary", 20, 100, "D 6")}, {}},
+    };
+    CoastRoadLimits limits;
+    limits.maxRunMetres = 30000;
+    for (const Case& c : cases) {
+        RoadNetwork net = Network(c.roads);
+        net.edges.insert(net.edges.begin(), motorway);
+        size_t roads = 0;
+        const RoadNetwork coast =
+            RoadsToTheCoast(net, [](const RoadEdge& e) { return e.highway == "motorway"; }, atCoastTown, limits, &roads);
+        EXPECT_EQ(roads, c.drawn.empty() ? 0u : 1u) << c.what;
+        ASSERT_EQ(coast.edges.size(), c.drawn.size()) << c.what;
+        for (size_t i = 0; i < c.drawn.size(); ++i) {
+            const RoadEdge& from = net.edges[i + 1];
+            EXPECT_EQ(from.highway + " " + from.ref, c.drawn[i]) << c.what;
+            EXPECT_EQ(coast.edges[i].points, from.points) << c.what;
+            EXPECT_EQ(coast.edges[i].highway, from.highway) << c.what;
+        }
+    }
+}

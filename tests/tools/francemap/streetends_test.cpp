@@ -102,3 +102,38 @@ TEST(StreetEnds, AStreetMeetingNoRoadGoesOnToTheNearestRoad)
         EXPECT_LE(line.size(), cases[i].way.points.size() + 1) << cases[i].what;
     }
 }
+
+TEST(StreetEnds, APassageRunningOnPastAStreetItCrossesEndsAtTheCrossing)
+{
+    // Each case alone with a street running north along 0 m east.
+    struct Case {
+        const char* what;
+        std::vector<RoadEdge> ways;
+        std::vector<double> metres; // the length of each way after
+    } cases[] = {
+        {"a passage running on 15 m past the street", {Way("pedestrian", {At(100, 0), At(-15, 0)})}, {100}},
+        {"two passages crossing, each 10 m past the other: an L",
+         {Way("pedestrian", {At(0, 100), At(30, 100), At(60, 100)}), Way("pedestrian", {At(50, 150), At(50, 90)})},
+         {50, 50}},
+        {"beyond the reach: kept", {Way("pedestrian", {At(100, -50), At(-40, -50)})}, {140}},
+        {"a way across the street meeting nothing: its shorter arm goes",
+         {Way("pedestrian", {At(10, -100), At(-25, -100)})}, {25}},
+        {"a road for cars: kept", {Way("residential", {At(100, 50), At(-15, 50)})}, {115}},
+        {"less than 5 m left: kept",
+         {Way("pedestrian", {At(3, -200), At(-25, -200)}), Way("residential", {At(3, -250), At(3, -150)})}, {28, 100}},
+        {"a way another one ends on past the street: kept",
+         {Way("pedestrian", {At(100, 150), At(-20, 150)}), Way("pedestrian", {At(-10, 150), At(-10, 200)})}, {120, 50}},
+    };
+    geoimport::Box area;
+    area.Add(At(-500, -500));
+    area.Add(At(500, 500));
+    for (const Case& c : cases) {
+        geoimport::RoadNetwork network;
+        network.edges.push_back(Way("residential", {At(0, -300), At(0, 300)}));
+        network.edges.insert(network.edges.end(), c.ways.begin(), c.ways.end());
+        francemap::CutEndsPastACrossing(network, area);
+        for (size_t i = 0; i < c.ways.size(); ++i)
+            EXPECT_NEAR(geoimport::PathLengthMetres(network.edges[i + 1].points), c.metres[i], 0.5)
+                << c.what << ", way " << i;
+    }
+}

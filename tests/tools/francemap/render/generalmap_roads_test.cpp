@@ -90,3 +90,38 @@ TEST(GeneralMapRoads, AStreetOfTheAddressesMeetsTheStreetItOpensOnto)
         EXPECT_GT(drawn, 0) << scale << " m/px";
     }
 }
+
+// At a country's scale, where the trunk roads alone make the road map, the
+// primary road to a town on the coast is drawn to the town: the D6 from
+// Bordeaux to Lacanau-Océan, whose last two kilometres to the sea are a
+// secondary road, at the point where its primary stretch ends and in the
+// resort's streets. So it is at the scales where the secondary roads are
+// not drawn and the primary roads are.
+TEST(GeneralMapRoads, ThePrimaryRoadToATownOnTheCoastIsDrawnToIt)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    constexpr int kSide = 64, kReach = 2;
+    const struct Probe {
+        const char* what;
+        float x, y;
+    } probes[] = {{"D6 between the Lac de Lacanau and the coast", -1.1400f, 45.0073f},
+                  {"D6 where its primary stretch ends", -1.1757f, 45.0061f},
+                  {"D6 in Lacanau-Oc\xE9" "an", -1.1900f, 45.0022f}};
+    tvtest::MapFolderEngine view(map, "Generale", kSide, kSide);
+    ASSERT_TRUE(view.Ok());
+    for (const float scale : {90.0f, 150.0f, 1000.0f, 1100.0f})
+        for (const Probe& probe : probes) {
+            view.Paint({"Generale", 0, probe.x, probe.y, scale});
+            const std::vector<uint8_t> px = view.Pixels();
+            int road = 0;
+            for (int y = kSide / 2 - kReach; y <= kSide / 2 + kReach; ++y)
+                for (int x = kSide / 2 - kReach; x <= kSide / 2 + kReach; ++x) {
+                    const uint8_t* p = &px[(static_cast<size_t>(y) * kSide + x) * 4];
+                    road += std::abs(p[0] - kPrimary.r) <= 4 && std::abs(p[1] - kPrimary.g) <= 4 &&
+                            std::abs(p[2] - kPrimary.b) <= 4;
+                }
+            EXPECT_GT(road, 0) << probe.what << " at " << scale << " m/px";
+        }
+}
