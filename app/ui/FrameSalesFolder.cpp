@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 
 #include "editions/EditionSettings.h"
+#include "app/ui/FileChooserPath.h"
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"
@@ -97,6 +98,6 @@ bool CMainFrame::ChooseSalesCsvFile(const std::string& startFolder, std::string&
                        "Fichiers d'importation CSV(*.csv)|*.csv", wxFD_OPEN);
     if (files.ShowModal() != wxID_OK)
         return false;
-    path = std::string(files.GetPath().fn_str());
+    path = ChosenFilePath(files);
     return !path.empty();
 }
