@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 
 #include "editions/EditionSettings.h"
+#include "app/ui/FileChooserPath.h"
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/FrameText.h"
 #include "app/ui/MainFrame.h"
@@ -13,6 +14,7 @@
 #include "panels/ui/StatisticsPanel.h"
 #include "panels/ui/reperage/ReperagePanel.h"
 #include "sources/geocache/ClientGeocodeCache.h"
+#include "sources/geocache/WorkWhilePumping.h"
 
 void CMainFrame::LoadClientCache()
 {
@@ -46,8 +48,20 @@ int CMainFrame::CurrentSidePage() const
 void CMainFrame::SetSalesFolder(CSalesFolder* folder)
 {
     m_salesFolder = folder;
-    if (CStatisticsPanel* stats = m_sidePanel ? m_sidePanel->Statistics() : nullptr)
-        stats->SetSalesFolder(folder);
+    if (CStatisticsPanel* stats = m_sidePanel ? m_sidePanel->Statistics() : nullptr) {
+        // Two million sales summed by area take a tenth of a second or more:
+        // a new folder's statistics are built on a thread of their own while
+        // the window answers, disabled so that no command reaches the pages
+        // meanwhile.
+        if (folder) {
+            CLocatingWaitLock wait(LocatingUi());
+            stats->SetSalesFolder(folder, [this](const std::function<void()>& build) {
+                RunWhilePumping(LocatingUi(), build);
+            });
+        } else {
+            stats->SetSalesFolder(nullptr);
+        }
+    }
     if (CReperagePanel* reperage = m_sidePanel ? m_sidePanel->Reperage() : nullptr)
         reperage->SetSalesFolder(folder);
 }
@@ -84,6 +98,6 @@ bool CMainFrame::ChooseSalesCsvFile(const std::string& startFolder, std::string&
                        "Fichiers d'importation CSV(*.csv)|*.csv", wxFD_OPEN);
     if (files.ShowModal() != wxID_OK)
         return false;
-    path = std::string(files.GetPath().fn_str());
+    path = ChosenFilePath(files);
     return !path.empty();
 }

@@ -58,7 +58,7 @@ void CStatisticsPanelModel::ApplyProfile(int profile)
 
 void CStatisticsPanelModel::RebuildClients()
 {
-    BuildClientStatistics(m_folder, &m_clients, m_clientChoice, m_listedClients);
+    RunBuild([this] { BuildClientStatistics(m_folder, &m_clients, m_clientChoice, m_listedClients); });
     if (!m_map)
         return;
     if (m_activation.clientsShown && m_folder)
@@ -69,7 +69,7 @@ void CStatisticsPanelModel::RebuildClients()
 
 void CStatisticsPanelModel::RebuildSales()
 {
-    BuildSalesStatistics(m_folder, &m_sales, m_salesChoice, m_listedSales);
+    RunBuild([this] { BuildSalesStatistics(m_folder, &m_sales, m_salesChoice, m_listedSales); });
     if (m_map && m_activation.salesShown && m_folder)
         m_map->SetStatisticsLayer(&m_sales, &m_salesScale);
 }
@@ -80,4 +80,12 @@ void CStatisticsPanelModel::Activate()
     m_statType = m_activation.statType;
     if (m_activation.handToView)
         ApplyProfile(m_statType);
+}
+
+void CStatisticsPanelModel::RunBuild(const std::function<void()>& build) const
+{
+    if (m_runner)
+        m_runner(build);
+    else
+        build();
 }

@@ -2,6 +2,7 @@
 // The statistics panel without its window: it owns the clients and the sales
 // statistics and their appearances, rebuilds them when the folder or a
 // choice changes, and hands the active one to the map.
+#include <functional>
 #include <vector>
 
 #include "mapengine/stats/AreaStatistics.h"
@@ -49,6 +50,12 @@ public:
     void AttachFolder(CSalesFolder* folder) { m_folder = folder; }
     void Activate();
 
+    // Runs a statistic's build, which reads the folder and writes only the
+    // statistic, its list and the clients' sales totals. Empty: at once, on
+    // the calling thread.
+    using BuildRunner = std::function<void(const std::function<void()>&)>;
+    void SetBuildRunner(BuildRunner runner) { m_runner = std::move(runner); }
+
     void SetClientChoice(const ClientStatsChoice& choice);
     void SetSalesChoice(const SalesStatsChoice& choice);
     // Sub-page 0 or 1 activates its statistic; 2 keeps the map's.
@@ -75,6 +82,7 @@ public:
 private:
     void RebuildClients();
     void RebuildSales();
+    void RunBuild(const std::function<void()>& build) const;
 
     CSalesFolder* m_folder = nullptr;
     IStatisticsMap* m_map = nullptr;
@@ -91,4 +99,5 @@ private:
     int m_statType = 0;
     int m_page = 0;
     StatActivation m_activation;
+    BuildRunner m_runner;
 };

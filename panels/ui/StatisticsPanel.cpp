@@ -64,8 +64,14 @@ CStatisticsPanel::~CStatisticsPanel()
     m_map->SetClientSelection(nullptr, nullptr, false);
 }
 
-void CStatisticsPanel::SetSalesFolder(CSalesFolder* folder)
+void CStatisticsPanel::SetSalesFolder(CSalesFolder* folder, CStatisticsPanelModel::BuildRunner builder)
 {
+    // Only this hand-over's builds go to the builder given.
+    struct Builder {
+        CStatisticsPanelModel& model;
+        ~Builder() { model.SetBuildRunner({}); }
+    } scoped{m_model};
+    m_model.SetBuildRunner(std::move(builder));
     // Each page sets its choice for the new folder and rebuilds its statistic once.
     m_model.AttachFolder(folder);
     m_clients->FillCategories();

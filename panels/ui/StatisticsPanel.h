@@ -28,7 +28,9 @@ public:
     CStatisticsPanel(wxWindow* parent, const std::string& productKey);
     ~CStatisticsPanel() override;
 
-    void SetSalesFolder(CSalesFolder* folder);
+    // The pages' statistics rebuilt for the folder; builder, when given,
+    // runs their builds (the pages list nothing meanwhile).
+    void SetSalesFolder(CSalesFolder* folder, CStatisticsPanelModel::BuildRunner builder = {});
     void SetView(CTibravelView* view);
     // The names of the areas in exports and on the printed sheet, and the
     // position of a client placed only by its areas.

@@ -6,6 +6,7 @@
 // subsystem.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/docview.h>
 
@@ -13,6 +14,7 @@ class CContactBase;
 class CSalesFolder;
 class IDocumentHost;
 class ISalesFolderHost;
+class CTibravelView;
 
 class CTibravelDoc : public wxDocument {
 public:
@@ -69,6 +71,8 @@ private:
     std::string m_basePath; // of the loaded base, for its title
     ISalesFolderHost* SalesHost() const;
     void HandOnFolder(CSalesFolder* folder);
+    // The document's map views.
+    std::vector<CTibravelView*> MapViews() const;
     std::unique_ptr<CSalesFolder> m_folder;
     bool m_folderOpen = false;
     std::string m_folderPath, m_folderName; // of the open folder

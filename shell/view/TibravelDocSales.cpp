@@ -14,6 +14,7 @@
 #include "shell/view/DocumentHost.h"
 #include "shell/view/SalesFolderHost.h"
 #include "shell/view/TibravelView.h"
+#include "sources/geocache/LocatingUi.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 namespace {
@@ -41,13 +42,22 @@ ISalesFolderHost* CTibravelDoc::SalesHost() const
     return wxTheApp ? dynamic_cast<ISalesFolderHost*>(wxTheApp->GetTopWindow()) : nullptr;
 }
 
-void CTibravelDoc::HandOnFolder(CSalesFolder* folder)
+std::vector<CTibravelView*> CTibravelDoc::MapViews() const
 {
-    if (ISalesFolderHost* host = SalesHost())
-        host->SetSalesFolder(folder);
+    std::vector<CTibravelView*> maps;
     for (wxView* view : GetViewsVector())
         if (auto* map = dynamic_cast<CTibravelView*>(view))
-            map->SetSalesFolder(folder, true);
+            maps.push_back(map);
+    return maps;
+}
+
+void CTibravelDoc::HandOnFolder(CSalesFolder* folder)
+{
+    CMapRendersHeld held(MapViews());
+    if (ISalesFolderHost* host = SalesHost())
+        host->SetSalesFolder(folder);
+    for (CTibravelView* map : held.Maps())
+        map->SetSalesFolder(folder, true);
 }
 
 void CTibravelDoc::OnOpenSalesFolder()
@@ -66,9 +76,30 @@ bool CTibravelDoc::OpenSalesFolder(const std::string& path, const std::string& n
     ISalesFolderHost* host = SalesHost();
     if (!host)
         return false;
-    auto folder = std::make_unique<CSalesFolder>(host->SalesServices());
+    const SalesFolderServices services = host->SalesServices();
+    ILocatingUi& ui = services.ui ? *services.ui : NullLocatingUi();
+    auto folder = std::make_unique<CSalesFolder>(services);
     bool aborted = false;
-    if (!folder->Open(path.c_str(), name.c_str(), aborted)) {
+    bool opened = false;
+    {
+        // The main window stays disabled from the reading to the hand-over,
+        // and the map is drawn once, when the pages and the views have the
+        // folder (and the open one is gone).
+        CLocatingWaitLock wait(ui);
+        opened = folder->Open(path.c_str(), name.c_str(), aborted);
+        if (opened) {
+            CMapRendersHeld held(MapViews());
+            if (m_folderOpen)
+                OnCloseSalesFolder();
+            m_folder = std::move(folder);
+            m_folderOpen = true;
+            m_folderPath = path;
+            m_folderName = name;
+            HandOnFolder(m_folder.get());
+            ui.PumpMessages(0);
+        }
+    }
+    if (!opened) {
         if (report && !aborted) {
             std::string text = "Les fichiers d'\xE9" "changes ne sont pas disponibles.";
             if (!folder->FailureText().empty())
@@ -83,13 +114,6 @@ bool CTibravelDoc::OpenSalesFolder(const std::string& path, const std::string& n
             HandOnFolder(nullptr);
         return false;
     }
-    if (m_folderOpen)
-        OnCloseSalesFolder();
-    m_folder = std::move(folder);
-    m_folderOpen = true;
-    m_folderPath = path;
-    m_folderName = name;
-    HandOnFolder(m_folder.get());
     if (IDocumentHost* titles = Host()) {
         // A folder's name comes from the file system; a CSV set's title
         // from its Windows-1252 "Titre.csv".
@@ -111,13 +135,13 @@ void CTibravelDoc::OnCloseSalesFolder()
     RememberFolder(host->ProductKey(), "", "");
     wxMilliSleep(50);
     const bool reperageShown = host->CurrentSidePage() == kReperagePage;
-    for (wxView* view : GetViewsVector())
-        if (auto* map = dynamic_cast<CTibravelView*>(view)) {
-            map->SetStatisticsLayer(nullptr, nullptr);
-            if (reperageShown)
-                map->ShowReperageResult(nullptr, false, 0);
-            map->SetClientSelection(nullptr, nullptr, true);
-        }
+    CMapRendersHeld held(MapViews());
+    for (CTibravelView* map : held.Maps()) {
+        map->SetStatisticsLayer(nullptr, nullptr);
+        if (reperageShown)
+            map->ShowReperageResult(nullptr, false, 0);
+        map->SetClientSelection(nullptr, nullptr, true);
+    }
     HandOnFolder(nullptr);
     m_folderOpen = false;
     if (m_folder)

@@ -380,9 +380,21 @@ void CTibravelView::PaintNow()
 
 void CTibravelView::RequestFullRender()
 {
+    if (m_rendersHeld > 0) {
+        m_renderPending = true;
+        return;
+    }
+    m_renderPending = false;
+    ++m_fullRenders;
     m_engine.SetRestoreOnly(false);
     PaintNow();
     m_engine.SetRestoreOnly(true);
+}
+
+void CTibravelView::ReleaseRenders()
+{
+    if (m_rendersHeld > 0 && --m_rendersHeld == 0 && m_renderPending)
+        RequestFullRender();
 }
 
 void CTibravelView::InitRenderer()

@@ -7,6 +7,7 @@
 // show through its setters.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/docview.h>
 #include <wx/modalhook.h>
@@ -112,8 +113,16 @@ public:
     // Re-reads the drawing settings and renders the map again.
     void InitRenderer();
     void SetToolCursor(int tool);
-    // Clears the restore-only flag, paints at once and sets the flag again.
+    // Clears the restore-only flag, paints at once and sets the flag again;
+    // while renders are held, once when the last hold ends.
     void RequestFullRender();
+    // A source handed on changes the markers, the statistic and the
+    // selection one after another, each asking for the map: held, they
+    // draw it once. Holds nest.
+    void HoldRenders() { ++m_rendersHeld; }
+    void ReleaseRenders();
+    // Full renders drawn on request since the view was made.
+    int FullRenderCount() const { return m_fullRenders; }
 
     // The scale shown to the user: the ground length of 100 pixels, in metres,
     // the same as the scale bar's.
@@ -290,6 +299,9 @@ private:
     const CSalesFolder* m_salesFolder = nullptr;
     CGeocoder* m_geocoder = nullptr;      // wired to the engine's layers, let go with them
     bool m_addressDatabasePending = false; // the wiring waits for the first event loop pass
+    int m_rendersHeld = 0;
+    bool m_renderPending = false; // asked for while held
+    int m_fullRenders = 0;
 
     int m_bandStart[2] = {0, 0};
     int m_bandEnd[2] = {0, 0};
@@ -331,4 +343,27 @@ private:
     HoverResult m_hover;
 
     wxDECLARE_DYNAMIC_CLASS(CTibravelView);
+};
+
+// The renders of maps held for one scope (HoldRenders): each map asked for
+// meanwhile is drawn once, when the scope ends.
+class CMapRendersHeld {
+public:
+    explicit CMapRendersHeld(std::vector<CTibravelView*> maps) : m_maps(std::move(maps))
+    {
+        for (CTibravelView* map : m_maps)
+            map->HoldRenders();
+    }
+    ~CMapRendersHeld()
+    {
+        for (CTibravelView* map : m_maps)
+            map->ReleaseRenders();
+    }
+    CMapRendersHeld(const CMapRendersHeld&) = delete;
+    CMapRendersHeld& operator=(const CMapRendersHeld&) = delete;
+
+    const std::vector<CTibravelView*>& Maps() const { return m_maps; }
+
+private:
+    std::vector<CTibravelView*> m_maps;
 };

@@ -66,14 +66,35 @@ void SortLabelRows(std::vector<SalesCodeEntry>& rows)
     SortRows(rows, CompareLabels);
 }
 
+namespace {
+
+// By date, equal dates in their order. Each row's key is its date (in the
+// order of signed values) above its row number: plain integers sorted, not
+// rows of 48 bytes compared two by two, which took most of a second for two
+// million sales, with the same result as a stable sort.
+template <class T>
+void SortRowsByDate(std::vector<T>& rows)
+{
+    std::vector<uint64_t> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        keys[i] = static_cast<uint64_t>(static_cast<uint32_t>(rows[i].date) ^ 0x80000000u) << 32 | i;
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order[i] = static_cast<uint32_t>(keys[i]);
+    ApplyOrder(rows, order);
+}
+
+} // namespace
+
 void SortByDate(std::vector<SaleRecord>& rows)
 {
-    SortRows(rows, [](const SaleRecord& a, const SaleRecord& b) { return CompareInts(a.date, b.date); });
+    SortRowsByDate(rows);
 }
 
 void SortByDate(std::vector<ActionRecord>& rows)
 {
-    SortRows(rows, [](const ActionRecord& a, const ActionRecord& b) { return CompareInts(a.date, b.date); });
+    SortRowsByDate(rows);
 }
 
 ILocatingUi& CSalesFolder::Ui() const
@@ -170,8 +191,13 @@ bool CSalesFolder::ReadFolder(const std::string& path, const std::string& title)
 
 void CSalesFolder::IndexSaleClients()
 {
+    // Two million look-ups take most of a second: "Annuler" is heard
+    // between every 65,536 of them (the open then fails, rows unused).
+    constexpr std::size_t kStoppableEvery = 65536;
     m_saleClientRows.resize(m_sales.size());
     for (std::size_t i = 0; i < m_sales.size(); ++i) {
+        if (i % kStoppableEvery == 0 && ReadingStopped())
+            return;
         int row = -1;
         m_saleClientRows[i] = FindClient(m_sales[i].clientCode, row) ? row : -1;
     }
@@ -291,7 +317,8 @@ bool CSalesFolder::ReadTable(const std::string& folder, SalesTable table, std::v
         m_failure = FileReadFailedText(path, problem);
         return false;
     }
-    if (!decode(bytes, rows))
+    // "Annuler" is heard between the steps of a large table.
+    if (ReadingStopped() || !decode(bytes, rows) || ReadingStopped())
         return false;
     if (SalesTableIsCut(bytes, table))
         Say(CutTableMessage(table, rows.size()));

@@ -167,6 +167,8 @@ private:
     void SortAndIndexClients();
     void LocateOne(int row, bool streetPass, int deepestLevel);
     void CountLevel(int row, bool townFound);
+    // The clients' cache written when the pass changed it.
+    void SaveCache(ILocatingUi& ui);
     // 1 plus the area ids present: region, département, town, up to the first missing.
     int AreaLevel(std::size_t row) const;
     void ClearLastFolderSettings() const;

@@ -1,6 +1,7 @@
 #include "sources/salesfolder/SalesFolderReading.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <thread>
@@ -74,15 +75,27 @@ bool ReadWhilePumping(ILocatingUi& ui, CSalesReading& reading, const std::functi
         done = true;
         ended.notify_one();
     });
+    // The bar is drawn every tenth of a second, as the passes draw theirs;
+    // the messages are dispatched more often, which costs this thread
+    // nothing while it waits: a late wake-up on a loaded machine then
+    // still leaves the window answering well within what a desktop allows.
+    constexpr auto kPumpInterval = std::chrono::milliseconds(20);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastShow{};
+    bool shown = false;
     std::unique_lock<std::mutex> hold(lock);
     while (!done) {
         hold.unlock();
-        ui.SetReadingProgress(reading.Thousandths(), 1000);
+        if (!shown || Clock::now() - lastShow >= CLocatingProgress::kShowInterval) {
+            ui.SetReadingProgress(reading.Thousandths(), 1000);
+            lastShow = Clock::now();
+            shown = true;
+        }
         ui.PumpMessages(0);
         if (ui.IsCancelled())
             reading.Cancel();
         hold.lock();
-        ended.wait_for(hold, CLocatingProgress::kShowInterval, [&] { return done; });
+        ended.wait_for(hold, kPumpInterval, [&] { return done; });
     }
     hold.unlock();
     worker.join();

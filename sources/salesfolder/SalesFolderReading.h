@@ -46,7 +46,8 @@ private:
 };
 
 // Runs read on a thread of its own. Meanwhile the calling thread shows how
-// far it has come and dispatches the waiting window messages every tenth of
-// a second (as the locating passes do), and passes "Annuler" on to reading.
+// far it has come every tenth of a second (as the locating passes do),
+// dispatches the waiting window messages every 20 ms, and passes "Annuler"
+// on to reading.
 // Returns what read returned; an exception it threw is thrown here.
 bool ReadWhilePumping(ILocatingUi& ui, CSalesReading& reading, const std::function<bool()>& read);

@@ -11,6 +11,7 @@
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/geocache/LocatingProgress.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/geocoder/Geocoder.h"
 #include "sources/salesfolder/SalesFolder.h"
 
@@ -46,9 +47,6 @@ int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
     std::iota(byPostCode.begin(), byPostCode.end(), 0u);
     for (std::size_t row = 0; row < m_clients.size(); ++row)
         m_clients[row].savedPosition = static_cast<int32_t>(row);
-    std::stable_sort(byPostCode.begin(), byPostCode.end(), [&](uint32_t a, uint32_t b) {
-        return CompareClientPostCodes(m_clients[a], m_clients[b]) < 0;
-    });
 
     int status = 0;
     bool cancelled = false;
@@ -57,6 +55,12 @@ int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
         std::optional<CLocatingPassLock> lock;
         if (!m_inPass)
             lock.emplace(ui, LocatingMode::Clients);
+        // A hundred thousand names compared folded take a tenth of a second.
+        RunWhilePumping(ui, [&] {
+            std::stable_sort(byPostCode.begin(), byPostCode.end(), [&](uint32_t a, uint32_t b) {
+                return CompareClientPostCodes(m_clients[a], m_clients[b]) < 0;
+            });
+        });
         CLocatingProgress progress(ui, total);
         for (int i = 0; i < total && !ui.IsCancelled(); ++i) {
             const int row = m_clients[byPostCode[static_cast<std::size_t>(i)]].savedPosition;
@@ -67,6 +71,11 @@ int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
         progress.Finish(m_counts);
         // Also when "Annuler" was confirmed as the last client was shown.
         cancelled = ui.IsCancelled();
+        if (!cancelled) {
+            SaveCache(ui);
+            // The window, still shown, answered "Annuler" meanwhile.
+            cancelled = ui.IsCancelled();
+        }
     }
     for (SalesClientRecord& client : m_clients)
         client.savedPosition = 0;
@@ -76,9 +85,17 @@ int CSalesFolder::LocateClients(int deepestLevel, bool streetPass)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return -1;
     }
-    if (m_services.cache && m_services.cache->IsDirty())
-        m_services.cache->Save();
     return status;
+}
+
+// The misses sorted in and a file of tens of megabytes written: the window
+// answers meanwhile. Only the passes use the cache, and the main window is
+// disabled while one runs. A failed write keeps the cache to be saved again.
+void CSalesFolder::SaveCache(ILocatingUi& ui)
+{
+    CClientGeocodeCache* cache = m_services.cache;
+    if (cache && cache->IsDirty())
+        RunWhilePumping(ui, [cache] { cache->Save(); });
 }
 
 void CSalesFolder::LocateOne(int row, bool streetPass, int deepestLevel)

@@ -3,7 +3,10 @@
 // open-folder dialog and the document's commands on the geocoder's small map,
 // their clients located, drawn on the map and named in the hover bubble;
 // then a Repérage search over the open folder drawn with its disc and named.
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <wx/choice.h>
 
@@ -21,6 +24,8 @@
 #include "tests/support/RecordingSink.h"
 #include "tools/mapres/Markers.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
+// Last: the X headers define names (None, Bool) that the others use.
+#include "tests/support/DesktopInput.h"
 
 namespace {
 
@@ -474,6 +479,84 @@ TEST_F(SalesFolderProgramTest, ReperageResultDrawnWithItsDiscAndNamedInTheBubble
     Hover(PixelOf(cx, cy));
     EXPECT_EQ(view->LastHover().reperageClient, nullptr);
     view->ShowReperageResult(nullptr, false, 0);
+}
+
+// Says yes to every question and keeps them.
+struct YesSink : CMessageSink {
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override
+    {
+        questions.push_back(text);
+        return true;
+    }
+    std::vector<std::string> messages, questions;
+};
+
+// Every address at one place.
+struct OnePlace : IAddressLocator {
+    void GeocodeAddress(const std::string&, const std::string&, const std::string&, const std::string&,
+                        GeocodedPlace& place) override
+    {
+        place = {5.0f, 47.3f, 6, 0};
+    }
+};
+
+// A real click on "Annuler" once every client is counted, while the
+// clients' cache (a large one, so that it takes a while) is written: the
+// window still shows and answers, the question is asked and the folder is
+// not opened, as after a pass cancelled at its last client.
+TEST_F(SalesFolderProgramTest, AnnulerClickedWhileTheClientsCacheIsWrittenStopsTheOpen)
+{
+    tvtest::DesktopInput input;
+    std::string why;
+    ASSERT_TRUE(input.Ready(&why)) << why;
+    CClientGeocodeCache* cache = frame->ClientCache();
+    ASSERT_NE(cache, nullptr);
+    // The folder's clients are not in it: the pass has its cache to write.
+    cache->Free();
+    OnePlace locator;
+    float x = 0, y = 0;
+    uint8_t level = 0, status = 0;
+    for (int i = 0; i < 300000; ++i)
+        cache->Locate((std::to_string(i) + " rue des Essais").c_str(), "75001", "PARIS", "FRANCE", x, y, level,
+                      status, locator);
+    ASSERT_TRUE(cache->Save());
+    YesSink said;
+    s_app->SetMessageSink(&said);
+    std::thread click;
+    bool pointed = false, clicked = false;
+    frame->LocatingPassUi().SetProgressWatcher([&](CGeocodeProgressDialog& dialog) {
+        int counted = 0;
+        for (int l = 0; l < kPrecisionLevelCount; ++l)
+            counted += std::atoi(dialog.Model().GetCounterText(l).c_str());
+        wxWindow* cancel = dialog.FindWindow(CGeocodeProgressDialog::kCancelId);
+        if (!pointed && cancel) {
+            const wxPoint at = cancel->GetScreenPosition() + cancel->GetSize() / 2;
+            input.MoveTo(at.x, at.y);
+            pointed = true;
+        }
+        // The pass's last show: the click comes as the cache is written.
+        if (counted == static_cast<int>(std::size(kClients)) && pointed && !clicked) {
+            clicked = true;
+            click = std::thread([&input] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                input.Click(1);
+            });
+        }
+    });
+    OpenThroughDialog("Societe V4");
+    if (click.joinable())
+        click.join();
+    s_app->SetMessageSink(&s_sink);
+    cache->Free();
+    std::filesystem::remove(cache->FilePath());
+    ASSERT_TRUE(clicked) << "the pass never showed its last client";
+    EXPECT_FALSE(doc->IsFolderOpen());
+    EXPECT_EQ(said.questions,
+              std::vector<std::string>{"Etes-vous s\xFBr de vouloir annuler l'ouverture du dossier ?"});
+    EXPECT_TRUE(said.messages.empty());
+    EXPECT_EQ(UserSetting("DernierDossier"), "");
+    EXPECT_TRUE(frame->IsEnabled());
 }
 
 } // namespace

@@ -487,6 +487,50 @@ TEST_F(StatisticsProgramTest, AScaleChosenDrawsTheMapOnceUnderTheStatistic)
     }
 }
 
+// The folder opened again over itself: the open one closed, the new one
+// handed to the pages and the view, which draw the map once, as it ends.
+TEST_F(StatisticsProgramTest, AFolderOpenedOverTheOpenOneDrawsTheMapOnce)
+{
+    const double clients = stats->Model().ClientStatistics().grandTotal;
+    const double sales = stats->Model().SalesStatistics().grandTotal;
+    ASSERT_GT(clients, 0);
+    const int renders = view->FullRenderCount();
+    Command(cmd::kOpenSalesFolder);
+    ASSERT_TRUE(frame->Document()->IsFolderOpen());
+    folder = frame->Document()->SalesFolder();
+    EXPECT_EQ(view->FullRenderCount() - renders, 1);
+    EXPECT_EQ(stats->Model().ClientStatistics().grandTotal, clients);
+    EXPECT_EQ(stats->Model().SalesStatistics().grandTotal, sales);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_FALSE(s_app->Services().busy);
+}
+
+// The pages build the new folder's statistics while the window answers: a
+// timer's event is handled once the folder is attached and before the
+// clients' list is filled, the main window disabled meanwhile.
+TEST_F(StatisticsProgramTest, TheStatisticsAreBuiltWhileTheWindowAnswers)
+{
+    const int listed = stats->ClientsPage()->List()->GetItemCount();
+    ASSERT_GT(listed, 0);
+    bool handledWhileBuilt = false, enabledWhileBuilt = false;
+    wxTimer ticks;
+    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (stats->Model().GetSalesFolder() && stats->ClientsPage()->List()->GetItemCount() == 0) {
+            handledWhileBuilt = true;
+            enabledWhileBuilt = enabledWhileBuilt || frame->IsEnabled();
+        }
+    });
+    ticks.Start(2);
+    Command(cmd::kOpenSalesFolder);
+    ticks.Stop();
+    ASSERT_TRUE(frame->Document()->IsFolderOpen());
+    folder = frame->Document()->SalesFolder();
+    EXPECT_TRUE(handledWhileBuilt);
+    EXPECT_FALSE(enabledWhileBuilt);
+    EXPECT_EQ(stats->ClientsPage()->List()->GetItemCount(), listed);
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
 TEST_F(StatisticsProgramTest, StatisticsAroundTheRightClickedPointCountAndShareTheHoveredClients)
 {
     Render();

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "sources/geocache/ClientGeocodeCache.h"
@@ -251,6 +253,74 @@ TEST(SalesFolderOpen, SecondOpenIsAnsweredFromTheClientsCache)
     ASSERT_TRUE(folder.Open(path.c_str(), "Cache", aborted));
     EXPECT_EQ(services.geocoder.Calls(), firstCalls);
     ExpectLocated(folder, services, 4);
+}
+
+// Once every client is counted, the window's messages are dispatched while
+// the clients' cache is written: the pump after the pass's last show waits
+// (up to two seconds) for the file to appear.
+class CacheWatchingUi : public tvtest::RecordingLocatingUi {
+public:
+    explicit CacheWatchingUi(std::filesystem::path file) : m_file(std::move(file)) {}
+    void PumpMessages(int milliseconds) override
+    {
+        const bool waiting = !justShown;
+        RecordingLocatingUi::PumpMessages(milliseconds);
+        if (!waiting || !passOpen || lastTotal <= 0 || lastIndex != lastTotal - 1 || writtenWhilePumping)
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!std::filesystem::exists(m_file) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        writtenWhilePumping = std::filesystem::exists(m_file);
+        cancelled = cancelled || cancelWhileWritten;
+    }
+    bool cancelWhileWritten = false; // "Annuler" confirmed as the file is written
+    bool writtenWhilePumping = false;
+
+private:
+    std::filesystem::path m_file;
+};
+
+TEST(SalesFolderOpen, TheClientsCacheIsWrittenWhileTheWindowAnswers)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Ecriture", 4);
+    Services services;
+    CacheWatchingUi ui(services.cache.FilePath());
+    SalesFolderServices withWatch = services.Get();
+    withWatch.ui = &ui;
+    CSalesFolder folder(withWatch);
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(path.c_str(), "Ecriture", aborted));
+    EXPECT_TRUE(ui.writtenWhilePumping);
+    EXPECT_FALSE(services.cache.IsDirty());
+    EXPECT_EQ(ui.ended, 1);
+}
+
+// "Annuler" confirmed while the cache is written, the pass's window still
+// shown: the open fails as after a cancelled pass; what was located stays in
+// the cache.
+TEST(SalesFolderOpen, AnnulerWhileTheClientsCacheIsWrittenFailsTheOpen)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Tardif", 4);
+    const std::string key = std::string("SOFTWARE\\Dravelin\\") + kKey + "\\Settings";
+    tree.store->SetValue(tvsettings::Root::CurrentUser, key, "DernierDossier", tvsettings::Value::String(path));
+    Services services;
+    CacheWatchingUi ui(services.cache.FilePath());
+    ui.cancelWhileWritten = true;
+    SalesFolderServices withWatch = services.Get();
+    withWatch.ui = &ui;
+    CSalesFolder folder(withWatch);
+    bool aborted = false;
+    EXPECT_FALSE(folder.Open(path.c_str(), "Tardif", aborted));
+    EXPECT_TRUE(aborted);
+    EXPECT_FALSE(folder.IsOpen());
+    EXPECT_EQ(folder.GetClientCount(), 0);
+    EXPECT_TRUE(ui.writtenWhilePumping);
+    EXPECT_FALSE(services.cache.IsDirty());
+    EXPECT_EQ(ui.ended, 1);
+    EXPECT_EQ(tree.store->GetValue(tvsettings::Root::CurrentUser, key, "DernierDossier"),
+              tvsettings::Value::String(""));
 }
 
 TEST(SalesFolderOpen, CancelEmptiesTheLastFolderSettingsAndFailsTheOpen)
