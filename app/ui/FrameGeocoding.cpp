@@ -1,6 +1,7 @@
 #include "app/ui/FrameGeocoding.h"
 
 #include <wx/evtloop.h>
+#include <wx/utils.h>
 
 #include "panels/ui/addresssearch/AddressSearchPanel.h"
 #include "shell/pages/StreetSearchPage.h"
@@ -121,6 +122,9 @@ void CFrameLocatingUi::BeginWait()
     m_busyBeforeWait = m_services.busy;
     m_services.busy = true;
     m_frame.Enable(false);
+    // A modeless window (the statistics around a point) reads what the
+    // waited work may be writing on its thread: it waits too.
+    m_otherWindows = std::make_unique<wxWindowDisabler>(&m_frame);
 }
 
 void CFrameLocatingUi::EndWait()
@@ -128,6 +132,7 @@ void CFrameLocatingUi::EndWait()
     if (m_waits == 0 || --m_waits > 0)
         return;
     m_services.busy = m_busyBeforeWait;
+    m_otherWindows.reset();
     m_frame.Enable(true);
     m_waitLoop.reset();
 }

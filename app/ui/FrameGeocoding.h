@@ -15,6 +15,7 @@ class CGeocoder;
 class CMainFrame;
 class CMessageSink;
 class wxEventLoopGuarantor;
+class wxWindowDisabler;
 
 class CFrameGeocodeUi : public IGeocodeUi {
 public:
@@ -75,6 +76,7 @@ private:
     // (a base named on the command line).
     std::unique_ptr<wxEventLoopGuarantor> m_loop;
     std::unique_ptr<wxEventLoopGuarantor> m_waitLoop;
+    std::unique_ptr<wxWindowDisabler> m_otherWindows; // the program's other windows, during a wait
     bool m_busyBeforeWait = false;
     int m_waits = 0;
     std::function<void(CGeocodeProgressDialog&)> m_watcher;

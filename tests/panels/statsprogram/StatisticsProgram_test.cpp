@@ -507,17 +507,33 @@ TEST_F(StatisticsProgramTest, AFolderOpenedOverTheOpenOneDrawsTheMapOnce)
 
 // The pages build the new folder's statistics while the window answers: a
 // timer's event is handled once the folder is attached and before the
-// clients' list is filled, the main window disabled meanwhile.
+// clients' list is filled, the main window and the statistics around a point
+// disabled meanwhile.
 TEST_F(StatisticsProgramTest, TheStatisticsAreBuiltWhileTheWindowAnswers)
 {
     const int listed = stats->ClientsPage()->List()->GetItemCount();
     ASSERT_GT(listed, 0);
-    bool handledWhileBuilt = false, enabledWhileBuilt = false;
+    // The statistics around a point stay open beside the main window: they
+    // read the clients' totals that the build writes.
+    Render();
+    int status = 0;
+    float x = 0, y = 0;
+    folder->GetClientLocationOf(Client("D001"), status, x, y);
+    RightClick(PixelOf(x, y));
+    ASSERT_TRUE(view->ContextPopup()->Choose(kStatisticsAroundPointItem));
+    Pump(100);
+    CStatsAroundPointDialog* around = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CStatsAroundPointDialog*>(w))
+            around = d;
+    ASSERT_TRUE(around && around->IsShown() && around->IsEnabled());
+    bool handledWhileBuilt = false, enabledWhileBuilt = false, aroundEnabledWhileBuilt = false;
     wxTimer ticks;
     ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (stats->Model().GetSalesFolder() && stats->ClientsPage()->List()->GetItemCount() == 0) {
             handledWhileBuilt = true;
             enabledWhileBuilt = enabledWhileBuilt || frame->IsEnabled();
+            aroundEnabledWhileBuilt = aroundEnabledWhileBuilt || around->IsEnabled();
         }
     });
     ticks.Start(2);
@@ -527,8 +543,10 @@ TEST_F(StatisticsProgramTest, TheStatisticsAreBuiltWhileTheWindowAnswers)
     folder = frame->Document()->SalesFolder();
     EXPECT_TRUE(handledWhileBuilt);
     EXPECT_FALSE(enabledWhileBuilt);
+    EXPECT_FALSE(aroundEnabledWhileBuilt);
     EXPECT_EQ(stats->ClientsPage()->List()->GetItemCount(), listed);
     EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(around->IsEnabled());
 }
 
 TEST_F(StatisticsProgramTest, StatisticsAroundTheRightClickedPointCountAndShareTheHoveredClients)
