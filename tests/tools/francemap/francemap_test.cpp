@@ -220,8 +220,9 @@ TEST(FranceMap, StyleSheetsParseAsWritten)
             EXPECT_NE(stat->enabled[kStyleSurface], 0);
         } else {
             // No road drawn beyond the scale where its blocks end (0: the
-            // motorways' blocks never end).
-            const float blocksEnd[] = {0, kPrimaryRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale, kStreetMaxScale};
+            // motorways' blocks never end; the primary roads' last blocks
+            // hold those to the towns on the coast).
+            const float blocksEnd[] = {0, kCoastRoadMaxScale, kMinorRoadMaxScale, kStreetMaxScale, kStreetMaxScale};
             for (int road = 201; road <= 205; ++road) {
                 const CLayerStyle* style = format.FindStyle(road, 0);
                 ASSERT_NE(style, nullptr) << road;
