@@ -29,6 +29,7 @@
 #include "sources/geocoder/AddressDatabase.h"
 #include "sources/geocoder/AddressGeocoding.h"
 #include "sources/geocoder/Geocoder.h"
+#include "tests/support/ProcessReads.h"
 #include "tools/francemap/AddressPoints.h"
 #include "tools/geoimport/TextEncoding.h"
 
@@ -37,18 +38,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kAddresses = 20000;
-
-// Bytes this process has read through read/pread (the map files' cells).
-long long BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return 0;
-}
 
 std::string EnvOr(const char* name, const std::string& fallback)
 {
@@ -130,7 +119,7 @@ void RunColdPass(CAddressGeocoding& geocoding, CGeocoder& geocoder, const std::v
                  ColdPass& cold)
 {
     const int cells0 = geocoder.CountLoadedRoadCells();
-    const long long bytes0 = BytesRead();
+    const long long bytes0 = tvtest::BytesRead();
     const auto start = std::chrono::steady_clock::now();
     for (const auto& q : queries) {
         AddressLocation out;
@@ -138,7 +127,7 @@ void RunColdPass(CAddressGeocoding& geocoding, CGeocoder& geocoder, const std::v
         ++cold.levels[out.level >= 0 && out.level <= 6 ? out.level : 0];
     }
     cold.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cold.bytesRead = BytesRead() - bytes0;
+    cold.bytesRead = tvtest::BytesRead() - bytes0;
     cold.cellsLoaded = geocoder.CountLoadedRoadCells() - cells0;
     cold.done = true;
 }
@@ -159,7 +148,7 @@ void Run(benchmark::State& state, const std::vector<AddressQuery>& queries, Cold
     if (!cold.done)
         RunColdPass(geocoding, geocoder, queries, cold);
     const int cells0 = geocoder.CountLoadedRoadCells();
-    const long long bytes0 = BytesRead();
+    const long long bytes0 = tvtest::BytesRead();
     size_t i = 0;
     for (auto _ : state) {
         AddressLocation out;
@@ -177,7 +166,7 @@ void Run(benchmark::State& state, const std::vector<AddressQuery>& queries, Cold
     state.counters["cold_cells_loaded"] = cold.cellsLoaded;
     state.counters["cold_bytes_read"] = static_cast<double>(cold.bytesRead);
     state.counters["warm_cells_loaded"] = geocoder.CountLoadedRoadCells() - cells0;
-    state.counters["warm_bytes_read"] = static_cast<double>(BytesRead() - bytes0);
+    state.counters["warm_bytes_read"] = static_cast<double>(tvtest::BytesRead() - bytes0);
 }
 
 void BM_GeocodeFullAddress(benchmark::State& state)

@@ -4,13 +4,13 @@
 // leaves the base loaded before, its page and the title as they were.
 #include <X11/keysym.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "sources/contactbase/QvtFile.h"
 #include "tests/app/contactbase/ProgramOnDesktop.h"
 #include "tests/support/ContactFixtures.h"
+#include "tests/support/ProcessReads.h"
 #include "tests/support/WxPump.h"
 
 namespace {
@@ -25,18 +25,6 @@ const char kCsv[] = "Nom;Adresse;Code postal;Ville;Pays\r\n"
 // hundred megabytes: its reading takes a good part of a second.
 constexpr int kLargeBase = 100000;
 
-// The bytes this process has read from files and sockets so far.
-long long BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
-
 class AnnulerWhileReadingTest : public basetest::ProgramOnDesktop {
 protected:
     static void SetUpTestSuite() { StartOnDesktop(kCsv); }
@@ -44,14 +32,8 @@ protected:
 
 TEST_F(AnnulerWhileReadingTest, EscOnTheLocatingWindowStopsTheReadAndKeepsTheBaseLoadedBefore)
 {
-    struct Yes : CMessageSink {
-        void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
-        bool AskYesNo(const std::string&) override { return ++asked, true; }
-        int asked = 0;
-    } yes;
-    s_app->SetMessageSink(&yes);
-    const std::unique_ptr<CTibravelApp, void (*)(CTibravelApp*)> quietAgain(
-        s_app, [](CTibravelApp* app) { app->SetMessageSink(&s_sink); });
+    AnswerYes yes;
+    const SinkGuard quietAgain = SpeakTo(&yes);
     Command(cmd::kLoadContactBase); // base.qvt
     CTibravelDoc* doc = frame->Document();
     ASSERT_TRUE(doc->IsBaseLoaded());
@@ -83,13 +65,13 @@ TEST_F(AnnulerWhileReadingTest, EscOnTheLocatingWindowStopsTheReadAndKeepsTheBas
     frame->LocatingPassUi().SetProgressWatcher([&](CGeocodeProgressDialog& dialog) {
         if (readWhenShown >= 0)
             return;
-        readWhenShown = BytesRead() - readBefore;
+        readWhenShown = tvtest::BytesRead() - readBefore;
         activeWhenPressed = tvtest::WaitUntilActive(&dialog);
         input.Press(XK_Escape);
     });
-    readBefore = BytesRead();
+    readBefore = tvtest::BytesRead();
     Command(cmd::kLoadContactBase);
-    const long long readInAll = BytesRead() - readBefore;
+    const long long readInAll = tvtest::BytesRead() - readBefore;
 
     ASSERT_GE(readWhenShown, 0) << "no locating window was shown";
     EXPECT_LT(readWhenShown, fileSize / 10) << "the locating window showed once the file was read";

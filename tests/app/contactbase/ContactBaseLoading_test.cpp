@@ -215,9 +215,7 @@ TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)
 TEST_F(ContactBaseLoadingTest, AFileThatIsNoBaseIsNamedInOneMessageAndTheLoadedBaseStays)
 {
     tvtest::RecordingSink said;
-    s_app->SetMessageSink(&said);
-    const std::unique_ptr<CTibravelApp, void (*)(CTibravelApp*)> quietAgain(
-        s_app, [](CTibravelApp* app) { app->SetMessageSink(&s_sink); });
+    const SinkGuard quietAgain = SpeakTo(&said);
     Command(cmd::kLoadContactBase); // base.qvt
     tvtest::TempDir badDir;
     ExpectEachRefusedAndTheBaseKept(contacttest::WriteBadBaseFiles(badDir), kFirstEdition, said);
@@ -256,14 +254,8 @@ TEST_F(ContactBaseLoadingTest, AFileThatIsNoBaseIsNamedInOneMessageAndTheLoadedB
 // before is back on the map, in the contacts tree and in the title.
 TEST_F(ContactBaseLoadingTest, AnnulerKeepsTheBaseLoadedBefore)
 {
-    struct Yes : CMessageSink {
-        void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
-        bool AskYesNo(const std::string&) override { return ++asked, true; }
-        int asked = 0;
-    } yes;
-    s_app->SetMessageSink(&yes);
-    const std::unique_ptr<CTibravelApp, void (*)(CTibravelApp*)> quietAgain(
-        s_app, [](CTibravelApp* app) { app->SetMessageSink(&s_sink); });
+    AnswerYes yes;
+    const SinkGuard quietAgain = SpeakTo(&yes);
     Command(cmd::kLoadContactBase); // base.qvt
     CTibravelDoc* doc = frame->Document();
     ASSERT_TRUE(doc->IsBaseLoaded());

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -267,6 +268,21 @@ protected:
         EXPECT_EQ(view->Bubble()->GetLines().Lines(), (std::vector<std::string>{std::string(c.name) + " " + c.phone}));
         EXPECT_EQ(view->LastHover().company, &r);
         view->HideBubble();
+    }
+
+    // Every question answered "Oui" and counted; any other message fails.
+    struct AnswerYes : CMessageSink {
+        void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
+        bool AskYesNo(const std::string&) override { return ++asked, true; }
+        int asked = 0;
+    };
+
+    // The program speaks to sink until the guard goes, then to the quiet one.
+    using SinkGuard = std::unique_ptr<CTibravelApp, void (*)(CTibravelApp*)>;
+    static SinkGuard SpeakTo(CMessageSink* sink)
+    {
+        s_app->SetMessageSink(sink);
+        return SinkGuard(s_app, [](CTibravelApp* app) { app->SetMessageSink(&s_sink); });
     }
 
     static inline tvtest::TempDir* s_dir = nullptr;
