@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "tools/francemap/AddressPoints.h"
 #include "tools/francemap/AddressStreets.h"
 #include "tools/francemap/AdminLayers.h"
+#include "tools/francemap/BorderLakes.h"
 #include "tools/francemap/CarriagewayGaps.h"
 #include "tools/francemap/CommuneNames.h"
 #include "tools/francemap/CoveredGround.h"
@@ -650,11 +652,12 @@ FeatureCollection ReadNationalWater(const fs::path& shared, bool small)
 
 // Whether the national water areas draw a lake of Natural Earth better: one
 // of them meets its box and is at least a third of its size (a border lake
-// the data holds only in part stays Natural Earth's).
+// the data holds only in part stays Natural Earth's, and so does one whose
+// part took the land polygons' outline of it).
 bool ReplacedLake(const Box& box, double area, const FeatureCollection& areas)
 {
     for (const auto& f : areas.features)
-        if (f.Get("class") != "ocean" && f.Extent().Intersects(box))
+        if (f.Get("class") != "ocean" && f.Get(kAlongBorderLake).empty() && f.Extent().Intersects(box))
             for (const auto& p : f.polygons)
                 if (std::fabs(geoimport::SignedArea(p.rings[0])) >= area / 3)
                     return true;
@@ -682,9 +685,12 @@ bool ReplacedLake(const geoimport::Path& lake, const FeatureCollection& areas)
 // every layer with the water of the land polygons drawn over the areas.
 // Without them, the sea under the neighbours and France as before.
 // communes: France's land where the land polygons run in steps of their grid.
+// lakes: Natural Earth's, which tell the lakes among the gaps between the
+// countries' land; a water area of France along one of those takes its outline.
 void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& npm, bool small,
-                   const FeatureCollection& franceOutline, const FeatureCollection& nationalWater,
-                   const FeatureCollection& communes, std::vector<MapObject>& detailTiles)
+                   const FeatureCollection& franceOutline, FeatureCollection& nationalWater,
+                   const FeatureCollection& communes, const FeatureCollection& lakes,
+                   std::vector<MapObject>& detailTiles)
 {
     std::string err;
     FeatureCollection countries, land;
@@ -763,6 +769,21 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         // where the water areas of France draw them.
         std::vector<geoimport::Polygon> polygons =
             MergedLand(land, &gaps, 8, 5e-4, [&](const geoimport::Path& lake) { return !ReplacedLake(lake, nationalWater); });
+        // A gap between the countries that a lake of Natural Earth covers is
+        // that lake, its shores within metres (Natural Earth's 2 km off at
+        // Évian): the water area of its French part takes that outline along
+        // its shore. The tiles keep it as land: on the Swiss shore of the
+        // Petit Lac the land polygon runs in steps, whose squares would be
+        // water over the land.
+        std::vector<geoimport::Polygon> lakeOutlines;
+        for (const auto& f : lakes.features)
+            lakeOutlines.insert(lakeOutlines.end(), f.polygons.begin(), f.polygons.end());
+        std::vector<geoimport::Path> gapLakes;
+        std::copy_if(gaps.begin(), gaps.end(), std::back_inserter(gapLakes),
+                     [&](const geoimport::Path& gap) { return GapIsLake(gap, lakeOutlines); });
+        const size_t redrawn = RedrawAlongLakes(nationalWater, gapLakes, lakeOutlines);
+        report.built.push_back("44 : " + std::to_string(gapLakes.size()) + " lacs entre pays, " + std::to_string(redrawn) +
+                               " surfaces d'eau de France redessin\xC3\xA9" "es sur leur contour");
         const std::vector<geoimport::Polygon> frenchSteps = nationalWater.features.empty()
                                                                 ? std::vector<geoimport::Polygon>()
                                                                 : StepSquaresAsAreas(polygons, land, communes, steps, nationalWater);
@@ -1190,20 +1211,24 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     AddShapeLayer(france, report, 91, "Localit\xC3\xA9s", localities,
                   LocalityRanges());
 
-    const FeatureCollection nationalWater =
+    FeatureCollection nationalWater =
         src.shared.empty() ? FeatureCollection() : ReadNationalWater(src.shared, options.small);
+    FeatureCollection lakes;
+    if (!src.naturalEarth.empty()) {
+        geoimport::ReadShapefile((src.naturalEarth / "high/ne_10m_lakes.shp").string(), lakes, &err);
+        lakes = Within(std::move(lakes), kMetropole);
+    }
     // Background: neighbouring countries and the sea.
     std::vector<MapObject> seaTiles;
     if (!src.npm.empty())
-        AddBackground(france, report, src.npm, options.small, country, nationalWater, communes, seaTiles);
+        AddBackground(france, report, src.npm, options.small, country, nationalWater, communes, lakes, seaTiles);
 
     // Hydrography: named rivers (class 2) and lakes (class 3; 4 where the
     // national water areas draw them below a country's scale).
     std::vector<geoimport::Polygon> borderLakes;
     if (!src.naturalEarth.empty()) {
-        FeatureCollection rivers, lakes, namedLakes;
+        FeatureCollection rivers;
         geoimport::ReadShapefile((src.naturalEarth / "low/ne_50m_rivers_lake_centerlines.shp").string(), rivers, &err);
-        geoimport::ReadShapefile((src.naturalEarth / "high/ne_10m_lakes.shp").string(), lakes, &err);
         std::vector<MapObject> hydro;
         for (const auto& f : Within(std::move(rivers), kMetropole).features) {
             MapObject o;
@@ -1212,7 +1237,7 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             o.classIndex = 2;
             hydro.push_back(std::move(o));
         }
-        for (const auto& f : Within(std::move(lakes), kMetropole).features) {
+        for (const auto& f : lakes.features) {
             MapObject o;
             o.polygons = f.polygons;
             o.classIndex = ReplacedLake(f, nationalWater) ? 4 : 3;

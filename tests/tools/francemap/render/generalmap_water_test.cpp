@@ -91,6 +91,17 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         {"Saint-Julien-en-Genevois", 6.08f, 46.14f, 20, kNoSeaInFrame},
         {"Gen\xE8ve, in its canton", 6.143f, 46.197f, 20, kLandAtMiddle},
         {"the Petit Lac of Lake Geneva, off Gen\xE8ve", 6.158f, 46.24f, 50, kWaterAtMiddle},
+        // Natural Earth's L\xE9man lies 2 km off the French shore, and the
+        // French shore's water area was closed back across the land (over
+        // Thonon and \xC9vian): the lake up to the shore, the towns on land.
+        {"the L\xE9man off \xC9vian", 6.59f, 46.415f, 100, kWaterAtMiddle},
+        {"the L\xE9man off \xC9vian, closer", 6.59f, 46.415f, 50, kWaterAtMiddle},
+        {"the L\xE9man off Maxilly", 6.65f, 46.42f, 100, kWaterAtMiddle},
+        {"the L\xE9man off Maxilly, closer", 6.65f, 46.42f, 50, kWaterAtMiddle},
+        {"\xC9vian's town centre", 6.594f, 46.397f, 20, kLandAtMiddle},
+        {"Thonon's town centre", 6.479f, 46.3705f, 50, kLandAtMiddle},
+        // The Swiss land polygon runs in steps there: water rectangles over it.
+        {"Founex, on the Swiss shore of the Petit Lac", 6.185f, 46.335f, 50, kLandAtMiddle},
         {"the Gironde off Pauillac", -0.70f, 45.20f, 200, kWaterAtMiddle},
         {"the Gironde off Pauillac, closer", -0.70f, 45.20f, 40, kWaterAtMiddle},
         {"the pass of the Bassin d'Arcachon", -1.245f, 44.615f, 40, kWaterAtMiddle},
