@@ -182,20 +182,6 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Until the map and the side panel answer: every window drawn, then the
-// events queued meanwhile handled.
-void UntilAnswering(RunningProgram& program)
-{
-    program.frame->Refresh();
-    program.frame->Update();
-    bool answered = false;
-    wxTheApp->CallAfter([&answered] { answered = true; });
-    while (!answered) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
 // Seconds that a call takes.
 template <typename F>
 double Timed(F&& call)
@@ -261,7 +247,7 @@ void BM_ContactBaseInProgram(benchmark::State& state)
     // The user's load: the file chosen, then until the program answers.
     const auto open = [&] {
         doc.OpenContactBase(qvt);
-        UntilAnswering(program);
+        program.UntilAnswering();
     };
     if (cached) {
         CContactBase first(coreCache.path());

@@ -118,20 +118,6 @@ RunningProgram& Program()
     return program;
 }
 
-// Until the map and the side panel answer: every window drawn, then the
-// events queued meanwhile handled.
-void UntilAnswering(RunningProgram& program)
-{
-    program.frame->Refresh();
-    program.frame->Update();
-    bool answered = false;
-    wxTheApp->CallAfter([&answered] { answered = true; });
-    while (!answered) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
 // One case: its time, and the longest its main window left a ping
 // unanswered.
 struct Answering {
@@ -145,7 +131,7 @@ Answering Measured(RunningProgram& program, F&& call)
     pinger.Start();
     const auto start = Clock::now();
     call();
-    UntilAnswering(program);
+    program.UntilAnswering();
     Answering a;
     a.seconds = Seconds(start);
     pinger.Stop();

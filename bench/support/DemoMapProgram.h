@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include <wx/app.h>
+#include <wx/utils.h>
+
 #include "app/ui/MainFrame.h"
 #include "app/ui/TibravelApp.h"
 #include "bench/support/XServer.h"
@@ -58,6 +61,20 @@ struct DemoMapProgram {
     }
 
     CTibravelDoc& Document() const { return *frame->Document(); }
+
+    // Until the map and the side panel answer: every window drawn, then the
+    // events queued meanwhile handled.
+    void UntilAnswering() const
+    {
+        frame->Refresh();
+        frame->Update();
+        bool answered = false;
+        wxTheApp->CallAfter([&answered] { answered = true; });
+        while (!answered) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+        }
+    }
     std::filesystem::path CacheFolder() const { return frame->CacheFolder(); }
 };
 
