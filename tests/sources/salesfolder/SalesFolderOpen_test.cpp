@@ -296,6 +296,28 @@ TEST(SalesFolderOpen, TheClientsCacheIsWrittenWhileTheWindowAnswers)
     EXPECT_EQ(ui.ended, 1);
 }
 
+// A cache that cannot be written (a folder stands where its file goes): the
+// folder opens all the same, and the located clients stay to be saved later.
+TEST(SalesFolderOpen, AClientsCacheThatCannotBeWrittenLeavesTheOpenWhole)
+{
+    PartnerTree tree;
+    const std::string path = tree.AddCompany("Bloque", 4);
+    Services services;
+    std::filesystem::create_directories(services.cache.FilePath());
+    CacheWatchingUi ui(services.cache.FilePath());
+    SalesFolderServices withWatch = services.Get();
+    withWatch.ui = &ui;
+    CSalesFolder folder(withWatch);
+    bool aborted = false;
+    ASSERT_TRUE(folder.Open(path.c_str(), "Bloque", aborted));
+    EXPECT_FALSE(aborted);
+    EXPECT_TRUE(folder.IsOpen());
+    EXPECT_GT(folder.GetClientCount(), 0);
+    EXPECT_TRUE(services.cache.IsDirty());
+    EXPECT_TRUE(std::filesystem::is_directory(services.cache.FilePath()));
+    EXPECT_EQ(ui.ended, 1);
+}
+
 // "Annuler" confirmed while the cache is written, the pass's window still
 // shown: the open fails as after a cancelled pass; what was located stays in
 // the cache.
