@@ -586,6 +586,12 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 
+void CMainFrame::AddressDatabaseChanged()
+{
+    if (CAddressSearchPanel* search = m_sidePanel ? m_sidePanel->AddressSearch() : nullptr)
+        search->RefreshBases();
+}
+
 void CMainFrame::ShowMapWidth(float metres)
 {
     if (m_toolbar)

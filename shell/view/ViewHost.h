@@ -38,4 +38,7 @@ public:
     // The application's geocoder, which the view wires to its engine's
     // layers; null where there is none.
     virtual CGeocoder* Geocoder() { return nullptr; }
+    // The view has wired the address database's countries into the
+    // geocoder: what lists them is filled again.
+    virtual void AddressDatabaseChanged() {}
 };
