@@ -286,6 +286,8 @@ bool CMainFrame::InstallMenu()
     wxMenuBar* old = GetMenuBar();
     SetMenuBar(BuildMenuBar(m_menu, options));
     delete old;
+    if (wxMenuItem* copy = GetMenuBar()->FindItem(WxIdOf(cmd::kCopy)))
+        copy->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_INSERT));
     return true;
 }
 
@@ -331,9 +333,12 @@ int MapKeyCommand(int code)
 
 void CMainFrame::CreateAccelerators()
 {
+    // The map picture's copy (Ctrl+C, Ctrl+Insert) is no accelerator of the
+    // window: wx looks those up before the focused control, and a text
+    // field's Ctrl+C copied the map. It is the menu item's, which GTK tries
+    // only once the focused control has left the key: a text field copies
+    // its text, the map and the lists the picture.
     const wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, 'C', WxIdOf(cmd::kCopy)},
-        {wxACCEL_CTRL, WXK_INSERT, WxIdOf(cmd::kCopy)},
         {wxACCEL_CTRL, 'P', WxIdOf(cmd::kPrint)},
         {wxACCEL_CTRL, 'S', WxIdOf(cmd::kSave)},
         {wxACCEL_ALT, 'G', WxIdOf(cmd::kDrawSettings)},
