@@ -24,6 +24,7 @@
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
+#include "shell/controls/KeyboardFocus.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/controls/ScaleToolBar.h"
 #include "shell/controls/SplashWindow.h"
@@ -354,6 +355,10 @@ void CMainFrame::CreateAccelerators()
 
 void CMainFrame::OnMapKey(wxKeyEvent& e)
 {
+    if (e.GetKeyCode() == WXK_F6 && (e.GetModifiers() == wxMOD_NONE || e.GetModifiers() == wxMOD_SHIFT)) {
+        NextPane();
+        return;
+    }
     const int command = e.HasAnyModifiers() ? 0 : MapKeyCommand(e.GetKeyCode());
     if (command == 0 || !MapHasTheKeys()) {
         e.Skip();
@@ -656,6 +661,25 @@ void CMainFrame::OpenPage(int page)
         ApplyPageFormat(format == PageFormat::Statistics);
 }
 
+void CMainFrame::FocusPage()
+{
+    const int page = m_sidePanel->Current();
+    if (page >= 0 && page < kSidePanelPageCount)
+        tvc::FocusFirstField(m_sidePanel->Page(page));
+}
+
+// F6 and Shift+F6 go from the map to the side panel's page and back, the
+// two panes of the window.
+void CMainFrame::NextPane()
+{
+    wxGLCanvas* map = m_activeView ? m_activeView->GLCanvas() : nullptr;
+    const bool paneShown = m_aui.GetPane(kPaneName).IsShown();
+    if (MapHasTheKeys() && paneShown)
+        FocusPage();
+    else if (map)
+        map->SetFocus();
+}
+
 void CMainFrame::ShowPage(int page)
 {
     wxAuiPaneInfo& pane = m_aui.GetPane(kPaneName);
@@ -709,12 +733,15 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
         return;
     if (RunDocumentCommand(CommandOf(e.GetId())))
         return;
+    // A page chosen from the menu takes the keys: its first field has the focus.
     switch (CommandOf(e.GetId())) {
     case cmd::kAddressSearch:
         OpenPage(kAddressSearchPage);
+        FocusPage();
         break;
     case cmd::kReperage:
         OpenPage(kReperagePanelPage);
+        FocusPage();
         break;
     case cmd::kRoutePlanning:
         if (m_edition.isDirectoryEdition) {
@@ -722,13 +749,16 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
             app.ShowMessage("Cette option n'est pas disponible sur cette version de logiciel.");
         } else {
             OpenPage(kRoutePage);
+            FocusPage();
         }
         break;
     case cmd::kContacts:
         ShowPage(5);
+        FocusPage();
         break;
     case cmd::kMapOptions:
         ShowMapOptions(m_activeView);
+        FocusPage();
         break;
     case cmd::kDrawSettings:
         m_drawSettings->Show();
