@@ -38,7 +38,9 @@ std::string RoadBookTimeText(float seconds);
 // line's road. Then every line names a road: one with neither name nor
 // number reads "Route vers" the road the next line names, or joins the line
 // before when none follows; and two lines in a row that name the same road
-// become one (the first's manoeuvre).
+// become one (the first's manoeuvre), but for a named road that becomes a
+// motorway or stops being one there. Whatever the merge, a motorway joined
+// or left (53 to 56) stays the merged line's manoeuvre.
 void MergeEmptyLines(std::vector<RouteInstruction>& lines);
 
 // "%s - %s" of the road number and the text, or the one that is set.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "routing/panel/Manoeuvre.h"
 #include "routing/panel/RoadBookPrint.h"
 
 namespace {
@@ -215,6 +216,26 @@ TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
          {Line("", "Rue Haute", 300, 20, 0, 0, 1), Line("", "Rue Haute", 200, 15, 300, 20, 3),
           Line("D 1", "", 500, 30, 500, 35, 2)},
          {{1, "Rue Haute", 500, 35, 0}, {2, "D 1", 500, 30, 500}}},
+        // A motorway joined or left stays the manoeuvre of its line.
+        {"the way to a motorway, then its link: one line joining it",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("", "Route vers la A 9", 66, 4, 1000, 60, 4),
+          Line("", "Route vers la A 9", 744, 30, 1066, 64, kEnterMotorway), Line("A 9", "", 9000, 300, 1810, 94, 3)},
+         {{1, "D 1", 1000, 60, 0}, {kEnterMotorway, "Route vers la A 9", 810, 34, 1000}, {3, "A 9", 9000, 300, 1810}}},
+        {"an exit link, then the way to the road: one line leaving the motorway",
+         {Line("A 9", "", 9000, 300, 0, 0, 1), Line("", "Route vers la D 6", 400, 20, 9000, 300, 2),
+          Line("", "Route vers la D 6", 130, 9, 9400, 320, kLeaveMotorwayRight), Line("D 6", "", 800, 40, 9530, 329, 10)},
+         {{1, "A 9", 9000, 300, 0}, {kLeaveMotorwayRight, "Route vers la D 6", 530, 29, 9000}, {10, "D 6", 800, 40, 9530}}},
+        {"a link of no length leaving the motorway merges forward and leaves it",
+         {Line("A 9", "", 9000, 300, 0, 0, 1), Line("", "Route vers la D 6", 1, 0.1f, 9000, 300, kLeaveMotorway),
+          Line("D 6", "", 800, 40, 9001, 300.1f, 10)},
+         {{1, "A 9", 9000, 300, 0}, {kLeaveMotorway, "D 6", 801, 40.1f, 9000}}},
+        {"a named road that becomes a motorway keeps the line that says so",
+         {Line("N 88", "", 28000, 1000, 0, 0, 17), Line("N 88", "", 1100, 40, 28000, 1000, kEnterMotorway),
+          Line("D 2", "", 500, 30, 29100, 1040, 2)},
+         {{17, "N 88", 28000, 1000, 0}, {kEnterMotorway, "N 88", 1100, 40, 28000}, {2, "D 2", 500, 30, 29100}}},
+        {"a named motorway that ends as a road keeps the line that says so",
+         {Line("A 83", "", 76000, 2400, 0, 0, 3), Line("A 83", "", 5000, 200, 76000, 2400, kLeaveMotorway)},
+         {{3, "A 83", 76000, 2400, 0}, {kLeaveMotorway, "A 83", 5000, 200, 76000}}},
     };
     for (const auto& c : cases) {
         std::vector<RouteInstruction> lines = c.lines;
@@ -231,6 +252,51 @@ TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
             EXPECT_FLOAT_EQ(lines[i].totalDistance, e.totalDistance) << c.name << " line " << i;
         }
     }
+}
+
+// Every manoeuvre a line can carry reads in words, as its picture shows it:
+// the turn and its side (the sectors count clockwise: right is positive),
+// the roundabout and its exit, the motorway, the ferry, the car train, the
+// unpaved road, the arrival.
+TEST(RoadBookText, EveryManoeuvreReadsInWords)
+{
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {kStraightOn, "Tout droit"},
+        {2, "L\xE9g\xE8rement \xE0 droite"},
+        {10, "L\xE9g\xE8rement \xE0 gauche"},
+        {3, "Tourner \xE0 droite"},
+        {6, "Tourner \xE0 droite"},
+        {13, "Tourner \xE0 gauche"},
+        {7, "Tourner fortement \xE0 droite"},
+        {16, "Tourner fortement \xE0 gauche"},
+        {9, "Demi-tour par la droite"},
+        {17, "Demi-tour par la gauche"},
+        {kEnterRoundabout, "Entrer dans le rond-point"},
+        {kRoundaboutBase, "Rond-point, sortie en face"},
+        {kRoundaboutBase + 3, "Rond-point, sortie \xE0 droite"},
+        {kRoundaboutHighBase - 4, "Rond-point, sortie \xE0 gauche"},
+        {kRoundaboutHighBase + 8, "Rond-point, demi-tour"},
+        {kEnterMotorway, "Prendre l'autoroute"},
+        {kLeaveMotorway, "Quitter l'autoroute"},
+        {kLeaveMotorwayLeft, "Quitter l'autoroute \xE0 gauche"},
+        {kLeaveMotorwayRight, "Quitter l'autoroute \xE0 droite"},
+        {kBoardFerry, "Prendre le ferry"},
+        {kBoardCarTrain, "Prendre l'autorail"},
+        {kEnterUnpaved, "Route non rev\xEAtue"},
+        {kArrival, "Arriv\xE9" "e"},
+        {0, ""},
+        {60, ""},
+        {62, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ManoeuvreText(c.code), c.text) << c.code;
+    // Every code a line may carry says something.
+    for (int code = 1; code <= kArrival; ++code)
+        if (code != 60)
+            EXPECT_FALSE(ManoeuvreText(code).empty()) << code;
 }
 
 // The merged line starts where the line of no length did.
