@@ -241,6 +241,14 @@ std::string RoadBookRoadName(const RouteInstruction& line)
     return number.empty() ? text : number;
 }
 
+std::string RoadBookRowTip(const RouteInstruction& line)
+{
+    const std::string manoeuvre = ManoeuvreText(line.code), name = RoadBookRoadName(line);
+    if (line.code == kArrival || name.empty())
+        return manoeuvre;
+    return manoeuvre.empty() ? name : manoeuvre + " : " + name;
+}
+
 std::string RoadBookCellText(const RouteInstruction& line, int column)
 {
     switch (column) {

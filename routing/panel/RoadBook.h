@@ -45,6 +45,10 @@ void MergeEmptyLines(std::vector<RouteInstruction>& lines);
 
 // "%s - %s" of the road number and the text, or the one that is set.
 std::string RoadBookRoadName(const RouteInstruction& line);
+// What a row's tool tip says, since the list's road column is narrow in the
+// side panel: its manoeuvre in words and its whole road name ("Tourner \xE0
+// droite : D 906 - Route de Vichy"); the arrival says "Arriv\xE9e".
+std::string RoadBookRowTip(const RouteInstruction& line);
 // The list's columns 1 (road name) to 5 (chrono); empty for column 0 and
 // for the distance and time of the "Arrivée" line (-1).
 std::string RoadBookCellText(const RouteInstruction& line, int column);

@@ -33,25 +33,28 @@ void FillLeg(CRouteResult& leg, int n)
     leg.instructions.push_back(Line("", "Arriv\xE9" "e", -1, -1, 500.0f * (n - 1), 60.0f * (n - 1), 61));
 }
 
-// Records what a page draws, in order.
+// Records what a page draws, in order: 100 twips a character, 75 in the
+// narrow rows' font.
 struct RecordingCanvas : IRoadBookCanvas {
-    void SelectFont(RoadBookFont) override {}
+    void SelectFont(RoadBookFont f) override { font = f; }
     void MeasureText(const std::string& text, int& w, int& h) override
     {
-        w = 100 * static_cast<int>(text.size());
+        w = (font == RoadBookFont::NarrowRows ? 75 : 100) * static_cast<int>(text.size());
         h = 200;
     }
     void SetColours(uint32_t, uint32_t) override {}
     void FillRect(int, int, int, int, uint32_t) override {}
     void DrawText(int left, int top, int, int, const std::string& text) override
     {
-        texts.push_back({left, top, text});
+        texts.push_back({left, top, text, font});
     }
     void DrawIcon(int code, int, int, int) override { icons.push_back(code); }
     struct Text {
         int x, y;
         std::string text;
+        RoadBookFont font;
     };
+    RoadBookFont font = RoadBookFont::Title;
     std::vector<Text> texts;
     std::vector<int> icons;
     int Count(const std::string& text) const
@@ -299,6 +302,26 @@ TEST(RoadBookText, EveryManoeuvreReadsInWords)
             EXPECT_FALSE(ManoeuvreText(code).empty()) << code;
 }
 
+// A row's tool tip: its manoeuvre in words and its whole road name, which
+// the narrow list cuts.
+TEST(RoadBookText, ARowsTipSaysItsManoeuvreAndItsWholeName)
+{
+    const struct {
+        RouteInstruction line;
+        const char* tip;
+    } cases[] = {
+        {Line("D 131E", "Boulevard du Commandant Serge Bichot", 800, 40, 0, 0, 3),
+         "Tourner \xE0 droite : D 131E - Boulevard du Commandant Serge Bichot"},
+        {Line("A 9", "", 9000, 300, 0, 0, kEnterMotorway), "Prendre l'autoroute : A 9"},
+        {Line("", "Route vers la D 6", 400, 20, 0, 0, kLeaveMotorwayRight),
+         "Quitter l'autoroute \xE0 droite : Route vers la D 6"},
+        {Line("", "Arriv\xE9" "e", -1, -1, 2000, 100, kArrival), "Arriv\xE9" "e"},
+        {Line("", "", 100, 10, 0, 0, 1), "Tout droit"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoadBookRowTip(c.line), c.tip);
+}
+
 // The merged line starts where the line of no length did.
 TEST(RoadBookText, AMergedLineStartsAtTheEmptyOnesPoint)
 {
@@ -406,4 +429,36 @@ TEST(RoadBookPrint, PagesSplitTheRowsAndTheArrivalEndsTheLast)
             EXPECT_GT(t.y, lastY);
             lastY = t.y;
         }
+}
+
+// The road name column (3700 twips, the last 100 kept blank) holds a name
+// whole: in the rows' font when it fits, else in the narrower one; only a
+// name too long for that is cut.
+TEST(RoadBookPrint, ARoadNameTooWideForItsColumnIsPrintedWholeInANarrowerFont)
+{
+    const std::string fits(36, 'a'), narrower(48, 'b'), tooLong(60, 'c');
+    CRouteResult leg;
+    for (const std::string* name : {&fits, &narrower, &tooLong})
+        leg.instructions.push_back(Line("", name->c_str(), 500, 60, 0, 0));
+    leg.instructions.push_back(Line("", "Arriv\xE9" "e", -1, -1, 1500, 180, kArrival));
+    const RoadBookLegs book{1, &leg};
+    RoadBookPrintState s;
+    PaginateRoadBook(s, book.RowCount(), 297, 1);
+    RecordingCanvas page;
+    PrintRoadBookPage(page, book, s);
+    std::vector<RecordingCanvas::Text> names;
+    for (const auto& t : page.texts)
+        if (t.x == 4100)
+            names.push_back(t);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0].text, fits);
+    EXPECT_EQ(names[0].font, RoadBookFont::Rows);
+    EXPECT_EQ(names[1].text, narrower);
+    EXPECT_EQ(names[1].font, RoadBookFont::NarrowRows);
+    EXPECT_EQ(names[2].text, std::string(47, 'c') + "\x85");
+    EXPECT_EQ(names[2].font, RoadBookFont::NarrowRows);
+    EXPECT_EQ(names[3].font, RoadBookFont::Rows) << "the rows' font again after a narrow name";
+    for (const auto& t : page.texts)
+        if (t.x == 7800 && t.y > names[0].y)
+            EXPECT_EQ(t.font, RoadBookFont::Rows) << t.text;
 }
