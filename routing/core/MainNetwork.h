@@ -5,9 +5,11 @@
 // (Corsica, Belle-Île) whose roads reach no others. The leg's network is
 // the largest of the parts its two ends belong to; an end that cannot
 // leave for it (a departure) or be reached from it (an arrival) moves onto
-// its nearest road, a short distance at most. Ends farther from it stay
-// where they are and the search says they cannot be joined: a route is
-// never planned somewhere else.
+// its nearest road, a short distance at most. Where that does not join
+// them (pieces of road without a loop, a network too far for one end), an
+// end moves, a short distance at most, where the other reaches it. Ends
+// farther stay where they are and the search says they cannot be joined: a
+// route is never planned somewhere else.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -121,5 +123,6 @@ private:
     int32_t m_largest = kNoPart;
 };
 
-// Both ends of a leg on its network (the larger of their parts).
+// Both ends of a leg on its network (the larger of their parts); where
+// that does not join them, joined as RouteNetworkParts::JoinEnds does.
 void PlaceEndsOnMainNetwork(const CRouteGraph& graph, RoutePoint& departure, RoutePoint& arrival);
