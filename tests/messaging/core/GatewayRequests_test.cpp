@@ -301,7 +301,7 @@ TEST_F(GatewayRequestsTest, ACancelledWaitLeavesTheAccountAndTheCountersAsTheyWe
     gateway.ClearRequests();
     // Cancels once the request has reached the gateway (each one it sees).
     std::size_t seen = 0;
-    const GatewayWaiter previous = SetGatewayWaiter([this, &seen](CGatewayExchange& exchange) {
+    const WorkWaiter previous = SetWorkWaiter([this, &seen](CBackgroundWork& exchange) {
         ++seen;
         for (int i = 0; i < 500 && gateway.Requests().size() < seen; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -314,7 +314,7 @@ TEST_F(GatewayRequestsTest, ACancelledWaitLeavesTheAccountAndTheCountersAsTheyWe
     EXPECT_FALSE(IsSubscribed());
     Subscribe();
     refreshed.OnRefresh();
-    SetGatewayWaiter(previous);
+    SetWorkWaiter(previous);
 
     EXPECT_EQ(refreshed.smsCounter, "120 sms");
     EXPECT_EQ(refreshed.letterCounter, "1 courrier");

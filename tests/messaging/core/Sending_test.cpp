@@ -259,12 +259,15 @@ TEST_F(SendingTest, AFaxWhoseGatewayCannotBeReachedSaysTheDocumentWentAndIsNotLo
 
     // "Annuler" in the wait window: no failure to tell, but the document
     // has gone all the same.
-    const GatewayWaiter previous = SetGatewayWaiter([](CGatewayExchange& exchange) { exchange.Cancel(); });
+    const WorkWaiter previous = SetWorkWaiter([](CBackgroundWork& work) {
+        if (dynamic_cast<CGatewayExchange*>(&work))
+            work.Cancel();
+    });
     sink.messages.clear();
     std::string numbers = "0611111111";
     int credits = 5, sent = 9, refused = 9, sendTime = 0;
     EXPECT_EQ(SendFax(numbers, document, credits, sent, refused, sendTime), 0);
-    SetGatewayWaiter(previous);
+    SetWorkWaiter(previous);
     EXPECT_EQ(credits, 5);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Le document FAX_6553F100 a d\xE9j\xE0 \xE9t\xE9 envoy\xE9 au "
                                                       "service de fax par courriel : un nouvel essai l'enverra une "

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "mapengine/foundation/RegistrySettings.h"
+#include "platform/work/BackgroundWork.h"
+#include "tests/support/FakeGateway.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/MemorySecretStore.h"
 #include "tests/support/MimeParse.h"
@@ -316,7 +318,6 @@ TEST_F(SmtpTest, SendLogsInWithThePasswordOfTheSecretStore)
     CMailGateway wrong;
     Prepare(wrong);
     EXPECT_FALSE(wrong.Send()) << "a failed login is a failure";
-    EXPECT_EQ(sink.messages.back(), kMailFailed);
     EXPECT_EQ(wrong.GetError(), CMailGateway::kErrorSmtp);
 
     secrets.Store("smtp:127.0.0.1", "dupont", "s3cret");
@@ -326,18 +327,104 @@ TEST_F(SmtpTest, SendLogsInWithThePasswordOfTheSecretStore)
     EXPECT_EQ(server.Received().size(), 1u);
 }
 
-TEST_F(SmtpTest, ARefusedMessageIsAFailure)
+// Each way a mail server can fail a submission is told with its reason, in
+// the server's own words where it gave some; nothing is delivered.
+TEST_F(SmtpTest, EachFailureOfTheServerIsToldWithItsReason)
 {
-    tvtest::SmtpTestServer server("refuse");
-    ASSERT_TRUE(server.Running());
-    SetSmtp(server.Port(), "aucune", "");
-    CMailGateway mail;
-    Prepare(mail);
-    EXPECT_FALSE(mail.Send());
-    EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp);
-    EXPECT_NE(mail.GetFailure().find("554"), std::string::npos) << mail.GetFailure();
-    EXPECT_EQ(sink.messages, std::vector<std::string>{kMailFailed});
-    EXPECT_EQ(mail.GetAttachmentCount(), 0);
+    tvtest::RefusedGateway nothingListens;
+    ASSERT_TRUE(nothingListens.Ready());
+    secrets.Store("smtp:127.0.0.1", "dupont", "faux");
+    const struct Case {
+        const char* name;
+        const char* mode; // null: a port where nothing listens
+        const char* security;
+        const char* user;
+        const char* delay; // SmtpDelai
+        const char* reason; // after "Le serveur de courrier 127.0.0.1 (port N)"
+    } cases[] = {
+        {"nothing listens", nullptr, "aucune", "", "15", " n'a pas pu \xEAtre joint."},
+        {"never a word", "hang", "aucune", "", "2", " n'a pas r\xE9pondu en 2 secondes."},
+        {"too slow", "slow:4000", "aucune", "", "1", " n'a pas r\xE9pondu en 1 seconde."},
+        {"closed at once", "close", "aucune", "", "15", " a ferm\xE9 la connexion sans r\xE9pondre."},
+        {"closed with its reason", "goodbye", "aucune", "", "15",
+         " a ferm\xE9 la connexion : \xAB 421 4.3.2 Service not available, closing transmission channel \xBB."},
+        {"recipient refused", "refuse-rcpt", "aucune", "", "15",
+         " a refus\xE9 le destinataire fax@gateway.example : \xAB 550 5.1.1 <fax@gateway.example>: mailbox "
+         "unavailable \xBB."},
+        {"message refused", "refuse", "aucune", "", "15",
+         " a refus\xE9 le message : \xAB 554 5.7.1 Message refused by policy \xBB."},
+        {"login refused", "auth", "aucune", "dupont", "15",
+         " a refus\xE9 l'identification de dupont : \xAB 535 5.7.8 Authentication credentials invalid \xBB."},
+        {"no STARTTLS", "open", "starttls", "", "15", " ne propose pas de liaison chiffr\xE9" "e (STARTTLS)."},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<tvtest::SmtpTestServer> server;
+        int port = 0;
+        if (c.mode) {
+            server = std::make_unique<tvtest::SmtpTestServer>(c.mode, "dupont", "s3cret");
+            ASSERT_TRUE(server->Running()) << c.name;
+            port = server->Port();
+        } else {
+            port = std::stoi(nothingListens.Url().substr(nothingListens.Url().rfind(':') + 1));
+        }
+        SetSmtp(port, c.security, c.user);
+        CRegistrySettings settings(store);
+        settings.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+        settings.SetString("Courriel", "SmtpDelai", c.delay);
+        sink.messages.clear();
+        CMailGateway mail;
+        Prepare(mail);
+        EXPECT_FALSE(mail.Send()) << c.name;
+        EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp) << c.name;
+        const std::string reason = "Le serveur de courrier 127.0.0.1 (port " + std::to_string(port) + ")" + c.reason;
+        EXPECT_EQ(mail.GetFailure(), reason) << c.name;
+        EXPECT_EQ(sink.messages, std::vector<std::string>{std::string(kMailFailed) + "\n" + reason}) << c.name;
+        EXPECT_EQ(mail.GetAttachmentCount(), 0) << c.name;
+        if (server)
+            EXPECT_TRUE(server->Received().empty()) << c.name;
+    }
+}
+
+// The server is waited for off the calling thread, behind the waiter the
+// interface installs (its wait window): a slow server's mail goes through
+// meanwhile, and "Annuler" there stops a server that never answers at once,
+// with nothing to tell.
+TEST_F(SmtpTest, TheServerIsWaitedForBehindTheWaiterWhichCanStopIt)
+{
+    const struct Case {
+        const char* name;
+        const char* mode;
+        bool cancel; // the waiter stops the submission
+        bool sent;
+    } cases[] = {
+        {"a slow server", "slow:600", false, true},
+        {"a server that never answers", "hang", true, false},
+    };
+    for (const Case& c : cases) {
+        tvtest::SmtpTestServer server(c.mode);
+        ASSERT_TRUE(server.Running()) << c.name;
+        SetSmtp(server.Port(), "aucune", "");
+        CRegistrySettings settings(store);
+        settings.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+        settings.SetString("Courriel", "SmtpDelai", "60");
+        sink.messages.clear();
+        bool waitedBehind = false;
+        const WorkWaiter previous = SetWorkWaiter([&](CBackgroundWork& work) {
+            waitedBehind = !work.WaitFor(std::chrono::milliseconds(300));
+            if (c.cancel)
+                work.Cancel();
+        });
+        CMailGateway mail;
+        Prepare(mail);
+        const bool sent = mail.Send();
+        SetWorkWaiter(previous);
+        EXPECT_TRUE(waitedBehind) << c.name << ": the server was not waited for behind the waiter";
+        EXPECT_EQ(sent, c.sent) << c.name << ": " << mail.GetFailure();
+        EXPECT_EQ(mail.GetError(), c.sent ? CMailGateway::kErrorNone : CMailGateway::kErrorCancelled) << c.name;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;
+        EXPECT_EQ(server.Received().size(), c.sent ? 1u : 0u) << c.name;
+        EXPECT_EQ(mail.GetAttachmentCount(), 0) << c.name;
+    }
 }
 
 TEST_F(SmtpTest, AnUntrustedCertificateStopsTheSubmission)
@@ -351,6 +438,9 @@ TEST_F(SmtpTest, AnUntrustedCertificateStopsTheSubmission)
         Prepare(mail);
         EXPECT_FALSE(mail.Send()) << "self-signed certificate accepted";
         EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp);
+        EXPECT_EQ(mail.GetFailure(), "Le certificat du serveur de courrier 127.0.0.1 (port " +
+                                         std::to_string(server.Port()) +
+                                         ") n'est pas reconnu : la liaison n'est pas s\xFBre.");
     }
     EXPECT_TRUE(server.Received().empty());
 }
