@@ -342,6 +342,53 @@ TEST_F(SendingTest, LettersWhoseMailFailedAreNeitherChargedNorLogged)
     EXPECT_TRUE(Log().empty());
 }
 
+// A mail server that never answers is waited for behind the wait window
+// (the waiter): "Annuler" there stops the fax or letter job before any
+// request, charges nothing, logs nothing and says nothing.
+TEST_F(SendingTest, FaxAndLetterMailsStoppedInTheWaitSendNothingAndSayNothing)
+{
+    if (!NeedGateway())
+        return;
+    if (!StartSmtp("hang"))
+        GTEST_SKIP() << kNoSmtp;
+    CRegistrySettings settings(store);
+    settings.SetKey(HKEY_CURRENT_USER, kUserKey);
+    settings.SetString("Courriel", "SmtpDelai", "60");
+    gateway.SetRules({{"", "200", "113"}});
+    const struct Case {
+        const char* name;
+        int (*send)(const std::string& document, int& credits, int& sent, int& refused, int& sendTime);
+    } cases[] = {
+        {"fax",
+         [](const std::string& document, int& credits, int& sent, int& refused, int& sendTime) {
+             std::string numbers = "0611111111";
+             return SendFax(numbers, document, credits, sent, refused, sendTime);
+         }},
+        {"letter",
+         [](const std::string& document, int& credits, int& sent, int& refused, int& sendTime) {
+             return SendLetters("|Martin|3 rue C|||69001|Lyon", document, credits, sent, refused, sendTime);
+         }},
+    };
+    for (const Case& c : cases) {
+        int waited = 0;
+        const WorkWaiter previous = SetWorkWaiter([&waited](CBackgroundWork& work) {
+            ++waited;
+            if (!work.WaitFor(std::chrono::milliseconds(300)))
+                work.Cancel();
+        });
+        int credits = 5, sent = 9, refused = 9, sendTime = 0;
+        EXPECT_EQ(c.send(document, credits, sent, refused, sendTime), 0) << c.name;
+        SetWorkWaiter(previous);
+        EXPECT_EQ(waited, 1) << c.name << ": the mail was not waited for behind the waiter";
+        EXPECT_EQ(sent, 0) << c.name;
+        EXPECT_EQ(refused, 0) << c.name;
+        EXPECT_EQ(credits, 5) << c.name;
+        EXPECT_TRUE(gateway.Requests().empty()) << c.name;
+        EXPECT_TRUE(Log().empty()) << c.name;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;
+    }
+}
+
 TEST_F(SendingTest, LetterRefusalsBeforeAnyMail)
 {
     struct Case {
