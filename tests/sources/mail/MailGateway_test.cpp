@@ -17,6 +17,7 @@
 #include "tests/support/FakeProgram.h"
 #include "tests/support/MemorySecretStore.h"
 #include "tests/support/MimeParse.h"
+#include "tests/support/PythonMail.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -211,34 +212,12 @@ TEST_F(SmtpTest, SendDeliversTheMessageWithItsAttachment)
     EXPECT_NE(root.parts[1].Header("Content-Disposition").find("filename=\"Image.jpg\""), std::string::npos);
 }
 
-// The senders Python's mail parser (RFC 5322) reads in a message: for each,
-// its display name and address, one per line.
-std::string ParsedSenders(const std::string& message, const tvtest::TempDir& dir)
-{
-    tvtest::WriteFileBytes(dir.file("mail.eml"), message);
-    tvtest::WriteFileBytes(dir.file("from.py"),
-                           "import sys, email\n"
-                           "from email import policy\n"
-                           "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
-                           "for a in m['From'].addresses:\n"
-                           "    print(a.display_name)\n"
-                           "    print(a.addr_spec)\n");
-    const std::string command = std::string(tvtest::SmtpTestServer::kPython) + " '" + dir.file("from.py") + "' '" +
-                                dir.file("mail.eml") + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 // Whatever the sender's name holds (an "@", a comma, quotes, angle brackets,
-// accents), a mail reader takes it for the name and the configured sender
-// for the address.
-TEST_F(SmtpTest, TheSenderNameStaysANameForAMailReader)
+// accents, a long name of many words), every mail reader takes it whole for
+// the name and the configured sender for the address: Python's strict
+// parser, its RFC 2047 decoder and our own. The header folds between the
+// name's words, within 78 characters a line where the words allow it.
+TEST_F(SmtpTest, TheSenderNameComesBackWholeToEveryMailReader)
 {
     tvtest::SmtpTestServer server("open");
     ASSERT_TRUE(server.Running());
@@ -247,12 +226,29 @@ TEST_F(SmtpTest, TheSenderNameStaysANameForAMailReader)
         const char* name;
         const char* originator; // Windows-1252
         const char* read;       // UTF-8
+        bool shortLines;        // every line of the header within 78 characters
     } cases[] = {
-        {"an address", "jean@exemple.fr", "jean@exemple.fr"},
-        {"a comma, quotes and angle brackets", "Dupont, \"Le Grand\" <x@y.fr>", "Dupont, \"Le Grand\" <x@y.fr>"},
-        {"a backslash", "A\\B", "A\\B"},
-        {"accents and an at sign", "Soci\xE9t\xE9 @ Dijon", "Soci\xC3\xA9t\xC3\xA9 @ Dijon"},
-        {"plain words", "Jean Dupont", "Jean Dupont"},
+        {"an address", "jean@exemple.fr", "jean@exemple.fr", true},
+        {"a comma, quotes and angle brackets", "Dupont, \"Le Grand\" <x@y.fr>", "Dupont, \"Le Grand\" <x@y.fr>",
+         true},
+        {"a backslash", "A\\B", "A\\B", true},
+        {"accents and an at sign", "Soci\xE9t\xE9 @ Dijon", "Soci\xC3\xA9t\xC3\xA9 @ Dijon", true},
+        {"plain words", "Jean Dupont", "Jean Dupont", true},
+        {"85 characters, accents here and there",
+         "Op\xE9ra \x97 Th\xE9\xE2tre lyrique et Orchestre de Saint-Quentin-en-Yvelines (78), \xCEle-de-France",
+         "Op\xC3\xA9ra \xE2\x80\x94 Th\xC3\xA9\xC3\xA2tre lyrique et Orchestre de Saint-Quentin-en-Yvelines (78), "
+         "\xC3\x8Ele-de-France",
+         true},
+        {"a long run of accented words",
+         "Soci\xE9t\xE9 G\xE9n\xE9rale d'\xC9lectricit\xE9 \xC9l\xE9ments Fr\xE8res & S\x9Curs R\xE9unis",
+         "Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale d'\xC3\x89lectricit\xC3\xA9 \xC3\x89l\xC3\xA9ments "
+         "Fr\xC3\xA8res & S\xC5\x93urs R\xC3\xA9unis",
+         false},
+        {"a long plain name",
+         "Association des commercants et artisans du centre ville de Saint-Germain-en-Laye, Yvelines",
+         "Association des commercants et artisans du centre ville de Saint-Germain-en-Laye, Yvelines", true},
+        {"an encoded word's marks in a plain name", "Prix =?x?= \xE9t\xE9 sp\xE9" "cial",
+         "Prix =?x?= \xC3\xA9t\xC3\xA9 sp\xC3\xA9" "cial", true},
     };
     for (const auto& c : cases) {
         CMailGateway mail;
@@ -261,8 +257,18 @@ TEST_F(SmtpTest, TheSenderNameStaysANameForAMailReader)
         ASSERT_TRUE(mail.Send()) << c.name << ": " << mail.GetFailure();
         const auto received = server.Received();
         ASSERT_FALSE(received.empty());
-        EXPECT_EQ(ParsedSenders(received.back().message, work), std::string(c.read) + "\nmoi@example.fr\n")
-            << c.name << "\n" << tvtest::ParseMime(received.back().message).Header("From");
+        const std::string& message = received.back().message;
+        const std::string header = message.substr(0, message.find("\r\nTo:"));
+        std::string why;
+        const std::vector<tvtest::PythonSender> senders = tvtest::PythonReadsSenders(message, work, &why);
+        ASSERT_EQ(senders.size(), 1u) << c.name << ": " << why << "\n" << header;
+        EXPECT_EQ(senders[0].strictName, c.read) << c.name << " (strict)\n" << header;
+        EXPECT_EQ(senders[0].decodedName, c.read) << c.name << " (RFC 2047)\n" << header;
+        EXPECT_EQ(senders[0].address, "moi@example.fr") << c.name;
+        EXPECT_EQ(tvtest::DisplayNameOf(tvtest::ParseMime(message).Header("From")), c.read) << c.name << "\n" << header;
+        const std::string lines = header + "\r\n";
+        for (std::size_t start = 0, end; (end = lines.find("\r\n", start)) != std::string::npos; start = end + 2)
+            EXPECT_LE(end - start, c.shortLines ? 78u : 998u) << c.name << "\n" << header;
     }
 }
 
