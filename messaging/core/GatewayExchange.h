@@ -14,6 +14,12 @@
 inline constexpr const char* kGatewayUnreachable =
     "Le service d'envoi n'a pas pu \xEAtre joint. V\xE9rifiez la connexion et r\xE9" "essayez.";
 
+// The message of a reply that is none of the protocol's (a page, words): it
+// is neither a count nor a refusal.
+inline constexpr const char* kGatewayIncomprehensible =
+    "Le service d'envoi a fait une r\xE9ponse incompr\xE9hensible. R\xE9" "essayez plus tard ; si cela dure, "
+    "contactez le service d'envoi.";
+
 struct GatewayRequest {
     std::string objectName;
     std::size_t maxReply = 10;
