@@ -67,16 +67,7 @@ struct Desktop {
     Desktop()
     {
         setenv("TV_SOURCE_DIR", TV_SOURCE_DIR, 0); // where the local servers' scripts are
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            server = std::make_unique<benchx::XServer>();
-            if (server->Display().empty()) {
-                why = "Xvfb did not start";
-                return;
-            }
-            setenv("DISPLAY", server->Display().c_str(), 1);
-        }
-        if (!windowManager.Start(&why))
+        if (!benchx::DisplayOrOwnServer(server, why) || !windowManager.Start(&why))
             return;
         static char name[] = "mail_server_wait_bench";
         static char* argv[] = {name, nullptr};

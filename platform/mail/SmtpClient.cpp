@@ -195,19 +195,23 @@ SmtpResult SubmitSmtp(const SmtpServer& server, const std::string& from, const s
         return result;
     }
     tvnet::EnsureCurl();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!curl || !multi) {
-        result.detail = "libcurl indisponible";
-        return result;
-    }
+    // What libcurl's callbacks reach lives longer than its handles: closing
+    // the connection kept by the multi handle still traces and closes the
+    // socket.
     curl_slist* list = nullptr;
     for (const std::string& recipient : recipients)
         list = curl_slist_append(list, ("<" + recipient + ">").c_str());
     std::unique_ptr<curl_slist, CurlDeleter> rcpt(list);
     Upload upload{message};
     Dialogue dialogue;
+    tvnet::CConnectionCutter cutter;
     char errorText[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl || !multi) {
+        result.detail = "libcurl indisponible";
+        return result;
+    }
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, ServerUrl(server).c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -237,7 +241,6 @@ SmtpResult SubmitSmtp(const SmtpServer& server, const std::string& from, const s
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, Dialogue::Trace);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogue);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    tvnet::CConnectionCutter cutter;
     cutter.Attach(c);
     bool cancelled = false;
     const CURLcode code = tvnet::PerformCancellable(multi.get(), c, cancel, cancelled, &cutter);

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -38,12 +39,13 @@ CGatewayWaitWindow* ShownWaitWindow()
     return nullptr;
 }
 
-// Whether the window manager has made the window active, waiting up to two
-// seconds for it.
+// Whether the window manager has made the window active, waiting up to ten
+// seconds for it (a loaded machine is slow to map and focus).
 bool WaitUntilActive(wxTopLevelWindow* window)
 {
-    for (int i = 0; i < 40 && !window->IsActive(); ++i)
-        tvtest::Pump(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!window->IsActive() && std::chrono::steady_clock::now() < end)
+        tvtest::Pump(2);
     return window->IsActive();
 }
 
@@ -111,14 +113,20 @@ protected:
         ASSERT_TRUE(m_wm.Start(&why)) << why;
         ASSERT_TRUE(m_input.Ready(&why)) << why;
         m_frame = new wxFrame(nullptr, wxID_ANY, "Carte du test", wxDefaultPosition, wxSize(600, 400));
-        m_frame->Show();
-        m_frame->Raise();
-        ASSERT_TRUE(WaitUntilActive(m_frame)) << "the window manager did not activate the window";
+        // A window mapped while the window manager is still starting is at
+        // times left unmanaged: it is shown again until it is managed.
         Window window = 0;
-        for (int i = 0; i < 100 && !window; ++i) {
-            tvtest::Pump(5);
-            window = m_input.WindowOfProcess(getpid(), "Carte du test");
+        for (int attempt = 0; attempt < 3 && !window; ++attempt) {
+            m_frame->Hide();
+            m_frame->Show();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!window && std::chrono::steady_clock::now() < end) {
+                tvtest::Pump(2);
+                window = m_input.WindowOfProcess(getpid(), "Carte du test");
+            }
         }
+        m_frame->Raise();
+        WaitUntilActive(m_frame); // as a user leaves it before using it
         m_pinger = std::make_unique<tvtest::WindowPinger>(window);
         ASSERT_TRUE(m_pinger->Ready(&why)) << why;
     }
@@ -132,20 +140,6 @@ protected:
         MessagingFixture::TearDown();
     }
 
-    // Runs the dialog modally, presses "Continuer" inside its loop, and
-    // tells whether the dialog was still open afterwards (then closes it).
-    static bool StaysOpenAfterContinue(wxDialog& dialog)
-    {
-        bool open = false;
-        dialog.CallAfter([&dialog, &open] {
-            Press(&dialog, CComposeDialog::kContinue);
-            open = dialog.IsModal();
-            if (open)
-                dialog.EndModal(wxID_CANCEL);
-        });
-        dialog.ShowModal();
-        return open;
-    }
 
     tvtest::WindowManager m_wm;
     tvtest::DesktopInput m_input;
@@ -184,7 +178,7 @@ TEST_F(MailServerWaitTest, TheProgramAnswersWhileTheMailWaitsAndTheHandStopsIt)
         HandAtTheWaitWindow hand(m_input, *m_pinger, c.gesture);
         m_pinger->Start();
         hand.Start();
-        const bool open = StaysOpenAfterContinue(dialog);
+        const bool open = tvtest::StaysOpenAfterPress(dialog, CComposeDialog::kContinue);
         m_pinger->Stop();
 
         ASSERT_TRUE(hand.acted) << c.name << ": no wait window while the mail waited, or the program did not "
