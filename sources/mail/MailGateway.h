@@ -69,8 +69,8 @@ public:
     bool Send();
 
     int GetError() const { return m_error; }
-    // Why the last send failed, for the program's log (French or the
-    // server's words).
+    // Why the last send failed, as told to the user (French, with the
+    // server's own words where it gave some).
     const std::string& GetFailure() const { return m_failure; }
     int GetRecipientCount() const { return static_cast<int>(m_recipients.size()); }
     int GetAttachmentCount() const { return static_cast<int>(m_attachments.size()); }
