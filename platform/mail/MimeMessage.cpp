@@ -149,11 +149,6 @@ std::vector<std::string> SplitWords(const std::string& line)
     return words;
 }
 
-bool TrimmedEmpty(const std::string& word)
-{
-    return word.find_first_not_of(' ') == std::string::npos;
-}
-
 std::string WithoutTrailingBlanks(std::string text)
 {
     while (!text.empty() && text.back() == ' ')
@@ -204,10 +199,6 @@ std::vector<std::string> DisplayNamePieces(const std::string& name)
         line.erase(0, 1);
     line = WithoutTrailingBlanks(line);
     std::vector<std::string> pieces;
-    if (IsPlainHeaderText(line) && !line.empty()) {
-        AddPlainRun(SplitWords(line), pieces);
-        return pieces;
-    }
     const std::vector<std::string> words = SplitWords(line);
     std::size_t i = 0;
     while (i < words.size()) {
