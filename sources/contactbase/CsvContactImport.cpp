@@ -69,19 +69,12 @@ HeaderMap MapHeader(const std::vector<std::string>& header, const std::vector<Cs
 }
 
 // "Colonnes non reconnues, laissées de côté : « Mél » et « Notes »."
-std::string UnusedColumnsText(const std::vector<std::string>& names)
+std::string UnusedColumnsNote(const std::vector<std::string>& names)
 {
-    if (names.empty())
-        return {};
-    std::string text = names.size() == 1 ? "Colonne non reconnue, laiss\xE9" "e de c\xF4t\xE9 : "
-                                         : "Colonnes non reconnues, laiss\xE9" "es de c\xF4t\xE9 : ";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " et " : ", ";
-        // A title is named, not quoted whole: a line of text taken for one stays short.
-        constexpr std::size_t kNamedLength = 40;
-        text += "\xAB " + (names[i].size() > kNamedLength ? names[i].substr(0, kNamedLength) + "..." : names[i]) + " \xBB";
-    }
+    std::string text = UnusedColumnsText(names);
+    if (text.empty())
+        return text;
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text + ".";
 }
 
@@ -142,7 +135,7 @@ std::string RowNotes(const std::vector<std::string>& unusedColumns, const CCsvRo
 {
     std::vector<std::string> notes;
     if (!unusedColumns.empty())
-        notes.push_back(UnusedColumnsText(unusedColumns));
+        notes.push_back(UnusedColumnsNote(unusedColumns));
     if (scanner.SetAsideCount())
         notes.push_back(
             LinesSetAsideText("Guillemet non ferm\xE9", scanner.SetAsideCount(), scanner.SetAsideLines()));
@@ -159,25 +152,22 @@ std::string RowNotes(const std::vector<std::string>& unusedColumns, const CCsvRo
     return text;
 }
 
-// The first line that holds anything but blanks and separators (the header's).
+// The first row that holds anything but blanks and separators (the
+// header's): its lines up to a line feed outside quotes, so that a quoted
+// line break of its first field does not cut it.
 std::string_view FirstFilledLine(std::string_view text)
 {
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        std::size_t end = start;
+        for (bool quoted = false; end < text.size() && (quoted || text[end] != '\n'); ++end)
+            quoted = quoted != (text[end] == '"');
         const std::string_view line = text.substr(start, end - start);
         if (line.find_first_not_of(" \t;\r") != std::string_view::npos)
             return line;
         start = end + 1;
     }
     return {};
-}
-
-bool HasSemicolon(std::string_view line)
-{
-    return line.find(';') != std::string_view::npos;
 }
 
 // The separator a header without ";" seems to use: the most frequent of the
@@ -197,6 +187,31 @@ char GuessSeparator(std::string_view line)
 }
 
 } // namespace
+
+BaseFileProblem CsvTextFormProblem(const CsvFileText& file)
+{
+    BaseFileProblem problem;
+    if (file.charset == CsvCharset::kUnknown) {
+        problem.kind = BaseFileProblem::kUnknownCharset;
+    } else if (file.declaredSeparator && file.declaredSeparator != ';') {
+        problem.kind = BaseFileProblem::kNotSemicolon;
+        problem.separator = file.declaredSeparator;
+    } else if (file.text.find_first_not_of(" \t\n;") == std::string::npos) {
+        problem.kind = BaseFileProblem::kBlank;
+    }
+    return problem;
+}
+
+BaseFileProblem FirstLineSeparatorProblem(std::string_view text)
+{
+    BaseFileProblem problem;
+    const std::string_view line = FirstFilledLine(text);
+    if (line.find(';') == std::string_view::npos) {
+        problem.kind = BaseFileProblem::kNotSemicolon;
+        problem.separator = GuessSeparator(line);
+    }
+    return problem;
+}
 
 const std::vector<CsvColumnSpec>& ContactCsvColumns()
 {
@@ -261,19 +276,8 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
     }
     const CsvFileText file = PrepareCsvText(bytes);
     const std::string& text = file.text;
-    if (file.charset == CsvCharset::kUnknown) {
-        problem.kind = BaseFileProblem::kUnknownCharset;
+    if ((problem = CsvTextFormProblem(file)))
         return false;
-    }
-    if (file.declaredSeparator && file.declaredSeparator != ';') {
-        problem.kind = BaseFileProblem::kNotSemicolon;
-        problem.separator = file.declaredSeparator;
-        return false;
-    }
-    if (text.find_first_not_of(" \t\n;") == std::string::npos) {
-        problem.kind = BaseFileProblem::kBlank;
-        return false;
-    }
     CCsvRowScanner scanner(text, file.firstLine);
     std::vector<std::string> fields;
     const bool haveHeader = scanner.Next(fields);
@@ -281,11 +285,8 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
         problem.kind = BaseFileProblem::kLongHeader;
         return false;
     }
-    if (haveHeader && !HasSemicolon(FirstFilledLine(text))) {
-        problem.kind = BaseFileProblem::kNotSemicolon;
-        problem.separator = GuessSeparator(FirstFilledLine(text));
+    if (haveHeader && (problem = FirstLineSeparatorProblem(text)))
         return false;
-    }
     const HeaderMap header = MapHeader(fields, columns);
     const std::vector<int>& position = header.position;
     // Checked before any row is read: a file that is no base of contacts
@@ -297,7 +298,7 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
         problem.kind = BaseFileProblem::kMissingColumns;
         // The columns the header holds instead may be the missing ones under
         // a name the import does not know.
-        problem.notes = UnusedColumnsText(header.unused);
+        problem.notes = UnusedColumnsNote(header.unused);
         return false;
     }
     std::vector<ContactBaseRecord> read;

@@ -17,11 +17,21 @@
 #include "sources/contactbase/BaseFileProblem.h"
 #include "sources/contactbase/BaseFileReading.h"
 #include "sources/contactbase/ContactBaseRecord.h"
+#include "sources/contactbase/CsvFileText.h"
 
 struct CsvColumnSpec {
     int field; // ContactField
     std::vector<std::string> names;
 };
+
+// Why the text of a CSV file (PrepareCsvText's or PrepareCsvTextUtf8's)
+// cannot be read as rows separated by ";", told before any row is read: an
+// unknown character set, a "sep=" line naming another separator, blanks
+// only. kNone when it has none of these faults.
+BaseFileProblem CsvTextFormProblem(const CsvFileText& file);
+// A first filled line without ";": kNotSemicolon with the separator it
+// seems to use. kNone when it holds one.
+BaseFileProblem FirstLineSeparatorProblem(std::string_view text);
 
 // The columns the import knows, with their names: the names of other
 // address and customer tools, and every field's CSV export header (SIRET,

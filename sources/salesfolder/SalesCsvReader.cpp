@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "sources/contactbase/ColumnTitles.h"
 #include "sources/salesfolder/SalesCsvText.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
@@ -73,6 +74,24 @@ bool ReadHeader(const CsvLines& csv, std::vector<std::string>& header, std::vect
     if (rows.Next())
         header.assign(rows.Fields().begin(), rows.Fields().end());
     return CheckRequired(ViewsOf(header), required, file, sink);
+}
+
+// The header's titles that name none of the reader's columns, in one
+// message: their values are not read.
+void SayUnusedColumns(const std::vector<std::string>& header, std::initializer_list<const char*> columns,
+                      const char* file, CMessageSink* sink)
+{
+    std::vector<std::string> unused;
+    for (const std::string& title : header) {
+        const std::string key = ColumnTitleKey(title);
+        bool known = key.empty();
+        for (const char* name : columns)
+            known = known || key == ColumnTitleKey(name);
+        if (!known)
+            unused.push_back(title.substr(title.find_first_not_of(" \t")));
+    }
+    if (!unused.empty() && sink)
+        sink->ShowMessage(std::string("Fichier ") + file + " : " + UnusedColumnsText(unused) + ".");
 }
 
 // The text of a label: the value cut to a label's room, "non défini" when empty.
@@ -220,6 +239,7 @@ bool CSalesFolder::ReadTitleCsv(const std::string& path, std::string& title)
         Say("Fichier Titre.csv : la colonne intitul\xE9" "e \"TITRE\" est manquante.");
         return false;
     }
+    SayUnusedColumns(header, {"TITRE"}, "Titre.csv", Messages());
     if (rows.Next())
         title = std::string(CsvField(rows.Fields(), column));
     if (title.empty()) {
@@ -407,6 +427,8 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, headerTexts, required, file, Messages()))
         return false;
     const std::vector<std::string_view> header = ViewsOf(headerTexts);
+    SayUnusedColumns(headerTexts, {"DATE", "MONTANT", "CODECLIENT", "CODECOMMERCIAL", "DEVISE", "CHANGE"}, file,
+                     Messages());
     const int date = required[0].index, amount = required[1].index, client = required[2].index;
     const int rep = FindCsvColumn(header, "CODECOMMERCIAL"), currency = FindCsvColumn(header, "DEVISE"),
               rate = FindCsvColumn(header, "CHANGE");
@@ -473,6 +495,7 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
     std::vector<Column> required = {{"DATE"}, {"CODECLIENT"}, {"CODEACTION"}};
     if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, headerTexts, required, file, Messages()))
         return false;
+    SayUnusedColumns(headerTexts, {"DATE", "CODECLIENT", "CODEACTION"}, file, Messages());
     const int date = required[0].index, client = required[1].index, action = required[2].index;
     LabelTable kinds;
     std::size_t count = 0;

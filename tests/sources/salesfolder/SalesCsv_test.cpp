@@ -557,6 +557,26 @@ TEST(SalesCsv, ActionsAndTheirErrors)
                         "CODEACTION)."}));
 }
 
+// Titles are found without regard to case, accents and the blanks around
+// them; those that name no column of their file are told in one message.
+TEST(SalesCsv, TitlesAreFoundAsTypedAndTheUnknownOnesAreNamed)
+{
+    CsvSet set("Codeclient ;Nom client;VILLE;Pays;code poste\r\nA1;Alpha;Dijon;FRANCE;21000\r\n",
+               " date;Montant ;CODECLIENT; Devise ;Commentaire;Remise\r\n05/03/2009;12,5;A1;USD;x;y\r\n",
+               "DATE;CODECLIENT;Code action;Note\r\n07/03/2009;A1;Appel;z\r\n", " Titre \r\nSoci\xE9t\xE9\r\n");
+    ASSERT_TRUE(set.opened) << (set.said().empty() ? "" : set.said()[0]);
+    EXPECT_EQ(set.said(), (Messages{"Fichier Vente.csv : colonnes non reconnues, laiss\xE9" "es de c\xF4t\xE9 : "
+                                    "\xAB Commentaire \xBB et \xAB Remise \xBB.",
+                                    "Fichier Action.csv : colonne non reconnue, laiss\xE9" "e de c\xF4t\xE9 : "
+                                    "\xAB Note \xBB."}));
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("A1"))->name, "Alpha");
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("A1"))->postCode, "21000");
+    EXPECT_EQ(set.folder.GetExtraColumnCount(), 0);
+    ASSERT_EQ(set.folder.GetSaleCount(), 1);
+    EXPECT_STREQ(set.folder.Sales()[0].currency, "USD");
+    EXPECT_EQ(set.folder.GetActionCount(), 1);
+}
+
 TEST(SalesCsv, QuotedFieldsAndLineEnds)
 {
     // Fields read as spreadsheets write them: a quoted field holds ";" and
