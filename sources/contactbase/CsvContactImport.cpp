@@ -225,7 +225,8 @@ const std::vector<CsvColumnSpec>& ContactCsvColumns()
             {kFieldLegalForm, {"clCivilite", "Civilit\xE9"}},
             {kFieldAddress,
              {"Voie", "Adresse 1", "Adresse", "clAdr1", "Rue", "Adresse ligne 1", "Adresse postale"}},
-            {kFieldAddressComplement, {"clAdr2", "Adresse 2", "Adresse ligne 2", "Compl\xE9ment"}},
+            {kFieldAddressComplement, {"clAdr2", "Adresse 2", "Adresse ligne 2", "Compl\xE9ment", "Compl. adres."}},
+            {kFieldManager, {"G\xE9rant"}},
             {kFieldPostBox, {"B.P.", "Bo\xEEte postale"}},
             {kFieldPostCode, {"Code postal", "CP", "clCP", "Code poste"}},
             {kFieldTown, {"Ville", "clVille", "Commune", "Localit\xE9"}},
@@ -381,6 +382,13 @@ bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>&
     case CsvFileRead::kNotText: problem = BaseFileProblem(BaseFileProblem::kNotText); return false;
     case CsvFileRead::kRead: break;
     }
+    return ReadContactCsvBytes(bytes, records, sink, problem, columns, reading);
+}
+
+bool ReadContactCsvBytes(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns,
+                         CBaseFileReading* reading)
+{
     std::string notes;
     const bool ok = ImportRows(bytes, records, notes, columns, kCsvMaxRecords, problem, reading);
     if (reading && reading->IsStopped()) {

@@ -72,3 +72,7 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
 bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns(),
                         CBaseFileReading* reading = nullptr);
+// The same for the bytes of a file read whole.
+bool ReadContactCsvBytes(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns(),
+                         CBaseFileReading* reading = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
-// The text side of a sales folder's CSV set: lines of a file, fields split
-// at ";", column letters, dates and decimal numbers as the readers take them.
+// The text side of a sales folder's CSV set: the rows of a file as the
+// contact import reads them, column titles and letters, dates and decimal
+// numbers as the readers take them.
 #include <cstddef>
 #include <cstdint>
 #include <string>

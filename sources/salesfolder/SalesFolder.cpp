@@ -246,16 +246,16 @@ void CSalesFolder::ReadingWithin(std::size_t done, std::size_t total) const
 
 std::function<bool(std::size_t, std::size_t)> CSalesFolder::FirstPass() const
 {
-    return [this](std::size_t line, std::size_t lines) {
-        ReadingWithin(line, 2 * lines);
+    return [this](std::size_t done, std::size_t total) {
+        ReadingWithin(done, 2 * total);
         return !ReadingStopped();
     };
 }
 
 std::function<bool(std::size_t, std::size_t)> CSalesFolder::SecondPass() const
 {
-    return [this](std::size_t line, std::size_t lines) {
-        ReadingWithin(lines + line, 2 * lines);
+    return [this](std::size_t done, std::size_t total) {
+        ReadingWithin(total + done, 2 * total);
         return !ReadingStopped();
     };
 }

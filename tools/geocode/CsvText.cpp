@@ -20,17 +20,17 @@ bool NeedsQuotes(const std::string& f)
     return f.find_first_of(";\"\r\n") != std::string::npos || f.front() == ' ' || f.back() == ' ';
 }
 
-// Whether the first line of the bytes (outside quotes) ends with CR LF.
-bool FirstLineEndsWithCrLf(std::string_view utf8)
+// How the first line of the text (outside quotes) ends.
+std::string FirstLineEnd(std::string_view utf8)
 {
     bool quoted = false;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] == '"')
             quoted = !quoted;
         else if ((utf8[i] == '\n' || utf8[i] == '\r') && !quoted)
-            return utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n';
+            return utf8[i] == '\n' ? "\n" : i + 1 < utf8.size() && utf8[i + 1] == '\n' ? "\r\n" : "\r";
     }
-    return false;
+    return "\n";
 }
 
 } // namespace
@@ -47,7 +47,7 @@ bool ReadAddressText(std::string_view bytes, CsvFileText& text, CsvFormat& forma
     text = PrepareCsvTextUtf8(bytes);
     format.charset = text.charset;
     format.sepLine = text.declaredSeparator != 0;
-    format.crlf = FirstLineEndsWithCrLf(CsvTextToUtf8(bytes.substr(0, 64 * 1024), text.charset));
+    format.lineEnd = FirstLineEnd(CsvTextToUtf8(bytes.substr(0, 64 * 1024), text.charset));
     problem = CsvTextFormProblem(text);
     if (!problem)
         problem = FirstLineSeparatorProblem(text.text);

@@ -20,7 +20,7 @@ namespace geocodetool {
 // How a file is written, so that the output keeps its form.
 struct CsvFormat {
     CsvCharset charset = CsvCharset::kUtf8;
-    bool crlf = false;    // its first line ends with CR LF
+    std::string lineEnd = "\n"; // of its first line: LF, CR LF or a lone CR
     bool sepLine = false; // it starts with a line "sep=;"
 };
 

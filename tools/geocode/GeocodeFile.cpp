@@ -94,11 +94,11 @@ bool GeocodeCsvText(std::string_view input, CBatchGeocoder& geocoder, std::strin
             *problem = refused;
         return false;
     }
-    const char* eol = format.crlf ? "\r\n" : "\n";
+    const std::string& eol = format.lineEnd;
     std::string utf8;
     utf8.reserve(input.size() * 2);
     if (format.sepLine)
-        utf8 += std::string("sep=;") + eol;
+        utf8 += "sep=;" + eol;
     const auto start = std::chrono::steady_clock::now();
     CCsvRecordReader reader(text);
     CsvRecord record;

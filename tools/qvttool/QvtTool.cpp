@@ -92,10 +92,17 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::string& target = args[2];
     if (!OutputIsFree(in, target, err))
         return 2;
+    // A file that cannot be read at all is told as every tool tells it.
+    std::string bytes;
+    const CsvFileRead readBytes = ReadCsvFileBytes(in, bytes);
+    if (readBytes == CsvFileRead::kUnreadable) {
+        Say(err, FileReadFailedText(in, errno));
+        return 1;
+    }
     std::vector<ContactBaseRecord> records;
     StreamSink sink(err);
-    BaseFileProblem problem;
-    const bool read = ReadContactCsvFile(in, records, &sink, problem);
+    BaseFileProblem problem(readBytes == CsvFileRead::kNotText ? BaseFileProblem::kNotText : BaseFileProblem::kNone);
+    const bool read = !problem && ReadContactCsvBytes(bytes, records, &sink, problem);
     if (read && records.empty() && !problem)
         problem.kind = BaseFileProblem::kNoCompany;
     if (problem) {

@@ -256,12 +256,13 @@ TEST_F(GeocodeCommand, EveryFormSpreadsheetsSaveIsLocatedAndWrittenBackInItsForm
         tvtest::SpreadsheetForm form;
         std::string starts; // the output's first bytes
         std::string liberte; // "Liberté" as the output writes it
+        std::string lineEnd;
     } forms[] = {
-        {tvtest::SpreadsheetForm::kExcelUtf8, "\xEF\xBB\xBF" "Adresse;", "Libert\xC3\xA9"},
-        {tvtest::SpreadsheetForm::kLibreOfficeQuoteAll, "Adresse;", "Libert\xC3\xA9"},
-        {tvtest::SpreadsheetForm::kExcelMac, "Adresse;", "Libert\x8E"},
-        {tvtest::SpreadsheetForm::kExcelSepLine, "sep=;\r\nAdresse;", "Libert\xE9"},
-        {tvtest::SpreadsheetForm::kLibreOfficeUtf16, std::string("\xFF\xFE" "A\0", 4), ""},
+        {tvtest::SpreadsheetForm::kExcelUtf8, "\xEF\xBB\xBF" "Adresse;", "Libert\xC3\xA9", "\r\n"},
+        {tvtest::SpreadsheetForm::kLibreOfficeQuoteAll, "Adresse;", "Libert\xC3\xA9", "\n"},
+        {tvtest::SpreadsheetForm::kExcelMac, "Adresse;", "Libert\x8E", "\r"},
+        {tvtest::SpreadsheetForm::kExcelSepLine, "sep=;\r\nAdresse;", "Libert\xE9", "\r\n"},
+        {tvtest::SpreadsheetForm::kLibreOfficeUtf16, std::string("\xFF\xFE" "A\0", 4), "", std::string("\n\0", 2)},
     };
     for (const auto& f : forms) {
         SCOPED_TRACE(static_cast<int>(f.form));
@@ -272,6 +273,7 @@ TEST_F(GeocodeCommand, EveryFormSpreadsheetsSaveIsLocatedAndWrittenBackInItsForm
         EXPECT_EQ(raw.rfind(f.starts, 0), 0u) << raw.substr(0, 40);
         if (!f.liberte.empty())
             EXPECT_NE(raw.find("12 rue de la " + f.liberte + ";21000;Dijon;France;"), std::string::npos) << raw;
+        EXPECT_EQ(raw.substr(raw.size() - f.lineEnd.size()), f.lineEnd);
         const std::vector<CsvRecord> records = RecordsOf(raw);
         ASSERT_EQ(records.size(), 4u);
         EXPECT_EQ(records[0].fields[5], "Niveau");

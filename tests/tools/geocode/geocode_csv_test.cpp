@@ -39,7 +39,8 @@ struct ReadCase {
     const char* name;
     std::string bytes;
     CsvCharset charset;
-    bool crlf, sepLine;
+    const char* lineEnd;
+    bool sepLine;
     std::vector<std::vector<std::string>> records; // UTF-8
 };
 
@@ -53,7 +54,7 @@ TEST_P(CsvRead, SplitsRecordsAndTellsTheForm)
     CsvFormat f;
     EXPECT_EQ(FieldsOf(RecordsOf(c.bytes, &f)), c.records);
     EXPECT_EQ(f.charset, c.charset);
-    EXPECT_EQ(f.crlf, c.crlf);
+    EXPECT_EQ(f.lineEnd, c.lineEnd);
     EXPECT_EQ(f.sepLine, c.sepLine);
 }
 
@@ -61,32 +62,32 @@ using CS = CsvCharset;
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRead,
     ::testing::Values(
-        ReadCase{"Utf8Accents", "12 rue de l'\xC3\x89glise;92190;Meudon;France\n", CS::kUtf8, false, false,
+        ReadCase{"Utf8Accents", "12 rue de l'\xC3\x89glise;92190;Meudon;France\n", CS::kUtf8, "\n", false,
                  {{"12 rue de l'\xC3\x89glise", "92190", "Meudon", "France"}}},
         ReadCase{"Windows1252Accents", "12 rue de l'\xC9glise;92190;Meudon\r\n3 place d'Italie;75013;Paris\r\n",
-                 CS::kWindows1252, true, false,
+                 CS::kWindows1252, "\r\n", false,
                  {{"12 rue de l'\xC3\x89glise", "92190", "Meudon"}, {"3 place d'Italie", "75013", "Paris"}}},
         ReadCase{"MacRomanWithLoneCr", "12 rue de l'\x83glise;92190;Meudon\r3 all\x8E" "e des \xCE" "illets;92190;Meudon\r",
-                 CS::kMacRoman, false, false,
+                 CS::kMacRoman, "\r", false,
                  {{"12 rue de l'\xC3\x89glise", "92190", "Meudon"},
                   {"3 all\xC3\xA9" "e des \xC5\x92illets", "92190", "Meudon"}}},
-        ReadCase{"PureAscii", "a;b\nc;d", CS::kWindows1252, false, false, {{"a", "b"}, {"c", "d"}}},
-        ReadCase{"MarkIsDroppedAndKept", "\xEF\xBB\xBF" "Adresse;CP\r\n1 rue X;75001\r\n", CS::kUtf8Mark, true, false,
+        ReadCase{"PureAscii", "a;b\nc;d", CS::kWindows1252, "\n", false, {{"a", "b"}, {"c", "d"}}},
+        ReadCase{"MarkIsDroppedAndKept", "\xEF\xBB\xBF" "Adresse;CP\r\n1 rue X;75001\r\n", CS::kUtf8Mark, "\r\n", false,
                  {{"Adresse", "CP"}, {"1 rue X", "75001"}}},
-        ReadCase{"SepLineIsTakenOff", "sep=;\r\nAdresse;CP\r\n1 rue X;75001\r\n", CS::kWindows1252, true, true,
+        ReadCase{"SepLineIsTakenOff", "sep=;\r\nAdresse;CP\r\n1 rue X;75001\r\n", CS::kWindows1252, "\r\n", true,
                  {{"Adresse", "CP"}, {"1 rue X", "75001"}}},
-        ReadCase{"Utf16WithItsMark", std::string("\xFF\xFE" "a\0;\0\xC9\0\n\0", 10), CS::kUtf16Le, false, false,
+        ReadCase{"Utf16WithItsMark", std::string("\xFF\xFE" "a\0;\0\xC9\0\n\0", 10), CS::kUtf16Le, "\n", false,
                  {{"a", "\xC3\x89"}}},
         ReadCase{"QuotedSeparatorAndDoubledQuotes", "\"1; rue \"\"du Bac\"\"\";75007;\"Paris\"\n", CS::kWindows1252,
-                 false, false, {{"1; rue \"du Bac\"", "75007", "Paris"}}},
-        ReadCase{"QuotedLineEnd", "\"B\xC3\xA2timent A\r\n5 rue Y\";92100;Boulogne\nz;1\n", CS::kUtf8, false, false,
+                 "\n", false, {{"1; rue \"du Bac\"", "75007", "Paris"}}},
+        ReadCase{"QuotedLineEnd", "\"B\xC3\xA2timent A\r\n5 rue Y\";92100;Boulogne\nz;1\n", CS::kUtf8, "\n", false,
                  {{"B\xC3\xA2timent A\n5 rue Y", "92100", "Boulogne"}, {"z", "1"}}},
-        ReadCase{"QuoteInsidePlainFieldStays", "rue dite \"la Haute\";1\n", CS::kWindows1252, false, false,
+        ReadCase{"QuoteInsidePlainFieldStays", "rue dite \"la Haute\";1\n", CS::kWindows1252, "\n", false,
                  {{"rue dite \"la Haute\"", "1"}}},
-        ReadCase{"LoneCrEndsARecord", "a;b\rc;d\r", CS::kWindows1252, false, false, {{"a", "b"}, {"c", "d"}}},
-        ReadCase{"EmptyFieldsAndBlankLine", "a;;\n\nx;y", CS::kWindows1252, false, false,
+        ReadCase{"LoneCrEndsARecord", "a;b\rc;d\r", CS::kWindows1252, "\r", false, {{"a", "b"}, {"c", "d"}}},
+        ReadCase{"EmptyFieldsAndBlankLine", "a;;\n\nx;y", CS::kWindows1252, "\n", false,
                  {{"a", "", ""}, {""}, {"x", "y"}}},
-        ReadCase{"InvalidUtf8AfterValidIsWindows1252", "\xC3\xA9;\xE9\n", CS::kWindows1252, false, false,
+        ReadCase{"InvalidUtf8AfterValidIsWindows1252", "\xC3\xA9;\xE9\n", CS::kWindows1252, "\n", false,
                  {{"\xC3\x83\xC2\xA9", "\xC3\xA9"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -229,8 +229,7 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
     EXPECT_NE(info.err.find("n'a pas pu \xC3\xAAtre lu : ce n'est pas un fichier ordinaire."), std::string::npos)
         << info.err;
     EXPECT_EQ(csv.rc, 1);
-    EXPECT_NE(csv.err.find("n'a pas pu \xC3\xAAtre charg\xC3\xA9 : ce n'est pas un fichier ordinaire."),
-              std::string::npos)
+    EXPECT_NE(csv.err.find("n'a pas pu \xC3\xAAtre lu : ce n'est pas un fichier ordinaire."), std::string::npos)
         << csv.err;
 }
 
@@ -270,8 +269,7 @@ TEST(QvtTool, ACsvThatGivesNoBaseIsToldWithItsOneReason)
         EXPECT_TRUE(r.out.empty());
     }
     const ToolRun absent = Tool({"csv2qvt", dir.file("absent.csv"), o});
-    EXPECT_EQ(absent.err, "Le fichier " + dir.file("absent.csv") + " n'a pas pu \xC3\xAAtre charg\xC3\xA9 : il "
-                          "n'existe pas. La base " + o + " n'a pas \xC3\xA9t\xC3\xA9 \xC3\xA9" "crite.\n");
+    EXPECT_EQ(absent.err, "Le fichier " + dir.file("absent.csv") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n");
     EXPECT_FALSE(std::filesystem::exists(o));
     // A folder that takes no new file is there: it is not said missing.
     ASSERT_TRUE(WriteQvtFile(dir.file("good.qvt"), QvtHeader{}, {contacttest::FullRecord(1)}));
