@@ -58,6 +58,20 @@ protected:
         ProgramWithBase::SetUp();
     }
 
+    // The file loaded through the document's command; what the program said.
+    std::vector<std::string> LoadCsv(const std::string& csv)
+    {
+        std::vector<std::string> said;
+        s_sink.kept = &said;
+        frame->SetBaseFileChooser([&csv](std::string& path) {
+            path = csv;
+            return true;
+        });
+        Command(cmd::kLoadContactBase);
+        s_sink.kept = nullptr;
+        return said;
+    }
+
     static inline bool s_mapWritten = false;
 };
 
@@ -145,15 +159,7 @@ TEST_F(ContactBaseLoadingTest, ACsvWithAnUnclosedQuoteAndEmptyRowsLoadsItsCompan
                                 "\"Sans fin;12 rue de la Libert\xE9;21000;Dijon\r\n"
                                 "Atelier Rameau;8 rue Rameau;21000;Dijon\r\n;;;\r\n\r\n" +
                                     std::string(10000, '\n'));
-    std::vector<std::string> said;
-    s_sink.kept = &said;
-    frame->SetBaseFileChooser([&csv](std::string& path) {
-        path = csv;
-        return true;
-    });
-    Command(cmd::kLoadContactBase);
-    s_sink.kept = nullptr;
-    EXPECT_EQ(said, std::vector<std::string>{"Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 "
+    EXPECT_EQ(LoadCsv(csv), std::vector<std::string>{"Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 "
                                                       "(ligne 2)."});
     CTibravelDoc* doc = frame->Document();
     ASSERT_TRUE(doc->IsBaseLoaded());
@@ -178,15 +184,7 @@ TEST_F(ContactBaseLoadingTest, ASpreadsheetFileOfEveryFormLoadsItsCompaniesWhole
         SCOPED_TRACE(form.name);
         const std::string csv = s_dir->file("tableur.csv");
         tvtest::WriteFileBytes(csv, tvtest::SaveAs(form.form, table));
-        std::vector<std::string> said;
-        s_sink.kept = &said;
-        frame->SetBaseFileChooser([&csv](std::string& path) {
-            path = csv;
-            return true;
-        });
-        Command(cmd::kLoadContactBase);
-        s_sink.kept = nullptr;
-        EXPECT_EQ(said, std::vector<std::string>{});
+        EXPECT_EQ(LoadCsv(csv), std::vector<std::string>{});
         CTibravelDoc* doc = frame->Document();
         ASSERT_TRUE(doc->IsBaseLoaded());
         const CContactBase* base = doc->ContactBase();
