@@ -27,13 +27,13 @@
 #include <vector>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include "editions/EditionSettings.h"
 #include "sources/contactbase/QvtFile.h"
 #include "tests/support/DemoMapFolder.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/ParisCompanies.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
@@ -57,40 +57,6 @@ constexpr int kFlings = 12, kWiggles = 12, kBursts = 20;
 // region at Paris. A few stray pixels are let pass, no more than a label
 // drawn a pixel aside.
 constexpr int kStrayPixelsPerMillion = 100;
-
-// The pixels of a rectangle of the screen, straight from the X server.
-class ScreenGrab {
-public:
-    ScreenGrab()
-        : m_display(XOpenDisplay(nullptr))
-    {
-    }
-    ~ScreenGrab()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    ScreenGrab(const ScreenGrab&) = delete;
-    ScreenGrab& operator=(const ScreenGrab&) = delete;
-
-    std::vector<uint32_t> Pixels(int x, int y, int w, int h) const
-    {
-        std::vector<uint32_t> out;
-        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, static_cast<unsigned>(w),
-            static_cast<unsigned>(h), AllPlanes, ZPixmap);
-        if (!image)
-            return out;
-        out.reserve(static_cast<size_t>(w) * h);
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col)
-                out.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)));
-        XDestroyImage(image);
-        return out;
-    }
-
-private:
-    Display* m_display;
-};
 
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
@@ -192,7 +158,7 @@ protected:
     tvtest::TempDir dir;
     tvtest::WindowManager wm;
     tvtest::DesktopInput input;
-    ScreenGrab grab;
+    tvtest::ScreenPixels grab;
     int region[4] = {}; // x, y, width, height on the screen
     int corner[2] = {}, title[2] = {};
 };
