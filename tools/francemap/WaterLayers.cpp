@@ -163,17 +163,17 @@ std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& 
 
 namespace {
 
-using Key = std::pair<double, double>;
+using CoastKey = std::pair<double, double>;
 
-Key KeyOf(const Point& p) { return {p.x, p.y}; }
+CoastKey KeyOf(const Point& p) { return {p.x, p.y}; }
 
 } // namespace
 
 std::vector<Path> JoinCoastline(std::vector<Path> ways)
 {
     ways.erase(std::remove_if(ways.begin(), ways.end(), [](const Path& w) { return w.size() < 2; }), ways.end());
-    std::multimap<Key, size_t> byStart;
-    std::map<Key, int> ends;
+    std::multimap<CoastKey, size_t> byStart;
+    std::map<CoastKey, int> ends;
     for (size_t i = 0; i < ways.size(); ++i) {
         byStart.emplace(KeyOf(ways[i].front()), i);
         ++ends[KeyOf(ways[i].back())];
