@@ -1,5 +1,6 @@
 #include "tools/francemap/ShoreOutlines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -52,7 +53,7 @@ bool NearWater(const Point& p, const WaterAt& waterAt)
     return false;
 }
 
-std::vector<std::vector<Path>> OutlinesOffShore(const geoimport::FeatureCollection& areas, const WaterAt& waterAt)
+std::vector<ShoreOutline> OutlinesOffShore(const geoimport::FeatureCollection& areas, const WaterAt& waterAt)
 {
     std::unordered_map<Edge, int, EdgeHash> uses;
     for (const auto& f : areas.features)
@@ -60,7 +61,7 @@ std::vector<std::vector<Path>> OutlinesOffShore(const geoimport::FeatureCollecti
             for (const Path& ring : polygon.rings)
                 for (size_t i = 0; i + 1 < ring.size(); ++i)
                     ++uses[EdgeOf(ring[i], ring[i + 1])];
-    std::vector<std::vector<Path>> out(areas.features.size());
+    std::vector<ShoreOutline> out(areas.features.size());
     for (size_t k = 0; k < areas.features.size(); ++k)
         for (const auto& polygon : areas.features[k].polygons)
             for (const Path& ring : polygon.rings) {
@@ -79,11 +80,12 @@ std::vector<std::vector<Path>> OutlinesOffShore(const geoimport::FeatureCollecti
                     while (start < edges && kept[start])
                         ++start;
                     if (start == edges) { // the whole ring
-                        out[k].push_back(ring);
+                        out[k].lines.push_back(ring);
                         continue;
                     }
                 }
-                std::vector<Path>& lines = out[k];
+                out[k].shore = out[k].shore || std::find(kept.begin(), kept.end(), false) != kept.end();
+                std::vector<Path>& lines = out[k].lines;
                 for (size_t n = 0; n < edges; ++n) {
                     const size_t i = (start + n) % edges;
                     if (!kept[i])

@@ -25,11 +25,16 @@ constexpr double kShoreMetres = 300;
 // and 300 m along eight bearings.
 bool NearWater(const geoimport::Point& p, const WaterAt& waterAt);
 
+// The outline of an area without its shore.
+struct ShoreOutline {
+    bool shore = false;               // some edge of its rings is shore
+    std::vector<geoimport::Path> lines; // the rest, in runs
+};
+
 // For each feature, the runs of its rings' edges that are boundaries, in
 // ring order: an edge another ring of the set shares (the areas of one level
 // share their vertices along their common boundaries), or an edge of its own
 // with no water near its middle (a land border). The shore is left out.
-std::vector<std::vector<geoimport::Path>> OutlinesOffShore(const geoimport::FeatureCollection& areas,
-                                                           const WaterAt& waterAt);
+std::vector<ShoreOutline> OutlinesOffShore(const geoimport::FeatureCollection& areas, const WaterAt& waterAt);
 
 } // namespace francemap

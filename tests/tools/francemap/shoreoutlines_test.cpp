@@ -42,10 +42,10 @@ bool Sea(const Point& p) { return p.y < 0 && !(p.x > 0.005 && p.x < 0.008 && p.y
 
 using Segment = std::pair<Point, Point>;
 
-std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> Segments(const std::vector<Path>& lines)
+std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> Segments(const ShoreOutline& outline)
 {
     std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> out;
-    for (const Path& l : lines)
+    for (const Path& l : outline.lines)
         for (size_t i = 0; i + 1 < l.size(); ++i) {
             std::pair<double, double> a{l[i].x, l[i].y}, b{l[i + 1].x, l[i + 1].y};
             out.insert(a < b ? std::pair{a, b} : std::pair{b, a});
@@ -77,15 +77,19 @@ TEST(ShoreOutlines, BoundariesAndLandBordersAreOutlinedTheShoreIsNot)
             << c.what;
     // Each commune's outline is one line round its land side; the island, all
     // shore, has none.
-    EXPECT_EQ(outlines[0].size(), 1u);
-    EXPECT_EQ(outlines[1].size(), 1u);
-    EXPECT_TRUE(outlines[2].empty());
-    // Without water every edge is outlined, each ring as one closed line.
+    EXPECT_EQ(outlines[0].lines.size(), 1u);
+    EXPECT_EQ(outlines[1].lines.size(), 1u);
+    EXPECT_TRUE(outlines[2].lines.empty());
+    for (const ShoreOutline& o : outlines)
+        EXPECT_TRUE(o.shore);
+    // Without water every edge is outlined, each ring as one closed line:
+    // no shore, the rings outline the area as they did.
     const auto dry = OutlinesOffShore(Communes(), [](const Point&) { return false; });
-    for (const auto& lines : dry) {
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].size(), 5u);
-        EXPECT_EQ(lines[0].front(), lines[0].back());
+    for (const ShoreOutline& o : dry) {
+        EXPECT_FALSE(o.shore);
+        ASSERT_EQ(o.lines.size(), 1u);
+        EXPECT_EQ(o.lines[0].size(), 5u);
+        EXPECT_EQ(o.lines[0].front(), o.lines[0].back());
     }
 }
 
@@ -110,7 +114,7 @@ TEST(ShoreOutlines, AreasOutlinedApartAreFilledRingsThenTheirLines)
     commune.label = "Ouest";
     commune.areaId = 1;
     commune.outlinedApart = true;
-    commune.outline = OutlinesOffShore(Communes(), Sea)[0];
+    commune.outline = OutlinesOffShore(Communes(), Sea)[0].lines;
     ScaleRange apart{0, 20, 1};
     apart.outlinesApart = true;
     AreaNamePool names;
