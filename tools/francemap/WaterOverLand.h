@@ -17,9 +17,9 @@ namespace francemap {
 // this far from the area's outline count.
 constexpr double kInsideMetres = 25;
 // An area is over land when it holds this much of land roads, and this much
-// for each km² of its own: a few hundred metres of quays and moles stay in a
-// harbour or a river's bed.
-constexpr double kOverLandKm = 1, kOverLandKmPerKm2 = 0.3;
+// for each km² of its own: quays, moles and a dam's road stay in a harbour,
+// a river's bed or a reservoir (the lac de Coiselet holds 1.5 km).
+constexpr double kOverLandKm = 2, kOverLandKmPerKm2 = 0.3;
 
 struct WaterOverLand {
     std::string name; // UTF-8, as the source names it

@@ -51,7 +51,7 @@ TEST(WaterOverLand, AnAreaHoldingLandRoadsIsLeftOutAndNamed)
         Area("lake", "La Sa\xC3\xB4ne", 0, 0, 10, 4) +        // 7.6 km by 4.5 km, over the valley
             Area("lake", "Lac", 20, 0, 22, 2) +                 // crossed by a bridge and a tunnel
             Area("lake", "Port", 30, 0, 30.5, 0.5) +            // its quay along the bank
-            Area("lake", "Bassin", 40, 0, 43, 3) +              // 500 m of road inside, 5 km²
+            Area("lake", "Bassin", 40, 0, 43, 3) +              // 1.5 km of road inside, 7.6 km²
             Area("ocean", "Baie", 50, 0, 60, 10),               // no road at all
         water);
     ASSERT_EQ(water.features.size(), 5u);
@@ -67,15 +67,15 @@ TEST(WaterOverLand, AnAreaHoldingLandRoadsIsLeftOutAndNamed)
         Road({{0.21, -0.01}, {0.21, 0.03}}, false, true),
         // The quay, 10 m inside the harbour's edge.
         Road({{0.30, 0.0001}, {0.305, 0.0001}}),
-        // 0.5 km across a corner of the basin.
-        Road({{0.40, 0.01}, {0.40654, 0.01}}),
+        // 1.5 km across the basin, as a dam's road across a reservoir.
+        Road({{0.40, 0.01}, {0.41961, 0.01}}),
     };
     const std::vector<double> km = LandRoadKm(water, {&roads});
     ASSERT_EQ(km.size(), 5u);
     EXPECT_NEAR(km[0], 3 * 7.6, 0.5) << "the roads 25 m or more inside";
     EXPECT_EQ(km[1], 0) << "bridges and tunnels are no land";
     EXPECT_EQ(km[2], 0) << "a quay along the bank";
-    EXPECT_NEAR(km[3], 0.5, 0.06);
+    EXPECT_NEAR(km[3], 1.5, 0.06) << "under 2 km: kept";
     EXPECT_EQ(km[4], 0);
 
     const std::vector<WaterOverLand> dropped = DropWaterOverLand(water, {&roads});
@@ -90,13 +90,13 @@ TEST(WaterOverLand, AnAreaHoldingLandRoadsIsLeftOutAndNamed)
 
 TEST(WaterOverLand, ALargeAreaNeedsRoadsForItsSize)
 {
-    // The same 2 km of road inside a lake of 5 km² and inside a sea of
+    // The same 2.5 km of road inside a lake of 5 km² and inside a sea of
     // 1,300 km²: the lake is over land, the sea may hold a causeway's worth.
     geoimport::FeatureCollection water;
     geoimport::ParseGeoJsonSeq(Area("lake", "Petit", 0, 0, 4, 1.5) + Area("ocean", "Mer", 10, 0, 60, 30), water);
     ASSERT_EQ(water.features.size(), 2u);
     geoimport::RoadNetwork roads;
-    roads.edges = {Road({{0.005, 0.0075}, {0.0311, 0.0075}}), Road({{0.20, 0.10}, {0.2261, 0.10}})};
+    roads.edges = {Road({{0.005, 0.0075}, {0.0377, 0.0075}}), Road({{0.20, 0.10}, {0.2327, 0.10}})};
     const std::vector<WaterOverLand> dropped = DropWaterOverLand(water, {&roads});
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].name, "Petit");
