@@ -56,6 +56,11 @@ constexpr int kPaneMinWidth = 292;
 // At most this share of the window's width or height goes to the pane's dock.
 constexpr double kDockWidthShare = 0.75;
 constexpr int kNormalRectSettleMs = 250;
+// The window that shows the side panel's lists with rows enough (8 at the
+// least) on every page, where a first start's three quarters of the screen
+// do not.
+constexpr long kUsefulWidth = 1000;
+constexpr long kUsefulHeight = 740;
 
 // The user's interface settings of the product (Software\Dravelin\<key>\Settings).
 CRegistrySettings UserSettings(const EditionSettings& edition)
@@ -202,7 +207,11 @@ void CMainFrame::RestoreFramePlacement()
 {
     const std::string text = UserSettings(m_edition).GetString("Settings", "AfficheCar", "");
     const wxSize screen = wxGetDisplaySize();
-    const FramePlacement p = StartFramePlacement(text, screen.x, screen.y);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const ScreenArea work{area.x, area.y, area.width, area.height};
+    FramePlacement p = KeepInWorkArea(StartFramePlacement(text, screen.x, screen.y), work);
+    if (text.empty())
+        p = GrowToUsefulSize(p, work, kUsefulWidth, kUsefulHeight);
     m_maximisedAtStart = !text.empty() && p.Maximized();
     m_normalRect = wxRect(p.x, p.y, p.width, p.height);
 }
