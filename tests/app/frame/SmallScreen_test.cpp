@@ -6,8 +6,6 @@
 // page is saved there as a PNG.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +42,7 @@
 #include "shell/pages/StreetSearchPage.h"
 #include "tests/support/DemoMapFolder.h"
 #include "tests/support/DesktopInput.h"
+#include "tests/support/OwnXServer.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
@@ -66,57 +65,6 @@ struct Screen {
 void PrintTo(const Screen& s, std::ostream* out)
 {
     *out << s.name;
-}
-
-// An X server of the screen's size for this process, gone with it.
-bool StartServerOnce(const Screen& screen, std::string* why)
-{
-    int fds[2];
-    if (pipe(fds) != 0) {
-        *why = "no pipe";
-        return false;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char buffer[32] = {};
-    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    if (pid < 0 || got <= 0) {
-        *why = "Xvfb did not start";
-        return false;
-    }
-    setenv("DISPLAY", (":" + std::string(buffer, strcspn(buffer, "\n"))).c_str(), 1);
-    // The server answers once its socket is up.
-    for (int i = 0; i < 100; ++i) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return true;
-        }
-        usleep(50 * 1000);
-    }
-    *why = std::string("Xvfb does not answer on ") + std::getenv("DISPLAY");
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    return false;
-}
-
-// Xvfb picks a free display number among those the machine's other servers
-// leave; one taken by another server at the same moment is tried again.
-bool StartServer(const Screen& screen, std::string* why)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-        if (StartServerOnce(screen, why))
-            return true;
-    return false;
 }
 
 // The rows a list shows whole.
@@ -191,7 +139,8 @@ TEST_P(SmallScreenTest, EveryPageShowsItsListsAndEveryDialogFits)
     if (map.empty())
         GTEST_SKIP() << "no demo map: run scripts/build-demo-map.sh";
     std::string why;
-    ASSERT_TRUE(StartServer(GetParam(), &why)) << why;
+    const tvtest::OwnXServer server(GetParam().width, GetParam().height);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     tvtest::WindowManager windowManager;
     ASSERT_TRUE(windowManager.Start(&why)) << why;
     tvtest::TempDir dir;
