@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "sources/geocache/LocatingProgress.h"
+
 namespace {
 
 // Between two pumps: well inside what a desktop waits for an answer.
@@ -46,6 +48,27 @@ void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work, const s
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool RunStoppableWork(ILocatingUi& ui, const std::string& caption,
+                      const std::function<void(CWorkProgress& progress)>& work)
+{
+    CLocatingWaitLock wait(ui);
+    CWorkWindowLock window(ui, caption);
+    CWorkProgress progress;
+    auto shown = std::chrono::steady_clock::now();
+    RunWhilePumping(
+        ui, [&] { work(progress); },
+        [&] {
+            if (ui.IsWorkCancelled())
+                progress.Stop();
+            const auto now = std::chrono::steady_clock::now();
+            if (now - shown >= CLocatingProgress::kShowInterval) {
+                ui.SetWorkProgress(progress.Thousandths());
+                shown = now;
+            }
+        });
+    return !progress.IsStopped() && !ui.IsWorkCancelled();
 }
 
 void CMessagesHeld::ShowTo(CMessageSink* sink)
