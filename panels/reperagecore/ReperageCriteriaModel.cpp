@@ -451,9 +451,29 @@ CReperageSearch::Outcome CReperageCriteriaModel::Calculate()
         return CReperageSearch::kBadRadius;
     if (m_events.addressBook)
         m_search.SetAddressBook(m_events.addressBook());
-    const CReperageSearch::Outcome outcome = m_search.Calculate(Criteria());
+    const CReperageSearch::Outcome outcome = RunSearch();
     if (outcome == CReperageSearch::kDone && m_events.showResults)
         m_events.showResults(&m_search.Results(), m_zoomAuto);
+    return outcome;
+}
+
+CReperageSearch::Outcome CReperageCriteriaModel::RunSearch()
+{
+    if (!m_runner)
+        return m_search.Calculate(Criteria());
+    const ReperageCriteria criteria = Criteria();
+    CReperageSearch::Outcome outcome = CReperageSearch::kCancelled;
+    m_searching = true;
+    const bool finished = m_runner(kReperageWorkCaption, [&](CWorkProgress& progress) {
+        outcome = m_search.Search(criteria, &progress);
+    });
+    m_searching = false;
+    // What the search raised, kept even when it was stopped after the index.
+    m_search.WritePromotions();
+    if (!finished) {
+        m_search.DiscardResults();
+        return CReperageSearch::kCancelled;
+    }
     return outcome;
 }
 
