@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "app/ui/FrameText.h"
+#include "shell/controls/ControlSupport.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/WaitWindow.h"
 
@@ -29,12 +30,7 @@ CWorkProgressDialog::CWorkProgressDialog(wxWindow* parent, const std::string& ca
     SetProgress(0);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCancel(); }, kCancelId);
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE)
-            OnCancel();
-        else
-            e.Skip();
-    });
+    tvc::BindDialogKeys(this, [this] { OnCancel(); }, nullptr);
     // The window goes with its work.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         if (!e.CanVeto()) {

@@ -3,6 +3,6 @@
 // waits for it: how far the reading has come, shown by the waiting thread,
 // and the user's "Annuler", passed on by it to the reading, which then stops
 // at its next batch of records.
-#include "sources/geocache/WorkProgress.h"
+#include "platform/work/WorkProgress.h"
 
 using CBaseFileReading = CWorkProgress;

@@ -11,7 +11,7 @@
 
 #include "platform/messages/MessageSink.h"
 #include "sources/geocache/LocatingUi.h"
-#include "sources/geocache/WorkProgress.h"
+#include "platform/work/WorkProgress.h"
 
 // Runs work on another thread and, until it is done, dispatches what is
 // waiting through ui at once and then every few milliseconds. An exception
