@@ -13,7 +13,7 @@
 #include "sources/addressbook/AddressBook.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocoder/Geocoder.h"
-#include "sources/geocache/WorkProgress.h"
+#include "platform/work/WorkProgress.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 namespace {
@@ -165,6 +165,7 @@ int CReperageSearch::CompareResultsByDistance(const ReperageResult& a, const Rep
 CReperageSearch::Outcome CReperageSearch::Calculate(const ReperageCriteria& c)
 {
     const Outcome outcome = Search(c);
+    Publish();
     WritePromotions();
     return outcome;
 }
@@ -189,13 +190,13 @@ CReperageSearch::Outcome CReperageSearch::Search(const ReperageCriteria& c, CWor
         CWorkProgress*& held;
         ~Progress() { held = nullptr; }
     } during{m_progress = progress};
-    m_set.Clear();
+    m_found.Clear();
     if (!c.centreDefined)
         return kNoCentre;
-    m_set.searched = true;
+    m_found.searched = true;
     const float radius = ParseRadiusMetres(c.radiusText.c_str());
-    m_set.radius = radius;
-    m_set.taskFilter = false;
+    m_found.radius = radius;
+    m_found.taskFilter = false;
     std::vector<ReperageResult> entries;
     bool ran = false;
     switch (c.source) {
@@ -212,7 +213,7 @@ CReperageSearch::Outcome CReperageSearch::Search(const ReperageCriteria& c, CWor
         break;
     }
     if (m_progress && m_progress->IsStopped()) {
-        m_set.Clear();
+        m_found.Clear();
         return kCancelled;
     }
     if (!ran)
@@ -248,13 +249,13 @@ void CReperageSearch::FinishEntries(std::vector<ReperageResult>& entries)
     for (const auto& [distance, at] : order)
         sorted.push_back(entries[static_cast<std::size_t>(at)]);
     entries = std::move(sorted);
-    if (m_set.centreClient) {
+    if (m_found.centreClient) {
         auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const ReperageResult& r) { return r.client == m_set.centreClient; });
+                               [&](const ReperageResult& r) { return r.client == m_found.centreClient; });
         if (it != entries.end())
             std::rotate(entries.begin(), it, it + 1);
     }
-    m_set.SetEntries(std::move(entries));
+    m_found.SetEntries(std::move(entries));
 }
 
 void CReperageSearch::Rows(const CLocatedPointIndex& index, int count, float cx, float cy, float radius,
@@ -446,31 +447,31 @@ bool CReperageSearch::CategoryCode(const ReperageCriteria& c, SalesCode& code) c
 
 bool CReperageSearch::SearchClients(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
 {
-    m_set.source = kReperageClients;
-    m_set.taskFilter = c.taskTypeIndex > 0;
-    if (m_set.taskFilter) {
+    m_found.source = kReperageClients;
+    m_found.taskFilter = c.taskTypeIndex > 0;
+    if (m_found.taskFilter) {
         if (c.taskTypeIndex == 1)
-            CopyText(m_set.taskType, "Toutes");
+            CopyText(m_found.taskType, "Toutes");
         else if (m_folder && c.taskTypeIndex - 2 < m_folder->GetActionCodeCount())
-            CopyText(m_set.taskType, m_folder->ActionCodes()[static_cast<std::size_t>(c.taskTypeIndex - 2)].label);
-        FormatDay(m_set.periodStart, c.periodStart);
-        FormatDay(m_set.periodEnd, c.periodEnd);
+            CopyText(m_found.taskType, m_folder->ActionCodes()[static_cast<std::size_t>(c.taskTypeIndex - 2)].label);
+        FormatDay(m_found.periodStart, c.periodStart);
+        FormatDay(m_found.periodEnd, c.periodEnd);
     }
     if (!m_folder)
         return false;
-    m_set.SetOrigin(m_folder, m_folder->GetGeneration());
-    m_set.centreClient = c.centreClient;
+    m_found.SetOrigin(m_folder, m_folder->GetGeneration());
+    m_found.centreClient = c.centreClient;
     if (c.centreClient) {
         int status = 0;
-        if (!GetClientPosition(c.centreClient, m_set.centreX, m_set.centreY, m_set.centreLevel, status))
+        if (!GetClientPosition(c.centreClient, m_found.centreX, m_found.centreY, m_found.centreLevel, status))
             return false;
-        m_set.centreStatus = static_cast<uint8_t>(status);
-        m_set.centreLevel = PromotedLevel(m_set.centreLevel, status);
-        if (m_set.centreLevel < 2)
+        m_found.centreStatus = static_cast<uint8_t>(status);
+        m_found.centreLevel = PromotedLevel(m_found.centreLevel, status);
+        if (m_found.centreLevel < 2)
             return false;
     } else if (c.pointCentre) {
-        m_set.centreX = c.centreX;
-        m_set.centreY = c.centreY;
+        m_found.centreX = c.centreX;
+        m_found.centreY = c.centreY;
     } else {
         return false;
     }
@@ -481,7 +482,7 @@ bool CReperageSearch::SearchClients(const ReperageCriteria& c, float radius, std
     if (!RefreshClientIndex())
         return false;
     std::vector<int32_t> rows;
-    Rows(m_clientIndex, m_folder->GetClientCount(), m_set.centreX, m_set.centreY, radius, rows);
+    Rows(m_clientIndex, m_folder->GetClientCount(), m_found.centreX, m_found.centreY, radius, rows);
     ExpectRows(rows.size());
     out.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -499,10 +500,10 @@ bool CReperageSearch::SearchClients(const ReperageCriteria& c, float radius, std
         const int32_t level = PromotedLevel(p.level, p.status);
         if (level < 2)
             continue;
-        const float d = Distance(m_set.centreX, m_set.centreY, m_clientX[k], m_clientY[k]);
+        const float d = Distance(m_found.centreX, m_found.centreY, m_clientX[k], m_clientY[k]);
         if (!(d < radius))
             continue;
-        if (m_set.taskFilter && !isCentre && !HasCommonTask(client, c))
+        if (m_found.taskFilter && !isCentre && !HasCommonTask(client, c))
             continue;
         ReperageResult r;
         r.client = client;
@@ -539,12 +540,12 @@ void CReperageSearch::RefreshContactIndexes()
 
 bool CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
 {
-    m_set.source = kReperageContacts;
-    m_set.centreX = c.centreX;
-    m_set.centreY = c.centreY;
+    m_found.source = kReperageContacts;
+    m_found.centreX = c.centreX;
+    m_found.centreY = c.centreY;
     if (!m_book)
         return true;
-    m_set.SetOrigin(m_book, m_book->GetGeneration());
+    m_found.SetOrigin(m_book, m_book->GetGeneration());
     const bool office = c.typeIndex == 0 || c.typeIndex == 2, home = c.typeIndex == 1 || c.typeIndex == 2;
     const int n = m_book->GetCount();
     ExpectRows(static_cast<std::size_t>(n));
@@ -636,10 +637,10 @@ bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, s
 {
     if (!m_base)
         return false;
-    m_set.source = kReperageCompanies;
-    m_set.centreX = c.centreX;
-    m_set.centreY = c.centreY;
-    m_set.SetOrigin(m_base, m_base->GetGeneration());
+    m_found.source = kReperageCompanies;
+    m_found.centreX = c.centreX;
+    m_found.centreY = c.centreY;
+    m_found.SetOrigin(m_base, m_base->GetGeneration());
     if (m_progress && m_companyGeneration != m_base->GetGeneration())
         m_progress->SetTotal(2 * static_cast<uint64_t>(m_base->GetCount()));
     if (!RefreshCompanyIndex())

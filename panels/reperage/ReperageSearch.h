@@ -77,7 +77,7 @@ class CReperageSearch {
 public:
     // kBadRadius: the radius reads as no distance; nothing was searched
     // (said by the criteria page, which checks the radius first).
-    // kCancelled: "Annuler" stopped the search; the set is empty.
+    // kCancelled: "Annuler" stopped the search; Results() are as before.
     enum Outcome { kNoCentre, kStopped, kDone, kBadRadius, kCancelled };
 
     // Setting a source clears the results that point into the one it
@@ -85,6 +85,7 @@ public:
     void SetSalesFolder(CSalesFolder* folder);
     void SetContactBase(CContactBase* base);
     void SetAddressBook(CAddressBook* book);
+    CAddressBook* AddressBook() const { return m_book; }
     void SetGeocoder(CGeocoder* geocoder);
     // Off: every record is measured and every action read (the reference
     // of the indexed search).
@@ -99,19 +100,21 @@ public:
     // The search, then the promoted levels written back: Search and
     // WritePromotions on the calling thread.
     Outcome Calculate(const ReperageCriteria& criteria);
-    // The search alone: fills the set from the sources, which it reads
-    // without writing, and tells progress how far it has come; a progress
-    // stopped (its "Annuler") ends it at its next step with an empty set
-    // (kCancelled). It may run on a thread of its own while the window
-    // answers, as long as nothing else uses this search or its set and no
-    // source changes meanwhile.
+    // The search alone: fills a set of its own from the sources, which it
+    // reads without writing, and tells progress how far it has come; a
+    // progress stopped (its "Annuler") ends it at its next step (kCancelled).
+    // It may run on a thread of its own while the window answers and shows
+    // Results(), as long as no source changes meanwhile.
     Outcome Search(const ReperageCriteria& criteria, CWorkProgress* progress = nullptr);
+    // What the last Search found becomes Results().
+    void Publish() { m_set.TakeFrom(m_found); }
     // The precision levels that the searches so far raised (a located town
     // counts as a town, see PromotedLevel), written back into the records:
     // later displays show them. On the thread that owns the records.
     void WritePromotions();
-    // The set emptied (a search stopped by "Annuler").
-    void DiscardResults() { m_set.Clear(); }
+    // What the last Search found let go (a search stopped by "Annuler"):
+    // Results() stay as they were.
+    void DiscardResults() { m_found.Clear(); }
 
     // Position, precision level and geocoding status of a client of the
     // open folder, with the town's position when the client has none.
@@ -167,6 +170,7 @@ private:
     CGeocoder* m_geocoder = nullptr;
     bool m_useIndex = true;
     CWorkProgress* m_progress = nullptr; // of the search under way, if any
+    ReperageResultSet m_found;           // filled by Search, then published
     int64_t m_periodStart = 0;
     int64_t m_periodEnd = 0;
     ReperageDate m_periodDays[2];

@@ -444,14 +444,23 @@ void CReperageCriteriaModel::FillTaskList()
 
 CReperageSearch::Outcome CReperageCriteriaModel::Calculate()
 {
-    ClearResults();
     // "-3", "abc" or "0" would list nothing without a word: no entry lies
     // closer than no distance.
-    if (m_centreDefined && !(ParseRadiusMetres(m_radius.c_str()) > 0))
+    if (m_centreDefined && !(ParseRadiusMetres(m_radius.c_str()) > 0)) {
+        ClearResults();
         return CReperageSearch::kBadRadius;
-    if (m_events.addressBook)
-        m_search.SetAddressBook(m_events.addressBook());
+    }
+    if (m_events.addressBook) {
+        // Another book empties the results: the page lets them go first.
+        CAddressBook* book = m_events.addressBook();
+        if (book != m_search.AddressBook())
+            ClearResults();
+        m_search.SetAddressBook(book);
+    }
     const CReperageSearch::Outcome outcome = RunSearch();
+    // A search stopped by "Annuler" leaves the results shown as they were.
+    if (outcome != CReperageSearch::kCancelled)
+        ClearResults();
     if (outcome == CReperageSearch::kDone && m_events.showResults)
         m_events.showResults(&m_search.Results(), m_zoomAuto);
     return outcome;
@@ -471,9 +480,11 @@ CReperageSearch::Outcome CReperageCriteriaModel::RunSearch()
     // What the search raised, kept even when it was stopped after the index.
     m_search.WritePromotions();
     if (!finished) {
+        // The results shown before stay.
         m_search.DiscardResults();
         return CReperageSearch::kCancelled;
     }
+    m_search.Publish();
     return outcome;
 }
 

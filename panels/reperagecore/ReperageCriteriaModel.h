@@ -72,9 +72,10 @@ public:
     // "Calculer": fills the set and shows it; with a centre and a radius
     // that reads as no distance, only clears the results (kBadRadius). The
     // search runs through the work runner when one is set (off the window's
-    // thread, with "Annuler": kCancelled leaves the results empty).
+    // thread, with "Annuler": kCancelled leaves the results shown before).
     CReperageSearch::Outcome Calculate();
     void SetWorkRunner(StoppableWorkRunner runner) { m_runner = std::move(runner); }
+    const StoppableWorkRunner& WorkRunner() const { return m_runner; }
     // A search under way through the runner: its set is not to be read.
     bool IsSearching() const { return m_searching; }
 
