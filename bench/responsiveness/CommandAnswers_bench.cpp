@@ -12,7 +12,8 @@
 //
 // Cases:
 // - Repérage around a point of Paris, 5 km and 50 km, 1,000,000 companies
-//   (the first search of the base, which builds its index, as first_*);
+//   (the first search of the base, which builds its index, as first_*), off
+//   the window's thread and, as the reference, on it (*window_thread_*);
 // - "Imprimer" to a PDF file, and Ctrl+C, with 120,000 markers shown (a base
 //   of 20,000 companies and a folder of 100,000 clients); the print's wait
 //   leaves out the time its dialog is up (pressed by a hand through the X
@@ -39,6 +40,7 @@
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
 #include "bench/support/ParisBase.h"
+#include "bench/support/SalesFolderFiles.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/ui/reperage/ReperageCriteriaPage.h"
 #include "panels/ui/reperage/ReperagePanel.h"
@@ -52,6 +54,8 @@
 #include "bench/support/PingedProgram.h"
 
 namespace {
+
+using benchparis::SalesFolderFiles;
 
 using benchx::Answering;
 using benchx::Clock;
@@ -135,11 +139,18 @@ struct Rounds {
 
 // ---- Repérage
 
+// Each radius searched off the window's thread (the program's way) and, as
+// the reference, on it (the page without the main window's runner, as the
+// search ran before): the two alternate within a round.
 struct ReperageCase {
     const char* name;
     const char* radius;
+    bool onWindowThread;
 };
-const ReperageCase kReperageCases[] = {{"5km_", "5"}, {"50km_", "50"}};
+const ReperageCase kReperageCases[] = {{"5km_", "5", false},
+                                       {"5km_window_thread_", "5", true},
+                                       {"50km_", "50", false},
+                                       {"50km_window_thread_", "50", true}};
 
 CReperagePanel* ReperageOnCompanies()
 {
@@ -157,13 +168,18 @@ CReperagePanel* ReperageOnCompanies()
     return panel;
 }
 
-Answering Calculate(CReperagePanel* panel, const char* radius)
+Answering Calculate(CReperagePanel* panel, const char* radius, bool onWindowThread = false)
 {
     CReperageCriteriaPage* criteria = panel->Criteria();
     panel->SelectPage(CReperagePanel::kCriteriaPage);
     criteria->RadiusField()->SetValue(radius);
     tvtest::Pump(50);
-    return Program().Measured([&] { criteria->OnCalculate(); });
+    const StoppableWorkRunner runner = criteria->Model().WorkRunner();
+    if (onWindowThread)
+        criteria->Model().SetWorkRunner({});
+    const Answering a = Program().Measured([&] { criteria->OnCalculate(); });
+    criteria->Model().SetWorkRunner(runner);
+    return a;
 }
 
 void BM_Reperage(benchmark::State& state)
@@ -180,14 +196,14 @@ void BM_Reperage(benchmark::State& state)
     CReperagePanel* panel = ReperageOnCompanies();
     const Answering first = Calculate(panel, kReperageCases[0].radius);
     for (const ReperageCase& c : kReperageCases)
-        Calculate(panel, c.radius);
+        Calculate(panel, c.radius, c.onWindowThread);
     const int rounds = static_cast<int>(state.range(0));
     Rounds figures[std::size(kReperageCases)];
     int found[std::size(kReperageCases)] = {};
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round)
             for (size_t i = 0; i < std::size(kReperageCases); ++i) {
-                figures[i].Add(Calculate(panel, kReperageCases[i].radius));
+                figures[i].Add(Calculate(panel, kReperageCases[i].radius, kReperageCases[i].onWindowThread));
                 const ReperageResultSet* shown = panel->Results()->Shown();
                 found[i] = shown ? shown->GetCount() : -1;
             }
@@ -206,22 +222,6 @@ BENCHMARK(BM_Reperage)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // ---- Print and clipboard with 120,000 markers
 
-// The demo sales folder of clients clients, written once.
-struct SalesFolderFiles {
-    tvtest::TempDir dir;
-    std::string path, name = kDemoCompanyFolder, why;
-    explicit SalesFolderFiles(int clients)
-    {
-        DemoSalesOptions options;
-        options.clients = clients;
-        options.salesPerClient = kSalesPerClient;
-        if (!WriteDemoSalesFolder(benchparis::AddressFile(TV_SOURCE_DIR), dir.str(), kProductKey, options, why))
-            return;
-        why.clear();
-        path = (dir.path() / "Exemples" / "Demo" / kProductKey / kDemoCompanyFolder / kProductKey).string();
-    }
-};
-
 // 20,000 companies and 100,000 clients shown, the map over Paris.
 CTibravelView* MarkersShown(benchmark::State& state)
 {
@@ -229,7 +229,7 @@ CTibravelView* MarkersShown(benchmark::State& state)
     if (!HaveBase(state, 20000))
         return nullptr;
     if (!program.frame->SalesFolder()) {
-        static SalesFolderFiles files(100000);
+        static SalesFolderFiles files(kProductKey, 100000, kSalesPerClient);
         if (!files.why.empty()) {
             state.SkipWithError(files.why.c_str());
             return nullptr;
