@@ -67,6 +67,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowPixelInfo(int x, int y, const wxRect& mapRect) override;
     CGeocoder* Geocoder() override;
+    ILocatingUi* WorkUi() override;
 
     // Geocoding and the contact base (FrameContactBase.cpp).
     // Locates a postal address with the program's dialogs and view; returns

@@ -46,6 +46,7 @@
 #include "app/ui/TibravelApp.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/ParisBase.h"
+#include "bench/support/SalesFolderFiles.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "shell/controls/CustomControls.h"
@@ -68,6 +69,8 @@
 #include "tests/support/WindowPing.h"
 
 namespace {
+
+using benchparis::SalesFolderFiles;
 
 using benchx::AnonymousPeakKb;
 using benchx::StatusKb;
@@ -309,30 +312,12 @@ void BM_UncheckAll(benchmark::State& state)
 }
 BENCHMARK(BM_UncheckAll)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The demo sales folder of clients clients (as scripts/build-demo-sales.sh
-// makes it, kSalesPerClient sales each), written once per size; path and
-// name as the folder dialog gives them.
-struct SalesFolderFiles {
-    tvtest::TempDir dir;
-    std::string path, name = kDemoCompanyFolder, why;
-    explicit SalesFolderFiles(int clients)
-    {
-        DemoSalesOptions options;
-        options.clients = clients;
-        options.salesPerClient = kSalesPerClient;
-        if (!WriteDemoSalesFolder(benchparis::AddressFile(TV_SOURCE_DIR), dir.str(), kProductKey, options, why))
-            return;
-        why.clear();
-        path = (dir.path() / "Exemples" / "Demo" / kProductKey / kDemoCompanyFolder / kProductKey).string();
-    }
-};
-
 const SalesFolderFiles& SalesFolder(int clients)
 {
     static std::map<int, std::unique_ptr<SalesFolderFiles>> folders;
     auto& folder = folders[clients];
     if (!folder)
-        folder = std::make_unique<SalesFolderFiles>(clients);
+        folder = std::make_unique<SalesFolderFiles>(kProductKey, clients, kSalesPerClient);
     return *folder;
 }
 

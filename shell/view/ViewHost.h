@@ -9,6 +9,7 @@ class wxWindow;
 class CAppUiServices;
 class CGeocoder;
 class CMapSettings;
+class ILocatingUi;
 class CTibravelView;
 
 class IViewHost {
@@ -38,4 +39,7 @@ public:
     // The application's geocoder, which the view wires to its engine's
     // layers; null where there is none.
     virtual CGeocoder* Geocoder() { return nullptr; }
+    // Where the view's long work (the picture printed or copied) waits with
+    // its window and "Annuler"; null runs it at once.
+    virtual ILocatingUi* WorkUi() { return nullptr; }
 };
