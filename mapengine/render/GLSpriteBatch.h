@@ -19,6 +19,7 @@
 #include "mapengine/render/GLSpriteAtlas.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct SpriteCoverState;
@@ -79,6 +80,15 @@ private:
     std::vector<Sprite> m_sprites;
     std::vector<float> m_xyz;
     std::vector<float> m_st;
+    // Kept from one flush to the next with their room (fresh pages for a
+    // million sprites cost more than the work): the repeats' corner table
+    // and its stamp, which sprites stay or show, the merge's corners and
+    // bands.
+    std::vector<uint32_t> m_lastAt;
+    uint32_t m_repeatStamp = 0;
+    std::vector<uint8_t> m_keep;
+    std::vector<std::pair<int, int>> m_corners;
+    std::vector<uint32_t> m_bandFirst, m_bandSprites;
     int m_draws = 0;
     int m_drawn = 0;
     int m_covered = 0;

@@ -113,6 +113,61 @@ TEST_F(ContactBaseMarkerTest, APileOfCompaniesShowsTheLastOfEachSpot)
     }
 }
 
+// A base that stamps its companies' places and looks, as the program's
+// does, and counts the markers read from it.
+class StampedCompanies : public Companies {
+public:
+    bool GetMarker(int index, Marker& out) const override
+    {
+        ++reads;
+        return ticked[static_cast<size_t>(index)] && Companies::GetMarker(index, out);
+    }
+    bool GetPlace(int index, float& x, float& y) const override
+    {
+        x = entries[static_cast<size_t>(index)].x;
+        y = entries[static_cast<size_t>(index)].y;
+        return true;
+    }
+    uint64_t GetGeneration() const override { return 1; }
+    uint64_t GetLookGeneration() const override { return looks; }
+
+    std::vector<bool> ticked;
+    uint64_t looks = 1;
+    mutable int reads = 0;
+};
+
+// A million companies cost a paint no record read while their looks keep
+// their stamp (a record is a cache miss away from the next); a box unticked
+// or a level raised in place shows at the paint after the stamp changed.
+TEST_F(ContactBaseMarkerTest, StampedCompaniesAreReadOnceForEachLookStamp)
+{
+    StampedCompanies companies;
+    companies.entries = m_companies.entries;
+    companies.ticked.assign(companies.entries.size(), true);
+    m_engine.SetContactBaseMarkers(&companies);
+    Paint();
+    companies.reads = 0;
+    Paint();
+    Paint();
+    EXPECT_EQ(companies.reads, 0);
+    EXPECT_TRUE(IsLevelColour(At(-100, 50), 6));
+    EXPECT_TRUE(IsLevelColour(At(100, 50), 4));
+    EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
+    EXPECT_FALSE(IsLevelColour(At(0, -100), 1));
+
+    companies.ticked[0] = false;
+    companies.entries[1].level = 5;
+    Paint();
+    EXPECT_TRUE(IsLevelColour(At(-100, 50), 6)) << "the stamp unchanged: the looks kept";
+    companies.looks = 2;
+    Paint();
+    Paint();
+    EXPECT_EQ(companies.reads, static_cast<int>(companies.entries.size()));
+    EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
+    EXPECT_TRUE(IsLevelColour(At(100, 50), 5));
+    EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
+}
+
 } // namespace
 
 namespace {
