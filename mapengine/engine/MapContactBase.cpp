@@ -88,11 +88,19 @@ void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid,
     grid.Update(source, count);
     const float box[4] = {visible[0], visible[1], visible[2], visible[3]};
     if (grid.KnowsLooks() && !names) {
-        // The places and levels the grid keeps: no record is read.
+        // The places and levels the grid keeps: no record is read. A marker
+        // under a later one of its level at its very place is left out when
+        // the batch would leave it out (companies at one address: most of
+        // a city's base).
+        bool hidden[kMarkerBitmaps];
+        RepeatsHidden(hidden);
         const std::vector<uint32_t>& under = grid.EntriesUnder(box);
         const std::vector<CMarkerGrid::Entry>& entries = grid.Entries();
         auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) {
             const CMarkerGrid::Entry& e = entries[under[k]];
+            const int bitmap = firstBitmap + e.level;
+            if (e.twin && bitmap >= 0 && bitmap < kMarkerBitmaps && hidden[bitmap])
+                return false;
             m.x = e.x;
             m.y = e.y;
             m.level = e.level;

@@ -290,6 +290,9 @@ private:
     // centred on a pixel offset of the overlay frame, drawn (flushed) before
     // anything else is drawn over the markers, and at their end.
     void BeginMarkers();
+    // For each marker bitmap, whether one under a later one at the same
+    // corner changes no pixel where the batch is flushed.
+    void RepeatsHidden(bool (&hidden)[kMarkerBitmaps]);
     void AddMarker(int bitmap, float px, float py);
     // AddMarker for each of markers, in their order.
     void AddMarkers(const std::vector<MarkerSprite>& markers);

@@ -60,7 +60,7 @@ void CMarkerGrid::Build(const IMapMarkerSource& source)
         // A marker without a place now has none until the source changes.
         float x = 0, y = 0;
         if (source.GetPlace(i, x, y) && std::isfinite(x) && std::isfinite(y))
-            m_entries.push_back({x, y, i, 0, 0, -1});
+            m_entries.push_back({x, y, i, -1, 0, 0, -1, false});
     }
     m_built = true;
     if (m_entries.empty())
@@ -92,6 +92,25 @@ void CMarkerGrid::Build(const IMapMarkerSource& source)
         const Entry& e = m_entries[k];
         m_byCell[at[static_cast<std::size_t>(e.row) * m_cols + e.col]++] = static_cast<uint32_t>(k);
     }
+    LinkSamePlaces();
+}
+
+void CMarkerGrid::LinkSamePlaces()
+{
+    std::vector<uint32_t> cell;
+    for (std::size_t c = 0; c + 1 < m_cellStart.size(); ++c) {
+        cell.assign(m_byCell.begin() + m_cellStart[c], m_byCell.begin() + m_cellStart[c + 1]);
+        std::sort(cell.begin(), cell.end(), [&](uint32_t a, uint32_t b) {
+            const Entry &ea = m_entries[a], &eb = m_entries[b];
+            return ea.x != eb.x ? ea.x < eb.x : ea.y != eb.y ? ea.y < eb.y : a < b;
+        });
+        for (std::size_t k = 0; k + 1 < cell.size(); ++k) {
+            Entry& e = m_entries[cell[k]];
+            const Entry& next = m_entries[cell[k + 1]];
+            if (e.x == next.x && e.y == next.y)
+                e.nextSame = static_cast<int32_t>(cell[k + 1]);
+        }
+    }
 }
 
 void CMarkerGrid::ReadLooks(const IMapMarkerSource& source)
@@ -101,6 +120,18 @@ void CMarkerGrid::ReadLooks(const IMapMarkerSource& source)
         IMapMarkerSource::Marker m;
         const bool drawn = source.GetMarker(e.index, m) && m.level >= 0 && m.level <= 127;
         e.level = drawn ? static_cast<int8_t>(m.level) : int8_t{-1};
+    }
+    // From the last marker back: the levels drawn later at each one's place
+    // (one bit a level below 32), through the next marker there.
+    std::vector<uint32_t> laterLevels(m_entries.size(), 0);
+    for (std::size_t k = m_entries.size(); k-- > 0;) {
+        Entry& e = m_entries[k];
+        if (e.nextSame >= 0) {
+            const auto next = static_cast<std::size_t>(e.nextSame);
+            const int level = m_entries[next].level;
+            laterLevels[k] = laterLevels[next] | (level >= 0 && level < 32 ? 1u << level : 0u);
+        }
+        e.twin = e.level >= 0 && e.level < 32 && (laterLevels[k] >> e.level & 1u);
     }
     m_looksKnown = true;
 }

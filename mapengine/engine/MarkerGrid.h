@@ -16,13 +16,17 @@
 class CMarkerGrid {
 public:
     // A marker with a place, as the grid keeps it: level is what GetMarker
-    // gave at the last look stamp, -1 when it gave no marker (only known
-    // while KnowsLooks()).
+    // gave at the last look stamp, -1 when it gave no marker, and twin tells
+    // that a later marker at the very same place has that level too (only
+    // known while KnowsLooks()). Companies at one address are drawn at one
+    // corner, the last over the others.
     struct Entry {
         float x, y;
         int32_t index;
+        int32_t nextSame; // the position of the next marker at the same place, -1 for none
         uint16_t row, col; // its cell (at most 1024 a side)
         int8_t level;
+        bool twin;
     };
 
     // Sorts the source's markers into cells again when it is another
@@ -52,6 +56,8 @@ public:
 
 private:
     void Build(const IMapMarkerSource& source);
+    // Links the markers of each place, within each cell.
+    void LinkSamePlaces();
     void ReadLooks(const IMapMarkerSource& source);
     void Clear();
     // Positions into m_entries under box, in increasing order; false as

@@ -187,6 +187,15 @@ void CGLSpriteBatch::Flush()
     m_sprites.clear();
 }
 
+bool CGLSpriteBatch::RepeatHidden(const GLSpriteAtlas& atlas, const SpriteCoverState& state, int sprite)
+{
+    // Blending off, every texel is written; otherwise every texel that shows
+    // must be opaque.
+    const auto n = static_cast<size_t>(sprite);
+    return state.exact && atlas.HasMasks() && atlas.Has(sprite) &&
+           (state.everyTexel || atlas.visible[n] == atlas.opaque[n]);
+}
+
 int CGLSpriteBatch::DropRepeats(const SpriteCoverState& state)
 {
     const int side = m_atlas.side;
@@ -199,13 +208,11 @@ int CGLSpriteBatch::DropRepeats(const SpriteCoverState& state)
     for (const Sprite& s : m_sprites)
         if (s.z != m_sprites[0].z)
             return 0;
-    // The images that hide themselves wholly: blending off, every texel is
-    // written; otherwise every texel that shows must be opaque.
+    // The images that hide themselves wholly.
     std::vector<uint8_t> hidesItself(m_atlas.present.size(), 0);
     bool any = false;
     for (size_t n = 0; n < hidesItself.size(); ++n) {
-        hidesItself[n] =
-            m_atlas.Has(static_cast<int>(n)) && (state.everyTexel || m_atlas.visible[n] == m_atlas.opaque[n]);
+        hidesItself[n] = RepeatHidden(m_atlas, state, static_cast<int>(n));
         any = any || hidesItself[n];
     }
     if (!any || hidesItself.size() >= 0xFFFF)

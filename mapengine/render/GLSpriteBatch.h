@@ -47,6 +47,12 @@ public:
     // it changes the matrices, blending or depth state the sprites are under.
     void Flush();
 
+    // Whether a sprite of this image under a later one of the same image at
+    // the same corner and depth changes no pixel in state: every texel of
+    // it that shows is replaced. A caller that knows such repeats ahead may
+    // leave them out before it adds them.
+    static bool RepeatHidden(const GLSpriteAtlas& atlas, const SpriteCoverState& state, int sprite);
+
     // A test's view: GL draw calls, sprites drawn (as quads or into a layer)
     // and sprites left out as hidden, over all flushes; layers drawn.
     int GetDrawCount() const { return m_draws; }

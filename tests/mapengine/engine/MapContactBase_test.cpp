@@ -6,6 +6,9 @@
 #include "mapengine/engine/MapMarkerSource.h"
 #include "tools/mapres/Markers.h"
 
+#include <GL/gl.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -166,6 +169,42 @@ TEST_F(ContactBaseMarkerTest, StampedCompaniesAreReadOnceForEachLookStamp)
     EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
     EXPECT_TRUE(IsLevelColour(At(100, 50), 5));
     EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
+}
+
+// The whole frame's pixels, bottom row first.
+std::vector<uint8_t> FramePixels(int width, int height)
+{
+    std::vector<uint8_t> p(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+// Companies piled at a few addresses, of mixed levels and ticks, with spots
+// a few pixels apart between them: a stamped base leaves out those under a
+// later one of their level at their very place, and the frame is the one
+// the companies read and drawn one by one make, byte for byte.
+TEST_F(ContactBaseMarkerTest, CompaniesAtOneAddressDrawTheFrameOfAllOfThem)
+{
+    StampedCompanies stamped;
+    const float spotX[] = {-40, -36, -20, 0, 3, 40}, spotY[] = {10, 12, 10, -6, -6, 30};
+    for (int i = 0; i < 3000; ++i) {
+        const int spot = (i * 7) % 6;
+        stamped.entries.push_back({spotX[spot], spotY[spot], 2 + (i * 13 + spot) % 5, true});
+        stamped.ticked.push_back(i % 11 != 0);
+    }
+    Companies plain;
+    plain.entries = stamped.entries;
+    for (std::size_t i = 0; i < plain.entries.size(); ++i)
+        plain.entries[i].located = stamped.ticked[i];
+
+    m_engine.SetContactBaseMarkers(&plain);
+    Paint();
+    const std::vector<uint8_t> oneByOne = FramePixels(m_width, m_height);
+    m_engine.SetContactBaseMarkers(&stamped);
+    Paint();
+    Paint();
+    EXPECT_EQ(FramePixels(m_width, m_height), oneByOne);
 }
 
 } // namespace
