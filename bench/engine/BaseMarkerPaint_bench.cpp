@@ -9,7 +9,6 @@
 #include "shell/viewcore/hover/ContactBaseMarkers.h"
 #include "sources/contactbase/ContactBase.h"
 #include "tests/support/TestSupport.h"
-#include "tools/francemap/AddressPoints.h"
 
 #include <GL/gl.h>
 
@@ -17,24 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<francemap::AddressPoint> ParisPoints()
-{
-    std::vector<francemap::AddressPoint> read;
-    francemap::AddressReadStats stats;
-    const std::filesystem::path shared = tvtest::SharedDataDir();
-    const std::filesystem::path ban =
-        (shared.empty() ? std::filesystem::path(TV_SOURCE_DIR_DEFAULT) / "../shared/data" : shared) /
-        "addresses/ban-75-paris.csv.gz";
-    if (std::filesystem::exists(ban))
-        francemap::ReadBanAddresses(ban.string(), read, stats);
-    return read;
-}
 
 // count companies spread over the addresses in their order, one in ten
 // placed on its street, then sorted by name as a load leaves them.
@@ -69,7 +54,7 @@ void BM_ParisBaseWithAndWithout(benchmark::State& state)
 {
     if (benchmap::SkippedWithoutDemoMap(state))
         return;
-    const std::vector<francemap::AddressPoint> points = ParisPoints();
+    const std::vector<francemap::AddressPoint>& points = benchmap::ParisAddresses();
     if (points.empty()) {
         state.SkipWithError("no address points: ../shared/data/addresses/ban-75-paris.csv.gz is missing");
         return;

@@ -363,18 +363,29 @@ void CloseFolder(RunningProgram& program, bool emptyCache)
     tvtest::Pump(300);
 }
 
+// The sales folder of clients clients for a case, written once; null with
+// the reason given to state when it or the program is missing.
+const SalesFolderFiles* FolderFor(benchmark::State& state, int clients)
+{
+    RunningProgram& program = Program();
+    const SalesFolderFiles* files = program.why.empty() ? &SalesFolder(clients) : nullptr;
+    const std::string why = files ? files->why : program.why;
+    if (!why.empty()) {
+        state.SkipWithError(why.c_str());
+        return nullptr;
+    }
+    return files;
+}
+
 // Range 0: the clients; range 1: 0 for a first open, 1 for a cached one.
 void BM_OpenSalesFolder(benchmark::State& state)
 {
     RunningProgram& program = Program();
     const int clients = static_cast<int>(state.range(0));
     const bool cached = state.range(1) == 1;
-    const SalesFolderFiles* files = program.why.empty() ? &SalesFolder(clients) : nullptr;
-    const std::string why = files ? files->why : program.why;
-    if (!why.empty()) {
-        state.SkipWithError(why.c_str());
+    const SalesFolderFiles* files = FolderFor(state, clients);
+    if (!files)
         return;
-    }
     CTibravelDoc& doc = program.Document();
     CloseFolder(program, true);
     if (cached) {
@@ -445,12 +456,9 @@ void BM_CloseSalesFolder(benchmark::State& state)
 {
     RunningProgram& program = Program();
     const int clients = static_cast<int>(state.range(0));
-    const SalesFolderFiles* files = program.why.empty() ? &SalesFolder(clients) : nullptr;
-    const std::string why = files ? files->why : program.why;
-    if (!why.empty()) {
-        state.SkipWithError(why.c_str());
+    const SalesFolderFiles* files = FolderFor(state, clients);
+    if (!files)
         return;
-    }
     CTibravelDoc& doc = program.Document();
     CloseFolder(program, false);
     const long before = StatusKb("RssAnon");

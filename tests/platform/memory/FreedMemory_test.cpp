@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/memory/HeapOnLargePages.h"
+#include "tests/support/ProcessMemory.h"
 
 namespace {
 
-long AnonymousKb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::atol(line.c_str() + 8);
-    return -1;
-}
+using tvtest::AnonymousKb;
 
 // Many records of a closed source freed, one block kept above them (the heap
 // cannot shrink past it): their memory goes back to the system.

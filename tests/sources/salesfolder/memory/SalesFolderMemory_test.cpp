@@ -4,27 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/memory/FreedMemory.h"
 #include "platform/memory/HeapOnLargePages.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "tests/sources/salesfolder/SalesFolderServices.h"
+#include "tests/support/ProcessMemory.h"
 
 namespace {
+
+using tvtest::AnonymousKb;
 
 constexpr int kSales = 400000;
 constexpr long kSalesKb = static_cast<long>(kSales) * sizeof(SaleRecord) / 1024;
 
-long AnonymousKb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::atol(line.c_str() + 8);
-    return -1;
-}
 
 // The fixture's folder, its sales repeated over the years.
 SalesFolderData ManySales()
