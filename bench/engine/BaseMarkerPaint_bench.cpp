@@ -100,4 +100,27 @@ BENCHMARK(BM_ParisBaseWithAndWithout)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
 
+// What a hand-over of the base costs the map, on its worker: the companies
+// sorted into cells, the companies of each place linked, their looks read
+// (range 0: the companies).
+void BM_ParisBaseIntoTheMapsCells(benchmark::State& state)
+{
+    const std::vector<francemap::AddressPoint>& points = benchmap::ParisAddresses();
+    if (points.empty()) {
+        state.SkipWithError("no address points: ../shared/data/addresses/ban-75-paris.csv.gz is missing");
+        return;
+    }
+    tvtest::TempDir cache;
+    CContactBase base(cache.path());
+    base.AdoptRecords(Companies(points, static_cast<int>(state.range(0))));
+    CContactBaseMarkers markers;
+    markers.SetBase(&base);
+    for (auto _ : state) {
+        CMarkerGrid grid;
+        grid.Update(markers, markers.GetMarkerCount());
+        benchmark::DoNotOptimize(grid.Entries().data());
+    }
+}
+BENCHMARK(BM_ParisBaseIntoTheMapsCells)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

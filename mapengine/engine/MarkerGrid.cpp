@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -11,6 +12,23 @@ constexpr int kMaxCellsPerSide = 1024;
 // A query under which more than one marker in this many lies walks every
 // marker in index order instead of sorting the positions of its cells.
 constexpr std::size_t kSortedQueryShare = 16;
+
+// Runs work(begin, end) over 0..count in consecutive runs, one a core (up to
+// eight) for a large count: a hand-over of a million companies reads each
+// record once or twice, a cache miss each.
+template <typename Work>
+void InRuns(std::size_t count, const Work& work)
+{
+    constexpr std::size_t kPerRun = 65536;
+    const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t runs = std::clamp<std::size_t>(count / kPerRun, 1, cores);
+    std::vector<std::thread> helpers;
+    for (std::size_t r = 1; r < runs; ++r)
+        helpers.emplace_back([&work, r, runs, count] { work(count * r / runs, count * (r + 1) / runs); });
+    work(0, count / runs);
+    for (std::thread& t : helpers)
+        t.join();
+}
 
 int CellOf(float v, float origin, float size, int cells)
 {
@@ -55,13 +73,18 @@ void CMarkerGrid::Update(const IMapMarkerSource& source, int count)
 void CMarkerGrid::Build(const IMapMarkerSource& source)
 {
     ++m_builds;
-    m_entries.reserve(static_cast<std::size_t>(std::max(m_count, 0)));
-    for (int i = 0; i < m_count; ++i) {
-        // A marker without a place now has none until the source changes.
-        float x = 0, y = 0;
-        if (source.GetPlace(i, x, y) && std::isfinite(x) && std::isfinite(y))
-            m_entries.push_back({x, y, i, -1, 0, 0, -1, false});
-    }
+    // Every index read in place, those without a place (which have none
+    // until the source changes) then left out.
+    m_entries.resize(static_cast<std::size_t>(std::max(m_count, 0)));
+    InRuns(m_entries.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            float x = 0, y = 0;
+            const bool placed = source.GetPlace(static_cast<int>(i), x, y) && std::isfinite(x) && std::isfinite(y);
+            m_entries[i] = {x, y, placed ? static_cast<int32_t>(i) : -1, -1, 0, 0, -1, false};
+        }
+    });
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.index < 0; }),
+                    m_entries.end());
     m_built = true;
     if (m_entries.empty())
         return;
@@ -97,30 +120,36 @@ void CMarkerGrid::Build(const IMapMarkerSource& source)
 
 void CMarkerGrid::LinkSamePlaces()
 {
-    std::vector<uint32_t> cell;
-    for (std::size_t c = 0; c + 1 < m_cellStart.size(); ++c) {
-        cell.assign(m_byCell.begin() + m_cellStart[c], m_byCell.begin() + m_cellStart[c + 1]);
-        std::sort(cell.begin(), cell.end(), [&](uint32_t a, uint32_t b) {
-            const Entry &ea = m_entries[a], &eb = m_entries[b];
-            return ea.x != eb.x ? ea.x < eb.x : ea.y != eb.y ? ea.y < eb.y : a < b;
-        });
-        for (std::size_t k = 0; k + 1 < cell.size(); ++k) {
-            Entry& e = m_entries[cell[k]];
-            const Entry& next = m_entries[cell[k + 1]];
-            if (e.x == next.x && e.y == next.y)
-                e.nextSame = static_cast<int32_t>(cell[k + 1]);
+    // Each cell on its own: a marker's link is written by its cell's run.
+    InRuns(m_cellStart.size() - 1, [&](std::size_t first, std::size_t last) {
+        std::vector<uint32_t> cell;
+        for (std::size_t c = first; c < last; ++c) {
+            cell.assign(m_byCell.begin() + m_cellStart[c], m_byCell.begin() + m_cellStart[c + 1]);
+            std::sort(cell.begin(), cell.end(), [&](uint32_t a, uint32_t b) {
+                const Entry &ea = m_entries[a], &eb = m_entries[b];
+                return ea.x != eb.x ? ea.x < eb.x : ea.y != eb.y ? ea.y < eb.y : a < b;
+            });
+            for (std::size_t k = 0; k + 1 < cell.size(); ++k) {
+                Entry& e = m_entries[cell[k]];
+                const Entry& next = m_entries[cell[k + 1]];
+                if (e.x == next.x && e.y == next.y)
+                    e.nextSame = static_cast<int32_t>(cell[k + 1]);
+            }
         }
-    }
+    });
 }
 
 void CMarkerGrid::ReadLooks(const IMapMarkerSource& source)
 {
     ++m_lookReads;
-    for (Entry& e : m_entries) {
-        IMapMarkerSource::Marker m;
-        const bool drawn = source.GetMarker(e.index, m) && m.level >= 0 && m.level <= 127;
-        e.level = drawn ? static_cast<int8_t>(m.level) : int8_t{-1};
-    }
+    InRuns(m_entries.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            Entry& e = m_entries[k];
+            IMapMarkerSource::Marker m;
+            const bool drawn = source.GetMarker(e.index, m) && m.level >= 0 && m.level <= 127;
+            e.level = drawn ? static_cast<int8_t>(m.level) : int8_t{-1};
+        }
+    });
     // From the last marker back: the levels drawn later at each one's place
     // (one bit a level below 32), through the next marker there.
     std::vector<uint32_t> laterLevels(m_entries.size(), 0);

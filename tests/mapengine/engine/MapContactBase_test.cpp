@@ -181,14 +181,15 @@ std::vector<uint8_t> FramePixels(int width, int height)
 }
 
 // Companies piled at a few addresses, of mixed levels and ticks, with spots
-// a few pixels apart between them: a stamped base leaves out those under a
-// later one of their level at their very place, and the frame is the one
-// the companies read and drawn one by one make, byte for byte.
+// a few pixels apart between them, enough of them to be sorted into cells
+// and read on several cores: a stamped base leaves out those under a later
+// one of their level at their very place, and the frame is the one the
+// companies read and drawn one by one make, byte for byte.
 TEST_F(ContactBaseMarkerTest, CompaniesAtOneAddressDrawTheFrameOfAllOfThem)
 {
     StampedCompanies stamped;
     const float spotX[] = {-40, -36, -20, 0, 3, 40}, spotY[] = {10, 12, 10, -6, -6, 30};
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 140000; ++i) {
         const int spot = (i * 7) % 6;
         stamped.entries.push_back({spotX[spot], spotY[spot], 2 + (i * 13 + spot) % 5, true});
         stamped.ticked.push_back(i % 11 != 0);
