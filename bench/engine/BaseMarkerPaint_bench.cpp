@@ -96,7 +96,7 @@ void BM_ParisBaseWithAndWithout(benchmark::State& state)
 }
 BENCHMARK(BM_ParisBaseWithAndWithout)
     ->ArgNames({"width_m", "companies"})
-    ->ArgsProduct({{500, 1000, 5000}, {1000000}})
+    ->ArgsProduct({{500, 1000, 2000, 5000}, {1000000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
 
