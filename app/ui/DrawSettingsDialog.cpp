@@ -1,5 +1,7 @@
 #include "app/ui/DrawSettingsDialog.h"
 
+#include "mapengine/render/GLPixelRatio.h"
+
 #include <GL/gl.h>
 
 #include <wx/app.h>
@@ -125,8 +127,10 @@ void CDrawSettingsDialog::ShowPixelInfo(int x, int y, const wxRect& client)
         unsigned char rgba[4] = {0, 0, 0, 0};
         float depth = 0;
         unsigned stencil = 0;
-        const int px = x - client.x;
-        const int row = client.GetBottom() - y;
+        // The mouse gives logical pixels; the buffer holds the device ones.
+        const int r = glpixels::Ratio();
+        const int px = (x - client.x) * r;
+        const int row = (client.GetBottom() - y) * r;
         glReadPixels(px, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         glReadPixels(px, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
         glReadPixels(px, row, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_INT, &stencil);

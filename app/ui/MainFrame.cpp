@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include <wx/bmpbndl.h>
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
 #include <wx/display.h>
@@ -66,7 +67,8 @@ CRegistrySettings UserSettings(const EditionSettings& edition)
 // Images of one kind cut from a toolbar strip of the program's pictures.
 class ToolImages {
 public:
-    ToolImages(unsigned bitmapId, wxSize size) : m_strip(tvc::ResourceBitmap(bitmapId)), m_size(size)
+    ToolImages(unsigned bitmapId, wxSize size) : ToolImages(tvc::ResourceBitmap(bitmapId), size) {}
+    ToolImages(const wxBitmap& strip, wxSize size) : m_strip(strip), m_size(size)
     {
         // The strip's grey is the toolbar's background: GTK paints its own
         // under the images, so the grey becomes transparent.
@@ -232,6 +234,14 @@ void CMainFrame::CreateToolBarAndCombos()
     m_toolbar->SetToolBitmapSize(size);
     const ToolImages normal(pictures::kToolbarNormal, size);
     const ToolImages disabled(pictures::kToolbarDisabled, size);
+    // On a screen scaled by a whole factor the images come at its size too.
+    const int scale = static_cast<int>(GetContentScaleFactor() + 0.5);
+    const ToolImages normalScaled(scale > 1 ? pictures::MainToolbarStrip(scale, false) : wxBitmap(), size * scale);
+    const ToolImages disabledScaled(scale > 1 ? pictures::MainToolbarStrip(scale, true) : wxBitmap(), size * scale);
+    const auto bundle = [&](const ToolImages& one, const ToolImages& scaled, int image) {
+        return scale > 1 ? wxBitmapBundle::FromBitmaps(one.Image(image), scaled.Image(image))
+                         : wxBitmapBundle(one.Image(image));
+    };
     for (const ToolbarButton& b : MainToolbarButtons()) {
         if (b.commandId == 0) {
             m_toolbar->AddSeparator();
@@ -242,8 +252,8 @@ void CMainFrame::CreateToolBarAndCombos()
             command == cmd::kHandTool || command == cmd::kZoomTool ? wxITEM_CHECK : wxITEM_NORMAL;
         // The tip also shows in the status bar while the pointer is on the button.
         const wxString tip = FromCp1252(ToolTip(command));
-        m_toolbar->AddTool(WxIdOf(command), wxEmptyString, normal.Image(b.image), disabled.Image(b.image), kind,
-                           tip, tip);
+        m_toolbar->AddTool(WxIdOf(command), wxEmptyString, bundle(normal, normalScaled, b.image),
+                           bundle(disabled, disabledScaled, b.image), kind, tip, tip);
     }
     m_toolbar->Realize();
     m_toolbar->CreateCombos(WxIdOf(cmd::kScaleCombo), WxIdOf(cmd::kFormatCombo));

@@ -140,15 +140,21 @@ wxBitmap DrawingPicture()
 
 } // namespace
 
+wxBitmap MainToolbarStrip(int scale, bool disabled)
+{
+    const int s = scale > 1 ? scale : 1;
+    const wxBitmap strip = Strip(MainArt(), 32 * s, 32 * s, 24 * s);
+    return disabled ? Disabled(strip) : strip;
+}
+
 void RegisterProgramPictures(const EditionSettings& edition)
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    const wxBitmap toolbar = Strip(MainArt(), 32, 32, 24);
-    tvc::RegisterBitmap(kToolbarNormal, toolbar);
-    tvc::RegisterBitmap(kToolbarDisabled, Disabled(toolbar));
+    tvc::RegisterBitmap(kToolbarNormal, MainToolbarStrip(1, false));
+    tvc::RegisterBitmap(kToolbarDisabled, MainToolbarStrip(1, true));
     const wxBitmap menu = Strip(MainArt(), 16, 15, 15);
     tvc::RegisterBitmap(kMenuNormal, menu);
     tvc::RegisterBitmap(kMenuDisabled, Disabled(menu));

@@ -8,6 +8,7 @@
 #include "shell/controls/core/SkinPixmap.h"
 
 struct EditionSettings;
+class wxBitmap;
 
 namespace pictures {
 
@@ -26,5 +27,10 @@ inline constexpr tvc::Rgb kStripBackground{192, 192, 192};
 
 // Registers every picture once (later calls do nothing).
 void RegisterProgramPictures(const EditionSettings& edition);
+
+// The main toolbar's strip at scale times its size (cells of 32 x 32 times
+// scale, from the icon theme at that size): the images of a screen scaled
+// to 200 % and more. Scale 1 is the strip registered as 217 (220 disabled).
+wxBitmap MainToolbarStrip(int scale, bool disabled);
 
 } // namespace pictures

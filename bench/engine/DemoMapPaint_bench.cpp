@@ -3,7 +3,9 @@
 // street map over Paris at city scale, over the Hauts-de-Seine at town and
 // département scale, where the streets or the main roads of the whole of
 // Paris and its inner suburbs are drawn, the whole country, and the lakes of
-// Savoie and Lake Geneva at a département's and a région's scale.
+// Savoie and Lake Geneva at a département's and a région's scale, the coast
+// of the Morbihan (communes outlined along their boundaries, not their
+// shore) and the Gironde's estuary with the rivers' beds that open into it.
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/foundation/FileList.h"
 #include "mapengine/mapdb/MapCountry.h"
@@ -98,7 +100,9 @@ const Place kPlaces[] = {{"Louvre", 2.337f, 48.861f},
                          {"Trocadero", 2.287f, 48.862f},
                          {"Hauts-de-Seine", 2.24f, 48.85f},
                          {"France", 2.6f, 46.5f},
-                         {"Savoie lakes", 6.0f, 45.8f}};
+                         {"Savoie lakes", 6.0f, 45.8f},
+                         {"Morbihan coast", -3.0f, 47.58f},
+                         {"Gironde estuary", -0.7f, 45.2f}};
 
 // Arg 0: sheet (0 general map, 1 street map); arg 1: scale in m/px; arg 2:
 // the view centre (kPlaces).
@@ -125,6 +129,7 @@ BENCHMARK(BM_DemoMapPaint)
     ->Args({1, 3, 0})->Args({1, 3, 1})->Args({0, 10, 0})->Args({1, 10, 1})
     ->Args({1, 25, 2})->Args({0, 60, 2})->Args({1, 60, 2})->Args({1, 110, 2})->Args({0, 1400, 3})
     ->Args({0, 100, 4})->Args({0, 500, 4})->Args({0, 1000, 3})->Args({0, 2, 0})->Args({1, 2, 0})
+    ->Args({0, 50, 5})->Args({0, 200, 6})
     ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

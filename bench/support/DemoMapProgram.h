@@ -42,16 +42,7 @@ struct DemoMapProgram {
             why = "carte de d\xC3\xA9monstration absente : scripts/build-demo-map.sh";
             return;
         }
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            server = std::make_unique<XServer>();
-            if (server->Display().empty()) {
-                why = "Xvfb did not start";
-                return;
-            }
-            setenv("DISPLAY", server->Display().c_str(), 1);
-        }
-        if (!windowManager.Start(&why))
+        if (!DisplayOrOwnServer(server, why) || !windowManager.Start(&why))
             return;
         tvtest::UseTestProfile(profile.str(), map);
         app = new CTibravelApp;

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,5 +67,21 @@ private:
     pid_t m_pid = 0;
     std::string m_display;
 };
+
+// An Xvfb of the run's own when no display is given (DISPLAY then names
+// it); false with why when none could start.
+inline bool DisplayOrOwnServer(std::unique_ptr<XServer>& server, std::string& why)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return true;
+    server = std::make_unique<XServer>();
+    if (server->Display().empty()) {
+        why = "Xvfb did not start";
+        return false;
+    }
+    setenv("DISPLAY", server->Display().c_str(), 1);
+    return true;
+}
 
 } // namespace benchx

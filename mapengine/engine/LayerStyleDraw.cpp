@@ -1,6 +1,7 @@
 // The drawers of a layer style: point symbols, lines, outlines, surfaces
 // filled through the stencil buffer and road segments, each restoring the GL
 // state it changed.
+#include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/RingFan.h"
 #include "mapengine/labels/LabelPlacer.h"
@@ -320,14 +321,14 @@ void CLayerStyle::DrawPoint(MapDrawContext& ctx, float x, float y) const
             glDisable(GL_TEXTURE_2D);
         }
     } else {
-        glPointSize(size);
+        glpixels::PointSize(size);
         glBegin(GL_POINTS);
         Vertex(ctx, x, y, z);
         glEnd();
     }
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glPointSize(1);
+    glpixels::PointSize(1);
 }
 
 namespace {
@@ -343,19 +344,19 @@ void DrawStroke(const CLayerStyle& s, MapDrawContext& ctx, int kind, const Style
     CLayerStyle::SizeToPixels(ctx, look.minPixels, look.maxPixels, look.size, width, alpha);
     CLayerStyle::FadeAlpha(alpha, ctx.scale, s.ranges[kind].middle, s.ranges[kind].maximum);
     if (width >= 2)
-        glLineWidth(width);
+        glpixels::LineWidth(width);
     CLayerStyle::SetColour(look.colour.r, look.colour.g, look.colour.b, alpha);
     if (s.depthTests[kind] == 1)
         glDepthFunc(GL_LESS);
     if (look.pattern != 0) {
         glEnable(GL_LINE_STIPPLE);
-        glLineStipple(look.patternFactor, look.pattern);
+        glpixels::LineStipple(look.patternFactor, look.pattern);
     }
     Strip(ctx, count, x, y, s.depths[kind], closed);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_LINE_STIPPLE);
-    glLineWidth(1);
+    glpixels::LineWidth(1);
 }
 
 } // namespace
@@ -598,7 +599,7 @@ void RoadJoints(const MapDrawContext& ctx, const Segments& segments, float depth
     if (width < 2 || stipple || !(ctx.pixelsPerUnit[0] > 0))
         return;
     const float half = width / 2 / ctx.pixelsPerUnit[0];
-    glLineWidth(width);
+    glpixels::LineWidth(width);
     glBegin(GL_LINES);
     for (const RoadSegment* seg : segments) {
         const float* x = seg->X();
@@ -697,7 +698,7 @@ void CentreLine(const MapDrawContext& ctx, const CLayerStyle& s, const RoadSegme
     const StyleColour& c = s.roadColours[kRoadOuter];
     glColor4ub(static_cast<GLubyte>(c.r * 0.6), static_cast<GLubyte>(c.g * 0.6),
                static_cast<GLubyte>(c.b * 0.6), 255);
-    glLineWidth(1);
+    glpixels::LineWidth(1);
     const bool forward = seg.IsOpenForward(), backward = seg.IsOpenBackward();
     if (forward && backward)
         RoadStrip(ctx, seg, depth, 0, n - 1);
@@ -712,10 +713,10 @@ void SetRoadStipple(int factor)
 {
     if (factor) {
         glEnable(GL_LINE_STIPPLE);
-        glLineStipple(factor, 0xAAAA);
+        glpixels::LineStipple(factor, 0xAAAA);
     } else {
         glDisable(GL_LINE_STIPPLE);
-        glLineStipple(1, 0xFFFF);
+        glpixels::LineStipple(1, 0xFFFF);
     }
 }
 
@@ -726,7 +727,7 @@ float InnerWidth(float width) { return std::min(width * 0.5f + 0.1f, 4.0f); }
 void InnerLineState(float width, const StyleColour& inner, bool blendAsOuter)
 {
     glDepthFunc(GL_EQUAL);
-    glLineWidth(InnerWidth(width));
+    glpixels::LineWidth(InnerWidth(width));
     if (blendAsOuter)
         glColor4ub(inner.r, inner.g, inner.b, inner.a);
     else
@@ -772,7 +773,7 @@ void FlushRoadPlain(MapDrawContext& ctx)
     glDepthFunc(GL_LESS);
     const float depth = run.style->depths[kStyleRoad];
     for (const auto& group : run.groups) {
-        glLineWidth(std::max(group.width, 1.0f));
+        glpixels::LineWidth(std::max(group.width, 1.0f));
         SetRoadStipple(group.stipple);
         for (const RoadSegment* seg : group.segments)
             RoadStrip(ctx, *seg, depth, 0, seg->pointCount - 1);
@@ -814,9 +815,9 @@ void CLayerStyle::EndRoadSegments(MapDrawContext& ctx)
     ctx.roadStateLeft = 0;
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
-    glLineWidth(1);
+    glpixels::LineWidth(1);
     glDisable(GL_LINE_STIPPLE);
-    glLineStipple(1, 0xFFFF);
+    glpixels::LineStipple(1, 0xFFFF);
 }
 
 float CLayerStyle::RoadPixels(const MapDrawContext& ctx, const RoadSegment& seg, int& alpha) const
@@ -863,7 +864,7 @@ void CLayerStyle::DrawRoadSegment(MapDrawContext& ctx, const RoadSegment& seg) c
         run.look = look;
 
     // GL refuses widths below 1 and keeps the last; 1 is what it would draw.
-    glLineWidth(std::max(width, 1.0f));
+    glpixels::LineWidth(std::max(width, 1.0f));
     // The state a segment ends with, when the last one left its own.
     if (ctx.roadStateLeft && alpha == 255)
         glDisable(GL_BLEND);

@@ -1,5 +1,6 @@
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/TriangulationWorkers.h"
+#include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/render/GLSpriteBatch.h"
 
 #include "mapengine/mapdb/MapCountry.h"
@@ -197,6 +198,14 @@ void CMapEngine::CurrentViewport(int v[4]) const
     v[1] = m_viewportRect.y0;
     v[2] = m_viewportRect.Width();
     v[3] = m_viewportRect.Height();
+}
+
+void CMapEngine::DeviceViewport(int v[4]) const
+{
+    CurrentViewport(v);
+    const int r = glpixels::Ratio();
+    for (int i = 0; i < 4; ++i)
+        v[i] *= r;
 }
 
 void CMapEngine::ViewportSize(int& w, int& h) const

@@ -212,6 +212,8 @@ private:
     // The viewport the GL context uses, from GL once the context has been
     // current, else the stored rectangle.
     void CurrentViewport(int viewport[4]) const;
+    // The same in the device pixels of the surface painted (the frame copy).
+    void DeviceViewport(int viewport[4]) const;
     void ViewportSize(int& w, int& h) const;
 
     void PaintFull(CGLSurface* dc);

@@ -1,6 +1,7 @@
 // The paint of the map engine: a full render of the current format into the
 // back buffer, presented by a swap or a copy, or a restore-only repaint of
 // the last frame with the rubber band over it.
+#include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/labels/LabelPlacer.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
@@ -76,7 +77,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     int v[4];
     CurrentViewport(v);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(v[0], v[1], v[2], v[3]);
+    glpixels::Scissor(v[0], v[1], v[2], v[3]);
     m_context.ClearToWhite();
     glClear(GL_DEPTH_BUFFER_BIT);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -88,8 +89,9 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     double modelview[16], projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The conversions work in logical pixels, as the mouse does.
+    int viewport[4];
+    CurrentViewport(viewport);
     m_view.StorePaintMatrices(modelview, projection, viewport);
     m_view.SetVisibleBox(box);
 
@@ -225,7 +227,7 @@ void CMapEngine::PaintRestore(CGLSurface* dc)
 void CMapEngine::CopyBackToFront()
 {
     int v[4];
-    CurrentViewport(v);
+    DeviceViewport(v);
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_FRONT);
     glDepthFunc(GL_ALWAYS);
@@ -242,7 +244,7 @@ void CMapEngine::CopyBackToFront()
 void CMapEngine::KeepFrame()
 {
     int v[4];
-    CurrentViewport(v);
+    DeviceViewport(v);
     if (v[2] <= 0 || v[3] <= 0) {
         m_frameCopy.clear();
         return;
@@ -256,7 +258,7 @@ void CMapEngine::KeepFrame()
 void CMapEngine::PutKeptFrame()
 {
     int v[4];
-    CurrentViewport(v);
+    DeviceViewport(v);
     // A copy of another viewport size would not fit; the view asks for a
     // full paint after a resize.
     if (m_frameCopy.empty() || std::memcmp(v, m_frameViewport, sizeof v) != 0)
@@ -289,7 +291,7 @@ void CMapEngine::DrawSelectionRect()
     glDepthFunc(GL_ALWAYS);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(3);
+    glpixels::LineWidth(3);
     glColor4ub(255, 0, 255, 128);
     glBegin(GL_LINE_LOOP);
     glVertex3f(r[0] - cx, r[1] - cy, 62);
@@ -297,7 +299,7 @@ void CMapEngine::DrawSelectionRect()
     glVertex3f(r[2] - cx, r[3] - cy, 62);
     glVertex3f(r[0] - cx, r[3] - cy, 62);
     glEnd();
-    glLineWidth(1);
+    glpixels::LineWidth(1);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

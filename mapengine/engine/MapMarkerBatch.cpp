@@ -4,6 +4,7 @@
 // sales folder over it cost one draw, often one merged layer.
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/OverlayFrame.h"
+#include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/render/GLSpriteBatch.h"
 #include "mapengine/render/SpriteCover.h"
 
@@ -111,7 +112,9 @@ void CMapEngine::AddMarker(int bitmap, float px, float py)
     ViewportSize(w, h);
     const auto frame = overlayframe::MarkerFrame(w, h);
     glRasterPos3f(x, y, kMarkerDepth);
+    glpixels::ImageZoom(true);
     glDrawPixels(kMarkerSide, kMarkerSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glpixels::ImageZoom(false);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     ++m_markerDraws;

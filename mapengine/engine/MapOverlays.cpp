@@ -1,6 +1,7 @@
 // The overlays the paint draws over the map layers: the route and its steps,
 // the radius circle, the title, the scale bar and the target cross-hair,
 // with the marker images they use.
+#include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/labels/LabelPlacer.h"
@@ -157,8 +158,8 @@ void CMapEngine::DrawRoute()
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_FALSE);
     glShadeModel(GL_FLAT);
-    glLineWidth(5);
-    glPointSize(4);
+    glpixels::LineWidth(5);
+    glpixels::PointSize(4);
     if (m_route && m_routeCount > 1) {
         LoadMapFrame();
         const float cx = m_view.CenterX(), cy = m_view.CenterY();
@@ -176,8 +177,8 @@ void CMapEngine::DrawRoute()
             glEnd();
         }
     }
-    glLineWidth(1);
-    glPointSize(1);
+    glpixels::LineWidth(1);
+    glpixels::PointSize(1);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
@@ -357,7 +358,7 @@ void CMapEngine::DrawTargetMarker()
         names.insert(names.end(), label.boxes.begin(), label.boxes.end());
     const auto arms = TargetCrossArms(w / 2.0f, h / 2.0f, 30 - look.length, look.length, names);
     for (int pass = 0; pass < 2; ++pass) {
-        glLineWidth(pass == 0 ? 3.0f : 1.0f);
+        glpixels::LineWidth(pass == 0 ? 3.0f : 1.0f);
         if (pass == 0)
             glColor4ubv(look.colour);
         else
@@ -366,6 +367,6 @@ void CMapEngine::DrawTargetMarker()
             if (arm.drawn)
                 Line(arm.dx * arm.from, arm.dy * arm.from, arm.dx * arm.to, arm.dy * arm.to, 66);
     }
-    glLineWidth(1);
+    glpixels::LineWidth(1);
     glDisable(GL_BLEND);
 }

@@ -211,6 +211,16 @@ bool CLabelPlacer::MarkerFree(const LabelBox& marker) const
     return !m_taken.Meets(marker, kGap) && !m_markers.Meets(marker, kMarkerGap);
 }
 
+bool CLabelPlacer::NamedNear(const std::string& text, const LabelBox& cover) const
+{
+    const auto named = m_keptNames.find(text);
+    if (named == m_keptNames.end())
+        return false;
+    const float reach = std::fmax(cover[2] - cover[0], cover[3] - cover[1]);
+    return std::any_of(named->second.begin(), named->second.end(),
+                       [&](const LabelBox& kept) { return Gap(kept, cover) <= reach; });
+}
+
 bool CLabelPlacer::NamedWithin(const std::string& text, const LabelBox& area) const
 {
     const auto named = m_keptNames.find(text);
@@ -309,6 +319,10 @@ void CLabelPlacer::PlacePlaceLabels()
             continue;
         const bool collides = offer.group != 0;
         const LabelBox where = offer.Cover();
+        // A name without a place's marker (a bay, a lake) is written once
+        // where two objects carry it side by side.
+        if (collides && !offer.hasMarker && NamedNear(offer.text, where))
+            continue;
         LabelBox cover = where;
         bool free = false;
         for (const auto& shift : PlaceShifts(offer)) {
@@ -328,7 +342,7 @@ void CLabelPlacer::PlacePlaceLabels()
             m_taken.Add(cover, kept->beside);
         if (kept->hasMarker)
             m_markers.Add(kept->marker);
-        if (kept->hasMarker)
+        if (kept->hasMarker || collides)
             m_keptNames[kept->text].push_back(cover);
         if (m_placeUnique[i])
             m_labelledObjects.insert(std::move(object));

@@ -134,6 +134,9 @@ private:
     bool MarkerFree(const LabelBox& marker) const;
     // A town of this text was named over the area.
     bool NamedWithin(const std::string& text, const LabelBox& area) const;
+    // A label of this text was kept within the cover's reach: as far from it
+    // as the cover is wide or high.
+    bool NamedNear(const std::string& text, const LabelBox& cover) const;
     // Forgets the kept labels' covers (the grid over the window) and names.
     void ResetTaken();
 
@@ -143,7 +146,7 @@ private:
     float m_width = 0, m_height = 0;
     CLabelGrid m_taken; // the covers of the kept labels that collide
     CLabelGrid m_markers; // the kept places' markers and the bare ones
-    std::unordered_map<std::string, std::vector<LabelBox>> m_keptNames; // towns' names' covers by text
+    std::unordered_map<std::string, std::vector<LabelBox>> m_keptNames; // covers of the towns' and colliding names by text
     std::vector<CPlaceLabel> m_placeOffers;
     std::vector<uint8_t> m_placeUnique;
     std::unordered_set<std::string> m_labelledObjects;

@@ -2,6 +2,7 @@
 
 #include "mapengine/render/GLContext.h"
 #include "mapengine/render/GLFontCache.h"
+#include "mapengine/render/GLPixelRatio.h"
 #include "platform/fonts/FontRasterizer.h"
 
 #include <GL/gl.h>
@@ -54,6 +55,17 @@ const DeviceSizes& DefaultDeviceSizes()
     return sizes;
 }
 
+// Character advances and heights of a font of that height, scaled from the
+// default device font.
+void ScaledSizes(int height, int32_t width[256], int32_t cellHeight[256])
+{
+    const DeviceSizes& device = DefaultDeviceSizes();
+    for (int c = kFirst; c < 256; ++c) {
+        width[c] = std::abs(height) * device.width[c] * 108 / 1440;
+        cellHeight[c] = std::abs(height) * device.height[c] * 76 / 1440;
+    }
+}
+
 // Compiles the glBitmap of one glyph into the current display list.
 void CompileGlyph(const GlyphBitmap& g)
 {
@@ -85,12 +97,7 @@ std::shared_ptr<GLFontGlyphs> MakeGlyphs(int height, int weight, bool italic, co
         return nullptr;
     auto glyphs = std::make_shared<GLFontGlyphs>();
     glyphs->first = first;
-
-    const DeviceSizes& device = DefaultDeviceSizes();
-    for (int c = kFirst; c < 256; ++c) {
-        glyphs->width[c] = std::abs(height) * device.width[c] * 108 / 1440;
-        glyphs->height[c] = std::abs(height) * device.height[c] * 76 / 1440;
-    }
+    ScaledSizes(height, glyphs->width, glyphs->height);
 
     FontRequest request;
     request.face = faceName;
@@ -134,18 +141,21 @@ bool CGLBitmapFont::Create(CGLContext* dc, int height, int width, int weight, bo
     (void)strikeOut;
     Free();
     m_dc = dc;
+    // The glyphs are rasterised at the surface's device pixels; the sizes
+    // the texts are laid out by stay logical.
+    m_ratio = glpixels::Ratio();
+    const int rasterHeight = height * m_ratio;
     CGLFontCache* cache = dc ? &dc->FontCache() : nullptr;
-    std::shared_ptr<GLFontGlyphs> glyphs = cache ? cache->Find(faceName, height, weight, italic) : nullptr;
+    std::shared_ptr<GLFontGlyphs> glyphs = cache ? cache->Find(faceName, rasterHeight, weight, italic) : nullptr;
     if (!glyphs) {
-        glyphs = MakeGlyphs(height, weight, italic, faceName);
+        glyphs = MakeGlyphs(rasterHeight, weight, italic, faceName);
         if (!glyphs)
             return false;
         if (cache)
-            cache->Add(faceName, height, weight, italic, glyphs);
+            cache->Add(faceName, rasterHeight, weight, italic, glyphs);
     }
     m_glyphs = std::move(glyphs);
-    std::memcpy(m_width, m_glyphs->width, sizeof m_width);
-    std::memcpy(m_height, m_glyphs->height, sizeof m_height);
+    ScaledSizes(height, m_width, m_height);
     m_created = true;
     return m_glyphs->opened;
 }
@@ -213,12 +223,15 @@ bool CGLBitmapFont::GetInkBox(const char* text, float x, float y, float box[4]) 
 {
     if (!text || !m_glyphs)
         return false;
+    // The glyphs are set on whole device pixels from the raster position;
+    // the box is given back in logical pixels.
+    const float r = static_cast<float>(m_ratio);
     bool any = false;
-    float pen = x;
+    float pen = x * r;
     for (const char* p = text; *p; ++p) {
         const GLAtlasGlyph& g = m_glyphs->atlas.glyphs[static_cast<unsigned char>(*p)];
         if (g.width > 0 && g.height > 0) {
-            const float left = std::floor(pen - g.xorig + 0.0001f), bottom = std::floor(y - g.yorig + 0.0001f);
+            const float left = std::floor(pen - g.xorig + 0.0001f), bottom = std::floor(y * r - g.yorig + 0.0001f);
             const float right = left + static_cast<float>(g.width), top = bottom + static_cast<float>(g.height);
             if (!any) {
                 box[0] = left, box[1] = bottom, box[2] = right, box[3] = top;
@@ -229,6 +242,12 @@ bool CGLBitmapFont::GetInkBox(const char* text, float x, float y, float box[4]) 
             }
         }
         pen += g.xmove;
+    }
+    // Whole logical pixels, rounded outwards: the box the text would cover
+    // at 1 x, so that labels are placed as there.
+    if (any) {
+        box[0] = std::floor(box[0] / r), box[1] = std::floor(box[1] / r);
+        box[2] = std::ceil(box[2] / r), box[3] = std::ceil(box[3] / r);
     }
     return any;
 }

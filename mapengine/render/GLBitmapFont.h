@@ -30,7 +30,7 @@ public:
         __attribute__((format(printf, 7, 8)));
     void DrawText(float x, float y, float dx, float dy, float z, const char* text);
     void GetTextExtent(const char* text, int& width, int& height) const;
-    // The window pixels a text written at (x, y) covers: its glyphs' ink,
+    // The (logical) window pixels a text written at (x, y) covers: its glyphs' ink,
     // each glyph set on whole pixels as the drawing sets it. False when it
     // covers none (no glyph with ink, or no font).
     bool GetInkBox(const char* text, float x, float y, float box[4]) const;
@@ -50,4 +50,5 @@ private:
     bool m_created = false;
     int32_t m_width[256] = {};
     int32_t m_height[256] = {};
+    int m_ratio = 1; // device pixels a logical one, as the glyphs were made
 };

@@ -1,5 +1,7 @@
 #include "mapengine/render/GLContext.h"
 
+#include "mapengine/render/GLPixelRatio.h"
+
 #include "platform/messages/MessageSink.h"
 
 #include <GL/gl.h>
@@ -102,7 +104,10 @@ bool CGLContext::SetPixelFormat(CGLSurface* dc, int colourBits, int depthBits, i
 bool CGLContext::MakeCurrent(CGLSurface* dc)
 {
     CGLSurface* target = dc ? dc : m_hDC;
-    return target && m_hRC && target->MakeCurrent(m_hRC);
+    if (!target || !m_hRC || !target->MakeCurrent(m_hRC))
+        return false;
+    glpixels::SetRatio(target->PixelRatio());
+    return true;
 }
 
 void CGLContext::ReleaseCurrent()
@@ -138,18 +143,23 @@ void CGLContext::SetViewportRect(int x0, int y0, int x1, int y1)
     m_viewport[3] = y1;
 }
 
+// GL holds the viewport in device pixels; it is read back in logical ones.
 void CGLContext::GetViewportSize(int& w, int& h) const
 {
     GLint v[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, v);
-    w = v[2];
-    h = v[3];
+    const int r = glpixels::Ratio();
+    w = v[2] / r;
+    h = v[3] / r;
 }
 
 void CGLContext::GetViewportRect(int& x0, int& y0, int& x1, int& y1) const
 {
     GLint v[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, v);
+    const int r = glpixels::Ratio();
+    for (GLint& value : v)
+        value /= r;
     x0 = v[0];
     y0 = v[1];
     x1 = v[0] + v[2] - 1;
@@ -177,9 +187,12 @@ void CGLContext::ResetState()
 {
     GLint maxDims[2] = {1, 1};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxDims);
+    const int r = glpixels::Ratio();
     const GLViewport v = FitViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3],
-                                     maxDims[0], maxDims[1]);
-    glViewport(v.x, v.y, v.width, v.height);
+                                     maxDims[0] > 1 ? maxDims[0] / r : 1, maxDims[1] > 1 ? maxDims[1] / r : 1);
+    glpixels::Viewport(v.x, v.y, v.width, v.height);
+    glpixels::LineWidth(1);
+    glpixels::PointSize(1);
 
     if (m_depthBits) {
         glDepthMask(GL_TRUE);

@@ -259,11 +259,33 @@ bool CMapView::DragTo(int x, int y, int w, int h)
         m_centre[0] = m_dragCentre[0];
         m_centre[1] = m_dragCentre[1];
         PanPixels(static_cast<float>(m_dragPress[0] - x), static_cast<float>(m_dragPress[1] - y));
+        if (m_mode == 0)
+            KeepGrabbedLongitude(x, w);
         m_lastMouse[0] = x;
         m_lastMouse[1] = y;
         Update(w, h);
     }
     return m_dragging;
+}
+
+void CMapView::KeepGrabbedLongitude(int x, int w)
+{
+    // In degrees a pixel's longitude follows the centre's latitude, which a
+    // drag up or down changes: the point taken at the press stays under the
+    // pointer only if each end of the travel is measured at its own centre's
+    // latitude. A drag and the drag back then cancel out exactly; measured
+    // at the press's latitude alone, a slanted drag there and back at the
+    // France view came back pixels aside.
+    const double centreX = (w - 1) / 2.0;
+    const double degrees = m_scale / kMetresPerDegree;
+    const double pressCos = std::cos(m_dragCentre[1] * kRadiansPerDegree);
+    const double nowCos = std::cos(m_centre[1] * kRadiansPerDegree);
+    if (pressCos <= 0 || nowCos <= 0)
+        return;
+    const double longitude =
+        m_dragCentre[0] + ((m_dragPress[0] - centreX) / pressCos - (x - centreX) / nowCos) * degrees;
+    m_centre[0] = static_cast<float>(std::clamp(longitude, static_cast<double>(-kMaxLongitude),
+                                                static_cast<double>(kMaxLongitude)));
 }
 
 void CMapView::MapToScreen(float x, float y, const ViewportRect& v, float& wx, float& wy) const

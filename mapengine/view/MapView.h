@@ -126,6 +126,9 @@ public:
 private:
     void PanPixels(float dx, float dy);
     void RebaseDrag();
+    // The centre's longitude that keeps the point taken at the press under
+    // the pointer at x, the latitude already moved.
+    void KeepGrabbedLongitude(int x, int w);
 
     float m_centre[2] = {0, 0};
     float m_scale = 0;

@@ -132,7 +132,7 @@ bool EnsureModeCredits(int mode, int& credits, std::string& text)
         return true;
     const CreditQuery query = QueryCreditCounts();
     ShowModeCredits(mode, query, credits, text);
-    return query.outcome == GatewayOutcome::Answered;
+    return query.outcome == GatewayOutcome::Answered && !query.incomprehensible;
 }
 
 CComposeModel::CComposeModel(int mode_, const char* numbers_, const char* name_, const char* company_,

@@ -53,7 +53,8 @@ void ShowModeCredits(int mode, const CreditQuery& query, int& credits, std::stri
 // The same after a query of its own.
 void ReadModeCredits(int mode, int& credits, std::string& text);
 // Before a job whose credits were not read: asks them again. False when the
-// gateway did not answer (told) or the wait was cancelled: nothing is sent.
+// gateway did not answer or answered no credits (told), or the wait was
+// cancelled: nothing is sent.
 bool EnsureModeCredits(int mode, int& credits, std::string& text);
 
 class CComposeModel {

@@ -38,9 +38,11 @@ std::string FaxHead(const std::string& email, const std::string& password, int s
            "&refbrumoz=" + EncodeQueryValue("FAX_" + HexTime(sendTime)) + "&fax=";
 }
 
-bool BatchAccepted(const std::string& reply)
+ReplyVerdict JudgeBatchReply(const std::string& reply)
 {
-    return ReadDecimal(reply) == 113;
+    if (!OpensWithNumber(reply))
+        return ReplyVerdict::NotAnAnswer;
+    return ReadDecimal(reply) == 113 ? ReplyVerdict::Accepted : ReplyVerdict::Refused;
 }
 
 // The gateway joins the numbers to the document mailed before them by its
@@ -75,7 +77,7 @@ void SendBatches(const std::vector<std::string>& numbers, int n, const std::stri
             requests.Add(std::move(name), batch);
         }
     }
-    requests.Run(kGatewayAgent, Endpoint::FaxGatewayHost, BatchAccepted, credits, sent, refused,
+    requests.Run(kGatewayAgent, Endpoint::FaxGatewayHost, JudgeBatchReply, credits, sent, refused,
                  std::string(kGatewayUnreachable) + "\n" + DocumentAlreadySent(sendTime), DocumentAlreadySent(sendTime));
 }
 

@@ -2,41 +2,26 @@
 
 #include "messaging/core/MessagingEnvironment.h"
 
-namespace {
-
-GatewayWaiter& TheWaiter()
-{
-    static GatewayWaiter waiter;
-    return waiter;
-}
-
-} // namespace
-
 CGatewayExchange::CGatewayExchange(const char* agent, const std::string& host, std::vector<GatewayRequest> requests)
-    : m_session(agent, host), m_requests(std::move(requests))
+    : CBackgroundWork([this](const std::atomic<bool>& cancel) { Run(cancel); }),
+      m_session(agent, host),
+      m_requests(std::move(requests))
 {
 }
 
 CGatewayExchange::~CGatewayExchange()
 {
-    Cancel();
-    if (m_worker.joinable())
-        m_worker.join();
+    Join(); // the worker uses the members
 }
 
-void CGatewayExchange::Start()
-{
-    m_worker = std::thread([this] { Run(); });
-}
-
-void CGatewayExchange::Run()
+void CGatewayExchange::Run(const std::atomic<bool>& cancel)
 {
     for (const GatewayRequest& request : m_requests) {
-        if (m_cancel.load()) {
+        if (cancel.load()) {
             m_cut = true;
             break;
         }
-        GatewayReply reply = m_session.Request(request.objectName, request.maxReply, &m_cancel);
+        GatewayReply reply = m_session.Request(request.objectName, request.maxReply, &cancel);
         if (reply.cancelled) {
             m_cut = true;
             break;
@@ -46,38 +31,6 @@ void CGatewayExchange::Run()
         if (failed)
             break;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_ended = true;
-    }
-    m_endedSignal.notify_all();
-}
-
-bool CGatewayExchange::WaitFor(std::chrono::milliseconds limit)
-{
-    std::unique_lock lock(m_mutex);
-    return m_endedSignal.wait_for(lock, limit, [this] { return m_ended; });
-}
-
-void CGatewayExchange::Wait()
-{
-    {
-        std::unique_lock lock(m_mutex);
-        m_endedSignal.wait(lock, [this] { return m_ended; });
-    }
-    if (m_worker.joinable())
-        m_worker.join();
-}
-
-bool CGatewayExchange::Ended() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_ended;
-}
-
-void CGatewayExchange::Cancel()
-{
-    m_cancel.store(true);
 }
 
 GatewayOutcome CGatewayExchange::Outcome() const
@@ -93,19 +46,9 @@ GatewayOutcome CGatewayExchange::Outcome() const
     return answered ? GatewayOutcome::Answered : GatewayOutcome::Unreachable;
 }
 
-GatewayWaiter SetGatewayWaiter(GatewayWaiter waiter)
-{
-    GatewayWaiter previous = std::move(TheWaiter());
-    TheWaiter() = std::move(waiter);
-    return previous;
-}
-
 GatewayOutcome RunGatewayExchange(CGatewayExchange& exchange, UnreachableReport report)
 {
-    exchange.Start();
-    if (const GatewayWaiter& waiter = TheWaiter())
-        waiter(exchange);
-    exchange.Wait();
+    RunBackgroundWork(exchange);
     const GatewayOutcome outcome = exchange.Outcome();
     if (outcome == GatewayOutcome::Unreachable && report == UnreachableReport::Tell)
         MessagingEnvironment::Get().Tell(kGatewayUnreachable);

@@ -4,19 +4,21 @@
 // that the interface installs shows its wait window until they end and may
 // stop them; without one the calling thread simply waits.
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "messaging/core/GatewaySession.h"
+#include "platform/work/BackgroundWork.h"
 
 // The one message of a gateway that could not be reached or did not answer.
 inline constexpr const char* kGatewayUnreachable =
     "Le service d'envoi n'a pas pu \xEAtre joint. V\xE9rifiez la connexion et r\xE9" "essayez.";
+
+// The message of a reply that is none of the protocol's (a page, words): it
+// is neither a count nor a refusal.
+inline constexpr const char* kGatewayIncomprehensible =
+    "Le service d'envoi a fait une r\xE9ponse incompr\xE9hensible. R\xE9" "essayez plus tard ; si cela dure, "
+    "contactez le service d'envoi.";
 
 struct GatewayRequest {
     std::string objectName;
@@ -30,22 +32,14 @@ enum class GatewayOutcome {
     Cancelled,   // stopped by the user before every request had ended
 };
 
-class CGatewayExchange {
+// Cancel, from any thread: the running request ends soon, the others are
+// not made.
+class CGatewayExchange : public CBackgroundWork {
 public:
     // The session (and the time-outs it reads) is set up on the calling thread.
     CGatewayExchange(const char* agent, const std::string& host, std::vector<GatewayRequest> requests);
     // A worker still running is stopped and joined.
-    ~CGatewayExchange();
-    CGatewayExchange(const CGatewayExchange&) = delete;
-    CGatewayExchange& operator=(const CGatewayExchange&) = delete;
-
-    void Start();
-    // True once the requests have ended (false while running after limit).
-    bool WaitFor(std::chrono::milliseconds limit);
-    void Wait();
-    bool Ended() const;
-    // From any thread: the running request ends soon, the others are not made.
-    void Cancel();
+    ~CGatewayExchange() override;
 
     // After the end: one reply for each request made, in order. The
     // requests stop after the first that the HTTP layer failed.
@@ -53,29 +47,19 @@ public:
     GatewayOutcome Outcome() const;
 
 private:
-    void Run();
+    void Run(const std::atomic<bool>& cancel);
 
     CGatewaySession m_session;
     std::vector<GatewayRequest> m_requests;
     std::vector<GatewayReply> m_replies;
-    std::atomic<bool> m_cancel{false};
     bool m_cut = false; // a request was cancelled or left unmade
-    mutable std::mutex m_mutex;
-    std::condition_variable m_endedSignal;
-    bool m_ended = false;
-    std::thread m_worker;
 };
-
-// How the calling thread waits for a started exchange: it returns once the
-// exchange has ended.
-using GatewayWaiter = std::function<void(CGatewayExchange&)>;
-// Installs the waiter of the process; returns the one it replaces.
-GatewayWaiter SetGatewayWaiter(GatewayWaiter waiter);
 
 // Whether an action tells the user of a gateway that did not answer.
 enum class UnreachableReport { Tell, Silent };
-// Makes the requests through the installed waiter and returns how they
-// ended; an unreachable gateway is told kGatewayUnreachable when asked.
+// Makes the requests behind the installed waiter (RunBackgroundWork) and
+// returns how they ended; an unreachable gateway is told
+// kGatewayUnreachable when asked.
 GatewayOutcome RunGatewayExchange(CGatewayExchange& exchange, UnreachableReport report = UnreachableReport::Tell);
 // One request: its reply, and how it ended.
 GatewayOutcome RunGatewayRequest(const char* agent, const std::string& host, const GatewayRequest& request,

@@ -1,5 +1,6 @@
 #include "messaging/core/GatewayRequests.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -29,6 +30,16 @@ std::string ReplyLine(const GatewayReply& reply)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
+}
+
+// An identifier as the gateway issues one: printable, no blank, no line,
+// no markup. A page or a sentence where it should be is no account.
+bool IsIdentifierText(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= ' ' || u == 0x7F || c == '<' || c == '>';
+    });
 }
 
 std::string PageAddress(Endpoint site, const std::string& query)
@@ -103,6 +114,8 @@ CreationResult RequestAccountCreation(const MessagingAccount& fields, std::strin
     // subscribed to nothing.
     if (text.empty())
         return CreationResult::NoIdentifier;
+    if (!IsIdentifierText(text))
+        return CreationResult::Incomprehensible;
     // A cut identifier would be shown, stored and sent in every request, and
     // the gateway would know none of them. The limit counts characters, not
     // the bytes of their UTF-8 form.
@@ -128,19 +141,25 @@ bool NotifyAccountCreation(const MessagingAccount& fields)
     return true;
 }
 
-void ParseCredits(const std::string& text, int& sms, int& fax, int& letters)
+bool ParseCredits(const std::string& text, int& sms, int& fax, int& letters)
 {
-    int values[3] = {0, 0, 0};
-    std::size_t at = 0;
-    for (int i = 0; i < 3 && at <= text.size(); ++i) {
-        std::size_t end = 0;
-        const std::string_view rest = std::string_view(text).substr(at);
-        values[i] = static_cast<int>(ReadDecimal(rest, &end));
-        at += end + 1;
-    }
-    sms = values[0];
-    fax = values[1];
-    letters = values[2] / 2;
+    sms = fax = letters = 0;
+    const std::string_view all(text);
+    // The first two numbers make a credit reply, one character apart.
+    std::size_t end = 0;
+    const long first = ReadDecimal(all, &end);
+    if (end == 0 || end >= all.size())
+        return false;
+    std::size_t at = end + 1;
+    const long second = ReadDecimal(all.substr(at), &end);
+    if (end == 0)
+        return false;
+    at += end + 1;
+    const long third = at < all.size() ? ReadDecimal(all.substr(at)) : 0;
+    sms = static_cast<int>(first);
+    fax = static_cast<int>(second);
+    letters = static_cast<int>(third / 2);
+    return true;
 }
 
 int CreditQuery::ForMode(int mode) const
@@ -168,9 +187,20 @@ CreditQuery QueryCreditCounts()
         return query;
     GatewayReply reply;
     query.outcome = RunGatewayRequest(kGatewayAgent, GetEndpoint(Endpoint::SmsGatewayHost), {name, 64}, reply);
-    if (query.outcome != GatewayOutcome::Answered || reply.bytes.size() <= 5)
+    if (query.outcome != GatewayOutcome::Answered)
         return query;
-    ParseCredits(reply.Text(), query.sms, query.fax, query.letters);
+    int sms = 0, fax = 0, letters = 0;
+    if (!ParseCredits(reply.Text(), sms, fax, letters)) {
+        // A page or words are no balance: never shown as credits at zero.
+        query.incomprehensible = true;
+        MessagingEnvironment::Get().Tell(kGatewayIncomprehensible);
+        return query;
+    }
+    if (reply.bytes.size() <= 5)
+        return query;
+    query.sms = sms;
+    query.fax = fax;
+    query.letters = letters;
     query.read = true;
     return query;
 }

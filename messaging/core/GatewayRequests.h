@@ -39,6 +39,7 @@ enum class CreationResult {
     Ignored,      // two other bytes
     NoIdentifier, // an answer without an identifier: no account was created
     IdentifierTooLong, // more than kIdentifierLimit characters: nothing is stored
+    Incomprehensible,  // no identifier but a page or words: nothing is stored
     Created,      // identifier holds the new account's identifier
     TooLong,      // the fields do not fit the request: nothing is sent
 };
@@ -49,18 +50,22 @@ CreationResult RequestAccountCreation(const MessagingAccount& fields, std::strin
 bool NotifyAccountCreation(const MessagingAccount& fields);
 
 // Reads a credit reply: three numbers, one character skipped after each of
-// the first two; the third halved is the letter count.
-void ParseCredits(const std::string& text, int& sms, int& fax, int& letters);
+// the first two; the third halved is the letter count (0 when missing).
+// False, the counts 0, for a reply that is not one: without its first two
+// numbers (a page, words, an empty reply).
+bool ParseCredits(const std::string& text, int& sms, int& fax, int& letters);
 // A credit query and how it went. Without a login no request is made: the
 // outcome is then Answered and nothing is read.
 struct CreditQuery {
     GatewayOutcome outcome = GatewayOutcome::Answered;
     bool read = false; // the reply was read: the counts are the gateway's, else 0
+    bool incomprehensible = false; // the gateway answered no credit reply (told)
     int sms = 0, fax = 0, letters = 0;
     // The count of a channel (MessageKind 1 to 3); -1 when not read.
     int ForMode(int mode) const;
 };
-// A gateway that does not answer is told (kGatewayUnreachable).
+// A gateway that does not answer is told (kGatewayUnreachable), one that
+// answers something else than credits too (kGatewayIncomprehensible).
 CreditQuery QueryCreditCounts();
 // True when the credit reply was read; the counts are 0 otherwise.
 bool QueryCredits(int& sms, int& fax, int& letters);

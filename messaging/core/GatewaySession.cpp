@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "messaging/core/GatewayEndpoints.h"
+#include "platform/net/CancellableTransfer.h"
 
 namespace {
 
@@ -24,48 +25,6 @@ size_t KeepBytes(char* data, size_t size, size_t count, void* user)
     return n <= room ? n : 0;
 }
 
-void EnsureCurl()
-{
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)done;
-}
-
-// How often a running request looks at its cancel flag: "Annuler" ends it
-// well within a second.
-constexpr int kCancelCheckMs = 100;
-
-// Drives one transfer on the multi handle, waking at least every
-// kCancelCheckMs to look at the cancel flag; the time-outs are libcurl's.
-CURLcode Perform(CURLM* multi, CURL* curl, const std::atomic<bool>* cancel, bool& cancelled)
-{
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
-        return CURLE_FAILED_INIT;
-    CURLcode code = CURLE_OK;
-    for (;;) {
-        if (cancel && cancel->load()) {
-            cancelled = true;
-            code = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            code = CURLE_FAILED_INIT;
-            break;
-        }
-        if (running == 0) {
-            int left = 0;
-            code = CURLE_COULDNT_CONNECT; // no message: treated as a failed transfer
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
-                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
-                    code = message->data.result;
-            break;
-        }
-        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
-    }
-    curl_multi_remove_handle(multi, curl);
-    return code;
-}
-
 } // namespace
 
 std::string GatewayReply::Text() const
@@ -83,7 +42,7 @@ std::string GatewayAddress(const std::string& host, const std::string& objectNam
 
 CGatewaySession::CGatewaySession(const char* agent, std::string host) : m_host(std::move(host)), m_agent(agent)
 {
-    EnsureCurl();
+    tvnet::EnsureCurl();
     CURL* curl = curl_easy_init();
     m_curl = curl;
     m_multi = curl_multi_init();
@@ -128,7 +87,7 @@ GatewayReply CGatewaySession::Request(const std::string& objectName, std::size_t
     Sink sink{&bytes, maxReply};
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = Perform(multi, curl, cancel, reply.cancelled);
+    const CURLcode code = tvnet::PerformCancellable(multi, curl, cancel, reply.cancelled);
     if (reply.cancelled)
         return reply;
     long status = 0;

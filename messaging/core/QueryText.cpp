@@ -48,6 +48,13 @@ long ReadDecimal(std::string_view text, std::size_t* end)
     return static_cast<long>(value);
 }
 
+bool OpensWithNumber(std::string_view text)
+{
+    std::size_t end = 0;
+    ReadDecimal(text, &end);
+    return end > 0;
+}
+
 bool AppendWithin(std::string& text, std::string_view piece, std::size_t limit)
 {
     if (text.size() + piece.size() > limit)

@@ -14,5 +14,10 @@ std::string EncodeQueryValue(std::string_view value);
 // range are held at its limits.
 long ReadDecimal(std::string_view text, std::size_t* end = nullptr);
 
+// Whether text opens with a decimal number, as ReadDecimal reads one: the
+// replies of the gateways are numbers, anything else (a page, words, an
+// empty reply) is not an answer of theirs.
+bool OpensWithNumber(std::string_view text);
+
 // Appends piece to text when the result stays within limit characters.
 bool AppendWithin(std::string& text, std::string_view piece, std::size_t limit);

@@ -16,10 +16,12 @@ constexpr const char* kFewCredits =
     "Le nombre de cr\xE9" "dits sms est insuffisant. Ce message sera envoy\xE9 au(x) %d premier(s) "
     "num\xE9ro(s) de la liste.\nSouhaitez-vous continuer ?";
 
-bool SmsAccepted(const std::string& reply)
+ReplyVerdict JudgeSmsReply(const std::string& reply)
 {
+    if (!OpensWithNumber(reply))
+        return ReplyVerdict::NotAnAnswer;
     const long answer = ReadDecimal(reply);
-    return answer == 80 || answer == 81;
+    return answer == 80 || answer == 81 ? ReplyVerdict::Accepted : ReplyVerdict::Refused;
 }
 
 } // namespace
@@ -63,5 +65,5 @@ void SendSms(const std::string& numbers, const std::string& text, int& credits, 
             requests.Add(name.size() <= kSmsNameLimit ? std::move(name) : std::string(), 1); // never cut
         }
     }
-    requests.Run(kGatewayAgent, Endpoint::SmsGatewayHost, SmsAccepted, credits, sent, refused);
+    requests.Run(kGatewayAgent, Endpoint::SmsGatewayHost, JudgeSmsReply, credits, sent, refused);
 }

@@ -10,6 +10,9 @@ namespace {
 constexpr const char* kInvalidField = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Un champ n'est pas valide.";
 constexpr const char* kNoIdentifier =
     "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service n'a pas fourni d'identifiant.";
+constexpr const char* kNoIdentifierButWords =
+    "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service a fait une r\xE9ponse incompr\xE9hensible au lieu "
+    "d'un identifiant ; r\xE9" "essayez plus tard.";
 constexpr const char* kTooLong = "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Les champs sont trop longs.";
 constexpr const char* kIdentifierTooLong =
     "Le compte n'a pas pu \xEAtre enregistr\xE9. L'identifiant fourni par le service est trop long pour \xEAtre "
@@ -92,6 +95,9 @@ void CSubscriptionModel::OnCreateAccount()
         return;
     case CreationResult::IdentifierTooLong:
         env.Tell(kIdentifierTooLong);
+        return;
+    case CreationResult::Incomprehensible:
+        env.Tell(kNoIdentifierButWords);
         return;
     case CreationResult::NoAnswer:  // told by the request
     case CreationResult::Cancelled: // as before the button

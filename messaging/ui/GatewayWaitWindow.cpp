@@ -16,9 +16,9 @@ constexpr int kPollMs = 50;
 
 } // namespace
 
-CGatewayWaitWindow::CGatewayWaitWindow(wxWindow* parent, CGatewayExchange& exchange)
+CGatewayWaitWindow::CGatewayWaitWindow(wxWindow* parent, CBackgroundWork& work)
     : wxDialog(parent, wxID_ANY, tvc::ToWx(kText), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX),
-      m_exchange(exchange)
+      m_work(work)
 {
     auto* body = new wxBoxSizer(wxVERTICAL);
     body->Add(new wxStaticText(this, wxID_ANY, tvc::ToWx(kText)), 0, wxALL, 16);
@@ -45,34 +45,34 @@ void CGatewayWaitWindow::Run()
     wxBusyCursorSuspender arrow; // "Annuler" is to be clicked
     ShowModal();
     m_poll.Stop();
-    if (!m_exchange.Ended())
-        m_exchange.Cancel();
+    if (!m_work.Ended())
+        m_work.Cancel();
 }
 
 void CGatewayWaitWindow::OnPoll(wxTimerEvent&)
 {
-    if (IsModal() && m_exchange.Ended())
+    if (IsModal() && m_work.Ended())
         EndModal(wxID_OK);
 }
 
 void CGatewayWaitWindow::Stop()
 {
-    m_exchange.Cancel();
+    m_work.Cancel();
     if (IsModal())
         EndModal(wxID_CANCEL);
 }
 
 CGatewayWaitScope::CGatewayWaitScope(wxWindow* parent)
 {
-    m_previous = SetGatewayWaiter([parent](CGatewayExchange& exchange) {
-        if (exchange.WaitFor(kQuietWait))
+    m_previous = SetWorkWaiter([parent](CBackgroundWork& work) {
+        if (work.WaitFor(kQuietWait))
             return;
-        CGatewayWaitWindow window(parent, exchange);
+        CGatewayWaitWindow window(parent, work);
         window.Run();
     });
 }
 
 CGatewayWaitScope::~CGatewayWaitScope()
 {
-    SetGatewayWaiter(std::move(m_previous));
+    SetWorkWaiter(std::move(m_previous));
 }

@@ -62,8 +62,8 @@ bool Usable(EGLConfig c)
 
 } // namespace
 
-CEglOffscreenSurface::CEglOffscreenSurface(int width, int height)
-    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1)
+CEglOffscreenSurface::CEglOffscreenSurface(int width, int height, int pixelRatio)
+    : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1), m_ratio(pixelRatio > 1 ? pixelRatio : 1)
 {
 }
 
@@ -110,7 +110,7 @@ bool CEglOffscreenSurface::SetPixelFormat(int format)
     EGLConfig config = ConfigById(format);
     if (!config || !Usable(config))
         return false;
-    const EGLint attribs[] = {EGL_WIDTH, m_width, EGL_HEIGHT, m_height, EGL_NONE};
+    const EGLint attribs[] = {EGL_WIDTH, m_width * m_ratio, EGL_HEIGHT, m_height * m_ratio, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(Display(), config, attribs);
     if (surface == EGL_NO_SURFACE)
         return false;

@@ -8,7 +8,8 @@
 
 class CEglOffscreenSurface : public CGLSurface {
 public:
-    CEglOffscreenSurface(int width, int height);
+    // width x height logical pixels, each pixelRatio device pixels a side.
+    CEglOffscreenSurface(int width, int height, int pixelRatio = 1);
     ~CEglOffscreenSurface() override;
     CEglOffscreenSurface(const CEglOffscreenSurface&) = delete;
     CEglOffscreenSurface& operator=(const CEglOffscreenSurface&) = delete;
@@ -29,10 +30,12 @@ public:
 
     bool SwapBuffers() override { return true; } // a pbuffer has no front buffer to show
     void GetSize(int& width, int& height) const override;
+    int PixelRatio() const override { return m_ratio; }
 
 private:
     int m_width;
     int m_height;
+    int m_ratio;
     int m_format = 0;
     void* m_config = nullptr;  // EGLConfig
     void* m_surface = nullptr; // EGLSurface

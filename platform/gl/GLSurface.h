@@ -71,5 +71,9 @@ public:
     virtual void DeleteContext(GLContextHandle context) = 0;
 
     virtual bool SwapBuffers() = 0;
+    // The size in logical pixels, those of the toolkit and the mouse.
     virtual void GetSize(int& width, int& height) const = 0;
+    // Device pixels a side of a logical pixel (2 on a screen scaled to
+    // 200 %): the surface holds GetSize times this many pixels each way.
+    virtual int PixelRatio() const { return 1; }
 };

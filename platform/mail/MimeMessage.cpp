@@ -132,6 +132,114 @@ std::string TextPart(const std::string& body)
     return "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + Base64(crlf);
 }
 
+// Words of a display name: split at blanks, runs of blanks kept with the
+// word before them.
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        std::size_t end = line.find(' ', start);
+        end = end == std::string::npos ? line.size() : line.find_first_not_of(' ', end);
+        if (end == std::string::npos)
+            end = line.size();
+        words.push_back(line.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+std::string WithoutTrailingBlanks(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string QuotedString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// A run of ASCII words as pieces of a phrase: atoms as they are; a run
+// holding any other sign as one quoted string, its words still pieces of
+// their own so that the header can fold between them.
+void AddPlainRun(const std::vector<std::string>& run, std::vector<std::string>& pieces)
+{
+    std::string text;
+    for (const std::string& word : run)
+        text += word;
+    text = WithoutTrailingBlanks(text);
+    if (IsAtomPhrase(text)) {
+        for (const std::string& word : run)
+            pieces.push_back(WithoutTrailingBlanks(word));
+        return;
+    }
+    const std::vector<std::string> words = SplitWords(QuotedString(text));
+    for (const std::string& word : words)
+        pieces.push_back(WithoutTrailingBlanks(word));
+}
+
+// A display name as pieces of a phrase (RFC 5322), to be joined by blanks
+// or folding blanks. Words that need encoding are encoded a run at a time:
+// two encoded words side by side are read differently by different
+// parsers (RFC 2047 drops the blank between them, Python's keeps one), so a
+// run of them is one encoded word, however long, and the words between
+// runs stay plain text, where every parser keeps the blanks.
+std::vector<std::string> DisplayNamePieces(const std::string& name)
+{
+    std::string line = OneLineHeaderText(name);
+    while (!line.empty() && line.front() == ' ')
+        line.erase(0, 1);
+    line = WithoutTrailingBlanks(line);
+    std::vector<std::string> pieces;
+    const std::vector<std::string> words = SplitWords(line);
+    std::size_t i = 0;
+    while (i < words.size()) {
+        const bool encoded = !IsPlainHeaderText(words[i]);
+        std::size_t end = i;
+        while (end < words.size() && !IsPlainHeaderText(words[end]) == encoded)
+            ++end;
+        const std::vector<std::string> run(words.begin() + static_cast<std::ptrdiff_t>(i),
+                                           words.begin() + static_cast<std::ptrdiff_t>(end));
+        if (encoded) {
+            std::string text;
+            for (const std::string& word : run)
+                text += word;
+            pieces.push_back("=?UTF-8?B?" + Base64(WithoutTrailingBlanks(text), 0) + "?=");
+        } else {
+            AddPlainRun(run, pieces);
+        }
+        i = end;
+    }
+    return pieces;
+}
+
+// "From: name <address>", folded between the pieces of the name so that
+// each line stays within 78 characters where a piece allows it.
+std::string FromHeader(const std::string& name, const std::string& address)
+{
+    std::vector<std::string> pieces = DisplayNamePieces(name);
+    pieces.push_back(pieces.empty() ? address : "<" + address + ">");
+    std::string header = "From:";
+    std::size_t column = header.size();
+    for (const std::string& piece : pieces) {
+        if (column > 5 && column + 1 + piece.size() > 78) {
+            header += "\r\n";
+            column = 0;
+        }
+        header += " " + piece;
+        column += 1 + piece.size();
+    }
+    return header + "\r\n";
+}
+
 } // namespace
 
 std::string Base64(const std::string& bytes, std::size_t lineLength)
@@ -179,18 +287,10 @@ std::string EncodeHeaderWord(const std::string& text)
 
 std::string EncodeDisplayName(const std::string& name)
 {
-    const std::string line = OneLineHeaderText(name);
-    if (!IsPlainHeaderText(line))
-        return EncodeHeaderWord(line);
-    if (IsAtomPhrase(line))
-        return line;
-    std::string quoted = "\"";
-    for (char c : line) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + '"';
+    std::string out;
+    for (const std::string& piece : DisplayNamePieces(name))
+        out += (out.empty() ? "" : " ") + piece;
+    return out;
 }
 
 std::string AttachmentBaseName(const std::string& name)
@@ -205,9 +305,7 @@ std::string AttachmentBaseName(const std::string& name)
 bool BuildMimeMessage(const MimeMail& mail, std::time_t date, std::string& message, std::string& failedPath)
 {
     std::ostringstream out;
-    const std::string from =
-        mail.fromName.empty() ? mail.fromAddress : EncodeDisplayName(mail.fromName) + " <" + mail.fromAddress + ">";
-    out << "From: " << from << "\r\n";
+    out << FromHeader(mail.fromName, mail.fromAddress);
     if (!mail.to.empty())
         out << "To: " << AddressList(mail.to) << "\r\n";
     if (!mail.cc.empty())

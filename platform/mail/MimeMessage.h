@@ -29,7 +29,8 @@ std::string Base64(const std::string& bytes, std::size_t lineLength = 76);
 std::string EncodeHeaderWord(const std::string& text);
 // The display name of an address header (RFC 5322): a phrase of atoms as it
 // is, other printable ASCII as a quoted string ("jean@exemple.fr" is then no
-// address), anything else as encoded words.
+// address), each run of words that are not ASCII as one encoded word, so
+// that every parser reads the name back as it was.
 std::string EncodeDisplayName(const std::string& name);
 // The name's base name only: no folder part, never "." or ".."; "piece
 // jointe" when nothing is left.

@@ -4,6 +4,7 @@
 #include "platform/settings/FolderPaths.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -51,6 +52,12 @@ std::string FailedText(const std::string& path, const char* what, const std::str
 
 std::string FileWriteFailedText(const std::string& path, int error)
 {
+    // A folder that exists but makes no new file (/proc, a mount of some
+    // file systems) says "no such file" too: its folder is there.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (error == ENOENT && std::filesystem::is_directory(folder.empty() ? "." : folder, ec))
+        return FailedText(path, "\xE9" "crit", "son dossier n'accepte pas de nouveau fichier");
     return FailedText(path, "\xE9" "crit", Reason(error, true));
 }
 

@@ -173,6 +173,11 @@ char FromCodePoint(char32_t cp)
 
 } // namespace
 
+char32_t Cp1252CodePoint(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
+}
+
 std::string Cp1252ToUtf8(const std::string& text)
 {
     std::string out;

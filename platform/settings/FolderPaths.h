@@ -43,6 +43,9 @@ int ParsePlacement(const std::string& text, long& x, long& y, long& width, long&
 void AppendUtf8(std::string& out, char32_t cp);
 
 namespace tvc {
+// The Unicode code point of a Windows-1252 byte; 0 for the five bytes the
+// code page leaves undefined.
+char32_t Cp1252CodePoint(unsigned char byte);
 std::string Cp1252ToUtf8(const std::string& text);
 // Characters that Windows-1252 cannot hold become '?', except the narrow
 // and the figure no-break spaces (thousands separators of French numbers),

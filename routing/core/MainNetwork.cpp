@@ -180,30 +180,98 @@ bool RouteNetworkParts::Joins(int32_t v, RouteEndRole role, int32_t part) const
     return FirstReached(v, role, [&](int32_t w) { return m_part[static_cast<size_t>(w)] == part; }) >= 0;
 }
 
+std::vector<bool> RouteNetworkParts::Reached(const RoutePoint& end, RouteEndRole role) const
+{
+    const Moves& moves = MovesFor(role);
+    std::vector<bool> seen(m_edges.size());
+    std::vector<int32_t> queue;
+    const auto [forward, backward] = WaysOf(end.segment.id);
+    for (const int32_t way : {forward, backward})
+        if (way >= 0 && !seen[static_cast<size_t>(way)]) {
+            seen[static_cast<size_t>(way)] = true;
+            queue.push_back(way);
+        }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto u = static_cast<size_t>(queue[head]);
+        for (int32_t k = moves.first[u]; k < moves.first[u + 1]; ++k) {
+            const int32_t w = moves.targets[static_cast<size_t>(k)];
+            if (!seen[static_cast<size_t>(w)]) {
+                seen[static_cast<size_t>(w)] = true;
+                queue.push_back(w);
+            }
+        }
+    }
+    return seen;
+}
+
 template <class Accept>
 int32_t RouteNetworkParts::NearestWithin(float x, float y, Accept accept, float& fraction, bool& rightSide) const
 {
+    // Roads joined only at their ends rank beyond the bound: any other road
+    // within it comes first.
+    constexpr double kJoinedAtEndsRank = kMaxEndMoveMetres + 1;
     int32_t best = -1;
-    double bestMetres = kMaxEndMoveMetres; // a tunnel's ranked kTunnelMarginMetres farther
+    double bestRank = 2 * kJoinedAtEndsRank;
     for (size_t v = 0; v < m_edges.size(); ++v) {
         const RoadSegment& s = *m_edges[v]->segment;
         // Every point of a segment lies within its length of its first one.
-        if (s.pointCount < 2 || (s.length > 0 && Metres(x, y, s.X()[0], s.Y()[0]) - s.length > bestMetres) ||
-            !accept(m_part[v]))
+        const double nearestPossible = s.length > 0 ? Metres(x, y, s.X()[0], s.Y()[0]) - s.length : 0;
+        if (s.pointCount < 2 || nearestPossible > std::min(bestRank, kMaxEndMoveMetres) ||
+            !accept(static_cast<int32_t>(v)))
             continue;
         float nx = 0, ny = 0, f = 0, length = 0;
         bool atVertex = false, right = false;
-        double metres = NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, f, atVertex, length, right);
-        if (metres >= 0 && s.IsTunnel())
-            metres += kTunnelMarginMetres;
-        if (metres >= 0 && metres <= bestMetres && (best < 0 || metres < bestMetres)) {
+        const double metres =
+            NearestPointOnPolyline(x, y, s.X(), s.Y(), s.pointCount, nx, ny, f, atVertex, length, right);
+        if (metres < 0 || metres > kMaxEndMoveMetres)
+            continue;
+        const double rank = metres + (JoinedOnlyAtItsEnds(s) ? kJoinedAtEndsRank : 0);
+        if (rank < bestRank) {
             best = static_cast<int32_t>(v);
-            bestMetres = metres;
+            bestRank = rank;
             fraction = f;
             rightSide = right;
         }
     }
     return best;
+}
+
+template <class Accept>
+bool RouteNetworkParts::MoveOnto(RoutePoint& end, Accept accept) const
+{
+    float x = end.x, y = end.y;
+    end.segment.PointAtFraction(x, y, end.fraction);
+    float fraction = 0;
+    bool right = false;
+    const int32_t near = NearestWithin(x, y, accept, fraction, right);
+    if (near < 0)
+        return false;
+    const RoadSegment& s = *m_edges[static_cast<size_t>(near)]->segment;
+    end.segment.CopyWithCountry(s);
+    end.fraction = std::clamp(fraction, 0.0f, 1.0f);
+    // The way that has the point on its right when both are accepted.
+    const auto [ahead, back] = WaysOf(s.id);
+    const bool aheadIn = ahead >= 0 && accept(ahead), backIn = back >= 0 && accept(back);
+    end.side = aheadIn && backIn ? (right ? 1 : 0) : (aheadIn ? 1 : 0);
+    end.houseNumber = 0;
+    end.segment.PointAtFraction(end.x, end.y, end.fraction);
+    end.offsetX = end.offsetY = 0;
+    // Moved off its road, the point lies that much farther from the new one.
+    end.offRoadMetres += static_cast<float>(GreatCircleDistance(x, y, end.x, end.y));
+    return true;
+}
+
+bool RouteNetworkParts::PutOn(RoutePoint& end, const std::vector<bool>& accepted) const
+{
+    const auto [forward, backward] = WaysOf(end.segment.id);
+    const int32_t own = end.side ? forward : backward, other = end.side ? backward : forward;
+    if (own >= 0 && accepted[static_cast<size_t>(own)])
+        return true;
+    if (other >= 0 && accepted[static_cast<size_t>(other)]) {
+        end.side = end.side ? 0 : 1;
+        return true;
+    }
+    return MoveOnto(end, [&](int32_t v) { return accepted[static_cast<size_t>(v)]; });
 }
 
 int32_t RouteNetworkParts::HomeOf(const RoutePoint& end, RouteEndRole role) const
@@ -220,7 +288,7 @@ int32_t RouteNetworkParts::HomeOf(const RoutePoint& end, RouteEndRole role) cons
         return home;
     float fraction = 0;
     bool right = false;
-    const int32_t near = NearestWithin(end.x, end.y, [&](int32_t p) { return IsLoopPart(p); }, fraction, right);
+    const int32_t near = NearestWithin(end.x, end.y, loop, fraction, right);
     return near < 0 ? kNoPart : m_part[static_cast<size_t>(near)];
 }
 
@@ -233,39 +301,51 @@ bool RouteNetworkParts::Place(RoutePoint& end, RouteEndRole role, int32_t part) 
         end.side = end.side ? 0 : 1;
         return true;
     }
-    float x = end.x, y = end.y;
-    end.segment.PointAtFraction(x, y, end.fraction);
-    float fraction = 0;
-    bool right = false;
-    const int32_t near = NearestWithin(x, y, [&](int32_t p) { return p == part; }, fraction, right);
-    if (near < 0)
-        return false;
-    const RoadSegment& s = *m_edges[static_cast<size_t>(near)]->segment;
-    end.segment.CopyWithCountry(s);
-    end.fraction = std::clamp(fraction, 0.0f, 1.0f);
-    // The way that has the point on its right when both are in the part.
-    const auto [ahead, back] = WaysOf(s.id);
-    const bool aheadIn = ahead >= 0 && m_part[static_cast<size_t>(ahead)] == part,
-               backIn = back >= 0 && m_part[static_cast<size_t>(back)] == part;
-    end.side = aheadIn && backIn ? (right ? 1 : 0) : (aheadIn ? 1 : 0);
-    end.houseNumber = 0;
-    end.segment.PointAtFraction(end.x, end.y, end.fraction);
-    end.offsetX = end.offsetY = 0;
-    // Moved off its road, the point lies that much farther from the new one.
-    end.offRoadMetres += static_cast<float>(GreatCircleDistance(x, y, end.x, end.y));
-    return true;
+    return MoveOnto(end, [&](int32_t v) { return m_part[static_cast<size_t>(v)] == part; });
+}
+
+bool RouteNetworkParts::JoinEnds(RoutePoint& departure, RoutePoint& arrival, const RoutePoint& askedDeparture,
+                                 const RoutePoint& askedArrival) const
+{
+    const std::vector<bool> fromDeparture = Reached(departure, RouteEndRole::kDeparture);
+    const auto [forward, backward] = WaysOf(arrival.segment.id);
+    for (const int32_t way : {forward, backward})
+        if (way >= 0 && fromDeparture[static_cast<size_t>(way)])
+            return true;
+    // How far each way of joining moves its end from where it was asked.
+    const auto moved = [](const RoutePoint& asked, const RoutePoint& now) {
+        return GreatCircleDistance(asked.x, asked.y, now.x, now.y);
+    };
+    RoutePoint newArrival(askedArrival), newDeparture(askedDeparture);
+    const bool arrivalJoins = PutOn(newArrival, fromDeparture);
+    const bool departureJoins = PutOn(newDeparture, Reached(arrival, RouteEndRole::kArrival));
+    if (arrivalJoins && (!departureJoins || moved(askedArrival, newArrival) <= moved(askedDeparture, newDeparture)))
+        arrival = newArrival;
+    else if (departureJoins)
+        departure = newDeparture;
+    return arrivalJoins || departureJoins;
+}
+
+bool JoinedOnlyAtItsEnds(const RoadSegment& segment)
+{
+    return segment.IsTunnel() || segment.IsMotorway();
 }
 
 void PlaceEndsOnMainNetwork(const CRouteGraph& graph, RoutePoint& departure, RoutePoint& arrival)
 {
     const RouteNetworkParts parts(graph);
-    if (parts.Largest() == RouteNetworkParts::kNoPart)
-        return;
-    const int32_t from = parts.HomeOf(departure, RouteEndRole::kDeparture),
-                  to = parts.HomeOf(arrival, RouteEndRole::kArrival);
-    const int32_t network = parts.SizeOf(to) > parts.SizeOf(from) ? to : from;
-    if (network == RouteNetworkParts::kNoPart)
-        return;
-    parts.Place(departure, RouteEndRole::kDeparture, network);
-    parts.Place(arrival, RouteEndRole::kArrival, network);
+    const RoutePoint askedDeparture(departure), askedArrival(arrival);
+    if (parts.Largest() != RouteNetworkParts::kNoPart) {
+        const int32_t from = parts.HomeOf(departure, RouteEndRole::kDeparture),
+                      to = parts.HomeOf(arrival, RouteEndRole::kArrival);
+        const int32_t network = parts.SizeOf(to) > parts.SizeOf(from) ? to : from;
+        if (network != RouteNetworkParts::kNoPart) {
+            const bool departurePlaced = parts.Place(departure, RouteEndRole::kDeparture, network);
+            const bool arrivalPlaced = parts.Place(arrival, RouteEndRole::kArrival, network);
+            // Both joined to one part, they are joined to each other.
+            if (departurePlaced && arrivalPlaced)
+                return;
+        }
+    }
+    parts.JoinEnds(departure, arrival, askedDeparture, askedArrival);
 }

@@ -5,9 +5,11 @@
 // (Corsica, Belle-Île) whose roads reach no others. The leg's network is
 // the largest of the parts its two ends belong to; an end that cannot
 // leave for it (a departure) or be reached from it (an arrival) moves onto
-// its nearest road, a short distance at most. Ends farther from it stay
-// where they are and the search says they cannot be joined: a route is
-// never planned somewhere else.
+// its nearest road, a short distance at most. Where that does not join
+// them (pieces of road without a loop, a network too far for one end), an
+// end moves, a short distance at most, where the other reaches it. Ends
+// farther stay where they are and the search says they cannot be joined: a
+// route is never planned somewhere else.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "mapengine/foundation/LargePages.h"
 #include "routing/core/RouteGraph.h"
 
+class RoadSegment;
 struct RoutePoint;
 
 // The farthest an end is moved onto its leg's network, in metres: the
@@ -23,11 +26,13 @@ struct RoutePoint;
 // coast across a strait.
 constexpr double kMaxEndMoveMetres = 2000;
 
-// How much nearer than any other road a tunnel must lie to take a route
-// end: a point above a tunnel is on the surface, whose streets may lie a
-// block away (La D\xE9fense's square: its tunnel 16 m below, its nearest
-// street 108 m off).
-constexpr double kTunnelMarginMetres = 100;
+// A road a car joins only at its ends (an interchange, a tunnel mouth): a
+// tunnel, a motorway or a motorway link. It takes a route end only when no
+// other road lies within the bound: a point above a tunnel is on the
+// surface (La D\xE9fense's square: its tunnel 16 m below, its nearest street
+// 108 m off), a house beside a motorway is reached from the road that
+// leads to it.
+bool JoinedOnlyAtItsEnds(const RoadSegment& segment);
 
 // A departure leaves along its way; an arrival is reached along it.
 enum class RouteEndRole { kDeparture, kArrival };
@@ -63,6 +68,15 @@ public:
     // none is near enough: the end is left as it was.
     bool Place(RoutePoint& end, RouteEndRole role, int32_t part) const;
 
+    // Two ends that no way of driving joins (a piece of road the data leaves
+    // cut off, whose parts hold no loop to be a network): the arrival moves
+    // from where it was asked (`askedArrival`) onto the nearest road the
+    // departure reaches, or the departure from `askedDeparture` onto the
+    // nearest road that reaches the arrival, whichever moves less within the
+    // bound. False, the ends unchanged, when neither can.
+    bool JoinEnds(RoutePoint& departure, RoutePoint& arrival, const RoutePoint& askedDeparture,
+                  const RoutePoint& askedArrival) const;
+
 private:
     template <class T>
     using Array = std::vector<T, largepages::Allocator<T>>;
@@ -83,10 +97,23 @@ private:
     template <class Accept>
     int32_t FirstReached(int32_t v, RouteEndRole role, Accept accept) const;
     bool Joins(int32_t v, RouteEndRole role, int32_t part) const;
-    // The nearest vertex within the bound whose part the test accepts, -1
-    // when none; its fraction and side of the point.
+    // Every vertex reached from a way of the end's road (an arrival: that
+    // reaches one), those ways included.
+    std::vector<bool> Reached(const RoutePoint& end, RouteEndRole role) const;
+    // The nearest vertex within the bound that the test accepts, -1 when
+    // none (a road joined only at its ends after every other); its fraction
+    // and side of the point.
     template <class Accept>
     int32_t NearestWithin(float x, float y, Accept accept, float& fraction, bool& rightSide) const;
+    // The end on the nearest road within the bound whose vertex the test
+    // accepts: fraction, position, the accepted way (the one with the point
+    // on its right when both are), no house number. False, the end
+    // unchanged, when there is none.
+    template <class Accept>
+    bool MoveOnto(RoutePoint& end, Accept accept) const;
+    // The end kept on its road when a way of it is accepted (its own side
+    // first), else moved as MoveOnto does.
+    bool PutOn(RoutePoint& end, const std::vector<bool>& accepted) const;
 
     Array<const RouteGraphEdge*> m_edges;
     Moves m_forward;
@@ -96,5 +123,6 @@ private:
     int32_t m_largest = kNoPart;
 };
 
-// Both ends of a leg on its network (the larger of their parts).
+// Both ends of a leg on its network (the larger of their parts); where
+// that does not join them, joined as RouteNetworkParts::JoinEnds does.
 void PlaceEndsOnMainNetwork(const CRouteGraph& graph, RoutePoint& departure, RoutePoint& arrival);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "routing/panel/Manoeuvre.h"
+
 namespace {
 
 std::string Format(const char* format, long a, long b = 0, long c = 0)
@@ -58,8 +60,16 @@ bool TurnOf(int code, int& turn)
     return true;
 }
 
-int MergedCode(int first, int second)
+// The manoeuvre of two lines in a row made one: a motorway joined or left
+// is kept whichever line had it (the driver must know where the motorway
+// begins or ends); else the first's, or, with `addTurns`, the one that is not
+// straight on (two turns add up).
+int MergedCode(int first, int second, bool addTurns)
 {
+    if (IsMotorwayManoeuvre(second) && !IsMotorwayManoeuvre(first))
+        return second;
+    if (!addTurns)
+        return first;
     int a = 0, b = 0;
     if (!TurnOf(first, a))
         return first;
@@ -81,7 +91,7 @@ void MergeInto(const RouteInstruction& empty, RouteInstruction& other, bool empt
     const RouteInstruction& named = HasNames(other) || !HasNames(empty) ? other : empty;
     std::memcpy(merged.roadNumber, named.roadNumber, sizeof merged.roadNumber);
     std::memcpy(merged.text, named.text, sizeof merged.text);
-    merged.code = emptyFirst ? MergedCode(empty.code, other.code) : other.code;
+    merged.code = emptyFirst ? MergedCode(empty.code, other.code, true) : MergedCode(other.code, empty.code, false);
     merged.distance = empty.distance + other.distance;
     merged.time = empty.time + other.time;
     merged.cost = empty.cost + other.cost;
@@ -130,12 +140,17 @@ void NameBlankLines(std::vector<RouteInstruction>& lines)
 
 // Two lines in a row that name the same road are one: the second keeps no
 // manoeuvre a driver needs (the road goes on under another kind, a
-// roundabout or a motorway section of the same name).
+// roundabout of the same name). Where a named road becomes a motorway or
+// stops being one, its second line stays to say so: it may come many
+// kilometres after the first line's manoeuvre. Nameless stretches leading
+// to one road ("Route vers la A 3") are one way there: the motorway joined
+// or left on it is the manoeuvre of the one line.
 void JoinRepeatedLines(std::vector<RouteInstruction>& lines)
 {
     for (size_t i = 0; i + 1 < lines.size();) {
         const RouteInstruction& next = lines[i + 1];
-        if (next.code == kArrival || !HasNames(next) || RoadBookRoadName(lines[i]) != RoadBookRoadName(next)) {
+        if (next.code == kArrival || !HasNames(next) || RoadBookRoadName(lines[i]) != RoadBookRoadName(next) ||
+            (IsMotorwayManoeuvre(next.code) && !StartsWith(next, kTowardsText))) {
             ++i;
             continue;
         }
@@ -224,6 +239,14 @@ std::string RoadBookRoadName(const RouteInstruction& line)
     if (!number.empty() && !text.empty())
         return number + " - " + text;
     return number.empty() ? text : number;
+}
+
+std::string RoadBookRowTip(const RouteInstruction& line)
+{
+    const std::string manoeuvre = ManoeuvreText(line.code), name = RoadBookRoadName(line);
+    if (line.code == kArrival || name.empty())
+        return manoeuvre;
+    return manoeuvre.empty() ? name : manoeuvre + " : " + name;
 }
 
 std::string RoadBookCellText(const RouteInstruction& line, int column)

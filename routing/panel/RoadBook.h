@@ -38,11 +38,17 @@ std::string RoadBookTimeText(float seconds);
 // line's road. Then every line names a road: one with neither name nor
 // number reads "Route vers" the road the next line names, or joins the line
 // before when none follows; and two lines in a row that name the same road
-// become one (the first's manoeuvre).
+// become one (the first's manoeuvre), but for a named road that becomes a
+// motorway or stops being one there. Whatever the merge, a motorway joined
+// or left (53 to 56) stays the merged line's manoeuvre.
 void MergeEmptyLines(std::vector<RouteInstruction>& lines);
 
 // "%s - %s" of the road number and the text, or the one that is set.
 std::string RoadBookRoadName(const RouteInstruction& line);
+// What a row's tool tip says, since the list's road column is narrow in the
+// side panel: its manoeuvre in words and its whole road name ("Tourner \xE0
+// droite : D 906 - Route de Vichy"); the arrival says "Arriv\xE9e".
+std::string RoadBookRowTip(const RouteInstruction& line);
 // The list's columns 1 (road name) to 5 (chrono); empty for column 0 and
 // for the distance and time of the "Arrivée" line (-1).
 std::string RoadBookCellText(const RouteInstruction& line, int column);

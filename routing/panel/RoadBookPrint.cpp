@@ -46,6 +46,22 @@ int Line(IRoadBookCanvas& canvas, int x, int y, int width, const std::string& te
     return h;
 }
 
+// The road name in its column: in the rows' font (some 65 characters),
+// else in the narrower one where that holds it whole ("Rond-Point :
+// prendre : " before a long street name runs past it), else cut there.
+void NameCell(IRoadBookCanvas& canvas, int x, int y, int width, const std::string& name)
+{
+    int w = 0, h = 0;
+    canvas.MeasureText(name, w, h);
+    if (w <= width - kColumnGap) {
+        Line(canvas, x, y, width, name);
+        return;
+    }
+    canvas.SelectFont(RoadBookFont::NarrowRows);
+    Line(canvas, x, y, width, name);
+    canvas.SelectFont(RoadBookFont::Rows);
+}
+
 int PrintHead(IRoadBookCanvas& canvas, const RoadBookLegs& legs, const RoadBookPrintState& state)
 {
     canvas.SelectFont(RoadBookFont::Title);
@@ -116,7 +132,7 @@ void PrintRoadBookPage(IRoadBookCanvas& canvas, const RoadBookLegs& legs, const 
         int h = Line(canvas, kColumns[0].x, y, kColumns[0].width, RoadBookCellText(line, 5));
         Line(canvas, kColumns[1].x, y, kColumns[1].width, RoadBookCellText(line, 4));
         canvas.DrawIcon(line.code, kColumns[2].x, y, 220);
-        Line(canvas, 4100, y, 3700, RoadBookCellText(line, 1));
+        NameCell(canvas, 4100, y, 3700, RoadBookCellText(line, 1));
         if (!arrival) {
             Line(canvas, kColumns[3].x, y, kColumns[3].width, RoadBookCellText(line, 2));
             Line(canvas, kColumns[4].x, y, kColumns[4].width, RoadBookCellText(line, 3));

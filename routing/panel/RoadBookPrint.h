@@ -7,7 +7,9 @@
 
 #include "routing/panel/RoadBook.h"
 
-enum class RoadBookFont { Title, Ends, Options, Rows };
+// NarrowRows: three quarters of the rows' size, for a road name too wide
+// for its column in the rows' own.
+enum class RoadBookFont { Title, Ends, Options, Rows, NarrowRows };
 
 // Colours are 0x00BBGGRR.
 class IRoadBookCanvas {

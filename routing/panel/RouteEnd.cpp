@@ -1,5 +1,6 @@
 #include "routing/panel/RouteEnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,14 @@ double Metres(float x0, float y0, float x1, float y1)
     return std::hypot((x1 - x0) * k, (y1 - y0) * 111170.0);
 }
 
+// The nearest road found so far of one kind, and where the end lies on it.
+struct NearestRoad {
+    double metres = -1;
+    RoutePoint end;
+
+    bool Within(double bound) const { return metres >= 0 && metres <= bound; }
+};
+
 } // namespace
 
 bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& options, RoutePoint& out,
@@ -25,9 +34,9 @@ bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& op
 {
     // Widening boxes, the minor levels first: a point is best placed on the
     // street it lies on. The boxes beyond the bound only measure how far the
-    // nearest road is.
-    RoutePoint nearest;
-    double best = -1, bestRank = -1; // metres; and those a tunnel is ranked at
+    // nearest road is. A road joined only at its ends is kept apart: it takes
+    // the end only when no other road lies within the bound.
+    NearestRoad other, joinedAtEnds;
     for (const float boxMetres : {200.0f, 1000.0f, static_cast<float>(kMaxRouteEndMetres), 5000.0f, 20000.0f}) {
         const float dy = boxMetres * 8.995233e-6f;
         const float dx = boxMetres / static_cast<float>((std::cos(y * 0.017453292) + 0.1) * 111170.0);
@@ -42,31 +51,37 @@ bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& op
                 float px = 0, py = 0;
                 s.PointAtFraction(px, py, p.fraction);
                 const double d = Metres(x, y, px, py);
-                const double rank = d + (s.IsTunnel() ? kTunnelMarginMetres : 0);
-                if (bestRank >= 0 && rank >= bestRank) continue;
-                best = d;
-                bestRank = rank;
-                nearest.segment.CopyWithCountry(s);
-                nearest.fraction = p.fraction;
-                nearest.side = p.sideFlag ? 1 : 0;
-                nearest.houseNumber = static_cast<int32_t>(p.houseNumber);
-                nearest.x = px;
-                nearest.y = py;
-                nearest.offsetX = p.firstOffset;
-                nearest.offsetY = p.secondOffset;
-                nearest.offRoadMetres = static_cast<float>(d);
+                NearestRoad& nearest = JoinedOnlyAtItsEnds(s) ? joinedAtEnds : other;
+                if (nearest.metres >= 0 && d >= nearest.metres) continue;
+                nearest.metres = d;
+                nearest.end.segment.CopyWithCountry(s);
+                nearest.end.fraction = p.fraction;
+                nearest.end.side = p.sideFlag ? 1 : 0;
+                nearest.end.houseNumber = static_cast<int32_t>(p.houseNumber);
+                nearest.end.x = px;
+                nearest.end.y = py;
+                nearest.end.offsetX = p.firstOffset;
+                nearest.end.offsetY = p.secondOffset;
+                nearest.end.offRoadMetres = static_cast<float>(d);
             }
         }
-        // A box's corners reach farther than its half-width: a road found
-        // there may still have a nearer one in the next box.
-        if (bestRank >= 0 && bestRank <= boxMetres)
+        // The box holds every road within its half-width (its corners reach
+        // farther: a road found there may still have a nearer one in the
+        // next box). Past the bound, a road joined at its ends will do.
+        if (other.Within(boxMetres) || (boxMetres >= kMaxRouteEndMetres && joinedAtEnds.Within(kMaxRouteEndMetres)))
             break;
     }
-    if (metres)
-        *metres = best;
-    if (best < 0 || best > kMaxRouteEndMetres)
+    const NearestRoad* placed = other.Within(kMaxRouteEndMetres)          ? &other
+                                : joinedAtEnds.Within(kMaxRouteEndMetres) ? &joinedAtEnds
+                                                                           : nullptr;
+    if (metres && placed)
+        *metres = placed->metres;
+    else if (metres) // the nearer of the two found (-1: none)
+        *metres = other.metres < 0 || joinedAtEnds.metres < 0 ? std::max(other.metres, joinedAtEnds.metres)
+                                                              : std::min(other.metres, joinedAtEnds.metres);
+    if (!placed)
         return false;
-    out.CopyFrom(nearest);
+    out.CopyFrom(placed->end);
     return true;
 }
 

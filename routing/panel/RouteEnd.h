@@ -14,11 +14,12 @@ class CGeocoder;
 // without roads is no place to start from the coast opposite).
 constexpr double kMaxRouteEndMetres = 2000;
 
-// A tunnel takes the end only when no other drivable road lies within
-// kTunnelMarginMetres more than it. False when no drivable road lies within
-// kMaxRouteEndMetres. metres, when
-// given, gets the distance from the point to the nearest drivable road
-// within 20 km, placed or not (-1 when there is none).
+// The end on the nearest drivable road; a tunnel, a motorway or a motorway
+// link takes it only when no other drivable road lies within
+// kMaxRouteEndMetres (a car joins them only at their ends). False when no
+// drivable road lies within kMaxRouteEndMetres. metres, when given, gets
+// the distance from the point to the road it was placed on, else to the
+// nearest drivable road within 20 km (-1 when there is none).
 bool PlaceRouteEnd(CGeocoder& database, float x, float y, const RouteOptions& options, RoutePoint& out,
                    double* metres = nullptr);
 

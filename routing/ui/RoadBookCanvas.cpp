@@ -9,8 +9,9 @@
 void CRoadBookCanvas::SelectFont(RoadBookFont font)
 {
     // Heights in twips; every font bold but the rows'.
-    const int heights[4] = {260, 220, 160, 160};
-    m_canvas.Canvas().SelectFont(heights[static_cast<int>(font)], font != RoadBookFont::Rows, false);
+    const int heights[5] = {260, 220, 160, 160, 120};
+    const bool rows = font == RoadBookFont::Rows || font == RoadBookFont::NarrowRows;
+    m_canvas.Canvas().SelectFont(heights[static_cast<int>(font)], !rows, false);
 }
 
 void CRoadBookCanvas::DrawIcon(int code, int left, int top, int size)

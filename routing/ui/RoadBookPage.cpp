@@ -56,6 +56,18 @@ CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
         e.Skip();
         FitColumns();
     });
+    // The road column is narrow in the side panel: the row under the
+    // pointer says its manoeuvre and its whole road name in a tool tip. The
+    // list hands it the mouse events of its rows' window.
+    m_list->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        e.Skip();
+        int flags = 0;
+        ShowRowTip(static_cast<int>(m_list->HitTest(e.GetPosition(), flags)));
+    });
+    m_list->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        e.Skip();
+        ShowRowTip(-1);
+    });
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnRowChanged(static_cast<int>(e.GetIndex())); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                  [this](wxListEvent& e) { OnRowActivated(static_cast<int>(e.GetIndex())); });
@@ -85,6 +97,7 @@ CRoadBookPage::CRoadBookPage(wxWindow* parent, const bool& busy)
 void CRoadBookPage::SetResults(const RoadBookLegs& legs)
 {
     m_legs = legs;
+    ShowRowTip(-1);
     m_list->SetItemCount(m_legs.RowCount());
     FitColumns();
     m_list->Refresh();
@@ -122,6 +135,24 @@ std::string CRoadBookPage::CellText(int row, int column) const
 {
     const RouteInstruction* line = m_legs.Row(row);
     return line ? RoadBookCellText(*line, column) : std::string();
+}
+
+std::string CRoadBookPage::RowTip(int row) const
+{
+    const RouteInstruction* line = m_legs.Row(row);
+    return line ? RoadBookRowTip(*line) : std::string();
+}
+
+void CRoadBookPage::ShowRowTip(int row)
+{
+    const std::string tip = RowTip(row);
+    if (tip == m_rowTip)
+        return;
+    m_rowTip = tip;
+    if (tip.empty())
+        m_list->UnsetToolTip();
+    else
+        m_list->SetToolTip(tvc::ToWx(tip));
 }
 
 void CRoadBookPage::UpdateControls()

@@ -25,6 +25,10 @@ public:
     int GetRowCount() const { return m_legs.RowCount(); }
     std::string TotalsText() const;
     std::string CellText(int row, int column) const;
+    // The tool tip of a row (its manoeuvre and whole road name), "" for none;
+    // and the one the list shows now.
+    std::string RowTip(int row) const;
+    const std::string& ShownRowTip() const { return m_rowTip; }
 
     // A row selected: its stretch up to the next line of the leg is
     // highlighted and the map redrawn. A row activated: the map is centred
@@ -51,6 +55,8 @@ public:
 
 private:
     void FitColumns();
+    // The list's tool tip becomes the row's (none outside the rows).
+    void ShowRowTip(int row);
     void StartPrint(bool preview);
     void ClearPrintFlag();
     void OnPaint(wxPaintEvent& e);
@@ -62,4 +68,5 @@ private:
     CSkinStatic* m_totals = nullptr;
     CSkinStatic* m_print = nullptr;
     wxListCtrl* m_list = nullptr;
+    std::string m_rowTip;
 };

@@ -3,6 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 
+#include <gtk/gtk.h>
+
 #include "shell/controls/ControlSupport.h"
 
 namespace {
@@ -27,6 +29,12 @@ CMapTooltipDialog::CMapTooltipDialog(wxWindow* parent, const wxFont& font)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CMapTooltipDialog::OnPaint, this);
+    // The bubble takes no pointer input: shifted to stay inside the map near
+    // its edges, it may lie under the pointer, and a press there is meant for
+    // the map (which hides the bubble), not for the bubble.
+    cairo_region_t* none = cairo_region_create();
+    gtk_widget_input_shape_combine_region(GetHandle(), none);
+    cairo_region_destroy(none);
 }
 
 wxSize CMapTooltipDialog::MeasureLines(wxDC& dc) const

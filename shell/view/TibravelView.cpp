@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include "mapengine/mapdb/MapCountry.h"
+#include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/settings/MapSettings.h"
 #include "platform/wx/gl/WxGLSurface.h"
 #include "shell/controls/OwnerDrawPopup.h"
@@ -333,7 +334,7 @@ void CTibravelView::EraseBackground()
     if (!m_engine.GetContext().MakeCurrent(m_surface.get()))
         return;
     const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    glViewport(0, 0, m_clientSize.x, m_clientSize.y);
+    glpixels::Viewport(0, 0, m_clientSize.x, m_clientSize.y);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(background.Red() / 255.0f, background.Green() / 255.0f, background.Blue() / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -353,7 +354,7 @@ void CTibravelView::FillAroundMap()
     m_engine.GetViewportRect(x0, y0, x1, y1);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glViewport(0, 0, w, h);
+    glpixels::Viewport(0, 0, w, h);
     glDrawBuffer(GL_FRONT);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(face.Red() / 256.0f, face.Green() / 256.0f, face.Blue() / 256.0f, 0);
@@ -361,7 +362,7 @@ void CTibravelView::FillAroundMap()
                              {x1 + 1, y0, w - x1 - 1, y1 - y0 + 1}};
     for (const auto& b : bands)
         if (b[2] > 0 && b[3] > 0) {
-            glScissor(b[0], b[1], b[2], b[3]);
+            glpixels::Scissor(b[0], b[1], b[2], b[3]);
             glClear(GL_COLOR_BUFFER_BIT);
         }
     glFinish();

@@ -429,7 +429,7 @@ PictureBounds CTibravelView::MapPictureBounds() const
     PictureBounds b;
     if (GLCanvas())
         m_engine.GetViewportRect(b.x0, b.y0, b.x1, b.y1);
-    return b;
+    return DeviceBounds(b, m_surface ? m_surface->PixelRatio() : 1);
 }
 
 // The picture is read from the back buffer, which a swap may leave

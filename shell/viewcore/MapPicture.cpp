@@ -59,6 +59,17 @@ void FrameAndSwapRows(uint8_t* rows, int width, int height)
     }
 }
 
+PictureBounds DeviceBounds(const PictureBounds& logical, int ratio)
+{
+    const int r = ratio > 1 ? ratio : 1;
+    PictureBounds b;
+    b.x0 = logical.x0 * r;
+    b.y0 = logical.y0 * r;
+    b.x1 = (logical.x1 + 1) * r - 1;
+    b.y1 = (logical.y1 + 1) * r - 1;
+    return b;
+}
+
 CMapPicture CaptureMapPicture(const PictureBounds& bounds, const BackBufferReader& read)
 {
     CMapPicture picture;

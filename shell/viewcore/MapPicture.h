@@ -32,6 +32,11 @@ struct PictureBounds {
     bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
 };
 
+// The bounds of a viewport given in the view's logical pixels, in those of a
+// surface holding ratio x ratio device pixels for each (a screen scaled to
+// 200 %): the picture is taken at the screen's full resolution.
+PictureBounds DeviceBounds(const PictureBounds& logical, int ratio);
+
 // Reads w x h pixels at (x, y) of the back buffer into dest as 8-bit RGB,
 // rows padded to 4 bytes, bottom row first (glReadPixels with a pack
 // alignment of 4). dest holds PictureRowBytes(w) * h bytes.

@@ -10,6 +10,7 @@
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileSettingsStore.h"
 #include "platform/settings/FileMessages.h"
+#include "platform/settings/FolderPaths.h"
 #include "sources/addressbook/VCardContact.h"
 #include "sources/geocache/LocatingProgress.h"
 #include "sources/mail/MailGateway.h"
@@ -19,6 +20,14 @@ namespace fs = std::filesystem;
 const char* const kContactNotSaved = "Le contact n'a pas pu \xEAtre enregistr\xE9.";
 
 namespace {
+
+// As the help says when no program of the desktop shows it.
+std::string NoCardViewerText(const std::string& shownPath)
+{
+    return "La fiche du contact n'a pas pu \xEAtre affich\xE9" "e : aucun programme du bureau n'ouvre les fiches "
+           "de contact (.vcf) (xdg-open a \xE9" "chou\xE9).\n\nInstallez un carnet d'adresses (par exemple "
+           "Evolution), ou ouvrez vous-m\xEAme le fichier :\n" + shownPath;
+}
 
 // The record key's word: the entry id hashed (FNV-1a), so that ids which
 // share their first bytes ("urn:uuid:") still differ.
@@ -326,11 +335,29 @@ bool CAddressBook::CreateContact(const ContactRecord& contact, std::string* fail
     return true;
 }
 
-bool CAddressBook::ShowContact(const ContactRecord& contact)
+bool CAddressBook::ShowContact(const ContactRecord& contact, std::string* failure)
 {
     const CardSource* source = FindSource(contact);
-    if (!source || tvplatform::RunProgram({"xdg-open", fs::absolute(source->path).string()}) != 0)
+    if (!source)
         return false;
+    const std::string path = fs::absolute(source->path).string();
+    const std::string shown = tvc::Utf8ToCp1252(path);
+    std::string why;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        why = "La fiche du contact " + shown + " est introuvable.";
+    } else if (const int status = tvplatform::RunProgram({"xdg-open", path}); status < 0) {
+        why = "La fiche du contact " + shown + " n'a pas pu \xEAtre ouverte.";
+    } else if (status != 0) {
+        // xdg-open says nothing when no program of the desktop opens the
+        // file: it only ends with a status other than 0.
+        why = NoCardViewerText(shown);
+    }
+    if (!why.empty()) {
+        if (failure)
+            *failure = why;
+        return false;
+    }
     m_reloadWhenActive = true;
     return true;
 }

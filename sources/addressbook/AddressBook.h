@@ -59,8 +59,10 @@ public:
     // properties kept), then reloads.
     bool UpdateContact(const ContactRecord& contact);
     // Opens the contact's card with the desktop's handler; the book reloads
-    // when the program is active again (OnProgramActivated).
-    bool ShowContact(const ContactRecord& contact);
+    // when the program is active again (OnProgramActivated). False when the
+    // card could not be opened, with the message that tells the user why
+    // and names the file in *failure (Windows-1252).
+    bool ShowContact(const ContactRecord& contact, std::string* failure = nullptr);
     // Writes a new card "<uuid>.vcf" into the folder, then reloads. False
     // when the card cannot be written, with the message that tells the user
     // why in *failure (Windows-1252).

@@ -9,7 +9,8 @@ namespace {
 
 // ADR components: post box, extended, street, locality, region, post code,
 // country.
-constexpr std::size_t kAdrStreet = 2, kAdrTown = 3, kAdrPostCode = 5, kAdrCountry = 6, kAdrParts = 7;
+constexpr std::size_t kAdrPostBox = 0, kAdrExtended = 1, kAdrStreet = 2, kAdrTown = 3, kAdrPostCode = 5,
+                      kAdrCountry = 6, kAdrParts = 7;
 
 bool IsPreferred(const VCardProperty& property)
 {
@@ -68,10 +69,34 @@ void SetText(char (&field)[N], const std::string& text)
     SetContactField(field, text.c_str());
 }
 
+// Every line of the address for the record's one street field, joined by
+// ", ": the street's own lines, then the extended address (where address
+// books put a building or a second line: "Bât. A") and the post box.
+std::string StreetLines(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (std::size_t part : {kAdrStreet, kAdrExtended, kAdrPostBox}) {
+        std::size_t start = 0;
+        const std::string& value = parts[part];
+        while (start <= value.size()) {
+            std::size_t end = value.find_first_of("\r\n", start);
+            if (end == std::string::npos)
+                end = value.size();
+            std::string line = value.substr(start, end - start);
+            line.erase(0, line.find_first_not_of(" \t"));
+            line.erase(line.find_last_not_of(" \t") + 1);
+            if (!line.empty())
+                text += (text.empty() ? "" : ", ") + line;
+            start = end + 1;
+        }
+    }
+    return text;
+}
+
 void ReadAddress(const VCard& card, int adr, int phone, int fax, ContactAddress& block)
 {
     const std::vector<std::string> parts = Components(card, adr, kAdrParts);
-    SetText(block.street, RecordText(parts[kAdrStreet]));
+    SetText(block.street, RecordText(StreetLines(parts)));
     SetText(block.town, RecordText(parts[kAdrTown]));
     SetText(block.postCode, RecordText(parts[kAdrPostCode]));
     SetText(block.country, RecordText(parts[kAdrCountry]));
@@ -159,6 +184,9 @@ void WriteAddress(CardEditor& editor, const VCard& card, int slot, const Contact
 {
     std::vector<std::string> parts = Escaped(Components(card, slot, kAdrParts));
     bool changed = Choose(parts[kAdrStreet], block.street, before.street);
+    // The edited street holds every line the card's address had.
+    if (changed)
+        parts[kAdrExtended] = parts[kAdrPostBox] = "";
     changed |= Choose(parts[kAdrTown], block.town, before.town);
     changed |= Choose(parts[kAdrPostCode], block.postCode, before.postCode);
     changed |= Choose(parts[kAdrCountry], block.country, before.country);

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/settings/FileMessages.h"
+#include "sources/contactbase/CsvCharset.h"
 
 BaseFileProblem::Kind OpenProblemOf(int error)
 {
@@ -61,6 +62,12 @@ std::string CsvReason(const BaseFileProblem& problem)
     case BaseFileProblem::kNotSemicolon: return NotSemicolonText(problem.separator);
     case BaseFileProblem::kLongHeader:
         return "sa premi\xE8re ligne, qui nomme les colonnes, compte 1200 caract\xE8res ou plus";
+    case BaseFileProblem::kBlank:
+        return "il ne contient que des blancs, sans m\xEAme la ligne des noms de colonnes";
+    case BaseFileProblem::kUnknownCharset:
+        return std::string(kUnknownCharsetReason) +
+               " : enregistrez-le depuis le tableur au format \xAB CSV UTF-8 \xBB, avec le point-virgule pour "
+               "s\xE9parateur";
     default: return {};
     }
 }
@@ -84,7 +91,9 @@ std::string Reason(const BaseFileProblem& problem, const std::string& product, b
     case BaseFileProblem::kMissingColumns:
     case BaseFileProblem::kNotText:
     case BaseFileProblem::kNotSemicolon:
-    case BaseFileProblem::kLongHeader: return CsvReason(problem);
+    case BaseFileProblem::kLongHeader:
+    case BaseFileProblem::kUnknownCharset:
+    case BaseFileProblem::kBlank: return CsvReason(problem);
     case BaseFileProblem::kNone: break;
     }
     return "sa lecture a \xE9" "chou\xE9";

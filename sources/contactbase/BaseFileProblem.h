@@ -21,6 +21,8 @@ struct BaseFileProblem {
         kNotText,        // a "CSV" of binary bytes (another program's file renamed)
         kNotSemicolon,   // a CSV whose first line holds no ";"
         kLongHeader,     // a CSV whose first line reaches the line length limit
+        kUnknownCharset, // a CSV of 8-bit text in no character set the import reads
+        kBlank,          // a CSV of blanks, separators and line ends only
     };
     BaseFileProblem() = default;
     BaseFileProblem(Kind k, std::vector<std::string> columns = {}) : kind(k), missingColumns(std::move(columns)) {}

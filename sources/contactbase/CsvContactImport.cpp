@@ -7,6 +7,7 @@
 #include "mapengine/foundation/LargePages.h"
 #include "mapengine/foundation/TextHelpers.h"
 #include "platform/settings/FileBytes.h"
+#include "sources/contactbase/ColumnTitles.h"
 #include "sources/contactbase/ContactCsvForms.h"
 #include "sources/contactbase/CsvFileText.h"
 #include "sources/contactbase/CsvRows.h"
@@ -26,22 +27,6 @@ const RequiredColumn kRequired[] = {
     {kFieldTown, "Ville"},
 };
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // A header name without the blanks around it (a spreadsheet keeps them).
 std::string TrimmedName(const std::string& name)
 {
@@ -54,26 +39,43 @@ std::string TrimmedName(const std::string& name)
 struct HeaderMap {
     std::vector<int> position;     // per record field: its field position, -1 when not named
     std::vector<bool> exportForm;  // per record field: named by its export header
+    std::vector<std::string> unused; // header names no column knows, in their order
 };
 
-// The field position of each record field named by the header; when several
-// header fields name one column, the last one wins. A column titled exactly
-// as the contact base's CSV export titles it is read back in that export's
-// form ("_" before a post code...).
+// The field position of each record field named by the header (names
+// compared as ColumnTitleKey folds them); when several header fields name
+// one column, the last one wins. A column titled exactly as the contact
+// base's CSV export titles it is read back in that export's form ("_"
+// before a post code...).
 HeaderMap MapHeader(const std::vector<std::string>& header, const std::vector<CsvColumnSpec>& columns)
 {
-    HeaderMap map{std::vector<int>(kContactFieldCount, -1), std::vector<bool>(kContactFieldCount, false)};
+    HeaderMap map{std::vector<int>(kContactFieldCount, -1), std::vector<bool>(kContactFieldCount, false), {}};
     for (std::size_t f = 0; f < header.size(); ++f) {
         const std::string name = TrimmedName(header[f]);
+        const std::string key = ColumnTitleKey(name);
+        bool known = false;
         for (const CsvColumnSpec& column : columns)
-            for (const std::string& known : column.names)
-                if (SameName(name, known)) {
+            for (const std::string& synonym : column.names)
+                if (!key.empty() && key == ColumnTitleKey(synonym)) {
                     const auto at = static_cast<std::size_t>(column.field);
                     map.position[at] = static_cast<int>(f);
                     map.exportForm[at] = name == ContactFieldAt(column.field).exportHeader;
+                    known = true;
                 }
+        if (!known && !name.empty())
+            map.unused.push_back(name);
     }
     return map;
+}
+
+// "Colonnes non reconnues, laissées de côté : « Mél » et « Notes »."
+std::string UnusedColumnsNote(const std::vector<std::string>& names)
+{
+    std::string text = UnusedColumnsText(names);
+    if (text.empty())
+        return text;
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text + ".";
 }
 
 void Say(CMessageSink* sink, const std::string& text)
@@ -128,10 +130,12 @@ struct RowsWithoutSeparator {
 
 // What the reading of the rows left out, in one message: lines set aside,
 // the row that stopped the import, the lines beyond the limit.
-std::string RowNotes(const CCsvRowScanner& scanner, const RowsWithoutSeparator& unseparated, bool tooMany,
-                     std::size_t maxRecords)
+std::string RowNotes(const std::vector<std::string>& unusedColumns, const CCsvRowScanner& scanner,
+                     const RowsWithoutSeparator& unseparated, bool tooMany, std::size_t maxRecords)
 {
     std::vector<std::string> notes;
+    if (!unusedColumns.empty())
+        notes.push_back(UnusedColumnsNote(unusedColumns));
     if (scanner.SetAsideCount())
         notes.push_back(
             LinesSetAsideText("Guillemet non ferm\xE9", scanner.SetAsideCount(), scanner.SetAsideLines()));
@@ -148,25 +152,22 @@ std::string RowNotes(const CCsvRowScanner& scanner, const RowsWithoutSeparator& 
     return text;
 }
 
-// The first line that holds anything but blanks and separators (the header's).
+// The first row that holds anything but blanks and separators (the
+// header's): its lines up to a line feed outside quotes, so that a quoted
+// line break of its first field does not cut it.
 std::string_view FirstFilledLine(std::string_view text)
 {
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        std::size_t end = start;
+        for (bool quoted = false; end < text.size() && (quoted || text[end] != '\n'); ++end)
+            quoted = quoted != (text[end] == '"');
         const std::string_view line = text.substr(start, end - start);
         if (line.find_first_not_of(" \t;\r") != std::string_view::npos)
             return line;
         start = end + 1;
     }
     return {};
-}
-
-bool HasSemicolon(std::string_view line)
-{
-    return line.find(';') != std::string_view::npos;
 }
 
 // The separator a header without ";" seems to use: the most frequent of the
@@ -187,6 +188,31 @@ char GuessSeparator(std::string_view line)
 
 } // namespace
 
+BaseFileProblem CsvTextFormProblem(const CsvFileText& file)
+{
+    BaseFileProblem problem;
+    if (file.charset == CsvCharset::kUnknown) {
+        problem.kind = BaseFileProblem::kUnknownCharset;
+    } else if (file.declaredSeparator && file.declaredSeparator != ';') {
+        problem.kind = BaseFileProblem::kNotSemicolon;
+        problem.separator = file.declaredSeparator;
+    } else if (file.text.find_first_not_of(" \t\n;") == std::string::npos) {
+        problem.kind = BaseFileProblem::kBlank;
+    }
+    return problem;
+}
+
+BaseFileProblem FirstLineSeparatorProblem(std::string_view text)
+{
+    BaseFileProblem problem;
+    const std::string_view line = FirstFilledLine(text);
+    if (line.find(';') == std::string_view::npos) {
+        problem.kind = BaseFileProblem::kNotSemicolon;
+        problem.separator = GuessSeparator(line);
+    }
+    return problem;
+}
+
 const std::vector<CsvColumnSpec>& ContactCsvColumns()
 {
     // The names other address and customer tools give, then every field's
@@ -194,25 +220,32 @@ const std::vector<CsvColumnSpec>& ContactCsvColumns()
     static const std::vector<CsvColumnSpec> columns = [] {
         std::vector<CsvColumnSpec> all = {
             {kFieldName,
-             {"Nom de l'entreprise", "Nom", "NOM", "NOMCLIENT", "Soci\xE9t\xE9", "SOCIETE", "RAISON SOCIALE", "Raison",
-              "Raison sociale", "clNom"}},
-            {kFieldLegalForm, {"clCivilite", "CIVILITE"}},
-            {kFieldAddress, {"Voie", "VOIE", "Adresse 1", "Adresse1", "Adresse", "ADRESSE", "clAdr1"}},
-            {kFieldAddressComplement, {"clAdr2", "Adresse 2", "Adresse2"}},
-            {kFieldPostBox, {"B.P", "BP", "B.P."}},
-            {kFieldPostCode, {"Code postal", "Code Postal", "CODE POSTAL", "CODEPOSTAL", "CP", "clCP"}},
-            {kFieldTown, {"Ville", "clVille", "VILLE", "Commune", "COMMUNE"}},
-            {kFieldCountry, {"PAYS", "Pays", "clPays"}},
-            {kFieldMobile, {"MOBILE", "Mobile", "clMob", "Portable", "SMS"}},
-            {kFieldEmail, {"MAIL", "clMail", "EMAIL", "E-MAIL", "MESSAGERIE"}},
-            {kFieldPhone, {"TEL", "TELEPHONE", "T\xE9l", "T\xE9l\xE9phone", "clTel"}},
+             {"Nom de l'entreprise", "Nom", "NOMCLIENT", "Soci\xE9t\xE9", "Raison sociale", "Raison", "clNom",
+              "Entreprise", "D\xE9nomination", "Nom de la soci\xE9t\xE9"}},
+            {kFieldLegalForm, {"clCivilite", "Civilit\xE9"}},
+            {kFieldAddress,
+             {"Voie", "Adresse 1", "Adresse", "clAdr1", "Rue", "Adresse ligne 1", "Adresse postale"}},
+            {kFieldAddressComplement, {"clAdr2", "Adresse 2", "Adresse ligne 2", "Compl\xE9ment", "Compl. adres."}},
+            {kFieldManager, {"G\xE9rant"}},
+            {kFieldPostBox, {"B.P.", "Bo\xEEte postale"}},
+            {kFieldPostCode, {"Code postal", "CP", "clCP", "Code poste"}},
+            {kFieldTown, {"Ville", "clVille", "Commune", "Localit\xE9"}},
+            {kFieldCountry, {"Pays", "clPays"}},
+            {kFieldMobile,
+             {"Mobile", "clMob", "Portable", "SMS", "T\xE9l portable", "T\xE9l\xE9phone portable", "T\xE9l mobile",
+              "T\xE9l\xE9phone mobile", "GSM", "TELPORT"}},
+            {kFieldEmail,
+             {"Mail", "clMail", "E-mail", "Messagerie", "M\xE9l", "Courriel", "Adresse e-mail", "Adresse mail",
+              "Adresse \xE9lectronique"}},
+            {kFieldPhone,
+             {"T\xE9l", "T\xE9l\xE9phone", "clTel", "T\xE9l fixe", "T\xE9l\xE9phone fixe", "TELFIXE"}},
         };
         for (int f = 0; f < kContactFieldCount; ++f) {
             const std::string header = ContactFieldAt(f).exportHeader;
             bool named = false;
             for (const CsvColumnSpec& c : all)
                 for (const std::string& name : c.names)
-                    named = named || (c.field == f && name == header);
+                    named = named || (c.field == f && SameColumnTitle(name, header));
             if (!named)
                 all.push_back({f, {header}});
         }
@@ -244,11 +277,8 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
     }
     const CsvFileText file = PrepareCsvText(bytes);
     const std::string& text = file.text;
-    if (file.declaredSeparator && file.declaredSeparator != ';') {
-        problem.kind = BaseFileProblem::kNotSemicolon;
-        problem.separator = file.declaredSeparator;
+    if ((problem = CsvTextFormProblem(file)))
         return false;
-    }
     CCsvRowScanner scanner(text, file.firstLine);
     std::vector<std::string> fields;
     const bool haveHeader = scanner.Next(fields);
@@ -256,11 +286,8 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
         problem.kind = BaseFileProblem::kLongHeader;
         return false;
     }
-    if (haveHeader && !HasSemicolon(FirstFilledLine(text))) {
-        problem.kind = BaseFileProblem::kNotSemicolon;
-        problem.separator = GuessSeparator(FirstFilledLine(text));
+    if (haveHeader && (problem = FirstLineSeparatorProblem(text)))
         return false;
-    }
     const HeaderMap header = MapHeader(fields, columns);
     const std::vector<int>& position = header.position;
     // Checked before any row is read: a file that is no base of contacts
@@ -270,6 +297,9 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
             problem.missingColumns.emplace_back(required.name);
     if (!problem.missingColumns.empty()) {
         problem.kind = BaseFileProblem::kMissingColumns;
+        // The columns the header holds instead may be the missing ones under
+        // a name the import does not know.
+        problem.notes = UnusedColumnsNote(header.unused);
         return false;
     }
     std::vector<ContactBaseRecord> read;
@@ -313,7 +343,7 @@ bool ImportRows(std::string_view bytes, std::vector<ContactBaseRecord>& records,
             }
         }
     }
-    notes = RowNotes(scanner, unseparated, tooMany, maxRecords);
+    notes = RowNotes(header.unused, scanner, unseparated, tooMany, maxRecords);
     records = std::move(read);
     return true;
 }
@@ -336,6 +366,8 @@ bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& re
     if (!notes.empty())
         Say(sink, notes);
     SayCsvProblem(sink, problem);
+    if (!problem.notes.empty())
+        Say(sink, problem.notes);
     return ok;
 }
 
@@ -350,6 +382,13 @@ bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>&
     case CsvFileRead::kNotText: problem = BaseFileProblem(BaseFileProblem::kNotText); return false;
     case CsvFileRead::kRead: break;
     }
+    return ReadContactCsvBytes(bytes, records, sink, problem, columns, reading);
+}
+
+bool ReadContactCsvBytes(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns,
+                         CBaseFileReading* reading)
+{
     std::string notes;
     const bool ok = ImportRows(bytes, records, notes, columns, kCsvMaxRecords, problem, reading);
     if (reading && reading->IsStopped()) {
@@ -357,9 +396,10 @@ bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>&
         return false;
     }
     // A file that gives no company is told in one message that names it.
-    if (records.empty())
-        problem.notes = std::move(notes);
-    else if (!notes.empty())
+    if (records.empty()) {
+        if (!notes.empty())
+            problem.notes = std::move(notes);
+    } else if (!notes.empty())
         Say(sink, notes);
     return ok;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The CSV contact import: a header line naming the columns (each known by a
-// list of names, compared without the blanks around them and without regard
-// to the case of ASCII letters), then one record per line. A column titled
+// list of names, compared without regard to case, accents, blanks and
+// punctuation: ColumnTitles.h), then one record per line. The header's other
+// columns are named in one note, as not read. A column titled
 // as the contact base's CSV export titles it is read in that export's form
 // (ContactCsvForms.h), so that an exported base comes back whole; in the other
 // columns only the formula guard of the files written for spreadsheets
@@ -16,11 +17,21 @@
 #include "sources/contactbase/BaseFileProblem.h"
 #include "sources/contactbase/BaseFileReading.h"
 #include "sources/contactbase/ContactBaseRecord.h"
+#include "sources/contactbase/CsvFileText.h"
 
 struct CsvColumnSpec {
     int field; // ContactField
     std::vector<std::string> names;
 };
+
+// Why the text of a CSV file (PrepareCsvText's or PrepareCsvTextUtf8's)
+// cannot be read as rows separated by ";", told before any row is read: an
+// unknown character set, a "sep=" line naming another separator, blanks
+// only. kNone when it has none of these faults.
+BaseFileProblem CsvTextFormProblem(const CsvFileText& file);
+// A first filled line without ";": kNotSemicolon with the separator it
+// seems to use. kNone when it holds one.
+BaseFileProblem FirstLineSeparatorProblem(std::string_view text);
 
 // The columns the import knows, with their names: the names of other
 // address and customer tools, and every field's CSV export header (SIRET,
@@ -37,8 +48,8 @@ const std::vector<CsvColumnSpec>& ContactCsvColumns();
 // too long to be a header and missing columns are each told in one message
 // and the rows are then not read. What the reading of the rows left out
 // (lines set aside for an unclosed quote, rows without ";", a line that
-// reaches the length limit, rows beyond maxRecords) is told in one message,
-// by line number. Messages go through sink (which may be null).
+// reaches the length limit, rows beyond maxRecords), and the columns it did
+// not know, are told in one message, by line number. Messages go through sink (which may be null).
 constexpr std::size_t kCsvMaxRecords = 1000000;
 
 bool ImportContactCsv(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
@@ -61,3 +72,7 @@ bool ImportContactCsvFile(const std::string& path, std::vector<ContactBaseRecord
 bool ReadContactCsvFile(const std::string& path, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns(),
                         CBaseFileReading* reading = nullptr);
+// The same for the bytes of a file read whole.
+bool ReadContactCsvBytes(std::string_view bytes, std::vector<ContactBaseRecord>& records, CMessageSink* sink,
+                         BaseFileProblem& problem, const std::vector<CsvColumnSpec>& columns = ContactCsvColumns(),
+                         CBaseFileReading* reading = nullptr);

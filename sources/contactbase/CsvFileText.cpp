@@ -15,32 +15,6 @@ constexpr std::size_t kSniffedBytes = 64 * 1024;
 
 } // namespace
 
-bool Utf16ToUtf8(std::string_view bytes, std::string& out)
-{
-    if (bytes.size() < 2)
-        return false;
-    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
-    const bool little = b0 == 0xFF && b1 == 0xFE;
-    if (!little && !(b0 == 0xFE && b1 == 0xFF))
-        return false;
-    out.clear();
-    out.reserve(bytes.size() / 2);
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const char32_t unit = little ? s[i] | s[i + 1] << 8 : s[i] << 8 | s[i + 1];
-        if (unit < 0xD800 || unit > 0xDFFF) {
-            AppendUtf8(out, unit);
-            continue;
-        }
-        // A pair stands for one character Windows-1252 cannot hold anyway.
-        const bool pair = unit < 0xDC00 && i + 3 < bytes.size() &&
-                          ((little ? s[i + 3] : s[i + 2]) & 0xFC) == 0xDC;
-        i += pair ? 2 : 0;
-        out += '?';
-    }
-    return true;
-}
-
 bool LooksLikeText(std::string_view start)
 {
     start = start.substr(0, kSniffedBytes);
@@ -89,12 +63,12 @@ char DeclaredSeparator(std::string_view text)
     return line[3] == '=' && line[4] != ' ' ? line[4] : 0;
 }
 
-} // namespace
-
-CsvFileText PrepareCsvText(std::string_view bytes)
+// Lines ended by LF, the "sep=" line taken off.
+CsvFileText WithLineFeeds(std::string text, CsvCharset charset)
 {
     CsvFileText result;
-    result.text = CsvTextToCp1252(bytes);
+    result.text = std::move(text);
+    result.charset = charset;
     MakeLineEndsLineFeeds(result.text);
     if (const char separator = DeclaredSeparator(result.text)) {
         result.declaredSeparator = separator;
@@ -102,6 +76,20 @@ CsvFileText PrepareCsvText(std::string_view bytes)
         result.firstLine = 2;
     }
     return result;
+}
+
+} // namespace
+
+CsvFileText PrepareCsvText(std::string_view bytes)
+{
+    const CsvCharset charset = DetectCsvCharset(bytes);
+    return WithLineFeeds(CsvTextToCp1252(bytes, charset), charset);
+}
+
+CsvFileText PrepareCsvTextUtf8(std::string_view bytes)
+{
+    const CsvCharset charset = DetectCsvCharset(bytes);
+    return WithLineFeeds(CsvTextToUtf8(bytes, charset), charset);
 }
 
 CsvFileRead ReadCsvFileBytes(const std::string& path, std::string& bytes)

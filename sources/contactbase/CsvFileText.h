@@ -8,10 +8,7 @@
 #include <string>
 #include <string_view>
 
-// UTF-16 text behind its byte order mark as UTF-8; false (out untouched)
-// when the bytes start with no such mark. Characters beyond the Basic
-// Multilingual Plane and lone surrogates become "?".
-bool Utf16ToUtf8(std::string_view bytes, std::string& out);
+#include "sources/contactbase/CsvCharset.h"
 
 // False for bytes that are no text (NUL bytes, many control bytes): another
 // program's file under a .csv name. Only the first 64 KiB are looked at;
@@ -23,6 +20,7 @@ void MakeLineEndsLineFeeds(std::string& text);
 
 struct CsvFileText {
     std::string text;           // Windows-1252, lines ended by LF, without the sep= line
+    CsvCharset charset = CsvCharset::kWindows1252; // the file's (kUnknown: to be refused)
     char declaredSeparator = 0; // the X of a first line "sep=X"; 0 when there is none
     std::size_t firstLine = 1;  // the file's line number of text's first line
 };
@@ -30,6 +28,9 @@ struct CsvFileText {
 // The bytes in Windows-1252 (CsvTextToCp1252), lines ended
 // by LF, a first line "sep=X" taken off and kept as declaredSeparator.
 CsvFileText PrepareCsvText(std::string_view bytes);
+// The same in UTF-8, for a reader that writes the file back in its own
+// character set.
+CsvFileText PrepareCsvTextUtf8(std::string_view bytes);
 
 enum class CsvFileRead {
     kRead,

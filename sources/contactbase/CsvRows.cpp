@@ -1,64 +1,11 @@
 #include "sources/contactbase/CsvRows.h"
 
 #include "platform/settings/FolderPaths.h"
-#include "sources/contactbase/CsvFileText.h"
-
-namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// Length of the UTF-8 sequence starting at lead, 0 for a byte no sequence
-// starts with (overlong two-byte leads included).
-int SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-} // namespace
-
-bool IsValidUtf8(std::string_view bytes)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const int len = SequenceLength(s[i]);
-        if (len == 0 || i + static_cast<std::size_t>(len) > n)
-            return false;
-        for (int k = 1; k < len; ++k)
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-        // Overlong three- and four-byte forms, surrogates, beyond U+10FFFF.
-        if ((s[i] == 0xE0 && s[i + 1] < 0xA0) || (s[i] == 0xED && s[i + 1] >= 0xA0) ||
-            (s[i] == 0xF0 && s[i + 1] < 0x90) || (s[i] == 0xF4 && s[i + 1] >= 0x90))
-            return false;
-        i += static_cast<std::size_t>(len);
-    }
-    return true;
-}
+#include "sources/contactbase/CsvCharset.h"
 
 std::string CsvTextToCp1252(std::string_view bytes)
 {
-    if (std::string utf8; Utf16ToUtf8(bytes, utf8))
-        return tvc::Utf8ToCp1252(utf8);
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-        return tvc::Utf8ToCp1252(std::string(bytes.substr(kUtf8Bom.size())));
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (!ascii && IsValidUtf8(bytes))
-        return tvc::Utf8ToCp1252(std::string(bytes));
-    return std::string(bytes);
+    return CsvTextToCp1252(bytes, DetectCsvCharset(bytes));
 }
 
 namespace {
@@ -92,23 +39,43 @@ bool IsBlankField(const std::string& field)
 
 bool CCsvRowScanner::Next(std::vector<std::string>& fields)
 {
+    m_unclosed = false;
     for (;;) {
         switch (ReadRow(fields)) {
         case RowEnd::Row:
+            if (m_options.everyLine)
+                return true;
             for (const std::string& field : fields)
                 if (!IsBlankField(field))
                     return true;
             break; // a blank row: no row at all
-        case RowEnd::UnclosedQuote: break;
+        case RowEnd::UnclosedQuote:
+            if (m_options.everyLine) {
+                SplitSetAsideLine(fields);
+                m_unclosed = true;
+                return true;
+            }
+            break;
         case RowEnd::End:
         case RowEnd::Overlong: fields.clear(); return false;
         }
     }
 }
 
+void CCsvRowScanner::SplitSetAsideLine(std::vector<std::string>& fields) const
+{
+    fields.clear();
+    std::string_view line = m_text.substr(m_asideStart, m_asideEnd - m_asideStart);
+    for (std::size_t cut; (cut = line.find(';')) != std::string_view::npos; line.remove_prefix(cut + 1))
+        fields.emplace_back(line.substr(0, cut));
+    fields.emplace_back(line);
+}
+
 void CCsvRowScanner::SetAside(std::size_t rowStart, std::size_t startLine)
 {
     const std::size_t lineEnd = m_text.find('\n', rowStart);
+    m_asideStart = rowStart;
+    m_asideEnd = lineEnd == std::string_view::npos ? m_text.size() : lineEnd;
     m_pos = lineEnd == std::string_view::npos ? m_text.size() : lineEnd + 1;
     m_line = startLine + 1;
     if (m_setAsideLines.size() < kNamedSetAsideLines)
@@ -157,7 +124,7 @@ CCsvRowScanner::RowEnd CCsvRowScanner::ReadRow(std::vector<std::string>& fields)
             ++end;
         if (end > m_pos) {
             const std::size_t run = end - m_pos;
-            if (characters + run >= static_cast<std::size_t>(kCsvLineLimit))
+            if (characters + run >= m_options.lineLimit)
                 return limitReached();
             characters += run;
             field->append(text + m_pos, run);
@@ -173,11 +140,11 @@ CCsvRowScanner::RowEnd CCsvRowScanner::ReadRow(std::vector<std::string>& fields)
             }
             quoteCrossedLine = true;
         }
-        if (++characters >= static_cast<std::size_t>(kCsvLineLimit))
+        if (++characters >= m_options.lineLimit)
             return limitReached();
         if (quoted) {
             if (c != '"')
-                *field += ' '; // a line break inside quotes
+                *field += m_options.everyLine ? c : ' '; // a line break inside quotes
             else if (m_pos < size && text[m_pos] == '"') {
                 *field += '"';
                 ++m_pos;

@@ -63,6 +63,7 @@ void CGeocodeCache::Load()
     Free();
     if (m_folder.empty())
         return;
+    RemoveLeftovers();
     std::string bytes;
     if (!tvsettings::ReadRegularFile(FilePath(), bytes) ||
         !DecodeGeocodeCache(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_layout, m_records,
@@ -111,6 +112,7 @@ bool CGeocodeCache::WriteFile() const
     constexpr std::size_t kRecordsPerWrite = 8192;
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);
+    RemoveLeftovers();
     tvsettings::AtomicFile file(FilePath());
     uint8_t header[kGeocodeCacheHeaderSize];
     EncodeGeocodeCacheHeader(header, m_records.size());
@@ -124,6 +126,15 @@ bool CGeocodeCache::WriteFile() const
         file.Write(buffer.data(), count * recordSize);
     }
     return file.Commit();
+}
+
+// A write killed between its write and its rename (the program stopped,
+// a power cut) leaves its temporary file, as large as the cache, which
+// nothing else would ever remove; one that a live writer holds (another
+// copy of the program on the same folder) stays.
+void CGeocodeCache::RemoveLeftovers() const
+{
+    tvsettings::RemoveLeftoverTemporaries(FilePath());
 }
 
 const GeocodeCacheRecord* CGeocodeCache::GetRecord(int index) const

@@ -26,6 +26,8 @@ public:
     void Free();
     // Replaces the content by the file's; a missing file, another version or
     // a count that disagrees with the file's size leave the cache empty.
+    // What killed writes left beside the file goes first (so does it before
+    // each write).
     void Load();
     // Sorts and writes the file when the cache changed. True when written.
     // A failed write keeps the cache dirty (so the next save tries again)
@@ -84,6 +86,8 @@ private:
     void TakeAsRead();
     // The records, in their order, to the file (atomically).
     bool WriteFile() const;
+    // What killed writes of the file left beside it.
+    void RemoveLeftovers() const;
 
     std::filesystem::path m_folder;
     std::string m_fileName;

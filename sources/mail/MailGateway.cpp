@@ -15,6 +15,8 @@
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/XdgEmail.h"
 #include "platform/settings/FolderPaths.h"
+#include "platform/work/BackgroundWork.h"
+#include "sources/mail/MailFailureText.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +83,8 @@ SmtpSettings ReadSmtpSettings()
     s.server.port = std::atoi(settings.GetString("Courriel", "SmtpPort", "587").c_str());
     s.server.security = tvmail::ParseSmtpSecurity(settings.GetString("Courriel", "SmtpSecurite", "starttls"));
     s.server.user = settings.GetString("Courriel", "SmtpUtilisateur", "");
+    const long seconds = std::atol(settings.GetString("Courriel", "SmtpDelai", "15").c_str());
+    s.server.answerSeconds = seconds > 0 ? seconds : 15;
     s.sender = settings.GetString("Courriel", "SmtpExpediteur", "");
     return s;
 }
@@ -256,11 +260,24 @@ bool CMailGateway::Send()
     std::vector<std::string> recipients = addresses.to;
     recipients.insert(recipients.end(), addresses.cc.begin(), addresses.cc.end());
     recipients.insert(recipients.end(), addresses.bcc.begin(), addresses.bcc.end());
-    std::string error;
-    const bool sent = tvmail::SubmitSmtp(settings.server, settings.sender, recipients, message, error);
+    // The server is waited for off the window's thread, behind the wait
+    // window when the interface has installed one.
+    tvmail::SmtpResult result;
+    CBackgroundWork submission([&](const std::atomic<bool>& cancel) {
+        result = tvmail::SubmitSmtp(settings.server, settings.sender, recipients, message, &cancel);
+    });
+    RunBackgroundWork(submission);
     settings.server.password.assign(settings.server.password.size(), '\0');
-    if (!sent)
-        return Fail(kErrorSmtp, kMailFailed, error);
+    if (result.outcome == tvmail::SmtpOutcome::Cancelled) {
+        m_error = kErrorCancelled;
+        m_failure.clear();
+        Clear();
+        return false;
+    }
+    if (!result.Sent()) {
+        const std::string reason = SmtpFailureText(settings.server, result);
+        return Fail(kErrorSmtp, std::string(kMailFailed) + "\n" + reason, reason);
+    }
     Clear();
     return true;
 }

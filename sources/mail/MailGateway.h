@@ -39,6 +39,7 @@ public:
     static constexpr int kErrorAddress = 7;    // a recipient is not a usable address
     static constexpr int kErrorMailClient = 8; // xdg-email failed or is missing
     static constexpr int kErrorSmtp = 9;       // no server, no password, or refused
+    static constexpr int kErrorCancelled = 10; // the user stopped the submission: nothing is said
 
     static void SetEnvironment(MailEnvironment environment);
     static const MailEnvironment& Environment();
@@ -61,13 +62,15 @@ public:
     // to which no recipient was added opens without one, for the user to
     // address. The recipients and attachments are emptied in every case.
     bool SendWithDialog();
-    // Submits the message through SMTP; true only when the server accepted
-    // it. The recipients and attachments are emptied in every case.
+    // Submits the message through SMTP, off the calling thread behind the
+    // installed waiter (RunBackgroundWork); true only when the server
+    // accepted it. A failure is told with its reason; "Annuler" is not. The
+    // recipients and attachments are emptied in every case.
     bool Send();
 
     int GetError() const { return m_error; }
-    // Why the last send failed, for the program's log (French or the
-    // server's words).
+    // Why the last send failed, as told to the user (French, with the
+    // server's own words where it gave some).
     const std::string& GetFailure() const { return m_failure; }
     int GetRecipientCount() const { return static_cast<int>(m_recipients.size()); }
     int GetAttachmentCount() const { return static_cast<int>(m_attachments.size()); }

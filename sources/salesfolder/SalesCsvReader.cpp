@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "sources/contactbase/ColumnTitles.h"
 #include "sources/salesfolder/SalesCsvText.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
@@ -26,6 +27,11 @@ struct Column {
     const char* name;
     int index = -1;
 };
+
+std::vector<std::string_view> ViewsOf(const std::vector<std::string>& texts)
+{
+    return {texts.begin(), texts.end()};
+}
 
 // Reports the first missing required column, then the summary line. True
 // when every required column is there.
@@ -60,14 +66,32 @@ bool CheckRequired(const std::vector<std::string_view>& header, std::vector<Colu
     return false;
 }
 
-// The header line's columns (quotes at the line's ends removed), with the
-// required ones checked and found.
-bool ReadHeader(const CsvLines& csv, std::vector<std::string_view>& header, std::vector<Column>& required,
+// The header row's columns, with the required ones checked and found.
+bool ReadHeader(const CsvLines& csv, std::vector<std::string>& header, std::vector<Column>& required,
                 const char* file, CMessageSink* sink)
 {
-    if (!csv.lines.empty())
-        SplitCsvLine(csv.lines[0], true, header);
-    return CheckRequired(header, required, file, sink);
+    CSetFileRows rows(csv);
+    if (rows.Next())
+        header.assign(rows.Fields().begin(), rows.Fields().end());
+    return CheckRequired(ViewsOf(header), required, file, sink);
+}
+
+// The header's titles that name none of the reader's columns, in one
+// message: their values are not read.
+void SayUnusedColumns(const std::vector<std::string>& header, std::initializer_list<const char*> columns,
+                      const char* file, CMessageSink* sink)
+{
+    std::vector<std::string> unused;
+    for (const std::string& title : header) {
+        const std::string key = ColumnTitleKey(title);
+        bool known = key.empty();
+        for (const char* name : columns)
+            known = known || key == ColumnTitleKey(name);
+        if (!known)
+            unused.push_back(title.substr(title.find_first_not_of(" \t")));
+    }
+    if (!unused.empty() && sink)
+        sink->ShowMessage(std::string("Fichier ") + file + " : " + UnusedColumnsText(unused) + ".");
 }
 
 // The text of a label: the value cut to a label's room, "non défini" when empty.
@@ -116,22 +140,6 @@ std::string ValueMessage(const char* file, std::size_t line, int column, const s
            "): " + what;
 }
 
-// "2, 4 et 7", the first ten numbers only ("..., 31 et 5 autres").
-std::string LineList(const std::vector<std::size_t>& lines)
-{
-    constexpr std::size_t kNamed = 10;
-    const std::size_t named = std::min(lines.size(), kNamed);
-    std::string text;
-    for (std::size_t i = 0; i < named; ++i) {
-        if (i > 0)
-            text += i + 1 == named && lines.size() == named ? " et " : ", ";
-        text += std::to_string(lines[i]);
-    }
-    if (lines.size() > named)
-        text += " et " + std::to_string(lines.size() - named) + " autres";
-    return text;
-}
-
 // A code given to several clients would send every sale of that code to
 // one of them and none to the others: the first such code in the file is
 // named with the lines of all its clients, and how many other codes are
@@ -139,41 +147,20 @@ std::string LineList(const std::vector<std::size_t>& lines)
 std::string RepeatedCodeText(const std::vector<SalesClientRecord>& clients, const std::vector<std::size_t>& lines,
                              int codeColumn)
 {
-    std::vector<std::size_t> order(clients.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return CompareSalesCodes(clients[a].clientCode, clients[b].clientCode) < 0;
-    });
-    // Clients are in file order, and the sort keeps that order among equal
-    // codes: a run's first client is the one on its first line.
-    std::vector<std::size_t> first; // the lines of the first repeated code in the file
-    std::string firstCode;
-    std::size_t repeated = 0;
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t end = i + 1;
-        while (end < order.size() && clients[order[end]].clientCode == clients[order[i]].clientCode)
-            ++end;
-        if (end - i > 1) {
-            ++repeated;
-            if (first.empty() || lines[order[i]] < first[0]) {
-                first.clear();
-                for (std::size_t k = i; k < end; ++k)
-                    first.push_back(lines[order[k]]);
-                firstCode = clients[order[i]].clientCode.ToString();
-            }
-        }
-        i = end;
-    }
-    if (first.empty())
+    const RepeatedClientCode repeated = FindRepeatedClientCode(clients);
+    if (repeated.count == 0)
         return {};
-    std::string text = "Fichier Client.csv (lignes " + LineList(first) + ", colonne " + ColumnLetters(codeColumn) +
-                       "): le code client " + firstCode + " est donn\xE9 \xE0 plusieurs clients" +
-                       (firstCode.size() == 12 ? " (seuls ses 12 premiers caract\xE8res comptent)" : "") +
+    std::vector<std::size_t> first;
+    for (std::size_t row : repeated.rows)
+        first.push_back(lines[row]);
+    std::string text = "Fichier Client.csv (lignes " + NumberList(first) + ", colonne " + ColumnLetters(codeColumn) +
+                       "): le code client " + repeated.code + " est donn\xE9 \xE0 plusieurs clients" +
+                       (repeated.code.size() == 12 ? " (seuls ses 12 premiers caract\xE8res comptent)" : "") +
                        " ; donnez \xE0 chacun un code qui soit le sien.";
-    if (repeated > 1)
-        text += "\n" + std::to_string(repeated - 1) + (repeated == 2 ? " autre code est" : " autres codes sont") +
-                " aussi donn\xE9" + (repeated == 2 ? "" : "s") + " \xE0 plusieurs clients.";
+    if (repeated.count > 1)
+        text += "\n" + std::to_string(repeated.count - 1) +
+                (repeated.count == 2 ? " autre code est" : " autres codes sont") + " aussi donn\xE9" +
+                (repeated.count == 2 ? "" : "s") + " \xE0 plusieurs clients.";
     return text;
 }
 
@@ -213,21 +200,24 @@ std::vector<std::string> WithUnreadCount(std::vector<std::string> said, std::siz
     return said;
 }
 
-// The data lines of a set file (from line 2) whose key column is not empty;
-// every few thousand lines, the reading is told how far it has come and the
-// walk ends when it was stopped.
+// The data rows of a set file (after the header) whose key column is not
+// empty, with the file's line number of each; every few thousand rows, the
+// reading is told how far it has come and the walk ends when it was
+// stopped.
 template <class Visit, class Reached>
 void ForEachKeyedLine(const CsvLines& csv, int keyColumn, Reached reached, Visit visit)
 {
     constexpr std::size_t kReportEvery = 4096;
-    std::vector<std::string_view> fields;
-    for (std::size_t i = 1; i < csv.lines.size(); ++i) {
-        if (i % kReportEvery == 0 && !reached(i, csv.lines.size()))
+    CSetFileRows rows(csv);
+    if (!rows.Next())
+        return; // the header
+    for (std::size_t i = 1; rows.Next(); ++i) {
+        if (i % kReportEvery == 0 && !reached(rows.Offset(), csv.text.size()))
             return;
-        SplitCsvLine(csv.lines[i], true, fields);
+        const std::vector<std::string_view>& fields = rows.Fields();
         if (CsvField(fields, keyColumn).empty())
             continue;
-        if (!visit(i + 1 + csv.lineOffset, fields))
+        if (!visit(rows.Line(), fields))
             return;
     }
 }
@@ -240,17 +230,18 @@ bool CSalesFolder::ReadTitleCsv(const std::string& path, std::string& title)
     CsvLines csv;
     if (!LoadSetFile("Titre.csv", path, csv))
         return false;
-    std::vector<std::string_view> header, fields;
-    if (!csv.lines.empty())
-        SplitCsvLine(csv.lines[0], true, header);
-    const int column = FindCsvColumn(header, "TITRE");
+    CSetFileRows rows(csv);
+    std::vector<std::string> header;
+    if (rows.Next())
+        header.assign(rows.Fields().begin(), rows.Fields().end());
+    const int column = FindCsvColumn(ViewsOf(header), "TITRE");
     if (column < 0) {
         Say("Fichier Titre.csv : la colonne intitul\xE9" "e \"TITRE\" est manquante.");
         return false;
     }
-    if (csv.lines.size() > 1)
-        SplitCsvLine(csv.lines[1], false, fields);
-    title = std::string(CsvField(fields, column));
+    SayUnusedColumns(header, {"TITRE"}, "Titre.csv", Messages());
+    if (rows.Next())
+        title = std::string(CsvField(rows.Fields(), column));
     if (title.empty()) {
         Say("Fichier Titre.csv : le nom de la soci\xE9t\xE9 ou de l'organisation n'est pas renseign\xE9.");
         return false;
@@ -266,10 +257,11 @@ bool CSalesFolder::ReadClientCsv(const std::string& path)
     CsvLines csv;
     if (!LoadSetFile(file, path, csv))
         return false;
-    std::vector<std::string_view> header;
+    std::vector<std::string> headerTexts;
     std::vector<Column> required = {{"CODECLIENT"}, {"NOMCLIENT"}, {"VILLE"}, {"PAYS"}, {"CODEPOSTE"}};
-    if (!ReadHeader(csv, header, required, file, Messages()))
+    if (!ReadHeader(csv, headerTexts, required, file, Messages()))
         return false;
+    const std::vector<std::string_view> header = ViewsOf(headerTexts);
     const int code = required[0].index, name = required[1].index, town = required[2].index,
               country = required[3].index, postCode = required[4].index;
     const int type = FindCsvColumn(header, "TYPECLIENT"), address = FindCsvColumn(header, "ADRESSE"),
@@ -281,7 +273,7 @@ bool CSalesFolder::ReadClientCsv(const std::string& path)
     std::vector<int> extras;
     for (int i = 0; i < static_cast<int>(header.size()) && extras.size() < static_cast<std::size_t>(kMaxExtraColumns);
          ++i) {
-        bool known = header[static_cast<std::size_t>(i)].empty();
+        bool known = header[static_cast<std::size_t>(i)].find_first_not_of(" \t") == std::string_view::npos;
         for (const char* k : kKnown)
             known = known || FindCsvColumn({header[static_cast<std::size_t>(i)]}, k) == 0;
         if (!known)
@@ -379,11 +371,12 @@ bool CSalesFolder::ReadClientCsv(const std::string& path)
     return true;
 }
 
-// A file of the set read into lines; one that cannot be read, or holds no
-// rows this reader can take, is named with the reason, so that a folder
-// opened without its sales or actions is never taken for one that has none.
-// A data line without the header's separator (a line saved by another
-// program, or cut) would lose its values into its first column: the file
+// A file of the set read; one that cannot be read, or holds no rows this
+// reader can take, is named with the reason, so that a folder opened
+// without its sales or actions is never taken for one that has none. A data
+// row without the header's separator (a line saved by another program, or
+// cut) would lose its values into its first column, and a quote that does
+// not close would take the rows after it into one of its fields: the file
 // is refused at that line.
 bool CSalesFolder::LoadSetFile(const char* name, const std::string& path, CsvLines& csv)
 {
@@ -395,10 +388,8 @@ bool CSalesFolder::LoadSetFile(const char* name, const std::string& path, CsvLin
         Say(problem);
         return false;
     }
-    if (const std::size_t line = FirstLineWithoutSeparator(csv)) {
-        Say(std::string("Fichier ") + name + " (ligne " + std::to_string(line) +
-            ") : cette ligne n'a pas de point-virgule, le s\xE9parateur de la ligne des noms de colonnes ; "
-            "corrigez-la dans le tableur et enregistrez le fichier de nouveau : aucune de ses lignes n'a \xE9t\xE9 lue.");
+    if (const std::string problem = SetFileRowProblem(name, csv); !problem.empty()) {
+        Say(problem);
         return false;
     }
     return true;
@@ -431,10 +422,13 @@ bool CSalesFolder::ReadSaleCsv(const std::string& path)
     m_saleClientRows.clear();
     const char* const file = "Vente.csv";
     CsvLines csv;
-    std::vector<std::string_view> header;
+    std::vector<std::string> headerTexts;
     std::vector<Column> required = {{"DATE"}, {"MONTANT"}, {"CODECLIENT"}};
-    if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, header, required, file, Messages()))
+    if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, headerTexts, required, file, Messages()))
         return false;
+    const std::vector<std::string_view> header = ViewsOf(headerTexts);
+    SayUnusedColumns(headerTexts, {"DATE", "MONTANT", "CODECLIENT", "CODECOMMERCIAL", "DEVISE", "CHANGE"}, file,
+                     Messages());
     const int date = required[0].index, amount = required[1].index, client = required[2].index;
     const int rep = FindCsvColumn(header, "CODECOMMERCIAL"), currency = FindCsvColumn(header, "DEVISE"),
               rate = FindCsvColumn(header, "CHANGE");
@@ -497,10 +491,11 @@ bool CSalesFolder::ReadActionCsv(const std::string& path)
     m_actions.clear();
     const char* const file = "Action.csv";
     CsvLines csv;
-    std::vector<std::string_view> header;
+    std::vector<std::string> headerTexts;
     std::vector<Column> required = {{"DATE"}, {"CODECLIENT"}, {"CODEACTION"}};
-    if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, header, required, file, Messages()))
+    if (!LoadSetFile(file, path, csv) || !ReadHeader(csv, headerTexts, required, file, Messages()))
         return false;
+    SayUnusedColumns(headerTexts, {"DATE", "CODECLIENT", "CODEACTION"}, file, Messages());
     const int date = required[0].index, client = required[1].index, action = required[2].index;
     LabelTable kinds;
     std::size_t count = 0;

@@ -10,57 +10,10 @@
 #include "mapengine/foundation/CsvCells.h"
 #include "platform/settings/FileMessages.h"
 #include "sources/contactbase/CsvFileText.h"
+#include "sources/contactbase/ColumnTitles.h"
 #include "sources/contactbase/CsvRows.h"
 
 namespace {
-
-// A field written quoted because its text opens with a double quote (as the
-// sales folder tool and spreadsheets write it): a quote, the text with each
-// of its quotes doubled, a quote. Other quotes around a field stay.
-bool IsQuotedQuoteField(std::string_view field)
-{
-    if (field.size() < 4 || field.substr(0, 3) != "\"\"\"" || field.back() != '"')
-        return false;
-    const std::string_view inner = field.substr(1, field.size() - 2);
-    for (std::size_t i = 0; i < inner.size(); ++i)
-        if (inner[i] == '"' && (++i == inner.size() || inner[i] != '"'))
-            return false;
-    return true;
-}
-
-// Takes those quotes off in place: the text only shrinks, each line is
-// written at or before where it was read.
-void UnquoteQuotedQuoteFields(CsvLines& csv)
-{
-    if (csv.text.find("\"\"\"") == std::string::npos)
-        return;
-    char* const base = csv.text.data();
-    std::size_t w = 0;
-    for (std::string_view& line : csv.lines) {
-        const std::size_t start = w;
-        std::string_view rest = line;
-        for (bool more = true; more;) {
-            const std::size_t cut = rest.find(';');
-            more = cut != std::string_view::npos;
-            const std::string_view field = rest.substr(0, cut);
-            if (IsQuotedQuoteField(field)) {
-                for (std::size_t i = 1; i + 1 < field.size(); ++i) {
-                    base[w++] = field[i];
-                    if (field[i] == '"')
-                        ++i; // the second quote of a pair
-                }
-            } else {
-                for (char c : field)
-                    base[w++] = c;
-            }
-            if (more) {
-                base[w++] = ';';
-                rest.remove_prefix(cut + 1);
-            }
-        }
-        line = std::string_view(base + start, w - start);
-    }
-}
 
 bool IsBlankText(std::string_view text)
 {
@@ -80,22 +33,26 @@ bool LoadCsvLines(const std::string& path, CsvLines& out)
     }
     CsvFileText prepared = PrepareCsvText(bytes);
     bytes = std::string();
-    out.text = std::move(prepared.text);
-    out.separator = prepared.declaredSeparator;
-    out.lineOffset = prepared.firstLine - 1;
-    if (IsBlankText(out.text)) {
-        out.empty = true;
+    if (prepared.charset == CsvCharset::kUnknown) {
+        out.unknownCharset = true;
         return true;
     }
-    std::string_view rest(out.text);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        out.lines.push_back(rest.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
-    }
-    UnquoteQuotedQuoteFields(out);
+    out.text = std::move(prepared.text);
+    out.separator = prepared.declaredSeparator;
+    out.firstLine = prepared.firstLine;
+    out.empty = IsBlankText(out.text);
+    return true;
+}
+
+CSetFileRows::CSetFileRows(const CsvLines& csv) : m_scanner(csv.text, csv.firstLine, {kSalesRowLimit}) {}
+
+bool CSetFileRows::Next()
+{
+    if (!m_scanner.Next(m_fields))
+        return false;
+    m_views.resize(m_fields.size());
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_views[i] = WithoutFormulaGuard(m_fields[i]);
     return true;
 }
 
@@ -132,6 +89,9 @@ std::string SetFileTextProblem(const char* name, const CsvLines& csv)
     if (csv.notText)
         return file + "ce n'est pas un fichier texte (un classeur, ou un texte Unicode sans sa marque) ; " +
                kSaveWithSemicolons;
+    if (csv.unknownCharset)
+        return file + kUnknownCharsetReason + " ; enregistrez-le depuis le tableur au format \xAB CSV UTF-8 \xBB, "
+               "avec le point-virgule pour s\xE9parateur.";
     if (csv.separator && csv.separator != ';')
         return file + "sa premi\xE8re ligne \"sep=" + csv.separator + "\" lui donne " + SeparatorName(csv.separator) +
                " pour s\xE9parateur ; " + kSaveWithSemicolons;
@@ -156,56 +116,50 @@ std::string OtherSeparatorName(std::string_view header)
     return best ? SeparatorName(best) : std::string();
 }
 
-std::size_t FirstLineWithoutSeparator(const CsvLines& csv)
+namespace {
+
+std::string RowProblemText(const char* name, std::size_t line, const std::string& what)
 {
-    if (csv.lines.empty() || csv.lines[0].find(';') == std::string_view::npos)
-        return 0;
-    for (std::size_t i = 1; i < csv.lines.size(); ++i) {
-        std::string_view line = csv.lines[i];
-        if (line.find(';') != std::string_view::npos)
-            continue;
-        // The quotes at the line's ends go before the fields are split.
-        if (!line.empty() && line.front() == '"')
-            line.remove_prefix(1);
-        if (!line.empty() && line.back() == '"')
-            line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") != std::string_view::npos)
-            return i + 1 + csv.lineOffset;
-    }
-    return 0;
+    return std::string("Fichier ") + name + " (ligne " + std::to_string(line) + ") : " + what +
+           " ; corrigez-la dans le tableur et enregistrez le fichier de nouveau : aucune de ses lignes n'a \xE9t\xE9 "
+           "lue.";
 }
 
-void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::string_view>& fields)
+} // namespace
+
+std::string SetFileRowProblem(const char* name, const CsvLines& csv)
 {
-    fields.clear();
-    if (stripQuotes) {
-        if (!line.empty() && line.front() == '"')
-            line.remove_prefix(1);
-        if (!line.empty() && line.back() == '"')
-            line.remove_suffix(1);
-    }
-    for (;;) {
-        const std::size_t cut = line.find(';');
-        fields.push_back(WithoutFormulaGuard(line.substr(0, cut)));
-        if (cut == std::string_view::npos)
+    CSetFileRows rows(csv);
+    if (!rows.Next())
+        return {};
+    const bool headerSeparated = rows.Fields().size() > 1;
+    // The first row that cannot be read as the header reads.
+    std::size_t line = 0;
+    std::string what;
+    while (rows.Next())
+        if (headerSeparated && rows.Fields().size() == 1) {
+            line = rows.Line();
+            what = "cette ligne n'a pas de point-virgule, le s\xE9parateur de la ligne des noms de colonnes";
             break;
-        line.remove_prefix(cut + 1);
+        }
+    const CCsvRowScanner& scanner = rows.Scanner();
+    if (scanner.SetAsideCount() && (line == 0 || scanner.SetAsideLines()[0] < line)) {
+        line = scanner.SetAsideLines()[0];
+        what = "un guillemet ouvert dans cette ligne n'est pas ferm\xE9";
     }
+    if (scanner.OverlongLine() && (line == 0 || scanner.OverlongLine() < line)) {
+        line = scanner.OverlongLine();
+        what = "cette ligne compte plus de " + std::to_string(kSalesRowLimit) + " caract\xE8res";
+    }
+    return line ? RowProblemText(name, line, what) : std::string();
 }
 
 int FindCsvColumn(const std::vector<std::string_view>& header, const char* name)
 {
-    const std::string_view wanted(name);
-    for (int i = static_cast<int>(header.size()) - 1; i >= 0; --i) {
-        const std::string_view field = header[static_cast<std::size_t>(i)];
-        if (field.size() != wanted.size())
-            continue;
-        bool same = true;
-        for (std::size_t k = 0; same && k < field.size(); ++k)
-            same = std::toupper(static_cast<unsigned char>(field[k])) == std::toupper(static_cast<unsigned char>(wanted[k]));
-        if (same)
+    const std::string wanted = ColumnTitleKey(name);
+    for (int i = static_cast<int>(header.size()) - 1; i >= 0; --i)
+        if (ColumnTitleKey(header[static_cast<std::size_t>(i)]) == wanted)
             return i;
-    }
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The text side of a sales folder's CSV set: lines of a file, fields split
-// at ";", column letters, dates and decimal numbers as the readers take them.
+// The text side of a sales folder's CSV set: the rows of a file as the
+// contact import reads them, column titles and letters, dates and decimal
+// numbers as the readers take them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,52 +9,71 @@
 #include <unordered_map>
 #include <vector>
 
-// The lines of a file made Windows-1252, each without its line end, as the
-// contact import reads them (CsvFileText.h: UTF-16 with its byte order mark,
-// CR LF, LF or a carriage return alone in any mix, a first line "sep=X"
-// taken off and its X kept). A field that is a text opening with a double quote, written
-// quoted ("\"\"\"Lyon\"\" SA\""), is read unquoted. A file that is empty or
-// no text (told from its first bytes, before the rest is read) gives no
-// lines and its kind. When the file cannot be read, error holds why (an
-// errno value: ENOENT missing, EISDIR a folder, EINVAL a pipe or a device,
-// EACCES no right to read).
+#include "sources/contactbase/CsvRows.h"
+
+// A file of the set made Windows-1252 with its lines ended by LF, as the
+// contact import reads it (CsvFileText.h: UTF-8, Windows-1252, Mac Roman,
+// UTF-16 with its byte order mark, CR LF, LF or a carriage return alone in
+// any mix, a first line "sep=X" taken off and its X kept). A file that is
+// empty, no text (told from its first bytes, before the rest is read) or of
+// an unknown character set gives no text and its kind. When the file cannot
+// be read, error holds why (an errno value: ENOENT missing, EISDIR a folder,
+// EINVAL a pipe or a device, EACCES no right to read).
 struct CsvLines {
     std::string text;
-    std::vector<std::string_view> lines;
     int error = 0;
-    bool empty = false;   // no byte, or blank lines only
-    bool notText = false; // its first bytes are no text: the rest was not read
-    char separator = 0;   // of a "sep=" line, 0 without one
-    // Lines of the file before lines[0] (the "sep=" line): a line's number
-    // in the file is its index + 1 + lineOffset.
-    std::size_t lineOffset = 0;
+    bool empty = false;          // no byte, or blank lines only
+    bool notText = false;        // its first bytes are no text: the rest was not read
+    bool unknownCharset = false; // 8-bit text in no character set the readers take
+    char separator = 0;          // of a "sep=" line, 0 without one
+    std::size_t firstLine = 1;   // the file's line number of text's first line
 };
 bool LoadCsvLines(const std::string& path, CsvLines& out);
+
+// The rows of a set file as the contact import reads them (CCsvRowScanner:
+// a field opened by a double quote holds ";", line breaks and "" for a
+// quote; blank rows are no rows), each field without the "'" that guards a
+// formula start in the files written for spreadsheets (CsvCells.h). A row
+// may hold kSalesRowLimit characters.
+constexpr std::size_t kSalesRowLimit = 1 << 20;
+class CSetFileRows {
+public:
+    explicit CSetFileRows(const CsvLines& csv);
+    // The next row; false at the end (or at a row the scan stops at).
+    bool Next();
+    const std::vector<std::string_view>& Fields() const { return m_views; }
+    // The file's line number where the row starts.
+    std::size_t Line() const { return m_scanner.RowLine(); }
+    std::size_t Offset() const { return m_scanner.Offset(); }
+    const CCsvRowScanner& Scanner() const { return m_scanner; }
+
+private:
+    CCsvRowScanner m_scanner;
+    std::vector<std::string> m_fields;
+    std::vector<std::string_view> m_views;
+};
 
 // What the user is told when a file of the set cannot be read: "Le fichier
 // <name> est manquant." when it does not exist, else the path and the reason.
 std::string UnreadSetFileText(const char* name, const std::string& path, int error);
 
 // Why a file of the set that was read holds no rows to take: empty, no
-// text, or a "sep=" line naming another separator than ";". Empty when it
-// has none of these faults.
+// text, an unknown character set, or a "sep=" line naming another separator
+// than ";". Empty when it has none of these faults.
 std::string SetFileTextProblem(const char* name, const CsvLines& csv);
 
 // The separator a header without ";" seems to use (tab, "," or "|", the
 // most frequent), named as a sentence says it; empty when none.
 std::string OtherSeparatorName(std::string_view header);
 
-// The number in the file of the first data line that holds something but
-// no ";" while the header holds one; 0 when there is none.
-std::size_t FirstLineWithoutSeparator(const CsvLines& csv);
+// The first row of the file that cannot be read as the header reads, told
+// with its line number: a row that holds something but no ";" while the
+// header holds one, a quote that does not close, a row too long. Empty when
+// every row can be read.
+std::string SetFileRowProblem(const char* name, const CsvLines& csv);
 
-// Splits a line at ";". With stripQuotes one double quote at the very start
-// and one at the very end of the line are removed first; quotes around a
-// single field stay part of its value. The "'" that guards a formula start
-// in the files written for spreadsheets (CsvCells.h) is dropped.
-void SplitCsvLine(std::string_view line, bool stripQuotes, std::vector<std::string_view>& fields);
-
-// The header's columns: a name is found without regard to case, the last of
+// The header's columns: a name is found as ColumnTitleKey matches it
+// (without regard to case, accents, blanks and punctuation), the last of
 // equal names counting; -1 when absent.
 int FindCsvColumn(const std::vector<std::string_view>& header, const char* name);
 // Field index of a line, empty when the line is shorter.

@@ -246,16 +246,16 @@ void CSalesFolder::ReadingWithin(std::size_t done, std::size_t total) const
 
 std::function<bool(std::size_t, std::size_t)> CSalesFolder::FirstPass() const
 {
-    return [this](std::size_t line, std::size_t lines) {
-        ReadingWithin(line, 2 * lines);
+    return [this](std::size_t done, std::size_t total) {
+        ReadingWithin(done, 2 * total);
         return !ReadingStopped();
     };
 }
 
 std::function<bool(std::size_t, std::size_t)> CSalesFolder::SecondPass() const
 {
-    return [this](std::size_t line, std::size_t lines) {
-        ReadingWithin(lines + line, 2 * lines);
+    return [this](std::size_t done, std::size_t total) {
+        ReadingWithin(total + done, 2 * total);
         return !ReadingStopped();
     };
 }
@@ -380,11 +380,27 @@ bool CSalesFolder::ReadActions(const std::string& folder)
     return true;
 }
 
+// A code given to several clients fails the table, as it fails a
+// "Client.csv": sales go to a client by its code.
 bool CSalesFolder::ReadClients(const std::string& folder)
 {
     FreeClients();
     if (!ReadTable(folder, SalesTable::Clients, m_clients, DecodeClients))
         return false;
+    if (const RepeatedClientCode repeated = FindRepeatedClientCode(m_clients); repeated.count) {
+        std::vector<std::size_t> records;
+        for (std::size_t row : repeated.rows)
+            records.push_back(row + 1);
+        std::string reason = "le code client " + repeated.code + " y est donn\xE9 \xE0 plusieurs clients (fiches " +
+                             NumberList(records) + ")";
+        if (repeated.count > 1)
+            reason += ", et " + std::to_string(repeated.count - 1) +
+                      (repeated.count == 2 ? " autre code aussi" : " autres codes aussi");
+        m_failure = FileReadFailedText(FindEntryNoCase(folder, SalesTableAt(SalesTable::Clients).fileName),
+                                       reason + " ; chaque client doit avoir un code qui soit le sien");
+        m_clients.clear();
+        return false;
+    }
     IndexClients();
     return true;
 }

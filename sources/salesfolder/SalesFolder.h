@@ -150,7 +150,7 @@ private:
     bool ReadingStopped() const;
     void ReadingStep(int step, int steps) const;
     void ReadingWithin(std::size_t done, std::size_t total) const;
-    // What a CSV reader's two walks over its lines report (line of lines):
+    // What a CSV reader's two walks over its rows report (offset in the text):
     // the first walk is the first half of its step. False: stop reading.
     std::function<bool(std::size_t, std::size_t)> FirstPass() const;
     std::function<bool(std::size_t, std::size_t)> SecondPass() const;

@@ -1,5 +1,6 @@
 #include "sources/salesfolder/SalesRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "mapengine/foundation/LittleEndian.h"
@@ -64,4 +65,47 @@ int CompareClientPostCodes(const SalesClientRecord& a, const SalesClientRecord& 
 int CompareInts(int32_t a, int32_t b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+RepeatedClientCode FindRepeatedClientCode(const std::vector<SalesClientRecord>& clients)
+{
+    std::vector<std::size_t> order(clients.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return CompareSalesCodes(clients[a].clientCode, clients[b].clientCode) < 0;
+    });
+    // The sort keeps the table's order among equal codes: a run's first
+    // client is the one that comes first in the table.
+    RepeatedClientCode repeated;
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t end = i + 1;
+        while (end < order.size() && clients[order[end]].clientCode == clients[order[i]].clientCode)
+            ++end;
+        if (end - i > 1) {
+            ++repeated.count;
+            if (repeated.rows.empty() || order[i] < repeated.rows[0]) {
+                repeated.rows.assign(order.begin() + static_cast<std::ptrdiff_t>(i),
+                                     order.begin() + static_cast<std::ptrdiff_t>(end));
+                repeated.code = clients[order[i]].clientCode.ToString();
+            }
+        }
+        i = end;
+    }
+    return repeated;
+}
+
+std::string NumberList(const std::vector<std::size_t>& numbers)
+{
+    constexpr std::size_t kNamed = 10;
+    const std::size_t named = std::min(numbers.size(), kNamed);
+    std::string text;
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            text += i + 1 == named && numbers.size() == named ? " et " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    if (numbers.size() > named)
+        text += " et " + std::to_string(numbers.size() - named) + " autres";
+    return text;
 }

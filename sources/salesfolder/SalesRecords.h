@@ -103,6 +103,20 @@ int CompareClientNames(const SalesClientRecord& a, const SalesClientRecord& b);
 int CompareClientPostCodes(const SalesClientRecord& a, const SalesClientRecord& b);
 int CompareInts(int32_t a, int32_t b);
 
+// A client code given to several clients: sales go to a client by its code,
+// so all but one of them would never get one. The first such code in the
+// table's order, the rows of all its clients (in that order), and how many
+// codes are given to several clients in all; count 0 when none is.
+struct RepeatedClientCode {
+    std::string code;
+    std::vector<std::size_t> rows;
+    std::size_t count = 0;
+};
+RepeatedClientCode FindRepeatedClientCode(const std::vector<SalesClientRecord>& clients);
+
+// "2, 4 et 7", the first ten numbers only ("..., 31 et 5 autres").
+std::string NumberList(const std::vector<std::size_t>& numbers);
+
 // The sorts of the folder's tables; rows that compare equal keep their order.
 void SortLabelRows(std::vector<SalesCodeEntry>& rows);
 void SortByDate(std::vector<SaleRecord>& rows);

@@ -103,6 +103,9 @@ inline std::vector<BadBaseFile> WriteBadBaseFiles(const tvtest::TempDir& dir)
          NoCompanyWithNotes("Aucun point-virgule entre les colonnes : 2 lignes du fichier mises de c\xF4t\xE9 "
                             "(lignes 2 et 3)."),
          {P::kWrongType}},
+        {"a CSV of blanks", "blancs.csv", " \r\n;;;\r\n\t\r\n", {P::kBlank}, {P::kWrongType}},
+        {"a DOS (code page 850) CSV", "dos.csv", "Nom;Adresse;CP;Ville\r\nRen\x82;1 rue de l'\x90lys\x82" "e;75008;Paris\r\n",
+         {P::kUnknownCharset}, {P::kWrongType}},
         {"a text file", "base.txt", "Nom;Adresse;CP;Ville\r\nMairie;;21000;Dijon\r\n", {P::kWrongType},
          {P::kWrongType}},
     };

@@ -3,6 +3,7 @@
 // acting on them as the user's clicks would reach the dialog.
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/window.h>
 
 namespace tvtest {
@@ -30,6 +31,21 @@ inline void Notify(wxWindow* control, wxEventType type, int value)
     e.SetInt(value);
     e.SetEventObject(control);
     control->ProcessWindowEvent(e);
+}
+
+// Runs the dialog modally, presses its button id inside its loop, and tells
+// whether the dialog was still open afterwards (then closes it).
+inline bool StaysOpenAfterPress(wxDialog& dialog, int id)
+{
+    bool open = false;
+    dialog.CallAfter([&dialog, &open, id] {
+        Press(&dialog, id);
+        open = dialog.IsModal();
+        if (open)
+            dialog.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+    return open;
 }
 
 } // namespace tvtest

@@ -3,6 +3,7 @@
 // reader would: headers unfolded, multipart bodies split at their boundary,
 // base64 and RFC 2047 words decoded. Enough for the tests, nothing more.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tvtest {
@@ -68,6 +69,47 @@ inline std::string DecodeHeaderWords(const std::string& value)
         const std::size_t end = value.find("?=", start + 10);
         out += DecodeBase64(value.substr(start + 10, end - start - 10));
         pos = end + 2;
+    }
+    return out;
+}
+
+// The display name of an address header's value (RFC 5322 phrase): atoms,
+// quoted strings (escapes undone) and "=?UTF-8?B?...?=" words; the blanks
+// between two encoded words dropped (RFC 2047), every other run of blanks
+// one blank; read up to the "<" of the address.
+inline std::string DisplayNameOf(const std::string& value)
+{
+    std::string out;
+    bool blank = false, lastEncoded = false;
+    std::size_t i = 0;
+    while (i < value.size() && value[i] != '<') {
+        const char c = value[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            blank = true;
+            ++i;
+            continue;
+        }
+        const bool encoded = value.compare(i, 10, "=?UTF-8?B?") == 0;
+        if (blank && !out.empty() && !(encoded && lastEncoded))
+            out += ' ';
+        blank = false;
+        if (encoded) {
+            const std::size_t end = value.find("?=", i + 10);
+            out += DecodeBase64(value.substr(i + 10, end - i - 10));
+            i = end + 2;
+        } else if (c == '"') {
+            for (++i; i < value.size() && value[i] != '"'; ++i) {
+                if (value[i] == '\\' && i + 1 < value.size())
+                    ++i;
+                if (value[i] != '\r' && value[i] != '\n')
+                    out += value[i];
+            }
+            ++i;
+        } else {
+            for (; i < value.size() && std::string_view(" \t\r\n\"<").find(value[i]) == std::string_view::npos; ++i)
+                out += value[i];
+        }
+        lastEncoded = encoded;
     }
     return out;
 }

@@ -26,8 +26,12 @@ class SmtpTestServer {
 public:
     static constexpr const char* kPython = PortServerProcess::kPython;
 
-    // mode: "open", "auth" (user and password required), "refuse", or
-    // "starttls" (STARTTLS required, with an untrusted self-signed certificate).
+    // mode: "open", "auth" (user and password required), "refuse" (every
+    // message at DATA), "refuse-rcpt" (every recipient, 550 5.1.1),
+    // "slow:MS" (each recipient answered after MS milliseconds), "starttls"
+    // (STARTTLS required, with an untrusted self-signed certificate); and no
+    // mail server at all: "hang" (connections taken, never a word), "close"
+    // (closed at once), "goodbye" (421 and closed).
     explicit SmtpTestServer(const std::string& mode, const std::string& user = "", const std::string& password = "")
     {
         if (!Available())

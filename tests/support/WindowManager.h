@@ -4,6 +4,8 @@
 // focus and placement rules of a desktop. Link X11.
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,19 +22,36 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
     ~WindowManager() { Stop(); }
 
+    // How a press in a window reaches it. Openbox's own settings focus and
+    // raise the window on a press through a synchronous grab: the X server
+    // holds the pointer's events until openbox lets the press go on, then
+    // hands over all it held at the position the pointer has by then. A
+    // gesture sent faster than openbox answers (a busy machine) would come
+    // to the window with its release where the pointer went after.
+    enum class Clicks { Held, Straight };
+
     // Starts openbox unless a window manager already runs on the display;
-    // false with the reason when none can run.
-    bool Start(std::string* why)
+    // false with the reason when none can run. Straight: openbox's settings
+    // without its press bindings in the windows, written beside configFile.
+    bool Start(std::string* why, Clicks clicks = Clicks::Held, const std::string& configFile = {})
     {
         Display* display = XOpenDisplay(nullptr);
         if (!display) {
             *why = "no X display (run under xvfb-run)";
             return false;
         }
+        if (clicks == Clicks::Straight && !WriteStraightConfig(configFile, why)) {
+            XCloseDisplay(display);
+            return false;
+        }
         if (!Running(display)) {
             m_pid = fork();
             if (m_pid == 0) {
-                execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+                if (clicks == Clicks::Straight)
+                    execlp("openbox", "openbox", "--sm-disable", "--config-file", configFile.c_str(),
+                           static_cast<char*>(nullptr));
+                else
+                    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
                 _exit(127);
             }
             for (int i = 0; i < 100 && m_pid > 0 && !Running(display); ++i)
@@ -56,6 +75,28 @@ public:
     }
 
 private:
+    // Debian's settings of openbox with the bindings of presses in a window
+    // (its "Client" context) taken out.
+    static bool WriteStraightConfig(const std::string& file, std::string* why)
+    {
+        std::ifstream in("/etc/xdg/openbox/rc.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string rc = text.str();
+        const std::string open = "<context name=\"Client\">", close = "</context>";
+        const std::size_t from = rc.find(open);
+        const std::size_t to = from == std::string::npos ? from : rc.find(close, from);
+        if (to == std::string::npos || file.empty()) {
+            *why = "openbox settings without the client's press bindings could not be made from "
+                   "/etc/xdg/openbox/rc.xml";
+            return false;
+        }
+        rc.replace(from, to + close.size() - from, open + close);
+        std::ofstream out(file);
+        out << rc;
+        return static_cast<bool>(out);
+    }
+
     // A window manager names its check window on the root window.
     static bool Running(Display* display)
     {

@@ -4,16 +4,23 @@
 Usage: smtp_test_server.py OUTPUT_FOLDER MODE [USER PASSWORD]
 MODE: "open" accepts every message, "auth" requires a login with USER and
 PASSWORD (offered without TLS: the tests run on 127.0.0.1), "refuse" refuses
-every message at DATA, "starttls" requires STARTTLS with a self-signed
-certificate made for the run (which no client should trust). Each message accepted is written as N.eml, with N.env
-holding the envelope (sender, then one recipient a line). The port chosen is
-printed on the first line of standard output; the server runs until stopped.
+every message at DATA, "refuse-rcpt" refuses every recipient as an unknown
+mailbox, "slow:MS" answers each recipient after MS milliseconds, "starttls"
+requires STARTTLS with a self-signed certificate made for the run (which no
+client should trust). Servers that are no mail servers: "hang" takes the
+connection and never says a word, "close" closes it at once, "goodbye"
+greets with 421 and closes. Each message accepted is written as N.eml, with
+N.env holding the envelope (sender, then one recipient a line). The port
+chosen is printed on the first line of standard output; the server runs until
+stopped, or until the test that started it has gone.
 """
+import asyncio
 import os
 import socket
 import ssl
 import subprocess
 import sys
+import threading
 import time
 
 from aiosmtpd.controller import Controller
@@ -21,10 +28,20 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, folder, refuse):
+    def __init__(self, folder, refuse, refuse_rcpt=False, rcpt_delay=0.0):
         self.folder = folder
         self.refuse = refuse
+        self.refuse_rcpt = refuse_rcpt
+        self.rcpt_delay = rcpt_delay
         self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.rcpt_delay:
+            await asyncio.sleep(self.rcpt_delay)
+        if self.refuse_rcpt:
+            return "550 5.1.1 <%s>: mailbox unavailable" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         if self.refuse:
@@ -41,8 +58,37 @@ class Handler:
         return "250 Message accepted"
 
 
+def exit_with_parent(parent):
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
+def serve_raw(mode):
+    """A listener that is no mail server: it holds, closes or dismisses
+    every connection."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    print(listener.getsockname()[1], flush=True)
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        if mode == "hang":
+            held.append(connection)  # never a word, never closed
+            continue
+        if mode == "goodbye":
+            connection.sendall(b"421 4.3.2 Service not available, closing transmission channel\r\n")
+        connection.close()
+
+
 def main():
+    threading.Thread(target=exit_with_parent, args=(os.getppid(),), daemon=True).start()
     folder, mode = sys.argv[1], sys.argv[2]
+    mode, _, argument = mode.partition(":")
+    if mode in ("hang", "close", "goodbye"):
+        serve_raw(mode)
+        return
     user = sys.argv[3].encode() if len(sys.argv) > 3 else b""
     password = sys.argv[4].encode() if len(sys.argv) > 4 else b""
 
@@ -63,7 +109,9 @@ def main():
         kwargs = dict(tls_context=context, require_starttls=True)
     if mode == "auth":
         kwargs = dict(authenticator=authenticator, auth_required=True, auth_require_tls=False)
-    controller = Controller(Handler(folder, mode == "refuse"), hostname="127.0.0.1", port=port, **kwargs)
+    handler = Handler(folder, mode == "refuse", mode == "refuse-rcpt",
+                      int(argument) / 1000.0 if mode == "slow" else 0.0)
+    controller = Controller(handler, hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print(port, flush=True)
     try:

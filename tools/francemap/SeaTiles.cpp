@@ -177,6 +177,35 @@ std::vector<MapObject> SeaTiles(const std::vector<Polygon>& land, const Box& are
     return out;
 }
 
+std::vector<MapObject> LakesOfLand(const std::vector<Polygon>& land)
+{
+    std::vector<Box> outers(land.size());
+    for (size_t i = 0; i < land.size(); ++i)
+        if (!land[i].rings.empty())
+            for (const Point& q : land[i].rings[0])
+                outers[i].Add(q);
+    std::vector<MapObject> lakes;
+    for (const Polygon& p : land)
+        for (size_t r = 1; r < p.rings.size(); ++r) {
+            const Path& hole = p.rings[r];
+            Box box;
+            for (const Point& q : hole)
+                box.Add(q);
+            MapObject lake;
+            lake.classIndex = kSeaLake;
+            lake.polygons.push_back(Polygon{{hole}});
+            // The land inside the lake: its islands, with their own lakes.
+            for (size_t i = 0; i < land.size(); ++i)
+                if (&land[i] != &p && !land[i].rings.empty() && box.Intersects(outers[i]) &&
+                    outers[i].xmin >= box.xmin && outers[i].xmax <= box.xmax && outers[i].ymin >= box.ymin &&
+                    outers[i].ymax <= box.ymax && geoimport::RingContains(hole, land[i].rings[0][0]))
+                    for (const Path& ring : land[i].rings)
+                        lake.polygons[0].rings.push_back(ring);
+            lakes.push_back(std::move(lake));
+        }
+    return lakes;
+}
+
 TileWater::TileWater(const std::vector<MapObject>& tiles)
 {
     for (const MapObject& o : tiles) {

@@ -19,7 +19,8 @@
 namespace francemap {
 
 constexpr int kSeaLayer = 44;
-constexpr uint8_t kSeaWater = 1;
+// The sea, and the lakes of the land drawn over it in the lakes' colour.
+constexpr uint8_t kSeaWater = 1, kSeaLake = 2;
 // Classes of the background layer (41): the sea of the whole world and the
 // land ground of the window where the sea is drawn as tiles.
 constexpr uint8_t kBackgroundSea = 0, kBackgroundLand = 1;
@@ -45,6 +46,12 @@ using NearCoast = std::function<bool(const geoimport::Box& tile)>;
 // four smaller ones. Without nearCoast every tile is near a coast.
 std::vector<MapObject> SeaTiles(const std::vector<geoimport::Polygon>& land, const geoimport::Box& area,
                                 double tile, const NearCoast& nearCoast = {}, size_t maxRings = 200);
+
+// The lakes of the land (the holes of its polygons), each with the islands
+// that lie in it: one object each, class kSeaLake. The tiles hold them as
+// water too; these draw them in the lakes' colour, and tell the sea from
+// the lakes among the tiles' water.
+std::vector<MapObject> LakesOfLand(const std::vector<geoimport::Polygon>& land);
 
 // Whether the tiles' water lies at a point, by the even-odd rule over the
 // rings of the tiles whose extent holds the point.

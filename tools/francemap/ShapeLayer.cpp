@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kLoadAllVertices = 40000;
 constexpr size_t kMaxShapes = 255;
 
-ShapeSpec RingShape(const Path& ring, uint8_t part)
+ShapeSpec RingShape(const Path& ring, uint8_t part, uint8_t type = ShapeType::OutlineExtent)
 {
     std::vector<float> xs, ys;
     // The ring's closing point is implied by an area.
@@ -30,7 +30,7 @@ ShapeSpec RingShape(const Path& ring, uint8_t part)
         xs.push_back(static_cast<float>(ring[i].x));
         ys.push_back(static_cast<float>(ring[i].y));
     }
-    ShapeSpec s = ShapeSpec::Polyline(ShapeType::OutlineExtent, std::move(xs), std::move(ys), part);
+    ShapeSpec s = ShapeSpec::Polyline(type, std::move(xs), std::move(ys), part);
     s.SetExtentFromVertices();
     return s;
 }
@@ -52,8 +52,10 @@ ShapeSpec LineShape(const Path& line)
 }
 
 // The shape set of an object: the largest area first (its label point is the
-// anchor), rings of several polygons grouped as one multi-ring area.
-std::vector<ShapeSpec> ShapesOf(const geoimport::Feature& f, Point& anchor)
+// anchor), rings of several polygons grouped as one multi-ring area; with
+// fillOnly the rings are filled without an outline (the lines after them are
+// the outline).
+std::vector<ShapeSpec> ShapesOf(const geoimport::Feature& f, Point& anchor, bool fillOnly = false)
 {
     std::vector<ShapeSpec> shapes;
     std::vector<const Polygon*> polys;
@@ -68,9 +70,9 @@ std::vector<ShapeSpec> ShapesOf(const geoimport::Feature& f, Point& anchor)
     bool multi = rings > 1;
     for (const Polygon* p : polys)
         for (size_t r = 0; r < p->rings.size() && shapes.size() < kMaxShapes; ++r)
-            shapes.push_back(RingShape(p->rings[r], !multi ? ShapePart::Single
-                                                      : r == 0 ? ShapePart::Outer
-                                                               : ShapePart::Hole));
+            shapes.push_back(RingShape(p->rings[r],
+                                       !multi ? ShapePart::Single : r == 0 ? ShapePart::Outer : ShapePart::Hole,
+                                       fillOnly ? ShapeType::FillExtent : ShapeType::OutlineExtent));
     if (!polys.empty()) {
         anchor = geoimport::LabelPoint(*polys[0]);
         shapes[0].x = static_cast<float>(anchor.x);
@@ -264,16 +266,17 @@ mapbuilder::BlockSpec BuildBlock(const std::vector<MapObject>& objects, const Sc
     for (const MapObject& o : objects) {
         if ((range.maxClass != 0 && o.classIndex > range.maxClass) || o.classIndex < range.minClass)
             continue;
+        const bool apart = range.outlinesApart && o.outlinedApart;
         geoimport::Feature f;
         f.polygons = o.polygons;
-        f.lines = o.lines;
+        f.lines = apart ? o.outline : o.lines;
         f.points = o.points;
         geoimport::Feature s = geoimport::SimplifyFeature(f, tolerance);
-        if (s.Empty())
+        if (s.polygons.empty() && (apart || s.Empty()))
             continue;
         Placed p;
         p.object = &o;
-        p.shapes = ShapesOf(s, p.anchor);
+        p.shapes = ShapesOf(s, p.anchor, apart);
         Box b = s.Extent();
         p.width = b.Width();
         p.height = b.Height();

@@ -19,6 +19,11 @@ struct MapObject {
     std::string label; // Windows-1252
     int32_t areaId = 0;
     uint8_t classIndex = 0;
+    // Areas outlined apart (administrative areas along a coast): in the
+    // blocks whose range says so the rings are only filled, and these lines,
+    // drawn after them in the contour's look, are the outline.
+    bool outlinedApart = false;
+    std::vector<geoimport::Path> outline;
 };
 
 // One block: minimum < scale <= maximum (0 = open), geometry simplified to
@@ -33,6 +38,8 @@ struct ScaleRange {
     // piece (their even-odd fill is the area's), so that each piece is found
     // from its own cell; the name stays with the piece of the label point.
     bool cutAreas = false;
+    // Areas outlined apart are drawn with their outline lines.
+    bool outlinesApart = false;
 };
 
 // Column layout of the cells of a shape layer.

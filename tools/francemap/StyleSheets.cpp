@@ -13,6 +13,14 @@ namespace francemap {
 
 namespace {
 
+// The two blues of the water: the sea and the water joined to it (estuaries,
+// bays, harbours, lagoons with a mouth, the beds of the rivers that open into
+// them), and the lakes and the rest of the inland water.
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kSeaBlue{184, 211, 236}, kLakeBlue{170, 200, 235};
+
 // Every place label of a format (areas, localities, water, background) is in
 // this one group, so that none is written over another; the labels are
 // placed in the order of their styles in the sheet, which makes that order
@@ -46,6 +54,7 @@ public:
         return Key(key, std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
                             std::to_string(a));
     }
+    Record& Colour(const std::string& key, Rgb c) { return Colour(key, c.r, c.g, c.b); }
     Record& Pixels(const std::string& key, double lo, double hi)
     {
         std::ostringstream v;
@@ -136,7 +145,7 @@ void Background(Sheet& s, bool muted)
               .Key("ZSURFACE", "1.5"));
     s.Add(Record("Mers et oc\xE9" "ans", 41, kBackgroundSea)
               .Range("ECHSURFACE", 0, 0, 0)
-              .Colour("COLSURFACE", 184, 211, 236)
+              .Colour("COLSURFACE", kSeaBlue)
               .Key("ZSURFACE", "0.5")
               .Labels(400, 2000, 8000, 60, 100, 160));
     // Around France the ground is land, the water drawn over it (layer 44):
@@ -150,8 +159,13 @@ void Background(Sheet& s, bool muted)
     s.Add(Record("Eaux des c\xF4tes et des lacs", kSeaLayer, 0));
     s.Add(Record("Eau", kSeaLayer, kSeaWater)
               .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
-              .Colour("COLSURFACE", 184, 211, 236)
+              .Colour("COLSURFACE", kSeaBlue)
               .Key("ZSURFACE", "17"));
+    // The lakes of the land over the tiles' water, in the lakes' colour.
+    s.Add(Record("Lac", kSeaLayer, kSeaLake)
+              .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
+              .Colour("COLSURFACE", kLakeBlue)
+              .Key("ZSURFACE", "17.05"));
     Record france("Pays", 31, 0);
     france.Range("ECHSURFACE", 0, 0, 0)
         .Colour("COLSURFACE", muted ? 245 : 252, muted ? 245 : 250, muted ? 245 : 242)
@@ -180,17 +194,17 @@ void Hydrography(Sheet& s)
               .Labels(20, 150, 600, 40, 80, 170));
     // Natural Earth's large lakes where the water areas of France do not
     // draw them (border lakes, the neighbours' lakes), over the land
-    // polygons' water and the neighbours, in the colour of that water: the
-    // land polygons hold these lakes too, and a lake is one colour.
+    // polygons' water and the neighbours, in the lakes' colour, as the land
+    // polygons' lakes under them.
     s.Add(Record("Lac/\xE9tang", 42, 3)
               .Range("ECHSURFACE", 0, 0, 0)
-              .Colour("COLSURFACE", 184, 211, 236)
+              .Colour("COLSURFACE", kLakeBlue)
               .Key("ZSURFACE", "17.5")
               .Labels(20, 150, 600, 40, 80, 170));
     // Where the national water areas draw them, only at a country's scale.
     s.Add(Record("Lac/\xE9tang", 42, 4)
               .Range("ECHSURFACE", kLandGroundMaxScale, 0, 0)
-              .Colour("COLSURFACE", 184, 211, 236)
+              .Colour("COLSURFACE", kLakeBlue)
               .Key("ZSURFACE", "17.5"));
 
     s.Add(Record("Eaux (OpenStreetMap)", kWaterLayer, 0));
@@ -202,25 +216,25 @@ void Hydrography(Sheet& s)
               .Key("ZSURFACE", "2.6"));
     s.Add(Record("Mer", kWaterLayer, kWaterSea)
               .Range("ECHSURFACE", 0, 0, kWaterDetailMaxScale)
-              .Colour("COLSURFACE", 184, 211, 236)
+              .Colour("COLSURFACE", kSeaBlue)
               .Key("ZSURFACE", "2.7"));
-    s.Add(Record("Plan d'eau", kWaterLayer, kWaterSurface)
-              .Range("ECHSURFACE", 0, 0, kWaterDetailMaxScale)
-              .Colour("COLSURFACE", 170, 200, 235)
-              .Key("ZSURFACE", "7")
-              .Labels(0, 5, 20, 40, 80, 170));
+    for (const auto& [type, blue] : {std::pair{kWaterSurface, kLakeBlue}, {kWaterSurfaceSea, kSeaBlue}})
+        s.Add(Record("Plan d'eau", kWaterLayer, type)
+                  .Range("ECHSURFACE", 0, 0, kWaterDetailMaxScale)
+                  .Colour("COLSURFACE", blue)
+                  .Key("ZSURFACE", "7")
+                  .Labels(0, 5, 20, 40, 80, 170));
     // The water areas of all France over the areas' outlines and the coasts'
-    // water, as the sea tiles are: in the sea's colour where they lie in the
-    // tiles' water (a lagoon, a border lake), so that a lake is one colour,
-    // and the bays and estuaries; the others in the lakes' colour.
+    // water, as the sea tiles are: in the sea's colour the sea and the water
+    // joined to it, the others in the lakes' colour.
     s.Add(Record("Lac, r\xE9servoir, lit de fleuve", kWaterLayer, kWaterLake)
               .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
-              .Colour("COLSURFACE", 170, 200, 235)
+              .Colour("COLSURFACE", kLakeBlue)
               .Key("ZSURFACE", "17.1")
               .Labels(0, 20, 600, 40, 80, 170));
     s.Add(Record("Baie, estuaire", kWaterLayer, kWaterBay)
               .Range("ECHSURFACE", 0, 0, kLandGroundMaxScale)
-              .Colour("COLSURFACE", 184, 211, 236)
+              .Colour("COLSURFACE", kSeaBlue)
               .Key("ZSURFACE", "17.2")
               .Labels(0, 20, 600, 40, 80, 170));
     for (const auto& [type, name, pixels] : {std::tuple{kWaterRiver, "Cours d'eau", 2.0}, {kWaterCanal, "Canal", 1.0}})
@@ -229,12 +243,13 @@ void Hydrography(Sheet& s)
                   .Colour("COLLIGNE", 90, 140, 210)
                   .Pixels("PIXLIGNE", 1, pixels)
                   .Key("ZLIGNE", "9"));
-    // The big rivers as wide as their beds, in the colour of water surfaces
-    // and under them: where a river's bed is drawn (Paris), the bed shows.
-    for (const auto& [type, metres] : {std::pair{kWaterRiver250, 250}, {kWaterRiver150, 150}, {kWaterRiver80, 80}})
+    // The big rivers as wide as their beds, in the colour of the water they
+    // run in and under it: where a river's bed is drawn (Paris), the bed shows.
+    for (const auto& [type, metres] : {std::pair{kWaterRiver250, 250}, {kWaterRiver150, 150}, {kWaterRiver80, 80},
+                                       {kWaterRiver250Sea, 250}, {kWaterRiver150Sea, 150}, {kWaterRiver80Sea, 80}})
         s.Add(Record("Fleuve ou grande rivi\xE8re", kWaterLayer, type)
                   .Range("ECHLIGNE", 0, 0, kWaterDetailMaxScale)
-                  .Colour("COLLIGNE", 170, 200, 235)
+                  .Colour("COLLIGNE", type < kWaterRiver250Sea ? kLakeBlue : kSeaBlue)
                   .Pixels("PIXLIGNE", 2, 40)
                   .Key("TAILLELIGNE", std::to_string(metres))
                   .Key("ZLIGNE", "6.9"));

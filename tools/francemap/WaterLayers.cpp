@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "tools/francemap/AreaIndex.h"
+#include "tools/geoimport/Simplify.h"
 #include "tools/geoimport/TextEncoding.h"
 
 namespace francemap {
@@ -136,44 +138,148 @@ void DropCoveredAreas(std::vector<MapObject>& areas, const std::vector<Path>& co
 
 namespace {
 
-// Whether the tiles' water lies under the polygon's label point or under a
-// fifth of (at most 50 points spread along) its outline.
-bool OverTileWater(const geoimport::Polygon& p, const TileWaterAt& tileWater)
+// The share of its outline (at most 200 points spread along it) that lies
+// in the sea: the sea is under a lagoon, a bay or an estuary's mouth.
+double ShareInTheSea(const geoimport::Polygon& p, const SeaAt& seaAt)
 {
-    if (tileWater(geoimport::LabelPoint(p)))
-        return true;
     const Path& ring = p.rings[0];
-    const size_t step = std::max<size_t>(1, ring.size() / 50);
+    const size_t step = std::max<size_t>(1, ring.size() / 200);
     size_t samples = 0, wet = 0;
     for (size_t i = 0; i < ring.size(); i += step, ++samples)
-        wet += tileWater(ring[i]);
-    return wet * 5 >= samples && wet > 0;
+        wet += seaAt(ring[i]);
+    return samples ? static_cast<double>(wet) / static_cast<double>(samples) : 0;
+}
+
+// Two areas of one body of water: a point of the second's outline lies in
+// the first, or within a few metres of its outline.
+bool Joined(const AreaIndex& index, size_t first, const std::vector<geoimport::Polygon>& second)
+{
+    constexpr double kTouch = 3 / geoimport::kMetresPerDegree;
+    const Box& box = index.Extent(first);
+    for (const auto& polygon : second)
+        for (const Path& ring : polygon.rings)
+            for (const Point& p : ring)
+                if (p.x >= box.xmin - kTouch && p.x <= box.xmax + kTouch && p.y >= box.ymin - kTouch &&
+                    p.y <= box.ymax + kTouch && (index.Contains(first, p) || index.NearOutline(first, p, kTouch)))
+                    return true;
+    return false;
 }
 
 } // namespace
 
-std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& areas, const TileWaterAt& tileWater)
+std::vector<bool> JoinedToTheSea(const std::vector<MapObject>& areas, const SeaAt& seaAt, size_t* joined)
+{
+    std::vector<const std::vector<geoimport::Polygon>*> polygons;
+    for (const MapObject& o : areas)
+        polygons.push_back(&o.polygons);
+    const AreaIndex index(polygons);
+    // The areas of the sea: a bay or an estuary (class ocean) that meets it,
+    // a lagoon a tenth of whose outline lies in it.
+    std::vector<bool> sea(areas.size(), false);
+    std::vector<size_t> open;
+    for (size_t i = 0; seaAt && i < areas.size(); ++i) {
+        if (areas[i].polygons.empty())
+            continue;
+        const double share = ShareInTheSea(areas[i].polygons[0], seaAt);
+        if ((areas[i].classIndex == kWaterSea && share > 0) || share >= 0.1 ||
+            seaAt(geoimport::LabelPoint(areas[i].polygons[0]))) {
+            sea[i] = true;
+            open.push_back(i);
+        }
+    }
+    // Then every area joined to one of them, and so on: a body of water is
+    // all in one colour.
+    size_t added = 0;
+    while (!open.empty()) {
+        const size_t a = open.back();
+        open.pop_back();
+        Box around = index.Extent(a);
+        around.Add(Point{around.xmin - 1e-4, around.ymin - 1e-4});
+        around.Add(Point{around.xmax + 1e-4, around.ymax + 1e-4});
+        for (size_t b : index.Meeting(around))
+            if (!sea[b] && (Joined(index, a, areas[b].polygons) || Joined(index, b, areas[a].polygons))) {
+                sea[b] = true;
+                open.push_back(b);
+                ++added;
+            }
+    }
+    if (joined)
+        *joined = added;
+    return sea;
+}
+
+std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& areas, const SeaAt& seaAt,
+                                            size_t* joined)
 {
     std::vector<MapObject> objects = WaterAreaObjects(areas);
-    for (MapObject& o : objects)
-        o.classIndex = o.classIndex == kWaterSea || (tileWater && OverTileWater(o.polygons[0], tileWater)) ? kWaterBay
-                                                                                                         : kWaterLake;
+    const std::vector<bool> sea = JoinedToTheSea(objects, seaAt, joined);
+    for (size_t i = 0; i < objects.size(); ++i)
+        objects[i].classIndex = sea[i] ? kWaterBay : kWaterLake;
     return objects;
+}
+
+uint8_t InTheSeaClass(uint8_t river)
+{
+    switch (river) {
+    case kWaterRiver250: return kWaterRiver250Sea;
+    case kWaterRiver150: return kWaterRiver150Sea;
+    case kWaterRiver80: return kWaterRiver80Sea;
+    default: return river;
+    }
+}
+
+void RiversInTheSea(std::vector<MapObject>& objects, const SeaAt& inSea)
+{
+    std::vector<MapObject> pieces;
+    for (MapObject& o : objects) {
+        if (InTheSeaClass(o.classIndex) == o.classIndex || o.lines.empty())
+            continue;
+        const uint8_t river = o.classIndex;
+        std::vector<Path> lines[2]; // on land, in the sea
+        for (const Path& line : o.lines) {
+            Path run;
+            int side = -1;
+            for (size_t i = 1; i < line.size(); ++i) {
+                const int s = inSea(Point{(line[i - 1].x + line[i].x) / 2, (line[i - 1].y + line[i].y) / 2}) ? 1 : 0;
+                if (s != side) {
+                    if (run.size() >= 2)
+                        lines[side].push_back(std::move(run));
+                    run = {line[i - 1]};
+                    side = s;
+                }
+                run.push_back(line[i]);
+            }
+            if (run.size() >= 2)
+                lines[side].push_back(std::move(run));
+        }
+        o.lines = std::move(lines[0]);
+        if (!lines[1].empty()) {
+            MapObject sea = o;
+            sea.lines = std::move(lines[1]);
+            sea.classIndex = InTheSeaClass(river);
+            pieces.push_back(std::move(sea));
+        }
+    }
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const MapObject& o) { return o.lines.empty() && o.polygons.empty() && o.points.empty(); }),
+                  objects.end());
+    for (MapObject& o : pieces)
+        objects.push_back(std::move(o));
 }
 
 namespace {
 
-using Key = std::pair<double, double>;
+using CoastKey = std::pair<double, double>;
 
-Key KeyOf(const Point& p) { return {p.x, p.y}; }
+CoastKey KeyOf(const Point& p) { return {p.x, p.y}; }
 
 } // namespace
 
 std::vector<Path> JoinCoastline(std::vector<Path> ways)
 {
     ways.erase(std::remove_if(ways.begin(), ways.end(), [](const Path& w) { return w.size() < 2; }), ways.end());
-    std::multimap<Key, size_t> byStart;
-    std::map<Key, int> ends;
+    std::multimap<CoastKey, size_t> byStart;
+    std::map<CoastKey, int> ends;
     for (size_t i = 0; i < ways.size(); ++i) {
         byStart.emplace(KeyOf(ways[i].front()), i);
         ++ends[KeyOf(ways[i].back())];

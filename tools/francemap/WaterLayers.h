@@ -24,6 +24,9 @@ constexpr uint8_t kWaterRiver250 = 6, kWaterRiver150 = 7, kWaterRiver80 = 8;
 // big rivers; bays and estuaries), drawn over the areas' outlines and the
 // coasts' water wherever Natural Earth's outlines are too coarse.
 constexpr uint8_t kWaterLake = 9, kWaterBay = 10;
+// The water surfaces of Paris and Nice-Monaco joined to the sea (harbours,
+// bays), and the big rivers where they run in water of the sea's colour.
+constexpr uint8_t kWaterSurfaceSea = 11, kWaterRiver250Sea = 12, kWaterRiver150Sea = 13, kWaterRiver80Sea = 14;
 // The detailed water is drawn up to this scale (m/px), Natural Earth above.
 constexpr float kWaterDetailMaxScale = 150;
 
@@ -45,15 +48,30 @@ std::vector<geoimport::Path> CoveredWaterLines(const geoimport::FeatureCollectio
 // canal under a boulevard kept as a water area).
 void DropCoveredAreas(std::vector<MapObject>& areas, const std::vector<geoimport::Path>& covered);
 
-// Whether the water of the coasts' tiles lies at a point.
-using TileWaterAt = std::function<bool(const geoimport::Point&)>;
+// Whether a point lies in the open sea: the coasts' tiles' water less the
+// lakes of the land.
+using SeaAt = std::function<bool(const geoimport::Point&)>;
 
-// Polygons of the national water areas, each in one colour: kWaterBay (the
-// sea's) for class "ocean" (bays, estuaries) and where the tiles' water lies
-// under its label point or under a fifth of its outline (a lagoon, a border
-// lake the land polygons hold); else kWaterLake.
-std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& areas,
-                                            const TileWaterAt& tileWater = {});
+// Polygons of the national water areas, each in one colour: the sea's
+// (kWaterBay) for the water joined to the sea, the lakes' (kWaterLake) for
+// the rest. An area is of the sea when a tenth of its outline or its label
+// point lies in the sea, or when it is a bay or an estuary (class ocean, a
+// natural bay: also those of lakes) that meets it; and it is joined to the
+// sea when it overlaps or touches an area that is (river beds opening into
+// an estuary, the harbours of a bay). joined receives how many were joined.
+std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& areas, const SeaAt& seaAt = {},
+                                            size_t* joined = nullptr);
+
+// The same rule over water area objects (class kWaterSea for the source's
+// class ocean): for each, whether it is joined to the sea.
+std::vector<bool> JoinedToTheSea(const std::vector<MapObject>& areas, const SeaAt& seaAt, size_t* joined = nullptr);
+
+// The lines of the big rivers cut where they enter or leave the water of the
+// sea's colour (inSea at the middle of each of their segments): the pieces
+// in it take the class of their width in that colour (kWaterRiver250Sea...),
+// drawn in the colour of the estuary or the bed they run in.
+void RiversInTheSea(std::vector<MapObject>& objects, const SeaAt& inSea);
+uint8_t InTheSeaClass(uint8_t river);
 
 // Coastline ways joined end to end where one ends at the next one's start
 // (their common direction keeps the land on the left).

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "mapengine/foundation/TextHelpers.h"
+#include "platform/settings/FolderPaths.h"
 
 namespace geocodetool {
 
@@ -51,14 +52,14 @@ std::string Trimmed(const std::string& s)
 
 } // namespace
 
-bool IsHeaderRecord(const std::vector<std::string>& fields, CsvEncoding encoding)
+bool IsHeaderRecord(const std::vector<std::string>& fields)
 {
     if (fields.size() < 2 || std::any_of(fields[1].begin(), fields[1].end(),
                                          [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return false;
     size_t n = std::min(fields.size(), kAddressFields);
     for (size_t i = 0; i < n; ++i)
-        if (NamesAColumn(Folded(ToCp1252(fields[i], encoding))))
+        if (NamesAColumn(Folded(tvc::Utf8ToCp1252(fields[i]))))
             return true;
     return false;
 }
@@ -69,7 +70,7 @@ bool IsBlankRecord(const CsvRecord& record)
                        [](const std::string& f) { return Trimmed(f).empty(); });
 }
 
-AddressRow ReadAddressRow(const CsvRecord& record, CsvEncoding encoding)
+AddressRow ReadAddressRow(const CsvRecord& record)
 {
     AddressRow row;
     std::string message;
@@ -81,7 +82,7 @@ AddressRow ReadAddressRow(const CsvRecord& record, CsvEncoding encoding)
     }
     std::string* out[kAddressFields] = {&row.street, &row.postCode, &row.town, &row.country};
     for (size_t i = 0; i < kAddressFields && message.empty() && i < record.fields.size(); ++i) {
-        std::string text = ToCp1252(record.fields[i], encoding);
+        std::string text = tvc::Utf8ToCp1252(record.fields[i]);
         if (text.size() > kMaxFieldLength)
             message = "champ \xAB " + std::string(kFieldNames[i]) + " \xBB trop long (" +
                       std::to_string(text.size()) + " caract\xE8res, " + std::to_string(kMaxFieldLength) +

@@ -1,6 +1,7 @@
 #pragma once
-// One record of an address file as the geocoder's input: street line, post
-// code, town and country in Windows-1252, or the reason it cannot be geocoded.
+// One record of an address file (UTF-8) as the geocoder's input: street
+// line, post code, town and country in Windows-1252, or the reason it cannot
+// be geocoded.
 #include <string>
 #include <vector>
 
@@ -22,13 +23,13 @@ struct AddressRow {
 
 // A first record is a header when its post code field holds no digit and one
 // of its address fields names a column ("adresse", "code postal", "ville"...).
-bool IsHeaderRecord(const std::vector<std::string>& fields, CsvEncoding encoding);
+bool IsHeaderRecord(const std::vector<std::string>& fields);
 
 // A blank line: one empty field, or only empty fields.
 bool IsBlankRecord(const CsvRecord& record);
 
 // The address of a record. At least three fields are needed; an empty or
 // missing country is France.
-AddressRow ReadAddressRow(const CsvRecord& record, CsvEncoding encoding);
+AddressRow ReadAddressRow(const CsvRecord& record);
 
 } // namespace geocodetool

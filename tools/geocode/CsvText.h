@@ -1,58 +1,53 @@
 #pragma once
-// The `;`-separated files a user checks before loading them: encoding,
-// byte-order mark and line ends detected, records split with quoted fields.
+// The `;`-separated files a user checks before loading them, read as the
+// program's CSV import reads them (CsvFileText.h, CsvRows.h: the character
+// set told from the bytes, UTF-16 behind its mark, Mac Roman, a first line
+// "sep=;", any line ends, quoted fields) and refused for the same reasons,
+// but every line kept so that the output gives each back: a quoted line
+// break stays, blank lines are records, and a line whose quote never closes
+// is read as its plain text, flagged.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace geocodetool {
+#include "sources/contactbase/BaseFileProblem.h"
+#include "sources/contactbase/CsvFileText.h"
+#include "sources/contactbase/CsvRows.h"
 
-enum class CsvEncoding { Utf8, Windows1252 };
+namespace geocodetool {
 
 // How a file is written, so that the output keeps its form.
 struct CsvFormat {
-    CsvEncoding encoding = CsvEncoding::Utf8;
-    bool bom = false;  // UTF-8 byte-order mark at the start
-    bool crlf = false; // first line ends with CR LF
+    CsvCharset charset = CsvCharset::kUtf8;
+    std::string lineEnd = "\n"; // of its first line: LF, CR LF or a lone CR
+    bool sepLine = false; // it starts with a line "sep=;"
 };
 
-// UTF-8 when the bytes hold a mark or are valid UTF-8 (pure ASCII included);
-// Windows-1252 as soon as one sequence is not UTF-8.
-CsvFormat DetectCsvFormat(std::string_view bytes);
-
-// True when the bytes look like no text file at all (NUL bytes near the
-// start: UTF-16, spreadsheets, executables).
-bool LooksBinary(std::string_view bytes);
+// The file's text in UTF-8 with its lines ended by LF (the "sep=;" line
+// taken off) and its form. False, with the reason in problem, for what the
+// import refuses too: an empty file, no text, an unknown character set,
+// blanks only, another separator than ";" (named by a "sep=" line, or
+// the only one in its first line).
+bool ReadAddressText(std::string_view bytes, CsvFileText& text, CsvFormat& format, BaseFileProblem& problem);
 
 std::string Cp1252ToUtf8(std::string_view cp1252);
-// Text of the file's encoding to the map database's Windows-1252, and back.
-std::string ToCp1252(std::string_view text, CsvEncoding encoding);
-std::string FromCp1252(std::string_view cp1252, CsvEncoding encoding);
 
 struct CsvRecord {
-    std::vector<std::string> fields;
-    size_t line = 0;            // first line of the record, from 1
-    bool unclosedQuote = false; // a quote ran to the end of the file: read as one plain line
+    std::vector<std::string> fields; // UTF-8
+    size_t line = 0;            // first line of the record in the file, from 1
+    bool unclosedQuote = false; // a quote that does not close: read as its plain line
 };
 
-// Reads the records of a whole file's bytes (after the mark). A quoted field
-// may hold `;`, line ends and doubled quotes; a record ends at LF, CR LF or a
-// lone CR outside quotes.
+// The records of ReadAddressText's text.
 class CCsvRecordReader {
 public:
-    explicit CCsvRecordReader(std::string_view bytes);
+    explicit CCsvRecordReader(const CsvFileText& text);
     bool Next(CsvRecord& record);
-    size_t Offset() const { return m_pos; }
+    size_t Offset() const { return m_scanner.Offset(); }
 
 private:
-    bool ReadQuoted(size_t& pos, std::string& field, size_t& lines) const;
-    void ReadPlainLine(CsvRecord& record);
-    size_t LineEnd(size_t pos) const;
-
-    std::string_view m_text;
-    size_t m_pos = 0;
-    size_t m_line = 1;
+    CCsvRowScanner m_scanner;
 };
 
 // One record as a line (without its end): fields joined by `;`, a field a

@@ -76,9 +76,10 @@ int RunGeocodeCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     CBatchGeocoder geocoder(database.Geocoder());
     GeocodeSummary summary;
-    std::string output, error;
-    if (!GeocodeCsvText(input, geocoder, output, summary, &error, ProgressLine(input.size(), err, errIsTerminal))) {
-        err << inPath << " : " << error << ".\n";
+    std::string output;
+    BaseFileProblem problem;
+    if (!GeocodeCsvText(input, geocoder, output, summary, &problem, ProgressLine(input.size(), err, errIsTerminal))) {
+        Say(err, BaseFileProblemText(inPath, problem, "", false));
         return 2;
     }
     if (outPath.empty()) {

@@ -72,34 +72,35 @@ std::string GeocodeSummary::Format() const
     return text;
 }
 
-std::vector<std::string> ResultFields(const RowResult& r, CsvEncoding encoding)
+std::vector<std::string> ResultFields(const RowResult& r)
 {
     return {std::to_string(r.level),
             std::to_string(r.status),
-            FromCp1252(r.message, encoding),
+            Cp1252ToUtf8(r.message),
             r.positioned ? Coordinate(r.lon) : std::string(),
             r.positioned ? Coordinate(r.lat) : std::string(),
             r.unitId != -1 ? std::to_string(r.unitId) : std::string(),
-            FromCp1252(r.unitName, encoding)};
+            Cp1252ToUtf8(r.unitName)};
 }
 
 bool GeocodeCsvText(std::string_view input, CBatchGeocoder& geocoder, std::string& output, GeocodeSummary& summary,
-                    std::string* error, const ProgressFn& progress)
+                    BaseFileProblem* problem, const ProgressFn& progress)
 {
-    if (LooksBinary(input)) {
-        if (error)
-            *error = "ce n'est pas un fichier texte (octets nuls : fichier binaire ou UTF-16 ?) ; "
-                     "enregistrez-le en CSV UTF-8 ou Windows-1252";
+    CsvFileText text;
+    CsvFormat format;
+    BaseFileProblem refused;
+    if (!ReadAddressText(input, text, format, refused)) {
+        if (problem)
+            *problem = refused;
         return false;
     }
-    const CsvFormat format = DetectCsvFormat(input);
-    const char* eol = format.crlf ? "\r\n" : "\n";
-    output.clear();
-    output.reserve(input.size() * 2);
-    if (format.bom)
-        output += "\xEF\xBB\xBF";
+    const std::string& eol = format.lineEnd;
+    std::string utf8;
+    utf8.reserve(input.size() * 2);
+    if (format.sepLine)
+        utf8 += "sep=;" + eol;
     const auto start = std::chrono::steady_clock::now();
-    CCsvRecordReader reader(input);
+    CCsvRecordReader reader(text);
     CsvRecord record;
     size_t width = 0; // fields of the first record: the result columns line up after them
     bool first = true;
@@ -108,31 +109,31 @@ bool GeocodeCsvText(std::string_view input, CBatchGeocoder& geocoder, std::strin
         for (std::string& f : record.fields)
             f = std::string(WithoutFormulaGuard(f));
         std::vector<std::string> fields = record.fields;
-        if (first) {
+        if (first)
             width = std::max(fields.size(), kAddressFields);
-        }
         if (fields.size() < width)
             fields.resize(width);
-        if (first && IsHeaderRecord(record.fields, format.encoding)) {
+        if (first && IsHeaderRecord(record.fields)) {
             for (const char* name : kResultColumns)
-                fields.push_back(FromCp1252(name, format.encoding));
+                fields.push_back(Cp1252ToUtf8(name));
         } else if (IsBlankRecord(record)) {
             fields = record.fields;
         } else {
-            RowResult r = geocoder.Geocode(ReadAddressRow(record, format.encoding));
+            RowResult r = geocoder.Geocode(ReadAddressRow(record));
             summary.Add(r);
-            for (std::string& f : ResultFields(r, format.encoding))
+            for (std::string& f : ResultFields(r))
                 fields.push_back(std::move(f));
             if (progress && summary.rows % 500 == 0)
-                progress(summary.rows, reader.Offset(), input.size());
+                progress(summary.rows, reader.Offset(), text.text.size());
         }
         first = false;
-        output += FormatCsvRecord(fields);
-        output += eol;
+        utf8 += FormatCsvRecord(fields);
+        utf8 += eol;
     }
+    output = Utf8ToCsvCharset(utf8, format.charset);
     summary.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (progress)
-        progress(summary.rows, input.size(), input.size());
+        progress(summary.rows, text.text.size(), text.text.size());
     return true;
 }
 

@@ -34,13 +34,14 @@ struct GeocodeSummary {
 // Called every few hundred rows with the bytes read so far and the total.
 using ProgressFn = std::function<void(size_t rowsDone, size_t bytesDone, size_t bytesTotal)>;
 
-// Geocodes the file's bytes into output. False (with a French message) only
-// for what is no text file at all; unreadable rows are written back with
-// status -1 and their message.
+// Geocodes the file's bytes into output, in the file's own form. False, with
+// why in problem, for a file the program's import refuses too
+// (ReadAddressText); unreadable rows are written back with status -1 and
+// their message.
 bool GeocodeCsvText(std::string_view input, CBatchGeocoder& geocoder, std::string& output, GeocodeSummary& summary,
-                    std::string* error = nullptr, const ProgressFn& progress = {});
+                    BaseFileProblem* problem = nullptr, const ProgressFn& progress = {});
 
-// The result columns of one row, as fields of the file's encoding.
-std::vector<std::string> ResultFields(const RowResult& r, CsvEncoding encoding);
+// The result columns of one row, UTF-8.
+std::vector<std::string> ResultFields(const RowResult& r);
 
 } // namespace geocodetool

@@ -62,6 +62,7 @@ struct RoadEdge {
     bool roundabout = false;
     bool toll = false;
     bool tunnel = false;
+    bool bridge = false;
     double lengthMetres = 0; // from the source, else measured
     int maxspeed = 0;        // km/h, 0 when unknown
     bool builtUp = false;    // a street of a town's street data: a city speed at most

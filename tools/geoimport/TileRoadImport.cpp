@@ -160,6 +160,7 @@ bool ReadTileRoadLines(const std::string& path, RoadNetwork& out, const ReadFilt
                 e.ref = f.Get("ref");
                 e.oneway = f.Get("oneway") == "1";
                 e.tunnel = f.Get("brunnel") == "tunnel";
+                e.bridge = f.Get("brunnel") == "bridge";
                 ++roads;
                 if (!keep || keep(e))
                     out.edges.push_back(std::move(e));

@@ -92,28 +92,27 @@ int CsvToQvt(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::string& target = args[2];
     if (!OutputIsFree(in, target, err))
         return 2;
+    // A file that cannot be read at all is told as every tool tells it.
     std::string bytes;
-    const CsvFileRead read = ReadCsvFileBytes(in, bytes);
-    if (read == CsvFileRead::kUnreadable) {
+    const CsvFileRead readBytes = ReadCsvFileBytes(in, bytes);
+    if (readBytes == CsvFileRead::kUnreadable) {
         Say(err, FileReadFailedText(in, errno));
         return 1;
     }
     std::vector<ContactBaseRecord> records;
     StreamSink sink(err);
-    // "La base ... n'a pas été écrite : le fichier ..." and why.
-    auto notWritten = [&](const char* why) {
-        Say(err, "La base " + tvc::Utf8ToCp1252(target) + " n'a pas \xE9t\xE9 \xE9" "crite : le fichier " +
-                     tvc::Utf8ToCp1252(in) + why);
+    BaseFileProblem problem(readBytes == CsvFileRead::kNotText ? BaseFileProblem::kNotText : BaseFileProblem::kNone);
+    const bool read = !problem && ReadContactCsvBytes(bytes, records, &sink, problem);
+    if (read && records.empty() && !problem)
+        problem.kind = BaseFileProblem::kNoCompany;
+    if (problem) {
+        // One reason, then what was not done; the notes of the rows left out after them.
+        const std::string notes = problem.notes;
+        problem.notes.clear();
+        Say(err, BaseFileProblemText(in, problem, "", false) + " La base " + tvc::Utf8ToCp1252(target) +
+                     " n'a pas \xE9t\xE9 \xE9" "crite." + (notes.empty() ? "" : "\n" + notes));
         return 1;
-    };
-    if (read == CsvFileRead::kNotText)
-        return notWritten(" n'est pas un fichier CSV : il ne contient pas du texte.");
-    if (bytes.empty())
-        return notWritten(" est vide.");
-    if (!ImportContactCsv(bytes, records, &sink))
-        return notWritten(" n'a pas les colonnes d'une liste de contacts.");
-    if (records.empty())
-        return notWritten(" ne contient aucune fiche (une base .qvt en compte au moins une).");
+    }
     tvsettings::WriteFailure failure;
     if (!tvsettings::WriteFileAtomically(target, EncodeQvt(header, records), tvsettings::FileAccess::Shared,
                                          &failure)) {

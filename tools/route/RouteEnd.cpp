@@ -7,6 +7,7 @@
 #include "mapengine/mapdb/MapCountry.h"
 #include "routing/core/RouteTypes.h"
 #include "sources/geocoder/AddressGeocoding.h"
+#include "sources/contactbase/CsvRows.h"
 #include "sources/geocoder/Geocoder.h"
 #include "tools/geocode/CsvText.h"
 #include "tools/geocode/GeocodeFile.h"
@@ -35,7 +36,7 @@ bool LocateAddress(CGeocoder& database, const std::string& address, LocatedAddre
     AddressQuery query;
     std::string* fields[] = {&query.street, &query.postCode, &query.town, &query.country};
     // The map's names are Windows-1252; a command line is UTF-8 as a rule.
-    const std::string text = geocodetool::ToCp1252(address, geocodetool::DetectCsvFormat(address).encoding);
+    const std::string text = CsvTextToCp1252(address);
     size_t start = 0;
     for (std::string* field : fields) {
         const size_t end = text.find(';', start);

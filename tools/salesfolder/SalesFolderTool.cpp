@@ -141,8 +141,10 @@ bool OpenAny(CSalesFolder& folder, const std::string& path, ToolUi& ui)
         // as having none: the readers said why, and nothing is done.
         return !folder.IsIncomplete();
     if (ui.Said() == said)
-        ui.Messages()->ShowMessage(FolderReadFailedText(
-            InputFolder(path), "ses fichiers ne forment pas un dossier de gestion commerciale"));
+        ui.Messages()->ShowMessage(!folder.FailureText().empty()
+                                       ? folder.FailureText()
+                                       : FolderReadFailedText(InputFolder(path), "ses fichiers ne forment pas un "
+                                                                                 "dossier de gestion commerciale"));
     return false;
 }
 

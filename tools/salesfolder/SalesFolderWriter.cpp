@@ -11,32 +11,14 @@
 
 namespace {
 
-// The reader splits at every ";" and ends lines at LF: a ";" is written ","
-// and a line break a blank. A formula start is guarded; the reader drops the
-// guard again. A text that opens with a double quote is written quoted, as
-// a spreadsheet reads it (unquoted, it would open a quoted cell that runs on
-// into the next rows); the reader takes the quotes off again.
-std::string Field(const std::string& value)
-{
-    std::string out = value;
-    for (char& c : out)
-        if (c == ';')
-            c = ',';
-        else if (c == '\r' || c == '\n')
-            c = ' ';
-    out = GuardFormula(out);
-    return !out.empty() && out[0] == '"' ? QuoteCsvText(out) : out;
-}
-
-// The reader takes a double quote off the end of every line: a line that
-// would end with one gets an empty last field, which every reader ignores.
+// Each value as a spreadsheet writes it and the reader takes it back: a
+// formula start guarded (the reader drops the guard again), quoted when it
+// holds ";", a quote or a line break.
 std::string Line(const std::vector<std::string>& fields)
 {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i ? ";" : "") + Field(fields[i]);
-    if (!line.empty() && line.back() == '"')
-        line += ';';
+        line += (i ? ";" : "") + CsvTextCell(fields[i]);
     return line + "\r\n";
 }
 

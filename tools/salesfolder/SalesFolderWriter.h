@@ -44,9 +44,9 @@ std::vector<tvsettings::FileToWrite> SalesTableFiles(const std::string& folder, 
 bool WriteSalesTables(const std::string& folder, const SalesFolderData& data, int version,
                       FileSetFailure* failure = nullptr);
 
-// "Titre.csv", "Client.csv", "Vente.csv" and "Action.csv" in folder. The
-// reader splits at every ";" (no quoting), so a ";" inside a value is
-// written "," and a line break a blank; a text a spreadsheet would take for
+// "Titre.csv", "Client.csv", "Vente.csv" and "Action.csv" in folder. A
+// value that holds ";", a quote or a line break is quoted (the reader gives
+// a quoted line break back as a blank); a text a spreadsheet would take for
 // a formula gets a leading "'" (CsvCells.h), which the reader drops. Dates
 // are the local day (JJ/MM/AAAA), amounts and rates with a decimal comma and
 // two decimals, or as many as the value has.

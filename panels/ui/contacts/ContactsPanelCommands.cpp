@@ -267,8 +267,11 @@ void CContactsPanel::OnEditContact()
             return;
         // No Outlook here: the contact opens in the desktop's address book,
         // which the program reads again when it is active again.
-        if (m_book->ShowContact(*c))
+        std::string failure;
+        if (m_book->ShowContact(*c, &failure))
             OnReloadContacts();
+        else if (!failure.empty())
+            Tell(m_messages, failure);
     } else if (const ContactBaseRecord* r = SelectedRecord()) {
         CreateContact(ContactFromCompany(*r));
     }

@@ -224,3 +224,9 @@ void CWxGLSurface::GetSize(int& width, int& height) const
     if (m_canvas)
         m_canvas->GetClientSize(&width, &height);
 }
+
+int CWxGLSurface::PixelRatio() const
+{
+    const double scale = m_canvas ? m_canvas->GetContentScaleFactor() : 1.0;
+    return scale >= 1.5 ? static_cast<int>(scale + 0.5) : 1;
+}

@@ -31,6 +31,8 @@ public:
 
     bool SwapBuffers() override;
     void GetSize(int& width, int& height) const override;
+    // The toolkit's scale of the canvas's screen (GTK's is a whole number).
+    int PixelRatio() const override;
 
 private:
     wxWindow* m_parent;

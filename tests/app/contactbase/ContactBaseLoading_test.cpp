@@ -20,6 +20,7 @@
 #include "tests/support/ContactFixtures.h"
 #include "tests/app/contactbase/ProgramWithBase.h"
 #include "tests/support/GeoTestMap.h"
+#include "tests/support/SpreadsheetCsv.h"
 #include "tools/mapres/Markers.h"
 
 namespace {
@@ -55,6 +56,20 @@ protected:
     {
         ASSERT_TRUE(s_mapWritten) << "the fixture's map could not be written";
         ProgramWithBase::SetUp();
+    }
+
+    // The file loaded through the document's command; what the program said.
+    std::vector<std::string> LoadCsv(const std::string& csv)
+    {
+        std::vector<std::string> said;
+        s_sink.kept = &said;
+        frame->SetBaseFileChooser([&csv](std::string& path) {
+            path = csv;
+            return true;
+        });
+        Command(cmd::kLoadContactBase);
+        s_sink.kept = nullptr;
+        return said;
     }
 
     static inline bool s_mapWritten = false;
@@ -144,15 +159,7 @@ TEST_F(ContactBaseLoadingTest, ACsvWithAnUnclosedQuoteAndEmptyRowsLoadsItsCompan
                                 "\"Sans fin;12 rue de la Libert\xE9;21000;Dijon\r\n"
                                 "Atelier Rameau;8 rue Rameau;21000;Dijon\r\n;;;\r\n\r\n" +
                                     std::string(10000, '\n'));
-    std::vector<std::string> said;
-    s_sink.kept = &said;
-    frame->SetBaseFileChooser([&csv](std::string& path) {
-        path = csv;
-        return true;
-    });
-    Command(cmd::kLoadContactBase);
-    s_sink.kept = nullptr;
-    EXPECT_EQ(said, std::vector<std::string>{"Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 "
+    EXPECT_EQ(LoadCsv(csv), std::vector<std::string>{"Guillemet non ferm\xE9 : 1 ligne du fichier mise de c\xF4t\xE9 "
                                                       "(ligne 2)."});
     CTibravelDoc* doc = frame->Document();
     ASSERT_TRUE(doc->IsBaseLoaded());
@@ -160,6 +167,39 @@ TEST_F(ContactBaseLoadingTest, ACsvWithAnUnclosedQuoteAndEmptyRowsLoadsItsCompan
     EXPECT_STREQ(doc->ContactBase()->GetRecord(0)->name, "Atelier Rameau");
     EXPECT_EQ(doc->ContactBase()->GetRecord(0)->level, 6);
     Command(cmd::kCloseContactBase);
+}
+
+// The companies a user keeps in a spreadsheet, saved as each spreadsheet
+// saves them, loaded through the document's command: every company whole,
+// its phone and e-mail read under the titles French files give them.
+TEST_F(ContactBaseLoadingTest, ASpreadsheetFileOfEveryFormLoadsItsCompaniesWhole)
+{
+    const std::vector<std::vector<std::string>> table = {
+        {"Nom", "Adresse", "Code postal", "Ville", "T\xC9L\xC9PHONE", "M\xE9l"},
+        {"Caf\xE9; Bar du Coin", "12 rue de la Libert\xE9", "21000", "Dijon", "03 80 30 12 12", "cafe@exemple.fr"},
+        {"Atelier \"Le Grand\" Bleu", "8 rue Rameau", "21000", "Dijon", "03 80 30 00 08", ""},
+        {"Soci\xE9t\xE9 G\xE9n\xE9rale", "B\xE2timent A\nboulevard Carnot", "21000", "Dijon", "", "sg@exemple.fr"},
+    };
+    for (const tvtest::SpreadsheetFormCase& form : tvtest::SpreadsheetForms()) {
+        SCOPED_TRACE(form.name);
+        const std::string csv = s_dir->file("tableur.csv");
+        tvtest::WriteFileBytes(csv, tvtest::SaveAs(form.form, table));
+        EXPECT_EQ(LoadCsv(csv), std::vector<std::string>{});
+        CTibravelDoc* doc = frame->Document();
+        ASSERT_TRUE(doc->IsBaseLoaded());
+        const CContactBase* base = doc->ContactBase();
+        ASSERT_EQ(base->GetCount(), 3);
+        // In name order.
+        EXPECT_STREQ(base->GetRecord(0)->name, "Atelier \"Le Grand\" Bleu");
+        EXPECT_STREQ(base->GetRecord(0)->phone, "03 80 30 00 08");
+        EXPECT_STREQ(base->GetRecord(1)->name, "Caf\xE9; Bar du Coin");
+        EXPECT_STREQ(base->GetRecord(1)->email, "cafe@exemple.fr");
+        EXPECT_EQ(base->GetRecord(1)->level, 6);
+        EXPECT_STREQ(base->GetRecord(2)->name, "Soci\xE9t\xE9 G\xE9n\xE9rale");
+        EXPECT_STREQ(base->GetRecord(2)->address, "B\xE2timent A boulevard Carnot");
+        EXPECT_STREQ(base->GetRecord(2)->email, "sg@exemple.fr");
+        Command(cmd::kCloseContactBase);
+    }
 }
 
 TEST_F(ContactBaseLoadingTest, StartupArgumentAndGeocodeAddressThroughTheFrame)

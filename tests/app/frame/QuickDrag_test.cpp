@@ -3,10 +3,19 @@
 // at Paris with a base of 100,000 companies shown, and a hand's press, moves
 // and release sent to the X server through XTest, then the pointer thrown on
 // (a fling) or shaken (a wiggle) within a millisecond of the release, while
-// the program is still drawing. Each drag must move the map by exactly the
-// pointer's travel from press to release: the map region of the screen is
-// compared, pixel for pixel, with the one a drag whose pointer stayed still
-// at the release left.
+// the program is still drawing; or the whole gesture in one burst, press to
+// fling, with no pause at all (the release and the fling reach the program
+// together, behind the moves it had no time to draw). Each drag must move the
+// map by exactly the pointer's travel from press to release: the map region
+// of the screen is compared, pixel for pixel, with the one a drag whose
+// pointer stayed still at the release left.
+//
+// Openbox runs without its press bindings in the windows: with them it holds
+// the pointer from each press until it has focused and raised the window,
+// and the X server then hands over the events it held all at the pointer's
+// position of that moment, a release made meanwhile included. A gesture made
+// faster than openbox answers would end where the pointer went after whatever
+// the program did; that is the desktop's doing, not a fault to find here.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,13 +27,13 @@
 #include <vector>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include "editions/EditionSettings.h"
 #include "sources/contactbase/QvtFile.h"
 #include "tests/support/DemoMapFolder.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/ParisCompanies.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
@@ -35,51 +44,19 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kCompanies = 100000;
-// The pointer's travel from press to release, in ten moves 5 ms apart: level,
-// so that a drag back brings the map back to the pixel.
-constexpr int kTravelX = 200, kTravelY = 0;
+// The pointer's travel from press to release, in ten moves 5 ms apart,
+// slanted: the point taken stays under the pointer, so the drag back brings
+// the map back to the pixel at any scale, also where a drag up changes the
+// width of a degree of longitude on the screen ("480 Km").
+constexpr int kTravelX = 200, kTravelY = -60;
 constexpr int kMoves = 10;
 constexpr auto kMoveGap = 5ms;
-constexpr int kFlings = 12, kWiggles = 12;
+constexpr int kFlings = 12, kWiggles = 12, kBursts = 20;
 // A drag that ends where it should leaves the very pixels of the reference,
 // there and back again; a map moved by a pixel differs in a sixth of the
 // region at Paris. A few stray pixels are let pass, no more than a label
 // drawn a pixel aside.
 constexpr int kStrayPixelsPerMillion = 100;
-
-// The pixels of a rectangle of the screen, straight from the X server.
-class ScreenGrab {
-public:
-    ScreenGrab()
-        : m_display(XOpenDisplay(nullptr))
-    {
-    }
-    ~ScreenGrab()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    ScreenGrab(const ScreenGrab&) = delete;
-    ScreenGrab& operator=(const ScreenGrab&) = delete;
-
-    std::vector<uint32_t> Pixels(int x, int y, int w, int h) const
-    {
-        std::vector<uint32_t> out;
-        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, static_cast<unsigned>(w),
-            static_cast<unsigned>(h), AllPlanes, ZPixmap);
-        if (!image)
-            return out;
-        out.reserve(static_cast<size_t>(w) * h);
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col)
-                out.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)));
-        XDestroyImage(image);
-        return out;
-    }
-
-private:
-    Display* m_display;
-};
 
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
@@ -91,8 +68,9 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return n;
 }
 
-// What the hand does once the button is up.
-enum class After { Still, Fling, Wiggle };
+// What the hand does once the button is up; a burst is a fling sent at once,
+// from the press on.
+enum class After { Still, Fling, Wiggle, Burst };
 
 struct ScaleCase {
     const char* name;
@@ -112,7 +90,7 @@ protected:
         std::string why;
         const auto points = benchparis::ReadAddressPoints((shared / "addresses" / "ban-75-paris.csv.gz").string(), why);
         ASSERT_TRUE(why.empty()) << why;
-        ASSERT_TRUE(wm.Start(&why)) << why;
+        ASSERT_TRUE(wm.Start(&why, tvtest::WindowManager::Clicks::Straight, dir.file("openbox-rc.xml"))) << why;
         ASSERT_TRUE(input.Ready(&why)) << why;
         ASSERT_TRUE(WriteQvtFile(dir.file("base.qvt"), QvtHeader {}, benchparis::CompaniesAt(points, kCompanies)));
         tvtest::WriteMapFolderSetting(dir.str(), map, kFirstEdition.productKey);
@@ -125,15 +103,19 @@ protected:
 
     // The map region of the window (clear of the side panel, the toolbars and
     // the scroll bars) once the program has drawn its last frame.
+    // On a loaded machine the program may stay busy for a few tenths of a
+    // second before it draws: the map counts as settled once it has not
+    // changed for 600 ms.
     std::vector<uint32_t> SettledMap()
     {
         std::vector<uint32_t> last = grab.Pixels(region[0], region[1], region[2], region[3]);
-        const auto end = Clock::now() + 10s;
-        std::this_thread::sleep_for(150ms);
+        const auto end = Clock::now() + 20s;
+        int still = 0;
         while (Clock::now() < end) {
             std::this_thread::sleep_for(150ms);
             std::vector<uint32_t> now = grab.Pixels(region[0], region[1], region[2], region[3]);
-            if (now == last)
+            still = now == last ? still + 1 : 0;
+            if (still == 4)
                 return now;
             last = std::move(now);
         }
@@ -151,13 +133,17 @@ protected:
         std::this_thread::sleep_for(100ms);
         input.ButtonDown(1);
         for (int k = 1; k <= kMoves; ++k) {
-            std::this_thread::sleep_for(kMoveGap);
+            if (after != After::Burst)
+                std::this_thread::sleep_for(kMoveGap);
             input.MoveTo(from[0] + sign * kTravelX * k / kMoves, from[1] + sign * kTravelY * k / kMoves);
         }
         const int up[2] = {from[0] + sign * kTravelX, from[1] + sign * kTravelY};
         input.ButtonUp(1);
         if (after == After::Fling) {
             input.MoveTo(corner[0], corner[1]);
+        } else if (after == After::Burst) {
+            for (int k = 1; k <= 3; ++k)
+                input.MoveTo(up[0] + (corner[0] - up[0]) * k / 3, up[1] + (corner[1] - up[1]) * k / 3);
         } else if (after == After::Wiggle) {
             for (int k = 0; k < 20; ++k) {
                 input.MoveTo(up[0] + (k % 2 ? 4 : -4) * (k % 4 + 1), up[1] + (k % 3 - 1) * 5);
@@ -172,7 +158,7 @@ protected:
     tvtest::TempDir dir;
     tvtest::WindowManager wm;
     tvtest::DesktopInput input;
-    ScreenGrab grab;
+    tvtest::ScreenPixels grab;
     int region[4] = {}; // x, y, width, height on the screen
     int corner[2] = {}, title[2] = {};
 };
@@ -225,15 +211,15 @@ TEST_F(QuickDragTest, TheMapMovesByThePointersTravelWhateverThePointerDoesAfterT
         Drag(b, true, After::Still);
         ASSERT_LE(Differing(start, SettledMap()), allowed) << "the drag back did not bring the map back";
 
-        for (const After after : {After::Fling, After::Wiggle}) {
-            const int count = after == After::Fling ? kFlings : kWiggles;
+        for (const After after : {After::Fling, After::Wiggle, After::Burst}) {
+            const int count = after == After::Fling ? kFlings : after == After::Wiggle ? kWiggles : kBursts;
             for (int i = 0; i < count; ++i) {
                 // Each drag checked where it ends, there and back again; the
                 // next would start from elsewhere after a wrong one.
                 const bool back = i % 2 == 1;
                 Drag(back ? b : a, back, after);
                 ASSERT_LE(Differing(back ? start : moved, SettledMap()), allowed)
-                    << (after == After::Fling ? "fling " : "wiggle ") << i
+                    << (after == After::Fling ? "fling " : after == After::Wiggle ? "wiggle " : "burst ") << i
                     << ": the map did not end where the button was released";
             }
         }

@@ -279,6 +279,35 @@ TEST_F(SalesFolderProgramTest, CsvSetImportedFromItsFolder)
               std::filesystem::path(s_dir->file("csv") + "/").lexically_normal());
 }
 
+// The set a user keeps in a spreadsheet, saved as each spreadsheet saves it,
+// imported through the document's command: every value whole.
+TEST_F(SalesFolderProgramTest, ASpreadsheetSetOfEveryFormIsImportedWhole)
+{
+    tvtest::RecordingSink said;
+    s_app->SetMessageSink(&said);
+    for (const tvtest::SpreadsheetFormCase& form : tvtest::SpreadsheetForms()) {
+        SCOPED_TRACE(form.name);
+        const std::string set = s_dir->file(std::string("tableur ") + std::to_string(static_cast<int>(form.form)));
+        salestest::sheet::WriteSet(set, form.form);
+        frame->SetSalesCsvChooser([&](const std::string&, std::string& path) {
+            path = set + "/Client.csv";
+            return true;
+        });
+        Command(cmd::kImportSalesCsv);
+        ASSERT_TRUE(doc->IsFolderOpen());
+        EXPECT_EQ(said.messages, std::vector<std::string>{});
+        EXPECT_EQ(doc->SalesFolder()->GetTitle(), "Soci\xE9t\xE9 Essai; Paris");
+        ASSERT_NE(Client("A1"), nullptr);
+        EXPECT_STREQ(Client("A1")->name, "Caf\xE9; Bar du Coin");
+        EXPECT_STREQ(Client("A1")->postCode, "75013");
+        EXPECT_STREQ(Client("B2")->name, "Atelier \"Le Grand\" Bleu");
+        EXPECT_STREQ(Client("C3")->address, "B\xE2timent A 29 boulevard Haussmann");
+        EXPECT_EQ(doc->SalesFolder()->GetSaleCount(), 1);
+        Command(cmd::kCloseSalesFolder);
+    }
+    s_app->SetMessageSink(nullptr);
+}
+
 // A folder that does not open names its table and why, and leaves the
 // folder that was open as it was: the same folder, title and last-folder
 // settings.

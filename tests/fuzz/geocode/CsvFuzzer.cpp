@@ -1,7 +1,8 @@
-// The address file reader on any bytes: every record it reads comes back
-// unchanged through the writer (a cell the writer guards as a formula with a
-// leading "'" read back without it, as the reader's rows take it), and every
-// row gives an address or a message.
+// The address file reader on any bytes: a file is refused or read, every
+// record it reads comes back unchanged through the writer (a cell the writer
+// guards as a formula with a leading "'" read back without it, as the
+// reader's rows take it), every row gives an address or a message, and the
+// output goes back into the file's character set.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,34 +17,42 @@ using namespace geocodetool;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const CsvFormat format = DetectCsvFormat(bytes);
-    CCsvRecordReader reader(bytes);
+    CsvFileText text;
+    CsvFormat format;
+    BaseFileProblem problem;
+    if (!ReadAddressText(bytes, text, format, problem)) {
+        if (!problem)
+            std::abort(); // a refusal always says why
+        return 0;
+    }
+    CCsvRecordReader reader(text);
     CsvRecord record;
     size_t lastOffset = 0;
     bool first = true;
+    std::string output;
     while (reader.Next(record)) {
         if (!first && reader.Offset() <= lastOffset)
             std::abort(); // the reader must move on
         first = false;
         lastOffset = reader.Offset();
-        IsHeaderRecord(record.fields, format.encoding);
-        AddressRow row = ReadAddressRow(record, format.encoding);
+        IsHeaderRecord(record.fields);
+        AddressRow row = ReadAddressRow(record);
         if (row.error.empty() && (row.street.size() > kMaxFieldLength || row.country.empty()))
             std::abort();
         if (record.unclosedQuote)
             continue;
-        const std::string line = FormatCsvRecord(record.fields) + "\n";
-        CCsvRecordReader again(line);
-        CsvRecord back;
-        // A record of one field starting with a mark is the one form that
-        // does not survive: the mark is dropped at the start of a file.
-        if (line.rfind("\xEF\xBB\xBF", 0) == 0)
-            continue;
-        if (!again.Next(back) || back.fields.size() != record.fields.size())
+        const std::string line = FormatCsvRecord(record.fields);
+        output += line + "\n";
+        CsvFileText again;
+        again.text = line + "\n";
+        CCsvRecordReader back(again);
+        CsvRecord read;
+        if (!back.Next(read) || read.fields.size() != record.fields.size())
             std::abort();
-        for (size_t i = 0; i < back.fields.size(); ++i)
-            if (WithoutFormulaGuard(back.fields[i]) != record.fields[i])
+        for (size_t i = 0; i < read.fields.size(); ++i)
+            if (WithoutFormulaGuard(read.fields[i]) != record.fields[i])
                 std::abort();
     }
+    Utf8ToCsvCharset(output, format.charset);
     return 0;
 }

@@ -503,6 +503,35 @@ TEST(LabelPlacer, AnAreaNamedAfterATownInsideItIsNotNamedTwice)
     EXPECT_FLOAT_EQ(kept[1]->box[0], 400);
 }
 
+// Two water areas of one name side by side (a bay in two sources) are
+// named once: refused at its place, the second was written one line under
+// the first. Another name there, or the same name beyond the label's reach,
+// is written.
+TEST(LabelPlacer, ANameIsNotWrittenTwiceWithinItsReach)
+{
+    struct Case {
+        const char* what;
+        const char* second;
+        float x, y;
+        float room; // around the second name, within its area
+        size_t kept;
+    } cases[] = {
+        {"the same name over the first, room below", "BAIE D'EZE", 4, 2, 60, 1},
+        {"the same name beside the first", "BAIE D'EZE", 130, 0, 5, 1},
+        {"the same name beyond its reach", "BAIE D'EZE", 200, 0, 5, 2},
+        {"another name beside the first", "RADE DE BEAULIEU", 130, 0, 5, 2},
+    };
+    for (const Case& c : cases) {
+        CLabelPlacer placer;
+        char first[] = "BAIE D'EZE";
+        placer.AddPlaceLabel(Area(first, 0, 0, {-100, -100, 180, 100}), true);
+        std::string text = c.second;
+        placer.AddPlaceLabel(
+            Area(text.data(), c.x, c.y, {c.x - c.room, c.y - c.room, c.x + 80 + c.room, c.y + 12 + c.room}), true);
+        EXPECT_EQ(Kept(placer).size(), c.kept) << c.what;
+    }
+}
+
 // Two names on one line keep the larger of their blank rooms between them,
 // so that "PARIS MONTREUIL" is never read; one above the other, the common
 // gap is enough.

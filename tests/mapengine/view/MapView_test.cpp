@@ -174,6 +174,48 @@ TEST(MapViewDrag, EndsByThePressToReleaseTravelWhateverMovesCameBetween)
     }
 }
 
+// The map point taken at the press stays under the pointer however slanted
+// the drag, so a drag and the drag back from where it ended leave the map as
+// it was. In degrees a pixel's longitude follows the centre's latitude, which
+// a drag up or down moves: at the France view and at Paris.
+TEST(MapViewDrag, KeepsThePointTakenUnderThePointerAndComesBack)
+{
+    const struct {
+        const char* name;
+        int mode;
+        float scale, x, y;
+        int press[2], release[2];
+    } cases[] = {
+        {"France, slanted up", 0, 3125.0f, 2.5f, 46.5f, {400, 400}, {600, 250}},
+        {"France, straight down", 0, 3125.0f, 2.5f, 46.5f, {300, 100}, {300, 500}},
+        {"France, level", 0, 3125.0f, 2.5f, 46.5f, {600, 300}, {400, 300}},
+        {"Paris, slanted down", 0, 53.0f, 2.347f, 48.858f, {100, 100}, {700, 550}},
+        {"metres, slanted", 1, 500.0f, 652000.0f, 6862000.0f, {100, 500}, {600, 100}},
+    };
+    const ViewportRect vp{0, 0, kW - 1, kH - 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMapView v = MakeView(c.mode, c.scale, c.x, c.y);
+        // The map point under the press, from the view as it stands.
+        const float taken[2] = {c.x + (c.press[0] - (kW - 1) / 2.0f) / v.PixelsPerUnitX(),
+                                c.y + (kH - 1 - c.press[1] - (kH - 1) / 2.0f) / v.PixelsPerUnitY()};
+        v.BeginDrag(c.press[0], c.press[1]);
+        v.DragTo(c.release[0], c.release[1], kW, kH);
+        v.EndDrag();
+        float wx = 0, wy = 0;
+        v.MapToScreen(taken[0], taken[1], vp, wx, wy);
+        EXPECT_NEAR(wx, c.release[0], 0.01);
+        EXPECT_NEAR(wy, kH - 1 - c.release[1], 0.01);
+
+        v.BeginDrag(c.release[0], c.release[1]);
+        v.DragTo(c.press[0], c.press[1], kW, kH);
+        v.EndDrag();
+        // Back to within a hundredth of a pixel.
+        EXPECT_NEAR(v.CenterX(), c.x, 0.01 / v.PixelsPerUnitX());
+        EXPECT_NEAR(v.CenterY(), c.y, 0.01 / v.PixelsPerUnitY());
+    }
+}
+
 // The wheel zooms about the pointer while the button is held: the drag goes
 // on from the zoomed view, at the new scale.
 TEST(MapViewDrag, GoesOnFromAViewChangedUnderIt)

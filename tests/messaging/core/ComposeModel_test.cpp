@@ -130,6 +130,12 @@ TEST_F(ComposeModelTest, TheAccountCheckSendsTheUserToTheAccountDialog)
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], "Le nombre de cr\xE9" "dits disponibles en sms est \xE0 z\xE9ro.\n"
                                 "Veuillez recr\xE9" "diter votre compte.");
+    // A page where the credits should be is told as such, never as credits
+    // at zero, and the dialog opens without a count.
+    gateway.SetRules({{"solde=o", "200", "<html><body>Service indisponible</body></html>"}});
+    sink.messages.clear();
+    EXPECT_FALSE(AccountDialogNeeded(kMessageSms));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kGatewayIncomprehensible});
     // A gateway that does not answer is told, and the dialog opens on that
     // query without asking again.
     gateway.SetRules({{"solde=o", "500", ""}});

@@ -97,13 +97,13 @@ TEST_F(GatewayExchangeTest, ACancelledWaitIsNotToldAsAFailure)
         return;
     SetGatewaySetting("DelaiTotal", "60");
     gateway.SetRules({{"", "silent", ""}});
-    const GatewayWaiter previous = SetGatewayWaiter([this](CGatewayExchange& exchange) {
+    const WorkWaiter previous = SetWorkWaiter([this](CBackgroundWork& exchange) {
         AwaitRequests(gateway, 1);
         exchange.Cancel();
     });
     GatewayReply reply;
     EXPECT_EQ(RunGatewayRequest("Dravelin", gateway.Url(), {"a", 10}, reply), GatewayOutcome::Cancelled);
-    SetGatewayWaiter(previous);
+    SetWorkWaiter(previous);
     EXPECT_TRUE(reply.cancelled);
     EXPECT_FALSE(reply.transferred);
     EXPECT_TRUE(sink.messages.empty());

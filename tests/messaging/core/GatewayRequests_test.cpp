@@ -18,6 +18,9 @@ constexpr const char* kNoIdentifier =
 constexpr const char* kIdentifierTooLong =
     "Le compte n'a pas pu \xEAtre enregistr\xE9. L'identifiant fourni par le service est trop long pour \xEAtre "
     "conserv\xE9 ; contactez le service d'envoi.";
+constexpr const char* kNoIdentifierButWords =
+    "Le compte n'a pas pu \xEAtre cr\xE9\xE9. Le service a fait une r\xE9ponse incompr\xE9hensible au lieu "
+    "d'un identifiant ; r\xE9" "essayez plus tard.";
 // 64 characters, then 65.
 constexpr const char* kLongestIdentifier = "ID0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kTooLongIdentifier = "ID0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
@@ -158,6 +161,11 @@ TEST_F(GatewayRequestsTest, CreationRepliesAreClassifiedByTheirLength)
         {"64 accented characters", "200", reply64.c_str(), "", held64.c_str()},
         {"65 accented characters", "200", reply65.c_str(), kIdentifierTooLong, nullptr},
         {"empty reply", "200", "", kNoIdentifier, nullptr},
+        // A page or a sentence where the identifier should be is no account.
+        {"a page", "200", "<html><body>Erreur</body></html>", kNoIdentifierButWords, nullptr},
+        {"a script's warning", "200", "<br />\\n<b>Warning</b>: include()", kNoIdentifierButWords, nullptr},
+        {"a sentence", "200", "Erreur interne", kNoIdentifierButWords, nullptr},
+        {"two lines", "200", "AB12\\nCD34", kNoIdentifierButWords, nullptr},
         {"zero byte first", "200", "\\x00AB", kNoIdentifier, nullptr},
         {"status 500", "500", "Xy12", kGatewayUnreachable, nullptr},
         {"dropped", "drop", "", kGatewayUnreachable, nullptr},
@@ -228,6 +236,9 @@ TEST_F(GatewayRequestsTest, CreditRepliesGiveTheThreeCounts)
     if (!NeedGateway())
         return;
     Subscribe("ab@c.fr", "Id 1");
+    // A reply that is not one of credits (a page, words, nothing) is told
+    // as such, never read as a balance at zero.
+    const char* const unclear = kGatewayIncomprehensible;
     struct Case {
         const char* name;
         const char* status;
@@ -235,26 +246,36 @@ TEST_F(GatewayRequestsTest, CreditRepliesGiveTheThreeCounts)
         int delayMs;
         bool read;
         int sms, fax, letters;
+        const char* message; // null: none
     } cases[] = {
-        {"three numbers", "200", "120;15;9;", 0, true, 120, 15, 4},
-        {"two numbers", "200", "120;15", 0, true, 120, 15, 0},
-        {"negative letters", "200", "10;10;-3;", 0, true, 10, 10, -1},
-        {"seven letters", "200", " 10; 2;7", 0, true, 10, 2, 3},
-        {"five bytes", "200", "12;3;", 0, false, 0, 0, 0},
-        {"words", "200", "solde inconnu", 0, true, 0, 0, 0},
-        {"status 500", "500", "120;15;9;", 0, false, 0, 0, 0},
-        {"too slow", "200", "120;15;9;", 3500, false, 0, 0, 0},
-        {"dropped", "drop", "", 0, false, 0, 0, 0},
-        {"long reply", "200", "7;8;9;0000000000000000000000000000000000000000000000000000000000000000000", 0, true, 7, 8, 4},
+        {"three numbers", "200", "120;15;9;", 0, true, 120, 15, 4, nullptr},
+        {"two numbers", "200", "120;15", 0, true, 120, 15, 0, nullptr},
+        {"negative letters", "200", "10;10;-3;", 0, true, 10, 10, -1, nullptr},
+        {"seven letters", "200", " 10; 2;7", 0, true, 10, 2, 3, nullptr},
+        {"five bytes", "200", "12;3;", 0, false, 0, 0, 0, nullptr},
+        {"words", "200", "solde inconnu", 0, false, 0, 0, 0, unclear},
+        {"a page", "200", "<html><body><h1>Maintenance</h1></body></html>", 0, false, 0, 0, 0, unclear},
+        {"a script's warning", "200", "<br />\\n<b>Warning</b>: mysql_connect()", 0, false, 0, 0, 0, unclear},
+        {"one number only", "200", "1200000", 0, false, 0, 0, 0, unclear},
+        {"a number and words", "200", "120 credits restants", 0, false, 0, 0, 0, unclear},
+        {"an empty reply", "200", "", 0, false, 0, 0, 0, unclear},
+        {"status 500", "500", "120;15;9;", 0, false, 0, 0, 0, kGatewayUnreachable},
+        {"too slow", "200", "120;15;9;", 3500, false, 0, 0, 0, kGatewayUnreachable},
+        {"dropped", "drop", "", 0, false, 0, 0, 0, kGatewayUnreachable},
+        {"long reply", "200", "7;8;9;0000000000000000000000000000000000000000000000000000000000000000000", 0, true, 7, 8, 4,
+         nullptr},
     };
     for (const Case& c : cases) {
         gateway.ClearRequests();
         gateway.SetRules({{"solde=o", c.status, c.body, c.delayMs}});
+        sink.messages.clear();
         int sms = -9, fax = -9, letters = -9;
         EXPECT_EQ(QueryCredits(sms, fax, letters), c.read) << c.name;
         EXPECT_EQ(sms, c.sms) << c.name;
         EXPECT_EQ(fax, c.fax) << c.name;
         EXPECT_EQ(letters, c.letters) << c.name;
+        EXPECT_EQ(sink.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+            << c.name;
     }
     const auto requests = gateway.Requests();
     ASSERT_FALSE(requests.empty());
@@ -301,7 +322,7 @@ TEST_F(GatewayRequestsTest, ACancelledWaitLeavesTheAccountAndTheCountersAsTheyWe
     gateway.ClearRequests();
     // Cancels once the request has reached the gateway (each one it sees).
     std::size_t seen = 0;
-    const GatewayWaiter previous = SetGatewayWaiter([this, &seen](CGatewayExchange& exchange) {
+    const WorkWaiter previous = SetWorkWaiter([this, &seen](CBackgroundWork& exchange) {
         ++seen;
         for (int i = 0; i < 500 && gateway.Requests().size() < seen; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -314,7 +335,7 @@ TEST_F(GatewayRequestsTest, ACancelledWaitLeavesTheAccountAndTheCountersAsTheyWe
     EXPECT_FALSE(IsSubscribed());
     Subscribe();
     refreshed.OnRefresh();
-    SetGatewayWaiter(previous);
+    SetWorkWaiter(previous);
 
     EXPECT_EQ(refreshed.smsCounter, "120 sms");
     EXPECT_EQ(refreshed.letterCounter, "1 courrier");

@@ -14,6 +14,9 @@ namespace {
 
 using tvtest::kNoSmtp;
 constexpr const char* kHead = "/http.php?&email=jean.dupont%40exemple.fr&pass=A1b2C3";
+constexpr const char* kUnclearForOne =
+    "Le service d'envoi a fait une r\xE9ponse incompr\xE9hensible pour 1 destinataire(s) : leur envoi n'est ni "
+    "confirm\xE9 ni refus\xE9. Consultez l'historique du service avant de leur envoyer \xE0 nouveau.";
 
 std::string NumberList(int count, const char* separator = ";")
 {
@@ -85,22 +88,27 @@ TEST_F(SendingTest, SmsJobsCountAcceptedRefusedAndUnansweredRequests)
         bool answer;
         int sent, refused, requests, creditsAfter;
         std::size_t messages;
-        bool unreachable; // the last message says the gateway did not answer
+        const char* last; // the last message, when one is expected
     } cases[] = {
-        {"all refused", {{"", "200", "79"}}, 2, 400, 100, true, 0, 6, 6, 100, 0, false},
-        {"status 500 counts neither", {{"", "500", "80"}}, 2, 10, 100, true, 0, 0, 2, 100, 1, true},
+        // A page or words where the gateway's code should be say neither
+        // "sent" nor "refused": the user is told to look before sending again.
+        {"a page counts neither", {{"numero=600000001", "200", "<html>Erreur</html>"}, {"", "200", "80"}}, 2, 10, 100,
+         true, 1, 0, 2, 99, 1, kUnclearForOne},
+        {"words count neither", {{"", "200", "Erreur interne"}}, 1, 10, 100, true, 0, 0, 1, 100, 1, kUnclearForOne},
+        {"all refused", {{"", "200", "79"}}, 2, 400, 100, true, 0, 6, 6, 100, 0, nullptr},
+        {"status 500 counts neither", {{"", "500", "80"}}, 2, 10, 100, true, 0, 0, 2, 100, 1, kGatewayUnreachable},
         {"one answered among status 500", {{"numero=600000001", "200", "80"}, {"", "500", "80"}}, 2, 10, 100, true,
-         1, 0, 2, 99, 0, false},
-        {"credits for less than one message", {{"", "200", "80"}}, 2, 200, 1, true, 0, 0, 0, 1, 1, false},
-        {"no credit count", {{"", "200", "80"}}, 2, 10, -1, true, 0, 0, 0, -1, 1, false},
-        {"question answered No", {{"", "200", "80"}}, 3, 10, 2, false, 0, 0, 0, 2, 0, false},
-        {"empty text", {{"", "200", "80"}}, 2, 0, 10, true, 0, 0, 0, 10, 0, false},
+         1, 0, 2, 99, 0, nullptr},
+        {"credits for less than one message", {{"", "200", "80"}}, 2, 200, 1, true, 0, 0, 0, 1, 1, nullptr},
+        {"no credit count", {{"", "200", "80"}}, 2, 10, -1, true, 0, 0, 0, -1, 1, nullptr},
+        {"question answered No", {{"", "200", "80"}}, 3, 10, 2, false, 0, 0, 0, 2, 0, nullptr},
+        {"empty text", {{"", "200", "80"}}, 2, 0, 10, true, 0, 0, 0, 10, 0, nullptr},
         {"connection dropped: the job stops",
-         {{"numero=600000001", "drop", ""}, {"", "200", "80"}}, 3, 10, 10, true, 1, 0, 2, 9, 1, true},
+         {{"numero=600000001", "drop", ""}, {"", "200", "80"}}, 3, 10, 10, true, 1, 0, 2, 9, 1, kGatewayUnreachable},
         {"gateway too slow: the job stops after one time-out", {{"", "200", "80", 3500}}, 3, 10, 10, true, 0, 0, 1,
-         10, 1, true},
+         10, 1, kGatewayUnreachable},
         {"gateway silent: the job stops after one time-out", {{"", "silent", ""}}, 3, 10, 10, true, 0, 0, 1, 10, 1,
-         true},
+         kGatewayUnreachable},
     };
     for (const Case& c : cases) {
         gateway.ClearRequests();
@@ -114,8 +122,8 @@ TEST_F(SendingTest, SmsJobsCountAcceptedRefusedAndUnansweredRequests)
         EXPECT_EQ(credits, c.creditsAfter) << c.name;
         EXPECT_EQ(static_cast<int>(gateway.Requests().size()), c.requests) << c.name;
         ASSERT_EQ(sink.messages.size(), c.messages) << c.name;
-        if (c.unreachable) {
-            EXPECT_EQ(sink.messages.back(), kGatewayUnreachable) << c.name;
+        if (c.last) {
+            EXPECT_EQ(sink.messages.back(), c.last) << c.name;
         }
     }
     EXPECT_TRUE(Log().empty()) << "SMS are never logged";
@@ -201,6 +209,25 @@ TEST_F(SendingTest, ARefusedBatchOnlyAddsItsNumbersToTheRefused)
     EXPECT_EQ(Log()[0].count, 101);
 }
 
+// A batch answered by a page rather than the gateway's code is neither sent
+// nor refused: its numbers are told unconfirmed, the others counted.
+TEST_F(SendingTest, ABatchAnsweredByAPageIsNeitherSentNorRefused)
+{
+    if (!NeedGateway())
+        return;
+    if (!StartSmtp("open"))
+        GTEST_SKIP() << kNoSmtp;
+    gateway.SetRules({{"600000101-", "200", "<html><body>Erreur 500</body></html>"}, {"&fax=", "200", "113"}});
+    std::string numbers = NumberList(102);
+    int credits = 102, sent = 0, refused = 0, sendTime = 0;
+    EXPECT_EQ(SendFax(numbers, document, credits, sent, refused, sendTime), 101);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(credits, 1);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{kUnclearForOne});
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_EQ(Log()[0].count, 101);
+}
+
 TEST_F(SendingTest, AFaxWhoseMailFailedIsNeitherDialledNorChargedNorLogged)
 {
     if (!NeedGateway())
@@ -259,12 +286,15 @@ TEST_F(SendingTest, AFaxWhoseGatewayCannotBeReachedSaysTheDocumentWentAndIsNotLo
 
     // "Annuler" in the wait window: no failure to tell, but the document
     // has gone all the same.
-    const GatewayWaiter previous = SetGatewayWaiter([](CGatewayExchange& exchange) { exchange.Cancel(); });
+    const WorkWaiter previous = SetWorkWaiter([](CBackgroundWork& work) {
+        if (dynamic_cast<CGatewayExchange*>(&work))
+            work.Cancel();
+    });
     sink.messages.clear();
     std::string numbers = "0611111111";
     int credits = 5, sent = 9, refused = 9, sendTime = 0;
     EXPECT_EQ(SendFax(numbers, document, credits, sent, refused, sendTime), 0);
-    SetGatewayWaiter(previous);
+    SetWorkWaiter(previous);
     EXPECT_EQ(credits, 5);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Le document FAX_6553F100 a d\xE9j\xE0 \xE9t\xE9 envoy\xE9 au "
                                                       "service de fax par courriel : un nouvel essai l'enverra une "
@@ -337,6 +367,53 @@ TEST_F(SendingTest, LettersWhoseMailFailedAreNeitherChargedNorLogged)
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(credits, 4);
     EXPECT_TRUE(Log().empty());
+}
+
+// A mail server that never answers is waited for behind the wait window
+// (the waiter): "Annuler" there stops the fax or letter job before any
+// request, charges nothing, logs nothing and says nothing.
+TEST_F(SendingTest, FaxAndLetterMailsStoppedInTheWaitSendNothingAndSayNothing)
+{
+    if (!NeedGateway())
+        return;
+    if (!StartSmtp("hang"))
+        GTEST_SKIP() << kNoSmtp;
+    CRegistrySettings settings(store);
+    settings.SetKey(HKEY_CURRENT_USER, kUserKey);
+    settings.SetString("Courriel", "SmtpDelai", "60");
+    gateway.SetRules({{"", "200", "113"}});
+    const struct Case {
+        const char* name;
+        int (*send)(const std::string& document, int& credits, int& sent, int& refused, int& sendTime);
+    } cases[] = {
+        {"fax",
+         [](const std::string& document, int& credits, int& sent, int& refused, int& sendTime) {
+             std::string numbers = "0611111111";
+             return SendFax(numbers, document, credits, sent, refused, sendTime);
+         }},
+        {"letter",
+         [](const std::string& document, int& credits, int& sent, int& refused, int& sendTime) {
+             return SendLetters("|Martin|3 rue C|||69001|Lyon", document, credits, sent, refused, sendTime);
+         }},
+    };
+    for (const Case& c : cases) {
+        int waited = 0;
+        const WorkWaiter previous = SetWorkWaiter([&waited](CBackgroundWork& work) {
+            ++waited;
+            if (!work.WaitFor(std::chrono::milliseconds(300)))
+                work.Cancel();
+        });
+        int credits = 5, sent = 9, refused = 9, sendTime = 0;
+        EXPECT_EQ(c.send(document, credits, sent, refused, sendTime), 0) << c.name;
+        SetWorkWaiter(previous);
+        EXPECT_EQ(waited, 1) << c.name << ": the mail was not waited for behind the waiter";
+        EXPECT_EQ(sent, 0) << c.name;
+        EXPECT_EQ(refused, 0) << c.name;
+        EXPECT_EQ(credits, 5) << c.name;
+        EXPECT_TRUE(gateway.Requests().empty()) << c.name;
+        EXPECT_TRUE(Log().empty()) << c.name;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;
+    }
 }
 
 TEST_F(SendingTest, LetterRefusalsBeforeAnyMail)

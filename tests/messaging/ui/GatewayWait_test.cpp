@@ -110,20 +110,6 @@ protected:
     {
         Control<wxTextCtrl>(dialog, id)->SetValue(tvc::ToWx(text));
     }
-    // Runs the dialog modally, presses "Continuer" inside its loop, and
-    // tells whether the dialog was still open afterwards (then closed).
-    static bool StaysOpenAfterContinue(wxDialog& dialog)
-    {
-        bool open = false;
-        dialog.CallAfter([&dialog, &open] {
-            Press(&dialog, CComposeDialog::kContinue);
-            open = dialog.IsModal();
-            if (open)
-                dialog.EndModal(wxID_CANCEL);
-        });
-        dialog.ShowModal();
-        return open;
-    }
 
     wxFrame* m_frame = nullptr;
 };
@@ -163,7 +149,7 @@ TEST_F(GatewayWaitTest, ACancelledSendKeepsTheComposeDialogAndItsText)
     Type(&dialog, CComposeDialog::kSmsText, "Rendez-vous demain");
     UserAtTheWaitWindow user(m_frame);
     user.Start();
-    EXPECT_TRUE(StaysOpenAfterContinue(dialog));
+    EXPECT_TRUE(tvtest::StaysOpenAfterPress(dialog, CComposeDialog::kContinue));
     ASSERT_TRUE(user.cancelled) << "the wait window never showed";
     EXPECT_TRUE(sink.messages.empty()) << "no count report after Annuler";
     EXPECT_EQ(Text(&dialog, CComposeDialog::kSmsText), "Rendez-vous demain");
@@ -182,7 +168,7 @@ TEST_F(GatewayWaitTest, ARefusedConnectionIsToldAndTheComposedTextStays)
     Type(&dialog, CComposeDialog::kSmsText, "Rendez-vous demain");
     ASSERT_TRUE(Control<wxWindow>(&dialog, CComposeDialog::kContinue)->IsEnabled());
 
-    EXPECT_TRUE(StaysOpenAfterContinue(dialog));
+    EXPECT_TRUE(tvtest::StaysOpenAfterPress(dialog, CComposeDialog::kContinue));
     EXPECT_EQ(sink.messages, (std::vector<std::string>{kGatewayUnreachable, kGatewayUnreachable}))
         << "told again, with no credit message and no count report";
     EXPECT_EQ(Text(&dialog, CComposeDialog::kSmsText), "Rendez-vous demain");

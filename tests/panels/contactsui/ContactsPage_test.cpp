@@ -545,6 +545,25 @@ TEST_F(ContactsPageTest, AContactEditedElsewhereIsListedAgainWhenTheProgramIsAct
     EXPECT_GE(IndexOf(kLibrairieTitle), 0);
 }
 
+// Where no program of the desktop opens a card (xdg-open ends with 3),
+// "Redéfinir ce contact..." says so and names the file, as the help does.
+TEST_F(ContactsPageTest, EditingAContactNoProgramOpensTellsWhichFileToOpen)
+{
+    tvtest::FakeProgram opener("xdg-open", 3);
+    Select(page->EntryOf(Group::Home, IndexOf(kLibrairieTitle)));
+    sink.said.clear();
+    Press(CContactsPanel::kEditButton);
+    ASSERT_EQ(opener.Runs().size(), 1u);
+    ASSERT_EQ(sink.said.size(), 1u);
+    EXPECT_EQ(sink.said[0].rfind("La fiche du contact n'a pas pu \xEAtre affich\xE9" "e : aucun programme du bureau "
+                                 "n'ouvre les fiches de contact (.vcf)",
+                                 0),
+              0u)
+        << sink.said[0];
+    EXPECT_EQ(sink.said[0].substr(sink.said[0].rfind('\n') + 1), opener.Runs()[0].back());
+    EXPECT_FALSE(book->ReloadsWhenActive());
+}
+
 TEST_F(ContactsPageTest, ATooSmallPaneHidesTheTreeRatherThanSqueezeIt)
 {
     const wxSize normal = page->GetSize();

@@ -57,7 +57,12 @@ TEST(ReperageExport, HostileTextsComeBackThroughTheImport)
         std::vector<ContactBaseRecord> back;
         tvtest::RecordingSink sink;
         ASSERT_TRUE(ImportContactCsv(FormatReperageExport(f.set, nullptr), back, &sink)) << clients;
-        EXPECT_TRUE(sink.messages.empty());
+        // The columns a contact base has no room for are named.
+        EXPECT_EQ(sink.messages, std::vector<std::string>{clients ? "Colonnes non reconnues, laiss\xE9" "es de c\xF4t\xE9 : "
+                                                                    "\xAB KM \xBB, \xAB CODECLIENT \xBB, \xAB TYPECLIENT "
+                                                                    "\xBB et \xAB STAT \xBB."
+                                                                  : "Colonne non reconnue, laiss\xE9" "e de c\xF4t\xE9 : "
+                                                                    "\xAB KM \xBB."});
         ASSERT_EQ(back.size(), rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const char* name = tvtest::HostileCells()[i].name;

@@ -64,6 +64,47 @@ RoutePoint PointOn(const RoadSegment& s, float fraction, uint8_t side)
     return p;
 }
 
+// Roads as the map writes them, moved to 5 E 47 N (0.01 degree of
+// longitude: 758 m).
+MapNet NetAt47(const std::vector<mapbuilder::RoadSpec>& specs)
+{
+    std::vector<Road> roads;
+    for (mapbuilder::RoadSpec spec : specs) {
+        for (float& x : spec.x)
+            x += 5.0f;
+        for (float& y : spec.y)
+            y += 47.0f;
+        roads.push_back(Road{spec});
+    }
+    return MapNet(roads);
+}
+
+// A leg between two ends: its error, and where its route starts and ends
+// (0: where the end was placed).
+struct LegCase {
+    const char* what;
+    const RoutePoint& from;
+    const RoutePoint& to;
+    int error;
+    float fromX, toX;
+};
+
+void ExpectLegs(MapNet& net, const std::vector<LegCase>& cases)
+{
+    for (const LegCase& c : cases) {
+        CRouteResult result;
+        std::vector<float> polyline;
+        ASSERT_EQ(ComputeRouteLeg(net.Geocoder(), c.from, c.to, RouteOptions{}, result, polyline, nullptr), c.error)
+            << c.what;
+        if (c.error != kRouteOk)
+            continue;
+        EXPECT_GT(result.GetInstructionCount(), 1) << c.what;
+        ASSERT_GE(polyline.size(), 4u) << c.what;
+        EXPECT_NEAR(polyline[0], c.fromX ? c.fromX : c.from.x, 1e-4) << c.what;
+        EXPECT_NEAR(polyline[polyline.size() - 2], c.toX ? c.toX : c.to.x, 1e-4) << c.what;
+    }
+}
+
 constexpr RouteEndRole kLeaving = RouteEndRole::kDeparture, kReached = RouteEndRole::kArrival;
 
 } // namespace
@@ -192,44 +233,59 @@ TEST(MainNetwork, AnEmptyGraphLeavesTheEndAlone)
 // on the island cannot be joined.
 TEST(MainNetwork, ALegStaysOnTheNetworkOfItsEnds)
 {
-    std::vector<Road> roads;
-    for (mapbuilder::RoadSpec& spec : RingIslandAndFarRoad()) {
-        for (float& x : spec.x)
-            x += 5.0f;
-        for (float& y : spec.y)
-            y += 47.0f;
-        roads.push_back(Road{spec});
-    }
-    MapNet net(roads);
+    MapNet net = NetAt47(RingIslandAndFarRoad());
     ASSERT_TRUE(net.ok);
     const RoutePoint island = PointOn(*net.Segment(5), 0.5f, 1), ring = PointOn(*net.Segment(3), 0.5f, 1),
                      deadEnd = PointOn(*net.Segment(10), 0.5f, 0), triangle = PointOn(*net.Segment(21), 0.5f, 1),
                      islandDeadEnd = PointOn(*net.Segment(24), 0.5f, 1);
-    struct Case {
-        const char* what;
-        const RoutePoint& from;
-        const RoutePoint& to;
-        int error;
-        float fromX, toX; // where the route starts and ends, 0: where the end was placed
-    } cases[] = {
-        {"from a road no road leads into", island, ring, kRouteOk, 0, 0},
-        {"to a road no road leads into: from road 2 beside it", ring, island, kRouteOk, 0, 5.01f},
-        {"to a dead-end street reached from its end", ring, deadEnd, kRouteOk, 0, 0},
-        {"on the island", islandDeadEnd, triangle, kRouteOk, 0, 0},
-        {"on the island, back", triangle, islandDeadEnd, kRouteOk, 0, 0},
-        {"from the ring to the island", ring, triangle, kRouteNoConnection, 0, 0},
-        {"from the island to the ring", islandDeadEnd, deadEnd, kRouteNoConnection, 0, 0},
-    };
-    for (const Case& c : cases) {
-        CRouteResult result;
-        std::vector<float> polyline;
-        ASSERT_EQ(ComputeRouteLeg(net.Geocoder(), c.from, c.to, RouteOptions{}, result, polyline, nullptr), c.error)
-            << c.what;
-        if (c.error != kRouteOk)
-            continue;
-        EXPECT_GT(result.GetInstructionCount(), 1) << c.what;
-        ASSERT_GE(polyline.size(), 4u) << c.what;
-        EXPECT_NEAR(polyline[0], c.fromX ? c.fromX : c.from.x, 1e-4) << c.what;
-        EXPECT_NEAR(polyline[polyline.size() - 2], c.toX ? c.toX : c.to.x, 1e-4) << c.what;
-    }
+    ExpectLegs(net, {
+                        {"from a road no road leads into", island, ring, kRouteOk, 0, 0},
+                        {"to a road no road leads into: from road 2 beside it", ring, island, kRouteOk, 0, 5.01f},
+                        {"to a dead-end street reached from its end", ring, deadEnd, kRouteOk, 0, 0},
+                        {"on the island", islandDeadEnd, triangle, kRouteOk, 0, 0},
+                        {"on the island, back", triangle, islandDeadEnd, kRouteOk, 0, 0},
+                        {"from the ring to the island", ring, triangle, kRouteNoConnection, 0, 0},
+                        {"from the island to the ring", islandDeadEnd, deadEnd, kRouteNoConnection, 0, 0},
+                    });
+}
+
+// Ends no way of driving joins, where no part with a loop takes them both:
+// a valley road without loops (31-33) and, 700 m above its end, a piece of
+// road the data joins to nothing (34-35), as the hairpins below a pass; a
+// road 5 km off (36). An end on the piece moves onto the valley road that
+// reaches the other end, or the other end onto the piece, whichever moves
+// less; never 5 km.
+TEST(MainNetwork, EndsOnPiecesWithoutLoopsMoveWhereTheyJoin)
+{
+    MapNet net = NetAt47({Way(31, 0, 0, 0.01f, 0, 758), Way(32, 0.01f, 0, 0.02f, 0, 758),
+                          Way(33, 0.02f, 0, 0.03f, 0, 758), Way(34, 0.035f, 0.004f, 0.04f, 0.008f, 600),
+                          Way(35, 0.04f, 0.008f, 0.045f, 0.012f, 600), Way(36, 0.1f, 0.05f, 0.11f, 0.05f, 758)});
+    ASSERT_TRUE(net.ok);
+    const RoutePoint valley = PointOn(*net.Segment(31), 0.5f, 1), pass = PointOn(*net.Segment(35), 0.5f, 1),
+                     far = PointOn(*net.Segment(36), 0.5f, 1);
+    ExpectLegs(net, {
+                        {"from the piece: from the valley road's end", pass, valley, kRouteOk, 5.03f, 0},
+                        {"to the piece: to the valley road's end", valley, pass, kRouteOk, 0, 5.03f},
+                        {"from 5 km off: no route", far, valley, kRouteNoConnection, 0, 0},
+                        {"to 5 km off: no route", valley, far, kRouteNoConnection, 0, 0},
+                    });
+}
+
+// The departure's part (a ring, with the dead end 40 it starts on) is the
+// larger, but the arrival, on a triangle (51-53) 2.9 km east of it, is too
+// far to move onto it: the triangle's part is tried, which the departure
+// reaches by moving 1.6 km. Both ends stayed, and no route was found.
+TEST(MainNetwork, WhereTheLargerPartCannotTakeBothEndsTheOtherIsTried)
+{
+    std::vector<mapbuilder::RoadSpec> specs = RingAndIslands();
+    specs.resize(4); // the ring alone
+    specs.push_back(Way(40, 0.01f, 0.005f, 0.025f, 0.005f, 1137));
+    specs.push_back(Way(51, 0.045f, 0.003f, 0.05f, 0.003f, 379));
+    specs.push_back(Way(52, 0.05f, 0.003f, 0.0475f, 0.007f, 490));
+    specs.push_back(Way(53, 0.0475f, 0.007f, 0.045f, 0.003f, 490));
+    MapNet net = NetAt47(specs);
+    ASSERT_TRUE(net.ok);
+    const RoutePoint departure = PointOn(*net.Segment(40), 0.95f, 1), arrival = PointOn(*net.Segment(52), 0.5f, 1);
+    // The departure moves to the triangle's west corner, 1.6 km east.
+    ExpectLegs(net, {{"onto the triangle", departure, arrival, kRouteOk, 5.045f, 0}});
 }

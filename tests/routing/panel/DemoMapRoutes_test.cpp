@@ -13,6 +13,7 @@
 
 #include "routing/core/MainNetwork.h"
 #include "routing/core/RouteLeg.h"
+#include "routing/panel/Manoeuvre.h"
 #include "routing/panel/RoadBook.h"
 #include "routing/panel/RouteEnd.h"
 #include "sources/geocoder/AddressDatabase.h"
@@ -231,41 +232,186 @@ TEST_F(DemoMapRoutes, APointAboveATunnelStartsOnTheSurface)
     EXPECT_LT(leg.result.GetInstruction(leg.result.GetInstructionCount() - 1)->totalDistance / 1000, 13.5);
 }
 
+// A piece of road the data leaves cut off (the hairpins of the D6204 below
+// the Col de Tende, joined to no other road) holds no loop to be a network:
+// an end there moves down the same road, 890 m, onto the roads that reach
+// Tende, and the other way round. Both ends stayed, and no route was found.
+TEST_F(DemoMapRoutes, AnEndOnACutOffPieceOfRoadMovesWhereTheOtherEndIsReached)
+{
+    const struct {
+        const char* what;
+        float x1, y1, x2, y2;
+    } cases[] = {
+        {"1.2 km from the D6204 above Tende, to Tende", 7.563f, 44.148f, 7.5946f, 44.0878f},
+        {"on the D6204 above Tende, to Tende", 7.5681424f, 44.1382217f, 7.5946f, 44.0878f},
+        {"Tende, to 1.2 km from the D6204 above it", 7.5946f, 44.0878f, 7.563f, 44.148f},
+        {"Tende, to the D6204 above it", 7.5946f, 44.0878f, 7.5681424f, 44.1382217f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Leg leg;
+        Route(c.x1, c.y1, c.x2, c.y2, kFastest, leg);
+        ASSERT_EQ(leg.error, kRouteOk);
+        const double km = leg.result.GetInstruction(leg.result.GetInstructionCount() - 1)->totalDistance / 1000;
+        EXPECT_NEAR(km, 6.5, 0.2);
+    }
+}
+
+// A point beside a road a car joins only at its ends (above the M6 tunnel
+// under Fourvi\xE8re, above the Vivier-Merle tunnel at Part-Dieu, in the
+// Landes forest 525 m from the A63) starts on the nearest road a car can
+// join there, and the distance it lies from it is said.
+TEST_F(DemoMapRoutes, AnEndIsPlacedOnARoadACarCanJoinThere)
+{
+    const struct {
+        const char* what;
+        float x, y;
+        double metres; // to the road a car can join
+    } cases[] = {
+        {"Fourvi\xE8re hill, 3 m above the M6 tunnel", 4.8066f, 45.7614f, 150},
+        {"Part-Dieu, 12 m above the Vivier-Merle tunnel", 4.8580f, 45.7605f, 212},
+        {"Landes forest, 525 m from the A63", -0.9510f, 44.1800f, 571},
+    };
+    RouteOptions options;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoutePoint end;
+        double metres = -1;
+        ASSERT_TRUE(PlaceRouteEnd(db.Geocoder(), c.x, c.y, options, end, &metres));
+        EXPECT_FALSE(end.segment.IsTunnel());
+        EXPECT_FALSE(end.segment.IsMotorway());
+        EXPECT_NEAR(metres, c.metres, 5);
+        EXPECT_NEAR(end.offRoadMetres, c.metres, 5);
+    }
+    // From the forest to Labouheyre by the D10 E, not 13.8 km by the A63
+    // and back.
+    Leg leg;
+    Route(-0.9510f, 44.1800f, -0.9208f, 44.2130f, kFastest, leg);
+    ASSERT_EQ(leg.error, kRouteOk);
+    EXPECT_LT(leg.result.GetInstruction(leg.result.GetInstructionCount() - 1)->totalDistance / 1000, 6.0);
+}
+
+namespace {
+
 // The road books between twenty pairs of city centres, both ways of
-// choosing: every line names a road to take, and no two in a row the same.
+// choosing, as the search gives them and as the road book shows them;
+// worked out once for the tests that read them.
+struct CityPairBook {
+    std::string name;
+    int error = -1;
+    std::vector<RouteInstruction> built, shown;
+};
+
+const std::vector<CityPairBook>& CityPairBooks(CGeocoder& database)
+{
+    static const std::vector<CityPairBook> books = [&database] {
+        struct City {
+            const char* name;
+            float x, y;
+        };
+        const City perpignan{"Perpignan", 2.8948f, 42.6887f}, metz{"Metz", 6.1757f, 49.1193f},
+            montpellier{"Montpellier", 3.8767f, 43.6108f}, clermont{"Clermont-Ferrand", 3.0870f, 45.7772f},
+            marseille{"Marseille", 5.3698f, 43.2965f}, paris{"Paris", 2.3522f, 48.8566f},
+            lille{"Lille", 3.0573f, 50.6292f}, nice{"Nice", 7.2620f, 43.7102f}, brest{"Brest", -4.4861f, 48.3904f},
+            strasbourg{"Strasbourg", 7.7521f, 48.5734f}, bordeaux{"Bordeaux", -0.5792f, 44.8378f},
+            lyon{"Lyon", 4.8357f, 45.7640f}, nantes{"Nantes", -1.5536f, 47.2184f},
+            toulouse{"Toulouse", 1.4442f, 43.6047f}, rennes{"Rennes", -1.6778f, 48.1173f},
+            grenoble{"Grenoble", 5.7245f, 45.1885f}, caen{"Caen", -0.3707f, 49.1829f}, dijon{"Dijon", 5.0415f, 47.3220f},
+            rouen{"Rouen", 1.0993f, 49.4432f}, bayonne{"Bayonne", -1.4748f, 43.4929f}, tours{"Tours", 0.6848f, 47.3941f},
+            besancon{"Besancon", 6.0241f, 47.2378f}, limoges{"Limoges", 1.2611f, 45.8336f},
+            reims{"Reims", 4.0317f, 49.2583f};
+        const std::pair<City, City> pairs[] = {
+            {perpignan, metz},  {montpellier, clermont}, {marseille, paris}, {lille, nice},    {brest, strasbourg},
+            {bordeaux, lyon},   {nantes, toulouse},      {rennes, grenoble}, {caen, dijon},    {rouen, bayonne},
+            {tours, besancon},  {limoges, reims},        {paris, brest},     {lyon, toulouse}, {marseille, bordeaux},
+            {strasbourg, lyon}, {lille, rennes},         {nice, grenoble},   {metz, dijon},    {montpellier, nantes}};
+        std::vector<CityPairBook> out;
+        for (const auto& [from, to] : pairs)
+            for (const int mode : {kFastest, kShortest}) {
+                CityPairBook& book = out.emplace_back();
+                book.name = std::string(from.name) + " to " + to.name + (mode == kFastest ? ", fastest" : ", shortest");
+                RouteOptions options;
+                options.mode = mode;
+                RoutePoint a, b;
+                if (!PlaceRouteEnd(database, from.x, from.y, options, a) || !PlaceRouteEnd(database, to.x, to.y, options, b))
+                    continue;
+                CRouteResult result;
+                std::vector<float> polyline;
+                book.error = ComputeRouteLeg(database, a, b, options, result, polyline, nullptr);
+                book.built = result.instructions;
+                MergeEmptyLines(result.instructions);
+                book.shown = result.instructions;
+            }
+        return out;
+    }();
+    return books;
+}
+
+} // namespace
+
+// Every line names a road to take, and no two in a row the same but where
+// a named road becomes a motorway or stops being one.
 TEST_F(DemoMapRoutes, EveryRoadBookLineNamesADifferentRoadFromTheOneBefore)
 {
-    struct City {
-        const char* name;
-        float x, y;
-    };
-    const City perpignan{"Perpignan", 2.8948f, 42.6887f}, metz{"Metz", 6.1757f, 49.1193f},
-        montpellier{"Montpellier", 3.8767f, 43.6108f}, clermont{"Clermont-Ferrand", 3.0870f, 45.7772f},
-        marseille{"Marseille", 5.3698f, 43.2965f}, paris{"Paris", 2.3522f, 48.8566f}, lille{"Lille", 3.0573f, 50.6292f},
-        nice{"Nice", 7.2620f, 43.7102f}, brest{"Brest", -4.4861f, 48.3904f}, strasbourg{"Strasbourg", 7.7521f, 48.5734f},
-        bordeaux{"Bordeaux", -0.5792f, 44.8378f}, lyon{"Lyon", 4.8357f, 45.7640f}, nantes{"Nantes", -1.5536f, 47.2184f},
-        toulouse{"Toulouse", 1.4442f, 43.6047f}, rennes{"Rennes", -1.6778f, 48.1173f},
-        grenoble{"Grenoble", 5.7245f, 45.1885f}, caen{"Caen", -0.3707f, 49.1829f}, dijon{"Dijon", 5.0415f, 47.3220f},
-        rouen{"Rouen", 1.0993f, 49.4432f}, bayonne{"Bayonne", -1.4748f, 43.4929f}, tours{"Tours", 0.6848f, 47.3941f},
-        besancon{"Besancon", 6.0241f, 47.2378f}, limoges{"Limoges", 1.2611f, 45.8336f}, reims{"Reims", 4.0317f, 49.2583f};
-    const std::pair<City, City> pairs[] = {
-        {perpignan, metz},   {montpellier, clermont}, {marseille, paris}, {lille, nice},      {brest, strasbourg},
-        {bordeaux, lyon},    {nantes, toulouse},      {rennes, grenoble}, {caen, dijon},      {rouen, bayonne},
-        {tours, besancon},   {limoges, reims},        {paris, brest},     {lyon, toulouse},   {marseille, bordeaux},
-        {strasbourg, lyon},  {lille, rennes},         {nice, grenoble},   {metz, dijon},      {montpellier, nantes}};
-    for (const auto& [from, to] : pairs)
-        for (const int mode : {kFastest, kShortest}) {
-            SCOPED_TRACE(std::string(from.name) + " to " + to.name + (mode == kFastest ? ", fastest" : ", shortest"));
-            Leg leg;
-            Route(from.x, from.y, to.x, to.y, mode, leg);
-            ASSERT_EQ(leg.error, kRouteOk);
-            MergeEmptyLines(leg.result.instructions);
-            const int n = leg.result.GetInstructionCount();
-            for (int i = 0; i + 1 < n; ++i) {
-                const std::string name = RoadBookRoadName(*leg.result.GetInstruction(i));
-                EXPECT_FALSE(name.empty()) << "line " << i + 1;
-                if (i > 0)
-                    EXPECT_NE(name, RoadBookRoadName(*leg.result.GetInstruction(i - 1))) << "line " << i + 1;
-            }
+    for (const CityPairBook& book : CityPairBooks(db.Geocoder())) {
+        SCOPED_TRACE(book.name);
+        ASSERT_EQ(book.error, kRouteOk);
+        for (size_t i = 0; i + 1 < book.shown.size(); ++i) {
+            const std::string name = RoadBookRoadName(book.shown[i]);
+            EXPECT_FALSE(name.empty()) << "line " << i + 1;
+            if (i > 0 && !IsMotorwayManoeuvre(book.shown[i].code))
+                EXPECT_NE(name, RoadBookRoadName(book.shown[i - 1])) << "line " << i + 1;
+            if (i > 0 && name == RoadBookRoadName(book.shown[i - 1]))
+                EXPECT_NE(name.rfind(kTowardsText, 0), 0u) << "line " << i + 1;
         }
+    }
+}
+
+// The road book's merges (lines of no length, nameless links, the same road
+// twice) keep every motorway joined and left: a shown line made of lines one
+// of which joins or leaves a motorway says so, and says which when the
+// motorway is joined or left over the whole line. "Route vers la A 3"
+// followed by its own link into the A 3 lost the join.
+TEST_F(DemoMapRoutes, EveryMotorwayJoinAndExitKeepsItsManoeuvre)
+{
+    int joinsAndExits = 0;
+    for (const CityPairBook& book : CityPairBooks(db.Geocoder())) {
+        SCOPED_TRACE(book.name);
+        ASSERT_EQ(book.error, kRouteOk);
+        const std::vector<RouteInstruction>& built = book.built;
+        // Where each shown line begins among the built ones: a merged line
+        // starts where its first line did.
+        std::vector<size_t> starts;
+        for (size_t r = 0; const RouteInstruction& line : book.shown) {
+            while (r < built.size() && (built[r].x != line.x || built[r].y != line.y))
+                ++r;
+            ASSERT_LT(r, built.size()) << "shown line " << starts.size() + 1 << " begins no built line";
+            starts.push_back(r++);
+        }
+        starts.push_back(built.size());
+        // On a motorway after a built line: joined at 53, left at 54 to 56;
+        // before the first of them, the opposite of what it does.
+        bool onMotorway = false;
+        for (const RouteInstruction& line : built)
+            if (IsMotorwayManoeuvre(line.code)) {
+                onMotorway = line.code != kEnterMotorway;
+                break;
+            }
+        for (size_t k = 0; k + 1 < starts.size(); ++k) {
+            const bool before = onMotorway;
+            bool manoeuvre = false;
+            for (size_t r = starts[k]; r < starts[k + 1]; ++r)
+                if (IsMotorwayManoeuvre(built[r].code)) {
+                    manoeuvre = true;
+                    onMotorway = built[r].code == kEnterMotorway;
+                    ++joinsAndExits;
+                }
+            const int code = book.shown[k].code;
+            if (manoeuvre)
+                EXPECT_TRUE(IsMotorwayManoeuvre(code)) << "shown line " << k + 1 << ": " << RoadBookRoadName(book.shown[k]);
+            if (onMotorway != before)
+                EXPECT_EQ(code == kEnterMotorway, onMotorway) << "shown line " << k + 1;
+        }
+    }
+    EXPECT_GT(joinsAndExits, 40) << "the books join and leave motorways";
 }

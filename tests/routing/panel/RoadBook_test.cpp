@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "routing/panel/Manoeuvre.h"
 #include "routing/panel/RoadBookPrint.h"
 
 namespace {
@@ -32,25 +33,28 @@ void FillLeg(CRouteResult& leg, int n)
     leg.instructions.push_back(Line("", "Arriv\xE9" "e", -1, -1, 500.0f * (n - 1), 60.0f * (n - 1), 61));
 }
 
-// Records what a page draws, in order.
+// Records what a page draws, in order: 100 twips a character, 75 in the
+// narrow rows' font.
 struct RecordingCanvas : IRoadBookCanvas {
-    void SelectFont(RoadBookFont) override {}
+    void SelectFont(RoadBookFont f) override { font = f; }
     void MeasureText(const std::string& text, int& w, int& h) override
     {
-        w = 100 * static_cast<int>(text.size());
+        w = (font == RoadBookFont::NarrowRows ? 75 : 100) * static_cast<int>(text.size());
         h = 200;
     }
     void SetColours(uint32_t, uint32_t) override {}
     void FillRect(int, int, int, int, uint32_t) override {}
     void DrawText(int left, int top, int, int, const std::string& text) override
     {
-        texts.push_back({left, top, text});
+        texts.push_back({left, top, text, font});
     }
     void DrawIcon(int code, int, int, int) override { icons.push_back(code); }
     struct Text {
         int x, y;
         std::string text;
+        RoadBookFont font;
     };
+    RoadBookFont font = RoadBookFont::Title;
     std::vector<Text> texts;
     std::vector<int> icons;
     int Count(const std::string& text) const
@@ -215,6 +219,26 @@ TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
          {Line("", "Rue Haute", 300, 20, 0, 0, 1), Line("", "Rue Haute", 200, 15, 300, 20, 3),
           Line("D 1", "", 500, 30, 500, 35, 2)},
          {{1, "Rue Haute", 500, 35, 0}, {2, "D 1", 500, 30, 500}}},
+        // A motorway joined or left stays the manoeuvre of its line.
+        {"the way to a motorway, then its link: one line joining it",
+         {Line("D 1", "", 1000, 60, 0, 0, 1), Line("", "Route vers la A 9", 66, 4, 1000, 60, 4),
+          Line("", "Route vers la A 9", 744, 30, 1066, 64, kEnterMotorway), Line("A 9", "", 9000, 300, 1810, 94, 3)},
+         {{1, "D 1", 1000, 60, 0}, {kEnterMotorway, "Route vers la A 9", 810, 34, 1000}, {3, "A 9", 9000, 300, 1810}}},
+        {"an exit link, then the way to the road: one line leaving the motorway",
+         {Line("A 9", "", 9000, 300, 0, 0, 1), Line("", "Route vers la D 6", 400, 20, 9000, 300, 2),
+          Line("", "Route vers la D 6", 130, 9, 9400, 320, kLeaveMotorwayRight), Line("D 6", "", 800, 40, 9530, 329, 10)},
+         {{1, "A 9", 9000, 300, 0}, {kLeaveMotorwayRight, "Route vers la D 6", 530, 29, 9000}, {10, "D 6", 800, 40, 9530}}},
+        {"a link of no length leaving the motorway merges forward and leaves it",
+         {Line("A 9", "", 9000, 300, 0, 0, 1), Line("", "Route vers la D 6", 1, 0.1f, 9000, 300, kLeaveMotorway),
+          Line("D 6", "", 800, 40, 9001, 300.1f, 10)},
+         {{1, "A 9", 9000, 300, 0}, {kLeaveMotorway, "D 6", 801, 40.1f, 9000}}},
+        {"a named road that becomes a motorway keeps the line that says so",
+         {Line("N 88", "", 28000, 1000, 0, 0, 17), Line("N 88", "", 1100, 40, 28000, 1000, kEnterMotorway),
+          Line("D 2", "", 500, 30, 29100, 1040, 2)},
+         {{17, "N 88", 28000, 1000, 0}, {kEnterMotorway, "N 88", 1100, 40, 28000}, {2, "D 2", 500, 30, 29100}}},
+        {"a named motorway that ends as a road keeps the line that says so",
+         {Line("A 83", "", 76000, 2400, 0, 0, 3), Line("A 83", "", 5000, 200, 76000, 2400, kLeaveMotorway)},
+         {{3, "A 83", 76000, 2400, 0}, {kLeaveMotorway, "A 83", 5000, 200, 76000}}},
     };
     for (const auto& c : cases) {
         std::vector<RouteInstruction> lines = c.lines;
@@ -231,6 +255,71 @@ TEST(RoadBookText, LinesOfNoLengthMergeIntoTheirNeighbour)
             EXPECT_FLOAT_EQ(lines[i].totalDistance, e.totalDistance) << c.name << " line " << i;
         }
     }
+}
+
+// Every manoeuvre a line can carry reads in words, as its picture shows it:
+// the turn and its side (the sectors count clockwise: right is positive),
+// the roundabout and its exit, the motorway, the ferry, the car train, the
+// unpaved road, the arrival.
+TEST(RoadBookText, EveryManoeuvreReadsInWords)
+{
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {kStraightOn, "Tout droit"},
+        {2, "L\xE9g\xE8rement \xE0 droite"},
+        {10, "L\xE9g\xE8rement \xE0 gauche"},
+        {3, "Tourner \xE0 droite"},
+        {6, "Tourner \xE0 droite"},
+        {13, "Tourner \xE0 gauche"},
+        {7, "Tourner fortement \xE0 droite"},
+        {16, "Tourner fortement \xE0 gauche"},
+        {9, "Demi-tour par la droite"},
+        {17, "Demi-tour par la gauche"},
+        {kEnterRoundabout, "Entrer dans le rond-point"},
+        {kRoundaboutBase, "Rond-point, sortie en face"},
+        {kRoundaboutBase + 3, "Rond-point, sortie \xE0 droite"},
+        {kRoundaboutHighBase - 4, "Rond-point, sortie \xE0 gauche"},
+        {kRoundaboutHighBase + 8, "Rond-point, demi-tour"},
+        {kEnterMotorway, "Prendre l'autoroute"},
+        {kLeaveMotorway, "Quitter l'autoroute"},
+        {kLeaveMotorwayLeft, "Quitter l'autoroute \xE0 gauche"},
+        {kLeaveMotorwayRight, "Quitter l'autoroute \xE0 droite"},
+        {kBoardFerry, "Prendre le ferry"},
+        {kBoardCarTrain, "Prendre l'autorail"},
+        {kEnterUnpaved, "Route non rev\xEAtue"},
+        {kArrival, "Arriv\xE9" "e"},
+        {0, ""},
+        {60, ""},
+        {62, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ManoeuvreText(c.code), c.text) << c.code;
+    // Every code a line may carry says something.
+    for (int code = 1; code <= kArrival; ++code)
+        if (code != 60)
+            EXPECT_FALSE(ManoeuvreText(code).empty()) << code;
+}
+
+// A row's tool tip: its manoeuvre in words and its whole road name, which
+// the narrow list cuts.
+TEST(RoadBookText, ARowsTipSaysItsManoeuvreAndItsWholeName)
+{
+    const struct {
+        RouteInstruction line;
+        const char* tip;
+    } cases[] = {
+        {Line("D 131E", "Boulevard du Commandant Serge Bichot", 800, 40, 0, 0, 3),
+         "Tourner \xE0 droite : D 131E - Boulevard du Commandant Serge Bichot"},
+        {Line("A 9", "", 9000, 300, 0, 0, kEnterMotorway), "Prendre l'autoroute : A 9"},
+        {Line("", "Route vers la D 6", 400, 20, 0, 0, kLeaveMotorwayRight),
+         "Quitter l'autoroute \xE0 droite : Route vers la D 6"},
+        {Line("", "Arriv\xE9" "e", -1, -1, 2000, 100, kArrival), "Arriv\xE9" "e"},
+        {Line("", "", 100, 10, 0, 0, 1), "Tout droit"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoadBookRowTip(c.line), c.tip);
 }
 
 // The merged line starts where the line of no length did.
@@ -340,4 +429,36 @@ TEST(RoadBookPrint, PagesSplitTheRowsAndTheArrivalEndsTheLast)
             EXPECT_GT(t.y, lastY);
             lastY = t.y;
         }
+}
+
+// The road name column (3700 twips, the last 100 kept blank) holds a name
+// whole: in the rows' font when it fits, else in the narrower one; only a
+// name too long for that is cut.
+TEST(RoadBookPrint, ARoadNameTooWideForItsColumnIsPrintedWholeInANarrowerFont)
+{
+    const std::string fits(36, 'a'), narrower(48, 'b'), tooLong(60, 'c');
+    CRouteResult leg;
+    for (const std::string* name : {&fits, &narrower, &tooLong})
+        leg.instructions.push_back(Line("", name->c_str(), 500, 60, 0, 0));
+    leg.instructions.push_back(Line("", "Arriv\xE9" "e", -1, -1, 1500, 180, kArrival));
+    const RoadBookLegs book{1, &leg};
+    RoadBookPrintState s;
+    PaginateRoadBook(s, book.RowCount(), 297, 1);
+    RecordingCanvas page;
+    PrintRoadBookPage(page, book, s);
+    std::vector<RecordingCanvas::Text> names;
+    for (const auto& t : page.texts)
+        if (t.x == 4100)
+            names.push_back(t);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0].text, fits);
+    EXPECT_EQ(names[0].font, RoadBookFont::Rows);
+    EXPECT_EQ(names[1].text, narrower);
+    EXPECT_EQ(names[1].font, RoadBookFont::NarrowRows);
+    EXPECT_EQ(names[2].text, std::string(47, 'c') + "\x85");
+    EXPECT_EQ(names[2].font, RoadBookFont::NarrowRows);
+    EXPECT_EQ(names[3].font, RoadBookFont::Rows) << "the rows' font again after a narrow name";
+    for (const auto& t : page.texts)
+        if (t.x == 7800 && t.y > names[0].y)
+            EXPECT_EQ(t.font, RoadBookFont::Rows) << t.text;
 }

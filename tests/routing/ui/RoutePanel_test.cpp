@@ -31,6 +31,7 @@
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/controls/SkinStatic.h"
 #include "tests/panels/addresssearchui/DemoMapApp.h"
+#include "tests/support/DesktopInput.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/WxPump.h"
@@ -310,6 +311,52 @@ TEST_F(RoutePanelTest, StepsFromTheSearchAndTheMapGiveARouteDrawnAndListed)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(book->List()->GetItemCount(), 0);
     EXPECT_EQ(book->TotalsText(), "");
+}
+
+// The road book's name column is narrow in the side panel: the row under
+// the real pointer says its manoeuvre and its whole road name in a tool tip,
+// row after row down the list, and none once the pointer has left it.
+TEST_F(RoutePanelTest, TheRowUnderThePointerSaysItsManoeuvreAndWholeRoadName)
+{
+    tvtest::DesktopInput input;
+    std::string why;
+    ASSERT_TRUE(input.Ready(&why)) << why;
+    AddTwoSteps();
+    if (HasFatalFailure())
+        return;
+    Click(CRoutePanel::kComputeId);
+    ASSERT_TRUE(panel->Model().RouteComputed()) << ::testing::PrintToString(s_sink.messages);
+    ASSERT_TRUE(tvtest::MaximiseAndActivate(frame));
+    CRoadBookPage* book = panel->RoadBook();
+    wxListCtrl* list = book->List();
+    tvtest::Pump(200);
+    ASSERT_TRUE(list->IsShownOnScreen());
+
+    // Down the name column, three pixels at a time.
+    const wxPoint corner = list->GetScreenPosition();
+    const int x = corner.x + list->GetColumnWidth(0) + list->GetColumnWidth(1) / 2;
+    std::vector<std::string> seen;
+    for (int y = 2; y < list->GetSize().y - 2; y += 3) {
+        input.MoveTo(x, corner.y + y);
+        tvtest::Pump(30);
+        const std::string tip = book->ShownRowTip();
+        EXPECT_EQ(tvc::FromWx(list->GetToolTipText()), tip);
+        if (!tip.empty() && (seen.empty() || seen.back() != tip))
+            seen.push_back(tip);
+    }
+    const CRouteResult& leg = panel->Model().Result();
+    ASSERT_GE(seen.size(), 3u) << "rows passed under the pointer";
+    bool cut = false;
+    for (size_t row = 0; row < seen.size(); ++row) {
+        const RouteInstruction& line = *leg.GetInstruction(static_cast<int>(row));
+        EXPECT_EQ(seen[row], RoadBookRowTip(line)) << "row " << row;
+        cut = cut || list->GetTextExtent(tvc::ToWx(RoadBookRoadName(line))).x > list->GetColumnWidth(1);
+    }
+    EXPECT_TRUE(cut) << "a name the column cuts passed under the pointer";
+
+    input.MoveTo(corner.x + list->GetSize().x / 2, corner.y + list->GetSize().y + 60);
+    tvtest::Pump(60);
+    EXPECT_EQ(book->ShownRowTip(), "") << "the pointer has left the list";
 }
 
 // The road book as the user reads it: every figure column as wide as its

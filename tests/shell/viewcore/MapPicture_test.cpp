@@ -60,6 +60,33 @@ TEST(MapPicture, CaptureIsOnePixelSmallerFramedAndBgr)
         }
 }
 
+// On a screen scaled by a whole factor the picture is taken over the device
+// pixels of the whole viewport: r times as many each way.
+TEST(MapPicture, DeviceBoundsCoverTheViewportAtTheScreensResolution)
+{
+    const struct {
+        const char* name;
+        PictureBounds logical;
+        int ratio;
+        PictureBounds device;
+    } cases[] = {
+        {"100 %", {0, 0, 799, 599}, 1, {0, 0, 799, 599}},
+        {"200 %", {0, 0, 799, 599}, 2, {0, 0, 1599, 1199}},
+        {"300 %, shrunk viewport", {10, 20, 409, 319}, 3, {30, 60, 1229, 959}},
+        {"no ratio", {0, 0, 99, 99}, 0, {0, 0, 99, 99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureBounds b = DeviceBounds(c.logical, c.ratio);
+        EXPECT_EQ(b.x0, c.device.x0);
+        EXPECT_EQ(b.y0, c.device.y0);
+        EXPECT_EQ(b.x1, c.device.x1);
+        EXPECT_EQ(b.y1, c.device.y1);
+        // The picture, one pixel smaller than the viewport each way.
+        EXPECT_EQ(b.Width() + 1, (c.logical.Width() + 1) * (c.ratio > 1 ? c.ratio : 1));
+    }
+}
+
 TEST(MapPicture, EmptyOrFailedReadGivesNoPicture)
 {
     EXPECT_TRUE(CaptureMapPicture({0, 0, 0, 10}, PatternReader()).IsEmpty());

@@ -10,6 +10,10 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 using tvtest::Pump;
@@ -115,3 +119,26 @@ TEST_F(TooltipTest, PaintsTheBackgroundAndABlackFrame)
 }
 
 } // namespace
+
+// Shifted inside the map near its edges, the bubble may lie under the
+// pointer: the pointer's window there is the map's, so a press reaches the map.
+TEST_F(TooltipTest, TakesNoPointerInputThePressGoesToTheWindowUnder)
+{
+    m_bubble->Show(m_map, 380, 280, 25, -25, m_lines, true);
+    Pump(50);
+    ASSERT_TRUE(m_bubble->IsShown());
+    const wxRect r = m_bubble->GetScreenRect();
+    ASSERT_TRUE(m_frame->GetScreenRect().Contains(r.GetPosition() + r.GetSize() / 2));
+    Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Window root = DefaultRootWindow(d);
+    XWarpPointer(d, None, root, 0, 0, 0, 0, r.x + r.width / 2, r.y + r.height / 2);
+    XSync(d, False);
+    Window rootOut = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    ASSERT_TRUE(XQueryPointer(d, root, &rootOut, &child, &rx, &ry, &wx, &wy, &mask));
+    const Window bubble = gdk_x11_window_get_xid(gtk_widget_get_window(m_bubble->GetHandle()));
+    const Window frame = gdk_x11_window_get_xid(gtk_widget_get_window(m_frame->GetHandle()));
+    EXPECT_NE(child, bubble);
+    EXPECT_EQ(child, frame);
+}

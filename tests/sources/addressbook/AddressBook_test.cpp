@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <regex>
 
 #include "mapengine/foundation/RegistrySettings.h"
@@ -253,6 +254,49 @@ TEST_F(AddressBookTest, ShowOpensTheCardAndReloadsWhenTheProgramIsActiveAgain)
     tvtest::WriteFileBytes((cards / "mairie.VCF").string(), text);
     book->OnProgramActivated();
     EXPECT_NE(ByTitle(*book, "Mairie de Dijon"), nullptr);
+}
+
+// A card that cannot be shown is told, naming the file for the user to open
+// it themselves, as the help does: no program of the desktop opens a .vcf
+// (xdg-open ends with 3), no xdg-open at all, the card gone meanwhile.
+TEST_F(AddressBookTest, ACardThatCannotBeShownIsToldWithItsFile)
+{
+    auto book = Open();
+    book->Load(true);
+    const ContactRecord mairie = *ByTitle(*book, "Mairie");
+    const std::string path = (cards / "mairie.VCF").string();
+    const std::string noViewer =
+        "La fiche du contact n'a pas pu \xEAtre affich\xE9" "e : aucun programme du bureau n'ouvre les fiches de "
+        "contact (.vcf) (xdg-open a \xE9" "chou\xE9).\n\nInstallez un carnet d'adresses (par exemple Evolution), ou "
+        "ouvrez vous-m\xEAme le fichier :\n" + path;
+    const struct Case {
+        const char* name;
+        int status; // xdg-open's; -1: none on PATH
+        bool cardGone;
+        std::string failure;
+    } cases[] = {
+        {"no program opens it", 3, false, noViewer},
+        {"the program failed", 4, false, noViewer},
+        {"no xdg-open", -1, false, "La fiche du contact " + path + " n'a pas pu \xEAtre ouverte."},
+        {"the card gone", 0, true, "La fiche du contact " + path + " est introuvable."},
+    };
+    for (const Case& c : cases) {
+        const std::string oldPath = std::getenv("PATH");
+        std::unique_ptr<tvtest::FakeProgram> opener;
+        if (c.status >= 0)
+            opener = std::make_unique<tvtest::FakeProgram>("xdg-open", c.status);
+        else
+            ::setenv("PATH", data.str().c_str(), 1); // no xdg-open there
+        if (c.cardGone)
+            fs::rename(path, path + ".old");
+        std::string failure;
+        EXPECT_FALSE(book->ShowContact(mairie, &failure)) << c.name;
+        ::setenv("PATH", oldPath.c_str(), 1);
+        if (c.cardGone)
+            fs::rename(path + ".old", path);
+        EXPECT_EQ(failure, c.failure) << c.name;
+        EXPECT_FALSE(book->ReloadsWhenActive()) << c.name;
+    }
 }
 
 TEST_F(AddressBookTest, AByteOrderMarkIsReadAndAnOversizedFileSkippedAndNamed)

@@ -72,7 +72,7 @@ TEST(VCard, Version30CardFillsTheRecordInWindows1252)
     EXPECT_STREQ(c.office.phone, "03 80 00 00 01");
     EXPECT_STREQ(c.office.fax, "03 80 00 00 02");
     EXPECT_STREQ(c.home.phone, "03 80 00 00 03");
-    EXPECT_STREQ(c.office.street, "12 rue de la Libert\xE9");
+    EXPECT_STREQ(c.office.street, "12 rue de la Libert\xE9, B\xE2t. A") << "the address's second line too";
     EXPECT_STREQ(c.office.town, "Dijon");
     EXPECT_STREQ(c.office.postCode, "21000");
     EXPECT_STREQ(c.office.country, "FRANCE") << "a town without country";
@@ -262,6 +262,46 @@ TEST(VCard, RewritingACardOfAnotherCharsetKeepsEveryCharacter)
     EXPECT_EQ(WriteVCards(again), written) << "a second pass changes nothing";
 }
 
+// Every line of an address shows in the record's street, as address books
+// write them: the street's own lines, the extended address (a building, a
+// second line) and the post box; an edit of another field keeps them apart
+// in the card.
+TEST(VCard, EveryLineOfAnAddressIsInTheStreet)
+{
+    struct Case {
+        const char* name;
+        const char* adr; // the ADR line
+        const char* street;
+    } cases[] = {
+        {"3.0, second line as extended address", "ADR;TYPE=WORK:;B\xC3\xA2t. A;12 rue de la Paix;Paris;;75002;",
+         "12 rue de la Paix, B\xE2t. A"},
+        {"3.0, two lines in the street", "ADR;TYPE=WORK:;;12 rue de la Paix\\nR\xC3\xA9sidence Opale;Paris;;75002;",
+         "12 rue de la Paix, R\xE9sidence Opale"},
+        {"4.0, three lines and a post box",
+         "ADR;TYPE=work:BP 42;3e \xC3\xA9tage;12 rue de la Paix\\nCour B;Paris;;75002;",
+         "12 rue de la Paix, Cour B, 3e \xE9tage, BP 42"},
+        {"2.1, quoted-printable line break",
+         "ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;1 rue Haute=0D=0AEsc. C;Paris;;75002;", "1 rue Haute, Esc. C"},
+        {"one line", "ADR;TYPE=WORK:;;12 rue de la Paix;Paris;;75002;", "12 rue de la Paix"},
+        {"blank lines left out", "ADR;TYPE=WORK:; ;12 rue de la Paix\\n\\n;Paris;;75002;", "12 rue de la Paix"},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Agence\r\n") + c.adr + "\r\nEND:VCARD\r\n";
+        std::vector<VCard> cards = ParseVCards(text);
+        ASSERT_EQ(cards.size(), 1u) << c.name;
+        ContactRecord contact;
+        VCardToContact(cards[0], contact);
+        EXPECT_STREQ(contact.office.street, c.street) << c.name;
+        EXPECT_STREQ(contact.office.town, "Paris") << c.name;
+        // Another field edited: the address stays as the card wrote it.
+        SetContactField(contact.office.phone, "01 02 03 04 05");
+        ContactToVCard(contact, cards[0]);
+        const std::string written = WriteVCards(cards);
+        EXPECT_NE(written.find(std::string(c.adr) + "\r\n"), std::string::npos) << c.name << "\n" << written;
+    }
+}
+
 TEST(VCard, LongFieldsAreCutToTheirWidth)
 {
     const std::string text = "BEGIN:VCARD\nFN:" + std::string(500, 'T') + "\nEMAIL:" + std::string(300, 'e') +
@@ -299,7 +339,7 @@ TEST(VCard, RewritingKeepsUnknownPropertiesAndChangesOnlyTheEditedOnes)
     EXPECT_STREQ(r.office.phone, "03 80 00 00 01");
     const std::vector<std::string> adr = SplitVCardComponents(again[0].properties[again[0].Find("ADR")].value);
     ASSERT_GE(adr.size(), 7u);
-    EXPECT_EQ(adr[1], "B\xC3\xA2t. A") << "extended address kept";
+    EXPECT_EQ(adr[1], "") << "the second line was in the street the user replaced";
     EXPECT_EQ(VCardUid(again[0]), "urn:uuid:4a1c");
 }
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/CsvRows.h"
+#include "tests/support/GeoTestMapFolder.h"
+#include "tests/support/LocatingFixtures.h"
 #include "tests/support/RecordingSink.h"
+#include "tests/support/SpreadsheetCsv.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -37,6 +42,123 @@ std::string Utf16(const std::u16string& text, bool littleEndian)
         bytes += littleEndian ? std::string{low, high} : std::string{high, low};
     }
     return bytes;
+}
+
+// Companies a user keeps in a spreadsheet: a ";" and quotes in a name, a
+// line break in an address, accents, titles written in capitals or as the
+// official abbreviation.
+const std::vector<std::vector<std::string>> kSpreadsheetCompanies = {
+    {"Nom", "Adresse", "CP", "Ville", "T\xC9L\xC9PHONE", "M\xE9l"},
+    {"Caf\xE9; Bar du Coin", "31 rue Vandrezanne", "75013", "Paris", "01 45 80 00 00", "cafe@exemple.fr"},
+    {"Atelier \"Le Grand\" Bleu", "12 rue de l'\xC9glise", "75009", "Paris", "01 02 03 04 05", "atelier@exemple.fr"},
+    {"Soci\xE9t\xE9 G\xE9n\xE9rale", "B\xE2timent A\n29 boulevard Haussmann", "75009", "Paris", "", ""},
+    {"Cr\xEAperie \xC7\xE0 et l\xE0", "3 place de la Mairie", "29000", "Quimper", "02 98 00 00 00", ""},
+};
+
+// Each form a spreadsheet saves the companies in gives them whole, through
+// the import and through the program's loading of a base; the commas of
+// Google Sheets are refused in one sentence.
+TEST(CsvContactImport, EveryFormSpreadsheetsSaveGivesTheSameCompanies)
+{
+    struct Expected {
+        const char* name;
+        const char* address;
+        const char* phone;
+        const char* email;
+    };
+    const Expected expected[] = {
+        {"Caf\xE9; Bar du Coin", "31 rue Vandrezanne", "01 45 80 00 00", "cafe@exemple.fr"},
+        {"Atelier \"Le Grand\" Bleu", "12 rue de l'\xC9glise", "01 02 03 04 05", "atelier@exemple.fr"},
+        {"Soci\xE9t\xE9 G\xE9n\xE9rale", "B\xE2timent A 29 boulevard Haussmann", "", ""},
+        {"Cr\xEAperie \xC7\xE0 et l\xE0", "3 place de la Mairie", "02 98 00 00 00", ""},
+    };
+    tvtest::TempDir work, data;
+    tvtest::CountingGeocoder geocoder(tvtest::GeoTestMapFolder());
+    for (const tvtest::SpreadsheetFormCase& form : tvtest::SpreadsheetForms()) {
+        SCOPED_TRACE(form.name);
+        const std::string bytes = tvtest::SaveAs(form.form, kSpreadsheetCompanies);
+        const Import r = ImportText(bytes);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.messages, std::vector<std::string>{});
+        ASSERT_EQ(r.records.size(), std::size(expected));
+        tvtest::WriteFileBytes(work.file("base.csv"), bytes);
+        CContactBase base(data.path());
+        tvtest::RecordingLocatingUi ui;
+        ASSERT_TRUE(base.Load(work.file("base.csv").c_str(), geocoder, ui));
+        EXPECT_EQ(ui.sink.messages, std::vector<std::string>{});
+        ASSERT_EQ(base.GetCount(), static_cast<int>(std::size(expected)));
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            const Expected& e = expected[i];
+            const ContactBaseRecord* loaded = nullptr;
+            for (int k = 0; k < base.GetCount(); ++k)
+                if (std::string(base.GetRecord(k)->name) == e.name)
+                    loaded = base.GetRecord(k);
+            for (const ContactBaseRecord* record : {&r.records[i], loaded}) {
+                ASSERT_NE(record, nullptr) << e.name;
+                EXPECT_STREQ(record->name, e.name);
+                EXPECT_STREQ(record->address, e.address);
+                EXPECT_STREQ(record->phone, e.phone);
+                EXPECT_STREQ(record->email, e.email);
+            }
+        }
+        EXPECT_STREQ(r.records[3].postCode, "29000");
+        EXPECT_STREQ(r.records[3].town, "Quimper");
+    }
+    const Import commas = ImportText(tvtest::SaveAs(tvtest::SpreadsheetForm::kGoogleSheetsCommas, kSpreadsheetCompanies));
+    EXPECT_FALSE(commas.ok);
+    EXPECT_EQ(commas.messages, std::vector<std::string>{"Ses colonnes ne sont pas s\xE9par\xE9" "es par des "
+                                                        "points-virgules mais, semble-t-il, par des virgules"});
+}
+
+// Titles are found without regard to case, accents, blanks and punctuation,
+// under the names French files give them; the columns the import does not
+// know are named in one note.
+TEST(CsvContactImport, TitlesAreFoundUnderTheirUsualFrenchNamesAndTheOthersAreNamed)
+{
+    const struct {
+        const char* title;
+        int field;
+    } cases[] = {
+        {"M\xE9l", kFieldEmail},          {"M\xC9L", kFieldEmail},
+        {"Courriel", kFieldEmail},         {"Adresse e-mail", kFieldEmail},
+        {" e-mail ", kFieldEmail},         {"T\xC9L\xC9PHONE", kFieldPhone},
+        {"t\xE9l\xE9phone", kFieldPhone},  {"T\xE9l.", kFieldPhone},
+        {"T\xE9l\xE9phone fixe", kFieldPhone}, {"Portable", kFieldMobile},
+        {"T\xE9l. portable", kFieldMobile}, {"Code Postal", kFieldPostCode},
+        {"CODE_POSTAL", kFieldPostCode},   {"Localit\xE9", kFieldTown},
+        {"Soci\xC9T\xC9", kFieldName},     {"Raison sociale ", kFieldName},
+    };
+    // The base's columns, each with its value; a case's title takes the
+    // place of its field's column, or comes after them.
+    std::vector<std::pair<int, std::string>> base = {
+        {kFieldName, "Nom"}, {kFieldAddress, "Adresse"}, {kFieldPostCode, "CP"}, {kFieldTown, "Ville"}};
+    const std::vector<std::string> values = {"ACME", "1 rue X", "75001", "Meudon"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::string header, row;
+        bool placed = false;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            const bool replaced = base[i].first == c.field;
+            placed = placed || replaced;
+            header += (replaced ? std::string(c.title) : base[i].second) + ";";
+            row += values[i] + ";";
+        }
+        if (!placed) {
+            header += std::string(c.title) + ";";
+            row += "06 07 08;";
+        }
+        const std::string expected = placed ? values[static_cast<std::size_t>(
+                                                  std::find_if(base.begin(), base.end(),
+                                                               [&](const auto& b) { return b.first == c.field; }) -
+                                                  base.begin())]
+                                            : "06 07 08";
+        const Import r = ImportText(header + "Fax perso;Notes\n" + row + "04;x\n");
+        ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0]);
+        ASSERT_EQ(r.records.size(), 1u);
+        EXPECT_STREQ(ContactFieldText(r.records[0], c.field), expected.c_str());
+        EXPECT_EQ(r.messages, std::vector<std::string>{"Colonnes non reconnues, laiss\xE9" "es de c\xF4t\xE9 : "
+                                                       "\xAB Fax perso \xBB et \xAB Notes \xBB."});
+    }
 }
 
 TEST(CsvContactImport, LineEndsAndAMissingFinalLineFeedGiveTheSameRecords)
@@ -71,7 +193,7 @@ TEST(CsvContactImport, ColumnsAreFoundByTheirNamesAndTheLastNameOfAColumnWins)
     EXPECT_STREQ(c.postCode, "92190");
     EXPECT_STREQ(c.address, "2 rue Banc");
     EXPECT_STREQ(c.country, "France");
-    EXPECT_STREQ(c.phone, "0102030405"); // "TÉL" in capitals is none of the names
+    EXPECT_STREQ(c.phone, "0999"); // "TÉL" in capitals names it too, and comes last
     EXPECT_STREQ(c.mobile, "0611");
     EXPECT_STREQ(c.email, "a@b.fr");
     EXPECT_STREQ(c.legalForm, "SARL");
@@ -92,8 +214,9 @@ TEST(CsvContactImport, MissingRequiredColumnsAreNamedInOrderInOneMessage)
         {"Nom;CP;Ville\nA;B;C;D\n", {"Il manque la colonne 'Adresse'"}},
         {"Nom;Adresse;CP\nA;B;C;D\n", {"Il manque la colonne 'Ville'"}},
         {"Nom;Ville\nA;B;C;D\n", {"Il manque les colonnes 'Code Postal' et 'Adresse'"}},
-        {"Soci\xC9T\xC9;T\xE9l\nA;B;C;D\n",
-         {"Il manque les colonnes 'Nom', 'Code Postal', 'Adresse' et 'Ville'"}},
+        {"Pr\xE9nom;T\xE9l\nA;B;C;D\n",
+         {"Il manque les colonnes 'Nom', 'Code Postal', 'Adresse' et 'Ville'",
+          "Colonne non reconnue, laiss\xE9" "e de c\xF4t\xE9 : \xAB Pr\xE9nom \xBB."}},
     };
     for (const Case& c : cases) {
         const Import r = ImportText(c.text);
@@ -234,7 +357,7 @@ TEST(CsvContactImport, HeaderNamesAreMatchedWithoutTheBlanksAroundThem)
     EXPECT_STREQ(r.records[0].postCode, "75002");
     EXPECT_STREQ(r.records[0].town, "Paris");
     EXPECT_STREQ(r.records[0].country, "France");
-    EXPECT_FALSE(ImportText("N om;Adresse;CP;Ville\nA;B;C;D\n").ok) << "a blank inside a name still counts";
+    EXPECT_FALSE(ImportText("Nomination;Adresse;CP;Ville\nA;B;C;D\n").ok) << "another word is another name";
 }
 
 // Columns titled as the contact base's export titles them lose the marks
@@ -447,7 +570,10 @@ TEST(CsvContactImport, ALineOf1200CharactersEndsTheImportWithAMessageNamingIt)
         const Import header1199 = ImportText(kHeader + ";" + std::string(1199 - kHeader.size() - 1, 'x') + end +
                                              "D;1 rue;75001;Paris" + end);
         EXPECT_EQ(header1199.records.size(), 1u) << "line end of " << std::strlen(end);
-        EXPECT_TRUE(header1199.messages.empty()) << "line end of " << std::strlen(end);
+        // Only its long title, unknown, is named (cut short).
+        EXPECT_EQ(header1199.messages, std::vector<std::string>{"Colonne non reconnue, laiss\xE9" "e de c\xF4t\xE9 : "
+                                                                "\xAB " + std::string(40, 'x') + "... \xBB."})
+            << "line end of " << std::strlen(end);
     }
     // A quote within one long line: the line is too long, not the quote.
     const Import quotedLong = ImportText(kHeader + "\nA;\"" + std::string(1300, 'x') + "\";75001\nB;1 rue;75001;Paris\n");

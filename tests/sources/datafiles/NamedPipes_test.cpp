@@ -42,7 +42,7 @@ TEST(NamedPipes, EveryDataFileReadsAsNothingWithoutWaiting)
         {"sales CSV",
          [&] {
              CsvLines lines;
-             return !LoadCsvLines(pipe, lines) && lines.lines.empty();
+             return !LoadCsvLines(pipe, lines) && lines.text.empty();
          }},
         {"chosen contact CSV",
          [&] {

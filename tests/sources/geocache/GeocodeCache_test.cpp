@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "sources/geocache/BaseGeocodeCache.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/geocache/ContactGeocodeCache.h"
+#include "platform/settings/AtomicFile.h"
 #include "tests/support/ContactFixtures.h"
 #include "tests/support/GeoTestMapFolder.h"
 #include "tests/support/LocatingFixtures.h"
@@ -399,6 +404,66 @@ TEST_F(GeocodeCacheTest, UnchangedCacheIsNotWritten)
     }
     EXPECT_FALSE(std::filesystem::exists(data.path() / "SaveBase.dat"));
     EXPECT_EQ(geocoder.asked.at(0).street, "");
+}
+
+// A cache write killed between its write and its rename leaves a temporary
+// file as large as the cache beside it: the next start (Load) or the next
+// write of that cache removes it. A temporary file that a live writer holds
+// (another copy of the program on the same folder) stays.
+TEST_F(GeocodeCacheTest, LeftoversOfAKilledWriteGoAtTheNextStartOrWrite)
+{
+    namespace fs = std::filesystem;
+    // A write of name killed before its rename, a minute ago.
+    auto killedWrite = [this](const char* name) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            tvsettings::AtomicFile write(data.path() / name);
+            write.Write(std::string(4096, 'x'));
+            ::_exit(write.Failed() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (const auto& entry : fs::directory_iterator(data.path()))
+            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    };
+    auto temporaries = [this](const std::string& name) {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(data.path()))
+            if (entry.path().filename().string().rfind(name + ".", 0) == 0)
+                found.push_back(entry.path().filename().string());
+        return found;
+    };
+    ContactBaseRecord company = Company("Boulevard Carnot", "21000", "Dijon");
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void()> next; // the start or the write that follows
+    } cases[] = {
+        {"contact base cache, next start", "SaveBase.dat", [&] { CBaseGeocodeCache(data.path()).Load(); }},
+        {"clients cache, next start", "SauveCli.dat", [&] { CClientGeocodeCache(data.path()).Load(); }},
+        {"address book cache, next start", "SavePoint.dat", [&] { CContactGeocodeCache(data.path()).Load(); }},
+        {"contact base cache, next write", "SaveBase.dat",
+         [&] {
+             CBaseGeocodeCache cache(data.path());
+             int level = 0;
+             cache.Locate(company, level, true, geocoder);
+             ASSERT_TRUE(cache.Save());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        killedWrite(c.file);
+        ASSERT_EQ(temporaries(c.file).size(), 1u);
+        tvsettings::AtomicFile live(data.path() / c.file); // another program's write under way
+        ASSERT_TRUE(live.Write("live"));
+        const std::vector<std::string> withLive = temporaries(c.file);
+        ASSERT_EQ(withLive.size(), 2u);
+        for (const std::string& name : withLive)
+            fs::last_write_time(data.path() / name, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+        c.next();
+        EXPECT_EQ(temporaries(c.file).size(), 1u) << "the live writer's file only";
+    }
 }
 
 } // namespace

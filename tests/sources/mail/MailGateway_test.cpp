@@ -12,9 +12,12 @@
 #include <memory>
 
 #include "mapengine/foundation/RegistrySettings.h"
+#include "platform/work/BackgroundWork.h"
+#include "tests/support/FakeGateway.h"
 #include "tests/support/FakeProgram.h"
 #include "tests/support/MemorySecretStore.h"
 #include "tests/support/MimeParse.h"
+#include "tests/support/PythonMail.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -209,34 +212,12 @@ TEST_F(SmtpTest, SendDeliversTheMessageWithItsAttachment)
     EXPECT_NE(root.parts[1].Header("Content-Disposition").find("filename=\"Image.jpg\""), std::string::npos);
 }
 
-// The senders Python's mail parser (RFC 5322) reads in a message: for each,
-// its display name and address, one per line.
-std::string ParsedSenders(const std::string& message, const tvtest::TempDir& dir)
-{
-    tvtest::WriteFileBytes(dir.file("mail.eml"), message);
-    tvtest::WriteFileBytes(dir.file("from.py"),
-                           "import sys, email\n"
-                           "from email import policy\n"
-                           "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
-                           "for a in m['From'].addresses:\n"
-                           "    print(a.display_name)\n"
-                           "    print(a.addr_spec)\n");
-    const std::string command = std::string(tvtest::SmtpTestServer::kPython) + " '" + dir.file("from.py") + "' '" +
-                                dir.file("mail.eml") + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 // Whatever the sender's name holds (an "@", a comma, quotes, angle brackets,
-// accents), a mail reader takes it for the name and the configured sender
-// for the address.
-TEST_F(SmtpTest, TheSenderNameStaysANameForAMailReader)
+// accents, a long name of many words), every mail reader takes it whole for
+// the name and the configured sender for the address: Python's strict
+// parser, its RFC 2047 decoder and our own. The header folds between the
+// name's words, within 78 characters a line where the words allow it.
+TEST_F(SmtpTest, TheSenderNameComesBackWholeToEveryMailReader)
 {
     tvtest::SmtpTestServer server("open");
     ASSERT_TRUE(server.Running());
@@ -245,12 +226,29 @@ TEST_F(SmtpTest, TheSenderNameStaysANameForAMailReader)
         const char* name;
         const char* originator; // Windows-1252
         const char* read;       // UTF-8
+        bool shortLines;        // every line of the header within 78 characters
     } cases[] = {
-        {"an address", "jean@exemple.fr", "jean@exemple.fr"},
-        {"a comma, quotes and angle brackets", "Dupont, \"Le Grand\" <x@y.fr>", "Dupont, \"Le Grand\" <x@y.fr>"},
-        {"a backslash", "A\\B", "A\\B"},
-        {"accents and an at sign", "Soci\xE9t\xE9 @ Dijon", "Soci\xC3\xA9t\xC3\xA9 @ Dijon"},
-        {"plain words", "Jean Dupont", "Jean Dupont"},
+        {"an address", "jean@exemple.fr", "jean@exemple.fr", true},
+        {"a comma, quotes and angle brackets", "Dupont, \"Le Grand\" <x@y.fr>", "Dupont, \"Le Grand\" <x@y.fr>",
+         true},
+        {"a backslash", "A\\B", "A\\B", true},
+        {"accents and an at sign", "Soci\xE9t\xE9 @ Dijon", "Soci\xC3\xA9t\xC3\xA9 @ Dijon", true},
+        {"plain words", "Jean Dupont", "Jean Dupont", true},
+        {"85 characters, accents here and there",
+         "Op\xE9ra \x97 Th\xE9\xE2tre lyrique et Orchestre de Saint-Quentin-en-Yvelines (78), \xCEle-de-France",
+         "Op\xC3\xA9ra \xE2\x80\x94 Th\xC3\xA9\xC3\xA2tre lyrique et Orchestre de Saint-Quentin-en-Yvelines (78), "
+         "\xC3\x8Ele-de-France",
+         true},
+        {"a long run of accented words",
+         "Soci\xE9t\xE9 G\xE9n\xE9rale d'\xC9lectricit\xE9 \xC9l\xE9ments Fr\xE8res & S\x9Curs R\xE9unis",
+         "Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale d'\xC3\x89lectricit\xC3\xA9 \xC3\x89l\xC3\xA9ments "
+         "Fr\xC3\xA8res & S\xC5\x93urs R\xC3\xA9unis",
+         false},
+        {"a long plain name",
+         "Association des commercants et artisans du centre ville de Saint-Germain-en-Laye, Yvelines",
+         "Association des commercants et artisans du centre ville de Saint-Germain-en-Laye, Yvelines", true},
+        {"an encoded word's marks in a plain name", "Prix =?x?= \xE9t\xE9 sp\xE9" "cial",
+         "Prix =?x?= \xC3\xA9t\xC3\xA9 sp\xC3\xA9" "cial", true},
     };
     for (const auto& c : cases) {
         CMailGateway mail;
@@ -259,8 +257,18 @@ TEST_F(SmtpTest, TheSenderNameStaysANameForAMailReader)
         ASSERT_TRUE(mail.Send()) << c.name << ": " << mail.GetFailure();
         const auto received = server.Received();
         ASSERT_FALSE(received.empty());
-        EXPECT_EQ(ParsedSenders(received.back().message, work), std::string(c.read) + "\nmoi@example.fr\n")
-            << c.name << "\n" << tvtest::ParseMime(received.back().message).Header("From");
+        const std::string& message = received.back().message;
+        const std::string header = message.substr(0, message.find("\r\nTo:"));
+        std::string why;
+        const std::vector<tvtest::PythonSender> senders = tvtest::PythonReadsSenders(message, work, &why);
+        ASSERT_EQ(senders.size(), 1u) << c.name << ": " << why << "\n" << header;
+        EXPECT_EQ(senders[0].strictName, c.read) << c.name << " (strict)\n" << header;
+        EXPECT_EQ(senders[0].decodedName, c.read) << c.name << " (RFC 2047)\n" << header;
+        EXPECT_EQ(senders[0].address, "moi@example.fr") << c.name;
+        EXPECT_EQ(tvtest::DisplayNameOf(tvtest::ParseMime(message).Header("From")), c.read) << c.name << "\n" << header;
+        const std::string lines = header + "\r\n";
+        for (std::size_t start = 0, end; (end = lines.find("\r\n", start)) != std::string::npos; start = end + 2)
+            EXPECT_LE(end - start, c.shortLines ? 78u : 998u) << c.name << "\n" << header;
     }
 }
 
@@ -316,7 +324,6 @@ TEST_F(SmtpTest, SendLogsInWithThePasswordOfTheSecretStore)
     CMailGateway wrong;
     Prepare(wrong);
     EXPECT_FALSE(wrong.Send()) << "a failed login is a failure";
-    EXPECT_EQ(sink.messages.back(), kMailFailed);
     EXPECT_EQ(wrong.GetError(), CMailGateway::kErrorSmtp);
 
     secrets.Store("smtp:127.0.0.1", "dupont", "s3cret");
@@ -326,18 +333,104 @@ TEST_F(SmtpTest, SendLogsInWithThePasswordOfTheSecretStore)
     EXPECT_EQ(server.Received().size(), 1u);
 }
 
-TEST_F(SmtpTest, ARefusedMessageIsAFailure)
+// Each way a mail server can fail a submission is told with its reason, in
+// the server's own words where it gave some; nothing is delivered.
+TEST_F(SmtpTest, EachFailureOfTheServerIsToldWithItsReason)
 {
-    tvtest::SmtpTestServer server("refuse");
-    ASSERT_TRUE(server.Running());
-    SetSmtp(server.Port(), "aucune", "");
-    CMailGateway mail;
-    Prepare(mail);
-    EXPECT_FALSE(mail.Send());
-    EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp);
-    EXPECT_NE(mail.GetFailure().find("554"), std::string::npos) << mail.GetFailure();
-    EXPECT_EQ(sink.messages, std::vector<std::string>{kMailFailed});
-    EXPECT_EQ(mail.GetAttachmentCount(), 0);
+    tvtest::RefusedGateway nothingListens;
+    ASSERT_TRUE(nothingListens.Ready());
+    secrets.Store("smtp:127.0.0.1", "dupont", "faux");
+    const struct Case {
+        const char* name;
+        const char* mode; // null: a port where nothing listens
+        const char* security;
+        const char* user;
+        const char* delay; // SmtpDelai
+        const char* reason; // after "Le serveur de courrier 127.0.0.1 (port N)"
+    } cases[] = {
+        {"nothing listens", nullptr, "aucune", "", "15", " n'a pas pu \xEAtre joint."},
+        {"never a word", "hang", "aucune", "", "2", " n'a pas r\xE9pondu en 2 secondes."},
+        {"too slow", "slow:4000", "aucune", "", "1", " n'a pas r\xE9pondu en 1 seconde."},
+        {"closed at once", "close", "aucune", "", "15", " a ferm\xE9 la connexion sans r\xE9pondre."},
+        {"closed with its reason", "goodbye", "aucune", "", "15",
+         " a ferm\xE9 la connexion : \xAB 421 4.3.2 Service not available, closing transmission channel \xBB."},
+        {"recipient refused", "refuse-rcpt", "aucune", "", "15",
+         " a refus\xE9 le destinataire fax@gateway.example : \xAB 550 5.1.1 <fax@gateway.example>: mailbox "
+         "unavailable \xBB."},
+        {"message refused", "refuse", "aucune", "", "15",
+         " a refus\xE9 le message : \xAB 554 5.7.1 Message refused by policy \xBB."},
+        {"login refused", "auth", "aucune", "dupont", "15",
+         " a refus\xE9 l'identification de dupont : \xAB 535 5.7.8 Authentication credentials invalid \xBB."},
+        {"no STARTTLS", "open", "starttls", "", "15", " ne propose pas de liaison chiffr\xE9" "e (STARTTLS)."},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<tvtest::SmtpTestServer> server;
+        int port = 0;
+        if (c.mode) {
+            server = std::make_unique<tvtest::SmtpTestServer>(c.mode, "dupont", "s3cret");
+            ASSERT_TRUE(server->Running()) << c.name;
+            port = server->Port();
+        } else {
+            port = std::stoi(nothingListens.Url().substr(nothingListens.Url().rfind(':') + 1));
+        }
+        SetSmtp(port, c.security, c.user);
+        CRegistrySettings settings(store);
+        settings.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+        settings.SetString("Courriel", "SmtpDelai", c.delay);
+        sink.messages.clear();
+        CMailGateway mail;
+        Prepare(mail);
+        EXPECT_FALSE(mail.Send()) << c.name;
+        EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp) << c.name;
+        const std::string reason = "Le serveur de courrier 127.0.0.1 (port " + std::to_string(port) + ")" + c.reason;
+        EXPECT_EQ(mail.GetFailure(), reason) << c.name;
+        EXPECT_EQ(sink.messages, std::vector<std::string>{std::string(kMailFailed) + "\n" + reason}) << c.name;
+        EXPECT_EQ(mail.GetAttachmentCount(), 0) << c.name;
+        if (server)
+            EXPECT_TRUE(server->Received().empty()) << c.name;
+    }
+}
+
+// The server is waited for off the calling thread, behind the waiter the
+// interface installs (its wait window): a slow server's mail goes through
+// meanwhile, and "Annuler" there stops a server that never answers at once,
+// with nothing to tell.
+TEST_F(SmtpTest, TheServerIsWaitedForBehindTheWaiterWhichCanStopIt)
+{
+    const struct Case {
+        const char* name;
+        const char* mode;
+        bool cancel; // the waiter stops the submission
+        bool sent;
+    } cases[] = {
+        {"a slow server", "slow:600", false, true},
+        {"a server that never answers", "hang", true, false},
+    };
+    for (const Case& c : cases) {
+        tvtest::SmtpTestServer server(c.mode);
+        ASSERT_TRUE(server.Running()) << c.name;
+        SetSmtp(server.Port(), "aucune", "");
+        CRegistrySettings settings(store);
+        settings.SetKey(HKEY_CURRENT_USER, "Software\\Dravelin\\Trevolunde");
+        settings.SetString("Courriel", "SmtpDelai", "60");
+        sink.messages.clear();
+        bool waitedBehind = false;
+        const WorkWaiter previous = SetWorkWaiter([&](CBackgroundWork& work) {
+            waitedBehind = !work.WaitFor(std::chrono::milliseconds(300));
+            if (c.cancel)
+                work.Cancel();
+        });
+        CMailGateway mail;
+        Prepare(mail);
+        const bool sent = mail.Send();
+        SetWorkWaiter(previous);
+        EXPECT_TRUE(waitedBehind) << c.name << ": the server was not waited for behind the waiter";
+        EXPECT_EQ(sent, c.sent) << c.name << ": " << mail.GetFailure();
+        EXPECT_EQ(mail.GetError(), c.sent ? CMailGateway::kErrorNone : CMailGateway::kErrorCancelled) << c.name;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;
+        EXPECT_EQ(server.Received().size(), c.sent ? 1u : 0u) << c.name;
+        EXPECT_EQ(mail.GetAttachmentCount(), 0) << c.name;
+    }
 }
 
 TEST_F(SmtpTest, AnUntrustedCertificateStopsTheSubmission)
@@ -351,6 +444,9 @@ TEST_F(SmtpTest, AnUntrustedCertificateStopsTheSubmission)
         Prepare(mail);
         EXPECT_FALSE(mail.Send()) << "self-signed certificate accepted";
         EXPECT_EQ(mail.GetError(), CMailGateway::kErrorSmtp);
+        EXPECT_EQ(mail.GetFailure(), "Le certificat du serveur de courrier 127.0.0.1 (port " +
+                                         std::to_string(server.Port()) +
+                                         ") n'est pas reconnu : la liaison n'est pas s\xFBre.");
     }
     EXPECT_TRUE(server.Received().empty());
 }

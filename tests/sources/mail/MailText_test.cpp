@@ -103,9 +103,8 @@ TEST(SmtpClient, NoLoginOverAClearConnectionToAnotherMachine)
     server.security = tvmail::SmtpSecurity::None;
     server.user = "dupont";
     server.password = "s3cret";
-    std::string error;
-    EXPECT_FALSE(tvmail::SubmitSmtp(server, "a@b.fr", {"c@d.fr"}, "Subject: x\r\n\r\n", error));
-    EXPECT_EQ(error, "identification refus\xE9" "e sur une liaison non chiffr\xE9" "e");
+    EXPECT_EQ(tvmail::SubmitSmtp(server, "a@b.fr", {"c@d.fr"}, "Subject: x\r\n\r\n").outcome,
+              tvmail::SmtpOutcome::ClearLogin);
     EXPECT_TRUE(tvmail::IsLoopbackHost("127.0.0.1"));
     EXPECT_TRUE(tvmail::IsLoopbackHost("::1"));
     EXPECT_FALSE(tvmail::IsLoopbackHost("127.example.fr")) << "a name, not an address";

@@ -14,11 +14,13 @@
 #include "sources/salesfolder/SalesCsvText.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
 #include "tests/support/LocatingFixtures.h"
+#include "tests/support/SpreadsheetCsv.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using salestest::Code;
+namespace sheet = salestest::sheet;
 using Messages = std::vector<std::string>;
 
 const std::string kTitle = "TITRE\r\nSoci\xE9t\xE9 d'essai\r\n";
@@ -203,9 +205,13 @@ TEST(SalesCsv, TitleMessages)
         EXPECT_FALSE(set.opened) << c.name;
         EXPECT_EQ(set.said(), Messages{c.message}) << c.name;
     }
-    CsvSet quoted(kClients, "", "", "\"Titre;Autre\"\r\n\"Soci\xE9t\xE9\";x\r\n");
+    // Quoted as spreadsheets quote: a ";" inside the title, every cell quoted.
+    CsvSet quoted(kClients, "", "", "TITRE;Autre\r\n\"Soci\xE9t\xE9 Essai; Paris\";x\r\n");
     ASSERT_TRUE(quoted.opened);
-    EXPECT_EQ(quoted.folder.GetTitle(), "\"Soci\xE9t\xE9\""); // data lines keep their quotes
+    EXPECT_EQ(quoted.folder.GetTitle(), "Soci\xE9t\xE9 Essai; Paris");
+    CsvSet quoteAll(kClients, "", "", "\"TITRE\"\n\"Soci\xE9t\xE9 \"\"Essai\"\"\"\n");
+    ASSERT_TRUE(quoteAll.opened);
+    EXPECT_EQ(quoteAll.folder.GetTitle(), "Soci\xE9t\xE9 \"Essai\"");
 }
 
 // A sales or actions file that cannot be read leaves the folder open without
@@ -551,22 +557,41 @@ TEST(SalesCsv, ActionsAndTheirErrors)
                         "CODEACTION)."}));
 }
 
-TEST(SalesCsv, HostileQuotingAndLineEnds)
+// Titles are found without regard to case, accents and the blanks around
+// them; those that name no column of their file are told in one message.
+TEST(SalesCsv, TitlesAreFoundAsTypedAndTheUnknownOnesAreNamed)
 {
-    // Quotes around the whole line go; quotes around fields stay; a lone
-    // quote, a bare CR and a missing final line feed change nothing else.
-    CsvSet set("\"CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\"\n"
-               "\"A1;\"Alpha; Fils\";Dijon;FRANCE;21000\"\n"
-               "\";\"\r\n"
-               "\"\n"
-               "B2;\"\";Dijon;FRANCE;21000");
-    ASSERT_TRUE(set.opened);
-    ASSERT_EQ(set.folder.GetClientCount(), 2);
-    const SalesClientRecord* a = set.folder.FindClientByCode(Code("A1"));
-    ASSERT_NE(a, nullptr);
-    EXPECT_STREQ(a->name, "\"Alpha");
-    EXPECT_STREQ(a->town, " Fils\"");
-    EXPECT_STREQ(set.folder.FindClientByCode(Code("B2"))->name, "\"\"");
+    CsvSet set("Codeclient ;Nom client;VILLE;Pays;code poste\r\nA1;Alpha;Dijon;FRANCE;21000\r\n",
+               " date;Montant ;CODECLIENT; Devise ;Commentaire;Remise\r\n05/03/2009;12,5;A1;USD;x;y\r\n",
+               "DATE;CODECLIENT;Code action;Note\r\n07/03/2009;A1;Appel;z\r\n", " Titre \r\nSoci\xE9t\xE9\r\n");
+    ASSERT_TRUE(set.opened) << (set.said().empty() ? "" : set.said()[0]);
+    EXPECT_EQ(set.said(), (Messages{"Fichier Vente.csv : colonnes non reconnues, laiss\xE9" "es de c\xF4t\xE9 : "
+                                    "\xAB Commentaire \xBB et \xAB Remise \xBB.",
+                                    "Fichier Action.csv : colonne non reconnue, laiss\xE9" "e de c\xF4t\xE9 : "
+                                    "\xAB Note \xBB."}));
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("A1"))->name, "Alpha");
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("A1"))->postCode, "21000");
+    EXPECT_EQ(set.folder.GetExtraColumnCount(), 0);
+    ASSERT_EQ(set.folder.GetSaleCount(), 1);
+    EXPECT_STREQ(set.folder.Sales()[0].currency, "USD");
+    EXPECT_EQ(set.folder.GetActionCount(), 1);
+}
+
+TEST(SalesCsv, QuotedFieldsAndLineEnds)
+{
+    // Fields read as spreadsheets write them: a quoted field holds ";" and
+    // doubled quotes, a quote inside a plain field stays, every header cell
+    // may be quoted; lone CR, CR LF and a missing final line feed.
+    CsvSet set("\"CODECLIENT\";\"NOMCLIENT\";\"VILLE\";\"PAYS\";\"CODEPOSTE\"\n"
+               "A1;\"Alpha; Fils\";Dijon;FRANCE;21000\r"
+               "B2;\"Atelier \"\"Le Grand\"\" Bleu\";\"Dijon\";FRANCE;21000\r\n"
+               "C3;rue dite \"la Haute\";Dijon;FRANCE;21000");
+    ASSERT_TRUE(set.opened) << (set.said().empty() ? "" : set.said()[0]);
+    ASSERT_EQ(set.folder.GetClientCount(), 3);
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("A1"))->name, "Alpha; Fils");
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("A1"))->town, "Dijon");
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("B2"))->name, "Atelier \"Le Grand\" Bleu");
+    EXPECT_STREQ(set.folder.FindClientByCode(Code("C3"))->name, "rue dite \"la Haute\"");
 }
 
 // The forms spreadsheets save a set in: every line end in any mix, UTF-16
@@ -642,6 +667,45 @@ TEST(SalesCsv, EveryFormSpreadsheetsSaveOpensTheSameFolder)
     }
 }
 
+// Each form a spreadsheet saves the set in opens the same folder, every
+// value whole (a quoted line break read as a blank); the commas of Google
+// Sheets are refused in one sentence.
+TEST(SalesCsv, EverySpreadsheetFormOpensTheSameFolderWithItsValuesWhole)
+{
+    for (const tvtest::SpreadsheetFormCase& form : tvtest::SpreadsheetForms()) {
+        SCOPED_TRACE(form.name);
+        auto save = [&](const sheet::Rows& rows) { return tvtest::SaveAs(form.form, rows); };
+        CsvSet set(save(sheet::kClients), save(sheet::kSales), save(sheet::kActions), save(sheet::kTitle));
+        ASSERT_TRUE(set.opened) << (set.said().empty() ? "" : set.said()[0]);
+        EXPECT_EQ(set.said(), Messages{});
+        EXPECT_EQ(set.folder.GetTitle(), "Soci\xE9t\xE9 Essai; Paris");
+        ASSERT_EQ(set.folder.GetClientCount(), 3);
+        const SalesClientRecord* a = set.folder.FindClientByCode(Code("A1"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_STREQ(a->name, "Caf\xE9; Bar du Coin");
+        EXPECT_STREQ(a->postCode, "75013");
+        EXPECT_STREQ(a->town, "Paris");
+        EXPECT_STREQ(a->country, "FRANCE");
+        EXPECT_STREQ(a->address, "31 Rue Vandrezanne");
+        EXPECT_STREQ(a->fixedPhone, "01 45 80 00 00");
+        EXPECT_STREQ(set.folder.FindClientByCode(Code("B2"))->name, "Atelier \"Le Grand\" Bleu");
+        EXPECT_STREQ(set.folder.FindClientByCode(Code("B2"))->address, "12 rue de l'\xC9glise");
+        EXPECT_STREQ(set.folder.FindClientByCode(Code("C3"))->address, "B\xE2timent A 29 boulevard Haussmann");
+        ASSERT_EQ(set.folder.GetSaleCount(), 1);
+        EXPECT_DOUBLE_EQ(set.folder.Sales()[0].amount, 1234.5);
+        ASSERT_EQ(set.folder.GetSalesRepCount(), 1);
+        EXPECT_STREQ(set.folder.SalesReps()[0].label, "Zo\xE9 Martin; Paris");
+        ASSERT_EQ(set.folder.GetActionCount(), 1);
+        EXPECT_STREQ(set.folder.ActionCodes()[0].label, "Appel \"urgent\"");
+    }
+    auto commas = [](const sheet::Rows& rows) { return tvtest::SaveAs(tvtest::SpreadsheetForm::kGoogleSheetsCommas, rows); };
+    CsvSet google(commas(sheet::kClients), commas(sheet::kSales), commas(sheet::kActions), commas(sheet::kTitle));
+    EXPECT_FALSE(google.opened);
+    EXPECT_EQ(google.said(), Messages{"Fichier Client.csv : la ligne des noms de colonnes n'a pas de point-virgule, "
+                                      "son s\xE9parateur semble \xEAtre la virgule ; enregistrez-le depuis le tableur "
+                                      "au format CSV, avec le point-virgule pour s\xE9parateur."});
+}
+
 // A file that holds no rows a reader can take says in one sentence what it
 // is and what to do, and a row without the header's separator is named with
 // its line, before any row of the file is taken.
@@ -678,6 +742,15 @@ TEST(SalesCsv, AFileWithoutRowsToTakeSaysWhatItIsAndWhatToDo)
         {"a client row without separator, after a sep= line", "Client.csv",
          "sep=;\nNOMCLIENT;CODECLIENT;VILLE;PAYS;CODEPOSTE\nAlpha;A1;Dijon;FRANCE;21000\nBeta,B2,Dijon,FRANCE,21000\n",
          "Fichier Client.csv (ligne 4)" + noSemicolon},
+        {"a quote that never closes", "Client.csv",
+         "CODECLIENT;NOMCLIENT;VILLE;PAYS;CODEPOSTE\nA1;\"Alpha;Dijon;FRANCE;21000\nB2;Beta;Dijon;FRANCE;21000\n",
+         "Fichier Client.csv (ligne 2) : un guillemet ouvert dans cette ligne n'est pas ferm\xE9 ; corrigez-la dans "
+         "le tableur et enregistrez le fichier de nouveau : aucune de ses lignes n'a \xE9t\xE9 lue."},
+        {"DOS text (code page 850)", "Vente.csv", "DATE;MONTANT;CODECLIENT;CODECOMMERCIAL\r\n"
+         "01/02/2009;5;A1;Ren\x82 de l'\x90lys\x82" "e\r\n",
+         "Fichier Vente.csv : son codage des caract\xE8res n'est pas reconnu (ni UTF-8, ni Windows-1252, ni Mac "
+         "Roman) ; enregistrez-le depuis le tableur au format \xAB CSV UTF-8 \xBB, avec le point-virgule pour "
+         "s\xE9parateur."},
         {"a title in UTF-16 without its mark", "Titre.csv", "T\0I\0T\0R\0E\0"s,
          "Fichier Titre.csv : ce n'est pas un fichier texte (un classeur, ou un texte Unicode sans sa marque)" + save},
     };

@@ -5,10 +5,14 @@
 // every table version keeps them whole, one of them with bytes above 127
 // (a negative word in the code order).
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "sources/salesfolder/SalesCsvText.h"
+#include "tests/support/SpreadsheetCsv.h"
+#include "tests/support/TestSupport.h"
 #include "tools/salesfolder/SalesFolderWriter.h"
 
 namespace salestest {
@@ -111,5 +115,32 @@ inline SalesCode Code(const char* text)
 {
     return SalesCode::FromText(text, std::char_traits<char>::length(text));
 }
+
+// A set kept in a spreadsheet: values that hold ";", quotes or a line
+// break, accents, titles with blanks around them and in another case.
+namespace sheet {
+using Rows = std::vector<std::vector<std::string>>;
+const Rows kTitle = {{" TITRE "}, {"Soci\xE9t\xE9 Essai; Paris"}};
+const Rows kClients = {
+    {"Codeclient ", "NOMCLIENT", " VILLE", "PAYS", "CODEPOSTE", "ADRESSE", "TELFIXE"},
+    {"A1", "Caf\xE9; Bar du Coin", "Paris", "FRANCE", "75013", "31 Rue Vandrezanne", "01 45 80 00 00"},
+    {"B2", "Atelier \"Le Grand\" Bleu", "Paris", "FRANCE", "75009", "12 rue de l'\xC9glise", ""},
+    {"C3", "Soci\xE9t\xE9 G\xE9n\xE9rale", "Paris", "FRANCE", "75009", "B\xE2timent A\n29 boulevard Haussmann", ""},
+};
+const Rows kSales = {{"DATE", "MONTANT", "CODECLIENT", "CODECOMMERCIAL"},
+                     {"05/03/2009", "1234,50", "A1", "Zo\xE9 Martin; Paris"}};
+const Rows kActions = {{"DATE", "CODECLIENT", "CODEACTION"}, {"07/03/2009", "C3", "Appel \"urgent\""}};
+
+// The four files saved in that form into folder (made when missing).
+inline void WriteSet(const std::string& folder, tvtest::SpreadsheetForm form)
+{
+    std::filesystem::create_directories(folder);
+    tvtest::WriteFileBytes(folder + "/Titre.csv", tvtest::SaveAs(form, kTitle));
+    tvtest::WriteFileBytes(folder + "/Client.csv", tvtest::SaveAs(form, kClients));
+    tvtest::WriteFileBytes(folder + "/Vente.csv", tvtest::SaveAs(form, kSales));
+    tvtest::WriteFileBytes(folder + "/Action.csv", tvtest::SaveAs(form, kActions));
+}
+} // namespace sheet
+
 
 } // namespace salestest

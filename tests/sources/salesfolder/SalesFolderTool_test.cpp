@@ -87,9 +87,9 @@ TEST(SalesFolderTool, ASetWhoseSalesCannotBeReadIsNeitherConvertedNorCounted)
 }
 
 // Names, addresses and extra values a spreadsheet would run as formulas are
-// written guarded, a text that opens with a double quote is written quoted,
-// and the folder's CSV reader gives them back (a ";" as the "," the writer
-// puts in its place), as a spreadsheet reads them: each client on its row.
+// written guarded, a text that holds a ";" or a quote is written quoted, and
+// the folder's CSV reader gives them back whole, as a spreadsheet reads
+// them: each client on its row.
 TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
 {
     tvtest::TempDir work;
@@ -126,7 +126,7 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
     for (; rows.Next(fields); ++row) {
         ASSERT_LT(row, cells.size());
         ASSERT_GE(fields.size(), 11u) << cells[row].name;
-        const std::string expected = tvtest::WithSeparatorsAs(cells[row].text, ',');
+        const std::string& expected = cells[row].text;
         EXPECT_EQ(WithoutFormulaGuard(fields[1]), expected) << cells[row].name;
         EXPECT_EQ(WithoutFormulaGuard(fields[10]), expected) << cells[row].name << ": the extra column, last";
     }
@@ -144,7 +144,7 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
             const std::string code = "H" + std::to_string(100 + i);
             const SalesClientRecord* c = folder.FindClientByCode(salestest::Code(code.c_str()));
             ASSERT_NE(c, nullptr) << cells[i].name;
-            const std::string expected = tvtest::WithSeparatorsAs(cells[i].text, ',');
+            const std::string& expected = cells[i].text;
             EXPECT_EQ(c->name, expected) << set << ": " << cells[i].name;
             EXPECT_EQ(c->address, expected) << set << ": " << cells[i].name;
             if (extras)
@@ -156,6 +156,70 @@ TEST(SalesFolderTool, HostileTextsComeBackFromTheCsvSet)
     ASSERT_EQ(RunTool({"ech", "4", work.file("set/Titre.csv"), work.file("tables")}), 0);
     ASSERT_EQ(RunTool({"csv", work.file("tables"), work.file("back")}), 0);
     expectSame(work.file("back"), false);
+}
+
+// The same spreadsheet files as the program opens (SalesCsv_test): counted
+// by "info", converted by "csv" into a set that gives every value back
+// (its own reader and the program's), and through the tables and back.
+TEST(SalesFolderTool, EverySpreadsheetFormIsReadAndWrittenBackWhole)
+{
+    for (const tvtest::SpreadsheetFormCase& form : tvtest::SpreadsheetForms()) {
+        SCOPED_TRACE(form.name);
+        tvtest::TempDir work;
+        salestest::sheet::WriteSet(work.file("set"), form.form);
+        std::string info;
+        ASSERT_EQ(RunTool({"info", work.file("set/Client.csv")}, &info), 0) << info;
+        EXPECT_NE(info.find("titre: Soci\xC3\xA9t\xC3\xA9 Essai; Paris\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("clients: 3\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("ventes: 1\n"), std::string::npos) << info;
+        ASSERT_EQ(RunTool({"csv", work.file("set/Client.csv"), work.file("back")}), 0);
+        ASSERT_EQ(RunTool({"ech", "4", work.file("back/Titre.csv"), work.file("tables")}), 0);
+        ASSERT_EQ(RunTool({"csv", work.file("tables"), work.file("again")}), 0);
+        for (const char* set : {"back", "again"}) {
+            SCOPED_TRACE(set);
+            CSalesFolder folder;
+            bool aborted = false;
+            ASSERT_TRUE(folder.Open(work.file(std::string(set) + "/Client.csv").c_str(), "", aborted));
+            // The tables take the title of their folder.
+            EXPECT_EQ(folder.GetTitle(), std::string(set) == "back" ? "Soci\xE9t\xE9 Essai; Paris" : "tables");
+            ASSERT_EQ(folder.GetClientCount(), 3);
+            EXPECT_STREQ(folder.FindClientByCode(salestest::Code("A1"))->name, "Caf\xE9; Bar du Coin");
+            EXPECT_STREQ(folder.FindClientByCode(salestest::Code("A1"))->postCode, "75013");
+            EXPECT_STREQ(folder.FindClientByCode(salestest::Code("B2"))->name, "Atelier \"Le Grand\" Bleu");
+            EXPECT_STREQ(folder.FindClientByCode(salestest::Code("C3"))->address,
+                         "B\xE2timent A 29 boulevard Haussmann");
+            ASSERT_EQ(folder.GetSalesRepCount(), 1);
+            EXPECT_STREQ(folder.SalesReps()[0].label, "Zo\xE9 Martin; Paris");
+            ASSERT_EQ(folder.GetActionCodeCount(), 1);
+            EXPECT_STREQ(folder.ActionCodes()[0].label, "Appel \"urgent\"");
+        }
+    }
+}
+
+// A code given to several clients of the exchange tables is refused as in
+// "Client.csv": the conversion would give a set its own reader refuses.
+TEST(SalesFolderTool, ARepeatedClientCodeOfTheTablesIsNamed)
+{
+    tvtest::TempDir work;
+    SalesFolderData data = FolderDataWithCountries();
+    data.clients[3].clientCode = data.clients[1].clientCode;
+    data.clients[5].clientCode = data.clients[1].clientCode;
+    data.clients[6].clientCode = data.clients[0].clientCode;
+    ASSERT_TRUE(WriteSalesTables(work.file("tables"), data, 4));
+    const std::string said = "Le fichier " + work.file("tables/clients.ech") +
+                             " n'a pas pu \xC3\xAAtre lu : le code client C001 y est donn\xC3\xA9 \xC3\xA0 plusieurs "
+                             "clients (fiches 1 et 7), et 1 autre code aussi ; chaque client doit avoir un code qui "
+                             "soit le sien.\n";
+    for (const char* command : {"info", "csv"}) {
+        SCOPED_TRACE(command);
+        std::string output;
+        std::vector<std::string> args = {command, work.file("tables")};
+        if (std::string(command) == "csv")
+            args.push_back(work.file("out"));
+        EXPECT_EQ(RunTool(args, &output), 1);
+        EXPECT_EQ(output, said);
+    }
+    EXPECT_FALSE(std::filesystem::exists(work.file("out")));
 }
 
 // The tables hold sums as 32-bit floats: a conversion that changes some

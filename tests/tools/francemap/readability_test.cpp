@@ -223,25 +223,64 @@ TEST(DemoMapWater, CoveredWaterIsNotOpenWater)
     EXPECT_EQ(areas[0].polygons[0].rings[0][0].x, 2.33);
 }
 
-TEST(DemoMapWater, AWaterAreaTakesTheColourOfTheWaterUnderIt)
+// One body of water, one colour: the sea's for the sea and the water joined
+// to it, the lakes' for the rest. The Gironde's estuary ended in a straight
+// seam across the Dordogne's and the Garonne's beds; the lagoons of a lake
+// (its natural bays, class ocean) are the lake's.
+TEST(DemoMapWater, AWaterAreaTakesTheColourOfTheBodyOfWaterItBelongsTo)
 {
     geoimport::FeatureCollection fc;
     geoimport::ParseGeoJsonSeq(
-        R"({"type":"Feature","properties":{"class":"lake","name":"Lagune"},"geometry":{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1],[0,0]]]}}
+        R"({"type":"Feature","properties":{"class":"ocean","name":"Estuaire"},"geometry":{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1],[0,0]]]}}
+{"type":"Feature","properties":{"class":"lake","name":"Lit du fleuve"},"geometry":{"type":"Polygon","coordinates":[[[0.9,0.4],[3,0.4],[3,0.6],[0.9,0.6],[0.9,0.4]]]}}
+{"type":"Feature","properties":{"class":"lake","name":"Bras mort"},"geometry":{"type":"Polygon","coordinates":[[[3,0.4],[3.5,0.4],[3.5,0.6],[3,0.6],[3,0.4]]]}}
+{"type":"Feature","properties":{"class":"lake","name":"Gravi\u00e8re"},"geometry":{"type":"Polygon","coordinates":[[[4,0],[5,0],[5,1],[4,1],[4,0]]]}}
 {"type":"Feature","properties":{"class":"lake","name":"Lac"},"geometry":{"type":"Polygon","coordinates":[[[10,0],[11,0],[11,1],[10,1],[10,0]]]}}
 {"type":"Feature","properties":{"class":"lake","name":"Lagune dont le milieu est terre"},"geometry":{"type":"Polygon","coordinates":[[[20,0],[21,0],[21,1],[20,1],[20,0]]]}}
-{"type":"Feature","properties":{"class":"ocean","name":"Ria"},"geometry":{"type":"Polygon","coordinates":[[[30,0],[31,0],[31,1],[30,1],[30,0]]]}}
+{"type":"Feature","properties":{"class":"ocean","name":"Baie d'un lac"},"geometry":{"type":"Polygon","coordinates":[[[30,0],[31,0],[31,1],[30,1],[30,0]]]}}
 )",
         fc);
-    // The coasts' tiles: water under the first lagoon, under the west side
-    // of the second, nothing under the others.
-    const auto under = [](const Point& p) { return p.x < 5 || (p.x >= 20 && p.x < 20.2); };
-    const auto areas = fm::NationalWaterObjects(fc, under);
-    ASSERT_EQ(areas.size(), 4u);
-    EXPECT_EQ(areas[0].classIndex, fm::kWaterBay) << "a lagoon over the tiles' water";
-    EXPECT_EQ(areas[1].classIndex, fm::kWaterLake);
-    EXPECT_EQ(areas[2].classIndex, fm::kWaterBay) << "a lagoon whose outline lies partly over it";
-    EXPECT_EQ(areas[3].classIndex, fm::kWaterBay) << "a ria: the sea";
+    // The sea: west of the estuary, and along the lagoon's west side.
+    const auto sea = [](const Point& p) { return p.x < 0.3 || (p.x >= 20 && p.x < 20.2); };
+    size_t joined = 0;
+    const auto areas = fm::NationalWaterObjects(fc, sea, &joined);
+    struct Case {
+        const char* what;
+        uint8_t classIndex;
+    } cases[] = {
+        {"an estuary that meets the sea", fm::kWaterBay},
+        {"a river's bed that opens into it", fm::kWaterBay},
+        {"a side arm touching that bed", fm::kWaterBay},
+        {"a gravel pit apart", fm::kWaterLake},
+        {"a lake", fm::kWaterLake},
+        {"a lagoon whose outline lies partly in the sea", fm::kWaterBay},
+        {"a bay of a lake, away from the sea", fm::kWaterLake},
+    };
+    ASSERT_EQ(areas.size(), std::size(cases));
+    for (size_t i = 0; i < areas.size(); ++i)
+        EXPECT_EQ(areas[i].classIndex, cases[i].classIndex) << cases[i].what;
+    EXPECT_EQ(joined, 2u);
+}
+
+// The big rivers are drawn in the colour of the water they run in: the
+// piece in the estuary's colour apart from the piece upstream.
+TEST(DemoMapWater, ABigRiverTakesTheColourOfTheWaterItRunsIn)
+{
+    fm::MapObject river, stream;
+    river.classIndex = fm::kWaterRiver250;
+    river.label = "La Garonne";
+    river.lines = {{{3, 0.5}, {2, 0.5}, {1, 0.5}, {0.5, 0.5}}};
+    stream.classIndex = fm::kWaterRiver;
+    stream.lines = {{{0.2, 0.2}, {0.4, 0.2}}};
+    std::vector<fm::MapObject> objects = {river, stream};
+    fm::RiversInTheSea(objects, [](const Point& p) { return p.x < 1.6; });
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].classIndex, fm::kWaterRiver250);
+    EXPECT_EQ(objects[0].lines, (std::vector<Path>{{{3, 0.5}, {2, 0.5}}}));
+    EXPECT_EQ(objects[1].classIndex, fm::kWaterRiver) << "a small river keeps its line's colour";
+    EXPECT_EQ(objects[2].classIndex, fm::kWaterRiver250Sea);
+    EXPECT_EQ(objects[2].lines, (std::vector<Path>{{{2, 0.5}, {1, 0.5}, {0.5, 0.5}}}));
+    EXPECT_EQ(objects[2].label, "La Garonne");
 }
 
 TEST(DemoMapWater, CoastlineWaysJoinEndToEnd)

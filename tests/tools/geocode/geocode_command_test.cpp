@@ -18,6 +18,7 @@
 #include "tests/support/FileFaults.h"
 #include "tests/support/GeoTestMap.h"
 #include "tests/support/HostileCells.h"
+#include "tests/support/SpreadsheetCsv.h"
 #include "tests/support/TestSupport.h"
 #include "tools/geocode/CsvText.h"
 #include "tools/geocode/GeocodeCommand.h"
@@ -27,6 +28,36 @@ using geocodetool::CCsvRecordReader;
 using geocodetool::CsvRecord;
 
 namespace {
+
+// The records of a file the command wrote (UTF-8 fields).
+std::vector<CsvRecord> RecordsOf(const std::string& bytes)
+{
+    CsvFileText text;
+    geocodetool::CsvFormat format;
+    BaseFileProblem problem;
+    EXPECT_TRUE(geocodetool::ReadAddressText(bytes, text, format, problem)) << CsvProblemSentence(problem);
+    std::vector<CsvRecord> records;
+    CCsvRecordReader reader(text);
+    for (CsvRecord r; reader.Next(r);)
+        records.push_back(r);
+    return records;
+}
+
+// Run in the test's process, where the writer's room can be limited.
+struct InProcessRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+InProcessRun RunInProcess(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    InProcessRun run;
+    run.exitCode = geocodetool::RunGeocodeCommand(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
 
 struct CommandRun {
     int exitCode = -1;
@@ -59,11 +90,7 @@ protected:
         const std::string out = tvtest::ReadFileBytes(m_dir.file("out.csv"));
         if (raw)
             *raw = out;
-        std::vector<CsvRecord> records;
-        CCsvRecordReader reader(out);
-        for (CsvRecord r; reader.Next(r);)
-            records.push_back(r);
-        return records;
+        return RecordsOf(out);
     }
 
     tvtest::TempDir m_dir;
@@ -110,7 +137,7 @@ TEST_F(GeocodeCommand, Windows1252FileComesBackLocatedInItsOwnForm)
     EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
     EXPECT_EQ(records[0].fields.size(), 12u);
     EXPECT_EQ(records[0].fields[5], "Niveau");
-    EXPECT_EQ(records[0].fields[11], "Nom de l'unit\xE9");
+    EXPECT_EQ(records[0].fields[11], "Nom de l'unit\xC3\xA9");
 
     Result liberte = ResultOf(records[1]);
     EXPECT_EQ(liberte.level, 6);
@@ -134,7 +161,7 @@ TEST_F(GeocodeCommand, Windows1252FileComesBackLocatedInItsOwnForm)
     Result several = ResultOf(records[4]);
     EXPECT_EQ(several.level, 1);
     EXPECT_EQ(several.status, 4);
-    EXPECT_EQ(several.message, "Ce nom de ville appartient \xE0 plusieurs communes.");
+    EXPECT_EQ(several.message, "Ce nom de ville appartient \xC3\xA0 plusieurs communes.");
     EXPECT_EQ(records[4].fields[8], "") << "a country result has no position";
 
     Result brussels = ResultOf(records[5]);
@@ -145,11 +172,11 @@ TEST_F(GeocodeCommand, Windows1252FileComesBackLocatedInItsOwnForm)
     Result madrid = ResultOf(records[6]);
     EXPECT_EQ(madrid.level, 0);
     EXPECT_EQ(madrid.status, 1);
-    EXPECT_EQ(madrid.message, "La base de donn\xE9" "es cartographique ne couvre pas ce pays");
+    EXPECT_EQ(madrid.message, "La base de donn\xC3\xA9" "es cartographique ne couvre pas ce pays");
 
     Result refused = ResultOf(records[7]);
     EXPECT_EQ(refused.status, -1);
-    EXPECT_NE(refused.message.find("Ligne 8 : ligne incompl\xE8te"), std::string::npos) << refused.message;
+    EXPECT_NE(refused.message.find("Ligne 8 : ligne incompl\xC3\xA8te"), std::string::npos) << refused.message;
     EXPECT_EQ(records[7].fields[0], "1; rue \"X\"") << "the row's own fields are kept";
     EXPECT_EQ(records[7].fields.size(), 12u) << "padded so the results line up";
 
@@ -211,26 +238,59 @@ TEST_F(GeocodeCommand, RefusesWhatItCannotDoWithoutTouchingTheInput)
     }
     EXPECT_EQ(tvtest::ReadFileBytes(in), ";21300;Perrigny\n");
 
-    tvtest::WriteFileBytes(m_dir.file("utf16.csv"), std::string("\xFF\xFE;\0" "2\0" "1\0", 8));
-    CommandRun binary = Geocode({m_dir.str(), m_dir.file("utf16.csv"), m_dir.file("o.csv")});
-    EXPECT_EQ(binary.exitCode, 2);
-    EXPECT_NE(binary.err.find("pas un fichier texte"), std::string::npos) << binary.err;
 }
 
-// Run in the test's process, where the writer's room can be limited.
-struct InProcessRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-InProcessRun RunInProcess(const std::vector<std::string>& args)
+// Addresses kept in a spreadsheet, saved as each spreadsheet saves them:
+// located the same, every cell of the user's own columns whole, and written
+// back in the file's own form. The commas of Google Sheets are refused in
+// the import's sentence, with a non-zero exit.
+TEST_F(GeocodeCommand, EveryFormSpreadsheetsSaveIsLocatedAndWrittenBackInItsForm)
 {
-    std::ostringstream out, err;
-    InProcessRun run;
-    run.exitCode = geocodetool::RunGeocodeCommand(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    const std::vector<std::vector<std::string>> table = {
+        {"Adresse", "Code postal", "Ville", "Pays", "R\xE9" "f\xE9rence"},
+        {"12 rue de la Libert\xE9", "21000", "Dijon", "France", "Caf\xE9; Bar du Coin"},
+        {"Boulevard Carnot", "21000", "Dijon", "", "Atelier \"Le Grand\" Bleu"},
+        {"", "21300", "Marsannay", "France", "B\xE2timent A\n\xE9tage 2"},
+    };
+    const struct {
+        tvtest::SpreadsheetForm form;
+        std::string starts; // the output's first bytes
+        std::string liberte; // "Liberté" as the output writes it
+        std::string lineEnd;
+    } forms[] = {
+        {tvtest::SpreadsheetForm::kExcelUtf8, "\xEF\xBB\xBF" "Adresse;", "Libert\xC3\xA9", "\r\n"},
+        {tvtest::SpreadsheetForm::kLibreOfficeQuoteAll, "Adresse;", "Libert\xC3\xA9", "\n"},
+        {tvtest::SpreadsheetForm::kExcelMac, "Adresse;", "Libert\x8E", "\r"},
+        {tvtest::SpreadsheetForm::kExcelSepLine, "sep=;\r\nAdresse;", "Libert\xE9", "\r\n"},
+        {tvtest::SpreadsheetForm::kLibreOfficeUtf16, std::string("\xFF\xFE" "A\0", 4), "", std::string("\n\0", 2)},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(static_cast<int>(f.form));
+        tvtest::WriteFileBytes(m_dir.file("in.csv"), tvtest::SaveAs(f.form, table));
+        const InProcessRun run = RunInProcess({m_dir.str(), m_dir.file("in.csv"), m_dir.file("out.csv")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string raw = tvtest::ReadFileBytes(m_dir.file("out.csv"));
+        EXPECT_EQ(raw.rfind(f.starts, 0), 0u) << raw.substr(0, 40);
+        if (!f.liberte.empty())
+            EXPECT_NE(raw.find("12 rue de la " + f.liberte + ";21000;Dijon;France;"), std::string::npos) << raw;
+        EXPECT_EQ(raw.substr(raw.size() - f.lineEnd.size()), f.lineEnd);
+        const std::vector<CsvRecord> records = RecordsOf(raw);
+        ASSERT_EQ(records.size(), 4u);
+        EXPECT_EQ(records[0].fields[5], "Niveau");
+        EXPECT_EQ(ResultOf(records[1]).level, 6);
+        EXPECT_EQ(ResultOf(records[2]).level, 5);
+        EXPECT_EQ(ResultOf(records[3]).level, 4);
+        EXPECT_EQ(records[1].fields[4], "Caf\xC3\xA9; Bar du Coin");
+        EXPECT_EQ(records[2].fields[4], "Atelier \"Le Grand\" Bleu");
+        EXPECT_EQ(records[3].fields[4], "B\xC3\xA2timent A\n\xC3\xA9tage 2");
+    }
+    tvtest::WriteFileBytes(m_dir.file("in.csv"), tvtest::SaveAs(tvtest::SpreadsheetForm::kGoogleSheetsCommas, table));
+    const InProcessRun commas = RunInProcess({m_dir.str(), m_dir.file("in.csv"), m_dir.file("commas.csv")});
+    EXPECT_EQ(commas.exitCode, 2);
+    EXPECT_EQ(commas.err, "Le fichier " + m_dir.file("in.csv") + " n'a pas pu \xC3\xAAtre charg\xC3\xA9 : ses colonnes "
+                          "ne sont pas s\xC3\xA9par\xC3\xA9" "es par des points-virgules mais, semble-t-il, par des "
+                          "virgules.\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("commas.csv")));
 }
 
 // On a full disk the old output stays byte for byte and the reason is told;
@@ -293,8 +353,7 @@ TEST_F(GeocodeCommand, HostileCellsAreGuardedAndComeBackWhole)
     InProcessRun run = RunInProcess({m_dir.str(), in, out});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string output = tvtest::ReadFileBytes(out);
-    CCsvRecordReader reader(output);
-    for (CsvRecord r; reader.Next(r);)
+    for (const CsvRecord& r : RecordsOf(output))
         for (const std::string& cell : r.fields)
             EXPECT_TRUE(!StartsAsFormula(cell) || cell.front() == '\'') << cell;
 
@@ -309,13 +368,7 @@ TEST_F(GeocodeCommand, HostileCellsAreGuardedAndComeBackWhole)
     // The output checked again keeps its cells as they are.
     run = RunInProcess({m_dir.str(), out, again});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::vector<CsvRecord> first, second;
-    const std::string checkedAgain = tvtest::ReadFileBytes(again);
-    CCsvRecordReader a(output), b(checkedAgain);
-    for (CsvRecord r; a.Next(r);)
-        first.push_back(r);
-    for (CsvRecord r; b.Next(r);)
-        second.push_back(r);
+    const std::vector<CsvRecord> first = RecordsOf(output), second = RecordsOf(tvtest::ReadFileBytes(again));
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         ASSERT_GE(second[i].fields.size(), 12u);

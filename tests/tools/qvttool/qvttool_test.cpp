@@ -193,17 +193,9 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
     } cases[] = {
         {{}, 2, "usage : qvttool csv2qvt"},
         {{"info"}, 2, "usage"},
-        {{"csv2qvt", dir.file("nocol.csv"), o}, 1, "Il manque les colonnes 'Code Postal' et 'Adresse'"},
-        {{"csv2qvt", dir.file("nocol.csv"), o}, 1,
-         "La base " + o + " n'a pas \xC3\xA9t\xC3\xA9 \xC3\xA9" "crite : le fichier " + dir.file("nocol.csv") +
-             " n'a pas les colonnes d'une liste de contacts.\n"},
-        {{"csv2qvt", dir.file("header.csv"), o}, 1, "ne contient aucune fiche (une base .qvt en compte au moins une)"},
-        {{"csv2qvt", dir.file("empty.csv"), o}, 1, "est vide."},
         {{"csv2qvt", dir.file("zeros.csv"), o}, 1,
-         "La base " + o + " n'a pas \xC3\xA9t\xC3\xA9 \xC3\xA9" "crite : le fichier " + dir.file("zeros.csv") +
-             " n'est pas un fichier CSV : il ne contient pas du texte.\n"},
-        {{"csv2qvt", dir.file("absent.csv"), o}, 1,
-         "Le fichier " + dir.file("absent.csv") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n"},
+         "Le fichier " + dir.file("zeros.csv") + " n'a pas pu \xC3\xAAtre charg\xC3\xA9 : ce n'est pas un fichier CSV : "
+         "il ne contient pas du texte. La base " + o + " n'a pas \xC3\xA9t\xC3\xA9 \xC3\xA9" "crite.\n"},
         {{"csv2qvt", dir.file("header.csv"), o, "--tag", "ABC"}, 2, "option ou valeur non reconnue : --tag ABC"},
         {{"csv2qvt", dir.file("header.csv"), o, "--number", "x"}, 2, "--number demande un nombre entier"},
         {{"csv2qvt", dir.file("header.csv"), o, "--number", "99999999999"}, 2, "--number demande un nombre entier"},
@@ -233,10 +225,58 @@ TEST(QvtTool, BadArgumentsAndInputsFailWithTheReason)
     ToolRun info{}, csv{};
     EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("pipe.qvt"), [&] { info = Tool({"info", dir.file("pipe.qvt")}); }));
     EXPECT_TRUE(tvtest::ReturnsWithoutWriter(dir.file("pipe.csv"), [&] { csv = Tool({"csv2qvt", dir.file("pipe.csv"), o}); }));
-    for (const ToolRun* r : {&info, &csv}) {
-        EXPECT_EQ(r->rc, 1);
-        EXPECT_NE(r->err.find("n'a pas pu \xC3\xAAtre lu : ce n'est pas un fichier ordinaire."), std::string::npos) << r->err;
+    EXPECT_EQ(info.rc, 1);
+    EXPECT_NE(info.err.find("n'a pas pu \xC3\xAAtre lu : ce n'est pas un fichier ordinaire."), std::string::npos)
+        << info.err;
+    EXPECT_EQ(csv.rc, 1);
+    EXPECT_NE(csv.err.find("n'a pas pu \xC3\xAAtre lu : ce n'est pas un fichier ordinaire."), std::string::npos)
+        << csv.err;
+}
+
+// A CSV that gives no base is told in one message: the file, its one
+// reason, then that the base was not written, each sentence closed.
+TEST(QvtTool, ACsvThatGivesNoBaseIsToldWithItsOneReason)
+{
+    tvtest::TempDir dir;
+    const std::string o = dir.file("o.qvt");
+    const struct {
+        const char* name;
+        std::string bytes; // empty: no file
+        std::string reason;
+    } cases[] = {
+        {"columns missing", "Nom;Ville\nA;Dijon\n", "il manque les colonnes 'Code Postal' et 'Adresse'"},
+        {"tabulations", "Nom\tAdresse\tCP\tVille\nA\t1 rue\t21000\tDijon\n",
+         "ses colonnes ne sont pas s\xC3\xA9par\xC3\xA9" "es par des points-virgules mais, semble-t-il, par des "
+         "tabulations"},
+        {"header only", "Nom;Adresse;CP;Ville\n", "la base ne contient aucune entreprise"},
+        {"blanks only", "  \r\n\t\r\n ;; \r\n",
+         "il ne contient que des blancs, sans m\xC3\xAAme la ligne des noms de colonnes"},
+        {"no byte", "", "le fichier est vide"},
+        {"binary", std::string("PK\x03\x04\0\0\0\0", 8), "ce n'est pas un fichier CSV : il ne contient pas du texte"},
+        {"DOS text", "Nom;Adresse;CP;Ville\nRen\x82;1 rue de l'\x90lys\x82" "e;75008;Paris\n",
+         "son codage des caract\xC3\xA8res n'est pas reconnu (ni UTF-8, ni Windows-1252, ni Mac Roman) : "
+         "enregistrez-le depuis le tableur au format \xC2\xAB CSV UTF-8 \xC2\xBB, avec le point-virgule pour "
+         "s\xC3\xA9parateur"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.file("in.csv");
+        tvtest::WriteFileBytes(in, c.bytes);
+        const ToolRun r = Tool({"csv2qvt", in, o});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.err, "Le fichier " + in + " n'a pas pu \xC3\xAAtre charg\xC3\xA9 : " + c.reason + ". La base " + o +
+                             " n'a pas \xC3\xA9t\xC3\xA9 \xC3\xA9" "crite.\n");
+        EXPECT_TRUE(r.out.empty());
     }
+    const ToolRun absent = Tool({"csv2qvt", dir.file("absent.csv"), o});
+    EXPECT_EQ(absent.err, "Le fichier " + dir.file("absent.csv") + " n'a pas pu \xC3\xAAtre lu : il n'existe pas.\n");
+    EXPECT_FALSE(std::filesystem::exists(o));
+    // A folder that takes no new file is there: it is not said missing.
+    ASSERT_TRUE(WriteQvtFile(dir.file("good.qvt"), QvtHeader{}, {contacttest::FullRecord(1)}));
+    const ToolRun proc = Tool({"qvt2csv", dir.file("good.qvt"), "/proc/self/x.csv"});
+    EXPECT_EQ(proc.rc, 1);
+    EXPECT_EQ(proc.err, "Le fichier /proc/self/x.csv n'a pas pu \xC3\xAAtre \xC3\xA9" "crit : son dossier n'accepte "
+                        "pas de nouveau fichier.\n");
 }
 
 } // namespace

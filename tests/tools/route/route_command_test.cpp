@@ -87,6 +87,38 @@ TEST(RouteCommand, Refusals)
     }
 }
 
+// A word --mode or --vehicule does not know is refused with the words it
+// knows: computing "rapide" or "voiture" instead would answer another
+// question than the one asked.
+TEST(RouteCommand, AnUnknownOptionValueIsRefusedWithTheAcceptedOnes)
+{
+    ASSERT_FALSE(MapFolder().empty());
+    const struct {
+        const char* name;
+        const char* option;
+        const char* said;
+    } cases[] = {
+        {"a mode in English", "--mode fastest",
+         "Valeur inconnue pour --mode : fastest (valeurs admises : court, rapide, cher)\n"},
+        {"a vehicle the options lack", "--vehicule velo",
+         "Valeur inconnue pour --vehicule : velo (valeurs admises : bus, camion, voiture, urgence, taxi)\n"},
+        {"a mode in capitals", "--mode Rapide",
+         "Valeur inconnue pour --mode : Rapide (valeurs admises : court, rapide, cher)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = RouteCommand(MapFolder() + " 5.005,47.0001 5.025,47.0001 " + c.option, true);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out.rfind(c.said, 0), 0u) << run.out;
+    }
+    // Every accepted word is taken.
+    for (const char* option : {"--mode court", "--mode rapide", "--mode cher", "--vehicule bus", "--vehicule camion",
+                               "--vehicule voiture", "--vehicule taxi"}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(RouteCommand(MapFolder() + " 5.005,47.0001 5.025,47.0001 " + option).status, 0);
+    }
+}
+
 // A point with no road within 2 km is refused with the bound (and the
 // distance of the nearest road, when one lies within 20 km), not placed on a
 // road far away.

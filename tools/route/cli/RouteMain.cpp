@@ -7,6 +7,7 @@
 // each stage on stderr.
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,18 +28,43 @@ constexpr const char* kUsage =
     "[--autorail] [--non-revetues] [--demi-tour]\n"
     "  un point : \"lon,lat\" en degrés, ou une adresse \"rue;code postal;commune[;pays]\"\n";
 
+// The words --mode and --vehicule accept, with the value each stands for.
+struct NamedValue {
+    const char* word;
+    int32_t value;
+};
+constexpr NamedValue kModes[] = {{"court", kShortest}, {"rapide", kFastest}, {"cher", kCheapest}};
+constexpr NamedValue kVehicles[] = {
+    {"bus", kBus}, {"camion", kCamion}, {"voiture", kVoiture}, {"urgence", kUrgence}, {"taxi", kTaxi}};
+
+// The value of a word the option accepts; false with the accepted words
+// said on stderr.
+template <size_t N>
+bool ReadNamed(const char* option, const std::string& word, const NamedValue (&accepted)[N], int32_t& value)
+{
+    std::string words;
+    for (const NamedValue& v : accepted) {
+        if (word == v.word) {
+            value = v.value;
+            return true;
+        }
+        words += std::string(words.empty() ? "" : ", ") + v.word;
+    }
+    std::fprintf(stderr, "Valeur inconnue pour %s : %s (valeurs admises : %s)\n", option, word.c_str(), words.c_str());
+    return false;
+}
+
 bool ParseOptions(int argc, char** argv, RouteOptions& o)
 {
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--mode" && hasValue) {
-            const std::string v = argv[++i];
-            o.mode = v == "court" ? kShortest : v == "cher" ? kCheapest : kFastest;
+            if (!ReadNamed("--mode", argv[++i], kModes, o.mode))
+                return false;
         } else if (a == "--vehicule" && hasValue) {
-            const std::string v = argv[++i];
-            o.vehicleType = v == "bus" ? kBus : v == "camion" ? kCamion : v == "urgence" ? kUrgence
-                            : v == "taxi" ? kTaxi : kVoiture;
+            if (!ReadNamed("--vehicule", argv[++i], kVehicles, o.vehicleType))
+                return false;
         } else if (a == "--vitesse" && hasValue) {
             o.maxSpeed = std::strtof(argv[++i], nullptr);
         } else if (a == "--sans-peage") {

@@ -17,6 +17,13 @@ bool Named(const std::vector<DrawnLabel>& labels, const std::string& text)
                        [&](const DrawnLabel& l) { return l.kind == CMapLabel::kPlace && l.text == text; });
 }
 
+size_t TimesNamed(const std::vector<DrawnLabel>& labels, const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(labels.begin(), labels.end(), [&](const DrawnLabel& l) {
+        return l.kind == CMapLabel::kPlace && l.text == text;
+    }));
+}
+
 } // namespace
 
 TEST(GeneralMapPlaces, TownsAcrossTheBorderAreNamedInFrench)
@@ -44,5 +51,45 @@ TEST(GeneralMapPlaces, TownsAcrossTheBorderAreNamedInFrench)
         const std::vector<DrawnLabel>& labels = view.Engine().DrawnLabels();
         EXPECT_TRUE(Named(labels, c.peer)) << c.what << ": " << c.peer << " unnamed";
         EXPECT_TRUE(Named(labels, c.town)) << c.what << ": " << c.town << " unnamed";
+    }
+}
+
+// Monaco, a country folder of its own, is named as the towns of its size
+// (GeoNames: 33,000 inhabitants), and once.
+TEST(GeneralMapPlaces, MonacoIsNamedOnceAsTheTownsOfItsSize)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    struct Case {
+        float scale;
+        const char* peer; // a French town of its size named in the same view
+    } cases[] = {{10, "Beausoleil"}, {30, "Menton"}, {50, "Menton"}, {100, "Menton"}};
+    tvtest::MapFolderEngine view(map, "Generale", 1024, 768);
+    ASSERT_TRUE(view.Ok());
+    for (const Case& c : cases) {
+        view.Paint({"Generale", 0, 7.42f, 43.74f, c.scale});
+        const std::vector<DrawnLabel>& labels = view.Engine().DrawnLabels();
+        EXPECT_TRUE(Named(labels, c.peer)) << c.scale << " m/px: " << c.peer << " unnamed";
+        EXPECT_EQ(TimesNamed(labels, "Monaco"), 1u) << c.scale << " m/px";
+    }
+}
+
+// A name is written once where two sources draw the same water: the bays
+// of \xC8ze and of Saint-Laurent (the water of Nice-Monaco and the water
+// areas of France) were each written twice, one under the other.
+TEST(GeneralMapPlaces, ABayIsNamedOnce)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    tvtest::MapFolderEngine view(map, "Generale", 1024, 768);
+    ASSERT_TRUE(view.Ok());
+    for (float scale : {5.f, 10.f, 15.f, 20.f}) {
+        view.Paint({"Generale", 0, 7.375f, 43.72f, scale});
+        const std::vector<DrawnLabel>& labels = view.Engine().DrawnLabels();
+        for (const char* bay : {"Baie d'\xC8ze", "Baie de Saint-Laurent"})
+            EXPECT_LE(TimesNamed(labels, bay), 1u) << bay << " at " << scale << " m/px";
+        EXPECT_TRUE(Named(labels, "Baie d'\xC8ze")) << scale << " m/px";
     }
 }

@@ -20,6 +20,8 @@ struct Rgb {
 
 // The sea, and the neighbours' ground.
 constexpr Rgb kSea{184, 211, 236}, kNeighbours{236, 232, 224};
+// The régions' outline.
+constexpr Rgb kRegionOutline{140, 90, 150};
 
 bool Near(const uint8_t* px, Rgb c)
 {
@@ -83,7 +85,8 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
         // (the Lys, the Bidassoa above B\xE9hobie) that their land encloses.
         {"the Lys between Frelinghien and Comines", 2.935f, 50.712f, 100, kNoSeaInFrame},
         {"the Lys and Lille at a d\xE9partement's scale", 2.935f, 50.712f, 200, kNoSeaInFrame},
-        {"the Bidassoa at B\xE9hobie, on the Spanish border", -1.737f, 43.3111f, 20, kNoSeaInFrame},
+        // The Bidassoa's own bed is the estuary's, in the sea's colour.
+        {"the Bidassoa at B\xE9hobie, on the Spanish border", -1.737f, 43.3111f, 20, kLandAtMiddle},
         {"the Bidassoa at B\xE9hobie, farther", -1.737f, 43.3111f, 50, kLandAtMiddle},
         {"the bay of the Bidassoa's mouth, off Hendaye", -1.786f, 43.369f, 20, kWaterAtMiddle},
         {"the Rhine at Strasbourg", 7.80f, 48.57f, 50, kNoSeaInFrame},
@@ -193,9 +196,42 @@ TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
     }
 }
 
+// The source closed a few water areas by straight chords across the land:
+// a lake over the Sa\xF4ne valley and the Bresse, another over the Allier
+// valley, the sea over the north-west of Belle-\xCEle. The towns there lie on
+// land at every scale they are drawn at.
+TEST(GeneralMapWater, NoWaterOverTheLandOfTheValleysAndIslands)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    struct Town {
+        const char* what;
+        float x, y;
+        std::vector<float> scales;
+    } towns[] = {
+        {"Ouroux-sur-Sa\xF4ne, in the Sa\xF4ne valley", 4.95f, 46.72f, {30, 100, 500}},
+        {"Saint-Pierre-le-Mo\xFBtier, in the Allier valley", 3.117f, 46.79f, {30, 100, 500}},
+        // At 500 m/px the pixel of Sauzon is its harbour's ria: the land
+        // beside it, the north-west of the island.
+        {"Sauzon, on Belle-\xCEle", -3.21f, 47.37f, {30, 100}},
+        {"the north-west of Belle-\xCEle, by Sauzon", -3.235f, 47.365f, {30, 100, 500}},
+    };
+    tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
+    ASSERT_TRUE(view.Ok());
+    for (const Town& t : towns)
+        for (float scale : t.scales) {
+            view.Paint({"Generale", 0, t.x, t.y, scale});
+            EXPECT_EQ(WaterShare(view.Pixels(), 0), 0) << t.what << " at " << scale << " m/px";
+        }
+}
+
 // A lake is drawn in one colour however many sources draw its parts (the
 // land polygons' water, Natural Earth's lakes, the water areas of France):
 // off Gen\xE8ve the lake showed the sea's blue and the lakes' side by side.
+// So is every body of water: a straight seam crossed the Gironde, the
+// Dordogne and the Garonne at the Bec d'Amb\xE8s, and the salt pans of
+// Aigues-Mortes were rectangles of the sea's blue beside ponds of the lakes'.
 TEST(GeneralMapWater, ALakeIsOneColour)
 {
     ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
@@ -204,12 +240,17 @@ TEST(GeneralMapWater, ALakeIsOneColour)
     struct Case {
         const char* what;
         float x, y, scale;
+        int half = 60; // of the box looked at: the water of one body
     } cases[] = {
         {"the Petit Lac off Gen\xE8ve", 6.15f, 46.20f, 30},
         {"the Petit Lac and the Grand Lac", 6.15f, 46.20f, 100},
         {"the \xE9tang de Thau", 3.60f, 43.40f, 20},
         // Natural Earth's coarse lake and the French shore's water area.
         {"the L\xE9man off Thonon, at a d\xE9partement's scale", 6.45f, 46.38f, 200},
+        {"the Gironde, the Dordogne and the Garonne at the Bec d'Amb\xE8s", -0.545f, 45.02f, 40},
+        {"the Gironde, the Dordogne and the Garonne, farther", -0.545f, 45.02f, 100},
+        {"the salt pans of Aigues-Mortes", 4.22f, 43.51f, 100, 25},
+        {"the salt pans of Aigues-Mortes, farther", 4.22f, 43.526f, 300, 8},
     };
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
     ASSERT_TRUE(view.Ok());
@@ -219,14 +260,14 @@ TEST(GeneralMapWater, ALakeIsOneColour)
         // The colours that cover a share of the water.
         std::map<uint32_t, size_t> blues;
         size_t all = 0;
-        // Within 60 pixels of the middle: the lake, not the rivers around it.
-        for (int y = kHeight / 2 - 60; y < kHeight / 2 + 60; ++y)
-            for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x)
+        // Near the middle: the lake, not the rivers around it.
+        for (int y = kHeight / 2 - c.half; y < kHeight / 2 + c.half; ++y)
+            for (int x = kWidth / 2 - c.half; x < kWidth / 2 + c.half; ++x)
                 if (const uint8_t* p = &px[(static_cast<size_t>(y) * kWidth + x) * 4]; IsWater(p)) {
                     ++blues[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
                     ++all;
                 }
-        ASSERT_GT(all, 1000u) << c.what;
+        ASSERT_GT(all, static_cast<size_t>(c.half * c.half / 4)) << c.what;
         size_t colours = 0;
         for (const auto& [rgb, n] : blues)
             colours += n > all / 50;
@@ -265,5 +306,48 @@ TEST(GeneralMapWater, TheNeighboursOutlineHasNoGridSteps)
             for (int y = 0, n = 0; y < kHeight; ++y)
                 runs += (n = grey(x, y) ? n + 1 : 0) == kRun;
         EXPECT_EQ(runs, 0) << c.what;
+    }
+}
+
+// The administrative outlines stop at the shore: IGN's coast runs inland of
+// the coast the water is drawn to, and short pieces of the régions' purple
+// outline edged the coast on land (Cap-d'Ail, Belle-\xCEle, the jetties of
+// Marseille): thousands of its pixels lay within 3 pixels of the sea. A
+// land border ends at the shore (Monaco's at Fontvieille) with a few.
+TEST(GeneralMapWater, NoAdministrativeOutlineEdgesTheCoast)
+{
+    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
+    const std::string map = tvtest::DemoMapFolder();
+    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
+    struct Case {
+        const char* what;
+        float x, y, scale;
+    } cases[] = {
+        {"Cap-d'Ail", 7.40f, 43.72f, 10},
+        {"Cap-d'Ail, farther", 7.40f, 43.72f, 30},
+        {"Sauzon on Belle-\xCEle", -3.21f, 47.37f, 20},
+        {"Belle-\xCEle", -3.17f, 47.35f, 50},
+        {"the jetties of Marseille", 5.35f, 43.32f, 20},
+        {"the Vieux-Port and the Frioul", 5.33f, 43.29f, 50},
+        {"the coast of Palavas", 3.95f, 43.52f, 100},
+    };
+    tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
+    ASSERT_TRUE(view.Ok());
+    for (const Case& c : cases) {
+        view.Paint({"Generale", 0, c.x, c.y, c.scale});
+        const std::vector<uint8_t> px = view.Pixels();
+        auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * kWidth + x) * 4]; };
+        int onTheCoast = 0;
+        for (int y = 3; y < kHeight - 3; ++y)
+            for (int x = 3; x < kWidth - 3; ++x) {
+                if (!Near(at(x, y), kRegionOutline))
+                    continue;
+                bool sea = false;
+                for (int dy = -3; dy <= 3 && !sea; ++dy)
+                    for (int dx = -3; dx <= 3 && !sea; ++dx)
+                        sea = Near(at(x + dx, y + dy), kSea);
+                onTheCoast += sea;
+            }
+        EXPECT_LT(onTheCoast, 12) << c.what;
     }
 }
