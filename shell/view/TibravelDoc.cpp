@@ -113,6 +113,10 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
         host->ReportContactBaseProblem(path, problem);
         return;
     }
+    // The map is drawn once, as the load ends: letting go of the base drew
+    // it once more, without the companies, before the read (a second with
+    // a large base over the map).
+    std::optional<CMapRendersHeld> held(std::in_place, MapViews());
     // The frame and the views let go of the records first: they are packed
     // aside (the file is read into their memory) while the window keeps
     // answering, and nothing may read them meanwhile.
@@ -161,6 +165,7 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
         window.reset();
         GiveBaseBack(hadBase);
         wait.reset();
+        held.reset();
         host->ReportContactBaseProblem(path, problem);
         return;
     }
