@@ -41,6 +41,14 @@ std::vector<ContactBaseRecord> Companies(const std::vector<francemap::AddressPoi
     return records;
 }
 
+// True, with the reason given to state, without the Paris address points.
+bool SkippedWithoutAddresses(benchmark::State& state, const std::vector<francemap::AddressPoint>& points)
+{
+    if (points.empty())
+        state.SkipWithError("no address points: ../shared/data/addresses/ban-75-paris.csv.gz is missing");
+    return points.empty();
+}
+
 double PaintMs(tvtest::MapFolderEngine& v, const tvtest::MapView& view)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -55,10 +63,8 @@ void BM_ParisBaseWithAndWithout(benchmark::State& state)
     if (benchmap::SkippedWithoutDemoMap(state))
         return;
     const std::vector<francemap::AddressPoint>& points = benchmap::ParisAddresses();
-    if (points.empty()) {
-        state.SkipWithError("no address points: ../shared/data/addresses/ban-75-paris.csv.gz is missing");
+    if (SkippedWithoutAddresses(state, points))
         return;
-    }
     const tvtest::MapView view = {"Generale", 0, 2.345f, 48.86f, static_cast<float>(state.range(0)) / 100};
     tvtest::MapFolderEngine v(benchmap::MapFolder(), view.sheet, benchmap::kWidth, benchmap::kHeight);
     if (!v.Ok()) {
@@ -106,10 +112,8 @@ BENCHMARK(BM_ParisBaseWithAndWithout)
 void BM_ParisBaseIntoTheMapsCells(benchmark::State& state)
 {
     const std::vector<francemap::AddressPoint>& points = benchmap::ParisAddresses();
-    if (points.empty()) {
-        state.SkipWithError("no address points: ../shared/data/addresses/ban-75-paris.csv.gz is missing");
+    if (SkippedWithoutAddresses(state, points))
         return;
-    }
     tvtest::TempDir cache;
     CContactBase base(cache.path());
     base.AdoptRecords(Companies(points, static_cast<int>(state.range(0))));
