@@ -119,7 +119,7 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
     // take most of a second, and an Esc pressed meanwhile is its (the pass
     // takes it over). The map is drawn once, with what the load ends with.
     const bool hadBase = m_baseLoaded;
-    CMapRendersHeld held(MapViews());
+    std::optional<CMapRendersHeld> held(std::in_place, MapViews());
     std::optional<CLocatingWaitLock> wait(std::in_place, ui);
     ContactPassWindow window(std::in_place, ui, LocatingMode::ContactBase);
     ui.SetReadingProgress(0, 1000);
@@ -169,6 +169,7 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
         window.reset();
         GiveBaseBack(hadBase);
         wait.reset();
+        held.reset();
         host->ReportContactBaseProblem(path, problem);
         return;
     }
