@@ -54,6 +54,19 @@ bool IsSuspectCp1252Byte(unsigned char byte)
     }
 }
 
+// A byte of the range where Mac Roman keeps its small accented letters (ô,
+// î, ï, ë, ü...) standing between two letters: Windows-1252 reads it as a
+// sign inside a word ("H™tel", "Mo•se", "No‘l"), where French text holds
+// only its apostrophe.
+bool IsSignInsideWord(std::string_view bytes, std::size_t i)
+{
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80 || byte > 0x9F || byte == 0x92 || i == 0 || i + 1 == bytes.size())
+        return false;
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return isLetter(bytes[i - 1]) && isLetter(bytes[i + 1]);
+}
+
 bool IsUndefinedCp1252Byte(unsigned char byte)
 {
     return tvc::Cp1252CodePoint(byte) == 0;
@@ -75,18 +88,26 @@ bool IsLowerCase(char32_t cp)
     return (cp >= U'a' && cp <= U'z') || (cp >= 0xDF && cp <= 0xFF && cp != 0xF7) || cp == 0x153;
 }
 
+bool IsLetter(char32_t cp)
+{
+    return IsUpperCase(cp) || IsLowerCase(cp);
+}
+
 // How much a character read from a byte above 127 looks like French text:
 // +1 for a French letter (unless a capital follows a small letter, as in
-// "SociÈtÈ") or the punctuation of French texts, 0 for other letters of
-// Western names and the usual signs, -1 for the rest (undefined bytes,
-// mathematical signs, letters of other scripts).
-int FrenchScore(char32_t cp, char32_t before)
+// "SociÈtÈ") or the punctuation of French texts (but for the apostrophe,
+// not inside a word: "Mo•se"), 0 for other letters of Western names and the
+// usual signs, -1 for the rest (undefined bytes, mathematical signs, letters
+// of other scripts).
+int FrenchScore(char32_t cp, char32_t before, char32_t after)
 {
     if (IsFrenchLetter(cp))
         return IsUpperCase(cp) && IsLowerCase(before) ? -1 : 1;
     static constexpr std::u32string_view kPunctuation = U"«»‘’“”–—…€°\u00A0•·";
-    if (kPunctuation.find(cp) != std::u32string_view::npos)
-        return 1;
+    if (kPunctuation.find(cp) != std::u32string_view::npos) {
+        const bool insideWord = IsLetter(before) && IsLetter(after);
+        return insideWord && cp != U'’' ? 0 : 1;
+    }
     static constexpr std::u32string_view kNeutral = U"™©®§²³£µ";
     if (kNeutral.find(cp) != std::u32string_view::npos || ((cp >= 0xC0 && cp <= 0xFF) && cp != 0xD7 && cp != 0xF7))
         return 0;
@@ -98,11 +119,13 @@ long FrenchScoreOf(std::string_view bytes, CodePointOf codePointOf)
 {
     long score = 0;
     char32_t before = 0;
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         const char32_t cp = codePointOf(byte);
-        if (byte >= 0x80)
-            score += FrenchScore(cp, before);
+        if (byte >= 0x80) {
+            const char32_t after = i + 1 < bytes.size() ? codePointOf(static_cast<unsigned char>(bytes[i + 1])) : 0;
+            score += FrenchScore(cp, before, after);
+        }
         before = cp;
     }
     return score;
@@ -112,9 +135,9 @@ long FrenchScoreOf(std::string_view bytes, CodePointOf codePointOf)
 CsvCharset EightBitCharset(std::string_view bytes)
 {
     bool suspect = false, undefined = false;
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        suspect = suspect || IsSuspectCp1252Byte(byte);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        suspect = suspect || IsSuspectCp1252Byte(byte) || IsSignInsideWord(bytes, i);
         undefined = undefined || IsUndefinedCp1252Byte(byte);
     }
     if (!suspect)

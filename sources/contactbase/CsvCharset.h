@@ -4,8 +4,9 @@
 // tables, the geocode and qvttool commands): UTF-16 behind its byte order
 // mark, UTF-8 (with or without its mark), Windows-1252, or Mac Roman, which
 // a spreadsheet on a Mac saves as "CSV (Macintosh)". A file of 8-bit text
-// is Windows-1252 unless it holds bytes Windows-1252 leaves undefined or
-// letters a French text never has (Ž, ž, ƒ, ˆ...): it is then Mac Roman when
+// is Windows-1252 unless it holds bytes Windows-1252 leaves undefined,
+// letters a French text never has (Ž, ž, ƒ, ˆ...) or a sign inside a word
+// where Mac Roman has a letter ("H™tel", "Mo•se"): it is then Mac Roman when
 // Mac Roman reads it as better French, and a file no such reading gives
 // French with undefined bytes is of an unknown character set.
 #include <string>

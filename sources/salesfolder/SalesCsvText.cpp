@@ -15,9 +15,10 @@
 
 namespace {
 
+// Blanks and separators only: the empty rows of a sheet are ";;;".
 bool IsBlankText(std::string_view text)
 {
-    return text.find_first_not_of(" \t\n") == std::string_view::npos;
+    return text.find_first_not_of(" \t\n;") == std::string_view::npos;
 }
 
 } // namespace

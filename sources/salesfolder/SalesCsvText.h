@@ -22,7 +22,7 @@
 struct CsvLines {
     std::string text;
     int error = 0;
-    bool empty = false;          // no byte, or blank lines only
+    bool empty = false;          // no byte, or blanks and ";" only
     bool notText = false;        // its first bytes are no text: the rest was not read
     bool unknownCharset = false; // 8-bit text in no character set the readers take
     char separator = 0;          // of a "sep=" line, 0 without one

@@ -627,6 +627,45 @@ TEST(CsvRows, Utf8ValidityCheck)
     EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80")); // beyond U+10FFFF
 }
 
+// 8-bit files are told from their bytes: Mac Roman whose accented letters
+// Windows-1252 reads as other letters, as undefined bytes or as signs inside
+// words ("H™tel"), while the signs of Windows-1252 French texts keep it.
+TEST(CsvCharset, EightBitFilesAreReadInTheCharacterSetThatGivesFrench)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        CsvCharset charset;
+        std::string cp1252; // the text read, Windows-1252
+    } cases[] = {
+        {"Mac Roman, é read as Ž", "Soci\x8Et\x8E G\x8En\x8Erale", CsvCharset::kMacRoman,
+         "Soci\xE9t\xE9 G\xE9n\xE9rale"},
+        {"Mac Roman, ç è ê ù undefined in Windows-1252", "Gar\x8Don;P\x8Fre;For\x90t;o\x9D", CsvCharset::kMacRoman,
+         "Gar\xE7on;P\xE8re;For\xEAt;o\xF9"},
+        {"Mac Roman, only ô (H™tel)", "1 place de l'H\x99tel de Ville;75004;Paris\r4 rue du Rh\x99ne;75004;Paris\r",
+         CsvCharset::kMacRoman, "1 place de l'H\xF4tel de Ville;75004;Paris\r4 rue du Rh\xF4ne;75004;Paris\r"},
+        {"Mac Roman, only î ï ë", "Ma\x94tre;Mo\x95se;No\x91l", CsvCharset::kMacRoman,
+         "Ma\xEEtre;Mo\xEFse;No\xEBl"},
+        {"Mac Roman, only Ç in capitals", "FRAN\x82" "AIS;GAR\x82ON", CsvCharset::kMacRoman,
+         "FRAN\xC7" "AIS;GAR\xC7ON"},
+        {"Windows-1252 accents", "Soci\xE9t\xE9 G\xE9n\xE9rale;H\xF4tel", CsvCharset::kWindows1252,
+         "Soci\xE9t\xE9 G\xE9n\xE9rale;H\xF4tel"},
+        {"Windows-1252 apostrophe inside words", "l\x92H\xF4tel;aujourd\x92hui;l\x92" "abbaye", CsvCharset::kWindows1252,
+         "l\x92H\xF4tel;aujourd\x92hui;l\x92" "abbaye"},
+        {"Windows-1252 ligatures and dash", "c\x9Cur;C\x8CUR;Saint\x96" "Denis;Marque\x99 d\xE9pos\xE9" "e",
+         CsvCharset::kWindows1252, "c\x9Cur;C\x8CUR;Saint\x96" "Denis;Marque\x99 d\xE9pos\xE9" "e"},
+        {"Windows-1252 signs beside words", "\x93Le Grand\x94 Bleu;Marque\x99;\x80" "100;etc\x85",
+         CsvCharset::kWindows1252, "\x93Le Grand\x94 Bleu;Marque\x99;\x80" "100;etc\x85"},
+        {"DOS code page 850", "Ren\x82;1 rue de l'\x90lys\x82" "e;75008", CsvCharset::kUnknown,
+         "Ren\x82;1 rue de l'\x90lys\x82" "e;75008"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DetectCsvCharset(c.bytes), c.charset);
+        EXPECT_EQ(CsvTextToCp1252(c.bytes), c.cp1252);
+    }
+}
+
 TEST(CsvContactImport, FileReadingRefusesMissingAndEmptyFilesSilently)
 {
     tvtest::TempDir dir;

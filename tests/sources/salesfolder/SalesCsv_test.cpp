@@ -727,6 +727,9 @@ TEST(SalesCsv, AFileWithoutRowsToTakeSaysWhatItIsAndWhatToDo)
                                          "colonnes" + save},
         {"blank lines", "Action.csv", "\r\n \r\n", "Fichier Action.csv : le fichier est vide, sans m\xEAme la "
                                                     "ligne des noms de colonnes" + save},
+        // The empty rows of a sheet, as a spreadsheet saves them.
+        {"separators and blanks only", "Client.csv", ";;;;\r\n ; ;\t;;\r\n",
+         "Fichier Client.csv : le fichier est vide, sans m\xEAme la ligne des noms de colonnes" + save},
         {"UTF-16 without its mark", "Vente.csv", "D\0A\0T\0E\0;\0"s,
          "Fichier Vente.csv : ce n'est pas un fichier texte (un classeur, ou un texte Unicode sans sa marque)" + save},
         {"a workbook", "Client.csv", "PK\x03\x04\x14\0\x06\0"s,
