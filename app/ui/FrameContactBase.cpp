@@ -58,6 +58,11 @@ ILocatingUi& CMainFrame::LocatingUi()
     return LocatingPassUi();
 }
 
+ILocatingUi* CMainFrame::WorkUi()
+{
+    return &LocatingPassUi();
+}
+
 IAddressLocator& CMainFrame::AddressLocator()
 {
     if (!m_locator)

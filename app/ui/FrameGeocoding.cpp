@@ -11,6 +11,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TownChoiceDialog.h"
+#include "app/ui/WorkProgressDialog.h"
 #include "shell/controls/SplashWindow.h"
 #include "shell/view/TibravelView.h"
 
@@ -68,6 +69,8 @@ CFrameLocatingUi::~CFrameLocatingUi()
 {
     if (m_dialog)
         m_dialog->Destroy();
+    if (m_work)
+        m_work->Destroy();
 }
 
 void CFrameLocatingUi::BeginPass(LocatingMode mode)
@@ -163,8 +166,50 @@ void CFrameLocatingUi::SetReadingProgress(int done, int total)
         m_watcher(*m_dialog);
 }
 
+void CFrameLocatingUi::BeginWork(const std::string& caption)
+{
+    if (m_work)
+        m_work->Destroy();
+    m_work = new CWorkProgressDialog(&m_frame, caption);
+    m_workShown = false;
+}
+
+void CFrameLocatingUi::EndWork()
+{
+    if (!m_work)
+        return;
+    // Gone at once, not at the next idle time.
+    m_work->Hide();
+    m_work->Destroy();
+    m_work = nullptr;
+    m_workShown = false;
+}
+
+void CFrameLocatingUi::SetWorkProgress(int thousandths)
+{
+    if (!m_work)
+        return;
+    m_work->SetProgress(thousandths);
+    if (!m_workShown) {
+        CSplashWindow::Close();
+        m_workShown = true;
+        m_work->ShowPainted();
+    }
+    if (m_workWatcher)
+        m_workWatcher(*m_work);
+}
+
+bool CFrameLocatingUi::IsWorkCancelled() const
+{
+    return m_work && m_work->IsCancelled();
+}
+
 void CFrameLocatingUi::PumpMessages(int milliseconds)
 {
+    if (m_work && !m_workShown) {
+        CAppUiServices::PumpMessages(0, winmsg::WM_PAINT, winmsg::WM_PAINT);
+        return;
+    }
     CAppUiServices::PumpMessages(static_cast<uint32_t>(milliseconds > 0 ? milliseconds : 0));
 }
 

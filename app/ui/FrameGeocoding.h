@@ -11,6 +11,7 @@
 
 class CAppServices;
 class CGeocodeProgressDialog;
+class CWorkProgressDialog;
 class CGeocoder;
 class CMainFrame;
 class CMessageSink;
@@ -54,6 +55,12 @@ public:
     void SetProgress(int index, int total) override;
     void SetCounts(const int (&counts)[kPrecisionLevelCount]) override;
     void SetReadingProgress(int done, int total) override;
+    void BeginWork(const std::string& caption) override;
+    void EndWork() override;
+    void SetWorkProgress(int thousandths) override;
+    bool IsWorkCancelled() const override;
+    // While a work's window is still to come, only the window system's own
+    // events: the user's keys and clicks wait for the window.
     void PumpMessages(int milliseconds) override;
     bool IsCancelled() const override;
     bool IsFullMode() const override;
@@ -65,6 +72,10 @@ public:
     // Called with the dialog each time the pass shows its progress (tests
     // read it and press its buttons).
     void SetProgressWatcher(std::function<void(CGeocodeProgressDialog&)> watcher) { m_watcher = std::move(watcher); }
+    // The window of the command's work under way, null when none is shown.
+    CWorkProgressDialog* WorkDialog() const { return m_workShown ? m_work : nullptr; }
+    // Called with the work's window each time it shows its progress.
+    void SetWorkWatcher(std::function<void(CWorkProgressDialog&)> watcher) { m_workWatcher = std::move(watcher); }
 
 private:
     CMainFrame& m_frame;
@@ -80,4 +91,7 @@ private:
     bool m_busyBeforeWait = false;
     int m_waits = 0;
     std::function<void(CGeocodeProgressDialog&)> m_watcher;
+    CWorkProgressDialog* m_work = nullptr;
+    bool m_workShown = false;
+    std::function<void(CWorkProgressDialog&)> m_workWatcher;
 };

@@ -6,6 +6,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "shell/view/TibravelView.h"
+#include "sources/geocache/WorkWhilePumping.h"
 
 void CMainFrame::HandViewToReperage(CTibravelView* view)
 {
@@ -13,6 +14,11 @@ void CMainFrame::HandViewToReperage(CTibravelView* view)
     if (!reperage)
         return;
     reperage->SetView(view);
+    // A search over a large source runs off the window's thread, with its
+    // window and "Annuler".
+    reperage->SetWorkRunner([this](const std::string& caption, const std::function<void(CWorkProgress&)>& work) {
+        return RunStoppableWork(LocatingUi(), caption, work);
+    });
     if (view)
         view->SetReperageHook([reperage](float x, float y) {
             reperage->Criteria()->SetCentre(nullptr, x, y);

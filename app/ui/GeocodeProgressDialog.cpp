@@ -11,13 +11,11 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/LevelIcons.h"
 #include "shell/controls/SkinStatic.h"
+#include "shell/controls/WaitWindow.h"
 #include "app/ui/FrameText.h"
 
 namespace {
 constexpr int kFrameId = 1174;
-// The wait ends with the paint; the bound only covers a window system that
-// never paints it. A first window of a busy desktop can take over a second.
-constexpr int kPaintWaitMs = 3000;
 const tvc::Rgb kGrey(128, 128, 128);
 const tvc::Rgb kBlack(0, 0, 0);
 
@@ -81,11 +79,6 @@ CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& s
     SetSizerAndFit(top);
     SetMode(LocatingMode::Clients);
 
-    // The bar paints last among the window's parts that change.
-    m_bar->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
-        m_painted = true;
-        e.Skip();
-    });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnShorten(); }, kShortenId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCancel(); }, kCancelId);
     // Esc and the window's close box ask "Annuler"'s question: the window
@@ -122,18 +115,8 @@ void CGeocodeProgressDialog::SetMode(LocatingMode mode, bool mailIsOutlook)
 
 void CGeocodeProgressDialog::ShowPainted()
 {
-    Show();
-    // Only the window system's own events (mapping, paints) are handled
-    // meanwhile: no key or click reaches the program before the pass.
-    // At start-up the program's event loop has not run yet: one stands in.
-    wxEventLoopGuarantor loop;
-    const wxLongLong end = wxGetLocalTimeMillis() + kPaintWaitMs;
-    while (!m_painted && wxGetLocalTimeMillis() < end) {
-        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI);
-        if (!m_painted)
-            wxMilliSleep(5);
-    }
-    Update();
+    // The bar paints last among the window's parts that change.
+    tvc::ShowWaitWindow(*this, *m_bar);
 }
 
 void CGeocodeProgressDialog::SetProgress(int index, int total)

@@ -21,9 +21,8 @@ public:
     CGeocodeProgressDialog(wxWindow* parent, CMessageSink& sink);
 
     void SetMode(LocatingMode mode, bool mailIsOutlook = false);
-    // Shows the window and returns once it has been painted (three seconds
-    // at most): the pass that follows keeps the program busy, and a window
-    // mapped just before would stay an empty frame until its end.
+    // Shows the window and returns once it has been painted
+    // (tvc::ShowWaitWindow): the keys meant for the main window come to it.
     void ShowPainted();
     void SetProgress(int index, int total);
     void SetCounts(const int (&counts)[kPrecisionLevelCount]);
@@ -46,5 +45,4 @@ private:
     CSkinStatic* m_bar = nullptr;
     CSkinStatic* m_shorten = nullptr;
     CSkinStatic* m_cancel = nullptr;
-    bool m_painted = false;
 };

@@ -68,6 +68,7 @@ public:
     void ShowPixelInfo(int x, int y, const wxRect& mapRect) override;
     CGeocoder* Geocoder() override;
     void AddressDatabaseChanged() override;
+    ILocatingUi* WorkUi() override;
 
     // Geocoding and the contact base (FrameContactBase.cpp).
     // Locates a postal address with the program's dialogs and view; returns

@@ -85,7 +85,9 @@ MessageAnswer CAppSinkRelay::AskYesNoCancel(const std::string& text)
 CTibravelApp::CTibravelApp() : CTibravelApp(CurrentEdition())
 {
     // The program's own start, before GTK and the map: a new process's first
-    // frame is otherwise mostly page faults on fresh heap.
+    // frame is otherwise mostly page faults on fresh heap. Its workers take
+    // their memory from the same heap, so that a close gives it back.
+    tvplatform::ShareOneHeap();
     tvplatform::GrowHeapOnLargePages();
 }
 

@@ -21,6 +21,7 @@
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/QvtFile.h"
+#include "sources/contactbase/RecordsAside.h"
 #include "sources/locating/GeocoderLocator.h"
 #include "sources/geocoder/AddressDatabase.h"
 #include "tests/support/ContactFixtures.h"
@@ -425,5 +426,36 @@ void BM_LoadAndLocateDemoMap(benchmark::State& state)
     LoadAndLocate(state, base.map, base.qvtPath);
 }
 BENCHMARK(BM_LoadAndLocateDemoMap)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// A loaded base of range(0) companies set aside as a file is read over it
+// (packed, its pages given back) and put back, as "Annuler" gives it back.
+// packed_mb: what the records take while aside.
+void BM_SetAsideAndRestore(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<ContactBaseRecord> few = MakeCompanies();
+    std::vector<ContactBaseRecord> records;
+    records.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        records.push_back(few[static_cast<std::size_t>(i) % few.size()]);
+    std::vector<double> aside, back;
+    double packedMb = 0;
+    for (auto _ : state) {
+        CRecordsAside taken;
+        const auto start = Clock::now();
+        taken.Take(records);
+        aside.push_back(Seconds(start));
+        packedMb = static_cast<double>(taken.PackedBytes()) / (1 << 20);
+        const auto restart = Clock::now();
+        if (!taken.Restore(records))
+            state.SkipWithError("not put back");
+        back.push_back(Seconds(restart));
+        state.SetIterationTime(aside.back() + back.back());
+    }
+    state.counters["aside_s"] = benchstats::Median(aside);
+    state.counters["restore_s"] = benchstats::Median(back);
+    state.counters["packed_mb"] = packedMb;
+}
+BENCHMARK(BM_SetAsideAndRestore)->Arg(1000000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,31 +21,13 @@
 
 namespace {
 
-// The address points of Paris (Base Adresse Nationale), read once.
-const std::vector<francemap::AddressPoint>& ParisAddresses()
-{
-    static const std::vector<francemap::AddressPoint> points = [] {
-        std::vector<francemap::AddressPoint> read;
-        francemap::AddressReadStats stats;
-        // $TV_SHARED_DATA (a worktree lies elsewhere), else beside the checkout.
-        const std::filesystem::path shared = tvtest::SharedDataDir();
-        const std::filesystem::path ban =
-            (shared.empty() ? std::filesystem::path(TV_SOURCE_DIR_DEFAULT) / "../shared/data" : shared) /
-            "addresses/ban-75-paris.csv.gz";
-        if (std::filesystem::exists(ban))
-            francemap::ReadBanAddresses(ban.string(), read, stats);
-        return read;
-    }();
-    return points;
-}
-
 // Markers at real addresses taken at random (a fixed seed), of the levels a
 // located base has: mostly the number, some the street, a few the town.
 class AddressMarkers : public IMapMarkerSource {
 public:
     AddressMarkers(int count, unsigned seed)
     {
-        const auto& points = ParisAddresses();
+        const auto& points = benchmap::ParisAddresses();
         if (points.empty())
             return;
         std::mt19937 random(seed);

@@ -5,7 +5,9 @@
 // the case's time (the time reported: from the command to the map and the
 // side panel answering). The program runs in this process on the demo map
 // (scripts/build-demo-map.sh) with its own profile, on the display given,
-// else on an Xvfb of its own, with openbox.
+// else on an Xvfb of its own, with openbox. With $TV_BENCH_LOADED="A,B" the
+// program runs pinned to cores A and B beside a busy loop on each (the
+// label says which); unset, on the machine as it is.
 //
 // Cases, in one run:
 // - a contact base of 10,000 to 1,000,000 companies at real Paris
@@ -16,12 +18,19 @@
 //   anon_after_close_mb: what the program holds before and after, freed
 //   memory not trimmed by the bench), and loaded after the close
 //   (after_close_*; after_close_peak_mb);
+// - ten loads and closes of 100,000 companies: the memory held after each;
 // - "Décocher tout" on the contact base node with 1,000,000 companies;
 // - a sales folder of 25,000 and 100,000 clients (500,000 and 2,000,000
-//   sales) opened, first and cached;
-// - each entry of the toolbar's scale list chosen in turn, without markers
-//   and with 120,000 (a base of 20,000 companies and a folder of 100,000
-//   clients): longest_s is the worst scale's, the time the mean one's.
+//   sales) opened, first and cached, and closed (the memory held before and
+//   after the close);
+// - the map with markers against the same map without them, the two taken
+//   in turn, each view first visited by one side and the other in turn
+//   (first_*), then both warm: each entry of the toolbar's scale list with
+//   120,000 markers (a base of 20,000 companies and a folder of 100,000
+//   clients), and with 1,000,000 companies a 200-pixel pan of the hand tool
+//   at "1 Km" and "500 m" (from its release) and a wheel notch over Paris,
+//   each through the X server. with_* and without_* are medians; ratio is
+//   with over without.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -39,15 +48,20 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/glcanvas.h>
 
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
+#include "bench/support/BenchStatistics.h"
+#include "bench/support/BusyCores.h"
 #include "bench/support/ProcessMemory.h"
 #include "bench/support/ParisBase.h"
+#include "bench/support/SalesFolderFiles.h"
 #include "panels/ui/contacts/ContactsPanel.h"
 #include "panels/ui/contacts/ContactsTree.h"
+#include "mapengine/style/MapFormat.h"
 #include "shell/controls/CustomControls.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/TibravelDoc.h"
@@ -68,6 +82,8 @@
 #include "tests/support/WindowPing.h"
 
 namespace {
+
+using benchparis::SalesFolderFiles;
 
 using benchx::AnonymousPeakKb;
 using benchx::StatusKb;
@@ -90,6 +106,7 @@ double Seconds(Clock::time_point start)
 // says what is missing.
 struct RunningProgram : benchx::DemoMapProgram {
     std::unique_ptr<tvtest::WindowPinger> pinger;
+    std::unique_ptr<benchx::BusyCores> load; // $TV_BENCH_LOADED, once the program runs
     long startKb = 0; // anonymous resident memory once started, no source open
 
     RunningProgram() : DemoMapProgram(TV_BUILD_DIR)
@@ -109,6 +126,7 @@ struct RunningProgram : benchx::DemoMapProgram {
         pinger = std::make_unique<tvtest::WindowPinger>(window);
         if (!pinger->Ready(&why))
             return;
+        load = std::make_unique<benchx::BusyCores>();
     }
 };
 
@@ -151,6 +169,8 @@ void Report(benchmark::State& state, const Answering& a, const std::string& pref
 {
     state.counters[prefix + "longest_s"] = a.longest;
     state.counters[prefix + "s"] = a.seconds;
+    if (const auto& load = Program().load)
+        state.SetLabel(load->Label());
 }
 
 double Mb(long kb)
@@ -309,30 +329,12 @@ void BM_UncheckAll(benchmark::State& state)
 }
 BENCHMARK(BM_UncheckAll)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The demo sales folder of clients clients (as scripts/build-demo-sales.sh
-// makes it, kSalesPerClient sales each), written once per size; path and
-// name as the folder dialog gives them.
-struct SalesFolderFiles {
-    tvtest::TempDir dir;
-    std::string path, name = kDemoCompanyFolder, why;
-    explicit SalesFolderFiles(int clients)
-    {
-        DemoSalesOptions options;
-        options.clients = clients;
-        options.salesPerClient = kSalesPerClient;
-        if (!WriteDemoSalesFolder(benchparis::AddressFile(TV_SOURCE_DIR), dir.str(), kProductKey, options, why))
-            return;
-        why.clear();
-        path = (dir.path() / "Exemples" / "Demo" / kProductKey / kDemoCompanyFolder / kProductKey).string();
-    }
-};
-
 const SalesFolderFiles& SalesFolder(int clients)
 {
     static std::map<int, std::unique_ptr<SalesFolderFiles>> folders;
     auto& folder = folders[clients];
     if (!folder)
-        folder = std::make_unique<SalesFolderFiles>(clients);
+        folder = std::make_unique<SalesFolderFiles>(kProductKey, clients, kSalesPerClient);
     return *folder;
 }
 
@@ -346,18 +348,29 @@ void CloseFolder(RunningProgram& program, bool emptyCache)
     tvtest::Pump(300);
 }
 
+// The sales folder of clients clients for a case, written once; null with
+// the reason given to state when it or the program is missing.
+const SalesFolderFiles* FolderFor(benchmark::State& state, int clients)
+{
+    RunningProgram& program = Program();
+    const SalesFolderFiles* files = program.why.empty() ? &SalesFolder(clients) : nullptr;
+    const std::string why = files ? files->why : program.why;
+    if (!why.empty()) {
+        state.SkipWithError(why.c_str());
+        return nullptr;
+    }
+    return files;
+}
+
 // Range 0: the clients; range 1: 0 for a first open, 1 for a cached one.
 void BM_OpenSalesFolder(benchmark::State& state)
 {
     RunningProgram& program = Program();
     const int clients = static_cast<int>(state.range(0));
     const bool cached = state.range(1) == 1;
-    const SalesFolderFiles* files = program.why.empty() ? &SalesFolder(clients) : nullptr;
-    const std::string why = files ? files->why : program.why;
-    if (!why.empty()) {
-        state.SkipWithError(why.c_str());
+    const SalesFolderFiles* files = FolderFor(state, clients);
+    if (!files)
         return;
-    }
     CTibravelDoc& doc = program.Document();
     CloseFolder(program, true);
     if (cached) {
@@ -382,12 +395,168 @@ BENCHMARK(BM_OpenSalesFolder)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Range 0: 0 without markers; 1 with a base of 20,000 companies and a
-// folder of 100,000 clients shown. The map on Paris; every entry of the
-// scale list chosen once.
+// Ten loads and closes of a base of 100,000 companies (cached): the memory
+// the program holds after each load and each close ends where the first
+// close left it.
+void BM_LoadCloseCycles(benchmark::State& state)
+{
+    constexpr int kCycles = 10;
+    const int count = static_cast<int>(state.range(0));
+    const std::string* qvt = Ready(state, count);
+    if (!qvt)
+        return;
+    RunningProgram& program = Program();
+    CloseBase(program, false);
+    LoadBase(program, *qvt); // the cache filled
+    CloseBase(program, false);
+    std::vector<double> loadedMb, closedMb;
+    Answering close;
+    bool loaded = true;
+    for (auto _ : state) {
+        for (int cycle = 0; cycle < kCycles; ++cycle) {
+            const Answering load = Measured(program, [&] { LoadBase(program, *qvt); });
+            loaded = Loaded(program, count) && loaded;
+            tvtest::Pump(300);
+            loadedMb.push_back(Mb(StatusKb("RssAnon")));
+            close = Measured(program, [&] { program.Document().OnCloseContactBase(); });
+            tvtest::Pump(300);
+            closedMb.push_back(Mb(StatusKb("RssAnon")));
+            state.SetIterationTime(load.seconds);
+        }
+    }
+    Report(state, close, "close_");
+    state.counters["anon_after_first_load_mb"] = loadedMb.front();
+    state.counters["anon_after_last_load_mb"] = loadedMb.back();
+    state.counters["anon_after_first_close_mb"] = closedMb.front();
+    state.counters["anon_after_last_close_mb"] = closedMb.back();
+    state.counters["growth_per_cycle_mb"] = (closedMb.back() - closedMb.front()) / (kCycles - 1);
+    if (!loaded)
+        state.SkipWithError("the base was not loaded");
+}
+BENCHMARK(BM_LoadCloseCycles)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "Fermer" of a sales folder of range 0 clients (20 sales each): the memory
+// the program holds before and after, and how long the window waits.
+void BM_CloseSalesFolder(benchmark::State& state)
+{
+    RunningProgram& program = Program();
+    const int clients = static_cast<int>(state.range(0));
+    const SalesFolderFiles* files = FolderFor(state, clients);
+    if (!files)
+        return;
+    CTibravelDoc& doc = program.Document();
+    CloseFolder(program, false);
+    const long before = StatusKb("RssAnon");
+    Answering close;
+    long open = 0, closed = 0;
+    bool opened = true;
+    for (auto _ : state) {
+        opened = doc.OpenSalesFolder(files->path, files->name, true) && opened;
+        tvtest::Pump(300);
+        open = StatusKb("RssAnon");
+        close = Measured(program, [&] { doc.OnCloseSalesFolder(); });
+        tvtest::Pump(300);
+        closed = StatusKb("RssAnon");
+        state.SetIterationTime(close.seconds);
+    }
+    Report(state, close);
+    state.counters["sales"] = static_cast<double>(clients) * kSalesPerClient;
+    state.counters["anon_before_open_mb"] = Mb(before);
+    state.counters["anon_open_mb"] = Mb(open);
+    state.counters["anon_after_close_mb"] = Mb(closed);
+    state.counters["given_back_mb"] = Mb(open - closed);
+    if (!opened)
+        state.SkipWithError("the folder was not opened");
+}
+BENCHMARK(BM_CloseSalesFolder)->Arg(25000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The markers' switches: the contact base's display switch and the sheet's
+// clients, the base and the folder staying loaded (and sorted into the
+// map's cells).
+void ShowMarkers(RunningProgram& program, bool shown)
+{
+    if (CContactBase* base = program.Document().ContactBase())
+        base->displayEnabled = shown;
+    if (CTibravelView* view = program.frame->ActiveView())
+        if (CMapFormat* format = view->FindFormat(view->GetFormatId()))
+            format->showClients = shown ? 1 : 0;
+}
+
+// One gesture's waits with and without markers, over the views it visits.
+struct MarkerComparison {
+    std::vector<double> with, without, firstWith, firstWithout;
+    double longestWith = 0, longestWithout = 0;
+
+    void Add(bool markers, bool first, const Answering& a)
+    {
+        (first ? (markers ? firstWith : firstWithout) : (markers ? with : without)).push_back(a.seconds);
+        double& longest = markers ? longestWith : longestWithout;
+        longest = std::max(longest, a.longest);
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double w = benchstats::Median(with), wo = benchstats::Median(without);
+        const double fw = benchstats::Median(firstWith), fwo = benchstats::Median(firstWithout);
+        state.counters["with_s"] = w;
+        state.counters["without_s"] = wo;
+        state.counters["ratio"] = wo > 0 ? w / wo : 0;
+        state.counters["first_with_s"] = fw;
+        state.counters["first_without_s"] = fwo;
+        state.counters["first_ratio"] = fwo > 0 ? fw / fwo : 0;
+        state.counters["with_longest_s"] = longestWith;
+        state.counters["without_longest_s"] = longestWithout;
+        state.SetIterationTime(w);
+        if (const auto& load = Program().load)
+            state.SetLabel(load->Label());
+    }
+};
+
+// For each of views views, with and without markers in turn: prepare(k),
+// then gesture(k) measured. A first round in which each view is first
+// visited by one side and then the other (the side alternating from view to
+// view), then rounds warm rounds with the side that goes first alternating.
+template <typename Prepare, typename Gesture>
+MarkerComparison CompareMarkers(RunningProgram& program, int views, int rounds, Prepare&& prepare, Gesture&& gesture)
+{
+    MarkerComparison c;
+    for (int round = 0; round <= rounds; ++round)
+        for (int k = 0; k < views; ++k) {
+            const bool markersFirst = (k + round) % 2 == 1;
+            for (const bool markers : {markersFirst, !markersFirst}) {
+                ShowMarkers(program, markers);
+                prepare(k);
+                const Answering a = Measured(program, [&] { gesture(k); });
+                c.Add(markers, round == 0 && markers == markersFirst, a);
+            }
+        }
+    ShowMarkers(program, true);
+    return c;
+}
+
+// Until the map has painted after n (with a time limit), the events that
+// came meanwhile handled.
+void UntilPaintedAfter(RunningProgram& program, int paints)
+{
+    CTibravelView* view = program.frame->ActiveView();
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (view && view->Window()->PaintCount() <= paints && Clock::now() < end) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The map's window point (x, y) on the screen.
+wxPoint OnScreen(CTibravelView& view, int x, int y)
+{
+    return view.GLCanvas()->ClientToScreen(wxPoint(x, y));
+}
+
+// Each entry of the scale list chosen in turn, with a base of 20,000
+// companies and a folder of 100,000 clients on the map over Paris (120,000
+// markers) and without them.
 void BM_ChooseScale(benchmark::State& state)
 {
-    const bool markers = state.range(0) == 1;
     const std::string* qvt = Ready(state, 20000);
     if (!qvt)
         return;
@@ -395,15 +564,13 @@ void BM_ChooseScale(benchmark::State& state)
     CTibravelDoc& doc = program.Document();
     CloseBase(program, false);
     CloseFolder(program, false);
-    if (markers) {
-        const SalesFolderFiles& files = SalesFolder(100000);
-        if (!files.why.empty()) {
-            state.SkipWithError(files.why.c_str());
-            return;
-        }
-        LoadBase(program, *qvt);
-        doc.OpenSalesFolder(files.path, files.name, true);
+    const SalesFolderFiles& files = SalesFolder(100000);
+    if (!files.why.empty()) {
+        state.SkipWithError(files.why.c_str());
+        return;
     }
+    LoadBase(program, *qvt);
+    doc.OpenSalesFolder(files.path, files.name, true);
     CTibravelView* view = program.frame->ActiveView();
     CFlatComboBox* scales = program.frame->ScaleCombo();
     if (!view || !scales || scales->GetCount() < 2) {
@@ -415,31 +582,116 @@ void BM_ChooseScale(benchmark::State& state)
     std::vector<wxString> entries;
     for (unsigned i = 1; i < scales->GetCount(); ++i)
         entries.push_back(scales->GetString(i));
-    Answering worst;
-    double total = 0;
-    for (auto _ : state) {
-        for (const wxString& entry : entries) {
-            const int index = scales->FindString(entry);
-            if (index <= 0)
-                continue;
-            const Answering a = Measured(program, [&] {
-                wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
-                choice.SetInt(index);
-                choice.SetString(entry);
-                program.frame->GetEventHandler()->ProcessEvent(choice);
-            });
-            worst.longest = std::max(worst.longest, a.longest);
-            worst.seconds = std::max(worst.seconds, a.seconds);
-            total += a.seconds;
-        }
-        state.SetIterationTime(total / static_cast<double>(entries.size()));
-    }
-    state.counters["longest_s"] = worst.longest;
-    state.counters["slowest_s"] = worst.seconds;
+    MarkerComparison c;
+    for (auto _ : state)
+        c = CompareMarkers(program, static_cast<int>(entries.size()), 2, [](int) {}, [&](int k) {
+            const int index = scales->FindString(entries[static_cast<std::size_t>(k)]);
+            wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
+            choice.SetInt(index);
+            choice.SetString(entries[static_cast<std::size_t>(k)]);
+            program.frame->GetEventHandler()->ProcessEvent(choice);
+        });
+    c.Report(state);
     state.counters["scales"] = static_cast<double>(entries.size());
     CloseBase(program, false);
     CloseFolder(program, false);
 }
-BENCHMARK(BM_ChooseScale)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChooseScale)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The base of range 0 companies loaded, the map over Paris at range 1 metres
+// across 100 pixels, the hand tool chosen; false with the reason given to
+// state.
+bool ReadyOverParis(benchmark::State& state, RunningProgram& program)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string* qvt = Ready(state, count);
+    if (!qvt)
+        return false;
+    CloseFolder(program, false);
+    if (!Loaded(program, count)) {
+        CloseBase(program, false);
+        LoadBase(program, *qvt);
+    }
+    CTibravelView* view = program.frame->ActiveView();
+    if (!view || !Loaded(program, count)) {
+        state.SkipWithError("no map view or no base");
+        return false;
+    }
+    view->RunCommand(cmd::kHandTool);
+    view->ZoomToWidth(static_cast<float>(state.range(1)));
+    view->CenterOn(kParis.x, kParis.y);
+    tvtest::Pump(300);
+    return true;
+}
+
+// A pan of the hand tool by 200 pixels, to the right and back in turn,
+// through the X server; the time from the button's release.
+void BM_PanWithAndWithoutMarkers(benchmark::State& state)
+{
+    RunningProgram& program = Program();
+    if (!ReadyOverParis(state, program))
+        return;
+    CTibravelView& view = *program.frame->ActiveView();
+    tvtest::DesktopInput input;
+    const wxSize size = view.GLCanvas()->GetClientSize();
+    const int y = size.y / 2, left = size.x / 2 - 100, right = size.x / 2 + 100;
+    // View 0 is the map moved right, view 1 the map back.
+    auto from = [&](int k) { return OnScreen(view, k == 0 ? left : right, y); };
+    auto to = [&](int k) { return OnScreen(view, k == 0 ? right : left, y); };
+    MarkerComparison c;
+    for (auto _ : state)
+        c = CompareMarkers(
+            program, 2, 4,
+            [&](int k) {
+                // The drag up to its release, its own frames drawn.
+                input.MoveTo(from(k).x, from(k).y);
+                input.ButtonDown(1);
+                const int paints = view.Window()->PaintCount();
+                for (int step = 1; step <= 10; ++step)
+                    input.MoveTo(from(k).x + (to(k).x - from(k).x) * step / 10, from(k).y);
+                UntilPaintedAfter(program, paints);
+                program.UntilAnswering();
+                tvtest::Pump(100);
+            },
+            [&](int) {
+                const int paints = view.Window()->PaintCount();
+                input.ButtonUp(1);
+                UntilPaintedAfter(program, paints);
+            });
+    c.Report(state);
+}
+BENCHMARK(BM_PanWithAndWithoutMarkers)
+    ->Args({1000000, 1000})
+    ->Args({1000000, 500})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A notch of the wheel over Paris, in and out in turn, through the X server.
+void BM_WheelWithAndWithoutMarkers(benchmark::State& state)
+{
+    RunningProgram& program = Program();
+    if (!ReadyOverParis(state, program))
+        return;
+    CTibravelView& view = *program.frame->ActiveView();
+    tvtest::DesktopInput input;
+    const wxSize size = view.GLCanvas()->GetClientSize();
+    const wxPoint paris = OnScreen(view, size.x / 2, size.y / 2);
+    input.MoveTo(paris.x, paris.y);
+    tvtest::Pump(100);
+    MarkerComparison c;
+    for (auto _ : state)
+        c = CompareMarkers(program, 2, 4, [](int) {}, [&](int k) {
+            const int paints = view.Window()->PaintCount();
+            input.Click(k == 0 ? 4 : 5);
+            UntilPaintedAfter(program, paints);
+        });
+    c.Report(state);
+}
+BENCHMARK(BM_WheelWithAndWithoutMarkers)
+    ->Args({1000000, 2000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -47,26 +47,27 @@ const std::vector<int>& CMapEngine::MarkersToRead(const IMapMarkerSource& source
     return grid.ToRead(box, count);
 }
 
-void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, const std::vector<int>& indexes, int firstBitmap,
-                              const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed) const
+// A base of a whole city seen at once is a million markers: cut into
+// consecutive runs, one a core, whose markers are then added run after run,
+// in their order.
+template <typename Read>
+void CMapEngine::PlaceInRuns(std::size_t count, const Read& read, int firstBitmap, const OffsetPlacer& placer,
+                             const float (&centre)[2], const float* visible,
+                             std::vector<std::vector<MarkerSprite>>& placed)
 {
-    const OffsetPlacer placer = MapOffsetPlacer();
     auto place = [&](std::size_t begin, std::size_t end, std::vector<MarkerSprite>& out) {
         out.clear();
         for (std::size_t k = begin; k < end; ++k) {
             IMapMarkerSource::Marker m;
-            if (!source.GetMarker(indexes[k], m) || m.level <= 1 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
+            if (!read(k, m) || m.level <= 1 || m.level >= kLevelCount || !(visible[0] <= m.x && m.x <= visible[2]) ||
+                !(visible[1] <= m.y && m.y <= visible[3]))
                 continue;
             float px, py;
-            placer.Place(m.x - ctx.centre[0], m.y - ctx.centre[1], px, py);
+            placer.Place(m.x - centre[0], m.y - centre[1], px, py);
             if (std::isfinite(px) && std::isfinite(py))
                 out.push_back({px, py, firstBitmap + m.level, m.name});
         }
     };
-    // A base of a whole city seen at once is a million records read one
-    // by one, each elsewhere in memory: cut into consecutive runs, one a
-    // core, whose markers are then added run after run, in their order.
-    const std::size_t count = indexes.size();
     const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     const std::size_t runs = std::clamp<std::size_t>(count / kMarkersPerRun, 1, cores);
     placed.resize(runs);
@@ -76,6 +77,42 @@ void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, const std::vector<
     place(0, count / runs, placed[0]);
     for (std::thread& t : helpers)
         t.join();
+}
+
+void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
+                              const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed)
+{
+    const OffsetPlacer placer = MapOffsetPlacer();
+    const float* visible = m_view.VisibleBox();
+    const int count = source.GetMarkerCount();
+    grid.Update(source, count);
+    const float box[4] = {visible[0], visible[1], visible[2], visible[3]};
+    if (grid.KnowsLooks() && !names) {
+        // The places and levels the grid keeps: no record is read. A marker
+        // under a later one of its level at its very place is left out when
+        // the batch would leave it out (companies at one address: most of
+        // a city's base).
+        bool hidden[kMarkerBitmaps];
+        RepeatsHidden(hidden);
+        const std::vector<uint32_t>& under = grid.EntriesUnder(box);
+        const std::vector<CMarkerGrid::Entry>& entries = grid.Entries();
+        auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) {
+            const CMarkerGrid::Entry& e = entries[under[k]];
+            const int bitmap = firstBitmap + e.level;
+            if (e.twin && bitmap >= 0 && bitmap < kMarkerBitmaps && hidden[bitmap])
+                return false;
+            m.x = e.x;
+            m.y = e.y;
+            m.level = e.level;
+            m.name = nullptr;
+            return e.level >= 0;
+        };
+        PlaceInRuns(under.size(), read, firstBitmap, placer, ctx.centre, visible, placed);
+        return;
+    }
+    const std::vector<int>& indexes = grid.ToRead(box, count);
+    auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) { return source.GetMarker(indexes[k], m); };
+    PlaceInRuns(indexes.size(), read, firstBitmap, placer, ctx.centre, visible, placed);
 }
 
 void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
@@ -89,7 +126,7 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& 
     // Kept from one paint to the next with their room (paints are made on
     // one thread).
     thread_local std::vector<std::vector<MarkerSprite>> placed;
-    PlaceMarkers(source, MarkersToRead(source, grid), firstBitmap, ctx, placed);
+    PlaceMarkers(source, grid, firstBitmap, names, ctx, placed);
     for (const std::vector<MarkerSprite>& run : placed) {
         if (names)
             for (const MarkerSprite& m : run)

@@ -267,10 +267,18 @@ private:
         int bitmap;
         const char* name;
     };
-    // The markers of source at the indexes given that this paint draws, in
-    // their order; a long list is read and placed on all cores.
-    void PlaceMarkers(const IMapMarkerSource& source, const std::vector<int>& indexes, int firstBitmap,
-                      const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed) const;
+    // The markers of source that this paint draws, in their order: those of
+    // the grid's cells under the view, from the places and levels the grid
+    // keeps when it knows them (names not wanted), else read from the
+    // source; a long list is read and placed on all cores.
+    void PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
+                      const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed);
+    // Items 0..count - 1 read (read(k, marker), false for none) and placed
+    // in runs on all cores; those inside visible kept, in their order.
+    template <typename Read>
+    static void PlaceInRuns(std::size_t count, const Read& read, int firstBitmap, const OffsetPlacer& placer,
+                            const float (&centre)[2], const float* visible,
+                            std::vector<std::vector<MarkerSprite>>& placed);
     // One source's markers from its bitmap series, name plates on request.
     void DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
                            const MapDrawContext& ctx);
@@ -284,6 +292,9 @@ private:
     // centred on a pixel offset of the overlay frame, drawn (flushed) before
     // anything else is drawn over the markers, and at their end.
     void BeginMarkers();
+    // For each marker bitmap, whether one under a later one at the same
+    // corner changes no pixel where the batch is flushed.
+    void RepeatsHidden(bool (&hidden)[kMarkerBitmaps]);
     void AddMarker(int bitmap, float px, float py);
     // AddMarker for each of markers, in their order.
     void AddMarkers(const std::vector<MarkerSprite>& markers);

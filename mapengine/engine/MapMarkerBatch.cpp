@@ -6,10 +6,13 @@
 #include "mapengine/engine/OverlayFrame.h"
 #include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/render/GLSpriteBatch.h"
+#include "mapengine/render/SpriteCover.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -52,6 +55,27 @@ float MarkerCorner(float p, float halfViewport)
 }
 
 } // namespace
+
+void CMapEngine::RepeatsHidden(bool (&hidden)[kMarkerBitmaps])
+{
+    std::fill(std::begin(hidden), std::end(hidden), false);
+    if (!m_markerBatch)
+        return;
+    // The state the batch is flushed in (FlushMarkers); the passes drawn
+    // between an add and its flush only turn depth writes off, which keeps
+    // a repeat hidden.
+    int w, h;
+    ViewportSize(w, h);
+    {
+        const auto frame = overlayframe::MarkerFrame(w, h);
+        glDisable(GL_ALPHA_TEST);
+        const SpriteCoverState state = ReadSpriteCoverState();
+        for (int b = 0; b < kMarkerBitmaps; ++b)
+            hidden[b] = GetMarkerBitmap(b) && CGLSpriteBatch::RepeatHidden(m_markerAtlas, state, b);
+    }
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+}
 
 void CMapEngine::AddMarkers(const std::vector<MarkerSprite>& markers)
 {

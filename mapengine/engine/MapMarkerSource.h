@@ -26,6 +26,12 @@ public:
     // the markers into cells again and otherwise reads only those under
     // its view. 0: not known, every paint reads every marker.
     virtual uint64_t GetGeneration() const { return 0; }
+    // A stamp that changes whenever what GetMarker gives of a marker besides
+    // its name and value may have changed (whether there is one, its level
+    // and place); with a generation, the engine then keeps each marker's
+    // level and reads the source again only when the stamp changed. 0: not
+    // known, every paint reads the markers under its view.
+    virtual uint64_t GetLookGeneration() const { return 0; }
     // Where the marker stands for as long as the generation holds, drawn
     // or not: a marker a switch hides and shows again keeps its cell.
     // False for an entry that has no place at all.

@@ -3,6 +3,11 @@
 // once for each set of markers: a paint then reads only the markers of the
 // cells its view crosses. A city's 100,000 clients seen street by street
 // would otherwise all be read and placed at every paint to draw a dozen.
+//
+// Where the source also stamps what its markers look like (their level and
+// whether they are drawn), the grid keeps that beside each place, read
+// once for each stamp: a paint of a million companies then reads none of
+// their records (a kilobyte apart, a cache miss each).
 #include <cstdint>
 #include <vector>
 
@@ -10,9 +15,24 @@
 
 class CMarkerGrid {
 public:
+    // A marker with a place, as the grid keeps it: level is what GetMarker
+    // gave at the last look stamp, -1 when it gave no marker, and twin tells
+    // that a later marker at the very same place has that level too (only
+    // known while KnowsLooks()). Companies at one address are drawn at one
+    // corner, the last over the others.
+    struct Entry {
+        float x, y;
+        int32_t index;
+        int32_t nextSame; // the position of the next marker at the same place, -1 for none
+        uint16_t row, col; // its cell (at most 1024 a side)
+        int8_t level;
+        bool twin;
+    };
+
     // Sorts the source's markers into cells again when it is another
     // source, or its count or its generation changed. A source without a
     // generation (0) is never sorted: every paint reads all its markers.
+    // The looks are read again when the source's look stamp changed.
     void Update(const IMapMarkerSource& source, int count);
     // The indexes of the markers that may lie in box (x0, y0, x1, y1), in
     // increasing order (the order they are drawn in). False when every
@@ -22,22 +42,42 @@ public:
     // count of them; read is kept from one paint to the next.
     const std::vector<int>& ToRead(const float (&box)[4], int count);
 
-    // A test's view: how many times the markers were sorted into cells.
+    // True while every entry's level is the source's as of its look stamp.
+    bool KnowsLooks() const { return m_looksKnown; }
+    // The entries that may lie in box, as positions into Entries(), in
+    // index order; kept from one paint to the next. Only with a grid.
+    const std::vector<uint32_t>& EntriesUnder(const float (&box)[4]);
+    const std::vector<Entry>& Entries() const { return m_entries; }
+
+    // A test's view: how many times the markers were sorted into cells, and
+    // their looks read.
     int GetBuildCount() const { return m_builds; }
+    int GetLookReadCount() const { return m_lookReads; }
 
 private:
     void Build(const IMapMarkerSource& source);
+    // Links the markers of each place, within each cell.
+    void LinkSamePlaces();
+    void ReadLooks(const IMapMarkerSource& source);
     void Clear();
+    // Positions into m_entries under box, in increasing order; false as
+    // Query.
+    bool Positions(const float (&box)[4], std::vector<uint32_t>& out) const;
 
     const IMapMarkerSource* m_source = nullptr;
     int m_count = -1;
     uint64_t m_generation = 0;
+    uint64_t m_looks = 0;
     bool m_built = false;
+    bool m_looksKnown = false;
     float m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0; // the markers' extent
     float m_cellW = 1, m_cellH = 1;
     int m_cols = 0, m_rows = 0;
-    std::vector<uint32_t> m_cellStart; // cell c's markers: m_indexes[m_cellStart[c] .. m_cellStart[c + 1])
-    std::vector<int32_t> m_indexes;    // by cell, increasing within a cell
+    std::vector<Entry> m_entries;        // the markers with a place, in index order
+    std::vector<uint32_t> m_cellStart;   // cell c's entries: m_byCell[m_cellStart[c] .. m_cellStart[c + 1])
+    std::vector<uint32_t> m_byCell;      // positions into m_entries by cell, increasing within a cell
     int m_builds = 0;
+    int m_lookReads = 0;
+    std::vector<uint32_t> m_positions;
     std::vector<int> m_read;
 };

@@ -16,7 +16,7 @@
 namespace {
 
 // Largest box the cover grid (2 MB), the merged layer (32 MB) and the
-// corners of the repeats (8 MB) take.
+// corners of the repeats (16 MB) take.
 constexpr long long kMaxCoverPixels = 4096LL * 4096;
 constexpr long long kMaxLayerPixels = 8LL * 1024 * 1024;
 constexpr long long kMaxRepeatCorners = 4LL * 1024 * 1024;
@@ -113,26 +113,24 @@ int WorkerCount(size_t sprites)
 
 // The sprites each band holds, last drawn first, in one array: band b's are
 // at first[b] .. first[b + 1] - 1. A sprite is in every band its rows cross.
-struct BandSprites {
-    std::vector<uint32_t> first, sprites;
-
-    BandSprites(const std::vector<std::pair<int, int>>& corners, int side, int bands)
-        : first(static_cast<size_t>(bands) + 1, 0)
-    {
-        auto each = [&](auto&& take) {
-            for (size_t k = corners.size(); k-- > 0;)
-                for (int b = corners[k].second / kBandRows, last = (corners[k].second + side - 1) / kBandRows;
-                     b <= last && b < bands; ++b)
-                    take(b, k);
-        };
-        each([&](int b, size_t) { ++first[static_cast<size_t>(b) + 1]; });
-        for (size_t b = 1; b < first.size(); ++b)
-            first[b] += first[b - 1];
-        sprites.resize(first.back());
-        std::vector<uint32_t> at(first.begin(), first.end() - 1);
-        each([&](int b, size_t k) { sprites[at[static_cast<size_t>(b)]++] = static_cast<uint32_t>(k); });
-    }
-};
+// The arrays are the caller's, kept with their room.
+void SortIntoBands(const std::vector<std::pair<int, int>>& corners, int side, int bands, std::vector<uint32_t>& first,
+                   std::vector<uint32_t>& sprites)
+{
+    first.assign(static_cast<size_t>(bands) + 1, 0);
+    auto each = [&](auto&& take) {
+        for (size_t k = corners.size(); k-- > 0;)
+            for (int b = corners[k].second / kBandRows, last = (corners[k].second + side - 1) / kBandRows;
+                 b <= last && b < bands; ++b)
+                take(b, k);
+    };
+    each([&](int b, size_t) { ++first[static_cast<size_t>(b) + 1]; });
+    for (size_t b = 1; b < first.size(); ++b)
+        first[b] += first[b - 1];
+    sprites.resize(first.back());
+    std::vector<uint32_t> at(first.begin(), first.end() - 1);
+    each([&](int b, size_t k) { sprites[at[static_cast<size_t>(b)]++] = static_cast<uint32_t>(k); });
+}
 
 // The texture's own colours on the quads, as a pixel rectangle has them: no
 // lighting, culling, stipple or generated coordinates; the caller has pushed
@@ -189,6 +187,15 @@ void CGLSpriteBatch::Flush()
     m_sprites.clear();
 }
 
+bool CGLSpriteBatch::RepeatHidden(const GLSpriteAtlas& atlas, const SpriteCoverState& state, int sprite)
+{
+    // Blending off, every texel is written; otherwise every texel that shows
+    // must be opaque.
+    const auto n = static_cast<size_t>(sprite);
+    return state.exact && atlas.HasMasks() && atlas.Has(sprite) &&
+           (state.everyTexel || atlas.visible[n] == atlas.opaque[n]);
+}
+
 int CGLSpriteBatch::DropRepeats(const SpriteCoverState& state)
 {
     const int side = m_atlas.side;
@@ -201,63 +208,48 @@ int CGLSpriteBatch::DropRepeats(const SpriteCoverState& state)
     for (const Sprite& s : m_sprites)
         if (s.z != m_sprites[0].z)
             return 0;
-    // The images that hide themselves wholly: blending off, every texel is
-    // written; otherwise every texel that shows must be opaque.
+    // The images that hide themselves wholly.
     std::vector<uint8_t> hidesItself(m_atlas.present.size(), 0);
     bool any = false;
     for (size_t n = 0; n < hidesItself.size(); ++n) {
-        hidesItself[n] =
-            m_atlas.Has(static_cast<int>(n)) && (state.everyTexel || m_atlas.visible[n] == m_atlas.opaque[n]);
+        hidesItself[n] = RepeatHidden(m_atlas, state, static_cast<int>(n));
         any = any || hidesItself[n];
     }
     if (!any || hidesItself.size() >= 0xFFFF)
         return 0;
-    // From the last sprite back: the image (plus 1) seen last at each corner;
-    // a sprite is hidden when it is the image there and hides itself. First
-    // within consecutive runs of sprites, one a core, then over what they
-    // kept, in one pass: the last sprite a run kept at a corner is of the
-    // image of the last one it had there, so both passes see the same images.
+    // From the last sprite back, one pass: the image seen last at each
+    // corner; a sprite is hidden when it is the image there and hides
+    // itself. The corners' table is kept from one flush to the next, each
+    // entry stamped with its flush (high half) beside its image plus 1, so
+    // that nothing is cleared: a memset and fresh pages for a million
+    // sprites cost more than the pass.
     const auto width = static_cast<size_t>(box.width);
     const size_t corners = width * static_cast<size_t>(box.height), count = m_sprites.size();
-    std::vector<uint8_t> hidden(count, 0);
-    auto mark = [&](size_t begin, size_t end, std::vector<uint16_t>& lastAt) {
-        lastAt.assign(corners, 0);
-        int n = 0;
-        for (size_t k = end; k-- > begin;) {
-            if (hidden[k])
-                continue;
-            const Sprite& s = m_sprites[k];
-            const auto x = static_cast<size_t>(static_cast<long long>(std::floor(s.x)) - box.left);
-            const auto y = static_cast<size_t>(static_cast<long long>(std::floor(s.y)) - box.bottom);
-            uint16_t& last = lastAt[y * width + x];
-            const auto image = static_cast<uint16_t>(s.sprite + 1);
-            if (last == image && hidesItself[static_cast<size_t>(s.sprite)]) {
-                hidden[k] = 1;
-                ++n;
-            }
-            last = image;
-        }
-        return n;
-    };
-    const size_t runs = static_cast<size_t>(WorkerCount(count / 32)); // runs of 64 K sprites or more
-    std::vector<std::vector<uint16_t>> lastAt(runs);
-    std::vector<int> runDropped(runs, 0);
-    if (runs > 1) {
-        std::vector<std::thread> helpers;
-        for (size_t r = 1; r < runs; ++r)
-            helpers.emplace_back([&, r] { runDropped[r] = mark(count * r / runs, count * (r + 1) / runs, lastAt[r]); });
-        runDropped[0] = mark(0, count / runs, lastAt[0]);
-        for (std::thread& t : helpers)
-            t.join();
+    if (m_lastAt.size() < corners)
+        m_lastAt.resize(corners, 0);
+    if (++m_repeatStamp > 0xFFFF) {
+        std::fill(m_lastAt.begin(), m_lastAt.end(), 0);
+        m_repeatStamp = 1;
     }
-    int dropped = mark(0, count, lastAt[0]);
-    for (const int n : runDropped)
-        dropped += n;
+    const uint32_t stamp = m_repeatStamp << 16;
+    m_keep.resize(count);
+    int dropped = 0;
+    for (size_t k = count; k-- > 0;) {
+        const Sprite& s = m_sprites[k];
+        const auto x = static_cast<size_t>(static_cast<long long>(std::floor(s.x)) - box.left);
+        const auto y = static_cast<size_t>(static_cast<long long>(std::floor(s.y)) - box.bottom);
+        uint32_t& last = m_lastAt[y * width + x];
+        const uint32_t image = stamp | static_cast<uint32_t>(s.sprite + 1);
+        const bool hidden = last == image && hidesItself[static_cast<size_t>(s.sprite)];
+        m_keep[k] = !hidden;
+        dropped += hidden;
+        last = image;
+    }
     if (dropped == 0)
         return 0;
     size_t kept = 0;
-    for (size_t k = 0; k < m_sprites.size(); ++k)
-        if (!hidden[k])
+    for (size_t k = 0; k < count; ++k)
+        if (m_keep[k])
             m_sprites[kept++] = m_sprites[k];
     m_sprites.resize(kept);
     return dropped;
@@ -282,20 +274,23 @@ bool CGLSpriteBatch::Merge(const SpriteCoverState& state)
         !layer.Init(box.width, box.height, pixels))
         return false;
     const int height = static_cast<int>(box.height), side = m_atlas.side;
-    std::vector<std::pair<int, int>> corners(m_sprites.size());
+    std::vector<std::pair<int, int>>& corners = m_corners;
+    corners.resize(m_sprites.size());
     for (size_t k = 0; k < m_sprites.size(); ++k)
         corners[k] = {static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].x)) - box.left),
                       static_cast<int>(static_cast<long long>(std::floor(m_sprites[k].y)) - box.bottom)};
     const int bands = (height + kBandRows - 1) / kBandRows;
-    const BandSprites inBand(corners, side, bands);
-    std::vector<uint8_t> shown(m_sprites.size(), 0);
+    SortIntoBands(corners, side, bands, m_bandFirst, m_bandSprites);
+    std::vector<uint8_t>& shown = m_keep;
+    shown.assign(m_sprites.size(), 0);
     std::atomic<int> next{0};
     auto merge = [&] {
         for (int band; (band = next.fetch_add(1)) < bands;) {
             const int from = band * kBandRows, to = std::min(height, from + kBandRows);
             layer.ClearRows(from, to);
-            for (uint32_t i = inBand.first[static_cast<size_t>(band)]; i < inBand.first[static_cast<size_t>(band) + 1]; ++i) {
-                const uint32_t k = inBand.sprites[i];
+            for (uint32_t i = m_bandFirst[static_cast<size_t>(band)]; i < m_bandFirst[static_cast<size_t>(band) + 1];
+                 ++i) {
+                const uint32_t k = m_bandSprites[i];
                 const auto [x, y] = corners[k];
                 if (layer.Under(m_atlas, m_sprites[k].sprite, x, y, from, to))
                     std::atomic_ref<uint8_t>(shown[k]).store(1, std::memory_order_relaxed);

@@ -19,6 +19,7 @@
 #include "mapengine/render/GLSpriteAtlas.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct SpriteCoverState;
@@ -45,6 +46,12 @@ public:
     // Draws what was added, in the current state; the caller flushes before
     // it changes the matrices, blending or depth state the sprites are under.
     void Flush();
+
+    // Whether a sprite of this image under a later one of the same image at
+    // the same corner and depth changes no pixel in state: every texel of
+    // it that shows is replaced. A caller that knows such repeats ahead may
+    // leave them out before it adds them.
+    static bool RepeatHidden(const GLSpriteAtlas& atlas, const SpriteCoverState& state, int sprite);
 
     // A test's view: GL draw calls, sprites drawn (as quads or into a layer)
     // and sprites left out as hidden, over all flushes; layers drawn.
@@ -79,6 +86,15 @@ private:
     std::vector<Sprite> m_sprites;
     std::vector<float> m_xyz;
     std::vector<float> m_st;
+    // Kept from one flush to the next with their room (fresh pages for a
+    // million sprites cost more than the work): the repeats' corner table
+    // and its stamp, which sprites stay or show, the merge's corners and
+    // bands.
+    std::vector<uint32_t> m_lastAt;
+    uint32_t m_repeatStamp = 0;
+    std::vector<uint8_t> m_keep;
+    std::vector<std::pair<int, int>> m_corners;
+    std::vector<uint32_t> m_bandFirst, m_bandSprites;
     int m_draws = 0;
     int m_drawn = 0;
     int m_covered = 0;

@@ -1,5 +1,7 @@
 #include "panels/reperage/ReperageResultSet.h"
 
+#include <cstring>
+
 void ReperageResultSet::Clear()
 {
     m_entries = {};
@@ -20,4 +22,27 @@ void ReperageResultSet::SetEntries(std::vector<ReperageResult> entries)
 {
     m_entries = std::move(entries);
     count = static_cast<int32_t>(m_entries.size());
+}
+
+void ReperageResultSet::TakeFrom(ReperageResultSet& other)
+{
+    if (&other == this)
+        return;
+    m_entries = std::move(other.m_entries);
+    m_origin = other.m_origin;
+    m_originGeneration = other.m_originGeneration;
+    source = other.source;
+    radius = other.radius;
+    centreX = other.centreX;
+    centreY = other.centreY;
+    count = static_cast<int32_t>(m_entries.size());
+    searched = other.searched;
+    centreClient = other.centreClient;
+    centreLevel = other.centreLevel;
+    centreStatus = other.centreStatus;
+    taskFilter = other.taskFilter;
+    std::memcpy(taskType, other.taskType, sizeof taskType);
+    std::memcpy(periodStart, other.periodStart, sizeof periodStart);
+    std::memcpy(periodEnd, other.periodEnd, sizeof periodEnd);
+    other.Clear();
 }

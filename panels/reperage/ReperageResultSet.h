@@ -26,6 +26,8 @@ public:
     {
         return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
     }
+    // Becomes other, which is left empty.
+    void TakeFrom(ReperageResultSet& other);
     // Replaces the entries (they are kept in the given order).
     void SetEntries(std::vector<ReperageResult> entries);
 

@@ -13,9 +13,13 @@
 #include "sources/addressbook/AddressBook.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/geocoder/Geocoder.h"
+#include "platform/work/WorkProgress.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 namespace {
+
+// Rows gone through between two looks at the search's progress.
+constexpr int kStepRows = 4096;
 
 bool CodeLess(const SalesCode& a, const SalesCode& b)
 {
@@ -160,13 +164,39 @@ int CReperageSearch::CompareResultsByDistance(const ReperageResult& a, const Rep
 
 CReperageSearch::Outcome CReperageSearch::Calculate(const ReperageCriteria& c)
 {
-    m_set.Clear();
+    const Outcome outcome = Search(c);
+    Publish();
+    WritePromotions();
+    return outcome;
+}
+
+bool CReperageSearch::Step(uint64_t steps)
+{
+    if (!m_progress)
+        return true;
+    m_progress->Advance(steps);
+    return !m_progress->IsStopped();
+}
+
+void CReperageSearch::ExpectRows(std::size_t rows)
+{
+    if (m_progress)
+        m_progress->Expect(rows);
+}
+
+CReperageSearch::Outcome CReperageSearch::Search(const ReperageCriteria& c, CWorkProgress* progress)
+{
+    struct Progress {
+        CWorkProgress*& held;
+        ~Progress() { held = nullptr; }
+    } during{m_progress = progress};
+    m_found.Clear();
     if (!c.centreDefined)
         return kNoCentre;
-    m_set.searched = true;
+    m_found.searched = true;
     const float radius = ParseRadiusMetres(c.radiusText.c_str());
-    m_set.radius = radius;
-    m_set.taskFilter = false;
+    m_found.radius = radius;
+    m_found.taskFilter = false;
     std::vector<ReperageResult> entries;
     bool ran = false;
     switch (c.source) {
@@ -174,8 +204,7 @@ CReperageSearch::Outcome CReperageSearch::Calculate(const ReperageCriteria& c)
         ran = SearchClients(c, radius, entries);
         break;
     case kReperageContacts:
-        SearchContacts(c, radius, entries);
-        ran = true;
+        ran = SearchContacts(c, radius, entries);
         break;
     case kReperageCompanies:
         ran = SearchCompanies(c, radius, entries);
@@ -183,25 +212,50 @@ CReperageSearch::Outcome CReperageSearch::Calculate(const ReperageCriteria& c)
     default:
         break;
     }
+    if (m_progress && m_progress->IsStopped()) {
+        m_found.Clear();
+        return kCancelled;
+    }
     if (!ran)
         return kStopped;
     FinishEntries(entries);
     return kDone;
 }
 
+void CReperageSearch::WritePromotions()
+{
+    if (m_base && m_base == m_promotedBase && m_companyGeneration == m_base->GetGeneration())
+        for (int32_t row : m_companyPromotions)
+            if (ContactBaseRecord* r = m_base->GetRecord(row))
+                r->level = static_cast<uint8_t>(PromotedLevel(r->level, r->status));
+    m_companyPromotions.clear();
+    if (m_book && m_book == m_promotedBook && m_promotedBookGeneration == m_book->GetGeneration())
+        for (ContactAddress* block : m_blockPromotions)
+            block->level = PromotedLevel(block->level, block->status);
+    m_blockPromotions.clear();
+}
+
 void CReperageSearch::FinishEntries(std::vector<ReperageResult>& entries)
 {
-    // Collected in record order; equal distances keep that order.
-    std::stable_sort(entries.begin(), entries.end(), [](const ReperageResult& a, const ReperageResult& b) {
-        return CompareResultsByDistance(a, b) < 0;
-    });
-    if (m_set.centreClient) {
+    // Collected in record order; equal distances keep that order. The
+    // distances are sorted with their places, then the entries moved once:
+    // a million entries of 48 bytes are slow to shuffle about.
+    std::vector<std::pair<float, int32_t>> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = {entries[i].distance, static_cast<int32_t>(i)};
+    std::sort(order.begin(), order.end());
+    std::vector<ReperageResult> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [distance, at] : order)
+        sorted.push_back(entries[static_cast<std::size_t>(at)]);
+    entries = std::move(sorted);
+    if (m_found.centreClient) {
         auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const ReperageResult& r) { return r.client == m_set.centreClient; });
+                               [&](const ReperageResult& r) { return r.client == m_found.centreClient; });
         if (it != entries.end())
             std::rotate(entries.begin(), it, it + 1);
     }
-    m_set.SetEntries(std::move(entries));
+    m_found.SetEntries(std::move(entries));
 }
 
 void CReperageSearch::Rows(const CLocatedPointIndex& index, int count, float cx, float cy, float radius,
@@ -240,10 +294,10 @@ bool CReperageSearch::ComputeClientPosition(const SalesClientRecord* client, flo
     return false;
 }
 
-void CReperageSearch::RefreshClientIndex()
+bool CReperageSearch::RefreshClientIndex()
 {
     if (m_clientGeneration == m_folder->GetGeneration() && m_clientGeocoder == m_geocoder)
-        return;
+        return true;
     const int n = m_folder->GetClientCount();
     m_clientPlaces.assign(static_cast<std::size_t>(n), {});
     m_clientX.assign(static_cast<std::size_t>(n), 0);
@@ -256,10 +310,13 @@ void CReperageSearch::RefreshClientIndex()
         p.ok = ComputeClientPosition(m_folder->GetClient(i), m_clientX[k], m_clientY[k], p.level, status);
         p.status = static_cast<uint8_t>(status);
         skip[k] = !p.ok || PromotedLevel(p.level, status) < 2;
+        if (i % kStepRows == kStepRows - 1 && !Step(kStepRows))
+            return false;
     }
     m_clientIndex.Build(n, m_clientX.data(), m_clientY.data(), skip.data());
     m_clientGeneration = m_folder->GetGeneration();
     m_clientGeocoder = m_geocoder;
+    return true;
 }
 
 bool CReperageSearch::GetClientPosition(const SalesClientRecord* client, float& x, float& y, int32_t& level,
@@ -390,40 +447,48 @@ bool CReperageSearch::CategoryCode(const ReperageCriteria& c, SalesCode& code) c
 
 bool CReperageSearch::SearchClients(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
 {
-    m_set.source = kReperageClients;
-    m_set.taskFilter = c.taskTypeIndex > 0;
-    if (m_set.taskFilter) {
+    m_found.source = kReperageClients;
+    m_found.taskFilter = c.taskTypeIndex > 0;
+    if (m_found.taskFilter) {
         if (c.taskTypeIndex == 1)
-            CopyText(m_set.taskType, "Toutes");
+            CopyText(m_found.taskType, "Toutes");
         else if (m_folder && c.taskTypeIndex - 2 < m_folder->GetActionCodeCount())
-            CopyText(m_set.taskType, m_folder->ActionCodes()[static_cast<std::size_t>(c.taskTypeIndex - 2)].label);
-        FormatDay(m_set.periodStart, c.periodStart);
-        FormatDay(m_set.periodEnd, c.periodEnd);
+            CopyText(m_found.taskType, m_folder->ActionCodes()[static_cast<std::size_t>(c.taskTypeIndex - 2)].label);
+        FormatDay(m_found.periodStart, c.periodStart);
+        FormatDay(m_found.periodEnd, c.periodEnd);
     }
     if (!m_folder)
         return false;
-    m_set.SetOrigin(m_folder, m_folder->GetGeneration());
-    m_set.centreClient = c.centreClient;
+    m_found.SetOrigin(m_folder, m_folder->GetGeneration());
+    m_found.centreClient = c.centreClient;
     if (c.centreClient) {
         int status = 0;
-        if (!GetClientPosition(c.centreClient, m_set.centreX, m_set.centreY, m_set.centreLevel, status))
+        if (!GetClientPosition(c.centreClient, m_found.centreX, m_found.centreY, m_found.centreLevel, status))
             return false;
-        m_set.centreStatus = static_cast<uint8_t>(status);
-        m_set.centreLevel = PromotedLevel(m_set.centreLevel, status);
-        if (m_set.centreLevel < 2)
+        m_found.centreStatus = static_cast<uint8_t>(status);
+        m_found.centreLevel = PromotedLevel(m_found.centreLevel, status);
+        if (m_found.centreLevel < 2)
             return false;
     } else if (c.pointCentre) {
-        m_set.centreX = c.centreX;
-        m_set.centreY = c.centreY;
+        m_found.centreX = c.centreX;
+        m_found.centreY = c.centreY;
     } else {
         return false;
     }
     SalesCode category;
     const bool byCategory = CategoryCode(c, category);
-    RefreshClientIndex();
+    if (m_progress && m_clientGeneration != m_folder->GetGeneration())
+        m_progress->SetTotal(2 * static_cast<uint64_t>(m_folder->GetClientCount()));
+    if (!RefreshClientIndex())
+        return false;
     std::vector<int32_t> rows;
-    Rows(m_clientIndex, m_folder->GetClientCount(), m_set.centreX, m_set.centreY, radius, rows);
-    for (int32_t row : rows) {
+    Rows(m_clientIndex, m_folder->GetClientCount(), m_found.centreX, m_found.centreY, radius, rows);
+    ExpectRows(rows.size());
+    out.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i % kStepRows == kStepRows - 1 && !Step(kStepRows))
+            return false;
+        const int32_t row = rows[i];
         SalesClientRecord* client = m_folder->GetClient(row);
         const bool isCentre = client == c.centreClient;
         if (byCategory && !isCentre && client->classificationCode != category)
@@ -435,10 +500,10 @@ bool CReperageSearch::SearchClients(const ReperageCriteria& c, float radius, std
         const int32_t level = PromotedLevel(p.level, p.status);
         if (level < 2)
             continue;
-        const float d = Distance(m_set.centreX, m_set.centreY, m_clientX[k], m_clientY[k]);
+        const float d = Distance(m_found.centreX, m_found.centreY, m_clientX[k], m_clientY[k]);
         if (!(d < radius))
             continue;
-        if (m_set.taskFilter && !isCentre && !HasCommonTask(client, c))
+        if (m_found.taskFilter && !isCentre && !HasCommonTask(client, c))
             continue;
         ReperageResult r;
         r.client = client;
@@ -473,27 +538,35 @@ void CReperageSearch::RefreshContactIndexes()
     m_contactGeneration = m_book->GetGeneration();
 }
 
-void CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
+bool CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
 {
-    m_set.source = kReperageContacts;
-    m_set.centreX = c.centreX;
-    m_set.centreY = c.centreY;
+    m_found.source = kReperageContacts;
+    m_found.centreX = c.centreX;
+    m_found.centreY = c.centreY;
     if (!m_book)
-        return;
-    m_set.SetOrigin(m_book, m_book->GetGeneration());
+        return true;
+    m_found.SetOrigin(m_book, m_book->GetGeneration());
     const bool office = c.typeIndex == 0 || c.typeIndex == 2, home = c.typeIndex == 1 || c.typeIndex == 2;
     const int n = m_book->GetCount();
+    ExpectRows(static_cast<std::size_t>(n));
     // Only the blocks the contacts page lists are searched: a home address
     // with a level, an office address with a level or a company. That is read
-    // before the promotion, which reaches every chosen block, found or not.
+    // before the promotion, which reaches every chosen block, found or not
+    // (written back afterwards).
     std::vector<uint8_t> listed(static_cast<std::size_t>(n));
+    if (m_promotedBook != m_book || m_promotedBookGeneration != m_book->GetGeneration())
+        m_blockPromotions.clear();
+    m_promotedBook = m_book;
+    m_promotedBookGeneration = m_book->GetGeneration();
     for (int i = 0; i < n; ++i) {
         ContactRecord* contact = m_book->GetContact(i);
         listed[static_cast<std::size_t>(i)] =
             (contact->office.level != 0 || contact->company[0] != '\0' ? 1 : 0) | (contact->home.level != 0 ? 2 : 0);
         for (ContactAddress* block : {office ? &contact->office : nullptr, home ? &contact->home : nullptr})
-            if (block)
-                block->level = PromotedLevel(block->level, block->status);
+            if (block && PromotedLevel(block->level, block->status) != block->level)
+                m_blockPromotions.push_back(block);
+        if (i % kStepRows == kStepRows - 1 && !Step(kStepRows))
+            return false;
     }
     RefreshContactIndexes();
     std::vector<int32_t> rows[2];
@@ -508,7 +581,8 @@ void CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, st
         const int32_t row = takeOffice ? rows[0][a++] : rows[1][b++];
         ContactRecord* contact = m_book->GetContact(row);
         const ContactAddress& block = takeOffice ? contact->office : contact->home;
-        if (!(listed[static_cast<std::size_t>(row)] & (takeOffice ? 1 : 2)) || block.level <= 3)
+        const int32_t level = PromotedLevel(block.level, block.status);
+        if (!(listed[static_cast<std::size_t>(row)] & (takeOffice ? 1 : 2)) || level <= 3)
             continue;
         const float d = Distance(c.centreX, c.centreY, block.x, block.y);
         if (!(d < radius))
@@ -518,50 +592,69 @@ void CReperageSearch::SearchContacts(const ReperageCriteria& c, float radius, st
         (takeOffice ? r.officeAddress : r.homeAddress) = 1;
         r.checked = 1;
         r.distance = d;
-        r.level = block.level;
+        r.level = level;
         r.status = static_cast<uint8_t>(block.status);
         r.x = block.x;
         r.y = block.y;
         out.push_back(r);
     }
+    return true;
 }
 
 // ---- Contact-base companies
 
-void CReperageSearch::RefreshCompanyIndex()
+bool CReperageSearch::RefreshCompanyIndex()
 {
     if (m_companyGeneration == m_base->GetGeneration())
-        return;
+        return true;
     const int n = m_base->GetCount();
     std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
     std::vector<uint8_t> skip(static_cast<std::size_t>(n));
-    // The promotion of every company, as the first search of a base does;
-    // levels change only with a new generation after that.
+    // The promotion of every company, as the first search of a base does
+    // (written back afterwards); levels change only with a new generation
+    // after that.
+    m_companyPromotions.clear();
+    m_promotedBase = m_base;
     for (int i = 0; i < n; ++i) {
-        ContactBaseRecord* r = m_base->GetRecord(i);
-        r->level = static_cast<uint8_t>(PromotedLevel(r->level, r->status));
+        const ContactBaseRecord* r = m_base->GetRecord(i);
+        const int32_t level = PromotedLevel(r->level, r->status);
+        if (level != r->level)
+            m_companyPromotions.push_back(i);
         x[static_cast<std::size_t>(i)] = r->x;
         y[static_cast<std::size_t>(i)] = r->y;
-        skip[static_cast<std::size_t>(i)] = r->level <= 3;
+        skip[static_cast<std::size_t>(i)] = level <= 3;
+        if (i % kStepRows == kStepRows - 1 && !Step(kStepRows)) {
+            m_companyPromotions.clear();
+            return false;
+        }
     }
     m_companyIndex.Build(n, x.data(), y.data(), skip.data());
     m_companyGeneration = m_base->GetGeneration();
+    return true;
 }
 
 bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out)
 {
     if (!m_base)
         return false;
-    m_set.source = kReperageCompanies;
-    m_set.centreX = c.centreX;
-    m_set.centreY = c.centreY;
-    m_set.SetOrigin(m_base, m_base->GetGeneration());
-    RefreshCompanyIndex();
+    m_found.source = kReperageCompanies;
+    m_found.centreX = c.centreX;
+    m_found.centreY = c.centreY;
+    m_found.SetOrigin(m_base, m_base->GetGeneration());
+    if (m_progress && m_companyGeneration != m_base->GetGeneration())
+        m_progress->SetTotal(2 * static_cast<uint64_t>(m_base->GetCount()));
+    if (!RefreshCompanyIndex())
+        return false;
     std::vector<int32_t> rows;
     Rows(m_companyIndex, m_base->GetCount(), c.centreX, c.centreY, radius, rows);
-    for (int32_t row : rows) {
-        ContactBaseRecord* company = m_base->GetRecord(row);
-        if (company->level <= 3)
+    ExpectRows(rows.size());
+    out.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i % kStepRows == kStepRows - 1 && !Step(kStepRows))
+            return false;
+        ContactBaseRecord* company = m_base->GetRecord(rows[i]);
+        const int32_t level = PromotedLevel(company->level, company->status);
+        if (level <= 3)
             continue;
         const float d = Distance(c.centreX, c.centreY, company->x, company->y);
         if (!(d < radius))
@@ -570,7 +663,7 @@ bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, s
         r.company = company;
         r.checked = 1;
         r.distance = d;
-        r.level = company->level;
+        r.level = level;
         r.status = company->status;
         r.x = company->x;
         r.y = company->y;

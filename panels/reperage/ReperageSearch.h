@@ -19,7 +19,9 @@ class CSalesFolder;
 class CContactBase;
 class CAddressBook;
 class CGeocoder;
+class CWorkProgress;
 struct ActionRecord;
+struct ContactAddress;
 struct SalesCode;
 
 // A calendar day; the time of day plays no part.
@@ -75,13 +77,15 @@ class CReperageSearch {
 public:
     // kBadRadius: the radius reads as no distance; nothing was searched
     // (said by the criteria page, which checks the radius first).
-    enum Outcome { kNoCentre, kStopped, kDone, kBadRadius };
+    // kCancelled: "Annuler" stopped the search; Results() are as before.
+    enum Outcome { kNoCentre, kStopped, kDone, kBadRadius, kCancelled };
 
     // Setting a source clears the results that point into the one it
     // replaces.
     void SetSalesFolder(CSalesFolder* folder);
     void SetContactBase(CContactBase* base);
     void SetAddressBook(CAddressBook* book);
+    CAddressBook* AddressBook() const { return m_book; }
     void SetGeocoder(CGeocoder* geocoder);
     // Off: every record is measured and every action read (the reference
     // of the indexed search).
@@ -93,7 +97,24 @@ public:
     // Clears the set when its source changed; true when it did.
     bool DropStaleResults();
 
+    // The search, then the promoted levels written back: Search and
+    // WritePromotions on the calling thread.
     Outcome Calculate(const ReperageCriteria& criteria);
+    // The search alone: fills a set of its own from the sources, which it
+    // reads without writing, and tells progress how far it has come; a
+    // progress stopped (its "Annuler") ends it at its next step (kCancelled).
+    // It may run on a thread of its own while the window answers and shows
+    // Results(), as long as no source changes meanwhile.
+    Outcome Search(const ReperageCriteria& criteria, CWorkProgress* progress = nullptr);
+    // What the last Search found becomes Results().
+    void Publish() { m_set.TakeFrom(m_found); }
+    // The precision levels that the searches so far raised (a located town
+    // counts as a town, see PromotedLevel), written back into the records:
+    // later displays show them. On the thread that owns the records.
+    void WritePromotions();
+    // What the last Search found let go (a search stopped by "Annuler"):
+    // Results() stay as they were.
+    void DiscardResults() { m_found.Clear(); }
 
     // Position, precision level and geocoding status of a client of the
     // open folder, with the town's position when the client has none.
@@ -118,15 +139,23 @@ private:
         uint8_t status = 0;
     };
 
+    // A source's search; false when there was nothing to search (kStopped).
     bool SearchClients(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
-    void SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
+    bool SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
     bool SearchCompanies(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
     void FinishEntries(std::vector<ReperageResult>& entries);
+    // A step of the search done (steps rows): false once its progress was
+    // stopped.
+    bool Step(uint64_t steps = 1);
+    // The rows left to go through.
+    void ExpectRows(std::size_t rows);
 
     bool ComputeClientPosition(const SalesClientRecord* client, float& x, float& y, int32_t& level, int& status);
-    void RefreshClientIndex();
+    // Each index rebuilt when its source's stamp changed; false when the
+    // progress was stopped first (the index is left to build).
+    bool RefreshClientIndex();
     void RefreshActionIndex();
-    void RefreshCompanyIndex();
+    bool RefreshCompanyIndex();
     void RefreshContactIndexes();
     void SetPeriod(const ReperageCriteria& c);
     bool CategoryCode(const ReperageCriteria& c, SalesCode& code) const;
@@ -140,6 +169,8 @@ private:
     CAddressBook* m_book = nullptr;
     CGeocoder* m_geocoder = nullptr;
     bool m_useIndex = true;
+    CWorkProgress* m_progress = nullptr; // of the search under way, if any
+    ReperageResultSet m_found;           // filled by Search, then published
     int64_t m_periodStart = 0;
     int64_t m_periodEnd = 0;
     ReperageDate m_periodDays[2];
@@ -154,9 +185,16 @@ private:
     // Action rows ordered by client code, then table order.
     uint64_t m_actionGeneration = 0;
     std::vector<int32_t> m_actionsByClient;
-    // Companies: promoted once per base generation, then indexed.
+    // Companies: promoted once per base generation, then indexed; the rows
+    // whose level the index raised, until written back.
     uint64_t m_companyGeneration = 0;
     CLocatedPointIndex m_companyIndex;
+    std::vector<int32_t> m_companyPromotions;
+    const CContactBase* m_promotedBase = nullptr;
+    // Address-book blocks raised by the searches, until written back.
+    std::vector<ContactAddress*> m_blockPromotions;
+    const CAddressBook* m_promotedBook = nullptr;
+    uint64_t m_promotedBookGeneration = 0;
     // Address-book blocks: office and home grids.
     uint64_t m_contactGeneration = 0;
     CLocatedPointIndex m_contactIndex[2];

@@ -444,16 +444,47 @@ void CReperageCriteriaModel::FillTaskList()
 
 CReperageSearch::Outcome CReperageCriteriaModel::Calculate()
 {
-    ClearResults();
     // "-3", "abc" or "0" would list nothing without a word: no entry lies
     // closer than no distance.
-    if (m_centreDefined && !(ParseRadiusMetres(m_radius.c_str()) > 0))
+    if (m_centreDefined && !(ParseRadiusMetres(m_radius.c_str()) > 0)) {
+        ClearResults();
         return CReperageSearch::kBadRadius;
-    if (m_events.addressBook)
-        m_search.SetAddressBook(m_events.addressBook());
-    const CReperageSearch::Outcome outcome = m_search.Calculate(Criteria());
+    }
+    if (m_events.addressBook) {
+        // Another book empties the results: the page lets them go first.
+        CAddressBook* book = m_events.addressBook();
+        if (book != m_search.AddressBook())
+            ClearResults();
+        m_search.SetAddressBook(book);
+    }
+    const CReperageSearch::Outcome outcome = RunSearch();
+    // A search stopped by "Annuler" leaves the results shown as they were.
+    if (outcome != CReperageSearch::kCancelled)
+        ClearResults();
     if (outcome == CReperageSearch::kDone && m_events.showResults)
         m_events.showResults(&m_search.Results(), m_zoomAuto);
+    return outcome;
+}
+
+CReperageSearch::Outcome CReperageCriteriaModel::RunSearch()
+{
+    if (!m_runner)
+        return m_search.Calculate(Criteria());
+    const ReperageCriteria criteria = Criteria();
+    CReperageSearch::Outcome outcome = CReperageSearch::kCancelled;
+    m_searching = true;
+    const bool finished = m_runner(kReperageWorkCaption, [&](CWorkProgress& progress) {
+        outcome = m_search.Search(criteria, &progress);
+    });
+    m_searching = false;
+    // What the search raised, kept even when it was stopped after the index.
+    m_search.WritePromotions();
+    if (!finished) {
+        // The results shown before stay.
+        m_search.DiscardResults();
+        return CReperageSearch::kCancelled;
+    }
+    m_search.Publish();
     return outcome;
 }
 

@@ -14,6 +14,7 @@
 #include "panels/reperagecore/ReperageColumns.h"
 #include "panels/reperagecore/ReperageDetails.h"
 #include "panels/reperagecore/ReperagePageSettings.h"
+#include "sources/geocache/WorkWhilePumping.h"
 
 class CRegistrySettings;
 class CAddressBook;
@@ -69,8 +70,14 @@ public:
     void OnClientRowSelected(int row);
     void MoveClientColumn(int position, int delta);
     // "Calculer": fills the set and shows it; with a centre and a radius
-    // that reads as no distance, only clears the results (kBadRadius).
+    // that reads as no distance, only clears the results (kBadRadius). The
+    // search runs through the work runner when one is set (off the window's
+    // thread, with "Annuler": kCancelled leaves the results shown before).
     CReperageSearch::Outcome Calculate();
+    void SetWorkRunner(StoppableWorkRunner runner) { m_runner = std::move(runner); }
+    const StoppableWorkRunner& WorkRunner() const { return m_runner; }
+    // A search under way through the runner: its set is not to be read.
+    bool IsSearching() const { return m_searching; }
 
     // What the window shows.
     CriteriaEnables Enables() const;
@@ -115,6 +122,7 @@ public:
 
 private:
     void ClearResults();
+    CReperageSearch::Outcome RunSearch();
     void FillTaskTypes();
     void GetSelectedTaskCode();
     void FillTaskList();
@@ -125,6 +133,8 @@ private:
 
     ReperageCriteriaEvents m_events;
     CReperageSearch m_search;
+    StoppableWorkRunner m_runner;
+    bool m_searching = false;
     CSalesFolder* m_folder = nullptr;
     CContactBase* m_base = nullptr;
     bool m_initialised = false;

@@ -17,6 +17,9 @@ std::string FormatSetCentre(const ReperageResultSet& set, const CSalesFolder* fo
 inline constexpr const char* kBadRadiusMessage =
     "Le rayon doit \xEAtre une distance en kilom\xE8tres sup\xE9rieure \xE0 0, par exemple 1,5.";
 
+// The caption of the search's window, shown while a long search runs.
+inline constexpr const char* kReperageWorkCaption = "Rep\xE9rage";
+
 // "1 coché / 12", "0 cochés / 12".
 std::string FormatCheckedCounter(int checked, int total);
 int CountChecked(const ReperageResultSet* set);

@@ -85,4 +85,9 @@ bool GrowHeapOnLargePages(std::size_t reserve)
     return madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) == 0;
 }
 
+void ShareOneHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
+}
+
 } // namespace tvplatform

@@ -19,4 +19,13 @@ std::size_t HugePageSizeOnRequest(const char* enabled, const char* pageSize);
 // not given on request or the heap could not grow.
 bool GrowHeapOnLargePages(std::size_t reserve = std::size_t(256) << 20);
 
+// Once, early, before other threads start: every thread allocates from the
+// one heap. glibc gives a thread that finds the heap busy a heap of its own,
+// whose freed top it keeps for good (a trim gives back only the main heap's
+// top): a base loaded and closed, a sales folder read, all on workers, left
+// their memory with the program. Small blocks still come from each thread's
+// own cache, without waiting; and the workers' blocks now come from the
+// heap grown ahead on huge pages.
+void ShareOneHeap();
+
 } // namespace tvplatform

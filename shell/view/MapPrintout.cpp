@@ -53,7 +53,8 @@ bool CMapPrintout::OnPrintPage(int page)
     m_info.currentPage = page;
     m_view->OnPrepareDC(*dc, m_info);
     m_view->PrintPage(*dc, m_info);
-    return true;
+    // False ends the job.
+    return !m_view->IsPrintStopped();
 }
 
 void CMapPrintout::OnEndPrinting()

@@ -113,28 +113,36 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
         host->ReportContactBaseProblem(path, problem);
         return;
     }
+    // One wait for the whole load: no command is taken, the window answers.
+    // The locating window, with its "Annuler", from the first moment: the
+    // pages letting go of a large base and the read of a million companies
+    // take most of a second, and an Esc pressed meanwhile is its (the pass
+    // takes it over). The map is drawn once, with what the load ends with.
+    const bool hadBase = m_baseLoaded;
+    std::optional<CMapRendersHeld> held(std::in_place, MapViews());
+    std::optional<CLocatingWaitLock> wait(std::in_place, ui);
+    ContactPassWindow window(std::in_place, ui, LocatingMode::ContactBase);
+    ui.SetReadingProgress(0, 1000);
     // The frame and the views let go of the records first: they are packed
     // aside (the file is read into their memory) while the window keeps
     // answering, and nothing may read them meanwhile.
-    const bool hadBase = m_baseLoaded;
     host->SetDocumentTitle("");
     m_baseLoaded = false;
     HandOn(nullptr);
-    // One wait for the whole load: no command is taken, the window answers.
-    std::optional<CLocatingWaitLock> wait(std::in_place, ui);
     ContactBaseFile file;
     CMessagesHeld notes;
     bool read = false;
     CBaseFileReading reading;
-    // The locating window, with its "Annuler", from the start of the read: a
-    // million companies take most of a second to read. The pass takes it
-    // over.
-    ContactPassWindow window(std::in_place, ui, LocatingMode::ContactBase);
-    ui.SetReadingProgress(0, 1000);
+    // An Esc pressed before the read: heard now, nothing is read.
+    ui.PumpMessages(0);
+    if (ui.IsCancelled())
+        reading.Stop();
     auto shown = std::chrono::steady_clock::now();
     RunWhilePumping(
         ui,
         [&] {
+            if (reading.IsStopped())
+                return;
             m_base->SetAside();
             read = m_base->ReadFile(path.c_str(), file, problem, &notes, &reading);
             if (!read)
@@ -161,6 +169,7 @@ void CTibravelDoc::LoadContactBase(const std::string& path)
         window.reset();
         GiveBaseBack(hadBase);
         wait.reset();
+        held.reset();
         host->ReportContactBaseProblem(path, problem);
         return;
     }

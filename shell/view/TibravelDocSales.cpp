@@ -11,10 +11,12 @@
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
+#include "platform/memory/FreedMemory.h"
 #include "shell/view/DocumentHost.h"
 #include "shell/view/SalesFolderHost.h"
 #include "shell/view/TibravelView.h"
 #include "sources/geocache/LocatingUi.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/salesfolder/SalesFolder.h"
 
 namespace {
@@ -144,8 +146,17 @@ void CTibravelDoc::OnCloseSalesFolder()
     }
     HandOnFolder(nullptr);
     m_folderOpen = false;
-    if (m_folder)
+    if (!m_folder)
+        return;
+    // The tables' memory goes back to the system, as a closed base's does,
+    // the window answering.
+    const SalesFolderServices services = host->SalesServices();
+    ILocatingUi& ui = services.ui ? *services.ui : NullLocatingUi();
+    CLocatingWaitLock wait(ui);
+    RunWhilePumping(ui, [this] {
         m_folder->Close();
+        tvplatform::GiveFreedMemoryBack();
+    });
 }
 
 void CTibravelDoc::OnImportCsv()

@@ -31,6 +31,7 @@
 class CAreaStatistics;
 class CColourScale;
 class CGeocoder;
+class CWorkProgress;
 class ILocatingUi;
 class COwnerDrawMenu;
 class COwnerDrawPopup;
@@ -234,9 +235,15 @@ public:
     // Tests answer the questions; null gives the message boxes back.
     void SetMessageSink(CMessageSink* sink) { m_print.messages = sink ? sink : &m_print.wxMessages; }
     bool IsPreviewOpen() const { return m_print.previewOpen; }
+    // "Annuler" stopped the printed page's picture: the job ends.
+    bool IsPrintStopped() const { return m_print.printStopped; }
 
 private:
     void BindPrintCommands();
+    // Work of a command that takes long (a picture made to a printer's page
+    // or encoded for the clipboard): off the window's thread with its window
+    // and "Annuler" where the host offers it; false when "Annuler" stopped it.
+    bool RunWork(const char* caption, const std::function<void(CWorkProgress& progress)>& work);
     bool StartPrintCommand();
     void AbandonPrintJob();
     PictureBounds MapPictureBounds() const;

@@ -9,6 +9,7 @@ class wxWindow;
 class CAppUiServices;
 class CGeocoder;
 class CMapSettings;
+class ILocatingUi;
 class CTibravelView;
 
 class IViewHost {
@@ -41,4 +42,7 @@ public:
     // The view has wired the address database's countries into the
     // geocoder: what lists them is filled again.
     virtual void AddressDatabaseChanged() {}
+    // Where the view's long work (the picture printed or copied) waits with
+    // its window and "Annuler"; null runs it at once.
+    virtual ILocatingUi* WorkUi() { return nullptr; }
 };

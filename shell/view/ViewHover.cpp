@@ -100,7 +100,11 @@ void CTibravelView::UpdateHover(int x, int y)
     m_hoverFoundContact = found.contact || found.company;
     m_hoverFoundClient = found.reperageClient || found.folderClient;
     if (m_hover.NothingFound()) {
-        HideBubble();
+        // The bubble lets presses through to the map, so the pointer over it
+        // is over the map: there it stays, to be read, until the pointer
+        // reaches something else or leaves it.
+        if (!m_bubble->IsShown() || !PointerOn(*m_bubble))
+            HideBubble();
         return;
     }
     m_bubble->SetBackground(m_hover.colour);

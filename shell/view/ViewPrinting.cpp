@@ -9,7 +9,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dc.h>
 #include <wx/filedlg.h>
+#include <wx/dataobj.h>
 #include <wx/imagpng.h>
+#include <wx/mstream.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
@@ -24,6 +26,7 @@
 #include "shell/viewcore/MapImageExport.h"
 #include "shell/viewcore/PrivateTempFolder.h"
 #include "shell/viewcore/gl/GLBackBufferReader.h"
+#include "sources/geocache/WorkWhilePumping.h"
 
 namespace {
 
@@ -63,6 +66,39 @@ wxImage PictureImage(const CMapPicture& picture)
     }
     return image;
 }
+
+// The picture as the clipboard offers it: the bytes of a PNG file, as the
+// toolkit's bitmap data holds them. Encoded once, away from the window's
+// thread; the bitmap data would encode it twice on it.
+std::vector<unsigned char> PngOf(const wxImage& image)
+{
+    wxMemoryOutputStream out;
+    if (!image.IsOk() || !image.SaveFile(out, wxBITMAP_TYPE_PNG))
+        return {};
+    std::vector<unsigned char> png(out.GetSize());
+    out.CopyTo(png.data(), png.size());
+    return png;
+}
+
+// A bitmap on the clipboard given as its PNG bytes (GTK offers a bitmap as
+// PNG).
+class CPngBitmapData : public wxDataObjectSimple {
+public:
+    explicit CPngBitmapData(std::vector<unsigned char> png)
+        : wxDataObjectSimple(wxDataFormat(wxDF_BITMAP)), m_png(std::move(png))
+    {
+    }
+    size_t GetDataSize() const override { return m_png.size(); }
+    bool GetDataHere(void* buf) const override
+    {
+        std::copy(m_png.begin(), m_png.end(), static_cast<unsigned char*>(buf));
+        return true;
+    }
+    bool SetData(size_t, const void*) override { return false; }
+
+private:
+    std::vector<unsigned char> m_png;
+};
 
 } // namespace
 
@@ -124,6 +160,7 @@ bool CTibravelView::StartPrintCommand()
         return true;
     }
     m_print.sheet = SheetPagination();
+    m_print.printStopped = false;
     if (IsSmallMapRect(MapPictureBounds()) && !m_print.messages->AskYesNo(kSmallMapPrintQuestion))
         return false;
     CaptureMapImage();
@@ -299,22 +336,49 @@ void CTibravelView::FreeMapImage()
     m_print.picture = CMapPicture();
 }
 
+bool CTibravelView::RunWork(const char* caption, const std::function<void(CWorkProgress& progress)>& work)
+{
+    IViewHost* host = Host();
+    ILocatingUi* ui = host ? host->WorkUi() : nullptr;
+    if (!ui) {
+        CWorkProgress progress;
+        work(progress);
+        return true;
+    }
+    return RunStoppableWork(*ui, caption, work);
+}
+
 // Page 1: the picture stretched to fit the page, centred.
 void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
 {
     const CMapPicture& picture = m_print.picture;
     const PagePlacement place = FitPictureOnPage(info.pageWidthPixels, info.pageHeightPixels,
                                                  picture.header.width, picture.header.height);
-    wxImage image = PictureImage(picture);
-    if (place.width <= 0 || place.height <= 0 || !image.IsOk())
+    if (place.width <= 0 || place.height <= 0)
         return;
     const wxRealPoint scale = PrintDeviceScale(dc, info);
     const int x = static_cast<int>(std::lround(place.x * scale.x));
     const int y = static_cast<int>(std::lround(place.y * scale.y));
     const int w = std::max(1, static_cast<int>(std::lround(place.width * scale.x)));
     const int h = std::max(1, static_cast<int>(std::lround(place.height * scale.y)));
-    image.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
-    dc.DrawBitmap(wxBitmap(image), x, y);
+    // A printer's page is millions of pixels: the picture is made to its
+    // size off the window's thread. A preview's page is small, and drawn
+    // within its window's paint: there at once.
+    wxImage image;
+    const auto make = [&](CWorkProgress&) {
+        image = PictureImage(picture);
+        if (image.IsOk())
+            image.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
+    };
+    if (info.preview) {
+        CWorkProgress progress;
+        make(progress);
+    } else if (!RunWork(kPrintWorkCaption, make)) {
+        m_print.printStopped = true;
+        return;
+    }
+    if (image.IsOk())
+        dc.DrawBitmap(wxBitmap(image), x, y);
 }
 
 // A page of the statistics sheet: two title lines, the unit, then the lines
@@ -372,13 +436,17 @@ void CTibravelView::OnCopyMapImage()
         return;
     if (bounds.IsEmpty() || !ReadyBackBuffer())
         return;
-    const wxImage image = PictureImage(CaptureMapPicture(bounds, GLBackBufferReader()));
-    if (!image.IsOk() || !wxTheClipboard->Open())
-        return;
-    // GTK offers a bitmap on the clipboard as PNG.
+    const CMapPicture picture = CaptureMapPicture(bounds, GLBackBufferReader());
+    // GTK offers a bitmap on the clipboard as PNG: encoded off the window's
+    // thread.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+    std::vector<unsigned char> png;
+    if (!RunWork(kCopyWorkCaption, [&](CWorkProgress&) { png = PngOf(PictureImage(picture)); }))
+        return;
+    if (png.empty() || !wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new CPngBitmapData(std::move(png)));
     wxTheClipboard->Close();
 }
 

@@ -35,6 +35,8 @@ struct ViewPrintState {
     SheetPage page;            // the page being printed, as a sheet page
     bool previewOpen = false;
     bool printBegun = false;
+    // "Annuler" pressed while the page's picture was made: the job stops.
+    bool printStopped = false;
 
     // The printer and page choices, kept from one print to the next and
     // set by the print setup.

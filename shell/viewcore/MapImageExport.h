@@ -12,6 +12,10 @@ inline constexpr const char* kSmallMapPrintQuestion =
     "Pour obtenir une bonne qualit\xE9 d'impression, nous vous conseillons\n"
     "d'agrandir l'image carte et de renouveler l'op\xE9ration.\n\n"
     "Souhaitez-vous continuer ?";
+// The captions of the windows of a print's picture and of a copy, shown
+// while they are made.
+inline constexpr const char* kPrintWorkCaption = "Impression";
+inline constexpr const char* kCopyWorkCaption = "Copie de l'image carte";
 inline constexpr const char* kSmallMapCopyQuestion =
     "La fen\xEAtre carte contient peu de pixels.\n\n"
     "Pour obtenir une bonne qualit\xE9 d'impression, nous vous conseillons\n"

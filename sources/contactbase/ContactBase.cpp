@@ -63,7 +63,15 @@ void CContactBase::AdoptRecords(std::vector<ContactBaseRecord> records)
 
 ContactBaseRecord* CContactBase::GetRecord(int index)
 {
+    m_recordsWritten.store(true, std::memory_order_relaxed);
     return index >= 0 && index < GetCount() ? &m_records[static_cast<std::size_t>(index)] : nullptr;
+}
+
+uint64_t CContactBase::GetLookGeneration() const
+{
+    if (m_recordsWritten.exchange(false))
+        m_looks = NextSourceGeneration();
+    return m_looks;
 }
 
 const ContactBaseRecord* CContactBase::GetRecord(int index) const

@@ -2,6 +2,7 @@
 // The loaded contact base: its records (sorted by company name once
 // located), its geocoding cache, what kind of file it came from and the
 // file's name. The document holds one for the life of the program.
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,11 +47,17 @@ public:
     void Free();
 
     int GetCount() const { return static_cast<int>(m_records.size()); }
+    // A record handed out for writing may change how the map draws it (its
+    // box, its level): the look stamp changes at its next reading.
     ContactBaseRecord* GetRecord(int index);
     const ContactBaseRecord* GetRecord(int index) const;
     int GetKind() const { return m_kind; }
     // Changes whenever the records are replaced, freed or located again.
     uint64_t GetGeneration() const { return m_generation; }
+    // Changes with the generation, and whenever a record was handed out for
+    // writing since it was last read: the map keeps each company's level
+    // and box under this stamp instead of reading a million records a paint.
+    uint64_t GetLookGeneration() const;
     // Takes records already located (a base built in memory), as a load
     // leaves them; the kind and file name are left as they are.
     void AdoptRecords(std::vector<ContactBaseRecord> records);
@@ -116,10 +123,16 @@ private:
     enum class FileType { kQvt, kCsv };
     // CheckFile, and the type of a file taken.
     bool CheckFileType(const char* path, BaseFileProblem& problem, FileType& type) const;
-    void Touch() { m_generation = NextSourceGeneration(); }
+    void Touch()
+    {
+        m_generation = NextSourceGeneration();
+        m_recordsWritten = true;
+    }
     QvtVariants AcceptedVariants() const { return m_directoryEdition ? QvtVariants::QozOnly : QvtVariants::All; }
 
     uint64_t m_generation = NextSourceGeneration();
+    mutable std::atomic<bool> m_recordsWritten{true};
+    mutable std::atomic<uint64_t> m_looks{0};
     std::vector<ContactBaseRecord> m_records;
     CRecordsAside m_aside;
     CBaseGeocodeCache m_cache;

@@ -22,10 +22,15 @@ public:
     // Forgets the records taken (they were freed or replaced).
     void Drop();
     bool IsTaken() const { return m_data != nullptr; }
-    std::size_t PackedBytes() const { return m_words.size() * sizeof(uint64_t); }
+    std::size_t PackedBytes() const;
 
 private:
-    std::vector<uint64_t> m_words;
+    // A consecutive part of the records, packed: its first word's index.
+    struct Part {
+        std::size_t firstWord = 0;
+        std::vector<uint64_t> words;
+    };
+    std::vector<Part> m_parts;
     const void* m_data = nullptr;
     std::size_t m_count = 0;
 };

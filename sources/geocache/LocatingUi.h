@@ -5,6 +5,8 @@
 // user's messages, the town choice, and the busy flag with the main window
 // disabled for the length of the pass. The defaults do nothing: a batch run or a test passes
 // NullLocatingUi().
+#include <string>
+
 #include "platform/messages/MessageSink.h"
 
 class IGeocodeUi;
@@ -33,6 +35,19 @@ public:
     // ends. Paired with EndWait by CLocatingWaitLock.
     virtual void BeginWait() {}
     virtual void EndWait() {}
+
+    // A command's own work run off the window's thread within a wait (a
+    // Repérage, the map's picture printed or copied): its window, with the
+    // caption, a bar and "Annuler" (Esc), from BeginWork to EndWork. The
+    // window shows at the first SetWorkProgress; until then the user's input
+    // waits for it, so that an Esc pressed from the command's first moment
+    // reaches it. Paired by CWorkWindowLock.
+    virtual void BeginWork(const std::string& caption) { (void)caption; }
+    virtual void EndWork() {}
+    // How far the work has come, in thousandths.
+    virtual void SetWorkProgress(int thousandths) { (void)thousandths; }
+    // "Annuler" (or Esc) pressed in the work's window.
+    virtual bool IsWorkCancelled() const { return false; }
 
     // Entry index of total (0-based) and the entries counted per level. The
     // passes show them through CLocatingProgress: at most every 100 ms.
@@ -80,6 +95,19 @@ public:
     ~CLocatingPassLock() { m_ui.EndPass(); }
     CLocatingPassLock(const CLocatingPassLock&) = delete;
     CLocatingPassLock& operator=(const CLocatingPassLock&) = delete;
+
+private:
+    ILocatingUi& m_ui;
+};
+
+// A command's work window for one scope: BeginWork now, EndWork when the
+// scope ends.
+class CWorkWindowLock {
+public:
+    CWorkWindowLock(ILocatingUi& ui, const std::string& caption) : m_ui(ui) { m_ui.BeginWork(caption); }
+    ~CWorkWindowLock() { m_ui.EndWork(); }
+    CWorkWindowLock(const CWorkWindowLock&) = delete;
+    CWorkWindowLock& operator=(const CWorkWindowLock&) = delete;
 
 private:
     ILocatingUi& m_ui;

@@ -1,10 +1,12 @@
 #include "sources/geocache/WorkWhilePumping.h"
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
-#include <thread>
+
+#include "platform/work/BackgroundWork.h"
+
+#include "sources/geocache/LocatingProgress.h"
 
 namespace {
 
@@ -20,32 +22,49 @@ void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work)
 
 void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work, const std::function<void()>& between)
 {
-    std::mutex mutex;
-    std::condition_variable doneChanged;
-    bool done = false;
+    // The worker of every long action (platform/work); here the window's
+    // thread pumps through the locating seam instead of a waiter's window.
     std::exception_ptr failure;
-    std::thread worker([&] {
+    CBackgroundWork worker([&](const std::atomic<bool>&) {
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-        doneChanged.notify_one();
     });
+    worker.Start();
     // What waits is handled at once, then every few milliseconds.
     for (;;) {
         ui.PumpMessages(0);
         if (between)
             between();
-        std::unique_lock<std::mutex> lock(mutex);
-        if (doneChanged.wait_for(lock, kPumpInterval, [&] { return done; }))
+        if (worker.WaitFor(kPumpInterval))
             break;
     }
-    worker.join();
+    worker.Wait();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool RunStoppableWork(ILocatingUi& ui, const std::string& caption,
+                      const std::function<void(CWorkProgress& progress)>& work)
+{
+    CLocatingWaitLock wait(ui);
+    CWorkWindowLock window(ui, caption);
+    CWorkProgress progress;
+    auto shown = std::chrono::steady_clock::now();
+    RunWhilePumping(
+        ui, [&] { work(progress); },
+        [&] {
+            if (ui.IsWorkCancelled())
+                progress.Stop();
+            const auto now = std::chrono::steady_clock::now();
+            if (now - shown >= CLocatingProgress::kShowInterval) {
+                ui.SetWorkProgress(progress.Thousandths());
+                shown = now;
+            }
+        });
+    return !progress.IsStopped() && !ui.IsWorkCancelled();
 }
 
 void CMessagesHeld::ShowTo(CMessageSink* sink)

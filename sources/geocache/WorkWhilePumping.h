@@ -11,6 +11,7 @@
 
 #include "platform/messages/MessageSink.h"
 #include "sources/geocache/LocatingUi.h"
+#include "platform/work/WorkProgress.h"
 
 // Runs work on another thread and, until it is done, dispatches what is
 // waiting through ui at once and then every few milliseconds. An exception
@@ -19,6 +20,19 @@ void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work);
 // The same, calling between() on the calling thread after each dispatch: it
 // shows how far the work has come, passes "Annuler" on to it.
 void RunWhilePumping(ILocatingUi& ui, const std::function<void()>& work, const std::function<void()>& between);
+
+// A command's work that the user may stop (a Repérage, the map's picture
+// printed or copied): run as RunWhilePumping within a wait, the work's
+// window shown once it has run for CLocatingProgress::kShowInterval, then
+// its bar every as often; its "Annuler" stops progress, which the work reads
+// between its steps. False when "Annuler" was pressed: what the work made
+// is not to be used.
+bool RunStoppableWork(ILocatingUi& ui, const std::string& caption,
+                      const std::function<void(CWorkProgress& progress)>& work);
+// How a page or a view has its stoppable work run: by RunStoppableWork over
+// the main window's seam, or at once where there is none (tests, batch).
+using StoppableWorkRunner =
+    std::function<bool(const std::string& caption, const std::function<void(CWorkProgress& progress)>& work)>;
 
 // Messages said by work that runs away from the window thread, kept in
 // their order and shown by the window thread once the work is done.

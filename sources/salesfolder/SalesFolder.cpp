@@ -265,6 +265,18 @@ CMessageSink* CSalesFolder::Messages() const
     return m_reading ? m_reading : Ui().Messages();
 }
 
+namespace {
+
+// Emptied with its room given back: clear() keeps the room (two million
+// sales are a hundred megabytes), and so does assigning {}.
+template <class T>
+void Release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
+} // namespace
+
 void CSalesFolder::Close()
 {
     Touch();
@@ -272,33 +284,32 @@ void CSalesFolder::Close()
     m_incomplete = false;
     m_title.clear();
     FreeClients();
-    m_classifications.clear();
-    m_salesReps.clear();
-    m_sales.clear();
-    m_saleClientRows.clear();
-    m_actionCodes.clear();
-    m_actions.clear();
+    Release(m_classifications);
+    Release(m_salesReps);
+    Release(m_sales);
+    Release(m_actionCodes);
+    Release(m_actions);
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
 }
 
 void CSalesFolder::FreeClients()
 {
     Touch();
-    m_saleClientRows.clear();
-    m_clients.clear();
-    m_codeIndex.clear();
+    Release(m_saleClientRows);
+    Release(m_clients);
+    Release(m_codeIndex);
     m_extraCount = 0;
     m_extraWidth = 0;
-    m_extraNames.clear();
-    m_extraValues.clear();
-    m_x.clear();
-    m_y.clear();
-    m_precision.clear();
-    m_regionIds.clear();
-    m_departementIds.clear();
-    m_townIds.clear();
-    m_statuses.clear();
-    m_countries.clear();
+    Release(m_extraNames);
+    Release(m_extraValues);
+    Release(m_x);
+    Release(m_y);
+    Release(m_precision);
+    Release(m_regionIds);
+    Release(m_departementIds);
+    Release(m_townIds);
+    Release(m_statuses);
+    Release(m_countries);
 }
 
 // A table file read whole and decoded; one cut short keeps its whole records

@@ -722,6 +722,13 @@ bool ReplacedLake(const geoimport::Path& lake, const FeatureCollection& areas)
     return ReplacedLake(box, std::fabs(geoimport::SignedArea(lake)), areas);
 }
 
+// The checks of the water against the map's own land roads (WaterOverLand):
+// each leaves out what lies over land and names it in the build's output.
+struct WaterChecks {
+    std::function<void(FeatureCollection&)> areas;                   // the water areas of France
+    std::function<void(std::vector<geoimport::Polygon>&)> landLakes; // the land polygons' lakes
+};
+
 // The background: the sea over the whole world, the neighbouring countries
 // (Natural Earth above town scales), and around France the land ground under
 // every layer with the water of the land polygons drawn over the areas.
@@ -729,13 +736,14 @@ bool ReplacedLake(const geoimport::Path& lake, const FeatureCollection& areas)
 // communes: France's land where the land polygons run in steps of their grid.
 // lakes: Natural Earth's, which tell the lakes among the gaps between the
 // countries' land; a water area of France along one of those takes its outline.
-// checkWater: called on the water areas once they are redrawn along the
-// lakes between countries, before the tiles read them.
+// checks: called on the land polygons' lakes, and on the water areas once
+// they are redrawn along the lakes between countries, before the tiles read
+// them.
 void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& npm, bool small,
                    const FeatureCollection& franceOutline, FeatureCollection& nationalWater,
                    const FeatureCollection& communes, const FeatureCollection& lakes,
                    std::vector<MapObject>& detailTiles, std::vector<MapObject>& landLakes,
-                   const std::function<void(FeatureCollection&)>& checkWater)
+                   const WaterChecks& checks)
 {
     std::string err;
     FeatureCollection countries, land;
@@ -814,6 +822,7 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         // where the water areas of France draw them.
         std::vector<geoimport::Polygon> polygons =
             MergedLand(land, &gaps, 8, 5e-4, [&](const geoimport::Path& lake) { return !ReplacedLake(lake, nationalWater); });
+        checks.landLakes(polygons);
         // Its lakes, drawn over the tiles in the lakes' colour.
         landLakes = LakesOfLand(polygons);
         // A gap between the countries that a lake of Natural Earth covers is
@@ -831,7 +840,7 @@ void AddBackground(CountryBuild& country, BuildReport& report, const fs::path& n
         const size_t redrawn = RedrawAlongLakes(nationalWater, gapLakes, lakeOutlines);
         report.built.push_back("44 : " + std::to_string(gapLakes.size()) + " lacs entre pays, " + std::to_string(redrawn) +
                                " surfaces d'eau de France redessin\xC3\xA9" "es sur leur contour");
-        checkWater(nationalWater);
+        checks.areas(nationalWater);
         const std::vector<geoimport::Polygon> frenchSteps = nationalWater.features.empty()
                                                                 ? std::vector<geoimport::Polygon>()
                                                                 : StepSquaresAsAreas(polygons, land, communes, steps, nationalWater);
@@ -944,6 +953,9 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
     const SeaAt seaAt = [&](const Point& p) { return tileWater.At(p) && !lakeWater.At(p); };
     size_t joined = 0, seaColoured = 0;
     const std::vector<bool> sea = JoinedToTheSea(surfaces, seaTiles.empty() ? SeaAt() : seaAt, &joined);
+    // The lakes of the land under water of the sea's colour (the ria of
+    // Étel, which the land polygons close at its mouth) are drawn over in it.
+    std::vector<MapObject> seaLakes = LakesOfTheSea(landLakes, surfaces, sea);
     for (size_t i = 0; i < surfaces.size(); ++i) {
         uint8_t& c = surfaces[i].classIndex;
         if (i >= extracts)
@@ -958,6 +970,8 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
         for (size_t i = 0; i < surfaces.size(); ++i)
             if (sea[i])
                 seaAreas.push_back(&surfaces[i].polygons);
+        for (const MapObject& o : seaLakes)
+            seaAreas.push_back(&o.polygons);
         const AreaIndex inSeaAreas(seaAreas);
         RiversInTheSea(water, [&](const Point& p) {
             bool in = !seaTiles.empty() && seaAt(p);
@@ -970,10 +984,14 @@ void AddWater(CountryBuild& country, BuildReport& report, const fs::path& shared
     DropCoveredAreas(surfaces, CoveredWaterLines(rivers));
     for (auto& o : surfaces)
         water.push_back(std::move(o));
+    // Over the lakes' colour the tiles draw them in.
+    for (auto& o : seaLakes)
+        water.push_back(std::move(o));
     report.built.push_back("43 surfaces d'eau de France : " + std::to_string(national.features.size()) + ", dont " +
                            std::to_string(seaColoured) + " dans la couleur de la mer (" + std::to_string(joined) +
                            " jointes \xC3\xA0 une eau de la mer), " +
-                           std::to_string(before - surfaces.size()) + " surfaces d'eau couvertes laiss\xC3\xA9" "es de c\xC3\xB4t\xC3\xA9");
+                           std::to_string(before - surfaces.size()) + " surfaces d'eau couvertes laiss\xC3\xA9" "es de c\xC3\xB4t\xC3\xA9, " +
+                           std::to_string(seaLakes.size()) + " lacs des terres d\xC3\xA9taill\xC3\xA9" "es dans la couleur de la mer");
     std::vector<geoimport::Path> coastWays;
     if (geoimport::ReadOsmCoastline((shared / "roads/monaco-2019-09-30.osm.pbf").string(), coastWays, &err))
         for (const auto& chain : JoinCoastline(std::move(coastWays))) {
@@ -1285,12 +1303,9 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
     TileRoadLines roadLines;
     if (!src.shared.empty())
         roadLines = ReadTileRoads(src.shared, options.small, report);
-    bool waterChecked = false;
-    auto checkWater = [&](FeatureCollection& water) {
-        waterChecked = true;
-        const std::vector<WaterOverLand> overLand = DropWaterOverLand(water, {&roadLines.national, &roadLines.paris});
-        report.built.push_back("43 : " + std::to_string(overLand.size()) +
-                               " surfaces d'eau sur des routes de terre laiss\xC3\xA9" "es de c\xC3\xB4t\xC3\xA9");
+    const std::vector<const geoimport::RoadNetwork*> landRoads{&roadLines.national, &roadLines.paris};
+    auto tell = [&](const char* layer, const char* what, const std::vector<WaterOverLand>& overLand) {
+        report.built.push_back(std::string(layer) + " : " + std::to_string(overLand.size()) + " " + what);
         for (const WaterOverLand& w : overLand) {
             char line[200];
             std::snprintf(line, sizeof line, "  %s : %.1f km\xC2\xB2, %.1f km de routes (%.4f, %.4f)",
@@ -1298,13 +1313,24 @@ bool BuildFranceMap(const BuildOptions& options, BuildReport& report, std::strin
             report.built.push_back(line);
         }
     };
+    bool waterChecked = false;
+    const WaterChecks checks{
+        [&](FeatureCollection& water) {
+            waterChecked = true;
+            tell("43", "surfaces d'eau sur des routes de terre laiss\xC3\xA9" "es de c\xC3\xB4t\xC3\xA9",
+                 DropWaterOverLand(water, landRoads));
+        },
+        [&](std::vector<geoimport::Polygon>& land) {
+            tell("44", "lacs des terres d\xC3\xA9taill\xC3\xA9" "es sur des routes de terre rendus \xC3\xA0 la terre",
+                 FillLakesOverLand(land, landRoads));
+        }};
     // Background: neighbouring countries and the sea.
     std::vector<MapObject> seaTiles, landLakes;
     if (!src.npm.empty())
         AddBackground(france, report, src.npm, options.small, country, nationalWater, communes, lakes, seaTiles,
-                      landLakes, checkWater);
+                      landLakes, checks);
     if (!waterChecked)
-        checkWater(nationalWater);
+        checks.areas(nationalWater);
 
     // Hydrography: named rivers (class 2) and lakes (class 3; 4 where the
     // national water areas draw them below a country's scale).

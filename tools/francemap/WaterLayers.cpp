@@ -218,6 +218,41 @@ std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& 
     return objects;
 }
 
+std::vector<MapObject> LakesOfTheSea(const std::vector<MapObject>& lakes, const std::vector<MapObject>& areas,
+                                     const std::vector<bool>& sea)
+{
+    // Each lake's outlines without its islands: a pond on an island is in it.
+    std::vector<std::vector<geoimport::Polygon>> outers(lakes.size());
+    std::vector<const std::vector<geoimport::Polygon>*> index;
+    for (size_t i = 0; i < lakes.size(); ++i) {
+        for (const auto& p : lakes[i].polygons)
+            if (!p.rings.empty())
+                outers[i].push_back(geoimport::Polygon{{p.rings[0]}});
+        index.push_back(&outers[i]);
+    }
+    const AreaIndex within(index);
+    // The points of the areas' outlines (at most 200 an area) in each lake.
+    std::vector<size_t> seaPoints(lakes.size(), 0), lakePoints(lakes.size(), 0);
+    for (size_t a = 0; a < areas.size() && a < sea.size(); ++a) {
+        size_t points = 0;
+        for (const auto& p : areas[a].polygons)
+            points += p.rings.empty() ? 0 : p.rings[0].size();
+        const size_t step = std::max<size_t>(1, points / 200);
+        size_t k = 0;
+        for (const auto& p : areas[a].polygons)
+            for (size_t i = 0; !p.rings.empty() && i < p.rings[0].size(); ++i, ++k)
+                if (k % step == 0)
+                    within.ForEachAt(p.rings[0][i], [&](size_t lake) { ++(sea[a] ? seaPoints : lakePoints)[lake]; });
+    }
+    std::vector<MapObject> out;
+    for (size_t i = 0; i < lakes.size(); ++i)
+        if (seaPoints[i] > lakePoints[i]) {
+            out.push_back(lakes[i]);
+            out.back().classIndex = kWaterBay;
+        }
+    return out;
+}
+
 uint8_t InTheSeaClass(uint8_t river)
 {
     switch (river) {

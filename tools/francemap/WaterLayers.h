@@ -66,6 +66,14 @@ std::vector<MapObject> NationalWaterObjects(const geoimport::FeatureCollection& 
 // class ocean): for each, whether it is joined to the sea.
 std::vector<bool> JoinedToTheSea(const std::vector<MapObject>& areas, const SeaAt& seaAt, size_t* joined = nullptr);
 
+// The lakes of the land polygons (LakesOfLand) that lie under water areas
+// mostly of the sea's colour (sea: JoinedToTheSea's answer for `areas`; by
+// the points of their outlines within a lake's outline, islands included),
+// in the sea's colour (kWaterBay), to be drawn over the lakes' colour they
+// are in.
+std::vector<MapObject> LakesOfTheSea(const std::vector<MapObject>& lakes, const std::vector<MapObject>& areas,
+                                     const std::vector<bool>& sea);
+
 // The lines of the big rivers cut where they enter or leave the water of the
 // sea's colour (inSea at the middle of each of their segments): the pieces
 // in it take the class of their width in that colour (kWaterRiver250Sea...),

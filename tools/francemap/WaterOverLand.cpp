@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "tools/francemap/AreaIndex.h"
 #include "tools/geoimport/Simplify.h"
@@ -60,26 +62,87 @@ std::vector<double> LandRoadKm(const geoimport::FeatureCollection& water,
     return km;
 }
 
+namespace {
+
+// Whether `water` (one area, with `roadKm` of land roads inside) is over
+// land; if so, what is said of it.
+bool OverLand(const std::string& name, const std::vector<geoimport::Polygon>& polygons, double roadKm,
+              std::vector<WaterOverLand>& found)
+{
+    const double km2 = AreaKm2(polygons);
+    if (roadKm < kOverLandKm || roadKm < kOverLandKmPerKm2 * km2)
+        return false;
+    const Point at = polygons.empty() || polygons[0].rings.empty() ? Point{} : polygons[0].rings[0][0];
+    found.push_back({name, km2, roadKm, at});
+    return true;
+}
+
+void LargestRoadLengthFirst(std::vector<WaterOverLand>& found)
+{
+    std::sort(found.begin(), found.end(),
+              [](const WaterOverLand& a, const WaterOverLand& b) { return a.roadKm > b.roadKm; });
+}
+
+} // namespace
+
 std::vector<WaterOverLand> DropWaterOverLand(geoimport::FeatureCollection& water,
                                              const std::vector<const geoimport::RoadNetwork*>& roads)
 {
     const std::vector<double> km = LandRoadKm(water, roads);
     std::vector<WaterOverLand> dropped;
     std::vector<geoimport::Feature> kept;
-    for (size_t i = 0; i < water.features.size(); ++i) {
-        geoimport::Feature& f = water.features[i];
-        const double km2 = AreaKm2(f.polygons);
-        if (km[i] >= kOverLandKm && km[i] >= kOverLandKmPerKm2 * km2) {
-            const Point at = f.polygons.empty() || f.polygons[0].rings.empty() ? Point{} : f.polygons[0].rings[0][0];
-            dropped.push_back({f.Get("name"), km2, km[i], at});
-            continue;
-        }
-        kept.push_back(std::move(f));
-    }
+    for (size_t i = 0; i < water.features.size(); ++i)
+        if (!OverLand(water.features[i].Get("name"), water.features[i].polygons, km[i], dropped))
+            kept.push_back(std::move(water.features[i]));
     water.features = std::move(kept);
-    std::sort(dropped.begin(), dropped.end(),
-              [](const WaterOverLand& a, const WaterOverLand& b) { return a.roadKm > b.roadKm; });
+    LargestRoadLengthFirst(dropped);
     return dropped;
+}
+
+std::vector<WaterOverLand> FillLakesOverLand(std::vector<geoimport::Polygon>& land,
+                                             const std::vector<const geoimport::RoadNetwork*>& roads)
+{
+    geoimport::FeatureCollection lakes;
+    std::vector<std::pair<size_t, size_t>> ringOf; // polygon, ring
+    for (size_t i = 0; i < land.size(); ++i)
+        for (size_t r = 1; r < land[i].rings.size(); ++r) {
+            geoimport::Feature f;
+            f.polygons.push_back(geoimport::Polygon{{land[i].rings[r]}});
+            lakes.features.push_back(std::move(f));
+            ringOf.emplace_back(i, r);
+        }
+    const std::vector<double> km = LandRoadKm(lakes, roads);
+    std::vector<WaterOverLand> filled;
+    std::vector<geoimport::Path> holes;
+    std::vector<std::vector<bool>> fill(land.size());
+    for (size_t k = 0; k < ringOf.size(); ++k)
+        if (OverLand("", lakes.features[k].polygons, km[k], filled)) {
+            const auto [i, r] = ringOf[k];
+            fill[i].resize(land[i].rings.size(), false);
+            fill[i][r] = true;
+            holes.push_back(land[i].rings[r]);
+        }
+    // The land loses those holes, and the islands in them (their own rings
+    // would make water of them again).
+    auto inFilledHole = [&](const geoimport::Polygon& p) {
+        for (const geoimport::Path& hole : holes)
+            if (geoimport::RingContains(hole, p.rings[0][0]))
+                return true;
+        return false;
+    };
+    std::vector<geoimport::Polygon> kept;
+    for (size_t i = 0; i < land.size(); ++i) {
+        if (land[i].rings.empty() || inFilledHole(land[i]))
+            continue;
+        geoimport::Polygon p;
+        for (size_t r = 0; r < land[i].rings.size(); ++r)
+            if (r >= fill[i].size() || !fill[i][r])
+                p.rings.push_back(std::move(land[i].rings[r]));
+        kept.push_back(std::move(p));
+    }
+    land = std::move(kept);
+    LargestRoadLengthFirst(filled);
+    return filled;
 }
 
 } // namespace francemap

@@ -39,4 +39,11 @@ std::vector<double> LandRoadKm(const geoimport::FeatureCollection& water,
 std::vector<WaterOverLand> DropWaterOverLand(geoimport::FeatureCollection& water,
                                              const std::vector<const geoimport::RoadNetwork*>& roads);
 
+// The same test on the lakes of land polygons (their holes: the land
+// polygons closed some across the land as well, a triangle of 4 km² over
+// the D200 by Pont-Sainte-Maxence): a lake over land is land again, with
+// any island in it, and is returned.
+std::vector<WaterOverLand> FillLakesOverLand(std::vector<geoimport::Polygon>& land,
+                                             const std::vector<const geoimport::RoadNetwork*>& roads);
+
 } // namespace francemap

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -235,7 +236,7 @@ std::string CContactsPanel::EntryLabel(const contacts::TreeItem& item) const
     }
     case NodeKind::Point:
         return m_base && item.index < m_base->GetCount()
-                   ? contacts::FormatBasePoint(*m_base->GetRecord(item.index), m_modes.base)
+                   ? contacts::FormatBasePoint(*std::as_const(*m_base).GetRecord(item.index), m_modes.base)
                    : std::string();
     default: return std::string();
     }
@@ -305,7 +306,7 @@ void CContactsPanel::FillContactBase(bool expand)
             const std::vector<int32_t>& order = BaseOrder(m_modes.base);
             children.reserve(order.size());
             for (int32_t i : order) {
-                const ContactBaseRecord& r = *m_base->GetRecord(i);
+                const ContactBaseRecord& r = *std::as_const(*m_base).GetRecord(i);
                 children.push_back({i, contacts::PointImage(r.level), r.shown != 0});
             }
         };
@@ -467,7 +468,7 @@ void CContactsPanel::UpdateSelection()
             m_selection = Selection();
         } else {
             m_selection.index = i;
-            m_selection.level = m_base->GetRecord(i)->level;
+            m_selection.level = std::as_const(*m_base).GetRecord(i)->level;
         }
     }
     UpdateButtons();
@@ -485,7 +486,7 @@ const ContactBaseRecord* CContactsPanel::SelectedRecord() const
 {
     if (m_selection.kind != NodeKind::Point || !m_base || m_selection.index >= m_base->GetCount())
         return nullptr;
-    return m_base->GetRecord(m_selection.index);
+    return std::as_const(*m_base).GetRecord(m_selection.index);
 }
 
 void CContactsPanel::UpdateButtons()

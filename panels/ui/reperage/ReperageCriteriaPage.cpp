@@ -294,6 +294,11 @@ void CReperageCriteriaPage::SelectCentreClient(SalesClientRecord* client)
 
 void CReperageCriteriaPage::OnCalculate()
 {
+    // The results emptied, then the new ones shown: the map drawn once.
+    std::vector<CTibravelView*> maps;
+    if (m_view)
+        maps.push_back(m_view);
+    CMapRendersHeld held(std::move(maps));
     const bool badRadius = m_model.Calculate() == CReperageSearch::kBadRadius;
     ShowModel();
     if (badRadius && m_messages)

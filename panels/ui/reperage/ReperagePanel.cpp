@@ -124,8 +124,16 @@ void CReperagePanel::SetView(CTibravelView* view)
 
 void CReperagePanel::SetGeocoder(CGeocoder* geocoder) { m_criteria->SetGeocoder(geocoder); }
 
+void CReperagePanel::SetWorkRunner(StoppableWorkRunner runner)
+{
+    m_criteria->Model().SetWorkRunner(std::move(runner));
+}
+
 bool CReperagePanel::DropStaleResults()
 {
+    // A search under way fills the set on its own thread.
+    if (m_criteria->Model().IsSearching())
+        return false;
     if (!m_criteria->Model().Search().DropStaleResults())
         return false;
     if (m_results->Shown())

@@ -7,6 +7,7 @@
 
 #include "mapengine/foundation/RegistrySettings.h"
 #include "shell/controls/AnchoredPanel.h"
+#include "sources/geocache/WorkWhilePumping.h"
 
 class CAddressBook;
 class CContactBase;
@@ -35,6 +36,9 @@ public:
     void SetContactBase(CContactBase* base);
     void SetView(CTibravelView* view);
     void SetGeocoder(CGeocoder* geocoder);
+    // How "Calculer" runs a search: off the window's thread, with its window
+    // and "Annuler" (the main window's runner); at once without one.
+    void SetWorkRunner(StoppableWorkRunner runner);
     // Empties the results page when the records of the shown set were
     // reloaded or freed since the search; true when it did.
     bool DropStaleResults();

@@ -39,6 +39,11 @@ uint64_t CContactBaseMarkers::GetGeneration() const
     return m_base ? m_base->GetGeneration() : 0;
 }
 
+uint64_t CContactBaseMarkers::GetLookGeneration() const
+{
+    return m_base ? m_base->GetLookGeneration() : 0;
+}
+
 // Any level: a search may raise a company's level in place (a found town
 // counts as a town) without a new stamp. An unlocated one stands at 0, 0.
 bool CContactBaseMarkers::GetPlace(int index, float& x, float& y) const

@@ -20,6 +20,8 @@ public:
     // again, not when a company's box is ticked, so every located company
     // keeps its place in the engine's grid and its box is read per paint.
     uint64_t GetGeneration() const override;
+    // The base's look stamp: a box ticked or a level raised in place.
+    uint64_t GetLookGeneration() const override;
     bool GetPlace(int index, float& x, float& y) const override;
 
     // IHoverMarkers: every shown company near the cursor, above level 1.

@@ -28,6 +28,22 @@ constexpr int kLargeBase = 100000;
 class AnnulerWhileReadingTest : public basetest::ProgramOnDesktop {
 protected:
     static void SetUpTestSuite() { StartOnDesktop(kCsv); }
+
+    // The large file, written once; empty when it could not be.
+    static std::string OverseasBase()
+    {
+        static std::string path;
+        if (!path.empty())
+            return path;
+        std::vector<ContactBaseRecord> records;
+        records.reserve(kLargeBase);
+        for (int i = 0; i < kLargeBase; ++i)
+            records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i), "", "97400", "", ""}));
+        const std::string file = s_dir->file("outremer.qvt");
+        if (WriteQvtFile(file, QvtHeader{}, records))
+            path = file;
+        return path;
+    }
 };
 
 TEST_F(AnnulerWhileReadingTest, EscOnTheLocatingWindowStopsTheReadAndKeepsTheBaseLoadedBefore)
@@ -44,13 +60,8 @@ TEST_F(AnnulerWhileReadingTest, EscOnTheLocatingWindowStopsTheReadAndKeepsTheBas
     const wxString label = contacts->Tree()->GetItemText(contacts->BaseNode());
     ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
 
-    std::vector<ContactBaseRecord> records;
-    records.reserve(kLargeBase);
-    for (int i = 0; i < kLargeBase; ++i)
-        records.push_back(contacttest::MakeRecord({"Soci\xE9t\xE9 " + std::to_string(i), "", "97400", "", ""}));
-    const std::string path = s_dir->file("outremer.qvt");
-    ASSERT_TRUE(WriteQvtFile(path, QvtHeader{}, records));
-    records = std::vector<ContactBaseRecord>();
+    const std::string path = OverseasBase();
+    ASSERT_FALSE(path.empty());
     const long long fileSize = static_cast<long long>(std::filesystem::file_size(path));
     frame->SetBaseFileChooser([&path](std::string& chosen) {
         chosen = path;
@@ -88,6 +99,47 @@ TEST_F(AnnulerWhileReadingTest, EscOnTheLocatingWindowStopsTheReadAndKeepsTheBas
     EXPECT_EQ(base->GetGeneration(), generation);
     EXPECT_EQ(frame->GetTitle(), title);
     EXPECT_EQ(contacts->Tree()->GetItemText(contacts->BaseNode()), label);
+    EXPECT_EQ(frame->LocatingPassUi().Dialog(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_FALSE(s_app->Services().busy);
+}
+
+// Esc pressed at the moment "Ouvrir" closes the file chooser, before any
+// window of the load shows, while the main window still has the keyboard:
+// the load's window takes it once shown, asks "Annuler"'s question, and the
+// base loaded before stays.
+TEST_F(AnnulerWhileReadingTest, EscPressedAtOuvrirIsHeardAndKeepsTheBaseLoadedBefore)
+{
+    AnswerYes yes;
+    const SinkGuard quietAgain = SpeakTo(&yes);
+    if (!frame->Document()->IsBaseLoaded() || frame->ContactBase()->GetCount() != 2)
+        Command(cmd::kLoadContactBase); // base.qvt
+    CTibravelDoc* doc = frame->Document();
+    ASSERT_TRUE(doc->IsBaseLoaded());
+    const CContactBase* base = doc->ContactBase();
+    ASSERT_EQ(base->GetCount(), 2);
+    const uint64_t generation = base->GetGeneration();
+    const wxString title = frame->GetTitle();
+    ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
+    const std::string path = OverseasBase();
+    ASSERT_FALSE(path.empty());
+
+    bool pressed = false;
+    frame->SetBaseFileChooser([&](std::string& chosen) {
+        chosen = path;
+        input.Press(XK_Escape);
+        pressed = true;
+        return true;
+    });
+    Command(cmd::kLoadContactBase);
+
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(yes.asked, 1) << "Esc did not reach the load's \"Annuler\"";
+    EXPECT_TRUE(doc->IsBaseLoaded());
+    EXPECT_EQ(doc->ContactBase(), base);
+    EXPECT_EQ(base->GetCount(), 2) << "the large base was loaded";
+    EXPECT_EQ(base->GetGeneration(), generation);
+    EXPECT_EQ(frame->GetTitle(), title);
     EXPECT_EQ(frame->LocatingPassUi().Dialog(), nullptr);
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_FALSE(s_app->Services().busy);

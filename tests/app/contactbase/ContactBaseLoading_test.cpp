@@ -149,6 +149,35 @@ TEST_F(ContactBaseLoadingTest, LoadLocateDrawNameCloseAndLoadFromTheCache)
     EXPECT_EQ(again->y, cy);
 }
 
+// A load draws the map once, as it ends, with the companies: over the base
+// loaded, and after a close. (Letting go of the base before the read drew
+// it once more, without them.)
+TEST_F(ContactBaseLoadingTest, ALoadDrawsTheMapOnceWithTheCompanies)
+{
+    Command(cmd::kLoadContactBase);
+    const ContactBaseRecord* carnot = Find("Garage Carnot");
+    ASSERT_NE(carnot, nullptr);
+    const float cx = carnot->x, cy = carnot->y;
+    view->CenterOn(cx, cy);
+    Pump(100);
+    const struct {
+        const char* name;
+        bool closedFirst;
+    } cases[] = {{"over the base loaded", false}, {"after a close", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.closedFirst) {
+            Command(cmd::kCloseContactBase);
+            ASSERT_FALSE(ColourNear(PixelOf(cx, cy), mapres::LevelColour(5)));
+        }
+        const int renders = view->FullRenderCount();
+        Command(cmd::kLoadContactBase);
+        ASSERT_TRUE(frame->Document()->IsBaseLoaded());
+        EXPECT_EQ(view->FullRenderCount() - renders, 1);
+        EXPECT_TRUE(ColourNear(PixelOf(cx, cy), mapres::LevelColour(5)));
+    }
+}
+
 // A CSV whose rows a spreadsheet left with a stray quote and empty rows:
 // the companies after the quote are loaded and located, the empty rows are
 // none, and the user reads one message naming the line set aside.

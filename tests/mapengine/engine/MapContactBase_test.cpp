@@ -6,6 +6,9 @@
 #include "mapengine/engine/MapMarkerSource.h"
 #include "tools/mapres/Markers.h"
 
+#include <GL/gl.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -111,6 +114,98 @@ TEST_F(ContactBaseMarkerTest, APileOfCompaniesShowsTheLastOfEachSpot)
         const int level = m_companies.entries[static_cast<size_t>(last)].level;
         EXPECT_TRUE(IsLevelColour(At(spotX[spot], 40), level)) << "spot " << spot << ", level " << level;
     }
+}
+
+// A base that stamps its companies' places and looks, as the program's
+// does, and counts the markers read from it.
+class StampedCompanies : public Companies {
+public:
+    bool GetMarker(int index, Marker& out) const override
+    {
+        ++reads;
+        return ticked[static_cast<size_t>(index)] && Companies::GetMarker(index, out);
+    }
+    bool GetPlace(int index, float& x, float& y) const override
+    {
+        x = entries[static_cast<size_t>(index)].x;
+        y = entries[static_cast<size_t>(index)].y;
+        return true;
+    }
+    uint64_t GetGeneration() const override { return 1; }
+    uint64_t GetLookGeneration() const override { return looks; }
+
+    std::vector<bool> ticked;
+    uint64_t looks = 1;
+    mutable int reads = 0;
+};
+
+// A million companies cost a paint no record read while their looks keep
+// their stamp (a record is a cache miss away from the next); a box unticked
+// or a level raised in place shows at the paint after the stamp changed.
+TEST_F(ContactBaseMarkerTest, StampedCompaniesAreReadOnceForEachLookStamp)
+{
+    StampedCompanies companies;
+    companies.entries = m_companies.entries;
+    companies.ticked.assign(companies.entries.size(), true);
+    m_engine.SetContactBaseMarkers(&companies);
+    Paint();
+    companies.reads = 0;
+    Paint();
+    Paint();
+    EXPECT_EQ(companies.reads, 0);
+    EXPECT_TRUE(IsLevelColour(At(-100, 50), 6));
+    EXPECT_TRUE(IsLevelColour(At(100, 50), 4));
+    EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
+    EXPECT_FALSE(IsLevelColour(At(0, -100), 1));
+
+    companies.ticked[0] = false;
+    companies.entries[1].level = 5;
+    Paint();
+    EXPECT_TRUE(IsLevelColour(At(-100, 50), 6)) << "the stamp unchanged: the looks kept";
+    companies.looks = 2;
+    Paint();
+    Paint();
+    EXPECT_EQ(companies.reads, static_cast<int>(companies.entries.size()));
+    EXPECT_FALSE(IsLevelColour(At(-100, 50), 6));
+    EXPECT_TRUE(IsLevelColour(At(100, 50), 5));
+    EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
+}
+
+// The whole frame's pixels, bottom row first.
+std::vector<uint8_t> FramePixels(int width, int height)
+{
+    std::vector<uint8_t> p(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+// Companies piled at a few addresses, of mixed levels and ticks, with spots
+// a few pixels apart between them, enough of them to be sorted into cells
+// and read on several cores: a stamped base leaves out those under a later
+// one of their level at their very place, and the frame is the one the
+// companies read and drawn one by one make, byte for byte.
+TEST_F(ContactBaseMarkerTest, CompaniesAtOneAddressDrawTheFrameOfAllOfThem)
+{
+    StampedCompanies stamped;
+    const float spotX[] = {-40, -36, -20, 0, 3, 40}, spotY[] = {10, 12, 10, -6, -6, 30};
+    for (int i = 0; i < 140000; ++i) {
+        const int spot = (i * 7) % 6;
+        stamped.entries.push_back({spotX[spot], spotY[spot], 2 + (i * 13 + spot) % 5, true});
+        stamped.ticked.push_back(i % 11 != 0);
+    }
+    Companies plain;
+    plain.entries = stamped.entries;
+    for (std::size_t i = 0; i < plain.entries.size(); ++i)
+        plain.entries[i].located = stamped.ticked[i];
+
+    m_engine.SetContactBaseMarkers(&plain);
+    Paint();
+    const std::vector<uint8_t> oneByOne = FramePixels(m_width, m_height);
+    m_engine.SetContactBaseMarkers(&stamped);
+    Paint();
+    Paint();
+    EXPECT_EQ(FramePixels(m_width, m_height), oneByOne);
 }
 
 } // namespace

@@ -313,6 +313,26 @@ TEST_F(SpriteBatchGL, RepeatsOfASquareUnderALaterOneChangeNoPixel)
     EXPECT_EQ(merged.GetDrawnCount() + merged.GetCoveredCount(), kPile);
 }
 
+// One batch serves every paint: what one flush saw at a corner says nothing
+// of the next, whose sprites lie elsewhere in its box. A square that only
+// an earlier flush covered is drawn, and each flush's frame is the one its
+// sprites make one by one.
+TEST_F(SpriteBatchGL, ARepeatSeenInAnEarlierFlushHidesNothingInTheNext)
+{
+    CGLSpriteBatch batch(m_atlas, 1 << 30);
+    const std::vector<std::vector<Placed>> flushes = {
+        {{5, 0, 0}, {5, 0, 0}, {3, 20, 4}},              // the repeat at (0, 0) left out
+        {{5, 0, 0}, {6, 40, 8}},                         // (0, 0) drawn again, once
+        {{6, -30, -6}, {5, 0, 0}, {5, 64, 32}},          // another box
+        {{5, 0, 0}, {5, 0, 0}, {5, 0, 0}, {6, 9, 9}},    // two repeats left out
+    };
+    for (size_t f = 0; f < flushes.size(); ++f)
+        EXPECT_EQ(Differing(ByPixels(flushes[f], OverBlended), Batched(flushes[f], OverBlended, batch)), 0)
+            << "flush " << f;
+    EXPECT_EQ(batch.GetDrawnCount(), 2 + 2 + 3 + 2);
+    EXPECT_EQ(batch.GetCoveredCount(), 1 + 0 + 0 + 2);
+}
+
 TEST_F(SpriteBatchGL, TheBatchLeavesTheStateAsItFoundIt)
 {
     for (int mergeFrom : {1 << 30, 10}) {

@@ -10,6 +10,7 @@
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/stats/NumberText.h"
+#include "platform/work/WorkProgress.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/QvtFile.h"
 #include "sources/salesfolder/SalesFolder.h"
@@ -189,6 +190,89 @@ TEST(ReperageCompanies, ResultsAreClearedWhenTheBaseIsReloadedOrReplaced)
     ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "1")), CReperageSearch::kDone);
     search.SetContactBase(nullptr);
     EXPECT_EQ(search.Results().GetCount(), 0);
+}
+
+// ---- The search run as stoppable work (off the window's thread)
+
+// Companies around the centre, every third at a town's level (raised to 4 by
+// the first search).
+std::vector<ContactBaseRecord> ManyCompanies(int count)
+{
+    std::vector<ContactBaseRecord> records;
+    for (int i = 0; i < count; ++i)
+        records.push_back(Company(("C" + std::to_string(i)).c_str(), kCx + (i % 200) * 1e-4f,
+                                  kCy + (i / 200) * 1e-4f, i % 3 == 0 ? 2 : 6, 0));
+    return records;
+}
+
+std::vector<int> Levels(const CContactBase& base)
+{
+    std::vector<int> levels;
+    for (int i = 0; i < base.GetCount(); ++i)
+        levels.push_back(base.GetRecord(i)->level);
+    return levels;
+}
+
+// Search reads the records without writing them (it runs beside the
+// window's thread, which may draw them); WritePromotions then raises their
+// levels as Calculate does, and the set is Calculate's.
+TEST(ReperageStoppable, TheSearchWritesNothingUntilItsPromotionsAreWrittenBack)
+{
+    const std::vector<ContactBaseRecord> records = ManyCompanies(20000);
+    Base searched(records), calculated(records);
+    const std::vector<int> before = Levels(searched.base);
+    CReperageSearch a, b;
+    a.SetContactBase(&searched.base);
+    b.SetContactBase(&calculated.base);
+    CWorkProgress progress;
+    ASSERT_EQ(a.Search(PointCriteria(kReperageCompanies, "50"), &progress), CReperageSearch::kDone);
+    EXPECT_EQ(Levels(searched.base), before) << "the search wrote into the records";
+    EXPECT_GT(progress.Thousandths(), 500) << "the progress was not told";
+    EXPECT_EQ(a.Results().GetCount(), 0) << "the shown results changed before they were published";
+    a.Publish();
+    a.WritePromotions();
+    ASSERT_EQ(b.Calculate(PointCriteria(kReperageCompanies, "50")), CReperageSearch::kDone);
+    EXPECT_EQ(Levels(searched.base), Levels(calculated.base));
+    EXPECT_NE(Levels(searched.base), before);
+    EXPECT_EQ(Names(a.Results()), Names(b.Results()));
+    EXPECT_EQ(a.Results().GetCount(), 20000);
+    // Written once: a second write-back changes nothing.
+    a.WritePromotions();
+    EXPECT_EQ(Levels(searched.base), Levels(calculated.base));
+}
+
+// "Annuler" pressed while the search goes on: at its next step it ends, the
+// results shown before and the records as they were, and the next search
+// whole.
+TEST(ReperageStoppable, AStoppedSearchLeavesTheResultsAndTheRecordsAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        bool indexBuilt; // a search before, which built the index
+    };
+    for (const Case& k : {Case{"first search, building the index", false}, Case{"index built", true}}) {
+        SCOPED_TRACE(k.name);
+        Base b(ManyCompanies(40000));
+        CReperageSearch search;
+        search.SetContactBase(&b.base);
+        ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "0.01")), CReperageSearch::kDone);
+        const int shown = search.Results().GetCount();
+        ASSERT_GT(shown, 0);
+        ASSERT_LT(shown, 40000);
+        if (!k.indexBuilt)
+            ASSERT_TRUE(b.base.LoadBaseFile(b.dir.file("base.qvt").c_str())); // a new generation
+        const std::vector<int> before = Levels(b.base);
+        CWorkProgress progress;
+        progress.Stop();
+        EXPECT_EQ(search.Search(PointCriteria(kReperageCompanies, "50"), &progress), CReperageSearch::kCancelled);
+        search.DiscardResults();
+        search.WritePromotions();
+        if (k.indexBuilt)
+            EXPECT_EQ(search.Results().GetCount(), shown) << "the results shown before were lost";
+        EXPECT_EQ(Levels(b.base), before) << "a stopped search raised levels";
+        ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "50")), CReperageSearch::kDone);
+        EXPECT_EQ(search.Results().GetCount(), 40000) << "the next search was not whole";
+    }
 }
 
 // ---- Sales clients, located on the small map

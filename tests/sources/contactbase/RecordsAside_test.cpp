@@ -29,7 +29,8 @@ std::vector<ContactBaseRecord> Records(int count)
 
 TEST(RecordsAside, PutBackByteForByteWhereTheyWere)
 {
-    for (int count : {1, 3, 5000}) {
+    // 50,000: packed in parts (one a core), their bounds within pages.
+    for (int count : {1, 3, 5000, 50000}) {
         SCOPED_TRACE(count);
         std::vector<ContactBaseRecord> records = Records(count);
         const std::vector<ContactBaseRecord> copy = records;

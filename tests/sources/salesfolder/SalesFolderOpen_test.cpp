@@ -15,6 +15,7 @@
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/salesfolder/OpenSalesFolderModel.h"
 #include "tests/sources/salesfolder/SalesFixtures.h"
+#include "tests/sources/salesfolder/SalesFolderServices.h"
 #include "tests/support/GeoTestMapFolder.h"
 #include "tests/support/LocatingFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -22,47 +23,10 @@
 namespace {
 
 using salestest::Code;
-const char* const kKey = "Trevolunde";
+using salestest::kKey;
 
-// A partner tree: root/<company>/<a .egc file> and its product-key folder
-// ("TREVOLUNDE": Windows names match in any case) holding the tables.
-struct PartnerTree {
-    tvtest::TempDir root;
-    std::shared_ptr<tvsettings::MemorySettingsStore> store = std::make_shared<tvsettings::MemorySettingsStore>();
-
-    PartnerTree()
-    {
-        store->SetValue(tvsettings::Root::LocalMachine, "SOFTWARE\\Brumoz\\Common\\Settings", "FoldersBase",
-                        tvsettings::Value::String(root.str()));
-        CRegistrySettings::SetDefaultStore(store);
-    }
-    std::string AddCompany(const std::string& name, int version)
-    {
-        const std::filesystem::path company = root.path() / name;
-        std::filesystem::create_directories(company);
-        tvtest::WriteFileBytes((company / "dossier.EGC").string(), "x");
-        EXPECT_TRUE(WriteSalesTables((company / "TREVOLUNDE").string(), salestest::MakeFolderData(), version));
-        return (company / "TREVOLUNDE").string();
-    }
-};
-
-struct Services {
-    tvtest::TempDir data;
-    tvtest::CountingGeocoder geocoder{tvtest::GeoTestMapFolder()};
-    CClientGeocodeCache cache{data.path()};
-    tvtest::RecordingLocatingUi ui;
-
-    SalesFolderServices Get()
-    {
-        SalesFolderServices s;
-        s.geocoder = &geocoder.database.Geocoder();
-        s.cache = &cache;
-        s.locator = &geocoder;
-        s.ui = &ui;
-        s.productKey = kKey;
-        return s;
-    }
-};
+using salestest::PartnerTree;
+using salestest::Services;
 
 const SalesClientRecord* ByName(CSalesFolder& folder, const char* name, int& row)
 {

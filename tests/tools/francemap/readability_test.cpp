@@ -262,6 +262,45 @@ TEST(DemoMapWater, AWaterAreaTakesTheColourOfTheBodyOfWaterItBelongsTo)
     EXPECT_EQ(joined, 2u);
 }
 
+// A lake of the land polygons is drawn in the colour of the water areas
+// over it, by the points of their outlines: the land polygons close the ria of \xC9tel at its
+// mouth, and its lake was in the lakes' colour under the ria's water of the
+// sea's. The ponds on an island of a lake count for it.
+TEST(DemoMapWater, ALakeOfTheLandTakesTheColourOfTheWaterOverIt)
+{
+    // Squares with a point in the middle of each side too.
+    auto square = [](double x0, double y0, double x1, double y1) {
+        const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+        return Path{{x0, y0}, {xm, y0}, {x1, y0}, {x1, ym}, {x1, y1}, {xm, y1}, {x0, y1}, {x0, ym}, {x0, y0}};
+    };
+    auto coarse = [](double x0, double y0, double x1, double y1) {
+        return Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    };
+    auto object = [](std::vector<Path> rings, uint8_t classIndex) {
+        fm::MapObject o;
+        o.polygons.push_back({std::move(rings)});
+        o.classIndex = classIndex;
+        return o;
+    };
+    const std::vector<fm::MapObject> lakes = {
+        object({square(0, 0, 10, 10)}, fm::kSeaLake),                        // a ria
+        object({square(20, 0, 30, 10), square(21, 1, 29, 9)}, fm::kSeaLake), // salt pans round an island
+        object({square(40, 0, 50, 10)}, fm::kSeaLake),                       // a lake without areas
+    };
+    const std::vector<fm::MapObject> areas = {
+        object({square(1, 1, 9, 5)}, fm::kWaterBay),  // the ria's arms, of the sea
+        object({coarse(1, 6, 3, 8)}, fm::kWaterLake), // a pond beside them
+        object({coarse(20.2, 4, 20.8, 5)}, fm::kWaterBay), // a channel of the sea in the pans
+        object({square(22, 2, 28, 8)}, fm::kWaterLake), // the pans' ponds, on the island
+        object({square(60, 0, 70, 10)}, fm::kWaterBay), // the sea, apart
+    };
+    const std::vector<bool> sea = {true, false, true, false, true};
+    const std::vector<fm::MapObject> ofTheSea = fm::LakesOfTheSea(lakes, areas, sea);
+    ASSERT_EQ(ofTheSea.size(), 1u);
+    EXPECT_EQ(ofTheSea[0].polygons[0].rings, lakes[0].polygons[0].rings);
+    EXPECT_EQ(ofTheSea[0].classIndex, fm::kWaterBay);
+}
+
 // The big rivers are drawn in the colour of the water they run in: the
 // piece in the estuary's colour apart from the piece upstream.
 TEST(DemoMapWater, ABigRiverTakesTheColourOfTheWaterItRunsIn)

@@ -42,6 +42,13 @@ std::string Area(const char* cls, const char* name, double x0, double y0, double
            "," + at(x0, y1) + "," + at(x0, y0) + "]]}}\n";
 }
 
+// The same rectangle as a ring.
+geoimport::Path Ring(double x0, double y0, double x1, double y1)
+{
+    auto at = [](double x, double y) { return Point{kX + x / 100, kY + y / 100}; };
+    return {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1), at(x0, y0)};
+}
+
 } // namespace
 
 TEST(WaterOverLand, AnAreaHoldingLandRoadsIsLeftOutAndNamed)
@@ -102,4 +109,32 @@ TEST(WaterOverLand, ALargeAreaNeedsRoadsForItsSize)
     EXPECT_EQ(dropped[0].name, "Petit");
     ASSERT_EQ(water.features.size(), 1u);
     EXPECT_EQ(water.features[0].Get("name"), "Mer");
+}
+
+// The land polygons closed lakes across the land too: a lake of the land
+// (a hole of its polygon) over land roads is land again, and so is the
+// island in it, which would otherwise come out as water (the tiles are
+// filled even-odd); a lake without roads keeps its hole and its island.
+TEST(WaterOverLand, ALakeOfTheLandOverLandRoadsIsLandAgain)
+{
+    std::vector<geoimport::Polygon> land = {
+        {{Ring(-10, -10, 60, 20), Ring(0, 0, 10, 4), Ring(20, 0, 30, 10)}}, // a false lake, a true one
+        {{Ring(4, 1.5, 5, 2.5)}},                                              // an island in the false lake
+        {{Ring(24, 4, 26, 6)}},                                                // an island in the true lake
+        {{Ring(100, 0, 110, 10)}},                                             // land elsewhere
+    };
+    geoimport::RoadNetwork roads;
+    // Across the false lake, twice 7.6 km inside it; along the true lake's
+    // bank, on land.
+    roads.edges = {Road({{-0.01, 0.01}, {0.11, 0.01}}), Road({{-0.01, 0.03}, {0.11, 0.03}}),
+                   Road({{0.20, 0.10001}, {0.30, 0.10001}})};
+    const std::vector<WaterOverLand> filled = FillLakesOverLand(land, {&roads});
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_NEAR(filled[0].km2, 34.4, 1);
+    EXPECT_NEAR(filled[0].roadKm, 2 * 7.6, 0.5);
+    ASSERT_EQ(land.size(), 3u) << "the false lake's island is gone with it";
+    ASSERT_EQ(land[0].rings.size(), 2u);
+    EXPECT_EQ(land[0].rings[1], Ring(20, 0, 30, 10)) << "the true lake is kept";
+    EXPECT_EQ(land[1].rings[0], Ring(24, 4, 26, 6));
+    EXPECT_EQ(land[2].rings[0], Ring(100, 0, 110, 10));
 }

@@ -3,27 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "sources/contactbase/ContactBase.h"
 #include "tests/support/ContactFixtures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ProcessMemory.h"
 
 namespace {
+
+using tvtest::AnonymousKb;
 
 constexpr int kCompanies = 60000; // some 56 MB of records
 constexpr long kRecordsKb = static_cast<long>(kCompanies) * sizeof(ContactBaseRecord) / 1024;
 
-long AnonymousKb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::atol(line.c_str() + 8);
-    return -1;
-}
 
 std::vector<ContactBaseRecord> Companies()
 {

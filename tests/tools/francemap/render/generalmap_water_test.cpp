@@ -198,8 +198,9 @@ TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
 
 // The source closed a few water areas by straight chords across the land:
 // a lake over the Sa\xF4ne valley and the Bresse, another over the Allier
-// valley, the sea over the north-west of Belle-\xCEle. The towns there lie on
-// land at every scale they are drawn at.
+// valley, the sea over the north-west of Belle-\xCEle; the land polygons
+// closed a lake of theirs so east of Pont-Sainte-Maxence. The places there
+// lie on land at every scale they are drawn at.
 TEST(GeneralMapWater, NoWaterOverTheLandOfTheValleysAndIslands)
 {
     ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
@@ -216,6 +217,8 @@ TEST(GeneralMapWater, NoWaterOverTheLandOfTheValleysAndIslands)
         // beside it, the north-west of the island.
         {"Sauzon, on Belle-\xCEle", -3.21f, 47.37f, {30, 100}},
         {"the north-west of Belle-\xCEle, by Sauzon", -3.235f, 47.365f, {30, 100, 500}},
+        // A lake of the land polygons closed across the land, the D200 in it.
+        {"the fields east of Pont-Sainte-Maxence", 2.6617f, 49.3108f, {10, 30}},
     };
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
     ASSERT_TRUE(view.Ok());
@@ -251,6 +254,9 @@ TEST(GeneralMapWater, ALakeIsOneColour)
         {"the Gironde, the Dordogne and the Garonne, farther", -0.545f, 45.02f, 100},
         {"the salt pans of Aigues-Mortes", 4.22f, 43.51f, 100, 25},
         {"the salt pans of Aigues-Mortes, farther", 4.22f, 43.526f, 300, 8},
+        // A lake of the land polygons (they close the ria at its mouth) under
+        // the ria's water areas, of the sea's colour.
+        {"the ria of \xC9tel", -3.161f, 47.715f, 30},
     };
     tvtest::MapFolderEngine view(map, "Generale", kWidth, kHeight);
     ASSERT_TRUE(view.Ok());

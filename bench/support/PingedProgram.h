@@ -1,0 +1,103 @@
+#pragma once
+// The program run in the benchmark's process on the demo map, its main
+// window pinged as a window manager pings it (_NET_WM_PING through the X
+// server, every 50 ms), and a case measured as the user waits: its time from
+// the command to the map and the side panel answering, and the longest a
+// ping waited for its answer meanwhile. Link tv_frame,
+// tv_test_first_edition, tv_test_support, X11. Include it after the headers
+// that use names the X headers define (None, Bool).
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "app/ui/FrameGeocoding.h"
+#include "bench/support/DemoMapProgram.h"
+#include "shell/framecore/CommandIds.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/WindowPing.h"
+
+namespace benchx {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One case: its time, and the longest its main window left a ping
+// unanswered.
+struct Answering {
+    double seconds = 0, longest = 0;
+};
+
+struct PingedProgram : DemoMapProgram {
+    std::unique_ptr<tvtest::WindowPinger> pinger;
+    Window window = 0; // the main window as the window manager lists it
+
+    explicit PingedProgram(const std::string& buildDir) : DemoMapProgram(buildDir)
+    {
+        if (!why.empty())
+            return;
+        frame->GeocodeUi().SetTownChooser([](CMapCountry*, const std::vector<int32_t>&) { return -1; });
+        const tvtest::DesktopInput desktop;
+        const std::string title = frame->GetTitle().utf8_string();
+        for (int i = 0; i < 100 && !window; ++i) {
+            tvtest::Pump(50);
+            window = desktop.WindowOfProcess(getpid(), title);
+        }
+        pinger = std::make_unique<tvtest::WindowPinger>(window);
+        pinger->Ready(&why);
+    }
+
+    // The case run by call, measured until the program answers again.
+    template <typename F>
+    Answering Measured(F&& call)
+    {
+        pinger->Start();
+        const auto start = Clock::now();
+        call();
+        UntilAnswering();
+        Answering a;
+        a.seconds = Seconds(start);
+        pinger->Stop();
+        // The pings of the case answered (the program's loop running, as it
+        // does once a command returns).
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (!pinger->AllAnswered() && Clock::now() < end) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        a.longest = pinger->LongestUnansweredSeconds();
+        return a;
+    }
+
+    // The user's load: the file chosen in the dialog, as "Ouvrir" gives it;
+    // chosen, when given, is called at that moment.
+    void LoadBase(const std::string& path, std::function<void()> chosen = {})
+    {
+        frame->SetBaseFileChooser([path, chosen](std::string& out) {
+            out = path;
+            if (chosen)
+                chosen();
+            return true;
+        });
+        Command(cmd::kLoadContactBase);
+    }
+
+    // A command of the menus, as the frame receives it.
+    void Command(int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, WxIdOf(command));
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+} // namespace benchx
