@@ -1,5 +1,6 @@
 #include "app/framecore/Placement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -69,6 +70,28 @@ FramePlacement StartFramePlacement(const std::string& saved, long w, long h)
         p.width = d.width;
         p.height = d.height;
     }
+    return p;
+}
+
+FramePlacement GrowToUsefulSize(FramePlacement p, const ScreenArea& work, long minWidth, long minHeight)
+{
+    if (work.width <= 0 || work.height <= 0 || (p.width >= minWidth && p.height >= minHeight))
+        return p;
+    p.width = std::min(std::max(p.width, minWidth), work.width);
+    p.height = std::min(std::max(p.height, minHeight), work.height);
+    p.x = work.x + (work.width - p.width) / 2;
+    p.y = work.y + (work.height - p.height) / 2;
+    return p;
+}
+
+FramePlacement KeepInWorkArea(FramePlacement p, const ScreenArea& work)
+{
+    if (work.width <= 0 || work.height <= 0)
+        return p;
+    p.width = std::min(p.width, work.width);
+    p.height = std::min(p.height, work.height);
+    p.x = std::clamp(p.x, work.x, work.x + work.width - p.width);
+    p.y = std::clamp(p.y, work.y, work.y + work.height - p.height);
     return p;
 }
 

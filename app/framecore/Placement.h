@@ -29,6 +29,20 @@ FramePlacement DefaultFramePlacement(long screenWidth, long screenHeight);
 // rectangle and keeps its saved styles.
 FramePlacement StartFramePlacement(const std::string& saved, long screenWidth, long screenHeight);
 
+// The screen's work area (without the desktop's panels), in pixels.
+struct ScreenArea {
+    long x = 0, y = 0, width = 0, height = 0;
+};
+// The first start's window on a small screen: three quarters of it leave
+// the side panel's lists without rows, so the window grows to the size the
+// program needs (minWidth x minHeight) as far as the work area allows, and
+// is centred in it. A larger window is left as it is.
+FramePlacement GrowToUsefulSize(FramePlacement p, const ScreenArea& work, long minWidth, long minHeight);
+// A window larger than the work area (saved on a larger screen) shrinks to
+// it; a window that would start outside it is brought inside. An empty work
+// area changes nothing.
+FramePlacement KeepInWorkArea(FramePlacement p, const ScreenArea& work);
+
 enum PaneDock : long { kDockFloating = 0, kDockLeft = 1, kDockRight = 2, kDockTop = 3, kDockBottom = 4 };
 
 struct PanePlacement {

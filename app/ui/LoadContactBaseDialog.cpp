@@ -104,5 +104,9 @@ CLoadContactBaseDialog::CLoadContactBaseDialog(wxWindow* parent, const EditionSe
     if (edition.isDirectoryEdition)
         onEnter = [] {};
     tvc::BindDialogKeys(this, [this] { EndModal(wxID_CANCEL); }, onEnter);
+    // The links take the focus too (Return opens the focused one): the
+    // focus starts on the default action, so that Return loads a base.
+    if (!edition.isDirectoryEdition)
+        load->SetFocus();
     CentreOnParent();
 }

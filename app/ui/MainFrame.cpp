@@ -25,6 +25,7 @@
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
 #include "shell/controls/CustomControls.h"
+#include "shell/controls/KeyboardFocus.h"
 #include "shell/controls/OwnerDrawPopup.h"
 #include "shell/controls/ScaleToolBar.h"
 #include "shell/controls/SplashWindow.h"
@@ -55,6 +56,11 @@ constexpr int kPaneMinWidth = 292;
 // At most this share of the window's width or height goes to the pane's dock.
 constexpr double kDockWidthShare = 0.75;
 constexpr int kNormalRectSettleMs = 250;
+// The window that shows the side panel's lists with rows enough (8 at the
+// least) on every page, where a first start's three quarters of the screen
+// do not.
+constexpr long kUsefulWidth = 1000;
+constexpr long kUsefulHeight = 740;
 
 // The user's interface settings of the product (Software\Dravelin\<key>\Settings).
 CRegistrySettings UserSettings(const EditionSettings& edition)
@@ -201,7 +207,11 @@ void CMainFrame::RestoreFramePlacement()
 {
     const std::string text = UserSettings(m_edition).GetString("Settings", "AfficheCar", "");
     const wxSize screen = wxGetDisplaySize();
-    const FramePlacement p = StartFramePlacement(text, screen.x, screen.y);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const ScreenArea work{area.x, area.y, area.width, area.height};
+    FramePlacement p = KeepInWorkArea(StartFramePlacement(text, screen.x, screen.y), work);
+    if (text.empty())
+        p = GrowToUsefulSize(p, work, kUsefulWidth, kUsefulHeight);
     m_maximisedAtStart = !text.empty() && p.Maximized();
     m_normalRect = wxRect(p.x, p.y, p.width, p.height);
 }
@@ -296,6 +306,8 @@ bool CMainFrame::InstallMenu()
     wxMenuBar* old = GetMenuBar();
     SetMenuBar(BuildMenuBar(m_menu, options));
     delete old;
+    if (wxMenuItem* copy = GetMenuBar()->FindItem(WxIdOf(cmd::kCopy)))
+        copy->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_INSERT));
     return true;
 }
 
@@ -341,9 +353,12 @@ int MapKeyCommand(int code)
 
 void CMainFrame::CreateAccelerators()
 {
+    // The map picture's copy (Ctrl+C, Ctrl+Insert) is no accelerator of the
+    // window: wx looks those up before the focused control, and a text
+    // field's Ctrl+C copied the map. It is the menu item's, which GTK tries
+    // only once the focused control has left the key: a text field copies
+    // its text, the map and the lists the picture.
     const wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, 'C', WxIdOf(cmd::kCopy)},
-        {wxACCEL_CTRL, WXK_INSERT, WxIdOf(cmd::kCopy)},
         {wxACCEL_CTRL, 'P', WxIdOf(cmd::kPrint)},
         {wxACCEL_CTRL, 'S', WxIdOf(cmd::kSave)},
         {wxACCEL_ALT, 'G', WxIdOf(cmd::kDrawSettings)},
@@ -359,6 +374,10 @@ void CMainFrame::CreateAccelerators()
 
 void CMainFrame::OnMapKey(wxKeyEvent& e)
 {
+    if (e.GetKeyCode() == WXK_F6 && (e.GetModifiers() == wxMOD_NONE || e.GetModifiers() == wxMOD_SHIFT)) {
+        NextPane();
+        return;
+    }
     const int command = e.HasAnyModifiers() ? 0 : MapKeyCommand(e.GetKeyCode());
     if (command == 0 || !MapHasTheKeys()) {
         e.Skip();
@@ -596,6 +615,12 @@ void CMainFrame::SetActiveView(CTibravelView* view)
     ShowMapWidth(view ? view->MapWidthMetres() : 100000.0f);
 }
 
+void CMainFrame::AddressDatabaseChanged()
+{
+    if (CAddressSearchPanel* search = m_sidePanel ? m_sidePanel->AddressSearch() : nullptr)
+        search->RefreshBases();
+}
+
 void CMainFrame::ShowMapWidth(float metres)
 {
     if (m_toolbar)
@@ -655,6 +680,25 @@ void CMainFrame::OpenPage(int page)
         ApplyPageFormat(format == PageFormat::Statistics);
 }
 
+void CMainFrame::FocusPage()
+{
+    const int page = m_sidePanel->Current();
+    if (page >= 0 && page < kSidePanelPageCount)
+        tvc::FocusFirstField(m_sidePanel->Page(page));
+}
+
+// F6 and Shift+F6 go from the map to the side panel's page and back, the
+// two panes of the window.
+void CMainFrame::NextPane()
+{
+    wxGLCanvas* map = m_activeView ? m_activeView->GLCanvas() : nullptr;
+    const bool paneShown = m_aui.GetPane(kPaneName).IsShown();
+    if (MapHasTheKeys() && paneShown)
+        FocusPage();
+    else if (map)
+        map->SetFocus();
+}
+
 void CMainFrame::ShowPage(int page)
 {
     wxAuiPaneInfo& pane = m_aui.GetPane(kPaneName);
@@ -708,12 +752,15 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
         return;
     if (RunDocumentCommand(CommandOf(e.GetId())))
         return;
+    // A page chosen from the menu takes the keys: its first field has the focus.
     switch (CommandOf(e.GetId())) {
     case cmd::kAddressSearch:
         OpenPage(kAddressSearchPage);
+        FocusPage();
         break;
     case cmd::kReperage:
         OpenPage(kReperagePanelPage);
+        FocusPage();
         break;
     case cmd::kRoutePlanning:
         if (m_edition.isDirectoryEdition) {
@@ -721,13 +768,16 @@ void CMainFrame::OnCommand(wxCommandEvent& e)
             app.ShowMessage("Cette option n'est pas disponible sur cette version de logiciel.");
         } else {
             OpenPage(kRoutePage);
+            FocusPage();
         }
         break;
     case cmd::kContacts:
         ShowPage(5);
+        FocusPage();
         break;
     case cmd::kMapOptions:
         ShowMapOptions(m_activeView);
+        FocusPage();
         break;
     case cmd::kDrawSettings:
         m_drawSettings->Show();

@@ -67,6 +67,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowPixelInfo(int x, int y, const wxRect& mapRect) override;
     CGeocoder* Geocoder() override;
+    void AddressDatabaseChanged() override;
     ILocatingUi* WorkUi() override;
 
     // Geocoding and the contact base (FrameContactBase.cpp).
@@ -141,6 +142,8 @@ public:
     // The page as its button opens it: shown, then the map in the page's
     // remembered format (normal or statistics; none for the other pages).
     void OpenPage(int page);
+    // The focus to the first field of the side panel's current page.
+    void FocusPage();
 
     CSidePanel* SidePanel() const { return m_sidePanel; }
     wxAuiManager& Aui() { return m_aui; }
@@ -164,6 +167,7 @@ private:
     void CreateAccelerators();
     void OnMapKey(wxKeyEvent& e);
     bool MapHasTheKeys() const;
+    void NextPane();
     void CreateToolsPane();
     void RestorePanePlacement(const std::string& text);
     int PaneSideChrome();

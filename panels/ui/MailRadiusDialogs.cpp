@@ -54,6 +54,11 @@ void CMailRadiusDialogBase::AddRadiusRow(int groupWidth, int groupHeight, wxPoin
     // A skinned button sends its id as a command: OK reads the fields, then ends.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ReadFields(); EndModal(wxID_OK); }, wxID_OK);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, wxID_CANCEL);
+    // The skinned buttons are no wx buttons: Esc and Return press them here.
+    tvc::BindDialogKeys(this, [this] { m_cancel->Press(); }, [this] {
+        if (m_ok->IsEnabled())
+            m_ok->Press();
+    });
 }
 
 CMailNeighboursDialog::CMailNeighboursDialog(wxWindow* parent)

@@ -19,6 +19,7 @@
 #include "routing/ui/RouteProgressDialog.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/KeyboardFocus.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/view/TibravelView.h"
 
@@ -161,6 +162,10 @@ void CRoutePanel::CreateButtons()
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateButtons(); });
     m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { OnPointActivated(static_cast<int>(e.GetIndex())); });
+    // Tab in reading order: the row of buttons from the left, the steps,
+    // then "Calculer" under them.
+    tvc::SetTabOrder({m_pages[kOptionsPage], Button(kAddId), Button(kUpId), Button(kDownId), Button(kDeleteId),
+                      Button(kReverseId), Button(kClearId), m_list, Button(kComputeId)});
 
     InitAnchors();
     for (const ButtonSpec& spec : kButtonSpecs)

@@ -18,9 +18,11 @@ CRouteProgressDialog::CRouteProgressDialog(wxWindow* parent, std::function<void(
     m_interrupt->SetHoverLook(tvc::Rgb(255, 150, 0), tvc::Rgb(100, 0, 0));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnInterrupt(); }, kInterruptId);
     // Enter and Esc do not close it: only the end of the computation does.
+    // Esc is "Interrompre", as a GTK progress window's Esc is its cancel.
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& e) { e.Veto(); });
     SetEscapeId(wxID_NONE);
     SetAffirmativeId(wxID_NONE);
+    tvc::BindDialogKeys(this, [this] { OnInterrupt(); }, [] {});
 }
 
 void CRouteProgressDialog::SetLegText(const std::string& text)

@@ -6,6 +6,8 @@
 #include <wx/strconv.h>
 #include <wx/window.h>
 
+#include "shell/controls/HyperlinkStatic.h"
+#include "shell/controls/SkinStatic.h"
 #include "shell/controls/core/ActionPictures.h"
 
 wxDEFINE_EVENT(tvEVT_EDIT_ENTER, wxCommandEvent);
@@ -113,7 +115,12 @@ void BindDialogKeys(wxWindow* dialog, std::function<void()> onEscape, std::funct
             onEscape();
             return;
         }
-        if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && onEnter) {
+        // Return on a focused button presses that button, as on any GTK
+        // dialog, not the default one.
+        const wxWindow* focus = wxWindow::FindFocus();
+        const auto* button = dynamic_cast<const CSkinStatic*>(focus);
+        const bool pressesItself = (button && button->AcceptsFocus()) || dynamic_cast<const CHyperlinkStatic*>(focus);
+        if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && onEnter && !pressesItself) {
             onEnter();
             return;
         }

@@ -1,5 +1,7 @@
 #include "shell/controls/GroupCheckListCtrl.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
@@ -43,6 +45,17 @@ bool CGroupCheckListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint&
     Bind(wxEVT_LEFT_DOWN, &CGroupCheckListCtrl::OnLeftDown, this);
     // GTK gives a quick second click as a double click: it is a click all the same.
     Bind(wxEVT_LEFT_DCLICK, &CGroupCheckListCtrl::OnLeftDown, this);
+    Bind(wxEVT_KEY_DOWN, &CGroupCheckListCtrl::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        if (m_current < 0 && GetItemCount() > 0)
+            m_current = 0;
+        Refresh();
+        e.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        Refresh();
+        e.Skip();
+    });
     return true;
 }
 
@@ -59,6 +72,7 @@ long CGroupCheckListCtrl::InsertItem(long index, const std::string& text)
 void CGroupCheckListCtrl::DeleteAllItems()
 {
     m_rows.clear();
+    m_current = -1;
     UpdateVirtualSize();
     Refresh();
 }
@@ -123,6 +137,56 @@ void CGroupCheckListCtrl::Paint(wxDC& dc)
         dc.SetTextForeground(tvc::ToWxColour(look.text));
         dc.DrawText(tvc::ToWx(m_rows[i].text), look.textX, top);
     }
+    if (HasFocus() && m_current >= 0 && m_current < GetItemCount())
+        wxRendererNative::Get().DrawFocusRect(
+            this, dc, wxRect(0, static_cast<int>(m_current) * m_rowHeight, GetClientSize().x, m_rowHeight));
+}
+
+void CGroupCheckListCtrl::OnKeyDown(wxKeyEvent& e)
+{
+    const long count = GetItemCount();
+    const long page = std::max(1, GetClientSize().y / m_rowHeight - 1);
+    const long at = m_current < 0 ? 0 : m_current;
+    if (e.HasAnyModifiers() || count == 0) {
+        e.Skip();
+        return;
+    }
+    switch (e.GetKeyCode()) {
+    case WXK_UP: MoveTo(at - 1); break;
+    case WXK_DOWN: MoveTo(m_current < 0 ? 0 : at + 1); break;
+    case WXK_PAGEUP: MoveTo(at - page); break;
+    case WXK_PAGEDOWN: MoveTo(at + page); break;
+    case WXK_HOME: MoveTo(0); break;
+    case WXK_END: MoveTo(count - 1); break;
+    case WXK_SPACE: Toggle(at); break;
+    default: e.Skip(); break;
+    }
+}
+
+void CGroupCheckListCtrl::MoveTo(long row)
+{
+    m_current = std::clamp<long>(row, 0, GetItemCount() - 1);
+    // The row is brought whole into view.
+    int firstX = 0, first = 0;
+    GetViewStart(&firstX, &first);
+    const long shown = std::max(1, GetClientSize().y / m_rowHeight);
+    if (m_current < first)
+        Scroll(-1, static_cast<int>(m_current));
+    else if (m_current >= first + shown)
+        Scroll(-1, static_cast<int>(m_current - shown + 1));
+    Refresh();
+}
+
+void CGroupCheckListCtrl::Toggle(long row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    m_current = row;
+    SetCheck(row, !m_rows[row].checked);
+    wxListEvent n(m_rows[row].checked ? wxEVT_LIST_ITEM_CHECKED : wxEVT_LIST_ITEM_UNCHECKED, GetId());
+    n.m_itemIndex = row;
+    n.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(n);
 }
 
 void CGroupCheckListCtrl::OnLeftDown(wxMouseEvent& e)
@@ -134,13 +198,14 @@ void CGroupCheckListCtrl::OnLeftDown(wxMouseEvent& e)
     if (p.y < 0 || row >= GetItemCount())
         return;
     const CheckRowLook look = LayoutCheckRows({m_rows[row]})[0];
-    const bool onIcon = p.x >= look.iconX && p.x < look.iconX + 16;
-    if (onIcon)
-        SetCheck(row, !m_rows[row].checked);
+    m_current = row;
+    Refresh();
     // The list's own notifications, so the owner handles the row as it would a list's.
-    wxListEvent n(onIcon ? (m_rows[row].checked ? wxEVT_LIST_ITEM_CHECKED : wxEVT_LIST_ITEM_UNCHECKED)
-                         : wxEVT_LIST_ITEM_SELECTED,
-                  GetId());
+    if (p.x >= look.iconX && p.x < look.iconX + 16) {
+        Toggle(row);
+        return;
+    }
+    wxListEvent n(wxEVT_LIST_ITEM_SELECTED, GetId());
     n.m_itemIndex = row;
     n.SetEventObject(this);
     GetEventHandler()->ProcessEvent(n);

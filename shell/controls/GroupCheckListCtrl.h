@@ -26,12 +26,21 @@ public:
     int RowHeight() const { return m_rowHeight; }
 
     void Paint(wxDC& dc);
+    // The row the keys act on (-1 before any), drawn with the focus.
+    long CurrentRow() const { return m_current; }
 
 private:
     void OnPaint(wxPaintEvent& e);
     void OnLeftDown(wxMouseEvent& e);
+    // Up, Down, the page keys, Home and End move the current row; Space
+    // ticks it, as a click on its box.
+    void OnKeyDown(wxKeyEvent& e);
+    void MoveTo(long row);
+    // Ticks or unticks a row and tells the owner, as a click on its box does.
+    void Toggle(long row);
     void UpdateVirtualSize();
 
     std::vector<CheckRow> m_rows;
     int m_rowHeight = 17;
+    long m_current = -1;
 };

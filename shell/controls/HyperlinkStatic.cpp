@@ -1,6 +1,7 @@
 #include "shell/controls/HyperlinkStatic.h"
 
 #include <wx/dcclient.h>
+#include <wx/renderer.h>
 #include <wx/utils.h>
 
 #include "shell/controls/ControlSupport.h"
@@ -32,7 +33,32 @@ bool CHyperlinkStatic::Create(wxWindow* parent, wxWindowID id, const wxString& l
     Bind(wxEVT_MOTION, &CHyperlinkStatic::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CHyperlinkStatic::OnLeave, this);
     Bind(wxEVT_LEFT_DOWN, &CHyperlinkStatic::OnLeftDown, this);
+    Bind(wxEVT_KEY_DOWN, &CHyperlinkStatic::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        Refresh();
+        e.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        Refresh();
+        e.Skip();
+    });
+    SetCanFocus(true);
     return true;
+}
+
+void CHyperlinkStatic::Open()
+{
+    if (s_openUrl && !m_state.Url().empty())
+        s_openUrl(m_state.Url());
+}
+
+void CHyperlinkStatic::OnKeyDown(wxKeyEvent& e)
+{
+    const int key = e.GetKeyCode();
+    if (!e.HasAnyModifiers() && (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER))
+        Open();
+    else
+        e.Skip();
 }
 
 void CHyperlinkStatic::Paint(wxDC& dc)
@@ -47,6 +73,8 @@ void CHyperlinkStatic::Paint(wxDC& dc)
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(wxColour(0, 0, 255));
     dc.DrawText(tvc::ToWx(m_state.Label()), 0, 0);
+    if (HasFocus())
+        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(GetClientSize()));
 }
 
 wxSize CHyperlinkStatic::DoGetBestSize() const

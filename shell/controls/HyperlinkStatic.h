@@ -23,6 +23,10 @@ public:
     void Paint(wxDC& dc);
 
     const CHyperlinkState& State() const { return m_state; }
+    // Tab reaches a link; Space or Return opens it.
+    bool AcceptsFocus() const override { return true; }
+    bool AcceptsFocusFromKeyboard() const override { return true; }
+    void Open();
 
     // Opens an address; the default runs xdg-open with an argument vector
     // (no shell). Tests replace it.
@@ -37,6 +41,7 @@ private:
     void OnMotion(wxMouseEvent& e);
     void OnLeave(wxMouseEvent& e);
     void OnLeftDown(wxMouseEvent& e);
+    void OnKeyDown(wxKeyEvent& e);
     void SetLinkCursor(LinkCursor c);
     void Measure(const std::string& label, int& width, int& height);
 

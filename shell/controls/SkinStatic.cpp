@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/renderer.h>
 
 #include "shell/controls/ControlSupport.h"
 
@@ -16,7 +17,13 @@ CSkinStatic::CSkinStatic(wxWindow* parent, wxWindowID id, const wxString& label,
 bool CSkinStatic::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                          const wxSize& size)
 {
-    if (!wxControl::Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE))
+    // wxGTK keeps the keyboard out of a window that takes no focus when it
+    // is made, for good: the style that decides comes later, so the window
+    // is made as one that may take it (TakeKeysNow says whether it does).
+    m_creating = true;
+    const bool made = wxControl::Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+    m_creating = false;
+    if (!made)
         return false;
     SetLabel(label);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -27,7 +34,95 @@ bool CSkinStatic::Create(wxWindow* parent, wxWindowID id, const wxString& label,
     Bind(wxEVT_LEFT_UP, &CSkinStatic::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CSkinStatic::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CSkinStatic::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &CSkinStatic::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, &CSkinStatic::OnFocusChange, this);
+    Bind(wxEVT_KILL_FOCUS, &CSkinStatic::OnFocusChange, this);
+    TakeKeysNow();
     return true;
+}
+
+void CSkinStatic::SetPushButtonStyle(unsigned commandId)
+{
+    m_state.SetPushButtonStyle(commandId);
+    TakeKeysNow();
+}
+
+void CSkinStatic::SetTabButtonStyle(unsigned commandId)
+{
+    m_state.SetTabButtonStyle(commandId);
+    TakeKeysNow();
+}
+
+void CSkinStatic::SetCheckTitleStyle(unsigned commandId, const bool* checked)
+{
+    m_state.SetCheckTitleStyle(commandId, checked);
+    TakeKeysNow();
+}
+
+bool CSkinStatic::TakesKeys() const
+{
+    const SkinStyle style = m_state.Style();
+    return style == SkinStyle::PushButton || style == SkinStyle::TabButton || style == SkinStyle::CheckTitle;
+}
+
+bool CSkinStatic::AcceptsFocus() const
+{
+    return (m_creating || TakesKeys()) && wxControl::AcceptsFocus();
+}
+
+// The toolkit learns whether the window takes the focus when it is made:
+// the style comes later.
+void CSkinStatic::TakeKeysNow()
+{
+    SetCanFocus(TakesKeys());
+}
+
+// The focus is drawn, and no longer drawn.
+void CSkinStatic::OnFocusChange(wxFocusEvent& e)
+{
+    Refresh(false);
+    e.Skip();
+}
+
+void CSkinStatic::OnKeyDown(wxKeyEvent& e)
+{
+    const int key = e.GetKeyCode();
+    if (!TakesKeys() || e.HasAnyModifiers() ||
+        (key != WXK_SPACE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER)) {
+        e.Skip();
+        return;
+    }
+    if (IsEnabled())
+        Press();
+}
+
+void CSkinStatic::Press()
+{
+    if (m_state.Style() == SkinStyle::PushButton)
+        SendCommand();
+    else
+        NotifyClicked();
+}
+
+void CSkinStatic::SendCommand()
+{
+    if (!GetParent())
+        return;
+    // Routed like a menu command of the parent, synchronously.
+    wxCommandEvent cmd(wxEVT_MENU, static_cast<int>(m_state.CommandId()));
+    cmd.SetEventObject(this);
+    GetParent()->GetEventHandler()->ProcessEvent(cmd);
+}
+
+void CSkinStatic::NotifyClicked()
+{
+    if (!GetParent())
+        return;
+    // The static's own notification of a click.
+    wxCommandEvent n(tvEVT_STN_CLICKED, GetId());
+    n.SetInt(STN_CLICKED);
+    n.SetEventObject(this);
+    GetParent()->GetEventHandler()->ProcessEvent(n);
 }
 
 void CSkinStatic::SetMainActionLook()
@@ -80,6 +175,10 @@ bool CSkinStatic::Enable(bool enable)
 
 void CSkinStatic::DoEnable(bool enable)
 {
+    // A button greyed by its own press ("Ajouter" once the step is added)
+    // hands the keys on to the next control, not to nowhere.
+    if (!enable && HasFocus())
+        Navigate(wxNavigationKeyEvent::IsForward);
     wxControl::DoEnable(enable);
     if (m_state.OnEnabled())
         RepaintInParent();
@@ -130,9 +229,14 @@ void CSkinStatic::Paint(wxDC& dc)
     m_state.PaintBackground(surface, enabled, bitmap);
     if (!surface.Empty())
         dc.DrawBitmap(tvc::ToBitmap(surface), 0, 0);
+    if (!m_state.Text().empty())
+        PaintText(dc, size, enabled);
+    if (TakesKeys() && HasFocus())
+        wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(size).Deflate(2));
+}
 
-    if (m_state.Text().empty())
-        return;
+void CSkinStatic::PaintText(wxDC& dc, const wxSize& size, bool enabled)
+{
     dc.SetFont(TextFont());
     const wxString text = tvc::ToWx(m_state.Text());
     wxCoord tw = 0, th = 0;
@@ -170,25 +274,16 @@ void CSkinStatic::Apply(const SkinMouseResult& r, wxMouseEvent& e)
         Redraw();
     if (r.defaultProcessing)
         e.Skip();
-    if (r.sendCommand && GetParent()) {
-        // Routed like a menu command of the parent, synchronously.
-        wxCommandEvent cmd(wxEVT_MENU, static_cast<int>(m_state.CommandId()));
-        cmd.SetEventObject(this);
-        GetParent()->GetEventHandler()->ProcessEvent(cmd);
-    }
+    if (r.sendCommand)
+        SendCommand();
 }
 
 void CSkinStatic::OnLeftDown(wxMouseEvent& e)
 {
     const wxSize s = GetClientSize();
     if (m_state.Style() != SkinStyle::PushButton) {
-        // The static's own notification of a click.
-        wxCommandEvent n(tvEVT_STN_CLICKED, GetId());
-        n.SetInt(STN_CLICKED);
-        n.SetEventObject(this);
         e.Skip();
-        if (GetParent())
-            GetParent()->GetEventHandler()->ProcessEvent(n);
+        NotifyClicked();
         return;
     }
     Apply(m_state.OnLButtonDown(e.GetX(), e.GetY(), s.x, s.y), e);

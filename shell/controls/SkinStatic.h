@@ -17,14 +17,23 @@ public:
     CSkinStatic(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos, const wxSize& size);
     bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos, const wxSize& size);
 
-    void SetPushButtonStyle(unsigned commandId) { m_state.SetPushButtonStyle(commandId); }
-    void SetTabButtonStyle(unsigned commandId) { m_state.SetTabButtonStyle(commandId); }
+    void SetPushButtonStyle(unsigned commandId);
+    void SetTabButtonStyle(unsigned commandId);
     void SetFilledStyle() { m_state.SetFilledStyle(); }
     void SetShadedStyle() { m_state.SetShadedStyle(); }
     void SetGroupFrameStyle() { m_state.SetGroupFrameStyle(); }
     void SetRoundedFrameStyle() { m_state.SetRoundedFrameStyle(); }
-    void SetCheckTitleStyle(unsigned commandId, const bool* checked) { m_state.SetCheckTitleStyle(commandId, checked); }
+    void SetCheckTitleStyle(unsigned commandId, const bool* checked);
     void SetSeparatorStyle() { m_state.SetSeparatorStyle(); }
+
+    // The push buttons, tabs and check titles take the keyboard as GTK's
+    // buttons do: Tab reaches them, they draw the focus, Space and Return
+    // press them. The other styles are pictures and labels.
+    bool AcceptsFocus() const override;
+    bool AcceptsFocusFromKeyboard() const override { return AcceptsFocus(); }
+    // What a click does: a push button's command to the parent, the others'
+    // click notification.
+    void Press();
 
     void SetNormalLook(tvc::Rgb face, tvc::Rgb text, unsigned bitmap = 0, unsigned icon = 0)
     {
@@ -73,12 +82,20 @@ private:
     // The painted text's font: 12 pixels high, as the template's.
     wxFont TextFont() const;
     void OnPaint(wxPaintEvent& e);
+    void PaintText(wxDC& dc, const wxSize& size, bool enabled);
     void OnLeftDown(wxMouseEvent& e);
     void OnLeftUp(wxMouseEvent& e);
     void OnMotion(wxMouseEvent& e);
     void OnCaptureLost(wxMouseCaptureLostEvent& e);
+    void OnKeyDown(wxKeyEvent& e);
+    void OnFocusChange(wxFocusEvent& e);
+    void SendCommand();
+    void NotifyClicked();
+    bool TakesKeys() const;
+    void TakeKeysNow();
     void Apply(const SkinMouseResult& r, wxMouseEvent& e);
     void RepaintInParent();
 
     CSkinStaticState m_state;
+    bool m_creating = false;
 };

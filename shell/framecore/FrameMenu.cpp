@@ -35,19 +35,20 @@ std::vector<MenuTemplateItem> FrameMenuTemplate(const EditionSettings& edition)
     const char* mailImage = "Envoyer l'image carte en &pi\xE8" "ce jointe...";
     std::vector<MenuTemplateItem> m;
 
+    // Each item has a mnemonic of its own within its pop-up, in both editions.
     m.push_back(Popup("&Fichier"));
-    m.push_back(Item(cmd::kLoadContactBase, "Charger une base de contacts..."));
+    m.push_back(Item(cmd::kLoadContactBase, "Char&ger une base de contacts..."));
     if (edition.isDirectoryEdition)
         m.push_back(Item(cmd::kExportBaseCsv, "&Convertir la base en (.csv) pour Excel..."));
-    m.push_back(Item(cmd::kCloseContactBase, "Fermer la base de contacts"));
+    m.push_back(Item(cmd::kCloseContactBase, "Fermer la &base de contacts"));
     m.push_back(Separator());
     m.push_back(Item(cmd::kOpenSalesFolder, "&Ouvrir une gestion commerciale..."));
-    m.push_back(Item(cmd::kImportSalesCsv, "Importer des fichiers CSV..."));
+    m.push_back(Item(cmd::kImportSalesCsv, "Impor&ter des fichiers CSV..."));
     m.push_back(Item(cmd::kCloseSalesFolder, "&Fermer"));
     m.push_back(Separator());
     m.push_back(Item(cmd::kPrint, "&Imprimer...\tCtrl+P"));
     m.push_back(Item(cmd::kPrintPreview, "Aper\xE7u a&vant impression"));
-    m.push_back(Item(cmd::kPrintSetup, "C&onfiguration de l'impression..."));
+    m.push_back(Item(cmd::kPrintSetup, "Co&nfiguration de l'impression..."));
     m.push_back(Separator());
     m.push_back(Item(cmd::kExportImage, exportImage));
     m.push_back(Item(cmd::kMailImage, mailImage));
@@ -69,9 +70,9 @@ std::vector<MenuTemplateItem> FrameMenuTemplate(const EditionSettings& edition)
     if (!edition.isDirectoryEdition)
         m.push_back(Item(cmd::kRoutePlanning, "Calcul d'&itin\xE9raires..."));
     m.push_back(Separator());
-    m.push_back(Item(cmd::kSendSms, "Envoyer un sms..."));
-    m.push_back(Item(cmd::kSendFax, "Envoyer un fax..."));
-    m.push_back(Item(cmd::kSendLetter, "Envoyer un courrier..."));
+    m.push_back(Item(cmd::kSendSms, "Envoyer un &sms..."));
+    m.push_back(Item(cmd::kSendFax, "Envoyer un &fax..."));
+    m.push_back(Item(cmd::kSendLetter, "Envoyer un co&urrier..."));
     EndLevel(m);
 
     m.push_back(Popup("&Carte"));
@@ -91,10 +92,10 @@ std::vector<MenuTemplateItem> FrameMenuTemplate(const EditionSettings& edition)
 
     const size_t last = m.size(); // "&?" is the last pop-up of the bar
     m.push_back(Popup("&?"));
-    m.push_back(Item(cmd::kHelp, "Aide de " + name + " \tF1"));
+    m.push_back(Item(cmd::kHelp, "Ai&de de " + name + " \tF1"));
     m.push_back(Separator());
-    m.push_back(Item(cmd::kSubscription, "Inscription au service sms, fax et courriers..."));
-    m.push_back(Item(cmd::kSendTracking, "Suivi des fax et des courriers..."));
+    m.push_back(Item(cmd::kSubscription, "&Inscription au service sms, fax et courriers..."));
+    m.push_back(Item(cmd::kSendTracking, "&Suivi des fax et des courriers..."));
     m.push_back(Separator());
     m.push_back(Item(cmd::kAbout, "&A propos de " + name));
     EndLevel(m);

@@ -194,6 +194,9 @@ void CTibravelView::RegisterAddressDatabase()
     WireAddressDatabase(*geocoder, countries, [this](int id) { return m_engine.FindLayer(id); });
     m_geocoder = geocoder;
     m_hoverNames.reset();
+    // Whenever the tables come (after the first frame, or sooner for a base
+    // given at start), the pages that list the countries take them.
+    host->AddressDatabaseChanged();
 }
 
 bool CTibravelView::OnCreate(wxDocument* doc, long flags)

@@ -189,6 +189,9 @@ public:
     // Shows the menu at a point of the window (a right-button press there
     // comes first).
     void ShowContextMenu(const wxPoint& client);
+    void ShowKeyboardContextMenu();
+    // The context menu's items enabled for the hovered point; null without a map.
+    COwnerDrawMenu* PrepareContextMenu();
     COwnerDrawPopup* ContextPopup() const { return m_popup; }
     const COwnerDrawMenu* ContextMenu() const { return m_contextMenu.get(); }
 

@@ -1,7 +1,10 @@
 // The map's context menu and its three commands.
 #include "shell/view/TibravelView.h"
 
+#include <memory>
+
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/glcanvas.h>
 #include <wx/settings.h>
 
@@ -24,14 +27,72 @@ constexpr unsigned kMenuNormal = 223;
 constexpr unsigned kMenuHot = 224;
 constexpr unsigned kMenuDisabled = 225;
 
+// A GTK menu's items keep the states they were made with.
+struct MenuStates {
+    wxMenu* menu;
+    void OnUpdate(wxUpdateUIEvent& e)
+    {
+        if (const wxMenuItem* item = menu->FindItem(e.GetId()))
+            e.Enable(item->IsEnabled());
+        else
+            e.Skip();
+    }
+};
+
 } // namespace
 
 void CTibravelView::ShowContextMenu(const wxPoint& client)
 {
     wxGLCanvas* canvas = GLCanvas();
+    COwnerDrawMenu* items = PrepareContextMenu();
+    if (!canvas || !items)
+        return;
+    if (!m_popup)
+        m_popup = new COwnerDrawPopup(canvas, *items, m_window);
+    m_popup->PopupAt(canvas->ClientToScreen(client));
+}
+
+// The menu key or Shift+F10 on the map: the menu of the map's centre, as a
+// GTK menu, which the keyboard walks; "Repérage sur ce point" then takes
+// the centre.
+void CTibravelView::ShowKeyboardContextMenu()
+{
+    wxGLCanvas* canvas = GLCanvas();
+    if (!canvas)
+        return;
+    const wxSize size = canvas->GetClientSize();
+    const wxPoint centre(size.x / 2, size.y / 2);
+    m_rightClick[0] = m_lastMouse[0] = centre.x;
+    m_rightClick[1] = m_lastMouse[1] = centre.y;
+    UpdateHover(centre.x, centre.y);
+    HideBubble();
+    COwnerDrawMenu* items = PrepareContextMenu();
+    if (!items)
+        return;
+    GtkMenuOptions options;
+    options.wxIdOf = [](unsigned command) { return WxMenuId(command); };
+    std::unique_ptr<wxMenu> menu(BuildMenu(*items, options));
+    // The choices go where the owner-drawn menu sends them.
+    menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        wxCommandEvent command(wxEVT_MENU, static_cast<int>(CommandFromWxMenuId(e.GetId())));
+        command.SetEventObject(m_window);
+        m_window->GetEventHandler()->ProcessEvent(command);
+    });
+    // The items were enabled above: the update events go from the map to
+    // the frame's command rules, which know nothing of them, and are
+    // answered here first.
+    MenuStates states{menu.get()};
+    canvas->Bind(wxEVT_UPDATE_UI, &MenuStates::OnUpdate, &states);
+    canvas->PopupMenu(menu.get(), centre);
+    canvas->Unbind(wxEVT_UPDATE_UI, &MenuStates::OnUpdate, &states);
+}
+
+COwnerDrawMenu* CTibravelView::PrepareContextMenu()
+{
+    wxGLCanvas* canvas = GLCanvas();
     IViewHost* host = Host();
     if (!canvas || !host)
-        return;
+        return nullptr;
     if (!m_contextMenu) {
         m_contextMenu = std::make_unique<COwnerDrawMenu>();
         wxClientDC dc(canvas);
@@ -45,7 +106,7 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
     }
     COwnerDrawMenu* items = m_contextMenu->GetSubMenu(0);
     if (!items)
-        return;
+        return nullptr;
     const MapContextMenuState state =
         MapContextMenuRules(m_hoverFoundContact, m_engine.GetFormatId(), host->IsDirectoryEdition());
     items->EnableMenuItem(mapmenu::kContactProperties, state.contactProperties);
@@ -61,16 +122,16 @@ void CTibravelView::ShowContextMenu(const wxPoint& client)
         m_popup = new COwnerDrawPopup(canvas, *items, m_window);
     m_popup->SetGreyedTip(mapmenu::kAddRouteStep, state.routeStepTip);
     m_popup->SetGreyedTip(mapmenu::kStatisticsAroundPoint, around.tip);
-    m_popup->PopupAt(canvas->ClientToScreen(client));
+    return items;
 }
 
 void CTibravelView::OnContextMenu(wxContextMenuEvent& e)
 {
-    wxGLCanvas* canvas = GLCanvas();
-    const wxPoint at = e.GetPosition() == wxDefaultPosition
-                           ? wxPoint(m_rightClick[0], m_rightClick[1])
-                           : canvas->ScreenToClient(e.GetPosition());
-    ShowContextMenu(at);
+    // A menu asked for from the keyboard comes without a position.
+    if (e.GetPosition() == wxDefaultPosition)
+        ShowKeyboardContextMenu();
+    else
+        ShowContextMenu(GLCanvas()->ScreenToClient(e.GetPosition()));
 }
 
 void CTibravelView::ReperageHere()

@@ -39,6 +39,9 @@ public:
     // The application's geocoder, which the view wires to its engine's
     // layers; null where there is none.
     virtual CGeocoder* Geocoder() { return nullptr; }
+    // The view has wired the address database's countries into the
+    // geocoder: what lists them is filled again.
+    virtual void AddressDatabaseChanged() {}
     // Where the view's long work (the picture printed or copied) waits with
     // its window and "Annuler"; null runs it at once.
     virtual ILocatingUi* WorkUi() { return nullptr; }

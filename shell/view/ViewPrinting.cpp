@@ -220,6 +220,9 @@ void CTibravelView::OnFilePrintPreview()
         frame->SetSize(main->GetRect());
     frame->Initialize();
     frame->Show();
+    // The preview takes the keys (Esc closes it): shown while the menu still
+    // held the keyboard, it was left behind the main window.
+    frame->CallAfter([frame] { frame->Raise(); });
 }
 
 void CTibravelView::OnBeginPrinting(wxDC& dc, ViewPrintInfo& info)

@@ -72,6 +72,11 @@ void CAddressSearchPanel::SetView(CTibravelView* view)
     m_streetPage->SetView(view);
 }
 
+void CAddressSearchPanel::RefreshBases()
+{
+    m_placePage->RefreshBases();
+}
+
 void CAddressSearchPanel::SetGeocodeUi(IGeocodeUi* ui)
 {
     m_streetPage->SetGeocodeUi(ui);

@@ -21,6 +21,8 @@ public:
 
     void SetView(CTibravelView* view);
     void SetGeocodeUi(IGeocodeUi* ui);
+    // The address database's countries changed: the "Base" list is filled again.
+    void RefreshBases();
     // Any index other than 0 or 1 shows the places.
     void SelectPage(int page);
     int CurrentPage() const { return m_current; }

@@ -11,6 +11,7 @@
 #include "shell/controls/FramedPanelPaint.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "shell/controls/ControlSupport.h"
+#include "shell/controls/KeyboardFocus.h"
 #include "shell/controls/SkinStatic.h"
 #include "shell/controls/core/ActionPictures.h"
 #include "shell/view/TibravelView.h"
@@ -142,6 +143,10 @@ void CContactsPanel::CreateControls()
     // default width the template's margins cut "Base de contacts (non
     // charg\xE9e)" in GTK's font.
     m_tree = new CContactsTree(this, wxPoint(kTreeMargin, Px(30)), wxSize(Px(200) - 2 * kTreeMargin, Px(43)));
+    // Tab in reading order: the reload button above the tree, the edit
+    // button under it, then the row of ways to write.
+    tvc::SetTabOrder({Static(kReloadButton), m_tree, Static(kEditButton), Static(kEmailButton), Static(kSmsButton),
+                      Static(kFaxButton), Static(kLetterButton)});
 
     InitAnchors();
     AddAnchor(kTitleId, ANCHOR_MOVE, ANCHOR_FIXED);

@@ -77,13 +77,14 @@ public:
     void SetSelectionHook(std::function<void()> hook) { m_onSelection = std::move(hook); }
     void SetActivationHook(std::function<void()> hook) { m_onActivation = std::move(hook); }
     void SetMenuHook(std::function<void(const wxTreeItemId&)> hook) { m_onMenu = std::move(hook); }
+    // The height of a row, in pixels.
+    int RowHeight() const { return m_rowHeight; }
 
 private:
     struct RowLayout {
         int button, image, text; // x of the expand button, the picture and the text
     };
     RowLayout LayoutOf(int depth) const;
-    int RowHeight() const { return m_rowHeight; }
     int FirstShownRow() const;
     int TextWidth(const wxString& text) const;
     void UpdateScrollArea();

@@ -61,6 +61,12 @@ CPointPropertiesDialog::CPointPropertiesDialog(const ContactRecord& record, int 
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); });
+    // The form is filled from its top: the focus starts on the first field,
+    // not on the default button under the form.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
+        e.Skip();
+        FindWindow(kTitleId)->SetFocus();
+    });
 }
 
 wxTextCtrl* CPointPropertiesDialog::AddField(wxWindow* parent, wxSizer* rows, int id, const char* label,

@@ -134,7 +134,8 @@ void CReperageCriteriaPage::CreateControls()
     m_zoomCheck = label(kZoomAutoId, "Zoom Auto", false);
     m_zoomCheck->SetCheckTitleStyle(kZoomAutoId, &m_zoomAuto);
     label(kRadiusLabelId, "Rayon (km)", true);
-    m_radius = new wxTextCtrl(this, kRadiusId, wxString());
+    // Return in the radius runs "Calculer", the page's default button.
+    m_radius = new wxTextCtrl(this, kRadiusId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     m_calculate = new CSkinStatic(this, kCalculateId, "Calculer", wxDefaultPosition, wxDefaultSize);
     m_calculate->SetPushButtonStyle(kCalculateId);
     m_calculate->SetNormalLook(tvc::Rgb(240, 130, 0), tvc::Rgb(0, 0, 0));
@@ -162,6 +163,10 @@ void CReperageCriteriaPage::CreateControls()
     m_sourceList->Bind(wxEVT_CHOICE, &CReperageCriteriaPage::OnSourceChoice, this);
     m_typeList->Bind(wxEVT_CHOICE, &CReperageCriteriaPage::OnTypeChoice, this);
     m_radius->Bind(wxEVT_TEXT, &CReperageCriteriaPage::OnRadiusText, this);
+    m_radius->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+        if (m_calculate->IsEnabled())
+            m_calculate->Press();
+    });
     m_nameField->Bind(wxEVT_TEXT, &CReperageCriteriaPage::OnNameText, this);
     m_clientList->Bind(wxEVT_LIST_ITEM_SELECTED, &CReperageCriteriaPage::OnClientSelected, this);
 }

@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
+#include <wx/time.h>
 
 #include "panels/reperage/ReperageResultSet.h"
 #include "panels/reperagecore/ReperageColumns.h"
@@ -22,6 +23,42 @@ CReperageResultsList::CReperageResultsList(wxWindow* parent, wxWindowID id, cons
         for (int level = 0; level < 8; ++level)
             m_images.Add(tvc::PrecisionLevelIcon(shape, level));
     SetImageList(&m_images, wxIMAGE_LIST_SMALL);
+    Bind(wxEVT_KEY_DOWN, &CReperageResultsList::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CReperageResultsList::OnChar, this);
+}
+
+void CReperageResultsList::OnKeyDown(wxKeyEvent& e)
+{
+    const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (e.GetKeyCode() != WXK_SPACE || e.HasAnyModifiers() || row < 0 ||
+        m_typeAhead.Typing(wxGetLocalTimeMillis().GetValue())) {
+        e.Skip();
+        return;
+    }
+    CheckItem(row, !IsItemChecked(row));
+}
+
+void CReperageResultsList::OnChar(wxKeyEvent& e)
+{
+    const int key = e.GetKeyCode();
+    const long long now = wxGetLocalTimeMillis().GetValue();
+    const bool blankInName = key == ' ' && m_typeAhead.Typing(now);
+    if (!m_set || e.HasAnyModifiers() || (key <= ' ' && !blankInName) || key == WXK_DELETE || key >= WXK_START) {
+        e.Skip();
+        return;
+    }
+    // The name: the second column of every source (the first is the distance).
+    constexpr int kNameColumn = 1;
+    const auto at = std::find(m_order.begin(), m_order.end(), kNameColumn);
+    const long column = at == m_order.end() ? 0 : at - m_order.begin();
+    const char typed = tvc::FromWx(wxString(static_cast<wxChar>(e.GetUnicodeKey()))).c_str()[0];
+    const int row = m_typeAhead.Type(typed, now, static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED)),
+                                     static_cast<int>(GetItemCount()),
+                                     [&](int r) { return tvc::FromWx(OnGetItemText(r, column)); });
+    if (row < 0)
+        return;
+    SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    EnsureVisible(row);
 }
 
 int CReperageResultsList::OnGetItemImage(long item) const

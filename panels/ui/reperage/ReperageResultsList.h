@@ -7,6 +7,8 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
+#include "shell/controls/core/TypeAhead.h"
+
 class ReperageResultSet;
 class CSalesFolder;
 
@@ -25,6 +27,10 @@ protected:
     int OnGetItemImage(long item) const override;
 
 private:
+    // Space ticks or unticks the focused row, as a click on its box.
+    void OnKeyDown(wxKeyEvent& e);
+    // Letters typed go to the next entry whose name begins with them.
+    void OnChar(wxKeyEvent& e);
     // Each column as wide as its heading and the texts of the first rows
     // (the nearest entries, the ones seen first): a long set costs no more.
     void FitColumnsToContent();
@@ -33,4 +39,5 @@ private:
     const CSalesFolder* m_folder = nullptr;
     std::vector<int> m_order;
     wxImageList m_images{16, 16, true, 24};
+    CTypeAhead m_typeAhead;
 };

@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, C_CommandsFollowTheirRules)
     EXPECT_TRUE(bar->FindItem(WxIdOf(cmd::kContacts))->IsCheckable());
     EXPECT_EQ(frame->Menu().GetSubMenu(0)->Items().size(), bar->GetMenu(0)->GetMenuItemCount());
     // GTK aligns the accelerators itself.
-    EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Aide de \"Venturalis\"\tF1"));
+    EXPECT_EQ(bar->GetLabel(WxIdOf(cmd::kHelp)), wxString::FromUTF8("Ai&de de \"Venturalis\"\tF1"));
 }
 
 TEST_F(MainWindowTest, D_PagesSwitchFromMenusAndButtons)

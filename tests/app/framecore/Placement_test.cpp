@@ -77,6 +77,56 @@ TEST(FramePlacement, StartTakesTheSavedOrTheFirstStartRectangle)
     EXPECT_TRUE(StartFramePlacement("10,20,0,600,01000000", 1024, 768).Maximized());
 }
 
+TEST(FramePlacement, AFirstStartOnASmallScreenGrowsToTheUsefulSizeTheWorkAreaAllows)
+{
+    const struct {
+        const char* name;
+        long screenWidth, screenHeight;
+        ScreenArea work;
+        long x, y, width, height;
+    } cases[] = {
+        // Three quarters (960 x 540) are too small: the useful size, centred.
+        {"1280x720", 1280, 720, {0, 0, 1280, 720}, 140, 0, 1000, 720},
+        // 768 x 576: the useful size fits the screen's height but for the panel.
+        {"1024x768 with a top panel", 1024, 768, {0, 30, 1024, 738}, 12, 30, 1000, 738},
+        {"800x600", 800, 600, {0, 0, 800, 600}, 0, 0, 800, 600},
+        // Large enough already: three quarters, as ever.
+        {"1920x1080", 1920, 1080, {0, 0, 1920, 1080}, 320, 180, 1440, 810},
+        {"no work area known", 1024, 768, {}, 171, 128, 768, 576},
+    };
+    for (const auto& c : cases) {
+        const FramePlacement p =
+            GrowToUsefulSize(DefaultFramePlacement(c.screenWidth, c.screenHeight), c.work, 1000, 740);
+        EXPECT_EQ(p.x, c.x) << c.name;
+        EXPECT_EQ(p.y, c.y) << c.name;
+        EXPECT_EQ(p.width, c.width) << c.name;
+        EXPECT_EQ(p.height, c.height) << c.name;
+    }
+}
+
+TEST(FramePlacement, ASavedWindowIsKeptInTheWorkArea)
+{
+    const ScreenArea work{0, 30, 1280, 690};
+    const struct {
+        const char* name;
+        const char* saved;
+        long x, y, width, height;
+    } cases[] = {
+        {"inside stays", "100,80,800,600,00CF0000", 100, 80, 800, 600},
+        {"small stays small", "10,40,400,300,00CF0000", 10, 40, 400, 300},
+        {"from a larger screen", "200,100,1800,1000,00CF0000", 0, 30, 1280, 690},
+        {"off to the right", "1000,100,800,600,00CF0000", 480, 100, 800, 600},
+        {"above the panel", "-50,0,800,600,00CF0000", 0, 30, 800, 600},
+    };
+    for (const auto& c : cases) {
+        const FramePlacement p = KeepInWorkArea(StartFramePlacement(c.saved, 1280, 720), work);
+        EXPECT_EQ(p.x, c.x) << c.name;
+        EXPECT_EQ(p.y, c.y) << c.name;
+        EXPECT_EQ(p.width, c.width) << c.name;
+        EXPECT_EQ(p.height, c.height) << c.name;
+    }
+}
+
 TEST(PanePlacement, TextsBothWays)
 {
     PanePlacement p{1, 10, 80, kDockRight, 300, 120, 330, 445, 340, 450};

@@ -93,4 +93,20 @@ TEST(PointPropertiesDialog, CancelEndsWithoutWriting)
     EXPECT_STREQ(d.Record().title, "Anne Roy");
 }
 
+// The form starts on its first field, as it is read and filled, not on the
+// default button under it.
+TEST(PointPropertiesDialog, TheFocusStartsOnTheFirstField)
+{
+    D d(Located(), 2, nullptr, nullptr);
+    wxWindow* focused = nullptr;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        focused = wxWindow::FindFocus();
+        d.EndModal(wxID_CANCEL);
+    });
+    timer.StartOnce(300);
+    d.ShowModal();
+    EXPECT_EQ(focused, d.Field(-1, D::kTitleId));
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 // the images its items take from the two image toolbars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "editions/EditionSettings.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/framecore/FrameMenu.h"
@@ -38,7 +41,7 @@ TEST(FrameMenu, LoadsWithTheItemsOfEachEdition)
     ASSERT_NE(first.FindCommand(cmd::kImportSalesCsv), nullptr);
     // Accelerators are aligned on the widest label of their menu.
     const std::string help = first.FindCommand(cmd::kHelp)->text;
-    EXPECT_EQ(help.substr(0, 22), "Aide de \"Venturalis\"  ");
+    EXPECT_EQ(help.substr(0, 23), "Ai&de de \"Venturalis\"  ");
     EXPECT_EQ(help.substr(help.find('\t')), "\tF1");
     EXPECT_EQ(first.FindCommand(cmd::kAbout)->text, "&A propos de \"Venturalis\"");
 
@@ -48,6 +51,49 @@ TEST(FrameMenu, LoadsWithTheItemsOfEachEdition)
     ASSERT_NE(qoz.FindCommand(cmd::kExportBaseCsv), nullptr);
     EXPECT_EQ(qoz.GetSubMenu(0)->Items().size(), 16u);
     EXPECT_EQ(qoz.GetSubMenu(2)->Items().size(), 7u);
+}
+
+// The mnemonic of a label: the letter after its one "&" (0 for none, -1 for
+// more than one).
+int Mnemonic(const std::string& text)
+{
+    const std::string label = text.substr(0, text.find('\t'));
+    int found = 0;
+    for (size_t i = 0; i + 1 < label.size(); ++i)
+        if (label[i] == '&' && label[i + 1] != '&') {
+            if (found)
+                return -1;
+            found = std::tolower(static_cast<unsigned char>(label[i + 1]));
+        }
+    return found;
+}
+
+TEST(FrameMenu, EveryItemHasAMnemonicOfItsOwnInItsPopup)
+{
+    const struct {
+        const char* name;
+        const EditionSettings& edition;
+    } editions[] = {{"Trevolunde", kFirstEdition}, {"Qoz-Plorandis", kDirectoryEdition}};
+    for (const auto& e : editions) {
+        COwnerDrawMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(FrameMenuTemplate(e.edition), Width));
+        std::vector<int> bar;
+        for (size_t sub = 0; sub < menu.Items().size(); ++sub) {
+            bar.push_back(Mnemonic(menu.Items()[sub]->text));
+            std::vector<int> seen;
+            for (const auto& item : menu.GetSubMenu(static_cast<int>(sub))->Items()) {
+                if (item->flags & MF_SEPARATOR)
+                    continue;
+                const int m = Mnemonic(item->text);
+                EXPECT_GT(m, 0) << e.name << ": " << item->text << (m < 0 ? " has two" : " has none");
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), m), 0)
+                    << e.name << ": " << item->text << " shares its mnemonic";
+                seen.push_back(m);
+            }
+        }
+        std::sort(bar.begin(), bar.end());
+        EXPECT_EQ(std::adjacent_find(bar.begin(), bar.end()), bar.end()) << e.name;
+    }
 }
 
 TEST(FrameMenu, ItemsTakeTheImagesOfTheirButtons)
