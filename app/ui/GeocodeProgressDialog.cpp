@@ -89,14 +89,7 @@ CGeocodeProgressDialog::CGeocodeProgressDialog(wxWindow* parent, CMessageSink& s
         else
             e.Skip();
     });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        if (!e.CanVeto()) {
-            e.Skip();
-            return;
-        }
-        e.Veto();
-        OnCancel();
-    });
+    tvc::BindCloseAsCancel(this, [this] { OnCancel(); });
     CentreOnParent();
 }
 

@@ -31,15 +31,7 @@ CWorkProgressDialog::CWorkProgressDialog(wxWindow* parent, const std::string& ca
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCancel(); }, kCancelId);
     tvc::BindDialogKeys(this, [this] { OnCancel(); }, nullptr);
-    // The window goes with its work.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        if (!e.CanVeto()) {
-            e.Skip();
-            return;
-        }
-        e.Veto();
-        OnCancel();
-    });
+    tvc::BindCloseAsCancel(this, [this] { OnCancel(); });
     CentreOnParent();
 }
 

@@ -128,4 +128,16 @@ void BindDialogKeys(wxWindow* dialog, std::function<void()> onEscape, std::funct
     });
 }
 
+void BindCloseAsCancel(wxWindow* window, std::function<void()> onClose)
+{
+    window->Bind(wxEVT_CLOSE_WINDOW, [onClose](wxCloseEvent& e) {
+        if (!e.CanVeto()) {
+            e.Skip();
+            return;
+        }
+        e.Veto();
+        onClose();
+    });
+}
+
 } // namespace tvc

@@ -55,4 +55,9 @@ void RegisterActionPictures();
 // would do nothing. A null action lets its key go on.
 void BindDialogKeys(wxWindow* dialog, std::function<void()> onEscape, std::function<void()> onEnter);
 
+// The close box of a work's wait window asks the work to stop (onClose), as
+// its "Annuler" does; the window goes with its work. A close that cannot be
+// refused (the program ending) closes it.
+void BindCloseAsCancel(wxWindow* window, std::function<void()> onClose);
+
 } // namespace tvc
