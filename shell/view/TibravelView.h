@@ -248,6 +248,7 @@ private:
     void AbandonPrintJob();
     PictureBounds MapPictureBounds() const;
     bool ReadyBackBuffer();
+    BackBufferReader PictureReader();
     void ClearRestoreOnly();
     void RepaintMap();
     int StatisticsIndex() const;

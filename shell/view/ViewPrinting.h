@@ -6,6 +6,7 @@
 #include <wx/cmndata.h>
 
 #include "platform/messages/MessageSink.h"
+#include "shell/view/PagePicture.h"
 #include "shell/view/ViewPrintClient.h"
 #include "shell/viewcore/MapPicture.h"
 #include "shell/viewcore/PrintLayout.h"
@@ -31,6 +32,7 @@ struct ViewPrintState {
     bool salesFolderOpen = false;
 
     CMapPicture picture;       // from a print or preview command to its end
+    CPagePicture pagePicture;  // page 1 as painted, until the job's end
     SheetPagination sheet;     // linesPerPage 0: not computed yet
     SheetPage page;            // the page being printed, as a sheet page
     bool previewOpen = false;
