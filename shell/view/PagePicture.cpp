@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <wx/dc.h>
-#include <wx/dcprint.h>
 #include <wx/image.h>
 
 CPagePicture::CPagePicture(const wxImage& image)
@@ -27,13 +26,6 @@ CPagePicture::CPagePicture(const wxImage& image)
     }
     cairo_surface_mark_dirty(surface);
     m_surface.reset(surface, cairo_surface_destroy);
-}
-
-cairo_t* CPagePicture::PrinterCairo(wxDC& dc)
-{
-    if (!dynamic_cast<wxPrinterDC*>(&dc))
-        return nullptr;
-    return static_cast<cairo_t*>(dc.GetHandle());
 }
 
 // As the printer context draws a bitmap: at the device point of (x, y),

@@ -19,9 +19,6 @@ public:
     explicit CPagePicture(const wxImage& image);
 
     bool IsOk() const { return m_surface != nullptr; }
-    // The printer context's cairo drawing, when dc is a printer's (null for
-    // a preview's or a PostScript file's).
-    static cairo_t* PrinterCairo(wxDC& dc);
     // Paints the picture with its top left at (x, y) of dc's pixels. The
     // picture must live until the page is written out (the job's end).
     void PaintOn(wxDC& dc, cairo_t* cr, int x, int y) const;

@@ -22,6 +22,7 @@
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/MapPrintout.h"
 #include "shell/view/PagePicture.h"
+#include "shell/view/PrinterContext.h"
 #include "shell/view/PrintCanvas.h"
 #include "shell/view/ViewHost.h"
 #include "shell/viewcore/MapImageExport.h"
@@ -340,16 +341,25 @@ void CTibravelView::FreeMapImage()
     m_print.pagePicture = CPagePicture();
 }
 
+StoppableWorkRunner CTibravelView::WorkRunner()
+{
+    if (m_print.workRunner)
+        return m_print.workRunner;
+    return [this](const std::string& caption, const std::function<void(CWorkProgress&)>& work) {
+        IViewHost* host = Host();
+        ILocatingUi* ui = host ? host->WorkUi() : nullptr;
+        if (!ui) {
+            CWorkProgress progress;
+            work(progress);
+            return true;
+        }
+        return RunStoppableWork(*ui, caption, work);
+    };
+}
+
 bool CTibravelView::RunWork(const char* caption, const std::function<void(CWorkProgress& progress)>& work)
 {
-    IViewHost* host = Host();
-    ILocatingUi* ui = host ? host->WorkUi() : nullptr;
-    if (!ui) {
-        CWorkProgress progress;
-        work(progress);
-        return true;
-    }
-    return RunStoppableWork(*ui, caption, work);
+    return WorkRunner()(caption, work);
 }
 
 // Page 1: the picture stretched to fit the page, centred.
@@ -369,7 +379,7 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
     // size off the window's thread, and to the surface the printer's context
     // paints. A preview's page is small, and drawn within its window's
     // paint: there at once.
-    cairo_t* printer = CPagePicture::PrinterCairo(dc);
+    cairo_t* printer = PrinterCairo(dc);
     wxImage image;
     CPagePicture page;
     const auto make = [&](CWorkProgress&) {
@@ -385,7 +395,9 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
         CWorkProgress progress;
         make(progress);
     } else if (!RunWork(kPrintWorkCaption, make)) {
+        // Nothing of the job is written out.
         m_print.printStopped = true;
+        CancelPrinterJob(m_print.printData.GetPrintData());
         return;
     }
     if (page.IsOk()) {

@@ -6,6 +6,7 @@
 #include <wx/cmndata.h>
 
 #include "platform/messages/MessageSink.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "shell/view/PagePicture.h"
 #include "shell/view/ViewPrintClient.h"
 #include "shell/viewcore/MapPicture.h"
@@ -39,6 +40,8 @@ struct ViewPrintState {
     bool printBegun = false;
     // "Annuler" pressed while the page's picture was made: the job stops.
     bool printStopped = false;
+
+    StoppableWorkRunner workRunner; // none: the host's
 
     // The printer and page choices, kept from one print to the next and
     // set by the print setup.
