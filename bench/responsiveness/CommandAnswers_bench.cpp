@@ -16,8 +16,9 @@
 //   (the first search of the base, which builds its index, as first_*), off
 //   the window's thread and, as the reference, on it (*window_thread_*);
 // - "Imprimer" to a PDF file, and Ctrl+C, with 120,000 markers shown (a base
-//   of 20,000 companies and a folder of 100,000 clients), their long work
-//   off the window's thread and, as the reference, on it (*window_thread_*);
+//   of 20,000 companies and a folder of 100,000 clients), and, as the
+//   reference, as they were made before (*before_*): the map drawn again for
+//   its picture and the long work at once on the window's thread;
 //   the print's wait leaves out the time its dialog is up (pressed by a hand
 //   through the X server);
 // - a base of 1,000,000 chosen over one of 100,000: from "Ouvrir" to the
@@ -286,7 +287,7 @@ private:
     Clock::time_point m_shown{}, m_pressed{};
 };
 
-// The view's long work run at once, on the window's thread.
+// The view's long work run at once, on the window's thread, as before.
 bool AtOnce(const std::string&, const std::function<void(CWorkProgress&)>& work)
 {
     CWorkProgress progress;
@@ -305,9 +306,15 @@ void BM_PrintAndCopy(benchmark::State& state)
     static tvtest::TempDir printFolder;
     fs::current_path(printFolder.path());
     uintmax_t pdfBytes = 0;
-    auto onThread = [&](bool windowThread) { view->SetWorkRunner(windowThread ? AtOnce : StoppableWorkRunner()); };
-    auto print = [&](bool windowThread) {
-        onThread(windowThread);
+    // Before: the picture taken once the map was drawn again, which a change
+    // waiting for its full paint still asks for.
+    auto asBefore = [&](bool before) {
+        view->SetWorkRunner(before ? AtOnce : StoppableWorkRunner());
+        if (before)
+            view->Engine().SetRestoreOnly(false);
+    };
+    auto print = [&](bool before) {
+        asBefore(before);
         fs::remove("output.pdf");
         Answering a;
         double dialog = 0;
@@ -321,34 +328,34 @@ void BM_PrintAndCopy(benchmark::State& state)
         pdfBytes = fs::file_size("output.pdf", error);
         return a;
     };
-    auto copy = [&](bool windowThread) {
-        onThread(windowThread);
+    auto copy = [&](bool before) {
+        asBefore(before);
         return program.Measured([&] { program.Command(cmd::kCopy); });
     };
-    for (bool windowThread : {false, true}) {
-        print(windowThread);
-        copy(windowThread);
+    for (bool before : {false, true}) {
+        print(before);
+        copy(before);
     }
     const int rounds = static_cast<int>(state.range(0));
     Rounds printed[2], copied[2];
     bool everyPrintWritten = true;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round)
-            for (bool windowThread : {false, true}) {
-                printed[windowThread].Add(print(windowThread));
+            for (bool before : {false, true}) {
+                printed[before].Add(print(before));
                 everyPrintWritten = everyPrintWritten && pdfBytes > 0;
-                copied[windowThread].Add(copy(windowThread));
+                copied[before].Add(copy(before));
             }
         state.SetIterationTime(Median(printed[0].seconds));
     }
-    onThread(false);
+    asBefore(false);
     printed[0].Report(state, "print_");
-    printed[1].Report(state, "print_window_thread_");
+    printed[1].Report(state, "print_before_");
     state.counters["print_pdf_bytes"] = static_cast<double>(pdfBytes);
     if (!everyPrintWritten)
         state.SkipWithError("a print wrote no PDF file");
     copied[0].Report(state, "copy_");
-    copied[1].Report(state, "copy_window_thread_");
+    copied[1].Report(state, "copy_before_");
 }
 BENCHMARK(BM_PrintAndCopy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
