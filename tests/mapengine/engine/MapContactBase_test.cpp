@@ -242,18 +242,27 @@ TEST_F(ContactBaseMarkerTest, AStampedBaseDrawsTheFrameOfItsCompaniesAtEveryView
     };
     const View views[] = {
         {"whole", 1, 0, 0},          {"panned by a fraction", 1, 7.3f, -3.6f}, {"panned back", 1, 0, 0},
-        {"closer", 0.5f, 40, 20},     {"wider", 2, -10, 5},                     {"whole again", 1, 0, 0},
+        {"closer", 0.5f, 40, 20},     {"wider", 2, -10, 5},                     {"wider, every one moved", 2, -6, 5},
+        {"whole again", 1, 0, 0},
     };
+    // The stamped base painted at the view straight after the last one,
+    // then after the companies read one by one, then again.
     auto compare = [&](const View& v) {
         SCOPED_TRACE(v.name);
+        std::vector<std::vector<uint8_t>> frames;
+        m_engine.SetContactBaseMarkers(&stamped);
+        Paint(v.scale, v.x, v.y);
+        frames.push_back(FramePixels(m_width, m_height));
         m_engine.SetContactBaseMarkers(&plain);
         Paint(v.scale, v.x, v.y);
         const std::vector<uint8_t> oneByOne = FramePixels(m_width, m_height);
         m_engine.SetContactBaseMarkers(&stamped);
-        for (const char* paint : {"first paint", "painted again"}) {
+        for (int paint = 0; paint < 2; ++paint) {
             Paint(v.scale, v.x, v.y);
-            EXPECT_EQ(FramePixels(m_width, m_height), oneByOne) << paint;
+            frames.push_back(FramePixels(m_width, m_height));
         }
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            EXPECT_EQ(frames[f], oneByOne) << "paint " << f;
     };
     readOneByOne();
     for (const View& v : views)
