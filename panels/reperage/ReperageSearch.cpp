@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <type_traits>
+#include <utility>
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/foundation/TextHelpers.h"
@@ -224,7 +225,8 @@ CReperageSearch::Outcome CReperageSearch::Search(const ReperageCriteria& c, CWor
 
 void CReperageSearch::WritePromotions()
 {
-    if (m_base && m_base == m_promotedBase && m_companyGeneration == m_base->GetGeneration())
+    if (!m_companyPromotions.empty() && m_base && m_base == m_promotedBase &&
+        m_companyGeneration == m_base->GetGeneration())
         for (int32_t row : m_companyPromotions)
             if (ContactBaseRecord* r = m_base->GetRecord(row))
                 r->level = static_cast<uint8_t>(PromotedLevel(r->level, r->status));
@@ -616,7 +618,7 @@ bool CReperageSearch::RefreshCompanyIndex()
     m_companyPromotions.clear();
     m_promotedBase = m_base;
     for (int i = 0; i < n; ++i) {
-        const ContactBaseRecord* r = m_base->GetRecord(i);
+        const ContactBaseRecord* r = std::as_const(*m_base).GetRecord(i);
         const int32_t level = PromotedLevel(r->level, r->status);
         if (level != r->level)
             m_companyPromotions.push_back(i);
@@ -652,7 +654,9 @@ bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, s
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i % kStepRows == kStepRows - 1 && !Step(kStepRows))
             return false;
-        ContactBaseRecord* company = m_base->GetRecord(rows[i]);
+        // Read, not written: a record handed out for writing would have the
+        // map read the looks of every company again.
+        const ContactBaseRecord* company = std::as_const(*m_base).GetRecord(rows[i]);
         const int32_t level = PromotedLevel(company->level, company->status);
         if (level <= 3)
             continue;
@@ -660,7 +664,7 @@ bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, s
         if (!(d < radius))
             continue;
         ReperageResult r;
-        r.company = company;
+        r.company = const_cast<ContactBaseRecord*>(company);
         r.checked = 1;
         r.distance = d;
         r.level = level;

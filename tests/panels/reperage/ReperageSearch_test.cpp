@@ -241,6 +241,35 @@ TEST(ReperageStoppable, TheSearchWritesNothingUntilItsPromotionsAreWrittenBack)
     EXPECT_EQ(Levels(searched.base), Levels(calculated.base));
 }
 
+// The map keeps each company's look under the base's look stamp: a search
+// that raises no level (the base's first search raised them all) reads the
+// records without handing any out for writing, so the next paint reads none.
+TEST(ReperageStoppable, ASearchThatRaisesNothingLeavesTheBaseLooksAsTheyWere)
+{
+    Base b(ManyCompanies(20000));
+    CReperageSearch search;
+    search.SetContactBase(&b.base);
+    ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "50")), CReperageSearch::kDone);
+    struct Case {
+        const char* name;
+        bool stoppable; // off the window's thread: Search, Publish, WritePromotions
+    };
+    for (const Case& k : {Case{"Calculate", false}, Case{"Search then Publish", true}}) {
+        SCOPED_TRACE(k.name);
+        const uint64_t looks = b.base.GetLookGeneration();
+        if (k.stoppable) {
+            CWorkProgress progress;
+            ASSERT_EQ(search.Search(PointCriteria(kReperageCompanies, "50"), &progress), CReperageSearch::kDone);
+            search.WritePromotions();
+            search.Publish();
+        } else {
+            ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "50")), CReperageSearch::kDone);
+        }
+        EXPECT_EQ(search.Results().GetCount(), 20000);
+        EXPECT_EQ(b.base.GetLookGeneration(), looks) << "the search handed records out for writing";
+    }
+}
+
 // "Annuler" pressed while the search goes on: at its next step it ends, the
 // results shown before and the records as they were, and the next search
 // whole.
