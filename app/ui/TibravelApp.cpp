@@ -16,6 +16,7 @@
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
 #include "platform/settings/FileSettingsStore.h"
+#include "shell/controls/CheckBoxCache.h"
 #include "shell/controls/FolderBrowser.h"
 #include "shell/controls/SplashWindow.h"
 #include "app/ui/FrameText.h"
@@ -140,6 +141,8 @@ bool CTibravelApp::OnInit()
     CSplashWindow::Enable(SplashAllowed(m_args));
 
     m_services.CreateFontAndCursors();
+    // The lists' check boxes drawn from kept pictures (CheckBoxCache.h).
+    CCheckBoxCache::Install();
     m_services.SetProgramFolderFromExecutable(CurrentExecutablePath());
 
     // A run that only takes a screenshot shows no dialog: what the program

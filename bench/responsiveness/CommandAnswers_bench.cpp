@@ -23,6 +23,9 @@
 //   through the X server);
 // - a base of 1,000,000 chosen over one of 100,000: from "Ouvrir" to the
 //   locating window (window_*), and the whole load.
+//
+// With $TV_BENCH_LOADED="A,B" the program is pinned to those two cores
+// beside a busy loop on each (bench/support/BusyCores.h); the label says so.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +45,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
+#include "bench/support/BusyCores.h"
 #include "bench/support/ParisBase.h"
 #include "bench/support/SalesFolderFiles.h"
 #include "panels/reperage/ReperageResultSet.h"
@@ -77,6 +81,14 @@ benchx::PingedProgram& Program()
 {
     static benchx::PingedProgram program(TV_BUILD_DIR);
     return program;
+}
+
+// $TV_BENCH_LOADED, once the program runs.
+const benchx::BusyCores& Load()
+{
+    Program();
+    static const benchx::BusyCores load;
+    return load;
 }
 
 const std::string* BaseFile(benchmark::State& state, int count)
@@ -187,6 +199,7 @@ Answering Calculate(CReperagePanel* panel, const char* radius, bool onWindowThre
 
 void BM_Reperage(benchmark::State& state)
 {
+    state.SetLabel(Load().Label());
     constexpr int kCount = 1000000;
     benchx::PingedProgram& program = Program();
     if (!HaveBase(state, kCount))
@@ -297,6 +310,7 @@ bool AtOnce(const std::string&, const std::function<void(CWorkProgress&)>& work)
 
 void BM_PrintAndCopy(benchmark::State& state)
 {
+    state.SetLabel(Load().Label());
     benchx::PingedProgram& program = Program();
     CTibravelView* view = MarkersShown(state);
     if (!view)
@@ -363,6 +377,7 @@ BENCHMARK(BM_PrintAndCopy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecon
 
 void BM_LoadOverBase(benchmark::State& state)
 {
+    state.SetLabel(Load().Label());
     benchx::PingedProgram& program = Program();
     const std::string* big = BaseFile(state, 1000000);
     if (!big)

@@ -54,7 +54,9 @@ struct DemoMapProgram {
     CTibravelDoc& Document() const { return *frame->Document(); }
 
     // Until the map and the side panel answer: every window drawn, then the
-    // events queued meanwhile handled.
+    // events queued meanwhile handled, in the order of the program's own
+    // loop: the window system's first (a ping among them), then those the
+    // program posted to itself (GTK runs wx's at idle time).
     void UntilAnswering() const
     {
         frame->Refresh();
@@ -62,8 +64,8 @@ struct DemoMapProgram {
         bool answered = false;
         wxTheApp->CallAfter([&answered] { answered = true; });
         while (!answered) {
-            wxTheApp->ProcessPendingEvents();
             wxYield();
+            wxTheApp->ProcessPendingEvents();
         }
     }
     std::filesystem::path CacheFolder() const { return frame->CacheFolder(); }

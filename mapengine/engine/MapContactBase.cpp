@@ -19,6 +19,8 @@ namespace {
 constexpr int kFirstContactBitmap = 0; // "Ct0.bmp".."Ct7.bmp"
 constexpr int kFirstBaseBitmap = 8;    // "B0.bmp".."B7.bmp"
 constexpr int kLevelCount = 8;
+// The companies and contacts of a level below are not placed on the map.
+constexpr int kLowestDrawnLevel = 2;
 // Markers read from which a paint reads them on more than one core.
 constexpr std::size_t kMarkersPerRun = 32768;
 // Companies and contacts share the plate's colour.
@@ -51,15 +53,16 @@ const std::vector<int>& CMapEngine::MarkersToRead(const IMapMarkerSource& source
 // consecutive runs, one a core, whose markers are then added run after run,
 // in their order.
 template <typename Read>
-void CMapEngine::PlaceInRuns(std::size_t count, const Read& read, int firstBitmap, const OffsetPlacer& placer,
-                             const float (&centre)[2], const float* visible,
+void CMapEngine::PlaceInRuns(std::size_t count, const Read& read, int firstBitmap, int lowestLevel,
+                             const OffsetPlacer& placer, const float (&centre)[2], const float* visible,
                              std::vector<std::vector<MarkerSprite>>& placed)
 {
     auto place = [&](std::size_t begin, std::size_t end, std::vector<MarkerSprite>& out) {
         out.clear();
         for (std::size_t k = begin; k < end; ++k) {
             IMapMarkerSource::Marker m;
-            if (!read(k, m) || m.level <= 1 || m.level >= kLevelCount || !(visible[0] <= m.x && m.x <= visible[2]) ||
+            if (!read(k, m) || m.level < lowestLevel || m.level >= kLevelCount ||
+                !(visible[0] <= m.x && m.x <= visible[2]) ||
                 !(visible[1] <= m.y && m.y <= visible[3]))
                 continue;
             float px, py;
@@ -115,12 +118,21 @@ void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid,
             m.name = nullptr;
             return e.level >= 0;
         };
-        PlaceInRuns(under.size(), read, firstBitmap, placer, ctx.centre, visible, placed);
+        PlaceInRuns(under.size(), read, firstBitmap, kLowestDrawnLevel, placer, ctx.centre, visible, placed);
         return;
     }
     const std::vector<int>& indexes = grid.ToRead(box, count);
     auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) { return source.GetMarker(indexes[k], m); };
-    PlaceInRuns(indexes.size(), read, firstBitmap, placer, ctx.centre, visible, placed);
+    PlaceInRuns(indexes.size(), read, firstBitmap, kLowestDrawnLevel, placer, ctx.centre, visible, placed);
+}
+
+void CMapEngine::PlaceEveryMarker(const IMapMarkerSource& source, int firstBitmap, const float (&centre)[2],
+                                  std::vector<std::vector<MarkerSprite>>& placed)
+{
+    const int count = std::max(source.GetMarkerCount(), 0);
+    auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) { return source.GetMarker(static_cast<int>(k), m); };
+    PlaceInRuns(static_cast<std::size_t>(count), read, firstBitmap, 0, MapOffsetPlacer(), centre, m_view.VisibleBox(),
+                placed);
 }
 
 void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,

@@ -280,11 +280,16 @@ private:
     void PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
                       const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed);
     // Items 0..count - 1 read (read(k, marker), false for none) and placed
-    // in runs on all cores; those inside visible kept, in their order.
+    // in runs on all cores; those of a level from lowestLevel to 7 inside
+    // visible kept, in their order.
     template <typename Read>
-    static void PlaceInRuns(std::size_t count, const Read& read, int firstBitmap, const OffsetPlacer& placer,
-                            const float (&centre)[2], const float* visible,
+    static void PlaceInRuns(std::size_t count, const Read& read, int firstBitmap, int lowestLevel,
+                            const OffsetPlacer& placer, const float (&centre)[2], const float* visible,
                             std::vector<std::vector<MarkerSprite>>& placed);
+    // Every marker of source of a level 0 to 7 under the view, read and
+    // placed on all cores, in their order (a Repérage's million results).
+    void PlaceEveryMarker(const IMapMarkerSource& source, int firstBitmap, const float (&centre)[2],
+                          std::vector<std::vector<MarkerSprite>>& placed);
     // One source's markers from its bitmap series, name plates on request.
     void DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
                            const MapDrawContext& ctx);

@@ -136,17 +136,14 @@ void CMapEngine::DrawSearchResult()
         glDepthMask(GL_TRUE);
     }
 
+    // A million results seen at once: read and placed on all cores, then
+    // added in their order. Kept from one paint to the next with their room.
     const float cx = m_view.CenterX(), cy = m_view.CenterY();
-    const OffsetPlacer placer = MapOffsetPlacer();
-    for (int i = 0, count = source->GetMarkerCount(); i < count; ++i) {
-        IMapMarkerSource::Marker m;
-        if (!source->GetMarker(i, m) || m.level < 0 || m.level >= kLevelCount || !IsInsideBox(m.x, m.y))
-            continue;
-        float px, py;
-        placer.Place(m.x - cx, m.y - cy, px, py);
-        if (std::isfinite(px) && std::isfinite(py))
-            AddMarker(disc.firstBitmap + m.level, px, py);
-    }
+    const float centre[2] = {cx, cy};
+    thread_local std::vector<std::vector<MarkerSprite>> placed;
+    PlaceEveryMarker(*source, disc.firstBitmap, centre, placed);
+    for (const std::vector<MarkerSprite>& run : placed)
+        AddMarkers(run);
     float px, py;
     PlaceMapOffset(disc.x - cx, disc.y - cy, px, py);
     if (std::isfinite(px) && std::isfinite(py))

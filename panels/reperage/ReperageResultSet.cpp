@@ -5,6 +5,12 @@
 void ReperageResultSet::Clear()
 {
     m_entries = {};
+    EmptyKeepingRoom();
+}
+
+void ReperageResultSet::EmptyKeepingRoom()
+{
+    m_entries.clear();
     m_origin = nullptr;
     m_originGeneration = 0;
     source = kReperageNone;
@@ -24,11 +30,20 @@ void ReperageResultSet::SetEntries(std::vector<ReperageResult> entries)
     count = static_cast<int32_t>(m_entries.size());
 }
 
+void ReperageResultSet::SetEntriesInOrder(const std::vector<ReperageResult>& from,
+                                          const std::vector<std::pair<float, int32_t>>& at)
+{
+    m_entries.resize(at.size());
+    for (std::size_t i = 0; i < at.size(); ++i)
+        m_entries[i] = from[static_cast<std::size_t>(at[i].second)];
+    count = static_cast<int32_t>(m_entries.size());
+}
+
 void ReperageResultSet::TakeFrom(ReperageResultSet& other)
 {
     if (&other == this)
         return;
-    m_entries = std::move(other.m_entries);
+    m_entries.swap(other.m_entries);
     m_origin = other.m_origin;
     m_originGeneration = other.m_originGeneration;
     source = other.source;
@@ -44,5 +59,5 @@ void ReperageResultSet::TakeFrom(ReperageResultSet& other)
     std::memcpy(taskType, other.taskType, sizeof taskType);
     std::memcpy(periodStart, other.periodStart, sizeof periodStart);
     std::memcpy(periodEnd, other.periodEnd, sizeof periodEnd);
-    other.Clear();
+    other.EmptyKeepingRoom();
 }

@@ -4,6 +4,7 @@
 // criteria page owns it; the results page, the mailing dialog and the map
 // view keep a pointer and test GetCount() and searched before reading.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "panels/reperage/ReperageResult.h"
@@ -17,8 +18,11 @@ public:
     ReperageResultSet(const ReperageResultSet&) = delete;
     ReperageResultSet& operator=(const ReperageResultSet&) = delete;
 
-    // Back to empty: source -1, no entries, nothing searched.
+    // Back to empty: source -1, no entries, nothing searched. Clear gives
+    // the entries' memory back; EmptyKeepingRoom keeps it for the next fill
+    // (the search's own set: a million entries are 48 MB of fresh pages).
     void Clear();
+    void EmptyKeepingRoom();
 
     int GetCount() const { return count; }
     ReperageResult* GetAt(int i) { return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr; }
@@ -26,10 +30,13 @@ public:
     {
         return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
     }
-    // Becomes other, which is left empty.
+    // Becomes other, which is left empty with the room of the entries this
+    // held (nothing is freed: the next search fills that room).
     void TakeFrom(ReperageResultSet& other);
     // Replaces the entries (they are kept in the given order).
     void SetEntries(std::vector<ReperageResult> entries);
+    // The entries in the order of at, copied from from, in the set's room.
+    void SetEntriesInOrder(const std::vector<ReperageResult>& from, const std::vector<std::pair<float, int32_t>>& at);
 
     // Whether the map shows the circle and the markers.
     bool ShowsCircle() const { return searched && radius > 0; }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <type_traits>
+#include <utility>
 
 #include "mapengine/foundation/GeoGeometry.h"
 #include "mapengine/foundation/TextHelpers.h"
@@ -105,6 +106,8 @@ void CReperageSearch::SetSalesFolder(CSalesFolder* folder)
 {
     if (folder != m_folder && m_set.source == kReperageClients)
         m_set.Clear();
+    if (folder != m_folder)
+        ReleaseRoom();
     m_folder = folder;
     DropStaleResults();
 }
@@ -113,6 +116,8 @@ void CReperageSearch::SetContactBase(CContactBase* base)
 {
     if (base != m_base && m_set.source == kReperageCompanies)
         m_set.Clear();
+    if (base != m_base)
+        ReleaseRoom();
     m_base = base;
     DropStaleResults();
 }
@@ -121,6 +126,8 @@ void CReperageSearch::SetAddressBook(CAddressBook* book)
 {
     if (book != m_book && m_set.source == kReperageContacts)
         m_set.Clear();
+    if (book != m_book)
+        ReleaseRoom();
     m_book = book;
     DropStaleResults();
 }
@@ -190,14 +197,15 @@ CReperageSearch::Outcome CReperageSearch::Search(const ReperageCriteria& c, CWor
         CWorkProgress*& held;
         ~Progress() { held = nullptr; }
     } during{m_progress = progress};
-    m_found.Clear();
+    m_found.EmptyKeepingRoom();
+    m_collected.clear();
     if (!c.centreDefined)
         return kNoCentre;
     m_found.searched = true;
     const float radius = ParseRadiusMetres(c.radiusText.c_str());
     m_found.radius = radius;
     m_found.taskFilter = false;
-    std::vector<ReperageResult> entries;
+    std::vector<ReperageResult>& entries = m_collected;
     bool ran = false;
     switch (c.source) {
     case kReperageClients:
@@ -213,18 +221,19 @@ CReperageSearch::Outcome CReperageSearch::Search(const ReperageCriteria& c, CWor
         break;
     }
     if (m_progress && m_progress->IsStopped()) {
-        m_found.Clear();
+        m_found.EmptyKeepingRoom();
         return kCancelled;
     }
     if (!ran)
         return kStopped;
-    FinishEntries(entries);
+    FinishEntries();
     return kDone;
 }
 
 void CReperageSearch::WritePromotions()
 {
-    if (m_base && m_base == m_promotedBase && m_companyGeneration == m_base->GetGeneration())
+    if (!m_companyPromotions.empty() && m_base && m_base == m_promotedBase &&
+        m_companyGeneration == m_base->GetGeneration())
         for (int32_t row : m_companyPromotions)
             if (ContactBaseRecord* r = m_base->GetRecord(row))
                 r->level = static_cast<uint8_t>(PromotedLevel(r->level, r->status));
@@ -235,27 +244,32 @@ void CReperageSearch::WritePromotions()
     m_blockPromotions.clear();
 }
 
-void CReperageSearch::FinishEntries(std::vector<ReperageResult>& entries)
+void CReperageSearch::FinishEntries()
 {
     // Collected in record order; equal distances keep that order. The
-    // distances are sorted with their places, then the entries moved once:
-    // a million entries of 48 bytes are slow to shuffle about.
-    std::vector<std::pair<float, int32_t>> order(entries.size());
+    // distances are sorted with their places, the centre client's put
+    // first, then the entries copied once into the found set's room: a
+    // million entries of 48 bytes are slow to shuffle about.
+    const std::vector<ReperageResult>& entries = m_collected;
+    m_order.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        order[i] = {entries[i].distance, static_cast<int32_t>(i)};
-    std::sort(order.begin(), order.end());
-    std::vector<ReperageResult> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& [distance, at] : order)
-        sorted.push_back(entries[static_cast<std::size_t>(at)]);
-    entries = std::move(sorted);
+        m_order[i] = {entries[i].distance, static_cast<int32_t>(i)};
+    std::sort(m_order.begin(), m_order.end());
     if (m_found.centreClient) {
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const ReperageResult& r) { return r.client == m_found.centreClient; });
-        if (it != entries.end())
-            std::rotate(entries.begin(), it, it + 1);
+        auto it = std::find_if(m_order.begin(), m_order.end(), [&](const std::pair<float, int32_t>& o) {
+            return entries[static_cast<std::size_t>(o.second)].client == m_found.centreClient;
+        });
+        if (it != m_order.end())
+            std::rotate(m_order.begin(), it, it + 1);
     }
-    m_found.SetEntries(std::move(entries));
+    m_found.SetEntriesInOrder(entries, m_order);
+}
+
+void CReperageSearch::ReleaseRoom()
+{
+    m_found.Clear();
+    m_collected = {};
+    m_order = {};
 }
 
 void CReperageSearch::Rows(const CLocatedPointIndex& index, int count, float cx, float cy, float radius,
@@ -616,7 +630,7 @@ bool CReperageSearch::RefreshCompanyIndex()
     m_companyPromotions.clear();
     m_promotedBase = m_base;
     for (int i = 0; i < n; ++i) {
-        const ContactBaseRecord* r = m_base->GetRecord(i);
+        const ContactBaseRecord* r = std::as_const(*m_base).GetRecord(i);
         const int32_t level = PromotedLevel(r->level, r->status);
         if (level != r->level)
             m_companyPromotions.push_back(i);
@@ -652,7 +666,9 @@ bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, s
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i % kStepRows == kStepRows - 1 && !Step(kStepRows))
             return false;
-        ContactBaseRecord* company = m_base->GetRecord(rows[i]);
+        // Read, not written: a record handed out for writing would have the
+        // map read the looks of every company again.
+        const ContactBaseRecord* company = std::as_const(*m_base).GetRecord(rows[i]);
         const int32_t level = PromotedLevel(company->level, company->status);
         if (level <= 3)
             continue;
@@ -660,7 +676,7 @@ bool CReperageSearch::SearchCompanies(const ReperageCriteria& c, float radius, s
         if (!(d < radius))
             continue;
         ReperageResult r;
-        r.company = company;
+        r.company = const_cast<ContactBaseRecord*>(company);
         r.checked = 1;
         r.distance = d;
         r.level = level;

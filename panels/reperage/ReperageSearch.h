@@ -10,6 +10,7 @@
 // exactly the entries of a full scan, in the same order.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panels/reperage/LocatedPointIndex.h"
@@ -114,7 +115,10 @@ public:
     void WritePromotions();
     // What the last Search found let go (a search stopped by "Annuler"):
     // Results() stay as they were.
-    void DiscardResults() { m_found.Clear(); }
+    void DiscardResults() { m_found.EmptyKeepingRoom(); }
+    // The memory kept from one search to the next given back (a source
+    // replaced: its next search may find far fewer).
+    void ReleaseRoom();
 
     // Position, precision level and geocoding status of a client of the
     // open folder, with the town's position when the client has none.
@@ -143,7 +147,8 @@ private:
     bool SearchClients(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
     bool SearchContacts(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
     bool SearchCompanies(const ReperageCriteria& c, float radius, std::vector<ReperageResult>& out);
-    void FinishEntries(std::vector<ReperageResult>& entries);
+    // m_collected sorted by distance into m_found.
+    void FinishEntries();
     // A step of the search done (steps rows): false once its progress was
     // stopped.
     bool Step(uint64_t steps = 1);
@@ -171,6 +176,11 @@ private:
     bool m_useIndex = true;
     CWorkProgress* m_progress = nullptr; // of the search under way, if any
     ReperageResultSet m_found;           // filled by Search, then published
+    // Kept with their room from one search to the next, as the found set's
+    // entries are (Publish hands it the room of the set shown before): a
+    // search of a million entries otherwise faulted in 100 MB of new pages.
+    std::vector<ReperageResult> m_collected;        // in record order
+    std::vector<std::pair<float, int32_t>> m_order; // distance, place in m_collected
     int64_t m_periodStart = 0;
     int64_t m_periodEnd = 0;
     ReperageDate m_periodDays[2];

@@ -401,6 +401,13 @@ void CTibravelView::ReleaseRenders()
         RequestFullRender();
 }
 
+void CTibravelView::ReleaseRendersLater()
+{
+    // Queued behind what waits: a view destroyed meanwhile drops the call
+    // with its other pending events.
+    CallAfter(&CTibravelView::ReleaseRenders);
+}
+
 void CTibravelView::InitRenderer()
 {
     IViewHost* host = Host();

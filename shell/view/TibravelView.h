@@ -122,6 +122,10 @@ public:
     // draw it once. Holds nest.
     void HoldRenders() { ++m_rendersHeld; }
     void ReleaseRenders();
+    // The hold ends once the events queued meanwhile are handled (the
+    // desktop's pings among them): a command that has long work of its own
+    // besides the map leaves the map's render to a turn of its own.
+    void ReleaseRendersLater();
     // Full renders drawn on request since the view was made.
     int FullRenderCount() const { return m_fullRenders; }
 
@@ -362,10 +366,13 @@ private:
 };
 
 // The renders of maps held for one scope (HoldRenders): each map asked for
-// meanwhile is drawn once, when the scope ends.
+// meanwhile is drawn once, when the scope ends, or (kRenderLater) once the
+// events queued by then are handled (ReleaseRendersLater).
 class CMapRendersHeld {
 public:
-    explicit CMapRendersHeld(std::vector<CTibravelView*> maps) : m_maps(std::move(maps))
+    enum Release { kRenderNow, kRenderLater };
+    explicit CMapRendersHeld(std::vector<CTibravelView*> maps, Release release = kRenderNow)
+        : m_maps(std::move(maps)), m_release(release)
     {
         for (CTibravelView* map : m_maps)
             map->HoldRenders();
@@ -373,7 +380,10 @@ public:
     ~CMapRendersHeld()
     {
         for (CTibravelView* map : m_maps)
-            map->ReleaseRenders();
+            if (m_release == kRenderLater)
+                map->ReleaseRendersLater();
+            else
+                map->ReleaseRenders();
     }
     CMapRendersHeld(const CMapRendersHeld&) = delete;
     CMapRendersHeld& operator=(const CMapRendersHeld&) = delete;
@@ -382,4 +392,5 @@ public:
 
 private:
     std::vector<CTibravelView*> m_maps;
+    Release m_release;
 };

@@ -294,11 +294,13 @@ void CReperageCriteriaPage::SelectCentreClient(SalesClientRecord* client)
 
 void CReperageCriteriaPage::OnCalculate()
 {
-    // The results emptied, then the new ones shown: the map drawn once.
+    // The results emptied, then the new ones shown: the map drawn once, in
+    // a turn of its own after the results page (a million results: each a
+    // tenth of a second or more, the window answering between them).
     std::vector<CTibravelView*> maps;
     if (m_view)
         maps.push_back(m_view);
-    CMapRendersHeld held(std::move(maps));
+    CMapRendersHeld held(std::move(maps), CMapRendersHeld::kRenderLater);
     const bool badRadius = m_model.Calculate() == CReperageSearch::kBadRadius;
     ShowModel();
     if (badRadius && m_messages)

@@ -8,6 +8,7 @@
 #include "tools/mapres/Markers.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace demomap;
@@ -195,6 +196,33 @@ TEST_F(SalesOverlayTest, SearchResultDiscCentreAndMarkers)
     Paint();
     EXPECT_EQ(At(0, 100 + 55), kWhite);
     EXPECT_FALSE(ColourNear(-120, 100, LevelPixel(5)));
+    m_engine.SetSearchMarkers(nullptr, 0);
+}
+
+// A result of many markers is read and placed on all cores in runs: each
+// place shows the last of its markers, as when they were drawn one by one.
+TEST_F(SalesOverlayTest, ManyResultMarkersLeaveEachPlaceToItsLastMarker)
+{
+    FakeResult result;
+    result.disc.x = 0;
+    result.disc.y = 100;
+    result.disc.radius = 400;
+    result.disc.firstBitmap = 24;  // "RB0.bmp"
+    result.disc.centreBitmap = 48; // "Centre.bmp"
+    constexpr int kPlaces = 6, kCount = 100000;
+    auto levelOf = [](int i) { return 2 + (i / kPlaces) % 5; };
+    for (int i = 0; i < kCount; ++i)
+        result.markers.push_back({-150.0f + 60.0f * static_cast<float>(i % kPlaces), 160, levelOf(i), "", 0});
+    m_engine.SetSearchMarkers(&result, 0x00FF00FF);
+    Paint();
+    for (int place = 0; place < kPlaces; ++place) {
+        SCOPED_TRACE("place " + std::to_string(place));
+        const int last = kCount - kPlaces + ((place - kCount % kPlaces + kPlaces) % kPlaces);
+        ASSERT_EQ(last % kPlaces, place);
+        const int x = -150 + 60 * place;
+        EXPECT_TRUE(ColourNear(x, 160, LevelPixel(levelOf(last))));
+        EXPECT_FALSE(ColourNear(x, 160, LevelPixel(levelOf(last - kPlaces)))) << "an earlier marker on top";
+    }
     m_engine.SetSearchMarkers(nullptr, 0);
 }
 

@@ -241,6 +241,68 @@ TEST(ReperageStoppable, TheSearchWritesNothingUntilItsPromotionsAreWrittenBack)
     EXPECT_EQ(Levels(searched.base), Levels(calculated.base));
 }
 
+// The map keeps each company's look under the base's look stamp: a search
+// that raises no level (the base's first search raised them all) reads the
+// records without handing any out for writing, so the next paint reads none.
+TEST(ReperageStoppable, ASearchThatRaisesNothingLeavesTheBaseLooksAsTheyWere)
+{
+    Base b(ManyCompanies(20000));
+    CReperageSearch search;
+    search.SetContactBase(&b.base);
+    ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "50")), CReperageSearch::kDone);
+    struct Case {
+        const char* name;
+        bool stoppable; // off the window's thread: Search, Publish, WritePromotions
+    };
+    for (const Case& k : {Case{"Calculate", false}, Case{"Search then Publish", true}}) {
+        SCOPED_TRACE(k.name);
+        const uint64_t looks = b.base.GetLookGeneration();
+        if (k.stoppable) {
+            CWorkProgress progress;
+            ASSERT_EQ(search.Search(PointCriteria(kReperageCompanies, "50"), &progress), CReperageSearch::kDone);
+            search.WritePromotions();
+            search.Publish();
+        } else {
+            ASSERT_EQ(search.Calculate(PointCriteria(kReperageCompanies, "50")), CReperageSearch::kDone);
+        }
+        EXPECT_EQ(search.Results().GetCount(), 20000);
+        EXPECT_EQ(b.base.GetLookGeneration(), looks) << "the search handed records out for writing";
+    }
+}
+
+// The search keeps its memory from one search to the next (the found set
+// takes the room of the set shown before): a search after a larger or a
+// smaller one, or after one stopped, finds what a search of its own finds.
+TEST(ReperageStoppable, SearchesOneAfterAnotherFindWhatAFreshSearchFinds)
+{
+    Base b(ManyCompanies(20000));
+    CReperageSearch search;
+    search.SetContactBase(&b.base);
+    const char* const radii[] = {"50", "0.01", "50", "0.3", "0.3", "50"};
+    for (const char* radius : radii) {
+        SCOPED_TRACE(std::string("radius ") + radius);
+        CReperageSearch fresh;
+        fresh.SetContactBase(&b.base);
+        ASSERT_EQ(fresh.Calculate(PointCriteria(kReperageCompanies, radius)), CReperageSearch::kDone);
+        CWorkProgress stopped;
+        stopped.Stop();
+        EXPECT_EQ(search.Search(PointCriteria(kReperageCompanies, "50"), &stopped), CReperageSearch::kCancelled);
+        search.DiscardResults();
+        CWorkProgress progress;
+        ASSERT_EQ(search.Search(PointCriteria(kReperageCompanies, radius), &progress), CReperageSearch::kDone);
+        search.Publish();
+        search.WritePromotions();
+        EXPECT_EQ(search.Results().radius, fresh.Results().radius);
+        EXPECT_EQ(Names(search.Results()), Names(fresh.Results()));
+        std::vector<float> distances, freshDistances;
+        for (int i = 0; i < fresh.Results().GetCount(); ++i)
+            freshDistances.push_back(fresh.Results().GetAt(i)->distance);
+        for (int i = 0; i < search.Results().GetCount(); ++i)
+            distances.push_back(search.Results().GetAt(i)->distance);
+        EXPECT_EQ(distances, freshDistances);
+    }
+}
+
 // "Annuler" pressed while the search goes on: at its next step it ends, the
 // results shown before and the records as they were, and the next search
 // whole.

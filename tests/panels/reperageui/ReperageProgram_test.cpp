@@ -208,6 +208,32 @@ TEST_F(ReperageProgramTest, AroundARightClickedPointOnTheLoadedBase)
     EXPECT_NEAR(view->Engine().GetView().CenterX(), set->GetAt(1)->x, 1e-5) << "the map shows the selected one";
 }
 
+// "Calculer" fills the results page and returns to the window's events
+// before the map is drawn: the map's render (a tenth of a second or more
+// with a million results) comes in a turn of its own, once, with the
+// circle and the zoom of the results.
+TEST_F(ReperageProgramTest, CalculerLeavesTheMapToATurnOfItsOwn)
+{
+    if (!frame->ContactBase())
+        Command(cmd::kLoadContactBase);
+    ChooseSource(1);
+    const ContactBaseRecord* rameau = Find("Atelier Rameau");
+    ASSERT_NE(rameau, nullptr);
+    ChooseReperageHere(PixelOf(rameau->x, rameau->y));
+    criteria->RadiusField()->SetValue("2.5");
+    Pump(50);
+    view->CenterOn(rameau->x + 0.05f, rameau->y + 0.05f);
+    Pump(50);
+    const int renders = view->FullRenderCount();
+    criteria->OnCalculate();
+    ASSERT_NE(results->Shown(), nullptr);
+    EXPECT_EQ(panel->CurrentPage(), CReperagePanel::kResultsPage) << "the results page is filled at once";
+    EXPECT_EQ(view->FullRenderCount(), renders) << "the map was drawn within the command";
+    Pump(50);
+    EXPECT_EQ(view->FullRenderCount(), renders + 1) << "the map was not drawn once afterwards";
+    EXPECT_NEAR(view->Engine().GetView().CenterX(), criteria->Model().CentreX(), 1e-5) << "no zoom on the circle";
+}
+
 TEST_F(ReperageProgramTest, ACancelledPrintDialogLeavesTheMapToTheNextPrint)
 {
     if (!frame->ContactBase())
