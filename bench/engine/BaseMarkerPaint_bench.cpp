@@ -2,9 +2,13 @@
 // base of 1,000,000 companies at real Paris addresses over it, as the
 // program holds them (records of a kilobyte, sorted by name, sorted into the
 // map's cells with their looks kept), against the same view without them:
-// each iteration paints both, warm, and the counters give their times and
-// ratio. At 500 m and 1 Km across 100 pixels nearly all of them are in view.
+// each iteration paints both, warm, the view moved 200 pixels to one side or
+// back from one iteration to the next (each paint a layout of its own), and
+// the counters give their times and ratio; again_ms is the view with them
+// painted once more where it stands (a pan's release after its last frame).
+// At 500 m and 1 Km across 100 pixels nearly all of them are in view.
 #include "bench/engine/RealDemoMap.h"
+#include "bench/support/BenchStatistics.h"
 #include "mapengine/style/MapFormat.h"
 #include "shell/viewcore/hover/ContactBaseMarkers.h"
 #include "sources/contactbase/ContactBase.h"
@@ -86,25 +90,34 @@ void BM_ParisBaseWithAndWithout(benchmark::State& state)
     v.Engine().WaitForSurfaceTriangles();
     base.displayEnabled = false;
     v.Paint(view);
-    std::vector<double> plain, marked;
+    // 200 pixels east, in degrees of longitude at Paris (73.3 km a degree).
+    tvtest::MapView moved = view;
+    moved.x += 200 * view.scale / 73300;
+    v.Paint(moved);
+    std::vector<double> plain, marked, again;
     for (auto _ : state) {
         const bool markersFirst = plain.size() % 2 == 1;
+        const tvtest::MapView& at = plain.size() % 2 == 1 ? moved : view;
         for (const bool shown : {markersFirst, !markersFirst}) {
             base.displayEnabled = shown;
-            (shown ? marked : plain).push_back(PaintMs(v, view));
+            (shown ? marked : plain).push_back(PaintMs(v, at));
         }
+        base.displayEnabled = true;
+        if (!markersFirst)
+            again.push_back(PaintMs(v, at));
     }
-    std::sort(plain.begin(), plain.end());
-    std::sort(marked.begin(), marked.end());
-    state.counters["plain_ms"] = plain[plain.size() / 2];
-    state.counters["markers_ms"] = marked[marked.size() / 2];
-    state.counters["ratio"] = marked[marked.size() / 2] / plain[plain.size() / 2];
+    const double median = benchstats::Median(marked), plainMedian = benchstats::Median(plain);
+    state.counters["plain_ms"] = plainMedian;
+    state.counters["markers_ms"] = median;
+    state.counters["ratio"] = median / plainMedian;
+    state.counters["again_ms"] = benchstats::Median(again);
+    state.counters["again_ratio"] = benchstats::Median(again) / plainMedian;
 }
 BENCHMARK(BM_ParisBaseWithAndWithout)
     ->ArgNames({"width_m", "companies"})
     ->ArgsProduct({{500, 1000, 2000, 5000}, {1000000}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(7);
+    ->Iterations(8);
 
 // What a hand-over of the base costs the map, on its worker: the companies
 // sorted into cells, the companies of each place linked, their looks read

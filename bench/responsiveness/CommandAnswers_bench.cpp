@@ -8,16 +8,19 @@
 // program runs in this process on the demo map (scripts/build-demo-map.sh)
 // with its own profile, on the display given, else on an Xvfb of its own,
 // with openbox. Each case is run once unmeasured first; the cases of one
-// benchmark alternate within each round.
+// benchmark alternate within each round. $TV_BENCH_LOADED="A,B": pinned to
+// two cores beside two busy loops.
 //
 // Cases:
 // - Repérage around a point of Paris, 5 km and 50 km, 1,000,000 companies
 //   (the first search of the base, which builds its index, as first_*), off
 //   the window's thread and, as the reference, on it (*window_thread_*);
 // - "Imprimer" to a PDF file, and Ctrl+C, with 120,000 markers shown (a base
-//   of 20,000 companies and a folder of 100,000 clients); the print's wait
-//   leaves out the time its dialog is up (pressed by a hand through the X
-//   server);
+//   of 20,000 companies and a folder of 100,000 clients), and, as the
+//   reference, as they were made before (*before_*): the map drawn again for
+//   its picture and the long work at once on the window's thread;
+//   the print's wait leaves out the time its dialog is up (pressed by a hand
+//   through the X server);
 // - a base of 1,000,000 chosen over one of 100,000: from "Ouvrir" to the
 //   locating window (window_*), and the whole load.
 #include <benchmark/benchmark.h>
@@ -284,17 +287,34 @@ private:
     Clock::time_point m_shown{}, m_pressed{};
 };
 
+// The view's long work run at once, on the window's thread, as before.
+bool AtOnce(const std::string&, const std::function<void(CWorkProgress&)>& work)
+{
+    CWorkProgress progress;
+    work(progress);
+    return true;
+}
+
 void BM_PrintAndCopy(benchmark::State& state)
 {
     benchx::PingedProgram& program = Program();
-    if (!MarkersShown(state))
+    CTibravelView* view = MarkersShown(state);
+    if (!view)
         return;
     // The print dialog writes output.pdf in the current folder (the run's
     // own): one each time.
     static tvtest::TempDir printFolder;
     fs::current_path(printFolder.path());
     uintmax_t pdfBytes = 0;
-    auto print = [&] {
+    // Before: the picture taken once the map was drawn again, which a change
+    // waiting for its full paint still asks for.
+    auto asBefore = [&](bool before) {
+        view->SetWorkRunner(before ? AtOnce : StoppableWorkRunner());
+        if (before)
+            view->Engine().SetRestoreOnly(false);
+    };
+    auto print = [&](bool before) {
+        asBefore(before);
         fs::remove("output.pdf");
         Answering a;
         double dialog = 0;
@@ -308,23 +328,34 @@ void BM_PrintAndCopy(benchmark::State& state)
         pdfBytes = fs::file_size("output.pdf", error);
         return a;
     };
-    auto copy = [&] { return program.Measured([&] { program.Command(cmd::kCopy); }); };
-    print();
-    copy();
-    const int rounds = static_cast<int>(state.range(0));
-    Rounds printed, copied;
-    for (auto _ : state) {
-        for (int round = 0; round < rounds; ++round) {
-            printed.Add(print());
-            copied.Add(copy());
-        }
-        state.SetIterationTime(Median(printed.seconds));
+    auto copy = [&](bool before) {
+        asBefore(before);
+        return program.Measured([&] { program.Command(cmd::kCopy); });
+    };
+    for (bool before : {false, true}) {
+        print(before);
+        copy(before);
     }
-    printed.Report(state, "print_");
+    const int rounds = static_cast<int>(state.range(0));
+    Rounds printed[2], copied[2];
+    bool everyPrintWritten = true;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round)
+            for (bool before : {false, true}) {
+                printed[before].Add(print(before));
+                everyPrintWritten = everyPrintWritten && pdfBytes > 0;
+                copied[before].Add(copy(before));
+            }
+        state.SetIterationTime(Median(printed[0].seconds));
+    }
+    asBefore(false);
+    printed[0].Report(state, "print_");
+    printed[1].Report(state, "print_before_");
     state.counters["print_pdf_bytes"] = static_cast<double>(pdfBytes);
-    if (pdfBytes == 0)
-        state.SkipWithError("no PDF file was printed");
-    copied.Report(state, "copy_");
+    if (!everyPrintWritten)
+        state.SkipWithError("a print wrote no PDF file");
+    copied[0].Report(state, "copy_");
+    copied[1].Report(state, "copy_before_");
 }
 BENCHMARK(BM_PrintAndCopy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

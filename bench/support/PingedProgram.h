@@ -17,6 +17,7 @@
 #include <wx/app.h>
 
 #include "app/ui/FrameGeocoding.h"
+#include "bench/support/BusyCores.h"
 #include "bench/support/DemoMapProgram.h"
 #include "shell/framecore/CommandIds.h"
 #include "tests/support/DesktopInput.h"
@@ -39,6 +40,7 @@ struct Answering {
 
 struct PingedProgram : DemoMapProgram {
     std::unique_ptr<tvtest::WindowPinger> pinger;
+    std::unique_ptr<BusyCores> load; // $TV_BENCH_LOADED, once the program runs
     Window window = 0; // the main window as the window manager lists it
 
     explicit PingedProgram(const std::string& buildDir) : DemoMapProgram(buildDir)
@@ -53,7 +55,8 @@ struct PingedProgram : DemoMapProgram {
             window = desktop.WindowOfProcess(getpid(), title);
         }
         pinger = std::make_unique<tvtest::WindowPinger>(window);
-        pinger->Ready(&why);
+        if (pinger->Ready(&why))
+            load = std::make_unique<BusyCores>();
     }
 
     // The case run by call, measured until the program answers again.

@@ -94,7 +94,15 @@ void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid,
         // a city's base).
         bool hidden[kMarkerBitmaps];
         RepeatsHidden(hidden);
-        const std::vector<uint32_t>& under = grid.EntriesUnder(box);
+        // When every drawn level's twins are left out, only the markers the
+        // grid keeps as drawn are walked.
+        bool twinsHidden = true;
+        for (int level = 2; level < kLevelCount; ++level) {
+            const int bitmap = firstBitmap + level;
+            twinsHidden = twinsHidden && (bitmap < 0 || bitmap >= kMarkerBitmaps || hidden[bitmap] ||
+                                          !GetMarkerBitmap(bitmap));
+        }
+        const std::vector<uint32_t>& under = grid.EntriesUnder(box, twinsHidden);
         const std::vector<CMarkerGrid::Entry>& entries = grid.Entries();
         auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) {
             const CMarkerGrid::Entry& e = entries[under[k]];

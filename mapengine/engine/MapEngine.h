@@ -185,6 +185,12 @@ public:
     bool IsRadiusCircleShown() const { return m_radiusShown != 0; }
     const int* GetSelectionRect() const { return m_selection; }
     bool HasFrameCopy() const { return !m_frameCopy.empty(); }
+    // The frame the window shows, as the last full paint kept it (BGRA rows,
+    // bottom row first, over the device viewport written to viewport), while
+    // a paint would only put it back: null once a change waits for a full
+    // paint, the viewport changed or no copy is kept. Read it with the
+    // context current.
+    const uint8_t* ShownFrame(int viewport[4]) const;
 
     // The marker images of the texture folder, loaded once: textures in
     // slots (-1 when the store could not take them) and 16 x 16 RGBA

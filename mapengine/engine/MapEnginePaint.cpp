@@ -255,6 +255,16 @@ void CMapEngine::KeepFrame()
     glReadPixels(v[0], v[1], v[2], v[3], GL_BGRA, GL_UNSIGNED_BYTE, m_frameCopy.data());
 }
 
+const uint8_t* CMapEngine::ShownFrame(int viewport[4]) const
+{
+    int v[4];
+    DeviceViewport(v);
+    if (!m_restoreOnly || m_frameCopy.empty() || std::memcmp(v, m_frameViewport, sizeof v) != 0)
+        return nullptr;
+    std::memcpy(viewport, v, sizeof v);
+    return m_frameCopy.data();
+}
+
 void CMapEngine::PutKeptFrame()
 {
     int v[4];

@@ -44,8 +44,9 @@ void CMarkerGrid::Clear()
     m_looksKnown = false;
     m_looks = 0;
     m_entries.clear();
-    m_cellStart.clear();
-    m_byCell.clear();
+    m_all = {};
+    m_drawn.clear();
+    m_drawnCells = {};
     m_cols = m_rows = 0;
 }
 
@@ -99,32 +100,45 @@ void CMarkerGrid::Build(const IMapMarkerSource& source)
     m_cols = m_rows = side;
     m_cellW = std::max((m_x1 - m_x0) / static_cast<float>(side), 1e-6f);
     m_cellH = std::max((m_y1 - m_y0) / static_cast<float>(side), 1e-6f);
-    // Counting sort by cell: within a cell the positions stay increasing.
-    const std::size_t cells = static_cast<std::size_t>(m_cols) * static_cast<std::size_t>(m_rows);
-    m_cellStart.assign(cells + 1, 0);
     for (Entry& e : m_entries) {
         e.col = static_cast<uint16_t>(CellOf(e.x, m_x0, m_cellW, m_cols));
         e.row = static_cast<uint16_t>(CellOf(e.y, m_y0, m_cellH, m_rows));
-        ++m_cellStart[static_cast<std::size_t>(e.row) * m_cols + e.col + 1];
     }
-    for (std::size_t c = 1; c <= cells; ++c)
-        m_cellStart[c] += m_cellStart[c - 1];
-    m_byCell.resize(m_entries.size());
-    std::vector<uint32_t> at(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (std::size_t k = 0; k < m_entries.size(); ++k) {
-        const Entry& e = m_entries[k];
-        m_byCell[at[static_cast<std::size_t>(e.row) * m_cols + e.col]++] = static_cast<uint32_t>(k);
-    }
+    SortIntoCells(m_all);
     LinkSamePlaces();
+}
+
+void CMarkerGrid::SortIntoCells(CellIndex& index) const
+{
+    // Counting sort by cell: within a cell the positions stay increasing.
+    const std::size_t cells = static_cast<std::size_t>(m_cols) * static_cast<std::size_t>(m_rows);
+    const std::vector<uint32_t>* members = MembersOf(index);
+    const std::size_t count = members ? members->size() : m_entries.size();
+    auto member = [&](std::size_t i) { return members ? (*members)[i] : static_cast<uint32_t>(i); };
+    auto cellOf = [&](uint32_t k) {
+        const Entry& e = m_entries[k];
+        return static_cast<std::size_t>(e.row) * static_cast<std::size_t>(m_cols) + e.col;
+    };
+    index.cellStart.assign(cells + 1, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        ++index.cellStart[cellOf(member(i)) + 1];
+    for (std::size_t c = 1; c <= cells; ++c)
+        index.cellStart[c] += index.cellStart[c - 1];
+    index.byCell.resize(count);
+    std::vector<uint32_t> at(index.cellStart.begin(), index.cellStart.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t k = member(i);
+        index.byCell[at[cellOf(k)]++] = k;
+    }
 }
 
 void CMarkerGrid::LinkSamePlaces()
 {
     // Each cell on its own: a marker's link is written by its cell's run.
-    InRuns(m_cellStart.size() - 1, [&](std::size_t first, std::size_t last) {
+    InRuns(m_all.cellStart.size() - 1, [&](std::size_t first, std::size_t last) {
         std::vector<uint32_t> cell;
         for (std::size_t c = first; c < last; ++c) {
-            cell.assign(m_byCell.begin() + m_cellStart[c], m_byCell.begin() + m_cellStart[c + 1]);
+            cell.assign(m_all.byCell.begin() + m_all.cellStart[c], m_all.byCell.begin() + m_all.cellStart[c + 1]);
             std::sort(cell.begin(), cell.end(), [&](uint32_t a, uint32_t b) {
                 const Entry &ea = m_entries[a], &eb = m_entries[b];
                 return ea.x != eb.x ? ea.x < eb.x : ea.y != eb.y ? ea.y < eb.y : a < b;
@@ -162,10 +176,16 @@ void CMarkerGrid::ReadLooks(const IMapMarkerSource& source)
         }
         e.twin = e.level >= 0 && e.level < 32 && (laterLevels[k] >> e.level & 1u);
     }
+    m_drawn.clear();
+    for (std::size_t k = 0; k < m_entries.size(); ++k)
+        if (m_entries[k].level >= 0 && !m_entries[k].twin)
+            m_drawn.push_back(static_cast<uint32_t>(k));
+    m_drawnCells.drawnOnly = true;
+    SortIntoCells(m_drawnCells);
     m_looksKnown = true;
 }
 
-bool CMarkerGrid::Positions(const float (&box)[4], std::vector<uint32_t>& out) const
+bool CMarkerGrid::Positions(const CellIndex& index, const float (&box)[4], std::vector<uint32_t>& out) const
 {
     out.clear();
     if (!m_built)
@@ -182,24 +202,28 @@ bool CMarkerGrid::Positions(const float (&box)[4], std::vector<uint32_t>& out) c
     const int r0 = CellOf(box[1], m_y0, m_cellH, m_rows), r1 = CellOf(box[3], m_y0, m_cellH, m_rows);
     std::size_t under = 0;
     for (int r = r0; r <= r1; ++r)
-        under += m_cellStart[static_cast<std::size_t>(r * m_cols + c1) + 1] -
-                 m_cellStart[static_cast<std::size_t>(r * m_cols + c0)];
+        under += index.cellStart[static_cast<std::size_t>(r * m_cols + c1) + 1] -
+                 index.cellStart[static_cast<std::size_t>(r * m_cols + c0)];
     // Many markers under the view: taken in index order straight from the
     // entries, where sorting the positions of their cells would cost more
     // than the paint reading them.
-    if (under * kSortedQueryShare > m_entries.size()) {
+    const std::vector<uint32_t>* members = MembersOf(index);
+    const std::size_t count = members ? members->size() : m_entries.size();
+    if (under * kSortedQueryShare > count) {
         out.reserve(under);
-        for (std::size_t k = 0; k < m_entries.size(); ++k) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint32_t k = members ? (*members)[i] : static_cast<uint32_t>(i);
             const Entry& e = m_entries[k];
             if (e.row >= r0 && e.row <= r1 && e.col >= c0 && e.col <= c1)
-                out.push_back(static_cast<uint32_t>(k));
+                out.push_back(k);
         }
         return true;
     }
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             const std::size_t cell = static_cast<std::size_t>(r * m_cols + c);
-            out.insert(out.end(), m_byCell.begin() + m_cellStart[cell], m_byCell.begin() + m_cellStart[cell + 1]);
+            out.insert(out.end(), index.byCell.begin() + index.cellStart[cell],
+                       index.byCell.begin() + index.cellStart[cell + 1]);
         }
     std::sort(out.begin(), out.end());
     return true;
@@ -208,7 +232,7 @@ bool CMarkerGrid::Positions(const float (&box)[4], std::vector<uint32_t>& out) c
 bool CMarkerGrid::Query(const float (&box)[4], std::vector<int>& out) const
 {
     std::vector<uint32_t> positions;
-    const bool some = Positions(box, positions);
+    const bool some = Positions(m_all, box, positions);
     out.clear();
     out.reserve(positions.size());
     for (const uint32_t k : positions)
@@ -218,7 +242,7 @@ bool CMarkerGrid::Query(const float (&box)[4], std::vector<int>& out) const
 
 const std::vector<int>& CMarkerGrid::ToRead(const float (&box)[4], int count)
 {
-    if (Positions(box, m_positions)) {
+    if (Positions(m_all, box, m_positions)) {
         m_read.clear();
         m_read.reserve(m_positions.size());
         for (const uint32_t k : m_positions)
@@ -231,12 +255,17 @@ const std::vector<int>& CMarkerGrid::ToRead(const float (&box)[4], int count)
     return m_read;
 }
 
-const std::vector<uint32_t>& CMarkerGrid::EntriesUnder(const float (&box)[4])
+const std::vector<uint32_t>& CMarkerGrid::EntriesUnder(const float (&box)[4], bool drawnOnly)
 {
-    if (!Positions(box, m_positions)) {
-        m_positions.resize(m_entries.size());
-        for (std::size_t k = 0; k < m_entries.size(); ++k)
-            m_positions[k] = static_cast<uint32_t>(k);
+    const bool drawn = drawnOnly && m_looksKnown;
+    if (!Positions(drawn ? m_drawnCells : m_all, box, m_positions)) {
+        if (drawn) {
+            m_positions = m_drawn;
+        } else {
+            m_positions.resize(m_entries.size());
+            for (std::size_t k = 0; k < m_entries.size(); ++k)
+                m_positions[k] = static_cast<uint32_t>(k);
+        }
     }
     return m_positions;
 }

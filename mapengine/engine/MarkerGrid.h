@@ -45,8 +45,11 @@ public:
     // True while every entry's level is the source's as of its look stamp.
     bool KnowsLooks() const { return m_looksKnown; }
     // The entries that may lie in box, as positions into Entries(), in
-    // index order; kept from one paint to the next. Only with a grid.
-    const std::vector<uint32_t>& EntriesUnder(const float (&box)[4]);
+    // index order; kept from one paint to the next. Only with a grid. With
+    // drawnOnly (while KnowsLooks()), only those with a level and no twin:
+    // a city's base seen whole is a million companies at a few hundred
+    // thousand places, and the paint need not walk the others.
+    const std::vector<uint32_t>& EntriesUnder(const float (&box)[4], bool drawnOnly = false);
     const std::vector<Entry>& Entries() const { return m_entries; }
 
     // A test's view: how many times the markers were sorted into cells, and
@@ -60,9 +63,21 @@ private:
     void LinkSamePlaces();
     void ReadLooks(const IMapMarkerSource& source);
     void Clear();
-    // Positions into m_entries under box, in increasing order; false as
-    // Query.
-    bool Positions(const float (&box)[4], std::vector<uint32_t>& out) const;
+    // Entries sorted into the cells: every one, or those of m_drawn
+    // (drawnOnly); cell c's at byCell[cellStart[c] .. cellStart[c + 1]),
+    // positions into m_entries, increasing within a cell.
+    struct CellIndex {
+        bool drawnOnly = false;
+        std::vector<uint32_t> cellStart, byCell;
+    };
+    const std::vector<uint32_t>* MembersOf(const CellIndex& index) const
+    {
+        return index.drawnOnly ? &m_drawn : nullptr;
+    }
+    void SortIntoCells(CellIndex& index) const;
+    // Positions into m_entries of index under box, in increasing order;
+    // false as Query.
+    bool Positions(const CellIndex& index, const float (&box)[4], std::vector<uint32_t>& out) const;
 
     const IMapMarkerSource* m_source = nullptr;
     int m_count = -1;
@@ -74,8 +89,9 @@ private:
     float m_cellW = 1, m_cellH = 1;
     int m_cols = 0, m_rows = 0;
     std::vector<Entry> m_entries;        // the markers with a place, in index order
-    std::vector<uint32_t> m_cellStart;   // cell c's entries: m_byCell[m_cellStart[c] .. m_cellStart[c + 1])
-    std::vector<uint32_t> m_byCell;      // positions into m_entries by cell, increasing within a cell
+    CellIndex m_all;                     // every entry
+    std::vector<uint32_t> m_drawn;       // the entries with a level and no twin, while the looks are known
+    CellIndex m_drawnCells;
     int m_builds = 0;
     int m_lookReads = 0;
     std::vector<uint32_t> m_positions;

@@ -85,4 +85,5 @@ void GLSpriteAtlas::Delete()
         }
         *name = 0;
     }
+    ++layerSerial;
 }

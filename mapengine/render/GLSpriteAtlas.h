@@ -26,6 +26,8 @@ struct GLSpriteAtlas {
     // one paint to the next with its size (0: none made yet).
     mutable uint32_t layerTexture = 0;
     mutable int layerWidth = 0, layerHeight = 0;
+    // Changes whenever the layer texture's pixels change or go.
+    mutable uint64_t layerSerial = 0;
 
     // Packs `count` images of side x side RGBA bytes, rows bottom first as
     // glDrawPixels takes them (a null image is left out), and uploads them;
@@ -40,5 +42,9 @@ struct GLSpriteAtlas {
     // Deletes the textures in the current context.
     void Delete();
     // Forgets the textures (they went with their context).
-    void Forget() { texture = layerTexture = 0; }
+    void Forget()
+    {
+        texture = layerTexture = 0;
+        ++layerSerial;
+    }
 };

@@ -181,10 +181,45 @@ void CGLSpriteBatch::Flush()
     // Chosen on the sprites as added: the repeats left out change no pixel,
     // nor how the others are drawn.
     const bool merge = state.mergeable && static_cast<int>(m_sprites.size()) >= m_mergeFrom;
-    m_covered += DropRepeats(state);
-    if (!merge || !Merge(state))
+    if (merge && DrawLastLayerAgain(state)) {
+        m_sprites.clear();
+        return;
+    }
+    m_last.valid = false;
+    if (merge) // kept as added, before the repeats go
+        m_last.sprites.assign(m_sprites.begin(), m_sprites.end());
+    const int dropped = DropRepeats(state);
+    m_covered += dropped;
+    if (merge && Merge(state)) {
+        m_last.valid = true;
+        m_last.state = state;
+        m_last.covered += dropped;
+    } else {
         Quads(state);
+    }
     m_sprites.clear();
+}
+
+namespace {
+
+bool SameState(const SpriteCoverState& a, const SpriteCoverState& b)
+{
+    return a.exact == b.exact && a.everyTexel == b.everyTexel && a.mergeable == b.mergeable;
+}
+
+} // namespace
+
+bool CGLSpriteBatch::DrawLastLayerAgain(const SpriteCoverState& state)
+{
+    static_assert(sizeof(Sprite) == sizeof(int) + 3 * sizeof(float), "sprites compared byte for byte");
+    if (!m_last.valid || !SameState(state, m_last.state) || m_atlas.layerTexture == 0 ||
+        m_atlas.layerSerial != m_last.serial || m_sprites.size() != m_last.sprites.size() ||
+        std::memcmp(m_sprites.data(), m_last.sprites.data(), m_sprites.size() * sizeof(Sprite)) != 0)
+        return false;
+    DrawLayerQuad(m_last.box, m_sprites[0].z);
+    m_drawn += m_last.drawn;
+    m_covered += m_last.covered;
+    return true;
 }
 
 bool CGLSpriteBatch::RepeatHidden(const GLSpriteAtlas& atlas, const SpriteCoverState& state, int sprite)
@@ -306,8 +341,13 @@ bool CGLSpriteBatch::Merge(const SpriteCoverState& state)
     const int drawn = static_cast<int>(std::count(shown.begin(), shown.end(), 1));
     if (!DrawLayer(box, pixels))
         return false;
+    ++m_merges;
     m_drawn += drawn;
     m_covered += static_cast<int>(m_sprites.size()) - drawn;
+    m_last.box = box;
+    m_last.drawn = drawn;
+    m_last.covered = static_cast<int>(m_sprites.size()) - drawn;
+    m_last.serial = m_atlas.layerSerial;
     return true;
 }
 
@@ -326,12 +366,21 @@ bool CGLSpriteBatch::DrawLayer(const Box& box, const std::vector<uint8_t>& layer
     UploadNearestTexture(name, GL_RGBA8, w, h, GL_RGBA, layer.data(), sameSize);
     m_atlas.layerWidth = w;
     m_atlas.layerHeight = h;
+    ++m_atlas.layerSerial;
+    DrawLayerQuad(box, m_sprites[0].z);
+    return true;
+}
+
+void CGLSpriteBatch::DrawLayerQuad(const Box& box, float z)
+{
+    const GLuint name = m_atlas.layerTexture;
+    const auto w = static_cast<GLsizei>(box.width), h = static_cast<GLsizei>(box.height);
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
     TexelColoursOnly();
     glBindTexture(GL_TEXTURE_2D, name);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the layer is premultiplied
     const float x0 = static_cast<float>(box.left), y0 = static_cast<float>(box.bottom);
-    const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h), z = m_sprites[0].z;
+    const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex3f(x0, y0, z);
@@ -345,7 +394,6 @@ bool CGLSpriteBatch::DrawLayer(const Box& box, const std::vector<uint8_t>& layer
     glPopAttrib();
     ++m_draws;
     ++m_layers;
-    return true;
 }
 
 void CGLSpriteBatch::Quads(const SpriteCoverState& state)

@@ -15,14 +15,15 @@
 //   on the CPU, last first, each pixel until it is opaque, into one
 //   premultiplied layer drawn as one quad: each pixel of the frame is
 //   blended once, and comes out within a unit or two of drawing them one by
-//   one (one rounding instead of one per sprite).
+//   one (one rounding instead of one per sprite). A flush of the very
+//   sprites of the last layer, in the same state, draws that layer again
+//   (the map painted again where it stands: a pan's release, an expose).
 #include "mapengine/render/GLSpriteAtlas.h"
+#include "mapengine/render/SpriteCover.h"
 
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-struct SpriteCoverState;
 
 class CGLSpriteBatch {
 public:
@@ -59,6 +60,8 @@ public:
     int GetDrawnCount() const { return m_drawn; }
     int GetCoveredCount() const { return m_covered; }
     int GetLayerCount() const { return m_layers; }
+    // Layers merged on the CPU (a layer drawn again is not merged).
+    int GetMergeCount() const { return m_merges; }
 
 private:
     struct Sprite {
@@ -75,6 +78,10 @@ private:
     int DropRepeats(const SpriteCoverState& state);
     bool Merge(const SpriteCoverState& state);
     bool DrawLayer(const Box& box, const std::vector<uint8_t>& layer);
+    void DrawLayerQuad(const Box& box, float z);
+    // True when the sprites and state are those of the last layer, still
+    // in its texture: drawn again.
+    bool DrawLastLayerAgain(const SpriteCoverState& state);
     void Quads(const SpriteCoverState& state);
     // True for each sprite that shows through the ones after it.
     std::vector<bool> Shown(const SpriteCoverState& state) const;
@@ -95,8 +102,19 @@ private:
     std::vector<uint8_t> m_keep;
     std::vector<std::pair<int, int>> m_corners;
     std::vector<uint32_t> m_bandFirst, m_bandSprites;
+    // The last layer merged: the sprites as added, their state, its box,
+    // what it drew and left out, and the atlas's layer serial it left.
+    struct LastLayer {
+        bool valid = false;
+        std::vector<Sprite> sprites;
+        SpriteCoverState state;
+        Box box;
+        int drawn = 0, covered = 0;
+        uint64_t serial = 0;
+    } m_last;
     int m_draws = 0;
     int m_drawn = 0;
     int m_covered = 0;
     int m_layers = 0;
+    int m_merges = 0;
 };

@@ -237,6 +237,11 @@ public:
     bool IsPreviewOpen() const { return m_print.previewOpen; }
     // "Annuler" stopped the printed page's picture: the job ends.
     bool IsPrintStopped() const { return m_print.printStopped; }
+    // How the print's and the copy's long work is run: the runner set, else
+    // off the window's thread under the main window's work window (at once
+    // where the host has none).
+    void SetWorkRunner(StoppableWorkRunner runner) { m_print.workRunner = std::move(runner); }
+    StoppableWorkRunner WorkRunner();
 
 private:
     void BindPrintCommands();
@@ -248,6 +253,7 @@ private:
     void AbandonPrintJob();
     PictureBounds MapPictureBounds() const;
     bool ReadyBackBuffer();
+    BackBufferReader PictureReader();
     void ClearRestoreOnly();
     void RepaintMap();
     int StatisticsIndex() const;

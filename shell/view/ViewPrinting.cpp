@@ -21,6 +21,8 @@
 #include "shell/controls/ControlSupport.h"
 #include "shell/framecore/CommandIds.h"
 #include "shell/view/MapPrintout.h"
+#include "shell/view/PagePicture.h"
+#include "shell/view/PrinterContext.h"
 #include "shell/view/PrintCanvas.h"
 #include "shell/view/ViewHost.h"
 #include "shell/viewcore/MapImageExport.h"
@@ -300,7 +302,9 @@ void CTibravelView::OnEndPrinting(ViewPrintInfo& info)
         if (m_print.statistic)
             m_print.statistic->FreeDisplayLines();
     }
-    ClearRestoreOnly();
+    // The frame the window shows is still the map's: its picture was taken
+    // from it, or drawn again into it. A full paint here drew 100,000
+    // markers again on the window's thread, and every paint after it did.
 }
 
 void CTibravelView::OnEndPrintPreview()
@@ -325,27 +329,37 @@ bool CTibravelView::CaptureMapImage()
 {
     FreeMapImage();
     const PictureBounds bounds = MapPictureBounds();
-    if (bounds.IsEmpty() || !ReadyBackBuffer())
+    if (bounds.IsEmpty())
         return false;
-    m_print.picture = CaptureMapPicture(bounds, GLBackBufferReader());
+    m_print.picture = CaptureMapPicture(bounds, PictureReader());
     return !m_print.picture.IsEmpty();
 }
 
 void CTibravelView::FreeMapImage()
 {
     m_print.picture = CMapPicture();
+    m_print.pagePicture = CPagePicture();
+}
+
+StoppableWorkRunner CTibravelView::WorkRunner()
+{
+    if (m_print.workRunner)
+        return m_print.workRunner;
+    return [this](const std::string& caption, const std::function<void(CWorkProgress&)>& work) {
+        IViewHost* host = Host();
+        ILocatingUi* ui = host ? host->WorkUi() : nullptr;
+        if (!ui) {
+            CWorkProgress progress;
+            work(progress);
+            return true;
+        }
+        return RunStoppableWork(*ui, caption, work);
+    };
 }
 
 bool CTibravelView::RunWork(const char* caption, const std::function<void(CWorkProgress& progress)>& work)
 {
-    IViewHost* host = Host();
-    ILocatingUi* ui = host ? host->WorkUi() : nullptr;
-    if (!ui) {
-        CWorkProgress progress;
-        work(progress);
-        return true;
-    }
-    return RunStoppableWork(*ui, caption, work);
+    return WorkRunner()(caption, work);
 }
 
 // Page 1: the picture stretched to fit the page, centred.
@@ -362,23 +376,37 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
     const int w = std::max(1, static_cast<int>(std::lround(place.width * scale.x)));
     const int h = std::max(1, static_cast<int>(std::lround(place.height * scale.y)));
     // A printer's page is millions of pixels: the picture is made to its
-    // size off the window's thread. A preview's page is small, and drawn
-    // within its window's paint: there at once.
+    // size off the window's thread, and to the surface the printer's context
+    // paints. A preview's page is small, and drawn within its window's
+    // paint: there at once.
+    cairo_t* printer = PrinterCairo(dc);
     wxImage image;
+    CPagePicture page;
     const auto make = [&](CWorkProgress&) {
         image = PictureImage(picture);
         if (image.IsOk())
             image.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
+        if (printer) {
+            page = CPagePicture(image);
+            image = wxImage();
+        }
     };
     if (info.preview) {
         CWorkProgress progress;
         make(progress);
     } else if (!RunWork(kPrintWorkCaption, make)) {
+        // Nothing of the job is written out.
         m_print.printStopped = true;
+        CancelPrinterJob(m_print.printData.GetPrintData());
         return;
     }
-    if (image.IsOk())
+    if (page.IsOk()) {
+        page.PaintOn(dc, printer, x, y);
+        // Painted, the page holds the picture until it is written out.
+        m_print.pagePicture = std::move(page);
+    } else if (image.IsOk()) {
         dc.DrawBitmap(wxBitmap(image), x, y);
+    }
 }
 
 // A page of the statistics sheet: two title lines, the unit, then the lines
@@ -434,9 +462,9 @@ void CTibravelView::OnCopyMapImage()
     const PictureBounds bounds = MapPictureBounds();
     if (IsSmallMapRect(bounds) && !m_print.messages->AskYesNo(kSmallMapCopyQuestion))
         return;
-    if (bounds.IsEmpty() || !ReadyBackBuffer())
+    if (bounds.IsEmpty())
         return;
-    const CMapPicture picture = CaptureMapPicture(bounds, GLBackBufferReader());
+    const CMapPicture picture = CaptureMapPicture(bounds, PictureReader());
     // GTK offers a bitmap on the clipboard as PNG: encoded off the window's
     // thread.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
@@ -471,9 +499,10 @@ bool CTibravelView::ExportChosenFile(const std::string& chosen, int filterIndex)
 bool CTibravelView::ExportMapImageTo(const std::string& path)
 {
     const PictureBounds bounds = MapPictureBounds();
-    if (!bounds.IsEmpty() && !ReadyBackBuffer())
+    BackBufferReader read;
+    if (!bounds.IsEmpty() && !(read = PictureReader()))
         return false;
-    return ExportMapImage(path, bounds, GLBackBufferReader(), m_print.messages) == ExportResult::Written;
+    return ExportMapImage(path, bounds, read, m_print.messages) == ExportResult::Written;
 }
 
 // The map as a JPEG in the private temporary folder, for an e-mail
@@ -486,10 +515,11 @@ std::string CTibravelView::WriteMapImageAttachment()
         return std::string();
     }
     const std::string folder = PrivateTempFolder(std::string(wxTheApp->GetAppName().utf8_str()));
-    if (folder.empty() || !ReadyBackBuffer())
+    const BackBufferReader read = folder.empty() ? BackBufferReader() : PictureReader();
+    if (!read)
         return std::string();
     const std::string path = folder + "/Image.jpg";
-    if (WriteMapJpeg(path, bounds, GLBackBufferReader(), m_print.messages) != ExportResult::Written)
+    if (WriteMapJpeg(path, bounds, read, m_print.messages) != ExportResult::Written)
         return std::string();
     return path;
 }
@@ -518,6 +548,21 @@ bool CTibravelView::ReadyBackBuffer()
         m_engine.SetDrawingOptions(s.trianglesOnly, true, s.videoMemoryLimit, s.maxPixelCount);
     }
     return m_engine.GetContext().MakeCurrent(m_surface.get());
+}
+
+// The picture's pixels: the frame the window shows, as its last full paint
+// kept it, else the back buffer once the map is drawn there again (drawing
+// 100,000 markers again took a good part of a second on the window's thread).
+BackBufferReader CTibravelView::PictureReader()
+{
+    if (!m_surface || !m_engine.GetContext().MakeCurrent(m_surface.get()))
+        return {};
+    int viewport[4];
+    if (const uint8_t* frame = m_engine.ShownFrame(viewport))
+        return KeptFrameReader(frame, viewport);
+    if (!ReadyBackBuffer())
+        return {};
+    return GLBackBufferReader();
 }
 
 void CTibravelView::ClearRestoreOnly()

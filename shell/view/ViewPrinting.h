@@ -6,6 +6,8 @@
 #include <wx/cmndata.h>
 
 #include "platform/messages/MessageSink.h"
+#include "sources/geocache/WorkWhilePumping.h"
+#include "shell/view/PagePicture.h"
 #include "shell/view/ViewPrintClient.h"
 #include "shell/viewcore/MapPicture.h"
 #include "shell/viewcore/PrintLayout.h"
@@ -31,12 +33,15 @@ struct ViewPrintState {
     bool salesFolderOpen = false;
 
     CMapPicture picture;       // from a print or preview command to its end
+    CPagePicture pagePicture;  // page 1 as painted, until the job's end
     SheetPagination sheet;     // linesPerPage 0: not computed yet
     SheetPage page;            // the page being printed, as a sheet page
     bool previewOpen = false;
     bool printBegun = false;
     // "Annuler" pressed while the page's picture was made: the job stops.
     bool printStopped = false;
+
+    StoppableWorkRunner workRunner; // none: the host's
 
     // The printer and page choices, kept from one print to the next and
     // set by the print setup.

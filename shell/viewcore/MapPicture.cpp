@@ -40,6 +40,26 @@ std::vector<uint8_t> ReadPictureRows(const PictureBounds& bounds, const BackBuff
     return rows;
 }
 
+BackBufferReader KeptFrameReader(const uint8_t* bgra, const int viewport[4])
+{
+    const int vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
+    return [=](int x, int y, int w, int h, uint8_t* dest) {
+        if (!bgra || w <= 0 || h <= 0 || x < vx || y < vy || x + w > vx + vw || y + h > vy + vh)
+            return false;
+        const size_t stride = PictureRowBytes(w);
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* in = bgra + (static_cast<size_t>(y - vy + row) * vw + (x - vx)) * 4;
+            uint8_t* out = dest + stride * row;
+            for (int col = 0; col < w; ++col, in += 4, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+        }
+        return true;
+    };
+}
+
 void FrameAndSwapRows(uint8_t* rows, int width, int height)
 {
     const uint32_t stride = PictureRowBytes(width);

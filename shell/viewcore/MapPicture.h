@@ -42,6 +42,12 @@ PictureBounds DeviceBounds(const PictureBounds& logical, int ratio);
 // alignment of 4). dest holds PictureRowBytes(w) * h bytes.
 using BackBufferReader = std::function<bool(int x, int y, int w, int h, uint8_t* dest)>;
 
+// A reader of a frame kept in memory as the back buffer held it (BGRA rows,
+// bottom row first) over the device viewport {x, y, w, h}: the picture taken
+// without drawing the map again. Reads outside the viewport fail. The frame
+// must stay while the reader is used.
+BackBufferReader KeptFrameReader(const uint8_t* bgra, const int viewport[4]);
+
 // Bytes of one 24-bit row: 3 w rounded up to a multiple of 4.
 uint32_t PictureRowBytes(int width);
 

@@ -4,12 +4,15 @@
 #include "EngineFixture.h"
 
 #include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/engine/MarkerGrid.h"
 #include "tools/mapres/Markers.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <utility>
 #include <vector>
 
 using namespace demomap;
@@ -206,6 +209,101 @@ TEST_F(ContactBaseMarkerTest, CompaniesAtOneAddressDrawTheFrameOfAllOfThem)
     Paint();
     Paint();
     EXPECT_EQ(FramePixels(m_width, m_height), oneByOne);
+}
+
+// A base spread over a few thousand places, companies piled at most of
+// them, of mixed levels and ticks: the stamped base, its twins left out and
+// its last layer drawn again where the view stays, gives at each view, each
+// painted twice, and after its looks changed, the frame the companies read
+// one by one give there, byte for byte.
+TEST_F(ContactBaseMarkerTest, AStampedBaseDrawsTheFrameOfItsCompaniesAtEveryView)
+{
+    StampedCompanies stamped;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> place(0, 5999), level(2, 6);
+    std::uniform_real_distribution<float> x(-330, 330), y(-260, 260);
+    std::vector<std::pair<float, float>> places;
+    for (int p = 0; p < 6000; ++p)
+        places.emplace_back(x(random), y(random));
+    for (int i = 0; i < 50000; ++i) {
+        const auto [px, py] = places[static_cast<size_t>(place(random))];
+        stamped.entries.push_back({px, py, level(random), true});
+        stamped.ticked.push_back(i % 7 != 0);
+    }
+    Companies plain;
+    auto readOneByOne = [&] {
+        plain.entries = stamped.entries;
+        for (std::size_t i = 0; i < plain.entries.size(); ++i)
+            plain.entries[i].located = stamped.ticked[i];
+    };
+    struct View {
+        const char* name;
+        float scale, x, y;
+    };
+    const View views[] = {
+        {"whole", 1, 0, 0},          {"panned by a fraction", 1, 7.3f, -3.6f}, {"panned back", 1, 0, 0},
+        {"closer", 0.5f, 40, 20},     {"wider", 2, -10, 5},                     {"wider, every one moved", 2, -6, 5},
+        {"whole again", 1, 0, 0},
+    };
+    // The stamped base painted at the view straight after the last one,
+    // then after the companies read one by one, then again.
+    auto compare = [&](const View& v) {
+        SCOPED_TRACE(v.name);
+        std::vector<std::vector<uint8_t>> frames;
+        m_engine.SetContactBaseMarkers(&stamped);
+        Paint(v.scale, v.x, v.y);
+        frames.push_back(FramePixels(m_width, m_height));
+        m_engine.SetContactBaseMarkers(&plain);
+        Paint(v.scale, v.x, v.y);
+        const std::vector<uint8_t> oneByOne = FramePixels(m_width, m_height);
+        m_engine.SetContactBaseMarkers(&stamped);
+        for (int paint = 0; paint < 2; ++paint) {
+            Paint(v.scale, v.x, v.y);
+            frames.push_back(FramePixels(m_width, m_height));
+        }
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            EXPECT_EQ(frames[f], oneByOne) << "paint " << f;
+    };
+    readOneByOne();
+    for (const View& v : views)
+        compare(v);
+    // Boxes ticked and unticked, levels raised in place: a new look stamp.
+    for (std::size_t i = 0; i < stamped.entries.size(); i += 5) {
+        stamped.ticked[i] = !stamped.ticked[i];
+        stamped.entries[i].level = 2 + (stamped.entries[i].level + 1) % 5;
+    }
+    ++stamped.looks;
+    readOneByOne();
+    compare(views[0]);
+    compare(views[3]);
+}
+
+// The entries a paint walks when the twins are left out: those of the cells
+// under its box with a level and no twin, in index order, far fewer than
+// all of them.
+TEST_F(ContactBaseMarkerTest, TheGridWalksOnlyTheDrawnCompaniesUnderABox)
+{
+    StampedCompanies stamped;
+    for (int i = 0; i < 40000; ++i) {
+        stamped.entries.push_back({static_cast<float>((i * 37) % 500), static_cast<float>((i * 11) % 300),
+                                   2 + (i / 500) % 3, true});
+        stamped.ticked.push_back(i % 9 != 0);
+    }
+    CMarkerGrid grid;
+    grid.Update(stamped, stamped.GetMarkerCount());
+    ASSERT_TRUE(grid.KnowsLooks());
+    const float boxes[][4] = {{-10, -10, 600, 400}, {100, 50, 180, 120}, {0, 0, 499, 10}, {700, 700, 800, 800}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box[0]);
+        std::vector<uint32_t> expected;
+        for (const uint32_t k : grid.EntriesUnder(box))
+            if (grid.Entries()[k].level >= 0 && !grid.Entries()[k].twin)
+                expected.push_back(k);
+        const std::vector<uint32_t> all = grid.EntriesUnder(box);
+        const std::vector<uint32_t>& drawn = grid.EntriesUnder(box, true);
+        EXPECT_EQ(drawn, expected);
+        EXPECT_LE(drawn.size() * 4, all.size() + 3);
+    }
 }
 
 } // namespace

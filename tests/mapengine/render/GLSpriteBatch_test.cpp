@@ -333,6 +333,66 @@ TEST_F(SpriteBatchGL, ARepeatSeenInAnEarlierFlushHidesNothingInTheNext)
     EXPECT_EQ(batch.GetCoveredCount(), 1 + 0 + 0 + 2);
 }
 
+// The map painted again where it stands (a pan's release, an expose) adds
+// the very sprites of the last flush: their layer is drawn again, not
+// merged; any other flush, the same sprites in another state, or over a
+// layer texture another batch changed, is merged afresh. Each frame is the
+// one a fresh batch gives its sprites, with the same counts.
+TEST_F(SpriteBatchGL, TheLastLayerIsDrawnAgainOnlyForTheVerySameSprites)
+{
+    const std::vector<Placed> pile = Pile(3000);
+    std::vector<Placed> moved = pile;
+    moved[1234].x += 1;
+    std::vector<Placed> fewer = pile; // the last one the atlas has left out
+    for (auto last = fewer.end(); last-- != fewer.begin();)
+        if (m_pointers[static_cast<size_t>(last->sprite)]) {
+            fewer.erase(last);
+            break;
+        }
+    std::vector<Placed> reordered = pile;
+    std::swap(reordered[10], reordered[2990]);
+    struct Step {
+        const char* name;
+        const std::vector<Placed>* sprites;
+        State state;
+        bool anotherBatchBefore;
+        int merges;
+    };
+    const Step steps[] = {
+        {"first", &pile, OverBlended, false, 1},
+        {"the same again", &pile, OverBlended, false, 0},
+        {"and again", &pile, OverBlended, false, 0},
+        {"one moved a pixel", &moved, OverBlended, false, 1},
+        {"back", &pile, OverBlended, false, 1},
+        {"one fewer", &fewer, OverBlended, false, 1},
+        {"two in each other's turn", &reordered, OverBlended, false, 1},
+        {"the same: drawn again", &reordered, OverBlended, false, 0},
+        {"another batch's layer in between", &reordered, OverBlended, true, 1},
+        {"one by one, unblended", &reordered, Unblended, false, 0},
+        {"blended after a flush without a layer", &reordered, OverBlended, false, 1},
+    };
+    GLSpriteAtlas freshAtlas;
+    ASSERT_TRUE(freshAtlas.Build(m_pointers.data(), static_cast<int>(m_pointers.size()), kSide));
+    CGLSpriteBatch batch(m_atlas, 100);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        CGLSpriteBatch fresh(freshAtlas, 100);
+        const std::vector<uint8_t> expected = Batched(*step.sprites, step.state, fresh);
+        if (step.anotherBatchBefore) {
+            CGLSpriteBatch another(m_atlas, 100);
+            Batched(moved, OverBlended, another);
+        }
+        const int merges = batch.GetMergeCount(), drawn = batch.GetDrawnCount(), covered = batch.GetCoveredCount();
+        const int layers = batch.GetLayerCount();
+        EXPECT_EQ(Differing(expected, Batched(*step.sprites, step.state, batch)), 0);
+        EXPECT_EQ(batch.GetMergeCount() - merges, step.merges);
+        EXPECT_EQ(batch.GetLayerCount() - layers, fresh.GetLayerCount());
+        EXPECT_EQ(batch.GetDrawnCount() - drawn, fresh.GetDrawnCount());
+        EXPECT_EQ(batch.GetCoveredCount() - covered, fresh.GetCoveredCount());
+    }
+    freshAtlas.Delete();
+}
+
 TEST_F(SpriteBatchGL, TheBatchLeavesTheStateAsItFoundIt)
 {
     for (int mergeFrom : {1 << 30, 10}) {

@@ -573,3 +573,25 @@ TEST_F(ViewPrintingTest, CopyPutsTheMapOnTheClipboardAsABitmap)
 }
 
 } // namespace
+
+// The picture is taken from the frame the window shows, as its last full
+// paint kept it, without drawing the map again; the same bytes as the map
+// drawn again into the back buffer, which a change waiting for its paint
+// still asks for.
+TEST_F(ViewPrintingTest, PictureOfTheShownFrameIsTheMapDrawnAgain)
+{
+    view->RequestFullRender();
+    ASSERT_TRUE(view->Engine().IsRestoreOnly());
+    const int renders = view->FullRenderCount();
+    const std::string shownPath = s_dir->file("shown.bmp");
+    ASSERT_TRUE(view->ExportMapImageTo(shownPath));
+    EXPECT_EQ(view->FullRenderCount(), renders) << "the map was drawn again for its picture";
+
+    view->Engine().SetRestoreOnly(false);
+    const std::string drawnPath = s_dir->file("drawn.bmp");
+    ASSERT_TRUE(view->ExportMapImageTo(drawnPath));
+    EXPECT_EQ(view->FullRenderCount(), renders + 1) << "a frame waiting for its paint was taken as it stood";
+    const std::string shown = tvtest::ReadFileBytes(shownPath);
+    ASSERT_GT(shown.size(), 54u);
+    EXPECT_TRUE(shown == tvtest::ReadFileBytes(drawnPath)) << "the shown frame's picture differs from the map drawn again";
+}

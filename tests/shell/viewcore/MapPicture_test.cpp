@@ -179,3 +179,53 @@ TEST(MapImageExport, ANameWithoutExtensionTakesTheChosenFilters)
     for (const Case& c : cases)
         EXPECT_EQ(ExportPathWithExtension(c.chosen, c.filter), c.written) << c.name;
 }
+
+// The frame a paint kept (BGRA, bottom row first, over its viewport) read as
+// the back buffer is: the same picture, byte for byte, as the back buffer's.
+TEST(MapPicture, KeptFrameReadsAsTheBackBuffer)
+{
+    const int viewport[4] = {2, 1, 12, 9};
+    std::vector<uint8_t> frame(static_cast<size_t>(viewport[2]) * viewport[3] * 4);
+    for (int y = 0; y < viewport[3]; ++y)
+        for (int x = 0; x < viewport[2]; ++x) {
+            uint8_t rgb[3];
+            PixelAt(viewport[0] + x, viewport[1] + y, rgb);
+            uint8_t* p = &frame[(static_cast<size_t>(y) * viewport[2] + x) * 4];
+            p[0] = rgb[2];
+            p[1] = rgb[1];
+            p[2] = rgb[0];
+            p[3] = 0xFF;
+        }
+    const BackBufferReader kept = KeptFrameReader(frame.data(), viewport);
+    struct Case {
+        const char* name;
+        PictureBounds bounds;
+        bool read;
+    } cases[] = {
+        // The picture is one pixel smaller than its bounds each way.
+        {"the whole viewport", {2, 1, 14, 10}, true},
+        {"a part with odd rows", {4, 3, 9, 8}, true},
+        {"one row", {2, 1, 7, 2}, true},
+        {"past the right edge", {3, 1, 15, 10}, false},
+        {"past the top", {2, 2, 14, 11}, false},
+        {"left of the viewport", {1, 1, 13, 10}, false},
+        {"below the viewport", {2, 0, 14, 9}, false},
+    };
+    for (const Case& c : cases) {
+        const CMapPicture fromKept = CaptureMapPicture(c.bounds, kept);
+        if (!c.read) {
+            EXPECT_TRUE(fromKept.IsEmpty()) << c.name;
+            continue;
+        }
+        CMapPicture fromBuffer = CaptureMapPicture(c.bounds, PatternReader());
+        // The fake back buffer marks the rows' padding; glReadPixels leaves
+        // it as it was, zero.
+        const int w = c.bounds.Width();
+        for (size_t at = 0; at < fromBuffer.bits.size(); ++at)
+            if (at % PictureRowBytes(w) >= static_cast<size_t>(w) * 3)
+                fromBuffer.bits[at] = 0;
+        ASSERT_FALSE(fromKept.IsEmpty()) << c.name;
+        EXPECT_EQ(BuildBmpFile(fromKept), BuildBmpFile(fromBuffer)) << c.name;
+    }
+    EXPECT_TRUE(CaptureMapPicture({2, 1, 14, 10}, KeptFrameReader(nullptr, viewport)).IsEmpty());
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mapengine/labels/MapLabel.h"
+#include "tests/support/DemoMapTest.h"
 #include "tests/support/MapFolderView.h"
 
 namespace {
@@ -26,11 +27,10 @@ size_t TimesNamed(const std::vector<DrawnLabel>& labels, const std::string& text
 
 } // namespace
 
-TEST(GeneralMapPlaces, TownsAcrossTheBorderAreNamedInFrench)
+using GeneralMapPlaces = tvtest::DemoMapTest;
+
+TEST_F(GeneralMapPlaces, TownsAcrossTheBorderAreNamedInFrench)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     struct Case {
         const char* what;
         float x, y, scale;
@@ -56,11 +56,8 @@ TEST(GeneralMapPlaces, TownsAcrossTheBorderAreNamedInFrench)
 
 // Monaco, a country folder of its own, is named as the towns of its size
 // (GeoNames: 33,000 inhabitants), and once.
-TEST(GeneralMapPlaces, MonacoIsNamedOnceAsTheTownsOfItsSize)
+TEST_F(GeneralMapPlaces, MonacoIsNamedOnceAsTheTownsOfItsSize)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     struct Case {
         float scale;
         const char* peer; // a French town of its size named in the same view
@@ -78,11 +75,8 @@ TEST(GeneralMapPlaces, MonacoIsNamedOnceAsTheTownsOfItsSize)
 // A name is written once where two sources draw the same water: the bays
 // of \xC8ze and of Saint-Laurent (the water of Nice-Monaco and the water
 // areas of France) were each written twice, one under the other.
-TEST(GeneralMapPlaces, ABayIsNamedOnce)
+TEST_F(GeneralMapPlaces, ABayIsNamedOnce)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     tvtest::MapFolderEngine view(map, "Generale", 1024, 768);
     ASSERT_TRUE(view.Ok());
     for (float scale : {5.f, 10.f, 15.f, 20.f}) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DemoMapTest.h"
 #include "tests/support/MapFolderView.h"
 
 namespace {
@@ -33,11 +34,10 @@ constexpr Rgb kMotorway{150, 40, 30}, kNumberPlate{200, 60, 40}, kPrimary{200, 1
 
 } // namespace
 
-TEST(GeneralMapRoads, MotorwaysWithTheirNumbersAtEveryScaleAndPrimaryRoadsFromARegionsScale)
+using GeneralMapRoads = tvtest::DemoMapTest;
+
+TEST_F(GeneralMapRoads, MotorwaysWithTheirNumbersAtEveryScaleAndPrimaryRoadsFromARegionsScale)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     struct Case {
         const char* what;
         float x, y, scale;
@@ -64,11 +64,8 @@ TEST(GeneralMapRoads, MotorwaysWithTheirNumbersAtEveryScaleAndPrimaryRoadsFromAR
 // At street scales a street the addresses add meets the street it opens
 // onto: the Galerie de Nemours, whose line in the City's street file stops
 // at the facades, 13 m short of the Rue Saint-Honoré.
-TEST(GeneralMapRoads, AStreetOfTheAddressesMeetsTheStreetItOpensOnto)
+TEST_F(GeneralMapRoads, AStreetOfTheAddressesMeetsTheStreetItOpensOnto)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     constexpr int kSide = 64;
     // The ground of a town (a commune's fill, the land's).
     constexpr Rgb kGround[] = {{250, 247, 238}, {252, 250, 242}};
@@ -97,11 +94,8 @@ TEST(GeneralMapRoads, AStreetOfTheAddressesMeetsTheStreetItOpensOnto)
 // secondary road, at the point where its primary stretch ends and in the
 // resort's streets. So it is at the scales where the secondary roads are
 // not drawn and the primary roads are.
-TEST(GeneralMapRoads, ThePrimaryRoadToATownOnTheCoastIsDrawnToIt)
+TEST_F(GeneralMapRoads, ThePrimaryRoadToATownOnTheCoastIsDrawnToIt)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     constexpr int kSide = 64, kReach = 2;
     const struct Probe {
         const char* what;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DemoMapTest.h"
 #include "tests/support/MapFolderView.h"
 
 namespace {
@@ -68,11 +69,10 @@ double Share(const std::vector<uint8_t>& rgba, std::initializer_list<Rgb> colour
 
 } // namespace
 
-TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
+using GeneralMapWater = tvtest::DemoMapTest;
+
+TEST_F(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     enum Expect { kNoSeaInFrame, kWaterAtMiddle, kLandAtMiddle, kNoWaterInFrame, kLakesAroundMiddle,
                   kFranceAtMiddle };
     struct Case {
@@ -171,11 +171,8 @@ TEST(GeneralMapWater, LandIsNeverSeaAndWaterIsWhereAnAtlasShowsIt)
     }
 }
 
-TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
+TEST_F(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     struct Case {
         const char* what;
         float x, y, scale;
@@ -201,11 +198,8 @@ TEST(GeneralMapWater, BigRiversAreWiderThanAHairlineInTowns)
 // valley, the sea over the north-west of Belle-\xCEle; the land polygons
 // closed a lake of theirs so east of Pont-Sainte-Maxence. The places there
 // lie on land at every scale they are drawn at.
-TEST(GeneralMapWater, NoWaterOverTheLandOfTheValleysAndIslands)
+TEST_F(GeneralMapWater, NoWaterOverTheLandOfTheValleysAndIslands)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     struct Town {
         const char* what;
         float x, y;
@@ -235,11 +229,8 @@ TEST(GeneralMapWater, NoWaterOverTheLandOfTheValleysAndIslands)
 // So is every body of water: a straight seam crossed the Gironde, the
 // Dordogne and the Garonne at the Bec d'Amb\xE8s, and the salt pans of
 // Aigues-Mortes were rectangles of the sea's blue beside ponds of the lakes'.
-TEST(GeneralMapWater, ALakeIsOneColour)
+TEST_F(GeneralMapWater, ALakeIsOneColour)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     struct Case {
         const char* what;
         float x, y, scale;
@@ -284,11 +275,8 @@ TEST(GeneralMapWater, ALakeIsOneColour)
 // The land polygons run in steps of their grid across Lake Geneva: the
 // neighbours' outline drew those steps as grey boxes in the lake. No run of
 // the outline's grey goes straight across or up the frame for 15 pixels.
-TEST(GeneralMapWater, TheNeighboursOutlineHasNoGridSteps)
+TEST_F(GeneralMapWater, TheNeighboursOutlineHasNoGridSteps)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     constexpr Rgb kOutline{170, 165, 160};
     constexpr int kRun = 15;
     struct Case {
@@ -320,11 +308,8 @@ TEST(GeneralMapWater, TheNeighboursOutlineHasNoGridSteps)
 // outline edged the coast on land (Cap-d'Ail, Belle-\xCEle, the jetties of
 // Marseille): thousands of its pixels lay within 3 pixels of the sea. A
 // land border ends at the shore (Monaco's at Fontvieille) with a few.
-TEST(GeneralMapWater, NoAdministrativeOutlineEdgesTheCoast)
+TEST_F(GeneralMapWater, NoAdministrativeOutlineEdgesTheCoast)
 {
-    ASSERT_TRUE(CEglOffscreenSurface::IsAvailable()) << "no EGL surfaceless platform";
-    const std::string map = tvtest::DemoMapFolder();
-    ASSERT_FALSE(map.empty()) << "no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     struct Case {
         const char* what;
         float x, y, scale;

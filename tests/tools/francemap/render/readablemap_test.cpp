@@ -24,6 +24,7 @@
 #include "mapengine/mapdb/MapCountry.h"
 #include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/mapdb/RoadSegment.h"
+#include "tests/support/DemoMapTest.h"
 #include "tests/support/MapFolderView.h"
 
 namespace {
@@ -68,13 +69,6 @@ const NamedView kViews[] = {
     {"Trocad\xE9ro (504 m), street map", "Rues", 2.2875f, 48.862f, ScaleShowing(504, 48.862f), 1024, 900},
 };
 
-std::string DemoMap()
-{
-    if (!CEglOffscreenSurface::IsAvailable())
-        return {};
-    return tvtest::DemoMapFolder();
-}
-
 // An engine over the demo map painting a view.
 struct PaintedView {
     tvtest::MapFolderEngine engine;
@@ -118,10 +112,10 @@ std::string Describe(const DrawnLabel& l, const LabelBox& b)
 
 } // namespace
 
-TEST(ReadableMap, NoLabelCoversAnotherInTheStandardViews)
+using ReadableMap = tvtest::DemoMapTest;
+
+TEST_F(ReadableMap, NoLabelCoversAnotherInTheStandardViews)
 {
-    const std::string map = DemoMap();
-    ASSERT_FALSE(map.empty()) << "no EGL or no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     for (const NamedView& v : kViews) {
         PaintedView painted(map, v);
         ASSERT_TRUE(painted.engine.Ok()) << v.name;
@@ -307,10 +301,8 @@ std::map<std::string, int32_t> NameIndexes(CMapEngine& engine)
 
 } // namespace
 
-TEST(ReadableMap, RoadsAtARegionsScaleAreWholeAndCarryTheirNumbers)
+TEST_F(ReadableMap, RoadsAtARegionsScaleAreWholeAndCarryTheirNumbers)
 {
-    const std::string map = DemoMap();
-    ASSERT_FALSE(map.empty()) << "no EGL or no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     PaintedView painted(map, kRegion);
     ASSERT_TRUE(painted.engine.Ok());
     CMapEngine& engine = painted.engine.Engine();
@@ -419,10 +411,8 @@ bool CapitalHigh(const std::string& text)
 // are marked only with their names), a régional capital named where it is
 // marked, two names on one line a blank of the larger apart, the capital
 // named once and clearly larger than the towns around it.
-TEST(ReadableMap, NamesKeepClearOfMarkersAndOfEachOther)
+TEST_F(ReadableMap, NamesKeepClearOfMarkersAndOfEachOther)
 {
-    const std::string map = DemoMap();
-    ASSERT_FALSE(map.empty()) << "no EGL or no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     tvtest::MapFolderEngine engine(map, "Generale", 1024, 768);
     ASSERT_TRUE(engine.Ok());
     for (const CrowdedView& crowded : kCrowdedViews) {
@@ -487,10 +477,8 @@ TEST(ReadableMap, NamesKeepClearOfMarkersAndOfEachOther)
 // Puy-en-Velay lies between Aurillac and Valence at a région's scale, under
 // the names of its région and département; the views are moved about it so
 // that the names around it fall in every place.
-TEST(ReadableMap, APrefectureIsNamedWhereverItsClassIsShown)
+TEST_F(ReadableMap, APrefectureIsNamedWhereverItsClassIsShown)
 {
-    const std::string map = DemoMap();
-    ASSERT_FALSE(map.empty()) << "no EGL or no demo map: run scripts/build-demo-map.sh (or set TV_DEMO_MAP)";
     constexpr int kWidth = 1024, kHeight = 768;
     constexpr float kLon = 3.885f, kLat = 45.043f;
     tvtest::MapFolderEngine engine(map, "Generale", kWidth, kHeight);
