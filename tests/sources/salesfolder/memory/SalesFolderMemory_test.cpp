@@ -41,16 +41,26 @@ SalesFolderData ManySales()
     return data;
 }
 
+// The folder of many sales, opened.
+struct GrandFolder {
+    salestest::PartnerTree tree;
+    salestest::Services services;
+    CSalesFolder folder{services.Get()};
+
+    bool Open()
+    {
+        const std::string path = tree.AddCompany("Grand", 4, ManySales());
+        bool aborted = false;
+        return folder.Open(path.c_str(), "Grand", aborted) && folder.GetSaleCount() == kSales;
+    }
+};
+
 TEST(SalesFolderMemory, CloseGivesTheTablesMemoryBack)
 {
     tvplatform::ShareOneHeap(); // as the program runs: the folder is read on a worker
-    salestest::PartnerTree tree;
-    const std::string path = tree.AddCompany("Grand", 4, ManySales());
-    salestest::Services services;
-    CSalesFolder folder(services.Get());
-    bool aborted = false;
-    ASSERT_TRUE(folder.Open(path.c_str(), "Grand", aborted));
-    ASSERT_EQ(folder.GetSaleCount(), kSales);
+    GrandFolder grand;
+    ASSERT_TRUE(grand.Open());
+    CSalesFolder& folder = grand.folder;
     tvplatform::GiveFreedMemoryBack(); // what the open itself freed
     const long open = AnonymousKb();
     folder.Close();
@@ -87,12 +97,9 @@ TEST(SalesFolderMemory, CloseGivesBackTheTablesPagesAndLeavesTheRestOfTheHeap)
     // 256 MB of free room at its top.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TOP_PAD, 256 << 20);
-    salestest::PartnerTree tree;
-    const std::string path = tree.AddCompany("Grand", 4, ManySales());
-    salestest::Services services;
-    CSalesFolder folder(services.Get());
-    bool aborted = false;
-    ASSERT_TRUE(folder.Open(path.c_str(), "Grand", aborted));
+    GrandFolder grand;
+    ASSERT_TRUE(grand.Open());
+    CSalesFolder& folder = grand.folder;
     // Free room of the heap that others took and let go (a paint's): 8 MB in
     // blocks of 64 kB, below another block, so that it stays inside the heap.
     constexpr std::size_t kBlock = 64 << 10, kBlocks = 128;
