@@ -21,8 +21,9 @@
 // - ten loads and closes of 100,000 companies: the memory held after each;
 // - "Décocher tout" on the contact base node with 1,000,000 companies;
 // - a sales folder of 25,000 and 100,000 clients (500,000 and 2,000,000
-//   sales) opened, first and cached, and closed (the memory held before and
-//   after the close);
+//   sales) opened, first and cached; folders of both sizes closed in turn
+//   over several rounds beside the window left alone (the memory held open
+//   and after each close);
 // - the map with markers against the same map without them, the two taken
 //   in turn, each view first visited by one side and the other in turn
 //   (first_*), then both warm: each entry of the toolbar's scale list with
@@ -45,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -60,6 +62,7 @@
 #include "bench/support/ParisBase.h"
 #include "bench/support/SalesFolderFiles.h"
 #include "panels/ui/contacts/ContactsPanel.h"
+#include "platform/memory/FreedMemory.h"
 #include "panels/ui/contacts/ContactsTree.h"
 #include "mapengine/style/MapFormat.h"
 #include "shell/controls/CustomControls.h"
@@ -435,40 +438,88 @@ void BM_LoadCloseCycles(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCloseCycles)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// "Fermer" of a sales folder of range 0 clients (20 sales each): the memory
-// the program holds before and after, and how long the window waits.
+// "Fermer" of sales folders of 25,000 and 100,000 clients (500,000 and
+// 2,000,000 sales) in turn, the size that goes first alternating from round
+// to round, each opened and closed once before (unmeasured); beside them,
+// the window left alone for as long as a close takes (idle_*: what the
+// machine itself delays a ping by). Per size, over the rounds: the longest
+// unanswered ping (the most and the median), the close's time, the memory
+// the program holds open and closed, what the close gave back and what an
+// open and close left over what was held before the open, and what the
+// program holds after a close over what it held before its first open
+// (medians).
+struct FolderCloses {
+    std::vector<double> longest, seconds, open, closed, givenBack, left;
+
+    void Report(benchmark::State& state, const std::string& prefix, long startKb) const
+    {
+        state.counters[prefix + "held_mb"] = benchstats::Median(closed) - Mb(startKb);
+        state.counters[prefix + "longest_s"] = longest.empty() ? 0 : *std::max_element(longest.begin(), longest.end());
+        state.counters[prefix + "median_longest_s"] = benchstats::Median(longest);
+        state.counters[prefix + "s"] = benchstats::Median(seconds);
+        state.counters[prefix + "anon_open_mb"] = benchstats::Median(open);
+        state.counters[prefix + "anon_after_close_mb"] = benchstats::Median(closed);
+        state.counters[prefix + "given_back_mb"] = benchstats::Median(givenBack);
+        state.counters[prefix + "left_mb"] = benchstats::Median(left);
+    }
+};
+
 void BM_CloseSalesFolder(benchmark::State& state)
 {
+    constexpr int kRounds = 4;
+    const std::pair<int, const char*> sizes[] = {{25000, "500k_"}, {100000, "2M_"}};
     RunningProgram& program = Program();
-    const int clients = static_cast<int>(state.range(0));
-    const SalesFolderFiles* files = FolderFor(state, clients);
-    if (!files)
+    const SalesFolderFiles* files[2] = {FolderFor(state, sizes[0].first), nullptr};
+    if (!files[0] || !(files[1] = FolderFor(state, sizes[1].first)))
         return;
     CTibravelDoc& doc = program.Document();
     CloseFolder(program, false);
-    const long before = StatusKb("RssAnon");
-    Answering close;
-    long open = 0, closed = 0;
+    // What writing the folders freed goes back first: held_mb is what the
+    // program holds after a close over what it held before its first open.
+    tvplatform::GiveFreedMemoryBack();
+    tvtest::Pump(300);
+    const long start = StatusKb("RssAnon");
     bool opened = true;
-    for (auto _ : state) {
-        opened = doc.OpenSalesFolder(files->path, files->name, true) && opened;
-        tvtest::Pump(300);
-        open = StatusKb("RssAnon");
-        close = Measured(program, [&] { doc.OnCloseSalesFolder(); });
-        tvtest::Pump(300);
-        closed = StatusKb("RssAnon");
-        state.SetIterationTime(close.seconds);
+    for (const SalesFolderFiles* f : files) {
+        opened = doc.OpenSalesFolder(f->path, f->name, true) && opened;
+        CloseFolder(program, false);
     }
-    Report(state, close);
-    state.counters["sales"] = static_cast<double>(clients) * kSalesPerClient;
-    state.counters["anon_before_open_mb"] = Mb(before);
-    state.counters["anon_open_mb"] = Mb(open);
-    state.counters["anon_after_close_mb"] = Mb(closed);
-    state.counters["given_back_mb"] = Mb(open - closed);
+    FolderCloses closes[2];
+    std::vector<double> idle;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round)
+            for (int k = 0; k < 2; ++k) {
+                const int which = (k + round) % 2;
+                const SalesFolderFiles& f = *files[which];
+                FolderCloses& c = closes[which];
+                const long before = StatusKb("RssAnon");
+                opened = doc.OpenSalesFolder(f.path, f.name, true) && opened;
+                tvtest::Pump(300);
+                const long open = StatusKb("RssAnon");
+                const Answering close = Measured(program, [&] { doc.OnCloseSalesFolder(); });
+                tvtest::Pump(300);
+                const long closed = StatusKb("RssAnon");
+                const Answering alone = Measured(program, [&] { tvtest::Pump(static_cast<int>(close.seconds * 1000)); });
+                c.longest.push_back(close.longest);
+                c.seconds.push_back(close.seconds);
+                c.open.push_back(Mb(open));
+                c.closed.push_back(Mb(closed));
+                c.givenBack.push_back(Mb(open - closed));
+                c.left.push_back(Mb(closed - before));
+                idle.push_back(alone.longest);
+            }
+        state.SetIterationTime(benchstats::Median(closes[1].seconds));
+    }
+    for (int which = 0; which < 2; ++which)
+        closes[which].Report(state, sizes[which].second, start);
+    state.counters["idle_longest_s"] = *std::max_element(idle.begin(), idle.end());
+    state.counters["idle_median_longest_s"] = benchstats::Median(idle);
+    if (const auto& load = program.load)
+        state.SetLabel(load->Label());
     if (!opened)
-        state.SkipWithError("the folder was not opened");
+        state.SkipWithError("a folder was not opened");
 }
-BENCHMARK(BM_CloseSalesFolder)->Arg(25000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CloseSalesFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The markers' switches: the contact base's display switch and the sheet's
 // clients, the base and the folder staying loaded (and sorted into the

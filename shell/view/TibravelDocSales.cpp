@@ -7,11 +7,9 @@
 
 #include <wx/app.h>
 #include <wx/strconv.h>
-#include <wx/utils.h>
 
 #include "editions/EditionSettings.h"
 #include "mapengine/foundation/RegistrySettings.h"
-#include "platform/memory/FreedMemory.h"
 #include "shell/view/DocumentHost.h"
 #include "shell/view/SalesFolderHost.h"
 #include "shell/view/TibravelView.h"
@@ -132,10 +130,15 @@ void CTibravelDoc::OnCloseSalesFolder()
     ISalesFolderHost* host = SalesHost();
     if (!host)
         return;
+    // No command is taken until the folder is gone, and the window answers
+    // throughout, the pause before the views let go of it included.
+    const SalesFolderServices services = host->SalesServices();
+    ILocatingUi& ui = services.ui ? *services.ui : NullLocatingUi();
+    CLocatingWaitLock wait(ui);
     if (IDocumentHost* titles = Host())
         titles->SetDocumentTitle("");
     RememberFolder(host->ProductKey(), "", "");
-    wxMilliSleep(50);
+    ui.PumpMessages(50);
     const bool reperageShown = host->CurrentSidePage() == kReperagePage;
     CMapRendersHeld held(MapViews());
     for (CTibravelView* map : held.Maps()) {
@@ -148,15 +151,11 @@ void CTibravelDoc::OnCloseSalesFolder()
     m_folderOpen = false;
     if (!m_folder)
         return;
-    // The tables' memory goes back to the system, as a closed base's does,
-    // the window answering.
-    const SalesFolderServices services = host->SalesServices();
-    ILocatingUi& ui = services.ui ? *services.ui : NullLocatingUi();
-    CLocatingWaitLock wait(ui);
-    RunWhilePumping(ui, [this] {
-        m_folder->Close();
-        tvplatform::GiveFreedMemoryBack();
-    });
+    // The tables' pages go back to the system as they are freed, on a
+    // worker. The whole heap is not trimmed: that also gave back the memory
+    // the map's paints free and take again, and the redraw that follows
+    // faulted it all in anew (most of a second on a loaded machine).
+    RunWhilePumping(ui, [this] { m_folder->Close(); });
 }
 
 void CTibravelDoc::OnImportCsv()

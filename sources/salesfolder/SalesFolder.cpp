@@ -6,11 +6,14 @@
 #include <numeric>
 
 #include "mapengine/foundation/ApplyOrder.h"
+#include "platform/memory/FreedMemory.h"
 #include "platform/settings/FileBytes.h"
 #include "platform/settings/FileMessages.h"
 #include "sources/salesfolder/SalesFolderFiles.h"
 #include "sources/salesfolder/SalesFolderReading.h"
 #include "sources/salesfolder/SalesTableCodec.h"
+
+using tvplatform::ReleaseWithPages;
 
 namespace {
 
@@ -82,7 +85,11 @@ void SortRowsByDate(std::vector<T>& rows)
     std::vector<uint32_t> order(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         order[i] = static_cast<uint32_t>(keys[i]);
+    // The keys and the order (tens of megabytes) go back to the system
+    // whole as they are freed.
+    ReleaseWithPages(keys);
     ApplyOrder(rows, order);
+    ReleaseWithPages(order);
 }
 
 } // namespace
@@ -265,18 +272,9 @@ CMessageSink* CSalesFolder::Messages() const
     return m_reading ? m_reading : Ui().Messages();
 }
 
-namespace {
-
-// Emptied with its room given back: clear() keeps the room (two million
-// sales are a hundred megabytes), and so does assigning {}.
-template <class T>
-void Release(std::vector<T>& v)
-{
-    std::vector<T>().swap(v);
-}
-
-} // namespace
-
+// The tables are emptied with their room, whose pages go back to the system:
+// clear() keeps the room (two million sales are a hundred megabytes), and so
+// does assigning {}; a table freed inside the heap kept its pages.
 void CSalesFolder::Close()
 {
     Touch();
@@ -284,32 +282,32 @@ void CSalesFolder::Close()
     m_incomplete = false;
     m_title.clear();
     FreeClients();
-    Release(m_classifications);
-    Release(m_salesReps);
-    Release(m_sales);
-    Release(m_actionCodes);
-    Release(m_actions);
+    ReleaseWithPages(m_classifications);
+    ReleaseWithPages(m_salesReps);
+    ReleaseWithPages(m_sales);
+    ReleaseWithPages(m_actionCodes);
+    ReleaseWithPages(m_actions);
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
 }
 
 void CSalesFolder::FreeClients()
 {
     Touch();
-    Release(m_saleClientRows);
-    Release(m_clients);
-    Release(m_codeIndex);
+    ReleaseWithPages(m_saleClientRows);
+    ReleaseWithPages(m_clients);
+    ReleaseWithPages(m_codeIndex);
     m_extraCount = 0;
     m_extraWidth = 0;
-    Release(m_extraNames);
-    Release(m_extraValues);
-    Release(m_x);
-    Release(m_y);
-    Release(m_precision);
-    Release(m_regionIds);
-    Release(m_departementIds);
-    Release(m_townIds);
-    Release(m_statuses);
-    Release(m_countries);
+    ReleaseWithPages(m_extraNames);
+    ReleaseWithPages(m_extraValues);
+    ReleaseWithPages(m_x);
+    ReleaseWithPages(m_y);
+    ReleaseWithPages(m_precision);
+    ReleaseWithPages(m_regionIds);
+    ReleaseWithPages(m_departementIds);
+    ReleaseWithPages(m_townIds);
+    ReleaseWithPages(m_statuses);
+    ReleaseWithPages(m_countries);
 }
 
 // A table file read whole and decoded; one cut short keeps its whole records
@@ -329,11 +327,12 @@ bool CSalesFolder::ReadTable(const std::string& folder, SalesTable table, std::v
         return false;
     }
     // "Annuler" is heard between the steps of a large table.
-    if (ReadingStopped() || !decode(bytes, rows) || ReadingStopped())
-        return false;
-    if (SalesTableIsCut(bytes, table))
+    const bool decoded = !ReadingStopped() && decode(bytes, rows) && !ReadingStopped();
+    if (decoded && SalesTableIsCut(bytes, table))
         Say(CutTableMessage(table, rows.size()));
-    return true;
+    // The file's copy goes back to the system whole, not kept as free room.
+    ReleaseWithPages(bytes);
+    return decoded;
 }
 
 bool CSalesFolder::ReadLabelTable(const std::string& folder, SalesTable table, std::vector<SalesCodeEntry>& rows)
