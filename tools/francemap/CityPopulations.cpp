@@ -87,10 +87,13 @@ bool ParseCityPopulations(const std::string& bytes, std::vector<CityPopulation>&
             } else if (wire == kVarint && place.Varint(value)) {
                 if (field == kPopulation)
                     city.population = static_cast<long>(value);
-                else if (field == kLongitude)
-                    lon += ZigZag(value);
-                else if (field == kLatitude)
-                    lat += ZigZag(value);
+                else if (field == kLongitude || field == kLatitude) {
+                    // A damaged file can step the running sum past what it holds.
+                    int64_t& sum = field == kLongitude ? lon : lat;
+                    if (__builtin_add_overflow(sum, ZigZag(value), &sum))
+                        return Fail(error, "lieu " + std::to_string(out.size() + 1) +
+                                               " : coordonn\xC3\xA9" "es hors limites");
+                }
             } else {
                 return Fail(error, "lieu " + std::to_string(out.size() + 1) + " : champ illisible");
             }

@@ -79,6 +79,20 @@ const std::vector<Place> kPlaces = {
     {9999999, "Monaco", "NZ", 1200, 173.21017, -41.29827},
 };
 
+// Two places whose longitudes, added up, run past the largest number.
+std::string FarPlaces()
+{
+    std::string file;
+    for (const int64_t step : {INT64_MAX, int64_t{1}}) {
+        std::string m;
+        Varint(m, 10 << 3);
+        Varint(m, ZigZag(step));
+        Varint(file, m.size());
+        file += m;
+    }
+    return file;
+}
+
 } // namespace
 
 TEST(CityPopulations, ReadsNamesPopulationsAndRunningCoordinates)
@@ -108,6 +122,7 @@ TEST(CityPopulations, DamagedFilesAreRefusedWithTheirReason)
         {"a varint that never ends", std::string("\x05\x08\xFF\xFF\xFF\xFF", 6)},
         {"a field of a wire type the format has not", std::string("\x02\x0D\x00", 3)},
         {"a text running past its place", std::string("\x03\x12\x09\x41", 4)},
+        {"running coordinates past what a number holds", FarPlaces()},
     };
     for (const Case& c : cases) {
         std::vector<CityPopulation> read;
