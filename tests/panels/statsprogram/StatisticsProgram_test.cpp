@@ -9,12 +9,15 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/generic/printps.h>
@@ -528,17 +531,27 @@ TEST_F(StatisticsProgramTest, TheStatisticsAreBuiltWhileTheWindowAnswers)
             around = d;
     ASSERT_TRUE(around && around->IsShown() && around->IsEnabled());
     bool handledWhileBuilt = false, enabledWhileBuilt = false, aroundEnabledWhileBuilt = false;
-    wxTimer ticks;
-    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    auto look = [&] {
         if (stats->Model().GetSalesFolder() && stats->ClientsPage()->List()->GetItemCount() == 0) {
             handledWhileBuilt = true;
             enabledWhileBuilt = enabledWhileBuilt || frame->IsEnabled();
             aroundEnabledWhileBuilt = aroundEnabledWhileBuilt || around->IsEnabled();
         }
+    };
+    // Events come from another thread without pause, as the desktop's keep
+    // coming: whenever the window's thread handles events, one is waiting,
+    // however shortly the pump before it ran.
+    std::atomic<bool> streaming{true};
+    std::thread stream([&] {
+        while (streaming) {
+            wxTheApp->CallAfter(look);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     });
-    ticks.Start(2);
     Command(cmd::kOpenSalesFolder);
-    ticks.Stop();
+    streaming = false;
+    stream.join();
+    wxTheApp->ProcessPendingEvents();
     ASSERT_TRUE(frame->Document()->IsFolderOpen());
     folder = frame->Document()->SalesFolder();
     EXPECT_TRUE(handledWhileBuilt);
