@@ -508,9 +508,9 @@ TEST_F(StatisticsProgramTest, AFolderOpenedOverTheOpenOneDrawsTheMapOnce)
     EXPECT_FALSE(s_app->Services().busy);
 }
 
-// The pages build the new folder's statistics while the window answers: a
-// timer's event is handled once the folder is attached and before the
-// clients' list is filled, the main window and the statistics around a point
+// The pages build the new folder's statistics while the window answers: an
+// event is handled once the folder is attached and before the clients' list
+// is filled, the main window and the statistics around a point
 // disabled meanwhile.
 TEST_F(StatisticsProgramTest, TheStatisticsAreBuiltWhileTheWindowAnswers)
 {
