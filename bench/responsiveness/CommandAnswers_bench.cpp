@@ -339,7 +339,7 @@ void BM_PrintAndCopy(benchmark::State& state)
         }
         a.seconds -= dialog;
         std::error_code error;
-        pdfBytes = fs::file_size("output.pdf", error);
+        pdfBytes = fs::exists("output.pdf", error) ? fs::file_size("output.pdf", error) : 0;
         return a;
     };
     auto copy = [&](bool before) {

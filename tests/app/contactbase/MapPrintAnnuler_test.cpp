@@ -205,8 +205,8 @@ TEST_F(MapPrintAnnulerTest, EscWhileThePageIsMadeEndsThePrintWithoutAFile)
     ASSERT_TRUE(answered) << "the print dialog did not show";
     Pump(500);
     EXPECT_FALSE(view->IsPrintStopped());
-    std::error_code error;
-    EXPECT_GT(fs::file_size("output.pdf", error), 1000u) << "the print after a stopped one wrote no page";
+    // (file_size's error value, -1, would pass for a file never written.)
+    EXPECT_GT(tvtest::ReadFileBytes("output.pdf").size(), 1000u) << "the print after a stopped one wrote no page";
 }
 
 TEST_F(MapPrintAnnulerTest, EscWhileTheCopyIsEncodedLeavesTheClipboardAsItWas)
