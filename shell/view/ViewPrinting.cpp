@@ -408,6 +408,7 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
     wxImage image;
     CPagePicture page;
     PdfPageWritten written;
+    bool toFile = false; // the page made and handed to the PDF file
     const auto make = [&](CWorkProgress& progress) {
         image = PictureImage(picture);
         if (image.IsOk())
@@ -416,8 +417,13 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
             page = CPagePicture(image);
             image = wxImage();
         }
-        if (file && page.IsOk())
+        if (file && page.IsOk()) {
             written = WritePdfPage(*file, page, progress);
+            // Its pixels given back here too (35 MB for an A4 sheet at 300
+            // dpi): freeing them took 0.1-0.4 s of the window's thread.
+            page = CPagePicture();
+            toFile = true;
+        }
     };
     bool made = true;
     if (info.preview) {
@@ -426,7 +432,7 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
     } else {
         made = RunWork(kPrintWorkCaption, make);
     }
-    if (file && page.IsOk() && written.outcome != PdfPageWritten::Stopped) {
+    if (toFile && written.outcome != PdfPageWritten::Stopped) {
         // The file is the view's (written, or its failure to tell): the
         // toolkit's job writes nothing.
         m_print.pdfFile = std::move(file);
@@ -434,7 +440,7 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
         CancelPrinterJob(m_print.printData.GetPrintData());
         return;
     }
-    if (!made || (file && page.IsOk())) {
+    if (!made || toFile) {
         // Nothing of the job is written out.
         m_print.printStopped = true;
         CancelPrinterJob(m_print.printData.GetPrintData());
