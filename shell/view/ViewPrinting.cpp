@@ -16,6 +16,7 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include "platform/settings/FileMessages.h"
 #include "platform/wx/gl/WxGLSurface.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
@@ -26,7 +27,6 @@
 #include "shell/view/PrintCanvas.h"
 #include "shell/view/ViewHost.h"
 #include "shell/viewcore/MapImageExport.h"
-#include "platform/settings/FileMessages.h"
 #include "shell/viewcore/PrivateTempFolder.h"
 #include "shell/viewcore/gl/GLBackBufferReader.h"
 #include "sources/geocache/WorkWhilePumping.h"

@@ -15,8 +15,7 @@
 
 #include <wx/cmndata.h>
 
-#include "app/ui/FrameGeocoding.h"
-#include "tests/app/contactbase/ProgramOnDesktop.h"
+#include "tests/app/contactbase/MapPrintOnDesktop.h"
 #include "tests/support/PdfPrinting.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/WxPump.h"
@@ -25,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tvtest::Pump;
-
-const char kCsv[] = "Nom;Adresse;Code postal;Ville;Pays\r\n"
-                    "Boulangerie de la Libert\xE9;12 rue de la Libert\xE9;21000;Dijon;France\r\n"
-                    "Garage Carnot;boulevard Carnot;21000;DIJON;\r\n"
-                    "Atelier Rameau;8 rue Rameau;21000;Dijon;France\r\n";
 
 // The choices the print dialog started from and kept after a print.
 struct KeptChoices {
@@ -40,23 +34,8 @@ struct KeptChoices {
     bool operator==(const KeptChoices&) const = default;
 };
 
-class MapPrintPdfFileTest : public basetest::ProgramOnDesktop {
+class MapPrintPdfFileTest : public basetest::MapPrintOnDesktop {
 protected:
-    static void SetUpTestSuite() { StartOnDesktop(kCsv); }
-
-    void SetUp() override
-    {
-        ProgramOnDesktop::SetUp();
-        if (!frame->ContactBase())
-            Command(cmd::kLoadContactBase);
-        ASSERT_NE(frame->ContactBase(), nullptr);
-        ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
-        Pump(300);
-        const ContactBaseRecord* rameau = Find("Atelier Rameau");
-        ASSERT_NE(rameau, nullptr);
-        view->CenterOn(rameau->x, rameau->y);
-        Pump(100);
-    }
     void TearDown() override
     {
         view->SetWorkRunner({});
