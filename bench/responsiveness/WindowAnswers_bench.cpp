@@ -31,7 +31,8 @@
 //   clients), and with 1,000,000 companies a 200-pixel pan of the hand tool
 //   at "1 Km" and "500 m" (from its release) and a wheel notch over Paris,
 //   each through the X server. with_* and without_* are medians; ratio is
-//   with over without.
+//   with over without; unpainted_* counts the pan's drags and releases that
+//   the map did not paint within 10 s.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -585,8 +586,8 @@ MarkerComparison CompareMarkers(RunningProgram& program, int views, int rounds, 
 }
 
 // Until the map has painted after n (with a time limit), the events that
-// came meanwhile handled.
-void UntilPaintedAfter(RunningProgram& program, int paints)
+// came meanwhile handled; false when it did not paint.
+bool UntilPaintedAfter(RunningProgram& program, int paints)
 {
     CTibravelView* view = program.frame->ActiveView();
     const auto end = Clock::now() + std::chrono::seconds(10);
@@ -595,6 +596,7 @@ void UntilPaintedAfter(RunningProgram& program, int paints)
         wxYield();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return view && view->Window()->PaintCount() > paints;
 }
 
 // The map's window point (x, y) on the screen.
@@ -690,6 +692,7 @@ void BM_PanWithAndWithoutMarkers(benchmark::State& state)
     auto from = [&](int k) { return OnScreen(view, k == 0 ? left : right, y); };
     auto to = [&](int k) { return OnScreen(view, k == 0 ? right : left, y); };
     MarkerComparison c;
+    int unpaintedDrags = 0, unpaintedReleases = 0;
     for (auto _ : state)
         c = CompareMarkers(
             program, 2, 4,
@@ -700,16 +703,19 @@ void BM_PanWithAndWithoutMarkers(benchmark::State& state)
                 const int paints = view.Window()->PaintCount();
                 for (int step = 1; step <= 10; ++step)
                     input.MoveTo(from(k).x + (to(k).x - from(k).x) * step / 10, from(k).y);
-                UntilPaintedAfter(program, paints);
+                unpaintedDrags += UntilPaintedAfter(program, paints) ? 0 : 1;
                 program.UntilAnswering();
                 tvtest::Pump(100);
             },
             [&](int) {
                 const int paints = view.Window()->PaintCount();
                 input.ButtonUp(1);
-                UntilPaintedAfter(program, paints);
+                unpaintedReleases += UntilPaintedAfter(program, paints) ? 0 : 1;
             });
     c.Report(state);
+    // Drags whose moves, and releases, that the map did not paint within 10 s.
+    state.counters["unpainted_drags"] = unpaintedDrags;
+    state.counters["unpainted_releases"] = unpaintedReleases;
 }
 BENCHMARK(BM_PanWithAndWithoutMarkers)
     ->Args({1000000, 1000})
