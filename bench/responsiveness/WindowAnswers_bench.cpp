@@ -17,7 +17,8 @@
 //   resident memory meanwhile), closed (close_*; anon_before_close_mb and
 //   anon_after_close_mb: what the program holds before and after, freed
 //   memory not trimmed by the bench), and loaded after the close
-//   (after_close_*; after_close_peak_mb);
+//   (after_close_*; after_close_peak_mb); closed and loaded again in turn
+//   with a close that trims the whole heap after it (trim_*);
 // - ten loads and closes of 100,000 companies: the memory held after each;
 // - "Décocher tout" on the contact base node with 1,000,000 companies;
 // - a sales folder of 25,000 and 100,000 clients (500,000 and 2,000,000
@@ -72,6 +73,7 @@
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/QvtFile.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "tests/support/DemoMapFolder.h"
@@ -297,6 +299,87 @@ void BM_ReloadCloseLoad(benchmark::State& state)
         state.SkipWithError("the base was not loaded");
 }
 BENCHMARK(BM_ReloadCloseLoad)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "Fermer" of a base of 1,000,000 companies (cached) and the load that
+// follows, in turn with the reference: the close followed by a trim of the
+// whole heap on its worker, as the close was before it gave back only the
+// base's own pages (the trim also gives back the free room the paints take
+// again). The side that goes first alternates from round to round; each side
+// is loaded and closed once before (unmeasured). Per side: the close's and
+// the next load's longest unanswered ping (the most) and time (median), and
+// the memory held after each close (median, and the last round's).
+struct BaseCloses {
+    std::vector<double> closeLongest, closeSeconds, loadLongest, loadSeconds, closedMb;
+
+    void Report(benchmark::State& state, const std::string& prefix) const
+    {
+        auto most = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+        state.counters[prefix + "close_longest_s"] = most(closeLongest);
+        state.counters[prefix + "close_s"] = benchstats::Median(closeSeconds);
+        state.counters[prefix + "load_longest_s"] = most(loadLongest);
+        state.counters[prefix + "load_s"] = benchstats::Median(loadSeconds);
+        state.counters[prefix + "anon_after_close_mb"] = benchstats::Median(closedMb);
+        state.counters[prefix + "anon_after_last_close_mb"] = closedMb.empty() ? 0 : closedMb.back();
+    }
+};
+
+void BM_CloseContactBase(benchmark::State& state)
+{
+    constexpr int kRounds = 3;
+    const int count = static_cast<int>(state.range(0));
+    const std::string* qvt = Ready(state, count);
+    if (!qvt)
+        return;
+    RunningProgram& program = Program();
+    CloseBase(program, false);
+    bool loaded = true;
+    auto close = [&](bool trim) {
+        program.Document().OnCloseContactBase();
+        if (trim) {
+            ILocatingUi& ui = program.frame->LocatingUi();
+            CLocatingWaitLock wait(ui);
+            RunWhilePumping(ui, [] { tvplatform::GiveFreedMemoryBack(); });
+        }
+    };
+    for (const bool trim : {false, true}) {
+        LoadBase(program, *qvt);
+        tvtest::Pump(300);
+        close(trim);
+        tvtest::Pump(300);
+    }
+    BaseCloses sides[2]; // 0: the base's pages, 1: the whole heap trimmed
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round)
+            for (int k = 0; k < 2; ++k) {
+                const bool trim = (k + round) % 2 == 1;
+                BaseCloses& side = sides[trim ? 1 : 0];
+                LoadBase(program, *qvt);
+                loaded = Loaded(program, count) && loaded;
+                tvtest::Pump(300);
+                const Answering closed = Measured(program, [&] { close(trim); });
+                tvtest::Pump(300);
+                side.closedMb.push_back(Mb(StatusKb("RssAnon")));
+                const Answering load = Measured(program, [&] { LoadBase(program, *qvt); });
+                loaded = Loaded(program, count) && loaded;
+                tvtest::Pump(300);
+                program.Document().OnCloseContactBase();
+                tvtest::Pump(300);
+                side.closeLongest.push_back(closed.longest);
+                side.closeSeconds.push_back(closed.seconds);
+                side.loadLongest.push_back(load.longest);
+                side.loadSeconds.push_back(load.seconds);
+            }
+        state.SetIterationTime(benchstats::Median(sides[0].closeSeconds));
+    }
+    sides[0].Report(state, "");
+    sides[1].Report(state, "trim_");
+    state.counters["anon_at_start_mb"] = Mb(program.startKb);
+    if (const auto& load = program.load)
+        state.SetLabel(load->Label());
+    if (!loaded)
+        state.SkipWithError("the base was not loaded");
+}
+BENCHMARK(BM_CloseContactBase)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "Décocher tout" on the contact base's node, the base loaded.
 void BM_UncheckAll(benchmark::State& state)
