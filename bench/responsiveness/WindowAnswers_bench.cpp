@@ -36,6 +36,7 @@
 //   the map did not paint within 10 s.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,10 +307,11 @@ BENCHMARK(BM_ReloadCloseLoad)->Arg(1000000)->UseManualTime()->Unit(benchmark::kM
 // base's own pages (the trim also gives back the free room the paints take
 // again). The side that goes first alternates from round to round; each side
 // is loaded and closed once before (unmeasured). Per side: the close's and
-// the next load's longest unanswered ping (the most) and time (median), and
-// the memory held after each close (median, and the last round's).
+// the next load's longest unanswered ping (the most) and time (median), the
+// memory held after each close (median, and the last round's), and the
+// heap's free room and the part of it at its top (medians).
 struct BaseCloses {
-    std::vector<double> closeLongest, closeSeconds, loadLongest, loadSeconds, closedMb;
+    std::vector<double> closeLongest, closeSeconds, loadLongest, loadSeconds, closedMb, heapFreeMb, heapTopMb;
 
     void Report(benchmark::State& state, const std::string& prefix) const
     {
@@ -320,6 +322,8 @@ struct BaseCloses {
         state.counters[prefix + "load_s"] = benchstats::Median(loadSeconds);
         state.counters[prefix + "anon_after_close_mb"] = benchstats::Median(closedMb);
         state.counters[prefix + "anon_after_last_close_mb"] = closedMb.empty() ? 0 : closedMb.back();
+        state.counters[prefix + "heap_free_after_close_mb"] = benchstats::Median(heapFreeMb);
+        state.counters[prefix + "heap_top_after_close_mb"] = benchstats::Median(heapTopMb);
     }
 };
 
@@ -359,6 +363,9 @@ void BM_CloseContactBase(benchmark::State& state)
                 const Answering closed = Measured(program, [&] { close(trim); });
                 tvtest::Pump(300);
                 side.closedMb.push_back(Mb(StatusKb("RssAnon")));
+                const struct mallinfo2 heap = mallinfo2();
+                side.heapFreeMb.push_back(static_cast<double>(heap.fordblks) / (1 << 20));
+                side.heapTopMb.push_back(static_cast<double>(heap.keepcost) / (1 << 20));
                 const Answering load = Measured(program, [&] { LoadBase(program, *qvt); });
                 loaded = Loaded(program, count) && loaded;
                 tvtest::Pump(300);
