@@ -215,6 +215,15 @@ void CloseBase(RunningProgram& program, bool emptyCache)
     tvtest::Pump(300);
 }
 
+// As Ready, with no base loaded.
+const std::string* ReadyWithoutBase(benchmark::State& state, int count)
+{
+    const std::string* qvt = Ready(state, count);
+    if (qvt)
+        CloseBase(Program(), false);
+    return qvt;
+}
+
 // The user's load: the file chosen in the dialog, as "Ouvrir" gives it.
 void LoadBase(RunningProgram& program, const std::string& path)
 {
@@ -266,11 +275,10 @@ BENCHMARK(BM_LoadContactBase)
 void BM_ReloadCloseLoad(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::string* qvt = Ready(state, count);
+    const std::string* qvt = ReadyWithoutBase(state, count);
     if (!qvt)
         return;
     RunningProgram& program = Program();
-    CloseBase(program, false);
     LoadBase(program, *qvt);
     tvtest::Pump(300);
     Answering reload, close, after;
@@ -331,11 +339,10 @@ void BM_CloseContactBase(benchmark::State& state)
 {
     constexpr int kRounds = 3;
     const int count = static_cast<int>(state.range(0));
-    const std::string* qvt = Ready(state, count);
+    const std::string* qvt = ReadyWithoutBase(state, count);
     if (!qvt)
         return;
     RunningProgram& program = Program();
-    CloseBase(program, false);
     bool loaded = true;
     auto close = [&](bool trim) {
         program.Document().OnCloseContactBase();
@@ -496,11 +503,10 @@ void BM_LoadCloseCycles(benchmark::State& state)
 {
     constexpr int kCycles = 10;
     const int count = static_cast<int>(state.range(0));
-    const std::string* qvt = Ready(state, count);
+    const std::string* qvt = ReadyWithoutBase(state, count);
     if (!qvt)
         return;
     RunningProgram& program = Program();
-    CloseBase(program, false);
     LoadBase(program, *qvt); // the cache filled
     CloseBase(program, false);
     std::vector<double> loadedMb, closedMb;
