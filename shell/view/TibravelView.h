@@ -241,6 +241,9 @@ public:
     bool IsPreviewOpen() const { return m_print.previewOpen; }
     // "Annuler" stopped the printed page's picture: the job ends.
     bool IsPrintStopped() const { return m_print.printStopped; }
+    // Whether the toolkit's file printer writes a PDF file of the map itself,
+    // on the window's thread, rather than the view away from it.
+    void SetToolkitWritesPdfFiles(bool toolkit) { m_print.toolkitPdfFiles = toolkit; }
     // How the print's and the copy's long work is run: the runner set, else
     // off the window's thread under the main window's work window (at once
     // where the host has none).
@@ -255,6 +258,7 @@ private:
     bool RunWork(const char* caption, const std::function<void(CWorkProgress& progress)>& work);
     bool StartPrintCommand();
     void AbandonPrintJob();
+    void EndPdfFilePrint(wxPrintDialogData choices);
     PictureBounds MapPictureBounds() const;
     bool ReadyBackBuffer();
     BackBufferReader PictureReader();
