@@ -25,7 +25,12 @@ public:
     void EmptyKeepingRoom();
 
     int GetCount() const { return count; }
-    ReperageResult* GetAt(int i) { return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr; }
+    // An entry handed out for writing (its check box) changes the look stamp.
+    ReperageResult* GetAt(int i)
+    {
+        m_looks = NextStamp();
+        return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
+    }
     const ReperageResult* GetAt(int i) const
     {
         return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
@@ -37,6 +42,13 @@ public:
     void SetEntries(std::vector<ReperageResult> entries);
     // The entries in the order of at, copied from from, in the set's room.
     void SetEntriesInOrder(const std::vector<ReperageResult>& from, const std::vector<std::pair<float, int32_t>>& at);
+
+    // Stamps, unique among all sets, of the entries (changed whenever they
+    // are replaced or emptied) and of what their markers look like (changed
+    // as well whenever an entry was handed out for writing): the map keeps
+    // its grid of the markers under them. TakeFrom takes the other's.
+    uint64_t Generation() const { return m_generation; }
+    uint64_t LookGeneration() const { return m_looks; }
 
     // Whether the map shows the circle and the markers.
     bool ShowsCircle() const { return searched && radius > 0; }
@@ -65,7 +77,12 @@ public:
     char periodEnd[kTextSize] = {};
 
 private:
+    static uint64_t NextStamp();
+    void NewStamps() { m_generation = m_looks = NextStamp(); }
+
     std::vector<ReperageResult> m_entries;
+    uint64_t m_generation = NextStamp();
+    uint64_t m_looks = m_generation;
     const void* m_origin = nullptr;
     uint64_t m_originGeneration = 0;
 };
