@@ -10,6 +10,14 @@ uint64_t ReperageResultSet::NextStamp()
     return ++last;
 }
 
+void ReperageResultSet::SetChecked(int i, bool checked)
+{
+    if (ReperageResult* e = GetAt(i)) {
+        e->checked = checked ? 1 : 0;
+        m_looks = NextStamp();
+    }
+}
+
 void ReperageResultSet::Clear()
 {
     m_entries = {};

@@ -25,12 +25,10 @@ public:
     void EmptyKeepingRoom();
 
     int GetCount() const { return count; }
-    // An entry handed out for writing (its check box) changes the look stamp.
-    ReperageResult* GetAt(int i)
-    {
-        m_looks = NextStamp();
-        return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
-    }
+    ReperageResult* GetAt(int i) { return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr; }
+    // An entry's check box (its marker on the map) changed through here, so
+    // that the look stamp changes with it.
+    void SetChecked(int i, bool checked);
     const ReperageResult* GetAt(int i) const
     {
         return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
@@ -45,8 +43,8 @@ public:
 
     // Stamps, unique among all sets, of the entries (changed whenever they
     // are replaced or emptied) and of what their markers look like (changed
-    // as well whenever an entry was handed out for writing): the map keeps
-    // its grid of the markers under them. TakeFrom takes the other's.
+    // as well by SetChecked): the map keeps its grid of the markers under
+    // them. TakeFrom takes the other's.
     uint64_t Generation() const { return m_generation; }
     uint64_t LookGeneration() const { return m_looks; }
 

@@ -137,7 +137,7 @@ TEST(ReperageMarkers, TheGridSortedForTheFoundSetServesItOnceShown)
     struct Case {
         const char* name;
         bool searchedAgain; // another search filled the found set after the sort
-        bool boxChanged;    // an entry handed out for writing after the publication
+        bool boxChanged;    // a box unticked after the publication
         int builds, lookReads;
     };
     const Case cases[] = {
@@ -158,8 +158,13 @@ TEST(ReperageMarkers, TheGridSortedForTheFoundSetServesItOnceShown)
             FillFound(found, 2000, 30);
         shown.TakeFrom(found);
         markers.SetResult(&shown);
+        // The list reads the entries through the set it may write.
+        int checkedCount = 0;
+        for (int i = 0; i < shown.GetCount(); ++i)
+            checkedCount += shown.GetAt(i)->checked;
+        EXPECT_GT(checkedCount, 0);
         if (c.boxChanged)
-            shown.GetAt(1)->checked = 0;
+            shown.SetChecked(1, false);
         CMarkerGrid* grid = markers.SortedMarkers();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid != before, !c.searchedAgain) << "the sorted grid taken";
