@@ -44,8 +44,12 @@ void CReperageMarkers::SetResult(const ReperageResultSet* set)
     m_set = set;
     if (set && set->Generation() == m_sortedFor.load()) {
         m_sortedFor = 0;
+        m_lookSalt = 0;
         std::swap(m_grid, m_sorted);
         m_grid->MovedTo(*this);
+    } else {
+        // A set shown again may have had its boxes written in place.
+        ++m_lookSalt;
     }
 }
 
@@ -105,7 +109,7 @@ uint64_t CReperageMarkers::GetGeneration() const
 
 uint64_t CReperageMarkers::GetLookGeneration() const
 {
-    return m_set ? m_set->LookGeneration() : 0;
+    return m_set ? m_set->LookGeneration() + m_lookSalt : 0;
 }
 
 bool CReperageMarkers::GetDisc(Disc& out) const

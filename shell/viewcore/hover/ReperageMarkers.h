@@ -23,7 +23,8 @@ public:
     static constexpr int kCentreClientBitmap = 47; // "RGeo7.bmp"
     static constexpr int kCentreBitmap = 48;       // "Centre.bmp"
 
-    // The grid sorted by SortFound for this set (the same entries) is taken.
+    // The grid sorted by SortFound for this set (the same entries) is taken;
+    // otherwise the looks are read again at the next paint.
     void SetResult(const ReperageResultSet* set);
     const ReperageResultSet* GetResult() const { return m_set; }
     // A set of contact-base companies is drawn only while the view has a base.
@@ -61,5 +62,6 @@ private:
     std::unique_ptr<CMarkerGrid> m_grid = std::make_unique<CMarkerGrid>();
     std::unique_ptr<CMarkerGrid> m_sorted = std::make_unique<CMarkerGrid>();
     std::atomic<uint64_t> m_sortedFor{0}; // the generation of the set m_sorted holds, once sorted
+    uint64_t m_lookSalt = 0;              // added to the set's look stamp, raised by each SetResult
     ClientSalesForm m_form;
 };

@@ -137,7 +137,7 @@ TEST(ReperageMarkers, TheGridSortedForTheFoundSetServesItOnceShown)
     struct Case {
         const char* name;
         bool searchedAgain; // another search filled the found set after the sort
-        bool boxChanged;    // a box unticked after the publication
+        bool boxChanged;    // a box unticked after the publication (and the set shown again)
         int builds, lookReads;
     };
     const Case cases[] = {
@@ -163,8 +163,10 @@ TEST(ReperageMarkers, TheGridSortedForTheFoundSetServesItOnceShown)
         for (int i = 0; i < shown.GetCount(); ++i)
             checkedCount += shown.GetAt(i)->checked;
         EXPECT_GT(checkedCount, 0);
-        if (c.boxChanged)
-            shown.SetChecked(1, false);
+        if (c.boxChanged) {
+            shown.GetAt(1)->checked = 0; // in place, as a test may
+            markers.SetResult(&shown);
+        }
         CMarkerGrid* grid = markers.SortedMarkers();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid != before, !c.searchedAgain) << "the sorted grid taken";
