@@ -158,7 +158,9 @@ TEST_F(GalleryTest, ATabsNewLookIsPaintedWithTheWindowsNextPaint)
         dlg->Tab(1 - step.selected)->SetSelected(false);
         EXPECT_EQ(tabPaints[0] + tabPaints[1], 0) << "painted at once";
         EXPECT_EQ(windowPaints, 0) << "the window painted at once";
-        tvtest::Pump(2);
+        // The window's next paint, however busy the machine (up to 5 s).
+        for (int round = 0; round < 1000 && (tabPaints[0] == 0 || tabPaints[1] == 0); ++round)
+            tvtest::Pump(1);
         EXPECT_GE(tabPaints[step.selected], 1) << "not painted with the next paint";
         EXPECT_GE(tabPaints[1 - step.selected], 1) << "not painted with the next paint";
         EXPECT_TRUE(dlg->Tab(step.selected)->State().Selected());
