@@ -96,6 +96,9 @@ public:
     // The set's checked entries, its disc and its centre on the map, and its
     // entries in the hover bubble (ViewSalesFolder.cpp).
     void ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour);
+    // The markers of a set a search found sorted into the map's grid, on the
+    // search's thread, for the set's showing once it is published.
+    void SortReperageMarkers(const ReperageResultSet& found) { m_reperageMarkers.SortFound(found); }
     const ReperageResultSet* ShownReperageResult() const { return m_reperage; }
     void SetOutlookContacts(const CAddressBook* book, bool redraw);
     void SetContactBase(const CContactBase* base, bool redraw);
