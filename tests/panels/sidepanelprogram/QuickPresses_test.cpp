@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+#include <wx/renderer.h>
+
+#include "app/framecore/SidePanelPages.h"
+#include "panels/ui/reperage/ReperagePanel.h"
+#include "panels/ui/reperage/ReperageResultsList.h"
+#include "panels/ui/reperage/ReperageResultsPage.h"
+#include "tests/panels/reperagecore/ReperageSetFixture.h"
 #include "tests/panels/sidepanelprogram/SidePanelProgram.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/XdotoolGesture.h"
@@ -102,6 +109,39 @@ TEST_F(QuickPressesTest, TheMapsMenuShowsAtEachRightPress)
         EXPECT_EQ(shown, kPresses) << "menus shown for " << kPresses << " right presses";
         Pump(2 * kDoubleClickMs);
     }
+}
+
+// A check box of the Repérage's results list clicked, and clicked again at
+// once: the second click unticks what the first ticked.
+TEST_F(QuickPressesTest, AResultsCheckBoxTogglesAtEachClick)
+{
+    ReperageSetFixture f;
+    f.Contacts({{"Martin", "m@example.fr", false, 6, 1234.5f}, {"Petit", "p@example.fr", false, 5, 1500}});
+    CReperagePanel* reperage = side->Reperage();
+    frame->ShowPage(kReperagePanelPage);
+    reperage->SelectPage(1);
+    reperage->Results()->ShowResults(&f.set, false);
+    CReperageResultsList* list = reperage->Results()->List();
+    ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen() && list->GetItemCount() == 2; }));
+    Pump(300);
+    // The box of the first row: at the left of its first column.
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(list);
+    const wxPoint at = list->ClientToScreen(wxPoint(row.x + 5 + box.x / 2, row.y + row.height / 2));
+    const std::vector<std::string> click = At(at, {"click", "1"});
+    int toggles = 0;
+    bool ticked = false;
+    constexpr int kClicks = 2;
+    for (int k = 0; k < kClicks; ++k) {
+        ASSERT_TRUE(tvtest::RunXdotool(click));
+        toggles += WaitFor([&] { return list->IsItemChecked(0) != ticked; }, 1500);
+        ticked = list->IsItemChecked(0);
+    }
+    EXPECT_EQ(toggles, kClicks) << "the box changed at " << toggles << " of " << kClicks << " clicks";
+    EXPECT_FALSE(list->IsItemChecked(1)) << "the click went to the second row";
+    reperage->Results()->ShowResults(nullptr, false);
+    Pump(2 * kDoubleClickMs);
 }
 
 } // namespace
