@@ -45,8 +45,14 @@ bool SetDoubleClickTime(int ms)
     return true;
 }
 
-std::vector<std::string> At(wxPoint screen, std::vector<std::string> then)
+// The pointer moved to a point of a window, given in its own units (the
+// X server counts device pixels: twice as many at GDK_SCALE=2), then the
+// rest of the gesture.
+std::vector<std::string> At(wxWindow* window, wxPoint client, std::vector<std::string> then)
 {
+    const wxPoint logical = window->ClientToScreen(client);
+    const double scale = window->GetContentScaleFactor();
+    const wxPoint screen(static_cast<int>(logical.x * scale), static_cast<int>(logical.y * scale));
     std::vector<std::string> words = {"mousemove", std::to_string(screen.x), std::to_string(screen.y)};
     words.insert(words.end(), then.begin(), then.end());
     return words;
@@ -95,12 +101,12 @@ TEST_F(QuickPressesTest, TheMapsMenuShowsAtEachRightPress)
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const wxPoint at = canvas->ClientToScreen(wxPoint(size.x / 3 + 40 * round, size.y / 3 + 30 * round));
+        const wxPoint at(size.x / 3 + 40 * round, size.y / 3 + 30 * round);
         ++round;
         int shown = 0;
         constexpr int kPresses = 2;
         for (int k = 0; k < kPresses; ++k) {
-            ASSERT_TRUE(tvtest::RunXdotool(At(at, {"click", "3"})));
+            ASSERT_TRUE(tvtest::RunXdotool(At(canvas, at, {"click", "3"})));
             shown += MenuShows();
             ASSERT_TRUE(tvtest::RunXdotool(c.close));
             ASSERT_TRUE(WaitFor([&] { return !view->ContextPopup() || !view->ContextPopup()->IsShown(); }))
@@ -128,8 +134,7 @@ TEST_F(QuickPressesTest, AResultsCheckBoxTogglesAtEachClick)
     wxRect row;
     ASSERT_TRUE(list->GetItemRect(0, row));
     const wxSize box = wxRendererNative::Get().GetCheckBoxSize(list);
-    const wxPoint at = list->ClientToScreen(wxPoint(row.x + 5 + box.x / 2, row.y + row.height / 2));
-    const std::vector<std::string> click = At(at, {"click", "1"});
+    const std::vector<std::string> click = At(list, wxPoint(row.x + 5 + box.x / 2, row.y + row.height / 2), {"click", "1"});
     int toggles = 0;
     bool ticked = false;
     constexpr int kClicks = 2;
