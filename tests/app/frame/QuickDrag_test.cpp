@@ -126,6 +126,19 @@ protected:
         return last;
     }
 
+    // The map once a gesture that moves it has been drawn: first a change
+    // from `before` (a program starved by a loaded machine may stay still for
+    // longer than SettledMap waits before it draws the drag), then settled.
+    std::vector<uint32_t> MapMovedFrom(const std::vector<uint32_t>& before)
+    {
+        for (const auto end = Clock::now() + 20s; Clock::now() < end;) {
+            if (grab.Pixels(region[0], region[1], region[2], region[3]) != before)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return SettledMap();
+    }
+
     // A drag of the hand tool from `from` by the travel (backwards when
     // `back`), then what the hand does after the release; the pointer then
     // leaves the map for the title bar, so that no hover bubble covers it.
@@ -334,17 +347,17 @@ TEST_F(HeldPressQuickDragTest, AReleaseTheWindowManagerHeldMovesTheMapByThePoint
     // Where a drag whose pointer stays still at the release leaves the map.
     const std::vector<uint32_t> start = SettledMap();
     Drag(a, false, After::Still);
-    const std::vector<uint32_t> moved = SettledMap();
+    const std::vector<uint32_t> moved = MapMovedFrom(start);
     ASSERT_GT(Differing(start, moved), allowed) << "the drag did not move the map";
     Drag(b, true, After::Still);
-    ASSERT_LE(Differing(start, SettledMap()), allowed) << "the drag back did not bring the map back";
+    ASSERT_LE(Differing(start, MapMovedFrom(moved)), allowed) << "the drag back did not bring the map back";
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         HeldFlick(a, b);
-        const int there = Differing(moved, SettledMap());
+        const int there = Differing(moved, MapMovedFrom(start));
         ASSERT_LE(there, allowed) << there << " pixels differ: the held drag did not end where the button came up";
         HeldFlick(b, a);
-        const int back = Differing(start, SettledMap());
+        const int back = Differing(start, MapMovedFrom(moved));
         ASSERT_LE(back, allowed) << back << " pixels differ: the held drag back did not end where the button came up";
     }
     Close();
