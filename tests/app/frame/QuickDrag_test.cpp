@@ -327,7 +327,7 @@ protected:
                                        std::to_string(to[1] + (corner[1] - to[1]) * k / 3)});
         input.MoveTo(from[0], from[1]);
         std::this_thread::sleep_for(100ms);
-        ASSERT_TRUE(wm.Pause());
+        ASSERT_TRUE(wm.Pause()) << "the window manager on the display is not the test's own openbox";
         const bool sent = tvtest::RunXdotool(words);
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(wm.Resume());
