@@ -5,14 +5,14 @@
 // holding the pointer from the press until it has raised the window: the
 // time of a held event stays true, its place does not).
 //
-// The X server (Xorg and Xvfb alike) writes a record for each pointer event
-// as it comes in, whatever holds its delivery: the event's time with the
-// place the pointer had just BEFORE the event, each axis the event did not
-// move left at 0; a button event moves no axis and leaves 0, 0. The record
-// after a button's holds where the pointer was when the button changed,
-// whatever the millisecond of either. This reading is checked on the press,
-// whose place is never rewritten: a history that does not show the press
-// where it was is not read at all.
+// The X server's common input code (Xorg's as Xvfb's) writes a record for
+// each pointer event as it comes in, whatever holds its delivery: the
+// event's time with the place the pointer had just BEFORE the event, each
+// axis the event did not move left at 0; a button event moves no axis and
+// leaves 0, 0. The record after a button's holds where the pointer was when
+// the button changed, whatever the millisecond of either. This reading is
+// checked on the press, which a held press keeps: a history that does not
+// show the press where it was is not read at all.
 #include <cstdint>
 #include <optional>
 #include <span>
