@@ -754,7 +754,7 @@ void CTibravelView::OnLeftDown(wxMouseEvent& e)
         m_engine.SetRestoreOnly(false);
         m_engine.BeginDrag(e.GetX(), e.GetY());
         m_dragging = true;
-        m_press = {e.GetPosition(), static_cast<unsigned long>(e.GetTimestamp())};
+        m_press = PressStamp(canvas, e);
     } else {
         m_engine.SetRestoreOnly(true);
         m_bandStart[0] = m_bandEnd[0] = e.GetX();

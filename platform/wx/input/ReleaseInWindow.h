@@ -9,13 +9,20 @@
 
 class wxWindow;
 
-// A press or a release as the window was given it: its place in the
-// window's coordinates and the server's time of the event
-// (wxMouseEvent::GetTimestamp).
+class wxMouseEvent;
+
+// A drag's press as the window was given it: the server's time of the event
+// (wxMouseEvent::GetTimestamp) and its place on the screen in device pixels,
+// taken from the toolkit's event (the window may move before the release:
+// a window manager raising it).
 struct PointerStamp {
-    wxPoint place;
     unsigned long time = 0;
+    std::optional<wxPoint> onScreen;
 };
+
+// The stamp of the press `e` that `window` is handling; no place when the
+// toolkit's event is not at hand (not on X11, an event made by the program).
+PointerStamp PressStamp(wxWindow* window, const wxMouseEvent& e);
 
 // The place in `window`'s coordinates where the pointer was at `release`,
 // when the server's history shows it for the drag begun at `press`; nothing
