@@ -274,7 +274,9 @@ TEST_F(QuickPressesTest, TheContactsTreeTakesEachQuickClick)
 }
 
 // The statistics lists' menus (the toolkit's own, each closed with Esc)
-// asked for twice at once at the same place: they show each time.
+// asked for twice at once at the same place: they show each time. Each
+// list is right-clicked first while none of its rows is current, which the
+// toolkit tells once without a row before it tells the row.
 TEST_F(QuickPressesTest, TheStatisticsListsMenusShowAtEachClick)
 {
     frame->ShowPage(kStatisticsPage);
