@@ -139,6 +139,21 @@ protected:
         return WaitFor([&] { return view->ContextPopup() && view->ContextPopup()->IsShown(); }, 1500);
     }
 
+    // Two contacts found by a Repérage, listed on its results page; null
+    // when the list does not show them.
+    CReperageResultsList* ShowTwoResults(ReperageSetFixture& f)
+    {
+        f.Contacts({{"Martin", "m@example.fr", false, 6, 1234.5f}, {"Petit", "p@example.fr", false, 5, 1500}});
+        CReperagePanel* reperage = side->Reperage();
+        frame->ShowPage(kReperagePanelPage);
+        reperage->SelectPage(1);
+        reperage->Results()->ShowResults(&f.set, false);
+        CReperageResultsList* list = reperage->Results()->List();
+        if (!WaitFor([&] { return list->IsShownOnScreen() && list->GetItemCount() == 2; }))
+            return nullptr;
+        Pump(300);
+        return list;
+    }
     // The same gesture twice at once; how many times the state it changes
     // changed (within a second and a half each).
     int Changes(const std::vector<std::string>& gesture, const std::function<int()>& state, int times = 2)
@@ -198,14 +213,9 @@ TEST_F(QuickPressesTest, TheMapsMenuShowsAtEachRightPress)
 TEST_F(QuickPressesTest, AResultsCheckBoxTogglesAtEachClick)
 {
     ReperageSetFixture f;
-    f.Contacts({{"Martin", "m@example.fr", false, 6, 1234.5f}, {"Petit", "p@example.fr", false, 5, 1500}});
     CReperagePanel* reperage = side->Reperage();
-    frame->ShowPage(kReperagePanelPage);
-    reperage->SelectPage(1);
-    reperage->Results()->ShowResults(&f.set, false);
-    CReperageResultsList* list = reperage->Results()->List();
-    ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen() && list->GetItemCount() == 2; }));
-    Pump(300);
+    CReperageResultsList* list = ShowTwoResults(f);
+    ASSERT_TRUE(list) << "the results are not listed";
     // The box of the first row: at the left of its first column.
     wxRect row;
     ASSERT_TRUE(list->GetItemRect(0, row));
@@ -319,15 +329,9 @@ TEST_F(QuickPressesTest, TheStatisticsListsMenusShowAtEachClick)
 TEST_F(QuickPressesTest, TheResultsColumnMenuShowsAtEachClick)
 {
     ReperageSetFixture f;
-    f.Contacts({{"Martin", "m@example.fr", false, 6, 1234.5f}, {"Petit", "p@example.fr", false, 5, 1500}});
-    CReperagePanel* reperage = side->Reperage();
-    frame->ShowPage(kReperagePanelPage);
-    reperage->SelectPage(1);
-    CReperageResultsPage* results = reperage->Results();
-    results->ShowResults(&f.set, false);
-    CReperageResultsList* list = results->List();
-    ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen() && list->GetItemCount() == 2; }));
-    Pump(300);
+    CReperageResultsPage* results = side->Reperage()->Results();
+    CReperageResultsList* list = ShowTwoResults(f);
+    ASSERT_TRUE(list) << "the results are not listed";
     ASSERT_EQ(list->GetChildren().size(), 2u);
     wxWindow* rows = list->GetChildren()[0];
     wxWindow* headings = list->GetChildren()[1];
