@@ -1,6 +1,7 @@
 #include "shell/view/TibravelView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int kHoverTimerId = 1;
 constexpr int kHoverMilliseconds = 250;
+constexpr int kPartTimerId = 2;
 constexpr float kHomeScaleWithoutCountry = 3125.125f;
 constexpr int kScrollRange = 100;
 constexpr int kScrollRest = 50;
@@ -110,11 +112,12 @@ void CMapWindow::OnScroll(wxScrollEvent& e)
         m_view->OnScrollBar(e.GetOrientation(), e.GetEventType(), e.GetPosition());
 }
 
-CTibravelView::CTibravelView() : m_hoverTimer(this, kHoverTimerId) {}
+CTibravelView::CTibravelView() : m_hoverTimer(this, kHoverTimerId), m_partTimer(this, kPartTimerId) {}
 
 CTibravelView::~CTibravelView()
 {
     m_hoverTimer.Stop();
+    m_partTimer.Stop();
     // The geocoder lets go of the engine's countries and layers before they go.
     if (m_geocoder)
         m_geocoder->ClearAll();
@@ -234,6 +237,7 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     Bind(wxEVT_UPDATE_UI, &CTibravelView::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_COMBOBOX, &CTibravelView::OnScaleCombo, this, WxIdOf(cmd::kScaleCombo));
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); }, kHoverTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinuePaint(); }, kPartTimerId);
     BindPrintCommands();
     Activate(true);
     return true;
@@ -263,6 +267,8 @@ bool CTibravelView::OnClose(bool deleteWindow)
     if (m_window)
         m_window->ForgetView();
     m_hoverTimer.Stop();
+    m_partTimer.Stop();
+    m_engine.AbandonPaint();
     FreeMapImage();
     SaveView();
     m_engine.ReleaseContext();
@@ -315,18 +321,82 @@ void CTibravelView::OnDraw(wxDC*)
     }
     if (FormatCountInSettings() == 0)
         EraseBackground();
-    m_engine.Paint(m_surface.get());
+    if (m_engine.IsRestoreOnly() || m_paintAtOnce) {
+        m_engine.Paint(m_surface.get());
+        if (m_paintAtOnce)
+            m_renderAgain = false;
+    } else if (!DrawFullFrame(false)) {
+        return;
+    }
+    FrameShown();
+}
+
+// A part of the window's full frame. A request while a frame is under way
+// lets that frame end (begun again, with everything as it stands, where more
+// than the view changed): a drag asking for a frame at every motion would
+// otherwise begin one that never ends.
+bool CTibravelView::DrawFullFrame(bool continuation)
+{
+    if (m_engine.IsPaintUnderWay() && !continuation) {
+        if (m_engine.IsFrameUnderWayCurrent())
+            m_renderAgain = true;
+        PostPaintPart();
+        return false;
+    }
+    if (!m_engine.IsFrameUnderWayCurrent())
+        m_renderAgain = false; // the frame begun now takes the view as it stands
+    if (m_engine.PaintSteps(m_surface.get(), m_paintPart) == CMapEngine::PaintProgress::UnderWay) {
+        PostPaintPart();
+        return false;
+    }
+    if (m_renderAgain)
+        PostPaintPart();
+    return true;
+}
+
+// The next part comes from a timer, a source of the toolkit's loop that
+// waits its turn behind the window system's events: the input and the pings
+// that came during a part are handled before the next. (Events posted to wx
+// itself would not do: wx handles those posted while it handles its queue in
+// the same pass, and the parts would follow one another without a break.)
+void CTibravelView::PostPaintPart()
+{
+    if (!m_partTimer.IsRunning())
+        m_partTimer.StartOnce(1);
+}
+
+void CTibravelView::ContinuePaint()
+{
+    if (!m_engine.IsPaintUnderWay() && !m_renderAgain)
+        return;
+    wxGLCanvas* canvas = GLCanvas();
+    if (!canvas || !canvas->IsShownOnScreen() || m_rendersHeld > 0) {
+        // While renders are held, what changes is drawn once when the hold ends.
+        m_engine.AbandonPaint();
+        if (m_rendersHeld > 0)
+            m_renderPending = true;
+        m_renderAgain = false;
+        return;
+    }
+    if (DrawFullFrame(true))
+        FrameShown();
+}
+
+void CTibravelView::FrameShown()
+{
     m_window->CountPaint();
     if (m_engine.GetCountries().GetCount() > 0)
         firstframe::FramePresented();
     int x0, y0, x1, y1;
     m_engine.GetViewportRect(x0, y0, x1, y1);
     m_mapRect[0] = x0;
-    m_mapRect[1] = size.y - y1 - 1;
+    m_mapRect[1] = m_clientSize.y - y1 - 1;
     m_mapRect[2] = x1;
-    m_mapRect[3] = size.y - y0 - 1;
+    m_mapRect[3] = m_clientSize.y - y0 - 1;
     const CAppUiServices& services = Host()->UiServices();
-    if (services.videoMemoryLimit && !services.autoDoubleBuffer)
+    // The bands are drawn on the front buffer with a state of their own: not
+    // while a frame is under way.
+    if (services.videoMemoryLimit && !services.autoDoubleBuffer && !m_engine.IsPaintUnderWay())
         FillAroundMap();
 }
 
@@ -395,6 +465,13 @@ void CTibravelView::RequestFullRender()
     m_engine.SetRestoreOnly(true);
 }
 
+void CTibravelView::RenderAtOnce()
+{
+    m_paintAtOnce = true;
+    RequestFullRender();
+    m_paintAtOnce = false;
+}
+
 void CTibravelView::ReleaseRenders()
 {
     if (m_rendersHeld > 0 && --m_rendersHeld == 0 && m_renderPending)
@@ -432,7 +509,9 @@ void CTibravelView::InitRenderer()
     const wxSize size = canvas->GetClientSize();
     m_engine.SetViewport(0, 0, size.x - 1, size.y - 1);
     m_clientSize = size;
+    m_paintAtOnce = true;
     PaintNow();
+    m_paintAtOnce = false;
     m_engine.SetRestoreOnly(true);
 }
 

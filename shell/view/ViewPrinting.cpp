@@ -544,7 +544,7 @@ bool CTibravelView::ReadyBackBuffer()
     const CAppUiServices& s = host->UiServices();
     if (s.autoDoubleBuffer) {
         m_engine.SetDrawingOptions(s.trianglesOnly, false, s.videoMemoryLimit, s.maxPixelCount);
-        RequestFullRender();
+        RenderAtOnce();
         m_engine.SetDrawingOptions(s.trianglesOnly, true, s.videoMemoryLimit, s.maxPixelCount);
     }
     return m_engine.GetContext().MakeCurrent(m_surface.get());

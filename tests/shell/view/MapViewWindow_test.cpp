@@ -30,6 +30,7 @@
 #include "shell/viewcore/ViewCommands.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/RunningApp.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewTestMap.h"
 #include "tools/mapres/Markers.h"
@@ -212,8 +213,12 @@ TEST_F(MapViewTest, AQuickDragEndsWhereThePointerLeftTheMapAndOnlyWhileTheButton
         carpet.SetSide(side);
         view->Engine().SetContactBaseMarkers(&carpet);
         view->CenterOn(0, 0);
+        while (view->IsFrameUnderWay())
+            tvtest::Pump(1);
         const auto before = std::chrono::steady_clock::now();
         view->CenterOn(0, 0);
+        while (view->IsFrameUnderWay())
+            tvtest::Pump(1);
         frame = std::chrono::steady_clock::now() - before;
     }
     ASSERT_GT(frame, 20ms) << "the frames are drawn too fast: the test shows nothing";
@@ -259,6 +264,65 @@ TEST_F(MapViewTest, AQuickDragEndsWhereThePointerLeftTheMapAndOnlyWhileTheButton
         EXPECT_GE(farthestX, -kSteps * kStepX - 0.5f) << "the map followed the pointer after the release";
         EXPECT_FALSE(canvas->HasCapture());
     }
+}
+
+// A full frame drawn in parts: a wheel notch, queued at the X server while
+// the frame's first part draws, is handled through the program's loop before
+// the frame is shown; meanwhile the window shows the last whole frame, and
+// the frame shown at last is the one a paint in one call draws. (A motion
+// would do as well, but GTK holds motions until its next frame clock tick.)
+TEST_F(MapViewTest, InputQueuedDuringAFrameIsHandledBetweenItsParts)
+{
+    tvtest::DesktopInput input;
+    tvtest::ScreenPixels screen;
+    std::string why;
+    ASSERT_TRUE(input.Ready(&why)) << why;
+    view->Engine().SetContactBaseMarkers(&carpet);
+    view->CenterOn(0, 0);
+    while (view->IsFrameUnderWay())
+        tvtest::Pump(5);
+    const wxSize size = canvas->GetClientSize();
+    const wxPoint corner = canvas->ClientToScreen(wxPoint(0, 0));
+    const wxPoint over = canvas->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+    input.MoveTo(over.x, over.y);
+    tvtest::Pump(150);
+    const std::vector<uint32_t> shownBefore = screen.Pixels(corner.x, corner.y, size.x, size.y);
+
+    struct Seen {
+        int notches = 0, paints = -1;
+        bool wholeFrameShown = false;
+    } seen;
+    // The notch is taken here, before the view's own handler: it zooms
+    // nothing.
+    auto onWheel = [&](wxMouseEvent&) {
+        if (seen.notches++ == 0) {
+            seen.paints = view->Window()->PaintCount();
+            seen.wholeFrameShown = screen.Pixels(corner.x, corner.y, size.x, size.y) == shownBefore;
+        }
+    };
+    canvas->Bind(wxEVT_MOUSEWHEEL, onWheel);
+    view->SetPaintPart(0ms);
+    // The notch waits at the X server before the frame is asked for.
+    input.Click(4);
+    std::this_thread::sleep_for(50ms);
+    const int paints = view->Window()->PaintCount();
+    view->Engine().SetScale(2);
+    view->CenterOn(30, 20);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while ((view->IsFrameUnderWay() || seen.notches == 0) && std::chrono::steady_clock::now() < end)
+        tvtest::Pump(1);
+    canvas->Unbind(wxEVT_MOUSEWHEEL, onWheel);
+    view->SetPaintPart(35ms);
+
+    EXPECT_GT(seen.notches, 0) << "the notch never came";
+    EXPECT_EQ(seen.paints, paints) << "the notch was handled only once the frame was shown";
+    EXPECT_TRUE(seen.wholeFrameShown) << "a part of the frame was shown before its end";
+    EXPECT_EQ(view->Window()->PaintCount(), paints + 1);
+    // The frame shown is the frame drawn at once, and another than before.
+    const std::vector<uint32_t> shown = screen.Pixels(corner.x, corner.y, size.x, size.y);
+    EXPECT_FALSE(shown == shownBefore);
+    view->RenderAtOnce();
+    EXPECT_TRUE(screen.Pixels(corner.x, corner.y, size.x, size.y) == shown);
 }
 
 TEST_F(MapViewTest, ZoomBandZoomsOnItsMiddleAndAClickOnlyReturnsToTheHandTool)
