@@ -39,6 +39,7 @@ namespace {
 constexpr int kHoverTimerId = 1;
 constexpr int kHoverMilliseconds = 250;
 constexpr int kPartTimerId = 2;
+constexpr int kWaitingPartMilliseconds = 50;
 constexpr float kHomeScaleWithoutCountry = 3125.125f;
 constexpr int kScrollRange = 100;
 constexpr int kScrollRest = 50;
@@ -376,6 +377,16 @@ void CTibravelView::ContinuePaint()
         if (m_rendersHeld > 0)
             m_renderPending = true;
         m_renderAgain = false;
+        return;
+    }
+    wxWindow* top = wxGetTopLevelParent(m_window);
+    if (top && !top->IsEnabled()) {
+        // Within a wait (a command's work on a thread of its own, a modal
+        // window) what the frame reads may be changing: the frame begins
+        // again once the window is enabled.
+        m_engine.AbandonPaint();
+        m_renderAgain = true;
+        m_partTimer.StartOnce(kWaitingPartMilliseconds);
         return;
     }
     if (DrawFullFrame(true))
