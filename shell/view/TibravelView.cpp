@@ -894,6 +894,9 @@ void CTibravelView::OnLeftUp(wxMouseEvent& e)
         m_engine.DragTo(e.GetX(), e.GetY());
         m_engine.EndDrag();
         m_dragging = false;
+        // The gesture has ended: its last place is drawn at once, not after
+        // the frame of a place the hand has left.
+        m_engine.AbandonPaint();
         m_engine.SetRestoreOnly(false);
         PaintNow();
     }
