@@ -56,7 +56,11 @@ void CMainFrame::SetSalesFolder(CSalesFolder* folder)
         if (folder) {
             CLocatingWaitLock wait(LocatingUi());
             stats->SetSalesFolder(folder, [this](const std::function<void()>& build) {
-                RunWhilePumping(LocatingUi(), build);
+                RunWhilePumping(LocatingUi(), [&] {
+                    if (m_statisticsBuildWatcher)
+                        m_statisticsBuildWatcher();
+                    build();
+                });
             });
         } else {
             stats->SetSalesFolder(nullptr);

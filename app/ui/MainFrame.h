@@ -129,6 +129,9 @@ public:
     using SalesCsvChooser = std::function<bool(const std::string& startFolder, std::string& path)>;
     void SetSalesFolderChooser(SalesFolderChooser chooser) { m_folderChooser = std::move(chooser); }
     void SetSalesCsvChooser(SalesCsvChooser chooser) { m_csvChooser = std::move(chooser); }
+    // Called on the worker as each build of a new folder's statistics starts,
+    // before the build itself (tests).
+    void SetStatisticsBuildWatcher(std::function<void()> watcher) { m_statisticsBuildWatcher = std::move(watcher); }
 
     CTibravelView* ActiveView() const { return m_activeView; }
     void ActivateView();
@@ -222,4 +225,5 @@ private:
     CSalesFolder* m_salesFolder = nullptr; // the document's, while open
     SalesFolderChooser m_folderChooser;
     SalesCsvChooser m_csvChooser;
+    std::function<void()> m_statisticsBuildWatcher;
 };

@@ -18,9 +18,12 @@
 // - "Imprimer" to a PDF file, and Ctrl+C, with 120,000 markers shown (a base
 //   of 20,000 companies and a folder of 100,000 clients), and, as the
 //   reference, as they were made before (*before_*): the map drawn again for
-//   its picture and the long work at once on the window's thread;
-//   the print's wait leaves out the time its dialog is up (pressed by a hand
-//   through the X server);
+//   its picture and the long work at once on the window's thread; the print
+//   also with its PDF file written by the toolkit's file printer on the
+//   window's thread (print_toolkit_file_); the print's wait leaves out the
+//   time its dialog is up (pressed by a hand through the X server), and
+//   *after_dialog_* counts the pings from the dialog's "Imprimer" on (the
+//   toolkit builds its dialog on the window's thread before);
 // - a base of 1,000,000 chosen over one of 100,000: from "Ouvrir" to the
 //   locating window (window_*), and the whole load.
 //
@@ -31,10 +34,12 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <wx/choice.h>
@@ -267,9 +272,10 @@ CTibravelView* MarkersShown(benchmark::State& state)
 // of the current folder) and Return ("Imprimer").
 class PrintDialogHand {
 public:
-    explicit PrintDialogHand(Window main)
+    // pressed is called as Return is pressed.
+    PrintDialogHand(Window main, std::function<void()> pressed)
     {
-        m_thread = std::thread([this, main] {
+        m_thread = std::thread([this, main, pressed] {
             tvtest::DesktopInput hand;
             while (!m_stop) {
                 const Window active = hand.ActiveWindow();
@@ -279,6 +285,7 @@ public:
                     hand.Press(XK_Down);
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     m_pressed = Clock::now();
+                    pressed();
                     hand.Press(XK_Return);
                     return;
                 }
@@ -308,6 +315,11 @@ bool AtOnce(const std::string&, const std::function<void(CWorkProgress&)>& work)
     return true;
 }
 
+// How a print is made: the program's way; the PDF file written by the
+// toolkit's file printer on the window's thread; and as before that too.
+enum PrintWay { kNow, kToolkitFile, kBefore };
+constexpr const char* kPrintWayNames[] = {"print_", "print_toolkit_file_", "print_before_"};
+
 void BM_PrintAndCopy(benchmark::State& state)
 {
     state.SetLabel(Load().Label());
@@ -327,44 +339,55 @@ void BM_PrintAndCopy(benchmark::State& state)
         if (before)
             view->Engine().SetRestoreOnly(false);
     };
-    auto print = [&](bool before) {
-        asBefore(before);
+    auto print = [&](PrintWay way) {
+        asBefore(way == kBefore);
+        view->SetToolkitWritesPdfFiles(way != kNow);
         fs::remove("output.pdf");
         Answering a;
-        double dialog = 0;
+        double dialog = 0, untilPressed = 0;
         {
-            PrintDialogHand hand(program.window);
+            PrintDialogHand hand(program.window, [&] { untilPressed = program.pinger->TakeLongestAnswered(); });
             a = program.Measured([&] { program.Command(cmd::kPrint); });
             dialog = hand.DialogSeconds();
         }
         a.seconds -= dialog;
         std::error_code error;
-        pdfBytes = fs::file_size("output.pdf", error);
-        return a;
+        pdfBytes = fs::exists("output.pdf", error) ? fs::file_size("output.pdf", error) : 0;
+        // The whole print, and from "Imprimer" on (the dialog built before).
+        Answering afterDialog = a;
+        a.longest = std::max(a.longest, untilPressed);
+        return std::pair{a, afterDialog};
     };
     auto copy = [&](bool before) {
         asBefore(before);
         return program.Measured([&] { program.Command(cmd::kCopy); });
     };
-    for (bool before : {false, true}) {
-        print(before);
+    for (PrintWay way : {kNow, kToolkitFile, kBefore})
+        print(way);
+    for (bool before : {false, true})
         copy(before);
-    }
     const int rounds = static_cast<int>(state.range(0));
-    Rounds printed[2], copied[2];
+    Rounds printed[3], afterDialog[3], copied[2];
     bool everyPrintWritten = true;
     for (auto _ : state) {
-        for (int round = 0; round < rounds; ++round)
-            for (bool before : {false, true}) {
-                printed[before].Add(print(before));
+        for (int round = 0; round < rounds; ++round) {
+            for (PrintWay way : {kNow, kToolkitFile, kBefore}) {
+                const auto [whole, after] = print(way);
+                printed[way].Add(whole);
+                afterDialog[way].Add(after);
                 everyPrintWritten = everyPrintWritten && pdfBytes > 0;
-                copied[before].Add(copy(before));
             }
-        state.SetIterationTime(Median(printed[0].seconds));
+            for (bool before : {false, true})
+                copied[before].Add(copy(before));
+        }
+        state.SetIterationTime(Median(printed[kNow].seconds));
     }
     asBefore(false);
-    printed[0].Report(state, "print_");
-    printed[1].Report(state, "print_before_");
+    view->SetToolkitWritesPdfFiles(false);
+    for (PrintWay way : {kNow, kToolkitFile, kBefore}) {
+        printed[way].Report(state, kPrintWayNames[way]);
+        afterDialog[way].Report(state, std::string(kPrintWayNames[way]) + "after_dialog_");
+    }
     state.counters["print_pdf_bytes"] = static_cast<double>(pdfBytes);
     if (!everyPrintWritten)
         state.SkipWithError("a print wrote no PDF file");

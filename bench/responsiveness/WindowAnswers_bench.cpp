@@ -17,7 +17,8 @@
 //   resident memory meanwhile), closed (close_*; anon_before_close_mb and
 //   anon_after_close_mb: what the program holds before and after, freed
 //   memory not trimmed by the bench), and loaded after the close
-//   (after_close_*; after_close_peak_mb);
+//   (after_close_*; after_close_peak_mb); closed and loaded again in turn
+//   with a close that trims the whole heap after it (trim_*);
 // - ten loads and closes of 100,000 companies: the memory held after each;
 // - "Décocher tout" on the contact base node with 1,000,000 companies;
 // - a sales folder of 25,000 and 100,000 clients (500,000 and 2,000,000
@@ -31,9 +32,11 @@
 //   clients), and with 1,000,000 companies a 200-pixel pan of the hand tool
 //   at "1 Km" and "500 m" (from its release) and a wheel notch over Paris,
 //   each through the X server. with_* and without_* are medians; ratio is
-//   with over without.
+//   with over without; unpainted_* counts the pan's drags and releases that
+//   the map did not paint within 10 s.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +74,7 @@
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/ContactBase.h"
 #include "sources/contactbase/QvtFile.h"
+#include "sources/geocache/WorkWhilePumping.h"
 #include "sources/geocache/ClientGeocodeCache.h"
 #include "sources/salesfolder/SalesFolder.h"
 #include "tests/support/DemoMapFolder.h"
@@ -211,6 +215,15 @@ void CloseBase(RunningProgram& program, bool emptyCache)
     tvtest::Pump(300);
 }
 
+// As Ready, with no base loaded.
+const std::string* ReadyWithoutBase(benchmark::State& state, int count)
+{
+    const std::string* qvt = Ready(state, count);
+    if (qvt)
+        CloseBase(Program(), false);
+    return qvt;
+}
+
 // The user's load: the file chosen in the dialog, as "Ouvrir" gives it.
 void LoadBase(RunningProgram& program, const std::string& path)
 {
@@ -262,11 +275,10 @@ BENCHMARK(BM_LoadContactBase)
 void BM_ReloadCloseLoad(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::string* qvt = Ready(state, count);
+    const std::string* qvt = ReadyWithoutBase(state, count);
     if (!qvt)
         return;
     RunningProgram& program = Program();
-    CloseBase(program, false);
     LoadBase(program, *qvt);
     tvtest::Pump(300);
     Answering reload, close, after;
@@ -296,6 +308,92 @@ void BM_ReloadCloseLoad(benchmark::State& state)
         state.SkipWithError("the base was not loaded");
 }
 BENCHMARK(BM_ReloadCloseLoad)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "Fermer" of a base of 1,000,000 companies (cached) and the load that
+// follows, in turn with the reference: the close followed by a trim of the
+// whole heap on its worker, as the close was before it gave back only the
+// base's own pages (the trim also gives back the free room the paints take
+// again). The side that goes first alternates from round to round; each side
+// is loaded and closed once before (unmeasured). Per side: the close's and
+// the next load's longest unanswered ping (the most) and time (median), the
+// memory held after each close (median, and the last round's), and the
+// heap's free room and the part of it at its top (medians).
+struct BaseCloses {
+    std::vector<double> closeLongest, closeSeconds, loadLongest, loadSeconds, closedMb, heapFreeMb, heapTopMb;
+
+    void Report(benchmark::State& state, const std::string& prefix) const
+    {
+        auto most = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+        state.counters[prefix + "close_longest_s"] = most(closeLongest);
+        state.counters[prefix + "close_s"] = benchstats::Median(closeSeconds);
+        state.counters[prefix + "load_longest_s"] = most(loadLongest);
+        state.counters[prefix + "load_s"] = benchstats::Median(loadSeconds);
+        state.counters[prefix + "anon_after_close_mb"] = benchstats::Median(closedMb);
+        state.counters[prefix + "anon_after_last_close_mb"] = closedMb.empty() ? 0 : closedMb.back();
+        state.counters[prefix + "heap_free_after_close_mb"] = benchstats::Median(heapFreeMb);
+        state.counters[prefix + "heap_top_after_close_mb"] = benchstats::Median(heapTopMb);
+    }
+};
+
+void BM_CloseContactBase(benchmark::State& state)
+{
+    constexpr int kRounds = 3;
+    const int count = static_cast<int>(state.range(0));
+    const std::string* qvt = ReadyWithoutBase(state, count);
+    if (!qvt)
+        return;
+    RunningProgram& program = Program();
+    bool loaded = true;
+    auto close = [&](bool trim) {
+        program.Document().OnCloseContactBase();
+        if (trim) {
+            ILocatingUi& ui = program.frame->LocatingUi();
+            CLocatingWaitLock wait(ui);
+            RunWhilePumping(ui, [] { tvplatform::GiveFreedMemoryBack(); });
+        }
+    };
+    for (const bool trim : {false, true}) {
+        LoadBase(program, *qvt);
+        tvtest::Pump(300);
+        close(trim);
+        tvtest::Pump(300);
+    }
+    BaseCloses sides[2]; // 0: the base's pages, 1: the whole heap trimmed
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round)
+            for (int k = 0; k < 2; ++k) {
+                const bool trim = (k + round) % 2 == 1;
+                BaseCloses& side = sides[trim ? 1 : 0];
+                LoadBase(program, *qvt);
+                loaded = Loaded(program, count) && loaded;
+                tvtest::Pump(300);
+                const Answering closed = Measured(program, [&] { close(trim); });
+                tvtest::Pump(300);
+                side.closedMb.push_back(Mb(StatusKb("RssAnon")));
+                const struct mallinfo2 heap = mallinfo2();
+                side.heapFreeMb.push_back(static_cast<double>(heap.fordblks) / (1 << 20));
+                side.heapTopMb.push_back(static_cast<double>(heap.keepcost) / (1 << 20));
+                const Answering load = Measured(program, [&] { LoadBase(program, *qvt); });
+                loaded = Loaded(program, count) && loaded;
+                tvtest::Pump(300);
+                program.Document().OnCloseContactBase();
+                tvtest::Pump(300);
+                side.closeLongest.push_back(closed.longest);
+                side.closeSeconds.push_back(closed.seconds);
+                side.loadLongest.push_back(load.longest);
+                side.loadSeconds.push_back(load.seconds);
+            }
+        state.SetIterationTime(benchstats::Median(sides[0].closeSeconds));
+    }
+    sides[0].Report(state, "");
+    sides[1].Report(state, "trim_");
+    state.counters["anon_at_start_mb"] = Mb(program.startKb);
+    if (const auto& load = program.load)
+        state.SetLabel(load->Label());
+    if (!loaded)
+        state.SkipWithError("the base was not loaded");
+}
+BENCHMARK(BM_CloseContactBase)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // "Décocher tout" on the contact base's node, the base loaded.
 void BM_UncheckAll(benchmark::State& state)
@@ -405,11 +503,10 @@ void BM_LoadCloseCycles(benchmark::State& state)
 {
     constexpr int kCycles = 10;
     const int count = static_cast<int>(state.range(0));
-    const std::string* qvt = Ready(state, count);
+    const std::string* qvt = ReadyWithoutBase(state, count);
     if (!qvt)
         return;
     RunningProgram& program = Program();
-    CloseBase(program, false);
     LoadBase(program, *qvt); // the cache filled
     CloseBase(program, false);
     std::vector<double> loadedMb, closedMb;
@@ -585,8 +682,8 @@ MarkerComparison CompareMarkers(RunningProgram& program, int views, int rounds, 
 }
 
 // Until the map has painted after n (with a time limit), the events that
-// came meanwhile handled.
-void UntilPaintedAfter(RunningProgram& program, int paints)
+// came meanwhile handled; false when it did not paint.
+bool UntilPaintedAfter(RunningProgram& program, int paints)
 {
     CTibravelView* view = program.frame->ActiveView();
     const auto end = Clock::now() + std::chrono::seconds(10);
@@ -595,6 +692,7 @@ void UntilPaintedAfter(RunningProgram& program, int paints)
         wxYield();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return view && view->Window()->PaintCount() > paints;
 }
 
 // The map's window point (x, y) on the screen.
@@ -690,6 +788,7 @@ void BM_PanWithAndWithoutMarkers(benchmark::State& state)
     auto from = [&](int k) { return OnScreen(view, k == 0 ? left : right, y); };
     auto to = [&](int k) { return OnScreen(view, k == 0 ? right : left, y); };
     MarkerComparison c;
+    int unpaintedDrags = 0, unpaintedReleases = 0;
     for (auto _ : state)
         c = CompareMarkers(
             program, 2, 4,
@@ -700,16 +799,19 @@ void BM_PanWithAndWithoutMarkers(benchmark::State& state)
                 const int paints = view.Window()->PaintCount();
                 for (int step = 1; step <= 10; ++step)
                     input.MoveTo(from(k).x + (to(k).x - from(k).x) * step / 10, from(k).y);
-                UntilPaintedAfter(program, paints);
+                unpaintedDrags += UntilPaintedAfter(program, paints) ? 0 : 1;
                 program.UntilAnswering();
                 tvtest::Pump(100);
             },
             [&](int) {
                 const int paints = view.Window()->PaintCount();
                 input.ButtonUp(1);
-                UntilPaintedAfter(program, paints);
+                unpaintedReleases += UntilPaintedAfter(program, paints) ? 0 : 1;
             });
     c.Report(state);
+    // Drags whose moves, and releases, that the map did not paint within 10 s.
+    state.counters["unpainted_drags"] = unpaintedDrags;
+    state.counters["unpainted_releases"] = unpaintedReleases;
 }
 BENCHMARK(BM_PanWithAndWithoutMarkers)
     ->Args({1000000, 1000})

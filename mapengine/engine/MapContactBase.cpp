@@ -83,7 +83,8 @@ void CMapEngine::PlaceInRuns(std::size_t count, const Read& read, int firstBitma
 }
 
 void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
-                              const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed)
+                              int lowestLevel, const float (&centre)[2],
+                              std::vector<std::vector<MarkerSprite>>& placed)
 {
     const OffsetPlacer placer = MapOffsetPlacer();
     const float* visible = m_view.VisibleBox();
@@ -100,7 +101,7 @@ void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid,
         // When every drawn level's twins are left out, only the markers the
         // grid keeps as drawn are walked.
         bool twinsHidden = true;
-        for (int level = 2; level < kLevelCount; ++level) {
+        for (int level = lowestLevel; level < kLevelCount; ++level) {
             const int bitmap = firstBitmap + level;
             twinsHidden = twinsHidden && (bitmap < 0 || bitmap >= kMarkerBitmaps || hidden[bitmap] ||
                                           !GetMarkerBitmap(bitmap));
@@ -118,21 +119,12 @@ void CMapEngine::PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid,
             m.name = nullptr;
             return e.level >= 0;
         };
-        PlaceInRuns(under.size(), read, firstBitmap, kLowestDrawnLevel, placer, ctx.centre, visible, placed);
+        PlaceInRuns(under.size(), read, firstBitmap, lowestLevel, placer, centre, visible, placed);
         return;
     }
     const std::vector<int>& indexes = grid.ToRead(box, count);
     auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) { return source.GetMarker(indexes[k], m); };
-    PlaceInRuns(indexes.size(), read, firstBitmap, kLowestDrawnLevel, placer, ctx.centre, visible, placed);
-}
-
-void CMapEngine::PlaceEveryMarker(const IMapMarkerSource& source, int firstBitmap, const float (&centre)[2],
-                                  std::vector<std::vector<MarkerSprite>>& placed)
-{
-    const int count = std::max(source.GetMarkerCount(), 0);
-    auto read = [&](std::size_t k, IMapMarkerSource::Marker& m) { return source.GetMarker(static_cast<int>(k), m); };
-    PlaceInRuns(static_cast<std::size_t>(count), read, firstBitmap, 0, MapOffsetPlacer(), centre, m_view.VisibleBox(),
-                placed);
+    PlaceInRuns(indexes.size(), read, firstBitmap, lowestLevel, placer, centre, visible, placed);
 }
 
 void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
@@ -146,7 +138,7 @@ void CMapEngine::DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& 
     // Kept from one paint to the next with their room (paints are made on
     // one thread).
     thread_local std::vector<std::vector<MarkerSprite>> placed;
-    PlaceMarkers(source, grid, firstBitmap, names, ctx, placed);
+    PlaceMarkers(source, grid, firstBitmap, names, kLowestDrawnLevel, ctx.centre, placed);
     for (const std::vector<MarkerSprite>& run : placed) {
         if (names)
             for (const MarkerSprite& m : run)

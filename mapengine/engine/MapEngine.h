@@ -353,12 +353,13 @@ private:
         int bitmap;
         const char* name;
     };
-    // The markers of source that this paint draws, in their order: those of
-    // the grid's cells under the view, from the places and levels the grid
-    // keeps when it knows them (names not wanted), else read from the
-    // source; a long list is read and placed on all cores.
+    // The markers of source of a level from lowestLevel to 7 that this
+    // paint draws, in their order: those of the grid's cells under the
+    // view, from the places and levels the grid keeps when it knows them
+    // (names not wanted), else read from the source; a long list is read
+    // and placed on all cores.
     void PlaceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
-                      const MapDrawContext& ctx, std::vector<std::vector<MarkerSprite>>& placed);
+                      int lowestLevel, const float (&centre)[2], std::vector<std::vector<MarkerSprite>>& placed);
     // Items 0..count - 1 read (read(k, marker), false for none) and placed
     // in runs on all cores; those of a level from lowestLevel to 7 inside
     // visible kept, in their order.
@@ -366,10 +367,6 @@ private:
     static void PlaceInRuns(std::size_t count, const Read& read, int firstBitmap, int lowestLevel,
                             const OffsetPlacer& placer, const float (&centre)[2], const float* visible,
                             std::vector<std::vector<MarkerSprite>>& placed);
-    // Every marker of source of a level 0 to 7 under the view, read and
-    // placed on all cores, in their order (a Repérage's million results).
-    void PlaceEveryMarker(const IMapMarkerSource& source, int firstBitmap, const float (&centre)[2],
-                          std::vector<std::vector<MarkerSprite>>& placed);
     // One source's markers from its bitmap series, name plates on request.
     void DrawSourceMarkers(const IMapMarkerSource& source, CMarkerGrid& grid, int firstBitmap, bool names,
                            const MapDrawContext& ctx);
@@ -426,6 +423,7 @@ private:
     bool m_clientValueDiscs = false;
     // Each marker source's markers by cell, kept from paint to paint.
     CMarkerGrid m_contactGrid, m_bookGrid, m_clientGrid;
+    CMarkerGrid m_searchGrid; // a result's markers, when its source keeps no grid
     const IMapSearchResultSource* m_searchMarkers = nullptr;
     uint32_t m_searchMarkerColour = 0;
     const CSalesFolder* m_salesFolder = nullptr;

@@ -46,6 +46,8 @@ public:
     }
 };
 
+class CMarkerGrid;
+
 // A search result over the map: the markers of its entries (level already
 // raised for inexact positions), plus its disc and its centre. IsShown is
 // false for a set that must draw nothing.
@@ -58,4 +60,7 @@ public:
         int centreBitmap = 0; // marker bitmap of the centre
     };
     virtual bool GetDisc(Disc& out) const = 0;
+    // The grid the source keeps of its markers (sorted where its entries
+    // were found, off the window's thread), or null: the engine keeps one.
+    virtual CMarkerGrid* SortedMarkers() const { return nullptr; }
 };

@@ -4,6 +4,7 @@
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/engine/MarkerGrid.h"
 #include "mapengine/engine/OverlayFrame.h"
 
 #include <GL/gl.h>
@@ -136,12 +137,15 @@ void CMapEngine::DrawSearchResult()
         glDepthMask(GL_TRUE);
     }
 
-    // A million results seen at once: read and placed on all cores, then
-    // added in their order. Kept from one paint to the next with their room.
+    // The result's grid (sorted on the search's thread) gives the markers
+    // under the view: a million results seen at once are the drawn ones of
+    // their places, placed on all cores, then added in their order. Kept
+    // from one paint to the next with their room.
     const float cx = m_view.CenterX(), cy = m_view.CenterY();
     const float centre[2] = {cx, cy};
     thread_local std::vector<std::vector<MarkerSprite>> placed;
-    PlaceEveryMarker(*source, disc.firstBitmap, centre, placed);
+    CMarkerGrid* sorted = source->SortedMarkers();
+    PlaceMarkers(*source, sorted ? *sorted : m_searchGrid, disc.firstBitmap, false, 0, centre, placed);
     for (const std::vector<MarkerSprite>& run : placed)
         AddMarkers(run);
     float px, py;

@@ -43,10 +43,13 @@ void CMarkerGrid::Clear()
     m_built = false;
     m_looksKnown = false;
     m_looks = 0;
+    // The room is kept for the next markers (a search's result sorted anew).
     m_entries.clear();
-    m_all = {};
+    m_all.cellStart.clear();
+    m_all.byCell.clear();
     m_drawn.clear();
-    m_drawnCells = {};
+    m_drawnCells.cellStart.clear();
+    m_drawnCells.byCell.clear();
     m_cols = m_rows = 0;
 }
 

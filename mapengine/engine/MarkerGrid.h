@@ -34,6 +34,9 @@ public:
     // generation (0) is never sorted: every paint reads all its markers.
     // The looks are read again when the source's look stamp changed.
     void Update(const IMapMarkerSource& source, int count);
+    // The grid, sorted over another source that gave the very markers and
+    // stamps source gives now, answers for source without sorting again.
+    void MovedTo(const IMapMarkerSource& source) { m_source = &source; }
     // The indexes of the markers that may lie in box (x0, y0, x1, y1), in
     // increasing order (the order they are drawn in). False when every
     // index is to be read: no grid, or the box holds the whole extent.

@@ -1,6 +1,22 @@
 #include "panels/reperage/ReperageResultSet.h"
 
+#include <atomic>
 #include <cstring>
+
+uint64_t ReperageResultSet::NextStamp()
+{
+    // Sets are filled on the search's thread and read on the window's.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void ReperageResultSet::SetChecked(int i, bool checked)
+{
+    if (ReperageResult* e = GetAt(i)) {
+        e->checked = checked ? 1 : 0;
+        m_looks = NextStamp();
+    }
+}
 
 void ReperageResultSet::Clear()
 {
@@ -11,6 +27,7 @@ void ReperageResultSet::Clear()
 void ReperageResultSet::EmptyKeepingRoom()
 {
     m_entries.clear();
+    NewStamps();
     m_origin = nullptr;
     m_originGeneration = 0;
     source = kReperageNone;
@@ -28,6 +45,7 @@ void ReperageResultSet::SetEntries(std::vector<ReperageResult> entries)
 {
     m_entries = std::move(entries);
     count = static_cast<int32_t>(m_entries.size());
+    NewStamps();
 }
 
 void ReperageResultSet::SetEntriesInOrder(const std::vector<ReperageResult>& from,
@@ -37,6 +55,7 @@ void ReperageResultSet::SetEntriesInOrder(const std::vector<ReperageResult>& fro
     for (std::size_t i = 0; i < at.size(); ++i)
         m_entries[i] = from[static_cast<std::size_t>(at[i].second)];
     count = static_cast<int32_t>(m_entries.size());
+    NewStamps();
 }
 
 void ReperageResultSet::TakeFrom(ReperageResultSet& other)
@@ -44,6 +63,8 @@ void ReperageResultSet::TakeFrom(ReperageResultSet& other)
     if (&other == this)
         return;
     m_entries.swap(other.m_entries);
+    m_generation = other.m_generation;
+    m_looks = other.m_looks;
     m_origin = other.m_origin;
     m_originGeneration = other.m_originGeneration;
     source = other.source;

@@ -26,6 +26,9 @@ public:
 
     int GetCount() const { return count; }
     ReperageResult* GetAt(int i) { return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr; }
+    // An entry's check box (its marker on the map) changed through here, so
+    // that the look stamp changes with it.
+    void SetChecked(int i, bool checked);
     const ReperageResult* GetAt(int i) const
     {
         return i >= 0 && i < count ? &m_entries[static_cast<std::size_t>(i)] : nullptr;
@@ -37,6 +40,13 @@ public:
     void SetEntries(std::vector<ReperageResult> entries);
     // The entries in the order of at, copied from from, in the set's room.
     void SetEntriesInOrder(const std::vector<ReperageResult>& from, const std::vector<std::pair<float, int32_t>>& at);
+
+    // Stamps, unique among all sets, of the entries (changed whenever they
+    // are replaced or emptied) and of what their markers look like (changed
+    // as well by SetChecked): the map keeps its grid of the markers under
+    // them. TakeFrom takes the other's.
+    uint64_t Generation() const { return m_generation; }
+    uint64_t LookGeneration() const { return m_looks; }
 
     // Whether the map shows the circle and the markers.
     bool ShowsCircle() const { return searched && radius > 0; }
@@ -65,7 +75,12 @@ public:
     char periodEnd[kTextSize] = {};
 
 private:
+    static uint64_t NextStamp();
+    void NewStamps() { m_generation = m_looks = NextStamp(); }
+
     std::vector<ReperageResult> m_entries;
+    uint64_t m_generation = NextStamp();
+    uint64_t m_looks = m_generation;
     const void* m_origin = nullptr;
     uint64_t m_originGeneration = 0;
 };

@@ -107,6 +107,8 @@ public:
     // It may run on a thread of its own while the window answers and shows
     // Results(), as long as no source changes meanwhile.
     Outcome Search(const ReperageCriteria& criteria, CWorkProgress* progress = nullptr);
+    // What the last Search found, until it is published or let go.
+    const ReperageResultSet& Found() const { return m_found; }
     // What the last Search found becomes Results().
     void Publish() { m_set.TakeFrom(m_found); }
     // The precision levels that the searches so far raised (a located town

@@ -141,7 +141,7 @@ int UncheckAll(ReperageResultSet& set)
     int changed = 0;
     for (int i = 0; i < set.GetCount(); ++i)
         if (set.GetAt(i)->checked) {
-            set.GetAt(i)->checked = 0;
+            set.SetChecked(i, false);
             ++changed;
         }
     return changed;
@@ -151,9 +151,9 @@ int CheckLevel(ReperageResultSet& set, int level)
 {
     int changed = 0;
     for (int i = 0; i < set.GetCount(); ++i) {
-        ReperageResult& e = *set.GetAt(i);
+        const ReperageResult& e = *set.GetAt(i);
         if (!e.checked && e.level == level) {
-            e.checked = 1;
+            set.SetChecked(i, true);
             ++changed;
         }
     }

@@ -468,14 +468,21 @@ CReperageSearch::Outcome CReperageCriteriaModel::Calculate()
 
 CReperageSearch::Outcome CReperageCriteriaModel::RunSearch()
 {
-    if (!m_runner)
-        return m_search.Calculate(Criteria());
     const ReperageCriteria criteria = Criteria();
     CReperageSearch::Outcome outcome = CReperageSearch::kCancelled;
+    auto search = [&](CWorkProgress* progress) {
+        outcome = m_search.Search(criteria, progress);
+        if (outcome == CReperageSearch::kDone && m_events.found)
+            m_events.found(m_search.Found());
+    };
+    if (!m_runner) {
+        search(nullptr);
+        m_search.Publish();
+        m_search.WritePromotions();
+        return outcome;
+    }
     m_searching = true;
-    const bool finished = m_runner(kReperageWorkCaption, [&](CWorkProgress& progress) {
-        outcome = m_search.Search(criteria, &progress);
-    });
+    const bool finished = m_runner(kReperageWorkCaption, [&](CWorkProgress& progress) { search(&progress); });
     m_searching = false;
     // What the search raised, kept even when it was stopped after the index.
     m_search.WritePromotions();

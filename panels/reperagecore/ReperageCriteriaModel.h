@@ -24,6 +24,9 @@ struct ReperageCriteriaEvents {
     std::function<void()> clearResults;                         // the results page shows nothing
     std::function<void(ReperageResultSet*, bool zoom)> showResults; // then the "Résultats" page
     std::function<bool()> resultsShown;                         // the results page holds a set
+    // What a search found, before it is published, on the search's thread:
+    // the map sorts the markers into its grid there.
+    std::function<void(const ReperageResultSet& found)> found;
     // A name typed in the name field moved the centre: a target marker left
     // at the view's centre goes.
     std::function<void()> nameCentreChanged;

@@ -148,8 +148,10 @@ void CSkinStatic::SetIconButtonLook(Rgb hoverText)
 
 void CSkinStatic::SetSelected(bool selected)
 {
+    if (m_state.Selected() == selected)
+        return;
     m_state.SetSelected(selected);
-    RepaintInParent();
+    InvalidateInParent();
 }
 
 void CSkinStatic::SetProgress(int done, int total)
@@ -198,6 +200,13 @@ void CSkinStatic::RepaintInParent()
     }
     Refresh(false);
     Update();
+}
+
+void CSkinStatic::InvalidateInParent()
+{
+    if (wxWindow* parent = GetParent())
+        parent->RefreshRect(GetRect());
+    Refresh(false);
 }
 
 wxFont CSkinStatic::TextFont() const

@@ -51,6 +51,9 @@ public:
     bool SetHoverBitmap(unsigned id) { return m_state.SetHoverBitmap(id); }
     bool SetDisabledBitmap(unsigned id) { return m_state.SetDisabledBitmap(id); }
     void SetBold(bool bold) { m_state.SetBold(bold); }
+    // The tab's look, painted with the window's next paint: a page switched
+    // with it paints once, in the same turn (an immediate repaint painted
+    // every part of the window waiting for a paint, the new page's first).
     void SetSelected(bool selected);
     void SetProgress(int done, int total);
 
@@ -95,6 +98,7 @@ private:
     void TakeKeysNow();
     void Apply(const SkinMouseResult& r, wxMouseEvent& e);
     void RepaintInParent();
+    void InvalidateInParent();
 
     CSkinStaticState m_state;
     bool m_creating = false;

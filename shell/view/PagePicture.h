@@ -22,6 +22,14 @@ public:
     // Paints the picture with its top left at (x, y) of dc's pixels. The
     // picture must live until the page is written out (the job's end).
     void PaintOn(wxDC& dc, cairo_t* cr, int x, int y) const;
+    // The same paint on another page's drawing (any thread), as PaintOn
+    // would make it on cr's: the matrix and operator of PaintFor.
+    struct Paint {
+        cairo_matrix_t matrix{};
+        cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    };
+    static Paint PaintFor(wxDC& dc, cairo_t* cr, int x, int y, int width, int height);
+    void PaintWith(cairo_t* cr, const Paint& paint) const;
 
 private:
     std::shared_ptr<cairo_surface_t> m_surface;

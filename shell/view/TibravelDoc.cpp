@@ -5,7 +5,6 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/memory/FreedMemory.h"
 #include "shell/framecore/DocumentTitle.h"
 #include "shell/view/DocumentHost.h"
 #include "shell/view/TibravelView.h"
@@ -81,13 +80,12 @@ void CTibravelDoc::OnCloseContactBase()
         m_base->Free();
         return;
     }
-    // A large base's memory goes back to the system, the window answering.
+    // A large base's memory goes back to the system, the window answering:
+    // its own pages, as they are freed, not the whole heap's free room (the
+    // paints take theirs again at once).
     ILocatingUi& ui = host->LocatingUi();
     CLocatingWaitLock wait(ui);
-    RunWhilePumping(ui, [this] {
-        m_base->Free();
-        tvplatform::GiveFreedMemoryBack();
-    });
+    RunWhilePumping(ui, [this] { m_base->Free(); });
 }
 
 bool CTibravelDoc::OpenContactBase(const std::string& path)

@@ -223,6 +223,9 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
         m_window->SetCanvas(canvas);
         canvas->Bind(wxEVT_PAINT, &CTibravelView::OnCanvasPaint, this);
         canvas->Bind(wxEVT_LEFT_DOWN, &CTibravelView::OnLeftDown, this);
+        // A press soon after the last one at the same place comes as a
+        // double click instead of a press: it begins a drag all the same.
+        canvas->Bind(wxEVT_LEFT_DCLICK, &CTibravelView::OnLeftDown, this);
         canvas->Bind(wxEVT_LEFT_UP, &CTibravelView::OnLeftUp, this);
         canvas->Bind(wxEVT_MOTION, &CTibravelView::OnMotion, this);
         canvas->Bind(wxEVT_MOUSEWHEEL, &CTibravelView::OnWheel, this);

@@ -97,6 +97,9 @@ public:
     // The set's checked entries, its disc and its centre on the map, and its
     // entries in the hover bubble (ViewSalesFolder.cpp).
     void ShowReperageResult(const ReperageResultSet* set, bool zoom, int colour);
+    // The markers of a set a search found sorted into the map's grid, on the
+    // search's thread, for the set's showing once it is published.
+    void SortReperageMarkers(const ReperageResultSet& found) { m_reperageMarkers.SortFound(found); }
     const ReperageResultSet* ShownReperageResult() const { return m_reperage; }
     void SetOutlookContacts(const CAddressBook* book, bool redraw);
     void SetContactBase(const CContactBase* base, bool redraw);
@@ -251,6 +254,9 @@ public:
     bool IsPreviewOpen() const { return m_print.previewOpen; }
     // "Annuler" stopped the printed page's picture: the job ends.
     bool IsPrintStopped() const { return m_print.printStopped; }
+    // Whether the toolkit's file printer writes a PDF file of the map itself,
+    // on the window's thread, rather than the view away from it.
+    void SetToolkitWritesPdfFiles(bool toolkit) { m_print.toolkitPdfFiles = toolkit; }
     // How the print's and the copy's long work is run: the runner set, else
     // off the window's thread under the main window's work window (at once
     // where the host has none).
@@ -265,6 +271,7 @@ private:
     bool RunWork(const char* caption, const std::function<void(CWorkProgress& progress)>& work);
     bool StartPrintCommand();
     void AbandonPrintJob();
+    void EndPdfFilePrint(wxPrintDialogData choices);
     PictureBounds MapPictureBounds() const;
     bool ReadyBackBuffer();
     BackBufferReader PictureReader();

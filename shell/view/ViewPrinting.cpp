@@ -16,6 +16,7 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include "platform/settings/FileMessages.h"
 #include "platform/wx/gl/WxGLSurface.h"
 #include "shell/app/AppUiServices.h"
 #include "shell/controls/ControlSupport.h"
@@ -198,9 +199,27 @@ void CTibravelView::OnFilePrint()
     wxPrinter printer(&m_print.printData);
     CMapPrintout printout(this);
     m_print.printBegun = false;
+    m_print.pdfFile.reset();
     if (printer.Print(GetFrame(), &printout, true))
         m_print.printData = printer.GetPrintDialogData();
+    else if (m_print.pdfFile)
+        EndPdfFilePrint(printer.GetPrintDialogData());
     AbandonPrintJob();
+}
+
+// The view wrote the file printer's PDF file and cancelled the toolkit's
+// job: the dialog's choices are kept as for a job that printed, the file
+// is listed among the recent ones as that printer lists it, or its failure
+// told.
+void CTibravelView::EndPdfFilePrint(wxPrintDialogData choices)
+{
+    KeepPrintChoices(choices, m_print.pdfFile->settings.get());
+    m_print.printData = choices;
+    if (m_print.pdfWritten.outcome == PdfPageWritten::Written)
+        AddRecentFile(m_print.pdfFile->uri);
+    else
+        m_print.messages->ShowMessage(FileWriteFailedText(m_print.pdfWritten.path, m_print.pdfWritten.error));
+    m_print.pdfFile.reset();
 }
 
 void CTibravelView::OnFilePrintPreview()
@@ -378,11 +397,19 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
     // A printer's page is millions of pixels: the picture is made to its
     // size off the window's thread, and to the surface the printer's context
     // paints. A preview's page is small, and drawn within its window's
-    // paint: there at once.
+    // paint: there at once. A page alone in a PDF file of the file printer
+    // is written there too, by the view.
     cairo_t* printer = PrinterCairo(dc);
+    std::optional<PdfPageFile> file;
+    if (printer && !info.preview && !m_print.toolkitPdfFiles && info.minPage == info.maxPage)
+        file = PdfFileOfPage(dc, m_print.printData.GetPrintData());
+    if (file)
+        file->paint = CPagePicture::PaintFor(dc, printer, x, y, w, h);
     wxImage image;
     CPagePicture page;
-    const auto make = [&](CWorkProgress&) {
+    PdfPageWritten written;
+    bool toFile = false; // the page made and handed to the PDF file
+    const auto make = [&](CWorkProgress& progress) {
         image = PictureImage(picture);
         if (image.IsOk())
             image.Rescale(w, h, wxIMAGE_QUALITY_HIGH);
@@ -390,11 +417,30 @@ void CTibravelView::DrawMapPage(wxDC& dc, const ViewPrintInfo& info)
             page = CPagePicture(image);
             image = wxImage();
         }
+        if (file && page.IsOk()) {
+            written = WritePdfPage(*file, page, progress);
+            // Its pixels given back here too (35 MB for an A4 sheet at 300
+            // dpi): freeing them took 0.1-0.4 s of the window's thread.
+            page = CPagePicture();
+            toFile = true;
+        }
     };
+    bool made = true;
     if (info.preview) {
         CWorkProgress progress;
         make(progress);
-    } else if (!RunWork(kPrintWorkCaption, make)) {
+    } else {
+        made = RunWork(kPrintWorkCaption, make);
+    }
+    if (toFile && written.outcome != PdfPageWritten::Stopped) {
+        // The file is the view's (written, or its failure to tell): the
+        // toolkit's job writes nothing.
+        m_print.pdfFile = std::move(file);
+        m_print.pdfWritten = written;
+        CancelPrinterJob(m_print.printData.GetPrintData());
+        return;
+    }
+    if (!made || toFile) {
         // Nothing of the job is written out.
         m_print.printStopped = true;
         CancelPrinterJob(m_print.printData.GetPrintData());

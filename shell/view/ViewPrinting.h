@@ -1,6 +1,7 @@
 #pragma once
 // The map view's printing and picture state, and the message boxes its
 // print, copy and export commands show.
+#include <optional>
 #include <string>
 
 #include <wx/cmndata.h>
@@ -8,6 +9,7 @@
 #include "platform/messages/MessageSink.h"
 #include "sources/geocache/WorkWhilePumping.h"
 #include "shell/view/PagePicture.h"
+#include "shell/view/PdfPageFile.h"
 #include "shell/view/ViewPrintClient.h"
 #include "shell/viewcore/MapPicture.h"
 #include "shell/viewcore/PrintLayout.h"
@@ -40,6 +42,13 @@ struct ViewPrintState {
     bool printBegun = false;
     // "Annuler" pressed while the page's picture was made: the job stops.
     bool printStopped = false;
+    // The map's page written to the file printer's PDF file by the view
+    // (the toolkit's job then cancelled), and how that went.
+    std::optional<PdfPageFile> pdfFile;
+    PdfPageWritten pdfWritten;
+    // The toolkit's file printer writes the PDF files itself (the reference
+    // of the tests and benchmarks).
+    bool toolkitPdfFiles = false;
 
     StoppableWorkRunner workRunner; // none: the host's
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "mapengine/foundation/TextHelpers.h"
+#include "platform/memory/FreedMemory.h"
 #include "platform/settings/FolderPaths.h"
 #include "sources/contactbase/CsvContactImport.h"
 #include "sources/contactbase/CsvRows.h"
@@ -49,8 +50,10 @@ void CContactBase::Free()
 {
     Touch();
     m_aside.Drop();
-    // A new vector, not "= {}": assigning an empty list keeps the memory.
-    m_records = std::vector<ContactBaseRecord>();
+    // A new vector, not "= {}": assigning an empty list keeps the memory. Its
+    // pages go back to the system as it is freed, also from within the heap
+    // (a base under 32 MB): nothing else of the heap need be trimmed.
+    tvplatform::ReleaseWithPages(m_records);
     m_kind = kKindNone;
     m_fileName.clear();
 }

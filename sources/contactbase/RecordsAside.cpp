@@ -1,11 +1,10 @@
 #include "sources/contactbase/RecordsAside.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <thread>
+
+#include "platform/memory/FreedMemory.h"
 
 namespace {
 
@@ -18,18 +17,6 @@ uint64_t WordAt(const unsigned char* bytes, std::size_t i)
     uint64_t word;
     std::memcpy(&word, bytes + i * sizeof word, sizeof word);
     return word;
-}
-
-// The whole pages inside [data, data + bytes) given back: they read as
-// zeros until written again.
-void GiveBackPages(const void* data, std::size_t bytes)
-{
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t first = (start + page - 1) / page * page;
-    const uintptr_t end = (start + bytes) / page * page;
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 // Packs words [0, words) of bytes: a run is a word of (zero words << 32 |
@@ -107,7 +94,7 @@ void CRecordsAside::Take(const std::vector<ContactBaseRecord>& records)
     });
     m_data = records.data();
     m_count = records.size();
-    GiveBackPages(records.data(), records.size() * sizeof(ContactBaseRecord));
+    tvplatform::GivePagesBack(const_cast<ContactBaseRecord*>(records.data()), records.size() * sizeof(ContactBaseRecord));
 }
 
 bool CRecordsAside::Restore(std::vector<ContactBaseRecord>& records)
@@ -134,6 +121,10 @@ std::size_t CRecordsAside::PackedBytes() const
 
 void CRecordsAside::Drop()
 {
+    // Each part's pages go back to the system as it is freed, with no trim
+    // of the whole heap.
+    for (Part& part : m_parts)
+        tvplatform::ReleaseWithPages(part.words);
     m_parts = std::vector<Part>(); // their memory freed ("= {}" would keep it)
     m_data = nullptr;
     m_count = 0;

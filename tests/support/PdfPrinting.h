@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/cmndata.h>
 #include <wx/gtk/print.h>
@@ -85,19 +86,28 @@ private:
     int m_accepted = 0;
 };
 
+// Runs a tool of poppler-utils (args[0]); whether it ran and ended well.
+inline bool RunPdfTool(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The text of a PDF as pdftotext lays it out (UTF-8); empty when it cannot
 // be read.
 inline std::string PdfText(const std::string& pdf)
 {
     const std::string text = pdf + ".txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execlp("pdftotext", "pdftotext", "-layout", "-enc", "UTF-8", pdf.c_str(), text.c_str(),
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!RunPdfTool({"pdftotext", "-layout", "-enc", "UTF-8", pdf, text}))
         return {};
     return ReadFileBytes(text);
 }

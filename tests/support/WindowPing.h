@@ -87,6 +87,15 @@ public:
             longest = std::max(longest, now - sent);
         return std::chrono::duration<double>(longest).count();
     }
+    // The longest wait of the pings answered so far, which then start again
+    // from none (those still unanswered count for what follows).
+    double TakeLongestAnswered()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const double longest = std::chrono::duration<double>(m_longest).count();
+        m_longest = Clock::duration::zero();
+        return longest;
+    }
     // Whether every ping counted has been answered.
     bool AllAnswered() const
     {

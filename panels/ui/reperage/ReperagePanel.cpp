@@ -56,6 +56,10 @@ CReperagePanel::CReperagePanel(wxWindow* parent, const CRegistrySettings& settin
         SelectPage(kResultsPage);
     };
     events.resultsShown = [this] { return m_results->Shown() != nullptr; };
+    events.found = [this](const ReperageResultSet& found) {
+        if (m_view)
+            m_view->SortReperageMarkers(found);
+    };
     events.addressBook = std::move(addressBook);
     m_criteria = new CReperageCriteriaPage(this, m_settings, messages, std::move(events));
     m_results->SetNewSearchHook([this] { SelectPage(kCriteriaPage); });

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
@@ -367,10 +368,10 @@ void CReperageResultsPage::UpdateButtons()
 
 void CReperageResultsPage::ToggleChecked(int row)
 {
-    ReperageResult* e = m_set ? m_set->GetAt(row) : nullptr;
+    const ReperageResult* e = m_set ? std::as_const(*m_set).GetAt(row) : nullptr;
     if (!e)
         return;
-    e->checked = !e->checked;
+    m_set->SetChecked(row, !e->checked);
     UpdateCheckedCount();
     m_list->RefreshItem(row);
     RedrawMap(false);

@@ -39,6 +39,31 @@ std::string EntryLine(const ReperageResult& r, int source, const ClientSalesForm
 
 } // namespace
 
+void CReperageMarkers::SetResult(const ReperageResultSet* set)
+{
+    m_set = set;
+    if (set && set->Generation() == m_sortedFor.load()) {
+        m_sortedFor = 0;
+        m_lookSalt = 0;
+        std::swap(m_grid, m_sorted);
+        m_grid->MovedTo(*this);
+    } else {
+        // A set shown again may have had its boxes written in place.
+        ++m_lookSalt;
+    }
+}
+
+void CReperageMarkers::SortFound(const ReperageResultSet& found)
+{
+    // The found set seen as it will be shown, whatever the base's switch.
+    m_sortedFor = 0;
+    CReperageMarkers view;
+    view.m_set = &found;
+    view.m_baseShown = true;
+    m_sorted->Update(view, view.GetMarkerCount());
+    m_sortedFor = found.Generation();
+}
+
 bool CReperageMarkers::IsShown() const
 {
     if (!m_set || !m_set->searched || !(m_set->radius > 0))
@@ -65,6 +90,26 @@ bool CReperageMarkers::GetMarker(int index, Marker& out) const
     out.level = std::clamp(r->level, 0, 7);
     out.name = r->GetName();
     return true;
+}
+
+bool CReperageMarkers::GetPlace(int index, float& x, float& y) const
+{
+    const ReperageResult* r = m_set ? m_set->GetAt(index) : nullptr;
+    if (!r)
+        return false;
+    x = r->x;
+    y = r->y;
+    return true;
+}
+
+uint64_t CReperageMarkers::GetGeneration() const
+{
+    return m_set ? m_set->Generation() : 0;
+}
+
+uint64_t CReperageMarkers::GetLookGeneration() const
+{
+    return m_set ? m_set->LookGeneration() + m_lookSalt : 0;
 }
 
 bool CReperageMarkers::GetDisc(Disc& out) const

@@ -23,7 +23,7 @@
 
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/WorkProgressDialog.h"
-#include "tests/app/contactbase/ProgramOnDesktop.h"
+#include "tests/app/contactbase/MapPrintOnDesktop.h"
 #include "tests/support/WindowPing.h"
 #include "tests/support/WxPump.h"
 
@@ -32,11 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using tvtest::Pump;
-
-const char kCsv[] = "Nom;Adresse;Code postal;Ville;Pays\r\n"
-                    "Boulangerie de la Libert\xE9;12 rue de la Libert\xE9;21000;Dijon;France\r\n"
-                    "Garage Carnot;boulevard Carnot;21000;DIJON;\r\n"
-                    "Atelier Rameau;8 rue Rameau;21000;Dijon;France\r\n";
 
 // A hand at the print dialog, once a window other than the main one is
 // active: Down (the first printer, "Print to File", which writes output.pdf
@@ -82,23 +77,13 @@ struct Stopped {
     std::thread::id workThread;
 };
 
-class MapPrintAnnulerTest : public basetest::ProgramOnDesktop {
+class MapPrintAnnulerTest : public basetest::MapPrintOnDesktop {
 protected:
-    static void SetUpTestSuite() { StartOnDesktop(kCsv); }
-
     void SetUp() override
     {
-        ProgramOnDesktop::SetUp();
-        if (!frame->ContactBase())
-            Command(cmd::kLoadContactBase);
-        ASSERT_NE(frame->ContactBase(), nullptr);
-        ASSERT_TRUE(tvtest::MaximiseAndActivate(frame)) << "the window manager did not activate the window";
-        Pump(300);
-        // The map drawn at the window's size, centred on the base's town.
-        const ContactBaseRecord* rameau = Find("Atelier Rameau");
-        ASSERT_NE(rameau, nullptr);
-        view->CenterOn(rameau->x, rameau->y);
-        Pump(100);
+        MapPrintOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
         main = input.WindowOfProcess(getpid(), frame->GetTitle().utf8_string());
         ASSERT_NE(main, 0u) << "the main window is not on the desktop";
         // The print to a file writes in the current folder.
@@ -197,6 +182,7 @@ TEST_F(MapPrintAnnulerTest, EscWhileThePageIsMadeEndsThePrintWithoutAFile)
     EXPECT_TRUE(view->IsPrintStopped());
     Pump(500);
     EXPECT_FALSE(fs::exists("output.pdf")) << "a print stopped by \"Annuler\" wrote its file";
+    EXPECT_TRUE(fs::is_empty(folder.path())) << "a print stopped by \"Annuler\" left a file behind";
     EXPECT_EQ(view->FullRenderCount(), renders) << "the map was drawn again for its picture";
     EXPECT_TRUE(view->Engine().IsRestoreOnly()) << "the next paint draws the whole map again";
 
@@ -205,8 +191,8 @@ TEST_F(MapPrintAnnulerTest, EscWhileThePageIsMadeEndsThePrintWithoutAFile)
     ASSERT_TRUE(answered) << "the print dialog did not show";
     Pump(500);
     EXPECT_FALSE(view->IsPrintStopped());
-    std::error_code error;
-    EXPECT_GT(fs::file_size("output.pdf", error), 1000u) << "the print after a stopped one wrote no page";
+    // (file_size's error value, -1, would pass for a file never written.)
+    EXPECT_GT(tvtest::ReadFileBytes("output.pdf").size(), 1000u) << "the print after a stopped one wrote no page";
 }
 
 TEST_F(MapPrintAnnulerTest, EscWhileTheCopyIsEncodedLeavesTheClipboardAsItWas)

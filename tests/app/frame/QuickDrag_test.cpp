@@ -8,7 +8,8 @@
 // together, behind the moves it had no time to draw). Each drag must move the
 // map by exactly the pointer's travel from press to release: the map region
 // of the screen is compared, pixel for pixel, with the one a drag whose
-// pointer stayed still at the release left.
+// pointer stayed still at the release left. Strokes repeated at once from the
+// same place (one xdotool process each) must each move the map too.
 //
 // Openbox runs without its press bindings in the windows: with them it holds
 // the pointer from each press until it has focused and raised the window,
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/XdotoolGesture.h"
 
 namespace {
 
@@ -154,50 +157,71 @@ protected:
         input.MoveTo(title[0], title[1]);
     }
 
+    // The program started on the base, its window found and the points of
+    // the drags set; false (with a failure) when it did not come up.
+    bool Launch()
+    {
+        program = std::make_unique<tvtest::StartedProgram>(
+            std::string(TV_BINARY_DIR) + "/shell/trevolunde", dir,
+            std::vector<std::string>{"-Embedding", "<base>" + dir.file("base.qvt")});
+        EXPECT_GT(program->Pid(), 0);
+        // The main window shows the base in its title once the base is loaded.
+        const std::string titled = std::string(kFirstEdition.productName) + " - base.qvt";
+        Window window = 0;
+        for (const auto end = Clock::now() + 90s; Clock::now() < end && !window && program->Pid() > 0;) {
+            window = input.WindowOfProcess(program->Pid(), titled);
+            std::this_thread::sleep_for(100ms);
+        }
+        if (!window) {
+            ADD_FAILURE() << "no window titled " << titled;
+            return false;
+        }
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool placed = input.ScreenPoint(window, 0.42, 0.22, &x0, &y0) && input.ScreenPoint(window, 0.96, 0.90, &x1, &y1) &&
+                      input.ScreenPoint(window, 0.55, 0.65, &a[0], &a[1]) &&
+                      input.ScreenPoint(window, 0.95, 0.25, &corner[0], &corner[1]) &&
+                      input.FrameCorner(window, &title[0], &title[1]);
+        region[0] = x0;
+        region[1] = y0;
+        region[2] = x1 - x0;
+        region[3] = y1 - y0;
+        placed = placed && region[2] > kTravelX + 100;
+        EXPECT_TRUE(placed) << "the window's points";
+        b[0] = a[0] + kTravelX;
+        b[1] = a[1] + kTravelY;
+        title[0] += 60;
+        title[1] += 5;
+        middle[0] = (x0 + x1) / 2;
+        middle[1] = (y0 + y1) / 2;
+        allowed = static_cast<int>(static_cast<long>(region[2]) * region[3] * kStrayPixelsPerMillion / 1000000);
+        return placed;
+    }
+
+    void Close()
+    {
+        input.Press(XK_F4, {XK_Alt_L});
+        EXPECT_TRUE(program->WaitEnd(30s)) << "the program did not close";
+    }
+
     std::string map;
     tvtest::TempDir dir;
+    std::unique_ptr<tvtest::StartedProgram> program;
     tvtest::WindowManager wm;
     tvtest::DesktopInput input;
     tvtest::ScreenPixels grab;
     int region[4] = {}; // x, y, width, height on the screen
-    int corner[2] = {}, title[2] = {};
+    int corner[2] = {}, title[2] = {}, middle[2] = {};
+    int a[2] = {}, b[2] = {}; // a drag's two ends
+    int allowed = 0;          // stray pixels let pass
 };
 
 TEST_F(QuickDragTest, TheMapMovesByThePointersTravelWhateverThePointerDoesAfterTheRelease)
 {
-    tvtest::StartedProgram program(
-        std::string(TV_BINARY_DIR) + "/shell/trevolunde", dir, {"-Embedding", "<base>" + dir.file("base.qvt")});
-    ASSERT_GT(program.Pid(), 0);
-    // The main window shows the base in its title once the base is loaded.
-    const std::string titled = std::string(kFirstEdition.productName) + " - base.qvt";
-    Window window = 0;
-    for (const auto end = Clock::now() + 90s; Clock::now() < end && !window;) {
-        window = input.WindowOfProcess(program.Pid(), titled);
-        std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_NE(window, 0u) << "no window titled " << titled;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_TRUE(input.ScreenPoint(window, 0.42, 0.22, &x0, &y0));
-    ASSERT_TRUE(input.ScreenPoint(window, 0.96, 0.90, &x1, &y1));
-    region[0] = x0;
-    region[1] = y0;
-    region[2] = x1 - x0;
-    region[3] = y1 - y0;
-    ASSERT_GT(region[2], kTravelX + 100);
-    int a[2] = {}, b[2] = {};
-    ASSERT_TRUE(input.ScreenPoint(window, 0.55, 0.65, &a[0], &a[1]));
-    b[0] = a[0] + kTravelX;
-    b[1] = a[1] + kTravelY;
-    ASSERT_TRUE(input.ScreenPoint(window, 0.95, 0.25, &corner[0], &corner[1]));
-    ASSERT_TRUE(input.FrameCorner(window, &title[0], &title[1]));
-    title[0] += 60;
-    title[1] += 5;
-    const int allowed = static_cast<int>(static_cast<long>(region[2]) * region[3] * kStrayPixelsPerMillion / 1000000);
-
+    ASSERT_TRUE(Launch());
     for (const ScaleCase scale : {ScaleCase {"5,3 Km", 0}, ScaleCase {"480 Km", 13}}) {
         SCOPED_TRACE(scale.name);
         for (int k = 0; k < scale.wheelOuts; ++k) {
-            input.MoveTo((x0 + x1) / 2, (y0 + y1) / 2);
+            input.MoveTo(middle[0], middle[1]);
             input.Click(5);
             std::this_thread::sleep_for(150ms);
         }
@@ -224,8 +248,46 @@ TEST_F(QuickDragTest, TheMapMovesByThePointersTravelWhateverThePointerDoesAfterT
             }
         }
     }
-    input.Press(XK_F4, {XK_Alt_L});
-    EXPECT_TRUE(program.WaitEnd(30s)) << "the program did not close";
+    Close();
+}
+
+// Strokes of the hand tool one after another from the same place, as a hand
+// pans a long way: each stroke is one xdotool process, the next sent as soon
+// as the last has ended, so that the second press comes within the desktop's
+// double-click time and distance of the first, and the toolkit reports it as
+// a double click instead of a press. Each stroke must move the map all the
+// same: two strokes at once leave it where two strokes made apart (each
+// press well after the last) leave it, and two strokes back at once bring it
+// back to the pixel.
+TEST_F(QuickDragTest, StrokesRepeatedAtOnceFromTheSamePlaceEachMoveTheMap)
+{
+    constexpr int kRounds = 4;
+    ASSERT_TRUE(Launch());
+    const std::vector<std::string> there = tvtest::DragWords(a, b, kMoves), back = tvtest::DragWords(b, a, kMoves);
+    const std::vector<std::string> away = {"mousemove", std::to_string(title[0]), std::to_string(title[1])};
+    // A settled map between two strokes: their presses are more than half a
+    // second apart.
+    auto strokes = [&](const std::vector<std::string>& stroke, bool apart) {
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_TRUE(tvtest::RunXdotool(stroke));
+            if (apart)
+                SettledMap();
+        }
+        EXPECT_TRUE(tvtest::RunXdotool(away));
+        return SettledMap();
+    };
+    ASSERT_TRUE(tvtest::RunXdotool(away));
+    const std::vector<uint32_t> start = SettledMap();
+    const std::vector<uint32_t> twice = strokes(there, true);
+    ASSERT_GT(Differing(start, twice), allowed) << "the strokes did not move the map";
+    ASSERT_LE(Differing(start, strokes(back, true)), allowed) << "the strokes back did not bring the map back";
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_LE(Differing(twice, strokes(there, false)), allowed)
+            << "two strokes at once did not move the map as two strokes apart";
+        ASSERT_LE(Differing(start, strokes(back, false)), allowed) << "two strokes back at once did not bring it back";
+    }
+    Close();
 }
 
 } // namespace

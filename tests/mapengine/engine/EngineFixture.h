@@ -71,6 +71,15 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
+    // The whole frame's pixels, bottom row first.
+    std::vector<uint8_t> FramePixels()
+    {
+        std::vector<uint8_t> p(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+
     // Pixels of the window rectangle [x0, x1) x [y0, y1) that pass test(r, g, b).
     template <class Test>
     int CountPixels(int x0, int y0, int x1, int y1, Test test)

@@ -174,15 +174,6 @@ TEST_F(ContactBaseMarkerTest, StampedCompaniesAreReadOnceForEachLookStamp)
     EXPECT_TRUE(IsLevelColour(At(90, -90), 2));
 }
 
-// The whole frame's pixels, bottom row first.
-std::vector<uint8_t> FramePixels(int width, int height)
-{
-    std::vector<uint8_t> p(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return p;
-}
-
 // Companies piled at a few addresses, of mixed levels and ticks, with spots
 // a few pixels apart between them, enough of them to be sorted into cells
 // and read on several cores: a stamped base leaves out those under a later
@@ -204,11 +195,11 @@ TEST_F(ContactBaseMarkerTest, CompaniesAtOneAddressDrawTheFrameOfAllOfThem)
 
     m_engine.SetContactBaseMarkers(&plain);
     Paint();
-    const std::vector<uint8_t> oneByOne = FramePixels(m_width, m_height);
+    const std::vector<uint8_t> oneByOne = FramePixels();
     m_engine.SetContactBaseMarkers(&stamped);
     Paint();
     Paint();
-    EXPECT_EQ(FramePixels(m_width, m_height), oneByOne);
+    EXPECT_EQ(FramePixels(), oneByOne);
 }
 
 // A base spread over a few thousand places, companies piled at most of
@@ -252,14 +243,14 @@ TEST_F(ContactBaseMarkerTest, AStampedBaseDrawsTheFrameOfItsCompaniesAtEveryView
         std::vector<std::vector<uint8_t>> frames;
         m_engine.SetContactBaseMarkers(&stamped);
         Paint(v.scale, v.x, v.y);
-        frames.push_back(FramePixels(m_width, m_height));
+        frames.push_back(FramePixels());
         m_engine.SetContactBaseMarkers(&plain);
         Paint(v.scale, v.x, v.y);
-        const std::vector<uint8_t> oneByOne = FramePixels(m_width, m_height);
+        const std::vector<uint8_t> oneByOne = FramePixels();
         m_engine.SetContactBaseMarkers(&stamped);
         for (int paint = 0; paint < 2; ++paint) {
             Paint(v.scale, v.x, v.y);
-            frames.push_back(FramePixels(m_width, m_height));
+            frames.push_back(FramePixels());
         }
         for (std::size_t f = 0; f < frames.size(); ++f)
             EXPECT_EQ(frames[f], oneByOne) << "paint " << f;

@@ -4,11 +4,14 @@
 #include "EngineFixture.h"
 
 #include "mapengine/engine/MapMarkerSource.h"
+#include "mapengine/engine/MarkerGrid.h"
 #include "mapengine/style/MapFormat.h"
 #include "tools/mapres/Markers.h"
 
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace demomap;
@@ -223,6 +226,105 @@ TEST_F(SalesOverlayTest, ManyResultMarkersLeaveEachPlaceToItsLastMarker)
         EXPECT_TRUE(ColourNear(x, 160, LevelPixel(levelOf(last))));
         EXPECT_FALSE(ColourNear(x, 160, LevelPixel(levelOf(last - kPlaces)))) << "an earlier marker on top";
     }
+    m_engine.SetSearchMarkers(nullptr, 0);
+}
+
+// A result that stamps its markers and keeps a grid of them sorted ahead of
+// the paint, as the program's sorts it on the search's thread; it counts
+// the markers read from it.
+struct SortedResult : FakeResult {
+    mutable int reads = 0;
+    uint64_t looks = 1;
+    std::vector<bool> checked;
+    mutable CMarkerGrid grid;
+    bool GetMarker(int i, Marker& out) const override
+    {
+        ++reads;
+        return checked[static_cast<std::size_t>(i)] && FakeResult::GetMarker(i, out);
+    }
+    bool GetPlace(int i, float& x, float& y) const override
+    {
+        x = markers[static_cast<std::size_t>(i)].x;
+        y = markers[static_cast<std::size_t>(i)].y;
+        return true;
+    }
+    uint64_t GetGeneration() const override { return 7; }
+    uint64_t GetLookGeneration() const override { return looks; }
+    CMarkerGrid* SortedMarkers() const override { return &grid; }
+};
+
+// Results piled at a few thousand places (every level, boxes unticked here
+// and there): drawn through their sorted grid, the markers under a later
+// one of their level at their very place left out, each view gives the
+// frame their markers read and drawn one by one give, byte for byte,
+// painted twice and again after boxes changed; a paint reads no marker
+// while the looks keep their stamp.
+TEST_F(SalesOverlayTest, SortedResultMarkersDrawTheFrameOfEveryMarkerAtEveryView)
+{
+    SortedResult sorted;
+    sorted.disc.x = 10;
+    sorted.disc.y = -20;
+    sorted.disc.radius = 250;
+    sorted.disc.firstBitmap = 24;  // "RB0.bmp"
+    sorted.disc.centreBitmap = 48; // "Centre.bmp"
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> place(0, 3999), level(0, 7);
+    std::uniform_real_distribution<float> x(-330, 330), y(-260, 260);
+    std::vector<std::pair<float, float>> places;
+    for (int p = 0; p < 4000; ++p)
+        places.emplace_back(x(random), y(random));
+    for (int i = 0; i < 120000; ++i) {
+        const auto [px, py] = places[static_cast<std::size_t>(place(random))];
+        sorted.markers.push_back({px, py, level(random), "", 0});
+        sorted.checked.push_back(i % 9 != 0);
+    }
+    FakeResult plain;
+    plain.disc = sorted.disc;
+    auto readOneByOne = [&] {
+        plain.markers.clear();
+        for (std::size_t i = 0; i < sorted.markers.size(); ++i)
+            if (sorted.checked[i])
+                plain.markers.push_back(sorted.markers[i]);
+    };
+    sorted.grid.Update(sorted, sorted.GetMarkerCount());
+    ASSERT_TRUE(sorted.grid.KnowsLooks());
+    struct View {
+        const char* name;
+        float scale, x, y;
+    };
+    const View views[] = {
+        {"whole", 1, 0, 0},      {"panned by a fraction", 1, 7.3f, -3.6f}, {"closer", 0.5f, 40, 20},
+        {"corner", 0.25f, -300, -240}, {"wider", 2, -10, 5}, {"off the markers", 1, 2000, 2000},
+    };
+    auto compare = [&](const View& v) {
+        SCOPED_TRACE(v.name);
+        m_engine.SetSearchMarkers(&plain, 0x00FF00FF);
+        Paint(v.scale, v.x, v.y);
+        const std::vector<uint8_t> oneByOne = FramePixels();
+        m_engine.SetSearchMarkers(&sorted, 0x00FF00FF);
+        sorted.reads = 0;
+        for (int paint = 0; paint < 2; ++paint) {
+            Paint(v.scale, v.x, v.y);
+            EXPECT_EQ(FramePixels(), oneByOne) << "paint " << paint;
+        }
+        EXPECT_EQ(sorted.reads, 0) << "the places and levels are the grid's";
+    };
+    readOneByOne();
+    for (const View& v : views)
+        compare(v);
+    EXPECT_EQ(sorted.grid.GetBuildCount(), 1);
+    // Boxes ticked and unticked, levels changed: a new look stamp.
+    for (std::size_t i = 0; i < sorted.markers.size(); i += 5) {
+        sorted.checked[i] = !sorted.checked[i];
+        sorted.markers[i].level = (sorted.markers[i].level + 3) % 8;
+    }
+    ++sorted.looks;
+    m_engine.SetSearchMarkers(&sorted, 0x00FF00FF);
+    Paint();
+    readOneByOne();
+    compare(views[0]);
+    compare(views[2]);
+    EXPECT_EQ(sorted.grid.GetBuildCount(), 1) << "the places kept";
     m_engine.SetSearchMarkers(nullptr, 0);
 }
 

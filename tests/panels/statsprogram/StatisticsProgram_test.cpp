@@ -538,20 +538,28 @@ TEST_F(StatisticsProgramTest, TheStatisticsAreBuiltWhileTheWindowAnswers)
             aroundEnabledWhileBuilt = aroundEnabledWhileBuilt || around->IsEnabled();
         }
     };
-    // Events come from another thread without pause, as the desktop's keep
-    // coming: whenever the window's thread handles events, one is waiting,
-    // however shortly the pump before it ran.
-    std::atomic<bool> streaming{true};
-    std::thread stream([&] {
-        while (streaming) {
-            wxTheApp->CallAfter(look);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+    // As each build starts, an event is posted from the build's own thread,
+    // which goes on only once the window has handled it (or after 10 s): the
+    // event is waiting while the build runs, however short the build, and is
+    // handled then only if the window's thread handles events meanwhile.
+    std::atomic<int> handled{0};
+    frame->SetStatisticsBuildWatcher([&] {
+        const int before = handled.load();
+        wxTheApp->CallAfter([&] {
+            look();
+            ++handled;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (handled.load() == before && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
+    struct WatcherRemoved {
+        CMainFrame* frame;
+        ~WatcherRemoved() { frame->SetStatisticsBuildWatcher({}); }
+    } removed{frame};
     Command(cmd::kOpenSalesFolder);
-    streaming = false;
-    stream.join();
     wxTheApp->ProcessPendingEvents();
+    EXPECT_GT(handled.load(), 0) << "no build of the statistics ran";
     ASSERT_TRUE(frame->Document()->IsFolderOpen());
     folder = frame->Document()->SalesFolder();
     EXPECT_TRUE(handledWhileBuilt);

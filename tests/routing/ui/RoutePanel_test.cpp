@@ -359,15 +359,30 @@ TEST_F(RoutePanelTest, TheRowUnderThePointerSaysItsManoeuvreAndWholeRoadName)
     EXPECT_EQ(book->ShownRowTip(), "") << "the pointer has left the list";
 }
 
+// Whether the list's edge falls between two of its columns.
+bool EdgeBetweenColumns(wxListCtrl* list)
+{
+    int sum = 0;
+    for (int k = 0; k < list->GetColumnCount(); ++k) {
+        sum += list->GetColumnWidth(k);
+        if (sum == list->GetClientSize().x)
+            return true;
+    }
+    return false;
+}
+
 // The road book as the user reads it: every figure column as wide as its
 // title and values, the list's edge between two columns, the totals line as
-// computed, no line of no length.
+// computed, no line of no length. The list's scroll bars come with GTK's
+// next layout, after the rows: the edge is the one the list settles on.
 void ExpectReadableRoadBook(CRoadBookPage* book, const CRouteResult& leg)
 {
     wxListCtrl* list = book->List();
     ASSERT_EQ(list->GetItemCount(), leg.GetInstructionCount());
-    int sum = 0;
-    bool edge = false;
+    for (int waited = 0; waited < 5000 && !EdgeBetweenColumns(list); waited += 50)
+        tvtest::Pump(50);
+    EXPECT_TRUE(EdgeBetweenColumns(list)) << "a column is cut at the list's edge (" << list->GetClientSize().x
+                                          << " pixels)";
     for (int k = 0; k < 6; ++k) {
         wxListItem title;
         title.SetMask(wxLIST_MASK_TEXT);
@@ -378,10 +393,7 @@ void ExpectReadableRoadBook(CRoadBookPage* book, const CRouteResult& leg)
             for (int row = 0; row < list->GetItemCount(); ++row)
                 EXPECT_GT(width, list->GetTextExtent(list->GetItemText(row, k)).x) << "row " << row << " column " << k;
         }
-        sum += width;
-        edge = edge || sum == list->GetClientSize().x;
     }
-    EXPECT_TRUE(edge) << "a column is cut at the list's edge (" << list->GetClientSize().x << " pixels)";
     for (int row = 0; row + 1 < leg.GetInstructionCount(); ++row)
         EXPECT_NE(tvc::FromWx(list->GetItemText(row, 2)), "0 m") << "row " << row << ": a line of no length";
     EXPECT_FALSE(book->TotalsText().empty());

@@ -130,6 +130,44 @@ TEST_F(GalleryTest, StaticClicksOfTabsAndCheckTitle)
     EXPECT_EQ(Pixel(img, 5, 11), tvc::kBlack);
 }
 
+// A tab selected or left paints nothing at once, neither itself nor the
+// window under it (whose other waiting parts an immediate repaint painted
+// too): its look comes with the window's next paint.
+TEST_F(GalleryTest, ATabsNewLookIsPaintedWithTheWindowsNextPaint)
+{
+    int tabPaints[2] = {}, windowPaints = 0;
+    for (int i = 0; i < 2; ++i)
+        dlg->Tab(i)->Bind(wxEVT_PAINT, [&tabPaints, i](wxPaintEvent& e) {
+            ++tabPaints[i];
+            e.Skip();
+        });
+    dlg->Bind(wxEVT_PAINT, [&windowPaints](wxPaintEvent& e) {
+        ++windowPaints;
+        e.Skip();
+    });
+    struct Step {
+        const char* name;
+        int selected; // the tab selected, the other left
+    };
+    const Step steps[] = {{"the second tab", 1}, {"the first again", 0}, {"the second again", 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        tvtest::Pump(2);
+        tabPaints[0] = tabPaints[1] = windowPaints = 0;
+        dlg->Tab(step.selected)->SetSelected(true);
+        dlg->Tab(1 - step.selected)->SetSelected(false);
+        EXPECT_EQ(tabPaints[0] + tabPaints[1], 0) << "painted at once";
+        EXPECT_EQ(windowPaints, 0) << "the window painted at once";
+        // The window's next paint, however busy the machine (up to 5 s).
+        for (int round = 0; round < 1000 && (tabPaints[0] == 0 || tabPaints[1] == 0); ++round)
+            tvtest::Pump(1);
+        EXPECT_GE(tabPaints[step.selected], 1) << "not painted with the next paint";
+        EXPECT_GE(tabPaints[1 - step.selected], 1) << "not painted with the next paint";
+        EXPECT_TRUE(dlg->Tab(step.selected)->State().Selected());
+        EXPECT_FALSE(dlg->Tab(1 - step.selected)->State().Selected());
+    }
+}
+
 TEST_F(GalleryTest, ResizeMovesAnchoredControls)
 {
     const wxSize start = dlg->GetSize();

@@ -2,6 +2,10 @@
 // markers show, with which bitmaps, and which entries carry a marker.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "mapengine/engine/MarkerGrid.h"
 #include "panels/reperage/ReperageResultSet.h"
 #include "shell/viewcore/hover/ReperageMarkers.h"
 #include "sources/salesfolder/SalesRecords.h"
@@ -102,6 +106,85 @@ TEST(ReperageMarkers, OnlyCheckedEntriesHaveMarkersOfTheirLevel)
     ASSERT_TRUE(markers.GetMarker(2, m));
     EXPECT_EQ(m.level, 7);
     EXPECT_FALSE(markers.GetMarker(3, m));
+}
+
+// A set as a search fills it: entries piled at a few places, some unticked.
+void FillFound(ReperageResultSet& set, int count, int placeCount)
+{
+    std::vector<ReperageResult> entries(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ReperageResult& e = entries[static_cast<std::size_t>(i)];
+        e.checked = i % 4 != 0;
+        e.level = i % 8;
+        e.x = 2.3f + 0.001f * static_cast<float>(i % placeCount);
+        e.y = 48.8f;
+    }
+    set.source = kReperageClients;
+    set.searched = true;
+    set.radius = 5000;
+    set.centreX = 2.3f;
+    set.centreY = 48.8f;
+    set.SetEntries(std::move(entries));
+}
+
+// The grid sorted on the search's thread for the set found is the one the
+// map reads once that set is published and shown: no sorting, no look read
+// on the window's thread; the levels it keeps are the shown set's, and a
+// box ticked or unticked afterwards is read again. A grid sorted for
+// another set than the one shown is not taken.
+TEST(ReperageMarkers, TheGridSortedForTheFoundSetServesItOnceShown)
+{
+    struct Case {
+        const char* name;
+        bool searchedAgain; // another search filled the found set after the sort
+        bool boxChanged;    // a box unticked after the publication (and the set shown again)
+        int builds, lookReads;
+    };
+    const Case cases[] = {
+        {"published as sorted", false, false, 1, 1},
+        {"a box unticked after", false, true, 1, 2},
+        {"another search's set", true, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReperageResultSet found, shown;
+        FillFound(shown, 10, 5);
+        CReperageMarkers markers;
+        markers.SetResult(&shown);
+        const CMarkerGrid* before = markers.SortedMarkers();
+        FillFound(found, 3000, 40);
+        markers.SortFound(found);
+        if (c.searchedAgain)
+            FillFound(found, 2000, 30);
+        shown.TakeFrom(found);
+        markers.SetResult(&shown);
+        // The list reads the entries through the set it may write.
+        int checkedCount = 0;
+        for (int i = 0; i < shown.GetCount(); ++i)
+            checkedCount += shown.GetAt(i)->checked;
+        EXPECT_GT(checkedCount, 0);
+        if (c.boxChanged) {
+            shown.GetAt(1)->checked = 0; // in place, as a test may
+            markers.SetResult(&shown);
+        }
+        CMarkerGrid* grid = markers.SortedMarkers();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid != before, !c.searchedAgain) << "the sorted grid taken";
+        const int buildsBefore = grid->GetBuildCount();
+        const int readsBefore = grid->GetLookReadCount();
+        grid->Update(markers, markers.GetMarkerCount());
+        EXPECT_EQ(grid->GetBuildCount() - buildsBefore, c.searchedAgain ? 1 : 0);
+        EXPECT_EQ(grid->GetLookReadCount() - readsBefore, c.searchedAgain || c.boxChanged ? 1 : 0);
+        EXPECT_EQ(grid->GetBuildCount(), c.builds);
+        EXPECT_EQ(grid->GetLookReadCount(), c.lookReads);
+        ASSERT_TRUE(grid->KnowsLooks());
+        ASSERT_EQ(grid->Entries().size(), static_cast<std::size_t>(shown.GetCount()));
+        for (const CMarkerGrid::Entry& e : grid->Entries()) {
+            const ReperageResult& r = *std::as_const(shown).GetAt(e.index);
+            ASSERT_EQ(e.level, r.checked ? r.level : -1) << "entry " << e.index;
+            ASSERT_EQ(e.x, r.x);
+        }
+    }
 }
 
 } // namespace

@@ -4,12 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,21 +67,6 @@ TEST(SalesFolderMemory, CloseGivesTheTablesMemoryBack)
     EXPECT_LT(closed, open - kSalesKb * 9 / 10) << "open " << open << " kB, closed " << closed << " kB";
 }
 
-// The pages of [block, block + bytes) in memory.
-std::size_t ResidentPages(void* block, std::size_t bytes)
-{
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
-    std::vector<unsigned char> in((end - start) / page);
-    if (in.empty() || mincore(reinterpret_cast<void*>(start), end - start, in.data()) != 0)
-        return 0;
-    std::size_t n = 0;
-    for (unsigned char c : in)
-        n += c & 1;
-    return n;
-}
-
 // The close gives the tables' pages back by itself, with no trim of the
 // whole heap after it, and leaves the rest of the heap's free room in
 // memory: the map's paints free and take theirs again at every paint, and
@@ -100,24 +81,13 @@ TEST(SalesFolderMemory, CloseGivesBackTheTablesPagesAndLeavesTheRestOfTheHeap)
     GrandFolder grand;
     ASSERT_TRUE(grand.Open());
     CSalesFolder& folder = grand.folder;
-    // Free room of the heap that others took and let go (a paint's): 8 MB in
-    // blocks of 64 kB, below another block, so that it stays inside the heap.
-    constexpr std::size_t kBlock = 64 << 10, kBlocks = 128;
-    std::vector<char*> blocks;
-    for (std::size_t i = 0; i < kBlocks; ++i) {
-        blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
-        ASSERT_NE(blocks.back(), nullptr);
-        std::memset(blocks.back(), 1, kBlock);
-    }
-    void* above = std::malloc(kBlock);
-    for (char* block : blocks)
-        std::free(block);
-    const std::size_t roomBefore = ResidentPages(blocks.front() + 64, kBlock * (kBlocks - 1));
+    // Free room of the heap that others took and let go (a paint's).
+    const tvtest::FreeHeapRoom room;
+    const std::size_t roomBefore = room.Resident();
     const long open = AnonymousKb();
     folder.Close();
     const long closed = AnonymousKb();
-    const std::size_t roomAfter = ResidentPages(blocks.front() + 64, kBlock * (kBlocks - 1));
-    std::free(above);
+    const std::size_t roomAfter = room.Resident();
     ASSERT_GT(open, kSalesKb);
     EXPECT_LT(closed, open - kSalesKb * 9 / 10) << "open " << open << " kB, closed " << closed << " kB";
     ASSERT_GT(roomBefore, 1000u);
