@@ -9,6 +9,7 @@
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/labels/LabelPlacer.h"
+#include "mapengine/mapdb/MapLayer.h"
 #include "mapengine/view/MapView.h"
 
 class CGLSurface;
@@ -29,9 +30,12 @@ struct CMapEngine::FramePaint {
     CLabelPlacer placer;
     std::unique_ptr<MapDrawContext> ctx;
     Step step = Step::Layers;
-    // The layer drawn last (null before the first).
+    // The layer drawn last (null before the first), and where its drawing
+    // stands while it is under way.
     PointerListNode* layer = nullptr;
     bool layersBegun = false;
+    CMapLayer* layerUnderWay = nullptr;
+    LayerDrawCursor cells;
     // The labels drawn, handed to the engine with the frame.
     std::vector<DrawnLabel> drawnLabels;
 };

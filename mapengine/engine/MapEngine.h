@@ -291,13 +291,14 @@ private:
     struct FramePaint;
     void PaintFull(CGLSurface* dc);
     bool BeginFrame(FramePaint& frame);
-    void DrawLayerStep(FramePaint& frame);
+    void DrawLayerStep(FramePaint& frame, std::chrono::steady_clock::time_point until);
     void DrawLabelStep(FramePaint& frame);
     void DrawMarkerStep(FramePaint& frame);
     void PresentFrame(FramePaint& frame);
     // The frame's next step, drawn in the frame's own view; true once the
-    // frame is presented.
-    bool DrawFrameStep(FramePaint& frame);
+    // frame is presented. A layer's step draws its cells until the time
+    // passed (at least one), the rest of the layer left to the next steps.
+    bool DrawFrameStep(FramePaint& frame, std::chrono::steady_clock::time_point until);
     // What a presented frame leaves for the hover and the conversions.
     void FramePresented(FramePaint& frame);
     void PaintRestore(CGLSurface* dc);

@@ -107,13 +107,14 @@ CMapEngine::PaintProgress CMapEngine::PaintSteps(CGLSurface* dc, std::chrono::st
         AbandonPaint();
         return PaintProgress::Nothing;
     }
+    const auto until = start + budget;
     do {
-        if (DrawFrameStep(*m_frame)) {
+        if (DrawFrameStep(*m_frame, until)) {
             std::unique_ptr<FramePaint> done = std::move(m_frame);
             FramePresented(*done);
             return PaintProgress::Presented;
         }
-    } while (std::chrono::steady_clock::now() - start < budget);
+    } while (std::chrono::steady_clock::now() < until);
     // The steps' drawing is rasterized now, in this part, not at the present.
     glFlush();
     return PaintProgress::UnderWay;
@@ -149,7 +150,7 @@ void CMapEngine::PaintFull(CGLSurface* dc)
 {
     FramePaint frame(dc);
     if (BeginFrame(frame))
-        while (!DrawFrameStep(frame)) {
+        while (!DrawFrameStep(frame, std::chrono::steady_clock::time_point::max())) {
         }
     FramePresented(frame);
 }
@@ -228,12 +229,12 @@ bool CMapEngine::BeginFrame(FramePaint& frame)
     return true;
 }
 
-bool CMapEngine::DrawFrameStep(FramePaint& frame)
+bool CMapEngine::DrawFrameStep(FramePaint& frame, std::chrono::steady_clock::time_point until)
 {
     FrameViewInPlace inPlace(m_view, frame.view);
     switch (frame.step) {
     case FramePaint::Step::Layers:
-        DrawLayerStep(frame);
+        DrawLayerStep(frame, until);
         return false;
     case FramePaint::Step::Labels:
         DrawLabelStep(frame);
@@ -250,16 +251,24 @@ bool CMapEngine::DrawFrameStep(FramePaint& frame)
     return true;
 }
 
-// The next layer of the format, or the step to the labels after the last.
-void CMapEngine::DrawLayerStep(FramePaint& frame)
+// The cells of the layer under way until the time passed, else the next
+// layer of the format begun, or the step to the labels after the last. The
+// cells' roads end their runs with their cell, so the GL state is the same
+// between two cells whether the window's loop ran there or not.
+void CMapEngine::DrawLayerStep(FramePaint& frame, std::chrono::steady_clock::time_point until)
 {
+    MapDrawContext& ctx = *frame.ctx;
+    if (frame.layerUnderWay) {
+        if (frame.layerUnderWay->DrawCells(ctx, frame.cells, until))
+            frame.layerUnderWay = nullptr;
+        return;
+    }
     void* p = frame.layersBegun ? m_layers.GetNext(frame.layer) : m_layers.GetFirst(frame.layer);
     frame.layersBegun = true;
     if (!frame.layer) {
         frame.step = FramePaint::Step::Labels;
         return;
     }
-    MapDrawContext& ctx = *frame.ctx;
     auto* layer = static_cast<CMapLayer*>(p);
     ctx.BuildStyleTable(layer->GetId());
     const CLayerStyle* layerStyle = ctx.styles[0];
@@ -267,7 +276,10 @@ void CMapEngine::DrawLayerStep(FramePaint& frame)
         return;
     if (layerStyle->visible) {
         ctx.layerId = layer->GetId();
-        layer->Draw(ctx);
+        frame.layerUnderWay = layer;
+        frame.cells = LayerDrawCursor{};
+        if (layer->DrawCells(ctx, frame.cells, until))
+            frame.layerUnderWay = nullptr;
     } else {
         layer->UnloadAll();
     }
