@@ -140,4 +140,21 @@ void BindCloseAsCancel(wxWindow* window, std::function<void()> onClose)
     });
 }
 
+bool SendAsPress(wxWindow* window, const wxMouseEvent& doubleClick)
+{
+    const wxEventType type = doubleClick.GetEventType();
+    wxMouseEvent press(doubleClick);
+    press.SetEventType(type == wxEVT_RIGHT_DCLICK    ? wxEVT_RIGHT_DOWN
+                       : type == wxEVT_MIDDLE_DCLICK ? wxEVT_MIDDLE_DOWN
+                                                     : wxEVT_LEFT_DOWN);
+    press.SetEventObject(window);
+    if (window->GetEventHandler()->ProcessEvent(press))
+        return true;
+    if (press.GetEventType() != wxEVT_RIGHT_DOWN)
+        return false;
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, window->GetId(), window->ClientToScreen(press.GetPosition()));
+    menu.SetEventObject(window);
+    return window->GetEventHandler()->ProcessEvent(menu);
+}
+
 } // namespace tvc

@@ -60,4 +60,12 @@ void BindDialogKeys(wxWindow* dialog, std::function<void()> onEscape, std::funct
 // refused (the program ending) closes it.
 void BindCloseAsCancel(wxWindow* window, std::function<void()> onClose);
 
+// wxGTK reports a press that comes soon after the last one of the same
+// button at the same place (the desktop's double-click time and distance)
+// as a double click, and drops the press GTK sent before it. A window that
+// acts on every press takes the double click as its press: the press is sent
+// to the window again and, after a right press no handler kept, the context
+// menu event wxGTK sends after one. True when a handler took either.
+bool SendAsPress(wxWindow* window, const wxMouseEvent& doubleClick);
+
 } // namespace tvc

@@ -47,6 +47,17 @@ void ShowImageAlways(wxMenuItem* item)
         g_object_set(G_OBJECT(widget), "always-show-image", TRUE, nullptr);
 }
 
+// While the menu is shown GTK hands it every key of the program (the menu
+// holds the program's grab), but a popup window of GTK passes keys to no
+// window of wx: Esc is taken here, and closes the menu as it closes a menu.
+gboolean OnPopupKey(GtkWidget*, GdkEventKey* key, gpointer popup)
+{
+    if (key->keyval != GDK_KEY_Escape)
+        return FALSE;
+    static_cast<COwnerDrawPopup*>(popup)->Close();
+    return TRUE;
+}
+
 } // namespace
 
 namespace {
@@ -144,6 +155,7 @@ COwnerDrawPopup::COwnerDrawPopup(wxWindow* parent, const COwnerDrawMenu& menu, w
     Bind(wxEVT_PAINT, &COwnerDrawPopup::OnPaint, this);
     Bind(wxEVT_MOTION, &COwnerDrawPopup::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &COwnerDrawPopup::OnLeftUp, this);
+    g_signal_connect(GetHandle(), "key-press-event", G_CALLBACK(OnPopupKey), this);
 }
 
 void COwnerDrawPopup::Measure()

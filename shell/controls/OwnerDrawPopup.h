@@ -54,6 +54,8 @@ public:
     void SetGreyedTip(unsigned command, const std::string& tip);
     // Moves the selection to the item under y, with its tool tip.
     void HoverAt(int y);
+    // Closes the menu as a click beside it does.
+    void Close() { DismissAndNotify(); }
 
     static MenuColours SystemColours();
     static MenuLook Look();

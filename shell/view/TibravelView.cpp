@@ -230,6 +230,9 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
         canvas->Bind(wxEVT_MOTION, &CTibravelView::OnMotion, this);
         canvas->Bind(wxEVT_MOUSEWHEEL, &CTibravelView::OnWheel, this);
         canvas->Bind(wxEVT_RIGHT_DOWN, &CTibravelView::OnRightDown, this);
+        // A right press soon after the last one at the same place (the menu
+        // closed with Esc and asked for again) opens the menu all the same.
+        canvas->Bind(wxEVT_RIGHT_DCLICK, &CTibravelView::OnRightDoubleClick, this);
         canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTibravelView::OnCaptureLost, this);
         canvas->Bind(wxEVT_CONTEXT_MENU, &CTibravelView::OnContextMenu, this);
         canvas->Bind(wxEVT_SET_FOCUS, &CTibravelView::OnCanvasFocus, this);
@@ -987,4 +990,10 @@ void CTibravelView::OnRightDown(wxMouseEvent& e)
     m_rightClick[0] = e.GetX();
     m_rightClick[1] = e.GetY();
     e.Skip();
+}
+
+void CTibravelView::OnRightDoubleClick(wxMouseEvent& e)
+{
+    if (wxGLCanvas* canvas = GLCanvas())
+        tvc::SendAsPress(canvas, e);
 }

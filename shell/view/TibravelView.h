@@ -308,6 +308,7 @@ private:
     void OnMotion(wxMouseEvent& e);
     void OnWheel(wxMouseEvent& e);
     void OnRightDown(wxMouseEvent& e);
+    void OnRightDoubleClick(wxMouseEvent& e);
     void OnCaptureLost(wxMouseCaptureLostEvent& e);
     void OnCanvasPaint(wxPaintEvent& e);
     void OnCanvasFocus(wxFocusEvent& e);

@@ -25,6 +25,38 @@ CReperageResultsList::CReperageResultsList(wxWindow* parent, wxWindowID id, cons
     SetImageList(&m_images, wxIMAGE_LIST_SMALL);
     Bind(wxEVT_KEY_DOWN, &CReperageResultsList::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CReperageResultsList::OnChar, this);
+    // The rows are drawn in a window of the list's own, made first, before
+    // the headings' window.
+    if (!GetChildren().empty()) {
+        m_rows = GetChildren().front();
+        m_rows->Bind(wxEVT_LEFT_DCLICK, &CReperageResultsList::OnRowsDoubleClick, this);
+    }
+}
+
+// A click on a box soon after the last one there comes as a double click,
+// which the list takes for the row's activation: it ticks or unticks the
+// box as a click does. Elsewhere in the row it stays a double click.
+void CReperageResultsList::OnRowsDoubleClick(wxMouseEvent& e)
+{
+    if (OnCheckBox(e.GetPosition()))
+        tvc::SendAsPress(m_rows, e);
+    else
+        e.Skip();
+}
+
+bool CReperageResultsList::OnCheckBox(const wxPoint& inRows) const
+{
+    // Where the list draws a row's box: 5 pixels from the row's left, in
+    // the middle of its height.
+    constexpr int kBoxLeft = 5;
+    int flags = 0;
+    const long row = HitTest(inRows, flags);
+    wxRect line;
+    if (row < 0 || !GetItemRect(row, line))
+        return false;
+    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(m_rows);
+    const wxRect boxRect(line.x + kBoxLeft, line.y + (line.height - box.y) / 2, box.x, box.y);
+    return boxRect.Contains(inRows + m_rows->GetPosition());
 }
 
 void CReperageResultsList::OnKeyDown(wxKeyEvent& e)

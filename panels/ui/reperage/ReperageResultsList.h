@@ -31,6 +31,9 @@ private:
     void OnKeyDown(wxKeyEvent& e);
     // Letters typed go to the next entry whose name begins with them.
     void OnChar(wxKeyEvent& e);
+    void OnRowsDoubleClick(wxMouseEvent& e);
+    // Whether a point of the rows' window lies on a row's check box.
+    bool OnCheckBox(const wxPoint& inRows) const;
     // Each column as wide as its heading and the texts of the first rows
     // (the nearest entries, the ones seen first): a long set costs no more.
     void FitColumnsToContent();
@@ -40,4 +43,5 @@ private:
     std::vector<int> m_order;
     wxImageList m_images{16, 16, true, 24};
     CTypeAhead m_typeAhead;
+    wxWindow* m_rows = nullptr; // the list's window of rows
 };

@@ -42,10 +42,10 @@ protected:
         s_map = tvtest::DemoMapFolder();
         if (s_map.empty())
             return;
-        s_wm = new tvtest::WindowManager;
-        if (!s_wm->Start(&s_why))
-            return;
         s_dir = new tvtest::TempDir;
+        s_wm = new tvtest::WindowManager;
+        if (!s_wm->Start(&s_why, s_clicks, s_dir->file("openbox-rc.xml")))
+            return;
         // Between Dijon and Lyon at 800 m a pixel, on the road map, the
         // address search page shown.
         tvtest::UseTestProfile(s_dir->str(), s_map,
@@ -144,6 +144,8 @@ protected:
 
     static inline std::string s_map, s_why;
     static inline tvtest::WindowManager* s_wm = nullptr;
+    // How openbox passes presses on (a suite sets it before this one starts).
+    static inline tvtest::WindowManager::Clicks s_clicks = tvtest::WindowManager::Clicks::Held;
     static inline tvtest::TempDir* s_dir = nullptr;
     static inline CTibravelApp* s_app = nullptr;
     static inline bool s_started = false, s_written = false;
