@@ -687,7 +687,7 @@ bool UntilPaintedAfter(RunningProgram& program, int paints)
 {
     CTibravelView* view = program.frame->ActiveView();
     const auto end = Clock::now() + std::chrono::seconds(10);
-    while (view && view->Window()->PaintCount() <= paints && Clock::now() < end) {
+    while (view && (view->Window()->PaintCount() <= paints || view->IsFrameUnderWay()) && Clock::now() < end) {
         wxTheApp->ProcessPendingEvents();
         wxYield();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -17,6 +17,7 @@
 #include "app/ui/TibravelApp.h"
 #include "bench/support/XServer.h"
 #include "shell/view/TibravelDoc.h"
+#include "shell/view/TibravelView.h"
 #include "tests/support/DemoMapFolder.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/support/RunningApp.h"
@@ -56,7 +57,8 @@ struct DemoMapProgram {
     // Until the map and the side panel answer: every window drawn, then the
     // events queued meanwhile handled, in the order of the program's own
     // loop: the window system's first (a ping among them), then those the
-    // program posted to itself (GTK runs wx's at idle time).
+    // program posted to itself (GTK runs wx's at idle time); then until the
+    // map's frame is shown.
     void UntilAnswering() const
     {
         frame->Refresh();
@@ -64,6 +66,11 @@ struct DemoMapProgram {
         bool answered = false;
         wxTheApp->CallAfter([&answered] { answered = true; });
         while (!answered) {
+            wxYield();
+            wxTheApp->ProcessPendingEvents();
+        }
+        // The map drawn in parts: until its frame is shown.
+        for (CTibravelView* view = frame->ActiveView(); view && view->IsFrameUnderWay();) {
             wxYield();
             wxTheApp->ProcessPendingEvents();
         }

@@ -15,24 +15,51 @@
 #include "mapengine/style/LayerStyle.h"
 #include "mapengine/style/MapFormat.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
 void CMapLayer::Draw(MapDrawContext& ctx)
 {
-    PointerListNode* cursor = nullptr;
-    for (void* p = m_files.GetFirst(cursor); cursor; p = m_files.GetNext(cursor))
-        static_cast<CLayerFile*>(p)->Draw(ctx);
+    LayerDrawCursor cursor;
+    while (!DrawCells(ctx, cursor, std::chrono::steady_clock::time_point::max())) {
+    }
 }
 
-void CLayerFile::Draw(MapDrawContext& ctx)
+bool CMapLayer::DrawCells(MapDrawContext& ctx, LayerDrawCursor& cursor, std::chrono::steady_clock::time_point until)
+{
+    if (!cursor.begun) {
+        m_files.GetFirst(cursor.file);
+        cursor.begun = true;
+        cursor.fileBegun = false;
+    }
+    while (cursor.file) {
+        auto* file = static_cast<CLayerFile*>(cursor.file->item);
+        bool drawing = true;
+        if (!cursor.fileBegun) {
+            cursor.fileBegun = true;
+            cursor.block = cursor.cell = 0;
+            drawing = file->BeginDraw(ctx);
+        }
+        if (!drawing || !file->DrawCell(ctx, cursor.block, cursor.cell)) {
+            m_files.GetNext(cursor.file);
+            cursor.fileBegun = false;
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+    return true;
+}
+
+bool CLayerFile::BeginDraw(MapDrawContext& ctx)
 {
     if (!m_entry || !m_package)
-        return;
+        return false;
     ctx.country = m_country;
     ctx.package = m_package;
     if (!SelectMember())
-        return;
+        return false;
     // The statistic layer: the format's statistic layer when it shows one of
     // the statistics' three levels.
     ctx.statLayer = 0;
@@ -45,8 +72,23 @@ void CLayerFile::Draw(MapDrawContext& ctx)
     }
     for (int i = 0; i < m_blockCount; ++i)
         m_blocks[static_cast<size_t>(i)].UpdateWindow(ctx);
-    for (int i = 0; i < m_blockCount; ++i)
-        m_blocks[static_cast<size_t>(i)].DrawWindow(ctx);
+    return true;
+}
+
+bool CLayerFile::DrawCell(MapDrawContext& ctx, int& block, int& cell)
+{
+    // Between two parts of a frame another reader of the shared package may
+    // have selected its own member: this file's is selected again.
+    if (!SelectMember())
+        return false;
+    ctx.country = m_country;
+    ctx.package = m_package;
+    for (; block < m_blockCount; ++block, cell = 0)
+        if (m_blocks[static_cast<size_t>(block)].DrawWindowCell(ctx, cell)) {
+            ++cell;
+            return true;
+        }
+    return false;
 }
 
 void CLayerBlock::UpdateWindow(MapDrawContext& ctx)
@@ -67,33 +109,36 @@ uint8_t CellCulling(const CGridIndex& grid, int index, const MapDrawContext& ctx
 
 } // namespace
 
-void CLayerBlock::DrawWindow(MapDrawContext& ctx)
+bool CLayerBlock::DrawWindowCell(MapDrawContext& ctx, int k)
 {
     if (!ctx.package || !Suits(ctx.scale, ctx.mode, ctx.datum))
-        return;
+        return false;
     if (IsLoadAll()) {
-        LoadAllCells(*ctx.package);
-        for (int i = 0; i < m_cellCount; ++i) {
-            ctx.culling = CellCulling(m_grid, i, ctx);
-            CellAt(i)->Draw(ctx);
-        }
-        return;
+        if (k == 0)
+            LoadAllCells(*ctx.package);
+        if (k >= m_cellCount)
+            return false;
+        ctx.culling = CellCulling(m_grid, k, ctx);
+        CellAt(k)->Draw(ctx);
+        return true;
     }
     const GridRange& window = m_grid.Window();
     if (!window.valid)
-        return;
-    for (int row = window.firstRow; row <= window.lastRow; ++row)
-        for (int col = window.firstCol; col <= window.lastCol; ++col) {
-            const int index = col + row * m_cols;
-            CLayerCell* cell = GetCell(index);
-            if (!cell)
-                continue;
-            if (!cell->IsLoaded())
-                cell->Load(*ctx.package);
-            ctx.culling = CellCulling(m_grid, index, ctx);
-            cell->Draw(ctx);
-        }
-    m_loaded = true;
+        return false;
+    const int width = window.lastCol - window.firstCol + 1;
+    const int row = window.firstRow + k / width;
+    if (row > window.lastRow) {
+        m_loaded = true;
+        return false;
+    }
+    const int index = window.firstCol + k % width + row * m_cols;
+    if (CLayerCell* cell = GetCell(index)) {
+        if (!cell->IsLoaded())
+            cell->Load(*ctx.package);
+        ctx.culling = CellCulling(m_grid, index, ctx);
+        cell->Draw(ctx);
+    }
+    return true;
 }
 
 namespace {

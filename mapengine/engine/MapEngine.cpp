@@ -1,4 +1,5 @@
 #include "mapengine/engine/MapEngine.h"
+#include "mapengine/engine/FramePaint.h"
 #include "mapengine/engine/TriangulationWorkers.h"
 #include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/render/GLSpriteBatch.h"
@@ -61,6 +62,7 @@ CMapEngine::~CMapEngine()
 
 CMapLayer* CMapEngine::FindOrCreateLayer(int id)
 {
+    ++m_frameStamp;
     if (CMapLayer* layer = FindLayer(id))
         return layer;
     auto* layer = new CMapLayer(id);
@@ -78,6 +80,7 @@ CMapLayer* CMapEngine::FindLayer(int id) const
 
 CMapFormat* CMapEngine::FindOrLoadFormat(const char* path, int id, FormatLoadProblem* problem)
 {
+    ++m_frameStamp;
     if (problem)
         *problem = path ? FormatLoadProblem::NoProblem : FormatLoadProblem::Unreadable;
     if (CMapFormat* format = FindFormat(id))
@@ -97,6 +100,7 @@ CMapFormat* CMapEngine::FindFormat(int id) const
 
 CMapCountry* CMapEngine::FindOrLoadCountry(const char* folder, int index)
 {
+    ++m_frameStamp;
     if (CMapCountry* country = FindCountry(index))
         return country;
     auto* country = new CMapCountry;
@@ -121,6 +125,7 @@ CMapCountry* CMapEngine::GetCurrentCountry() const
 
 CMapCountry* CMapEngine::SetCurrentCountry(int index)
 {
+    ++m_frameStamp;
     PointerListNode* cursor = nullptr;
     for (void* p = m_countries.GetFirst(cursor); cursor; p = m_countries.GetNext(cursor)) {
         auto* c = static_cast<CMapCountry*>(p);
@@ -166,6 +171,7 @@ bool CMapEngine::CreateContext(CGLSurface* window, int colourBits, int depthBits
 void CMapEngine::SetDrawingOptions(bool primitivesOnly, bool swapBuffers, bool pixelLimit,
                                    int maxPixels)
 {
+    ++m_frameStamp;
     m_swapBuffers = swapBuffers ? 1 : 0;
     m_pixelLimit = pixelLimit ? 1 : 0;
     m_maxPixels = maxPixels;
@@ -174,6 +180,7 @@ void CMapEngine::SetDrawingOptions(bool primitivesOnly, bool swapBuffers, bool p
 
 void CMapEngine::SetViewport(int x0, int y0, int x1, int y1)
 {
+    ++m_frameStamp;
     mapview::ViewportRect r{x0, y0, x1, y1};
     if (m_pixelLimit)
         mapview::LimitViewportArea(r, m_maxPixels);
@@ -228,6 +235,7 @@ void CMapEngine::GetViewportRect(int& x0, int& y0, int& x1, int& y1) const
 
 void CMapEngine::ReleaseContext()
 {
+    AbandonPaint();
     m_context.Release();
     m_markerAtlas.Forget();
     m_markerAtlasTried = false;
@@ -236,6 +244,7 @@ void CMapEngine::ReleaseContext()
 
 void CMapEngine::SetView(int mode, const char* datum, float scale, float x, float y, int formatId)
 {
+    ++m_frameStamp;
     m_view.Set(mode, datum, scale, x, y);
     m_formatId = formatId;
     UpdateView();
@@ -296,12 +305,14 @@ void CMapEngine::MapToScreen(float x, float y, float& wx, float& wy) const
 
 void CMapEngine::SetStatistics(const CAreaStatistics* statistics, const CColourScale* scale)
 {
+    ++m_frameStamp;
     m_statistics = statistics;
     m_colourScale = scale;
 }
 
 void CMapEngine::SetSearchResult(const ReperageResultSet* result, int colour)
 {
+    ++m_frameStamp;
     m_searchResult = result;
     if (result)
         m_searchColour = colour;
@@ -309,12 +320,14 @@ void CMapEngine::SetSearchResult(const ReperageResultSet* result, int colour)
 
 void CMapEngine::SetClients(const CPointerList* clients, const CSalesFolder* folder)
 {
+    ++m_frameStamp;
     m_clients = clients;
     m_salesFolder = folder;
 }
 
 void CMapEngine::SetRadiusCircle(float x, float y, float radius)
 {
+    ++m_frameStamp;
     m_radiusShown = 1;
     m_radius[0] = x;
     m_radius[1] = y;
@@ -323,6 +336,7 @@ void CMapEngine::SetRadiusCircle(float x, float y, float radius)
 
 void CMapEngine::SetRoute(int routeIndex, int count, const float* points)
 {
+    ++m_frameStamp;
     if (routeIndex == 0) {
         m_route = points;
         m_routeCount = count;
@@ -332,6 +346,7 @@ void CMapEngine::SetRoute(int routeIndex, int count, const float* points)
 
 void CMapEngine::HighlightRouteLeg(int routeIndex, float x1, float y1, float x2, float y2)
 {
+    ++m_frameStamp;
     m_leg[0] = m_leg[1] = m_leg[2] = -1;
     if (routeIndex != 0 || !m_route)
         return;
@@ -358,6 +373,7 @@ void CMapEngine::HighlightRouteLeg(int routeIndex, float x1, float y1, float x2,
 
 void CMapEngine::ClearRoute()
 {
+    ++m_frameStamp;
     m_route = nullptr;
     m_routeCount = 0;
     m_leg[0] = m_leg[1] = m_leg[2] = -1;
@@ -365,12 +381,14 @@ void CMapEngine::ClearRoute()
 
 void CMapEngine::SetRouteSteps(const RoutePoint* steps, int count)
 {
+    ++m_frameStamp;
     m_routeSteps = steps;
     m_routeStepCount = count;
 }
 
 void CMapEngine::ClearRouteSteps()
 {
+    ++m_frameStamp;
     m_routeSteps = nullptr;
     m_routeStepCount = 0;
 }
@@ -385,6 +403,7 @@ void CMapEngine::SetSelectionRect(int x1, int y1, int x2, int y2)
 
 void CMapEngine::SetTargetMarker(float x, float y, int kind)
 {
+    ++m_frameStamp;
     m_target[0] = x;
     m_target[1] = y;
     m_targetKind = kind;

@@ -4,6 +4,7 @@
 // view (centre, scale, coordinate mode, datum, current format) with its
 // conversions, the overlay data handed in by the view and the panels, and
 // the paint.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,10 +80,18 @@ public:
                            int maxPixels);
     // Surfaces filled through the stencil only, never from their triangles
     // (the same pixels; the slower drawing, kept for comparison).
-    void SetStencilSurfaces(bool on) { m_stencilSurfaces = on; }
+    void SetStencilSurfaces(bool on)
+    {
+        m_stencilSurfaces = on;
+        ++m_frameStamp;
+    }
     // Off: each road segment drawn whole where it comes, not by runs of one
     // look or colour (the same pixels; the tests compare both).
-    void SetRoadRuns(bool on) { m_roadRuns = on; }
+    void SetRoadRuns(bool on)
+    {
+        m_roadRuns = on;
+        ++m_frameStamp;
+    }
     // Returns once the areas met by earlier paints are triangulated, so the
     // next paint fills them from their triangles (tests and benchmarks).
     void WaitForSurfaceTriangles();
@@ -96,7 +105,11 @@ public:
     void SetView(int mode, const char* datum, float scale, float x, float y, int formatId);
     void SetScale(float scale) { m_view.SetScale(scale); }
     void SetCenter(float x, float y);
-    void SetFormatId(int id) { m_formatId = id; }
+    void SetFormatId(int id)
+    {
+        m_formatId = id;
+        ++m_frameStamp;
+    }
     int GetFormatId() const { return m_formatId; }
     float GetScale() const { return m_view.GetScale(); }
     float GetAspect() const { return m_view.GetAspect(); }
@@ -121,25 +134,67 @@ public:
     // the context's own).
     void Paint(CGLSurface* dc = nullptr);
     bool IsPainting() const { return m_painting; }
+    // The window's full paint in steps (the map's layers one at a time, then
+    // the labels, the markers, the overlays with the frame's present): each
+    // call draws steps until budget has passed, and the window's loop runs
+    // between calls. The window shows the last whole frame meanwhile; a
+    // restore-only paint puts it back on the front buffer and leaves the
+    // frame under way in the back buffer. The frame keeps the view it began
+    // with (the view may move meanwhile: the caller paints again); any other
+    // change of what it draws begins it again at the next call, so that no
+    // step reads what a change let go of. A window of one buffer: drawn at
+    // once.
+    enum class PaintProgress { Presented, UnderWay, Nothing };
+    PaintProgress PaintSteps(CGLSurface* dc, std::chrono::steady_clock::duration budget);
+    bool IsPaintUnderWay() const { return m_frame != nullptr; }
+    // A frame under way that will be finished as it was begun: nothing but
+    // the view changed since.
+    bool IsFrameUnderWayCurrent() const;
+    // Drops the frame under way (the shown frame stays).
+    void AbandonPaint();
     // The labels the last full paint drew, with the window boxes they cover.
     const std::vector<DrawnLabel>& DrawnLabels() const { return m_drawnLabels; }
 
     // Overlay data, stored for the overlay drawing.
     void SetStatistics(const CAreaStatistics* statistics, const CColourScale* scale);
     void SetSearchResult(const ReperageResultSet* result, int colour);
-    void SetAddressBook(const CAddressBook* book) { m_addressBook = book; }
-    void SetContactBase(const CContactBase* base) { m_contactBase = base; }
+    void SetAddressBook(const CAddressBook* book)
+    {
+        m_addressBook = book;
+        ++m_frameStamp;
+    }
+    void SetContactBase(const CContactBase* base)
+    {
+        m_contactBase = base;
+        ++m_frameStamp;
+    }
     // The contact base's companies as markers (null: none drawn).
-    void SetContactBaseMarkers(const IMapMarkerSource* markers) { m_contactMarkers = markers; }
+    void SetContactBaseMarkers(const IMapMarkerSource* markers)
+    {
+        m_contactMarkers = markers;
+        ++m_frameStamp;
+    }
     // The contact base's markers sorted into cells ahead of the paint (a
     // million take a tenth of a second, done away from the window's thread
     // by the caller): the next paint of the same markers reads this grid.
-    void TakeContactGrid(CMarkerGrid grid) { m_contactGrid = std::move(grid); }
+    void TakeContactGrid(CMarkerGrid grid)
+    {
+        m_contactGrid = std::move(grid);
+        ++m_frameStamp;
+    }
     // The directory edition names the companies of the contact base when the
     // current format names the clients ("<NOMCLIENT>").
-    void SetContactBaseNamedWithClients(bool on) { m_contactBaseNamed = on; }
+    void SetContactBaseNamedWithClients(bool on)
+    {
+        m_contactBaseNamed = on;
+        ++m_frameStamp;
+    }
     // The address book's contacts as markers (null: none drawn).
-    void SetAddressBookMarkers(const IMapMarkerSource* markers) { m_bookMarkers = markers; }
+    void SetAddressBookMarkers(const IMapMarkerSource* markers)
+    {
+        m_bookMarkers = markers;
+        ++m_frameStamp;
+    }
     void SetClients(const CPointerList* clients, const CSalesFolder* folder);
     // The sales clients and the search result as markers (null: none drawn;
     // MapSalesClients.cpp). The colour is the result disc's, 0x00BBGGRR.
@@ -148,17 +203,27 @@ public:
     {
         m_clientMarkers = markers;
         m_clientValueDiscs = valueDiscs;
+        ++m_frameStamp;
     }
     void SetSearchMarkers(const IMapSearchResultSource* result, uint32_t colour)
     {
         m_searchMarkers = result;
         m_searchMarkerColour = colour;
+        ++m_frameStamp;
     }
     void SetRadiusCircle(float x, float y, float radius);
     // The credit the map's data requires (Windows-1252), drawn in a corner of
     // every full paint; empty draws none.
-    void SetCreditLine(const std::string& line) { m_creditLine = line; }
-    void HideRadiusCircle() { m_radiusShown = 0; }
+    void SetCreditLine(const std::string& line)
+    {
+        m_creditLine = line;
+        ++m_frameStamp;
+    }
+    void HideRadiusCircle()
+    {
+        m_radiusShown = 0;
+        ++m_frameStamp;
+    }
     void SetRoute(int routeIndex, int count, const float* points);
     void HighlightRouteLeg(int routeIndex, float x1, float y1, float x2, float y2);
     void ClearRoute();
@@ -191,6 +256,9 @@ public:
     // paint, the viewport changed or no copy is kept. Read it with the
     // context current.
     const uint8_t* ShownFrame(int viewport[4]) const;
+    // Frames presented by a copy: the back buffer still holds the frame
+    // shown (no frame under way or dropped since).
+    bool BackHoldsShownFrame() const { return m_backHoldsShown && !m_swapBuffers; }
 
     // The marker images of the texture folder, loaded once: textures in
     // slots (-1 when the store could not take them) and 16 x 16 RGBA
@@ -222,8 +290,24 @@ private:
     void DeviceViewport(int viewport[4]) const;
     void ViewportSize(int& w, int& h) const;
 
+    // A full frame and its steps (FramePaint.h).
+    struct FramePaint;
     void PaintFull(CGLSurface* dc);
+    bool BeginFrame(FramePaint& frame);
+    void DrawLayerStep(FramePaint& frame, std::chrono::steady_clock::time_point until);
+    void DrawLabelStep(FramePaint& frame);
+    void DrawMarkerStep(FramePaint& frame);
+    void PresentFrame(FramePaint& frame);
+    // The frame's next step, drawn in the frame's own view; true once the
+    // frame is presented. A layer's step draws its cells until the time
+    // passed (at least one), the rest of the layer left to the next steps.
+    bool DrawFrameStep(FramePaint& frame, std::chrono::steady_clock::time_point until);
+    // What a presented frame leaves for the hover and the conversions.
+    void FramePresented(FramePaint& frame);
     void PaintRestore(CGLSurface* dc);
+    // The last whole frame put back on the front buffer, the state and the
+    // back buffer of the frame under way left as they are.
+    void RestoreBesideFrame();
     void CopyBackToFront();
     void KeepFrame();
     void PutKeptFrame();
@@ -311,6 +395,9 @@ private:
     void DrawDisc(float x, float y, float radius, float z) const;
     void DrawLegendRamp(int level, int w);
     bool PresentsWithBackBuffer() const;
+    // What the paint draws is seen only once it is presented: a back buffer,
+    // or no window at all.
+    bool DrawsUnseen() const;
     void CreateFonts();
 
     CGLContext m_context;
@@ -371,6 +458,10 @@ private:
 
     bool m_contextUsed = false; // made current at least once
     bool m_painting = false;
+    // Changed by every change of what a frame draws but the view's.
+    uint64_t m_frameStamp = 0;
+    std::unique_ptr<FramePaint> m_frame; // the window's frame under way
+    bool m_backHoldsShown = false;      // copied to the front as it stands
     // The last full frame, for restore-only paints where the window system
     // does not keep the back buffer across a swap.
     std::vector<uint8_t> m_frameCopy;

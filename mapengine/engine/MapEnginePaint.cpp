@@ -3,6 +3,7 @@
 // the last frame with the rubber band over it.
 #include "mapengine/render/GLPixelRatio.h"
 #include "mapengine/labels/LabelPlacer.h"
+#include "mapengine/engine/FramePaint.h"
 #include "mapengine/engine/MapDrawContext.h"
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/OverlayFrame.h"
@@ -14,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -46,6 +48,24 @@ constexpr int kFontOrder[CMapEngine::kFontCount] = {0, 2, 3, 1};
 
 } // namespace
 
+// Holds the frame's own view in the engine's place while one of its steps
+// draws, the engine's (which the user may have moved) set aside.
+class FrameViewInPlace {
+public:
+    FrameViewInPlace(mapview::CMapView& engineView, mapview::CMapView& frameView)
+        : m_engineView(engineView), m_frameView(frameView)
+    {
+        std::swap(m_engineView, m_frameView);
+    }
+    ~FrameViewInPlace() { std::swap(m_engineView, m_frameView); }
+    FrameViewInPlace(const FrameViewInPlace&) = delete;
+    FrameViewInPlace& operator=(const FrameViewInPlace&) = delete;
+
+private:
+    mapview::CMapView& m_engineView;
+    mapview::CMapView& m_frameView;
+};
+
 void CMapEngine::Paint(CGLSurface* dc)
 {
     // A paint that runs while another is under way (a message pumped from
@@ -54,10 +74,65 @@ void CMapEngine::Paint(CGLSurface* dc)
     if (m_painting)
         return;
     PaintGuard guard(m_painting);
-    if (m_restoreOnly)
+    if (m_restoreOnly) {
         PaintRestore(dc);
-    else
+    } else {
+        AbandonPaint();
         PaintFull(dc);
+    }
+}
+
+CMapEngine::PaintProgress CMapEngine::PaintSteps(CGLSurface* dc, std::chrono::steady_clock::duration budget)
+{
+    if (m_painting)
+        return PaintProgress::UnderWay;
+    PaintGuard guard(m_painting);
+    const auto start = std::chrono::steady_clock::now();
+    if (m_frame && (m_frame->stamp != m_frameStamp || m_frame->dc != dc))
+        AbandonPaint();
+    if (!m_frame) {
+        if (!DrawsUnseen()) {
+            // What is drawn in the window's one buffer is seen: the frame is
+            // drawn whole.
+            PaintFull(dc);
+            return PaintProgress::Presented;
+        }
+        auto frame = std::make_unique<FramePaint>(dc);
+        if (!BeginFrame(*frame)) {
+            FramePresented(*frame);
+            return PaintProgress::Nothing;
+        }
+        m_frame = std::move(frame);
+    } else if (!m_context.MakeCurrent(dc)) {
+        AbandonPaint();
+        return PaintProgress::Nothing;
+    }
+    const auto until = start + budget;
+    do {
+        if (DrawFrameStep(*m_frame, until)) {
+            std::unique_ptr<FramePaint> done = std::move(m_frame);
+            FramePresented(*done);
+            return PaintProgress::Presented;
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    // The steps' drawing is rasterized now, in this part, not at the present.
+    glFlush();
+    return PaintProgress::UnderWay;
+}
+
+bool CMapEngine::IsFrameUnderWayCurrent() const
+{
+    return m_frame && m_frame->stamp == m_frameStamp;
+}
+
+void CMapEngine::AbandonPaint()
+{
+    if (!m_frame)
+        return;
+    m_frame.reset();
+    // The areas met by the dropped frame are triangulated all the same.
+    if (m_triangulation)
+        m_triangulation->Release();
 }
 
 bool CMapEngine::PresentsWithBackBuffer() const
@@ -66,13 +141,34 @@ bool CMapEngine::PresentsWithBackBuffer() const
            (m_context.GetPixelFormatDescriptor().flags & PFD_DOUBLEBUFFER) != 0;
 }
 
+bool CMapEngine::DrawsUnseen() const
+{
+    return PresentsWithBackBuffer() || (m_context.GetPixelFormatDescriptor().flags & PFD_DRAW_TO_WINDOW) == 0;
+}
+
 void CMapEngine::PaintFull(CGLSurface* dc)
 {
-    if (!m_context.MakeCurrent(dc))
-        return;
+    FramePaint frame(dc);
+    if (BeginFrame(frame))
+        while (!DrawFrameStep(frame, std::chrono::steady_clock::time_point::max())) {
+        }
+    FramePresented(frame);
+}
+
+bool CMapEngine::BeginFrame(FramePaint& frame)
+{
+    if (!m_context.MakeCurrent(frame.dc))
+        return false;
     m_contextUsed = true;
+    // From here the back buffer holds the frame under way, no longer the one
+    // shown.
+    m_backHoldsShown = false;
     m_context.ResetState();
     UpdateView();
+    frame.view = m_view;
+    frame.viewTaken = true;
+    frame.stamp = m_frameStamp;
+    FrameViewInPlace inPlace(m_view, frame.view);
 
     int v[4];
     CurrentViewport(v);
@@ -97,11 +193,13 @@ void CMapEngine::PaintFull(CGLSurface* dc)
 
     CMapFormat* format = FindFormat(m_formatId);
     if (!format)
-        return;
+        return false;
     CGLStyleResources resources(m_textures, &m_context);
     format->Prepare(resources);
 
-    auto ctx = std::make_unique<MapDrawContext>();
+    frame.format = format;
+    frame.ctx = std::make_unique<MapDrawContext>();
+    MapDrawContext* ctx = frame.ctx.get();
     ctx->engine = this;
     ctx->gl = &m_context;
     ctx->mode = m_view.GetMode();
@@ -119,63 +217,117 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     if (!m_triangulation)
         m_triangulation = std::make_unique<CTriangulationWorkers>();
     ctx->triangulation = m_triangulation.get();
-    CLabelPlacer placer;
-    ctx->labels = &placer;
+    ctx->labels = &frame.placer;
     int windowWidth = 1, windowHeight = 1;
     ViewportSize(windowWidth, windowHeight);
-    placer.SetWindow(windowWidth, windowHeight);
+    frame.placer.SetWindow(windowWidth, windowHeight);
     // The overlays drawn after the labels keep their corners: the fonts that
     // measure them are made first.
     CreateFonts();
-    ReserveOverlayAreas(placer, *format);
+    ReserveOverlayAreas(frame.placer, *format);
     if (format->statIds[0] != 0) {
         ctx->statistics = m_statistics;
         ctx->colourScale = m_colourScale;
     }
+    return true;
+}
 
-    PointerListNode* cursor = nullptr;
-    for (void* p = m_layers.GetFirst(cursor); cursor; p = m_layers.GetNext(cursor)) {
-        auto* layer = static_cast<CMapLayer*>(p);
-        ctx->BuildStyleTable(layer->GetId());
-        const CLayerStyle* layerStyle = ctx->styles[0];
-        if (!layerStyle)
-            continue;
-        if (layerStyle->visible) {
-            ctx->layerId = layer->GetId();
-            layer->Draw(*ctx);
-        } else {
-            layer->UnloadAll();
-        }
+bool CMapEngine::DrawFrameStep(FramePaint& frame, std::chrono::steady_clock::time_point until)
+{
+    FrameViewInPlace inPlace(m_view, frame.view);
+    switch (frame.step) {
+    case FramePaint::Step::Layers:
+        DrawLayerStep(frame, until);
+        return false;
+    case FramePaint::Step::Labels:
+        DrawLabelStep(frame);
+        frame.step = FramePaint::Step::Markers;
+        return false;
+    case FramePaint::Step::Markers:
+        DrawMarkerStep(frame);
+        frame.step = FramePaint::Step::Present;
+        return false;
+    case FramePaint::Step::Present:
+        PresentFrame(frame);
+        return true;
     }
+    return true;
+}
 
-    // The places' markers go with their names: under the route, as the
-    // layers are.
-    placer.PlaceCandidates();
-    placer.DrawMarkers(*ctx);
+// The cells of the layer under way until the time passed, else the next
+// layer of the format begun, or the step to the labels after the last. The
+// cells' roads end their runs with their cell, so the GL state is the same
+// between two cells whether the window's loop ran there or not.
+void CMapEngine::DrawLayerStep(FramePaint& frame, std::chrono::steady_clock::time_point until)
+{
+    MapDrawContext& ctx = *frame.ctx;
+    if (frame.layerUnderWay) {
+        if (frame.layerUnderWay->DrawCells(ctx, frame.cells, until))
+            frame.layerUnderWay = nullptr;
+        return;
+    }
+    void* p = frame.layersBegun ? m_layers.GetNext(frame.layer) : m_layers.GetFirst(frame.layer);
+    frame.layersBegun = true;
+    if (!frame.layer) {
+        frame.step = FramePaint::Step::Labels;
+        return;
+    }
+    auto* layer = static_cast<CMapLayer*>(p);
+    ctx.BuildStyleTable(layer->GetId());
+    const CLayerStyle* layerStyle = ctx.styles[0];
+    if (!layerStyle)
+        return;
+    if (layerStyle->visible) {
+        ctx.layerId = layer->GetId();
+        frame.layerUnderWay = layer;
+        frame.cells = LayerDrawCursor{};
+        if (layer->DrawCells(ctx, frame.cells, until))
+            frame.layerUnderWay = nullptr;
+    } else {
+        layer->UnloadAll();
+    }
+}
+
+// The places' markers go with their names: under the route, as the layers
+// are.
+void CMapEngine::DrawLabelStep(FramePaint& frame)
+{
+    frame.placer.PlaceCandidates();
+    frame.placer.DrawMarkers(*frame.ctx);
     DrawRoute();
     CreateFonts();
-    placer.DrawLabels(*ctx);
-    m_drawnLabels = placer.TakeDrawn();
+    frame.placer.DrawLabels(*frame.ctx);
+    frame.drawnLabels = frame.placer.TakeDrawn();
+}
+
+void CMapEngine::DrawMarkerStep(FramePaint& frame)
+{
+    const CMapFormat* format = frame.format;
+    const MapDrawContext& ctx = *frame.ctx;
     BeginMarkers();
-    DrawContactBase(m_contactBaseNamed && format->showClientNames != 0, *ctx);
+    DrawContactBase(m_contactBaseNamed && format->showClientNames != 0, ctx);
     if (format->showContacts)
-        DrawAddressBookContacts(format->showContactNames != 0, *ctx);
+        DrawAddressBookContacts(format->showContactNames != 0, ctx);
     DrawRadiusCircle();
     if (format->showClients)
-        DrawClients(format->showClientNames != 0, format->showClientCircles && m_clientValueDiscs, *ctx);
+        DrawClients(format->showClientNames != 0, format->showClientCircles && m_clientValueDiscs, ctx);
     DrawSearchResult();
     EndMarkers();
-    DrawRouteSteps(*ctx);
+}
+
+void CMapEngine::PresentFrame(FramePaint& frame)
+{
+    const CMapFormat* format = frame.format;
+    DrawRouteSteps(*frame.ctx);
     DrawTitle();
     if (format->showScaleBar)
         DrawScaleBar();
     if (format->showGrid)
         DrawDegreeGrid();
     DrawTargetMarker();
-    DrawStatisticOverlays(*ctx, dc);
+    DrawStatisticOverlays(*frame.ctx, frame.dc);
     DrawCreditLine();
 
-    // Present the frame.
     if (!PresentsWithBackBuffer()) {
         glFinish();
         KeepFrame();
@@ -185,8 +337,13 @@ void CMapEngine::PaintFull(CGLSurface* dc)
         KeepFrame();
         m_context.SwapBuffers();
     } else {
+        // Kept as well: a frame drawn in parts next leaves the back buffer
+        // half made, and an expose meanwhile puts this one back.
+        glReadBuffer(GL_BACK);
+        KeepFrame();
         CopyBackToFront();
         glFinish();
+        m_backHoldsShown = true;
     }
     if (m_context.IsDoubleBuffered()) {
         glReadBuffer(GL_BACK);
@@ -196,11 +353,29 @@ void CMapEngine::PaintFull(CGLSurface* dc)
     m_triangulation->Release();
 }
 
+void CMapEngine::FramePresented(FramePaint& frame)
+{
+    // The conversions and the hover follow the frame shown.
+    if (!frame.viewTaken)
+        return;
+    if (frame.view.HasPaintMatrices())
+        m_view.StorePaintMatrices(frame.view.Modelview(), frame.view.Projection(), frame.view.StoredViewport());
+    m_view.SetVisibleBox(frame.view.VisibleBox());
+    if (frame.step == FramePaint::Step::Present)
+        m_drawnLabels = std::move(frame.drawnLabels);
+}
+
 void CMapEngine::PaintRestore(CGLSurface* dc)
 {
     if (!m_context.MakeCurrent(dc))
         return;
     m_contextUsed = true;
+    // A frame under way, or one dropped before its end, holds the back
+    // buffer: the last frame comes from its copy.
+    if (m_frame || (PresentsWithBackBuffer() && !m_swapBuffers && !m_backHoldsShown)) {
+        RestoreBesideFrame();
+        return;
+    }
     if (!PresentsWithBackBuffer()) {
         // One buffer: put the frame back over any earlier rubber band.
         PutKeptFrame();
@@ -222,6 +397,22 @@ void CMapEngine::PaintRestore(CGLSurface* dc)
         glReadBuffer(GL_BACK);
         glDrawBuffer(GL_BACK);
     }
+}
+
+void CMapEngine::RestoreBesideFrame()
+{
+    // Offscreen, nothing is shown to be put back.
+    if (!PresentsWithBackBuffer())
+        return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_FRONT);
+    PutKeptFrame();
+    DrawSelectionRect();
+    glFinish();
+    glPopClientAttrib();
+    glPopAttrib();
 }
 
 void CMapEngine::CopyBackToFront()
@@ -259,7 +450,7 @@ const uint8_t* CMapEngine::ShownFrame(int viewport[4]) const
 {
     int v[4];
     DeviceViewport(v);
-    if (!m_restoreOnly || m_frameCopy.empty() || std::memcmp(v, m_frameViewport, sizeof v) != 0)
+    if (!m_restoreOnly || m_frame || m_frameCopy.empty() || std::memcmp(v, m_frameViewport, sizeof v) != 0)
         return nullptr;
     std::memcpy(viewport, v, sizeof v);
     return m_frameCopy.data();

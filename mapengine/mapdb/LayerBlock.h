@@ -45,7 +45,9 @@ public:
     // The paint's window update and drawing, with the context's view (the map
     // engine defines these).
     void UpdateWindow(MapDrawContext& ctx);
-    void DrawWindow(MapDrawContext& ctx);
+    // Draws the k-th cell of those the view draws (k from 0: a load-all
+    // block loads its cells first); false when there is none.
+    bool DrawWindowCell(MapDrawContext& ctx, int k);
 
     // Datum and mode equal, minimum < scale <= maximum (a bound of 0 is open).
     bool Suits(float scale, int mode, const char* datum) const;

@@ -30,8 +30,12 @@ public:
     bool LoadAllCellsLight();
     bool LoadWindow(float scale, float x0, float y0, float x1, float y1, int mode, const char* datum);
     void UnloadAll();
-    // Draws the blocks that suit the view (the map engine defines it).
-    void Draw(MapDrawContext& ctx);
+    // The blocks that suit the view drawn a cell at a time (the map engine
+    // defines these): BeginDraw gives the blocks their windows for the view;
+    // DrawCell draws the next cell from block and cell on and moves them
+    // past it, false once the file has no more.
+    bool BeginDraw(MapDrawContext& ctx);
+    bool DrawCell(MapDrawContext& ctx, int& block, int& cell);
     // Selects the member again, so that the next reads of the shared package
     // are this file's; false when the file is not bound to an open member.
     bool SelectMember();

@@ -3,9 +3,20 @@
 #include "mapengine/foundation/PointerList.h"
 #include "mapengine/mapdb/LayerFile.h"
 
+#include <chrono>
 #include <cstdint>
 
 struct MapDrawContext;
+
+// Where a layer's drawing stands between two parts of a frame: the file,
+// the block of the file and the next of the block's cells.
+struct LayerDrawCursor {
+    PointerListNode* file = nullptr; // the file under way (null before the first)
+    bool begun = false;
+    bool fileBegun = false; // the file's blocks have their windows for the view
+    int block = 0;
+    int cell = 0;
+};
 
 class CMapLayer {
 public:
@@ -23,6 +34,10 @@ public:
     void UnloadAll();
     // Draws every file in list order (the map engine defines it).
     void Draw(MapDrawContext& ctx);
+    // Draws the layer's next cells from cursor on, at least one, until the
+    // time passed; true once the layer is drawn whole. A frame drawn in
+    // parts draws a layer over several calls, the window's loop between.
+    bool DrawCells(MapDrawContext& ctx, LayerDrawCursor& cursor, std::chrono::steady_clock::time_point until);
 
     void GetColumn(ColumnRef& out, CMapCountry* country, int block, int cell, int column, int row) const;
     bool HitShape(float x, float y, int column, int& value, CMapCountry*& country) const;

@@ -1,6 +1,7 @@
 #include "shell/view/TibravelView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "shell/viewcore/MapCredits.h"
 #include "shell/viewcore/ViewCommands.h"
 #include "shell/viewcore/FirstFrameProbe.h"
+#include "shell/viewcore/MapFrameProbe.h"
 #include "shell/viewcore/gl/ViewSetup.h"
 #include "sources/geocache/WorkWhilePumping.h"
 #include "sources/geocoder/AddressDatabase.h"
@@ -37,6 +39,8 @@ namespace {
 
 constexpr int kHoverTimerId = 1;
 constexpr int kHoverMilliseconds = 250;
+constexpr int kPartTimerId = 2;
+constexpr int kWaitingPartMilliseconds = 50;
 constexpr float kHomeScaleWithoutCountry = 3125.125f;
 constexpr int kScrollRange = 100;
 constexpr int kScrollRest = 50;
@@ -110,11 +114,12 @@ void CMapWindow::OnScroll(wxScrollEvent& e)
         m_view->OnScrollBar(e.GetOrientation(), e.GetEventType(), e.GetPosition());
 }
 
-CTibravelView::CTibravelView() : m_hoverTimer(this, kHoverTimerId) {}
+CTibravelView::CTibravelView() : m_hoverTimer(this, kHoverTimerId), m_partTimer(this, kPartTimerId) {}
 
 CTibravelView::~CTibravelView()
 {
     m_hoverTimer.Stop();
+    m_partTimer.Stop();
     // The geocoder lets go of the engine's countries and layers before they go.
     if (m_geocoder)
         m_geocoder->ClearAll();
@@ -240,6 +245,7 @@ bool CTibravelView::OnCreate(wxDocument* doc, long flags)
     Bind(wxEVT_UPDATE_UI, &CTibravelView::OnUpdateCommand, this, kFirstCommandWxId, kLastCommandWxId);
     Bind(wxEVT_COMBOBOX, &CTibravelView::OnScaleCombo, this, WxIdOf(cmd::kScaleCombo));
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); }, kHoverTimerId);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinuePaint(); }, kPartTimerId);
     BindPrintCommands();
     Activate(true);
     return true;
@@ -269,6 +275,8 @@ bool CTibravelView::OnClose(bool deleteWindow)
     if (m_window)
         m_window->ForgetView();
     m_hoverTimer.Stop();
+    m_partTimer.Stop();
+    m_engine.AbandonPaint();
     FreeMapImage();
     SaveView();
     m_engine.ReleaseContext();
@@ -309,6 +317,7 @@ void CTibravelView::OnCanvasPaint(wxPaintEvent&)
 
 void CTibravelView::OnDraw(wxDC*)
 {
+    FrameStateNoted noted(*this);
     wxGLCanvas* canvas = GLCanvas();
     if (!canvas || !canvas->IsShownOnScreen())
         return;
@@ -321,18 +330,98 @@ void CTibravelView::OnDraw(wxDC*)
     }
     if (FormatCountInSettings() == 0)
         EraseBackground();
-    m_engine.Paint(m_surface.get());
+    if (m_engine.IsRestoreOnly() || m_paintAtOnce) {
+        m_engine.Paint(m_surface.get());
+        if (m_paintAtOnce)
+            m_renderAgain = false;
+    } else if (!DrawFullFrame(false)) {
+        return;
+    }
+    FrameShown();
+}
+
+// A part of the window's full frame. A request while a frame is under way
+// lets that frame end (begun again, with everything as it stands, where more
+// than the view changed): a drag asking for a frame at every motion would
+// otherwise begin one that never ends.
+bool CTibravelView::DrawFullFrame(bool continuation)
+{
+    if (m_engine.IsPaintUnderWay() && !continuation) {
+        if (m_engine.IsFrameUnderWayCurrent())
+            m_renderAgain = true;
+        PostPaintPart();
+        return false;
+    }
+    if (!m_engine.IsFrameUnderWayCurrent())
+        m_renderAgain = false; // the frame begun now takes the view as it stands
+    if (m_engine.PaintSteps(m_surface.get(), m_paintPart) == CMapEngine::PaintProgress::UnderWay) {
+        PostPaintPart();
+        return false;
+    }
+    if (m_renderAgain)
+        PostPaintPart();
+    return true;
+}
+
+// The next part comes from a timer, a source of the toolkit's loop that
+// waits its turn behind the window system's events: the input and the pings
+// that came during a part are handled before the next. (Events posted to wx
+// itself would not do: wx handles those posted while it handles its queue in
+// the same pass, and the parts would follow one another without a break.)
+void CTibravelView::PostPaintPart()
+{
+    if (!m_partTimer.IsRunning())
+        m_partTimer.StartOnce(1);
+}
+
+void CTibravelView::ContinuePaint()
+{
+    FrameStateNoted noted(*this);
+    if (!m_engine.IsPaintUnderWay() && !m_renderAgain)
+        return;
+    wxGLCanvas* canvas = GLCanvas();
+    if (!canvas || !canvas->IsShownOnScreen() || m_rendersHeld > 0) {
+        // While renders are held, what changes is drawn once when the hold ends.
+        m_engine.AbandonPaint();
+        if (m_rendersHeld > 0)
+            m_renderPending = true;
+        m_renderAgain = false;
+        return;
+    }
+    wxWindow* top = wxGetTopLevelParent(m_window);
+    if (top && !top->IsEnabled()) {
+        // Within a wait (a command's work on a thread of its own, a modal
+        // window) what the frame reads may be changing: the frame begins
+        // again once the window is enabled.
+        m_engine.AbandonPaint();
+        m_renderAgain = true;
+        m_partTimer.StartOnce(kWaitingPartMilliseconds);
+        return;
+    }
+    if (DrawFullFrame(true))
+        FrameShown();
+}
+
+CTibravelView::FrameStateNoted::~FrameStateNoted()
+{
+    mapframeprobe::FramesUnderWay(view.IsFrameUnderWay());
+}
+
+void CTibravelView::FrameShown()
+{
     m_window->CountPaint();
     if (m_engine.GetCountries().GetCount() > 0)
         firstframe::FramePresented();
     int x0, y0, x1, y1;
     m_engine.GetViewportRect(x0, y0, x1, y1);
     m_mapRect[0] = x0;
-    m_mapRect[1] = size.y - y1 - 1;
+    m_mapRect[1] = m_clientSize.y - y1 - 1;
     m_mapRect[2] = x1;
-    m_mapRect[3] = size.y - y0 - 1;
+    m_mapRect[3] = m_clientSize.y - y0 - 1;
     const CAppUiServices& services = Host()->UiServices();
-    if (services.videoMemoryLimit && !services.autoDoubleBuffer)
+    // The bands are drawn on the front buffer with a state of their own: not
+    // while a frame is under way.
+    if (services.videoMemoryLimit && !services.autoDoubleBuffer && !m_engine.IsPaintUnderWay())
         FillAroundMap();
 }
 
@@ -401,6 +490,13 @@ void CTibravelView::RequestFullRender()
     m_engine.SetRestoreOnly(true);
 }
 
+void CTibravelView::RenderAtOnce()
+{
+    m_paintAtOnce = true;
+    RequestFullRender();
+    m_paintAtOnce = false;
+}
+
 void CTibravelView::ReleaseRenders()
 {
     if (m_rendersHeld > 0 && --m_rendersHeld == 0 && m_renderPending)
@@ -438,7 +534,9 @@ void CTibravelView::InitRenderer()
     const wxSize size = canvas->GetClientSize();
     m_engine.SetViewport(0, 0, size.x - 1, size.y - 1);
     m_clientSize = size;
+    m_paintAtOnce = true;
     PaintNow();
+    m_paintAtOnce = false;
     m_engine.SetRestoreOnly(true);
 }
 
@@ -816,8 +914,12 @@ void CTibravelView::OnLeftUp(wxMouseEvent& e)
         m_engine.DragTo(up.x, up.y);
         m_engine.EndDrag();
         m_dragging = false;
+        // The gesture has ended: its last place is drawn at once, not after
+        // the frame of a place the hand has left.
+        m_engine.AbandonPaint();
         m_engine.SetRestoreOnly(false);
         PaintNow();
+        mapframeprobe::Handled("release");
     }
     m_engine.SetRestoreOnly(true);
 }
@@ -891,6 +993,7 @@ void CTibravelView::OnWheel(wxMouseEvent& e)
             HideBubble();
             RequestFullRender();
         }
+        mapframeprobe::Handled("wheel");
         if (IViewHost* host = Host())
             SetToolCursor(host->CurrentTool());
         ShowScaleDisplay();

@@ -6,6 +6,7 @@
 // picture must change. The rest of the program hands it what the map must
 // show through its setters.
 #include <functional>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -118,9 +119,18 @@ public:
     // Re-reads the drawing settings and renders the map again.
     void InitRenderer();
     void SetToolCursor(int tool);
-    // Clears the restore-only flag, paints at once and sets the flag again;
-    // while renders are held, once when the last hold ends.
+    // Clears the restore-only flag, paints and sets the flag again; while
+    // renders are held, once when the last hold ends. The paint is drawn in
+    // parts with the window's loop between them (the window's input and the
+    // desktop's pings handled first); a request while a frame is under way
+    // lets it end, then draws the map as it stands by then.
     void RequestFullRender();
+    // The same drawn whole now, for a caller that reads the frame at once.
+    void RenderAtOnce();
+    // How long a part of a full frame draws before the window's loop runs.
+    void SetPaintPart(std::chrono::milliseconds part) { m_paintPart = part; }
+    // A full frame is under way, or another waits for it.
+    bool IsFrameUnderWay() const { return m_engine.IsPaintUnderWay() || m_renderAgain; }
     // A source handed on changes the markers, the statistic and the
     // selection one after another, each asking for the map: held, they
     // draw it once. Holds nest.
@@ -279,6 +289,22 @@ private:
     void RegisterAddressDatabase();
     void SaveView();
     void PaintNow();
+    // A full frame's next part (continuation: a posted part, not a new
+    // request); true once a frame is shown.
+    bool DrawFullFrame(bool continuation);
+    void PostPaintPart();
+    void ContinuePaint();
+    // What follows a paint that showed a frame.
+    void FrameShown();
+    // Whether a frame is under way, noted for the probe once a paint or a
+    // part returns.
+    struct FrameStateNoted {
+        explicit FrameStateNoted(const CTibravelView& view) : view(view) {}
+        ~FrameStateNoted();
+        FrameStateNoted(const FrameStateNoted&) = delete;
+        FrameStateNoted& operator=(const FrameStateNoted&) = delete;
+        const CTibravelView& view;
+    };
     void FillAroundMap();
     void EraseBackground();
     void ShowScaleDisplay();
@@ -331,6 +357,9 @@ private:
     int m_rendersHeld = 0;
     bool m_renderPending = false; // asked for while held
     int m_fullRenders = 0;
+    bool m_renderAgain = false; // asked for while a frame of an older view was under way
+    bool m_paintAtOnce = false;
+    std::chrono::milliseconds m_paintPart{35};
 
     int m_bandStart[2] = {0, 0};
     int m_bandEnd[2] = {0, 0};
@@ -344,6 +373,7 @@ private:
     int m_cursorTool = -1;
     bool m_hoverTimerStarted = false;
     wxTimer m_hoverTimer;
+    wxTimer m_partTimer; // the next part of a full frame
     // What the hover pass found under the cursor at the last mouse move (the
     // context menu reads them): an address-book contact or a contact-base
     // point, and a client of a search result or a sales folder.

@@ -51,19 +51,23 @@ protected:
     static inline bool s_started = false;
 };
 
-// The share of the view's back-buffer pixels within 6 of a colour.
+// The share of the pixels of the frame shown within 6 of a colour. (The
+// back buffer holds the frame before the last once the last is swapped to
+// the front.)
 double Share(CTibravelView& view, int r, int g, int b)
 {
-    EXPECT_TRUE(view.Engine().GetContext().MakeCurrent());
-    const wxSize size = view.GLCanvas()->GetClientSize();
-    std::vector<uint8_t> px(static_cast<size_t>(size.x) * size.y * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    int viewport[4] = {};
+    const uint8_t* px = view.Engine().ShownFrame(viewport);
+    EXPECT_NE(px, nullptr) << "no frame shown";
+    if (!px)
+        return 0;
+    const size_t count = static_cast<size_t>(viewport[2]) * static_cast<size_t>(viewport[3]);
     size_t n = 0;
-    for (size_t i = 0; i + 2 < px.size(); i += 3)
-        n += std::abs(px[i] - r) <= 6 && std::abs(px[i + 1] - g) <= 6 && std::abs(px[i + 2] - b) <= 6;
-    return px.empty() ? 0 : static_cast<double>(n) / static_cast<double>(px.size() / 3);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = px + i * 4; // BGRA
+        n += std::abs(p[2] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[0] - b) <= 6;
+    }
+    return count == 0 ? 0 : static_cast<double>(n) / static_cast<double>(count);
 }
 
 TEST_F(FirstStartMapTest, OpensOnTheGeneralMapWhichShowsTheSeineAtStreetScale)
@@ -79,6 +83,9 @@ TEST_F(FirstStartMapTest, OpensOnTheGeneralMapWhichShowsTheSeineAtStreetScale)
     view->CenterOn(2.2925f, 48.8605f);
     view->SetFormat(view->GetFormatId());
     tvtest::Pump(500);
+    // The frame is drawn in parts: a busy machine may take longer.
+    for (int waited = 0; view->IsFrameUnderWay() && waited < 20000; waited += 10)
+        tvtest::Pump(10);
     EXPECT_GT(Share(*view, 170, 200, 235), 0.02);
 }
 
