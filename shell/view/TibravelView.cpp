@@ -847,6 +847,7 @@ void CTibravelView::OnLeftDown(wxMouseEvent& e)
         m_engine.SetRestoreOnly(false);
         m_engine.BeginDrag(e.GetX(), e.GetY());
         m_dragging = true;
+        m_press = PressStamp(canvas, e);
     } else {
         m_engine.SetRestoreOnly(true);
         m_bandStart[0] = m_bandEnd[0] = e.GetX();
@@ -896,8 +897,13 @@ void CTibravelView::OnLeftUp(wxMouseEvent& e)
             canvas->ReleaseMouse();
         // The release's own position is where the hand left the map: the
         // toolkit may have dropped the motions that came while a frame was
-        // drawn, or reported a late one where the pointer went after.
-        m_engine.DragTo(e.GetX(), e.GetY());
+        // drawn, or reported a late one where the pointer went after. A
+        // release the desktop held (a window manager slow to let the press
+        // go) comes where the pointer has gone since, with its true time:
+        // the server's motion history tells where the pointer was then.
+        const wxPoint up =
+            PlaceOfReleaseInWindow(canvas, m_press, static_cast<unsigned long>(e.GetTimestamp())).value_or(e.GetPosition());
+        m_engine.DragTo(up.x, up.y);
         m_engine.EndDrag();
         m_dragging = false;
         // The gesture has ended: its last place is drawn at once, not after

@@ -18,6 +18,7 @@
 #include <wx/window.h>
 
 #include "mapengine/engine/MapEngine.h"
+#include "platform/wx/input/ReleaseInWindow.h"
 #include "shell/framecore/MapFormatSource.h"
 #include "shell/viewcore/RouteStep.h"
 #include "shell/view/MapTooltipDialog.h"
@@ -355,6 +356,7 @@ private:
     int m_bandEnd[2] = {0, 0};
     bool m_bandActive = false;
     bool m_dragging = false;
+    PointerStamp m_press; // the hand-tool drag's press, for its release
     wxSize m_clientSize{-1, -1};
     int m_mapRect[4] = {0, 0, 0, 0}; // left, top, right, bottom
     int m_lastMouse[2] = {0, 0};

@@ -64,10 +64,16 @@ public:
         return running;
     }
 
+    // Stops the window manager where it stands until Resume, as a loaded
+    // machine leaves it slow to answer; false when it is not ours.
+    bool Pause() { return m_pid > 0 && kill(m_pid, SIGSTOP) == 0; }
+    bool Resume() { return m_pid > 0 && kill(m_pid, SIGCONT) == 0; }
+
     void Stop()
     {
         if (m_pid <= 0)
             return;
+        kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         int status = 0;
         waitpid(m_pid, &status, 0);

@@ -31,17 +31,26 @@ inline bool RunXdotool(const std::vector<std::string>& words)
 }
 
 // The words of a left-button drag: the pointer to `from`, the press, `moves`
-// even steps to `to` and the release there.
-inline std::vector<std::string> DragWords(const int from[2], const int to[2], int moves)
+// even steps to `to` and the release there; with a `gap` (xdotool's sleep,
+// in seconds: "0.008"), that pause before each step and the release, as a
+// hand's events come.
+inline std::vector<std::string> DragWords(const int from[2], const int to[2], int moves, const char* gap = nullptr)
 {
     auto move = [](std::vector<std::string>& w, int x, int y) {
         w.insert(w.end(), {"mousemove", std::to_string(x), std::to_string(y)});
     };
+    auto pause = [gap](std::vector<std::string>& w) {
+        if (gap)
+            w.insert(w.end(), {"sleep", gap});
+    };
     std::vector<std::string> words;
     move(words, from[0], from[1]);
     words.insert(words.end(), {"mousedown", "1"});
-    for (int k = 1; k <= moves; ++k)
+    for (int k = 1; k <= moves; ++k) {
+        pause(words);
         move(words, from[0] + (to[0] - from[0]) * k / moves, from[1] + (to[1] - from[1]) * k / moves);
+    }
+    pause(words);
     words.insert(words.end(), {"mouseup", "1"});
     return words;
 }

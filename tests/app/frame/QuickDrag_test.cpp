@@ -11,12 +11,12 @@
 // pointer stayed still at the release left. Strokes repeated at once from the
 // same place (one xdotool process each) must each move the map too.
 //
-// Openbox runs without its press bindings in the windows: with them it holds
-// the pointer from each press until it has focused and raised the window,
-// and the X server then hands over the events it held all at the pointer's
-// position of that moment, a release made meanwhile included. A gesture made
-// faster than openbox answers would end where the pointer went after whatever
-// the program did; that is the desktop's doing, not a fault to find here.
+// Openbox runs without its press bindings in the windows for these: with
+// them it holds the pointer from each press until it has focused and raised
+// the window, and the X server then hands over the events it held all at the
+// pointer's position of that moment, a release made meanwhile included. The
+// view then reads where the release was from the server's motion history;
+// the last test holds the gestures so, openbox stopped while a hand drags.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -93,7 +93,7 @@ protected:
         std::string why;
         const auto points = benchparis::ReadAddressPoints((shared / "addresses" / "ban-75-paris.csv.gz").string(), why);
         ASSERT_TRUE(why.empty()) << why;
-        ASSERT_TRUE(wm.Start(&why, tvtest::WindowManager::Clicks::Straight, dir.file("openbox-rc.xml"))) << why;
+        ASSERT_TRUE(wm.Start(&why, clicks, dir.file("openbox-rc.xml"))) << why;
         ASSERT_TRUE(input.Ready(&why)) << why;
         ASSERT_TRUE(WriteQvtFile(dir.file("base.qvt"), QvtHeader {}, benchparis::CompaniesAt(points, kCompanies)));
         tvtest::WriteMapFolderSetting(dir.str(), map, kFirstEdition.productKey);
@@ -124,6 +124,19 @@ protected:
         }
         ADD_FAILURE() << "the map never stopped changing";
         return last;
+    }
+
+    // The map once a gesture that moves it has been drawn: first a change
+    // from `before` (a program starved by a loaded machine may stay still for
+    // longer than SettledMap waits before it draws the drag), then settled.
+    std::vector<uint32_t> MapMovedFrom(const std::vector<uint32_t>& before)
+    {
+        for (const auto end = Clock::now() + 20s; Clock::now() < end;) {
+            if (grab.Pixels(region[0], region[1], region[2], region[3]) != before)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return SettledMap();
     }
 
     // A drag of the hand tool from `from` by the travel (backwards when
@@ -203,6 +216,7 @@ protected:
         EXPECT_TRUE(program->WaitEnd(30s)) << "the program did not close";
     }
 
+    tvtest::WindowManager::Clicks clicks = tvtest::WindowManager::Clicks::Straight;
     std::string map;
     tvtest::TempDir dir;
     std::unique_ptr<tvtest::StartedProgram> program;
@@ -286,6 +300,65 @@ TEST_F(QuickDragTest, StrokesRepeatedAtOnceFromTheSamePlaceEachMoveTheMap)
         ASSERT_LE(Differing(twice, strokes(there, false)), allowed)
             << "two strokes at once did not move the map as two strokes apart";
         ASSERT_LE(Differing(start, strokes(back, false)), allowed) << "two strokes back at once did not bring it back";
+    }
+    Close();
+}
+
+// Openbox with its own press bindings, as a desktop has them, and slow to
+// answer a press, as on a loaded machine: stopped from before the press
+// until the hand has moved on. It holds the press, the drag's moves, the
+// release and the flick after it; the X server then hands them over with
+// their own times but at the place the pointer has reached by then, the
+// release included. The hand moves as a hand does, a step every 8 ms, each
+// gesture one xdotool process. The map must end where the button came up
+// all the same: moved by the travel, and back to the pixel by the drag back.
+class HeldPressQuickDragTest : public QuickDragTest {
+protected:
+    HeldPressQuickDragTest() { clicks = tvtest::WindowManager::Clicks::Held; }
+
+    // A drag from `from` to `to` with openbox stopped, then the pointer thrown
+    // on toward the corner in three steps; openbox answers 300 ms after.
+    void HeldFlick(const int from[2], const int to[2])
+    {
+        std::vector<std::string> words = tvtest::DragWords(from, to, kMoves, kHandGap);
+        for (int k = 1; k <= 3; ++k)
+            words.insert(words.end(), {"sleep", kHandGap, "mousemove",
+                                       std::to_string(to[0] + (corner[0] - to[0]) * k / 3),
+                                       std::to_string(to[1] + (corner[1] - to[1]) * k / 3)});
+        input.MoveTo(from[0], from[1]);
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(wm.Pause()) << "the window manager on the display is not the test's own openbox";
+        const bool sent = tvtest::RunXdotool(words);
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(wm.Resume());
+        ASSERT_TRUE(sent);
+        std::this_thread::sleep_for(100ms);
+        input.MoveTo(title[0], title[1]);
+    }
+
+    static constexpr const char* kHandGap = "0.008";
+};
+
+TEST_F(HeldPressQuickDragTest, AReleaseTheWindowManagerHeldMovesTheMapByThePointersTravel)
+{
+    constexpr int kRounds = 3;
+    ASSERT_TRUE(Launch());
+    input.MoveTo(title[0], title[1]);
+    // Where a drag whose pointer stays still at the release leaves the map.
+    const std::vector<uint32_t> start = SettledMap();
+    Drag(a, false, After::Still);
+    const std::vector<uint32_t> moved = MapMovedFrom(start);
+    ASSERT_GT(Differing(start, moved), allowed) << "the drag did not move the map";
+    Drag(b, true, After::Still);
+    ASSERT_LE(Differing(start, MapMovedFrom(moved)), allowed) << "the drag back did not bring the map back";
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        HeldFlick(a, b);
+        const int there = Differing(moved, MapMovedFrom(start));
+        ASSERT_LE(there, allowed) << there << " pixels differ: the held drag did not end where the button came up";
+        HeldFlick(b, a);
+        const int back = Differing(start, MapMovedFrom(moved));
+        ASSERT_LE(back, allowed) << back << " pixels differ: the held drag back did not end where the button came up";
     }
     Close();
 }

@@ -207,9 +207,10 @@ TEST_F(MapViewTest, AQuickDragEndsWhereThePointerLeftTheMapAndOnlyWhileTheButton
     std::string why;
     ASSERT_TRUE(input.Ready(&why)) << why;
     // The frames must take about as long as a step for the drag to be quick:
-    // the carpet grows until they do on this machine.
+    // the carpet grows until they do on this machine (a quiet one draws
+    // 2.8 million markers in 14-18 ms).
     std::chrono::steady_clock::duration frame{};
-    for (int side = 500; side <= 2500 && frame <= 20ms; side = side * 3 / 2) {
+    for (int side = 500; side <= 4000 && frame <= 20ms; side = side * 3 / 2) {
         carpet.SetSide(side);
         view->Engine().SetContactBaseMarkers(&carpet);
         view->CenterOn(0, 0);
