@@ -50,6 +50,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
+#include "bench/support/BenchStatistics.h"
 #include "bench/support/BusyCores.h"
 #include "bench/support/ParisBase.h"
 #include "bench/support/SalesFolderFiles.h"
@@ -127,27 +128,21 @@ bool HaveBase(benchmark::State& state, int count)
     return Loaded(count);
 }
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Max(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
+using benchstats::Max;
+using benchstats::Median;
 
 // The figures of one case over its rounds: the median wait and the longest
-// unanswered ping of any round.
+// unanswered ping of any round; name, the case's in the samples
+// ($TV_BENCH_SAMPLES).
 struct Rounds {
+    explicit Rounds(std::string sampleName = {}) : name(std::move(sampleName)) {}
+    std::string name;
     std::vector<double> seconds, longest;
     void Add(const Answering& a)
     {
         seconds.push_back(a.seconds);
         longest.push_back(a.longest);
+        benchx::Sample(name, a);
     }
     void Report(benchmark::State& state, const std::string& prefix) const
     {
@@ -156,6 +151,13 @@ struct Rounds {
         state.counters[prefix + "longest_median_s"] = Median(longest);
     }
 };
+
+// A case's name in the samples: prefix and the name of its counters, less
+// their closing "_".
+std::string SampleName(const std::string& prefix, const std::string& counters)
+{
+    return prefix + counters.substr(0, counters.size() - 1);
+}
 
 // ---- Repérage
 
@@ -220,6 +222,8 @@ void BM_Reperage(benchmark::State& state)
         Calculate(panel, c.radius, c.onWindowThread);
     const int rounds = static_cast<int>(state.range(0));
     Rounds figures[std::size(kReperageCases)];
+    for (size_t i = 0; i < std::size(kReperageCases); ++i)
+        figures[i].name = SampleName("reperage_", kReperageCases[i].name);
     int found[std::size(kReperageCases)] = {};
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round)
@@ -367,7 +371,9 @@ void BM_PrintAndCopy(benchmark::State& state)
     for (bool before : {false, true})
         copy(before);
     const int rounds = static_cast<int>(state.range(0));
-    Rounds printed[3], afterDialog[3], copied[2];
+    Rounds printed[3], afterDialog[3], copied[2] = {Rounds("copy"), Rounds("copy_before")};
+    for (PrintWay way : {kNow, kToolkitFile, kBefore})
+        printed[way].name = SampleName("", kPrintWayNames[way]);
     bool everyPrintWritten = true;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -407,7 +413,7 @@ void BM_LoadOverBase(benchmark::State& state)
         return;
     program.Document().OnCloseSalesFolder();
     const int rounds = static_cast<int>(state.range(0));
-    Rounds windowUp, whole;
+    Rounds windowUp("load_over_base_window"), whole("load_over_base");
     bool warmed = false;
     for (auto _ : state) {
         for (int round = 0; round <= rounds; ++round) {

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,11 +35,26 @@ inline double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// One case: its time, and the longest its main window left a ping
-// unanswered.
+// One case: its time, the longest its main window left a ping unanswered,
+// and the longest turn of the program's loop meanwhile (the command itself,
+// when it returns to the loop only once done, is one).
 struct Answering {
-    double seconds = 0, longest = 0;
+    double seconds = 0, longest = 0, turn = 0;
 };
+
+// Each measurement of a case appended to the file $TV_BENCH_SAMPLES names,
+// when set, a line "case seconds longest_s turn_s": alternate.sh gathers
+// there the runs of two builds.
+inline void Sample(const std::string& name, const Answering& a)
+{
+    const char* path = std::getenv("TV_BENCH_SAMPLES");
+    if (!path || !*path || name.empty())
+        return;
+    if (FILE* out = std::fopen(path, "a")) {
+        std::fprintf(out, "%s\t%.4f\t%.4f\t%.4f\n", name.c_str(), a.seconds, a.longest, a.turn);
+        std::fclose(out);
+    }
+}
 
 struct PingedProgram : DemoMapProgram {
     std::unique_ptr<tvtest::WindowPinger> pinger;
@@ -66,16 +84,17 @@ struct PingedProgram : DemoMapProgram {
         pinger->Start();
         const auto start = Clock::now();
         call();
+        longestTurn = Clock::now() - start;
         UntilAnswering();
         Answering a;
         a.seconds = Seconds(start);
+        a.turn = std::chrono::duration<double>(longestTurn).count();
         pinger->Stop();
         // The pings of the case answered (the program's loop running, as it
         // does once a command returns).
         const auto end = Clock::now() + std::chrono::seconds(10);
         while (!pinger->AllAnswered() && Clock::now() < end) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
+            Turn();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         a.longest = pinger->LongestUnansweredSeconds();

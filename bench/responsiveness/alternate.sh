@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The responsiveness benches of two builds taken in turn, as the user waits:
+# each round runs the cases with one build, then the other, the build that
+# goes first changing from round to round, after a warm-up of both (their
+# programs, the demo map and the address files read once each). Every
+# measurement is appended to a samples file of its build, and summary.py
+# gives per case the longest unanswered ping (median, worst) and the time
+# to the finished frame (median), beside the other build's.
+#
+#   alternate.sh REF_BUILD NEW_BUILD OUT [ROUNDS]
+#
+# REF_BUILD and NEW_BUILD are build trees with bench/responsiveness built
+# from the same bench sources (the reference: its own product sources with
+# this bench folder checked out over them) and a demo map each (cp -al).
+# $TV_BENCH_LOADED="A,B" runs them pinned to two cores beside a busy loop on
+# each; unset, on the machine as it is (the load average is written beside
+# every run). $TV_BENCH_CASES picks the groups (default "command window
+# parts"); ROUNDS defaults to 2.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+ref=$(cd "$1" && pwd) new=$(cd "$2" && pwd) out=$3 rounds=${4:-2}
+mkdir -p "$out"
+mode=${TV_BENCH_LOADED:+loaded-$TV_BENCH_LOADED}
+mode=${mode:-quiet}
+
+declare -A bench filter
+bench[command]=CommandAnswers_bench
+filter[command]='BM_Reperage|BM_PrintAndCopy'
+bench[window]=WindowAnswers_bench
+filter[window]='BM_CloseSalesFolder|BM_ChooseScale|BM_PanWithAndWithoutMarkers|BM_WheelWithAndWithoutMarkers'
+bench[parts]=WindowAnswers_bench
+filter[parts]='BM_FrameParts'
+
+run() { # side build group tag
+  local side=$1 build=$2 group=$3 tag=$4
+  echo "$(date -u +%T) $tag $side $group load: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/runs.txt"
+  TV_BENCH_SAMPLES=$out/$mode-$side.tsv "$build/bench/responsiveness/${bench[$group]}" \
+    --benchmark_filter="${filter[$group]}" --benchmark_out="$out/$mode-$side-$group-$tag.json" \
+    --benchmark_out_format=json >"$out/$mode-$side-$group-$tag.log" 2>&1 || echo "  failed: see $out/$mode-$side-$group-$tag.log"
+}
+
+for side in ref new; do
+  build=$ref
+  [ $side = new ] && build=$new
+  TV_BENCH_SAMPLES= "$build/bench/responsiveness/WindowAnswers_bench" --benchmark_filter='BM_LoadContactBase/10000/1' \
+    >"$out/$mode-$side-warmup.log" 2>&1 || true
+done
+for ((round = 1; round <= rounds; ++round)); do
+  for group in ${TV_BENCH_CASES:-command window parts}; do
+    order="ref new"
+    [ $((round % 2)) = 0 ] && order="new ref"
+    for side in $order; do
+      build=$ref
+      [ $side = new ] && build=$new
+      run $side "$build" $group "r$round"
+    done
+  done
+done
+echo "$(date -u +%T) done load: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/runs.txt"
+python3 "$here/summary.py" "$out/$mode-ref.tsv" "$out/$mode-new.tsv" | tee "$out/$mode-summary.md"

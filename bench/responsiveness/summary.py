@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""The samples of two builds' runs (alternate.sh) side by side: per case,
+the longest unanswered ping (median and worst of the measurements), the
+time (median: to the finished frame, the command answered), the longest turn
+of the program's loop (worst), and n; then, for the cases measured with
+markers and without, the ratio of their median times.
+
+    summary.py REF.tsv NEW.tsv
+"""
+import statistics
+import sys
+from collections import defaultdict
+
+
+def read(path):
+    cases = defaultdict(list)
+    try:
+        with open(path) as f:
+            for line in f:
+                fields = line.split("\t")
+                if len(fields) == 4:
+                    cases[fields[0]].append(tuple(float(x) for x in fields[1:]))
+    except FileNotFoundError:
+        pass
+    return cases
+
+
+def ms(x):
+    return f"{x * 1000:.0f}"
+
+
+def cell(samples):
+    if not samples:
+        return "–"
+    seconds = [s[0] for s in samples]
+    longest = [s[1] for s in samples]
+    turn = [s[2] for s in samples]
+    return (f"{ms(statistics.median(longest))} / {ms(max(longest))} | {ms(statistics.median(seconds))}"
+            f" | {ms(max(turn))} | {len(samples)}")
+
+
+def main(ref_path, new_path):
+    ref, new = read(ref_path), read(new_path)
+    print("| case | ref: ping median / worst ms | ref: time ms | ref: longest turn ms | n"
+          " | new: ping median / worst ms | new: time ms | new: longest turn ms | n |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for case in sorted(set(ref) | set(new)):
+        print(f"| {case} | {cell(ref.get(case))} | {cell(new.get(case))} |")
+    print()
+    print("| case | ref: with / without | new: with / without |")
+    print("|---|---|---|")
+    for case in sorted(set(ref) | set(new)):
+        if not case.endswith("_with"):
+            continue
+        other = case[: -len("_with")] + "_without"
+        ratios = []
+        for side in (ref, new):
+            w, wo = side.get(case), side.get(other)
+            ratios.append(f"{statistics.median(s[0] for s in w) / statistics.median(s[0] for s in wo):.2f}"
+                          if w and wo else "–")
+        print(f"| {case[: -len('_with')]} | {ratios[0]} | {ratios[1]} |")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:3])
