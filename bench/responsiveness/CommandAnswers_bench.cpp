@@ -89,14 +89,6 @@ benchx::PingedProgram& Program()
     return program;
 }
 
-// $TV_BENCH_LOADED, once the program runs.
-const benchx::BusyCores& Load()
-{
-    Program();
-    static const benchx::BusyCores load;
-    return load;
-}
-
 const std::string* BaseFile(benchmark::State& state, int count)
 {
     std::string why = Program().why;
@@ -149,6 +141,7 @@ struct Rounds {
         state.counters[prefix + "s"] = Median(seconds);
         state.counters[prefix + "longest_s"] = Max(longest);
         state.counters[prefix + "longest_median_s"] = Median(longest);
+        state.SetLabel(Program().LoadLabel());
     }
 };
 
@@ -206,7 +199,6 @@ Answering Calculate(CReperagePanel* panel, const char* radius, bool onWindowThre
 
 void BM_Reperage(benchmark::State& state)
 {
-    state.SetLabel(Load().Label());
     constexpr int kCount = 1000000;
     benchx::PingedProgram& program = Program();
     if (!HaveBase(state, kCount))
@@ -326,7 +318,6 @@ constexpr const char* kPrintWayNames[] = {"print_", "print_toolkit_file_", "prin
 
 void BM_PrintAndCopy(benchmark::State& state)
 {
-    state.SetLabel(Load().Label());
     benchx::PingedProgram& program = Program();
     CTibravelView* view = MarkersShown(state);
     if (!view)
@@ -406,7 +397,6 @@ BENCHMARK(BM_PrintAndCopy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecon
 
 void BM_LoadOverBase(benchmark::State& state)
 {
-    state.SetLabel(Load().Label());
     benchx::PingedProgram& program = Program();
     const std::string* big = BaseFile(state, 1000000);
     if (!big)

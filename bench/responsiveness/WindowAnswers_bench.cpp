@@ -131,8 +131,7 @@ void Report(benchmark::State& state, const Answering& a, const std::string& pref
 {
     state.counters[prefix + "longest_s"] = a.longest;
     state.counters[prefix + "s"] = a.seconds;
-    if (const auto& load = Program().load)
-        state.SetLabel(load->Label());
+    state.SetLabel(Program().LoadLabel());
 }
 
 double Mb(long kb)
@@ -338,8 +337,7 @@ void BM_CloseContactBase(benchmark::State& state)
     sides[0].Report(state, "");
     sides[1].Report(state, "trim_");
     state.counters["anon_at_start_mb"] = Mb(program.startKb);
-    if (const auto& load = program.load)
-        state.SetLabel(load->Label());
+    state.SetLabel(program.LoadLabel());
     if (!loaded)
         state.SkipWithError("the base was not loaded");
 }
@@ -563,8 +561,7 @@ void BM_CloseSalesFolder(benchmark::State& state)
         closes[which].Report(state, sizes[which].second, start);
     state.counters["idle_longest_s"] = *std::max_element(idle.begin(), idle.end());
     state.counters["idle_median_longest_s"] = benchstats::Median(idle);
-    if (const auto& load = program.load)
-        state.SetLabel(load->Label());
+    state.SetLabel(program.LoadLabel());
     if (!opened)
         state.SkipWithError("a folder was not opened");
 }
@@ -614,8 +611,7 @@ struct MarkerComparison {
         state.counters["with_turn_s"] = benchstats::Max(turnWith);
         state.counters["without_turn_s"] = benchstats::Max(turnWithout);
         state.SetIterationTime(w);
-        if (const auto& load = Program().load)
-            state.SetLabel(load->Label());
+        state.SetLabel(Program().LoadLabel());
     }
 };
 
@@ -832,11 +828,11 @@ private:
 };
 
 // A frame's parts: the one drawn with the command that asked for the frame
-// (begin), then each the timer brought, the time of each; several parts in
-// one turn of the loop are one (mixed counts them).
+// (begin), then each turn of the loop that drew parts, its time and how
+// many parts it drew (a turn may handle the timer's next part as well).
 struct FrameParts {
     std::vector<double> parts;
-    int mixed = 0;
+    std::vector<int> counts;
     bool shown = false;
 };
 
@@ -847,6 +843,7 @@ FrameParts DrawnInParts(RunningProgram& program, CTibravelView& view, const std:
     auto start = Clock::now();
     begin();
     f.parts.push_back(benchx::Seconds(start));
+    f.counts.push_back(1);
     const auto end = Clock::now() + std::chrono::seconds(30);
     while (program.FrameUnderWay(view) && Clock::now() < end) {
         const int before = events.count;
@@ -854,9 +851,10 @@ FrameParts DrawnInParts(RunningProgram& program, CTibravelView& view, const std:
         wxYield();
         wxTheApp->ProcessPendingEvents();
         const double t = benchx::Seconds(start);
-        if (events.count > before)
+        if (events.count > before) {
             f.parts.push_back(t);
-        f.mixed += events.count > before + 1 ? 1 : 0;
+            f.counts.push_back(events.count - before);
+        }
     }
     f.shown = !program.FrameUnderWay(view);
     return f;
@@ -880,6 +878,7 @@ void BM_FrameParts(benchmark::State& state)
         state.SkipWithError("this build draws each frame in one call");
         return;
     }
+    program.BeginLoad();
     struct Place {
         const char* name;
         float x, y, width;
@@ -897,7 +896,6 @@ void BM_FrameParts(benchmark::State& state)
         view.ZoomToWidth(place.width);
         program.UntilAnswering(); // the zoom's own frame shown first
         const FrameParts f = DrawnInParts(program, view, [&] { view.CenterOn(place.x, place.y); });
-        mixed += f.mixed;
         unshown += f.shown ? 0 : 1;
         const std::vector<double>& p = f.parts;
         if (part.count() > 0) {
@@ -905,18 +903,25 @@ void BM_FrameParts(benchmark::State& state)
             benchx::Sample("part_longest_" + name, {benchstats::Max(p), 0, 0});
             return;
         }
-        if (p.size() < 5)
+        // The last three turns are the labels, the markers and the present
+        // when each drew one step; a frame whose last turns drew several is
+        // not told apart (counted in turns_of_several_steps).
+        const std::size_t n = p.size();
+        mixed += static_cast<int>(std::count_if(f.counts.begin(), f.counts.end(), [](int c) { return c > 1; }));
+        if (n < 5 || f.counts[n - 1] > 1 || f.counts[n - 2] > 1 || f.counts[n - 3] > 1)
             return;
-        const std::vector<double> cells(p.begin() + 1, p.end() - 3);
-        const double at[] = {p.front(), benchstats::Max(cells), benchstats::Median(cells), p[p.size() - 3],
-                             p[p.size() - 2], p.back()};
+        std::vector<double> cells;
+        for (std::size_t i = 1; i + 3 < n; ++i)
+            if (f.counts[i] == 1)
+                cells.push_back(p[i]);
+        const double at[] = {p.front(), benchstats::Max(cells), benchstats::Median(cells), p[n - 3], p[n - 2], p[n - 1]};
         const char* names[] = {"step_first_s", "step_cell_max_s", "step_cell_median_s", "step_labels_s", "step_markers_s",
                                "step_present_s"};
         for (std::size_t i = 0; i < std::size(at); ++i) {
             figures[names[i]].push_back(at[i]);
             benchx::Sample(std::string(names[i]) + "_" + name, {at[i], 0, 0});
         }
-        figures["steps"].push_back(static_cast<double>(p.size()));
+        figures["steps"].push_back(static_cast<double>(n));
     };
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round)
@@ -938,10 +943,9 @@ void BM_FrameParts(benchmark::State& state)
     program.SetPaintPart(view, std::chrono::milliseconds(35));
     for (const auto& [name, values] : figures)
         state.counters[name] = name == "steps" ? benchstats::Median(values) : benchstats::Max(values);
-    state.counters["turns_of_several_parts"] = mixed;
+    state.counters["turns_of_several_steps"] = mixed;
     state.counters["frames_not_shown"] = unshown;
-    if (const auto& load = program.load)
-        state.SetLabel(load->Label());
+    state.SetLabel(program.LoadLabel());
 }
 BENCHMARK(BM_FrameParts)->Args({1000000, 1000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

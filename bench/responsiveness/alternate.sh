@@ -18,6 +18,7 @@
 # parts"); ROUNDS defaults to 2.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+displays=$here/../../scripts/test-displays.sh # an Xvfb of its own for each run
 ref=$(cd "$1" && pwd) new=$(cd "$2" && pwd) out=$3 rounds=${4:-2}
 mkdir -p "$out"
 mode=${TV_BENCH_LOADED:+loaded-$TV_BENCH_LOADED}
@@ -34,7 +35,7 @@ filter[parts]='BM_FrameParts'
 run() { # side build group tag
   local side=$1 build=$2 group=$3 tag=$4
   echo "$(date -u +%T) $tag $side $group load: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/runs.txt"
-  TV_BENCH_SAMPLES=$out/$mode-$side.tsv "$build/bench/responsiveness/${bench[$group]}" \
+  TV_BENCH_SAMPLES=$out/$mode-$side.tsv "$displays" 1 "$build/bench/responsiveness/${bench[$group]}" \
     --benchmark_filter="${filter[$group]}" --benchmark_out="$out/$mode-$side-$group-$tag.json" \
     --benchmark_out_format=json >"$out/$mode-$side-$group-$tag.log" 2>&1 || echo "  failed: see $out/$mode-$side-$group-$tag.log"
 }
@@ -42,7 +43,7 @@ run() { # side build group tag
 for side in ref new; do
   build=$ref
   [ $side = new ] && build=$new
-  TV_BENCH_SAMPLES= "$build/bench/responsiveness/WindowAnswers_bench" --benchmark_filter='BM_LoadContactBase/10000/1' \
+  TV_BENCH_SAMPLES= "$displays" 1 "$build/bench/responsiveness/WindowAnswers_bench" --benchmark_filter='BM_LoadContactBase/10000/1' \
     >"$out/$mode-$side-warmup.log" 2>&1 || true
 done
 for ((round = 1; round <= rounds; ++round)); do

@@ -58,7 +58,9 @@ inline void Sample(const std::string& name, const Answering& a)
 
 struct PingedProgram : DemoMapProgram {
     std::unique_ptr<tvtest::WindowPinger> pinger;
-    std::unique_ptr<BusyCores> load; // $TV_BENCH_LOADED, once the program runs
+    // $TV_BENCH_LOADED, from the first measurement on: what a run prepares
+    // before (its files written, its sources opened) is not slowed by it.
+    std::unique_ptr<BusyCores> load;
     Window window = 0; // the main window as the window manager lists it
 
     explicit PingedProgram(const std::string& buildDir) : DemoMapProgram(buildDir)
@@ -73,14 +75,23 @@ struct PingedProgram : DemoMapProgram {
             window = desktop.WindowOfProcess(getpid(), title);
         }
         pinger = std::make_unique<tvtest::WindowPinger>(window);
-        if (pinger->Ready(&why))
+        pinger->Ready(&why);
+    }
+
+    // The load of $TV_BENCH_LOADED begun (once).
+    void BeginLoad()
+    {
+        if (!load)
             load = std::make_unique<BusyCores>();
     }
+    // What the run is measured under.
+    std::string LoadLabel() const { return load ? load->Label() : "quiet"; }
 
     // The case run by call, measured until the program answers again.
     template <typename F>
     Answering Measured(F&& call)
     {
+        BeginLoad();
         pinger->Start();
         const auto start = Clock::now();
         call();
