@@ -900,7 +900,7 @@ void BM_FrameParts(benchmark::State& state)
         const std::vector<double>& p = f.parts;
         if (part.count() > 0) {
             figures["part_longest_s"].push_back(benchstats::Max(p));
-            benchx::Sample("part_longest_" + name, {benchstats::Max(p), 0, 0});
+            benchx::Sample("part_longest_" + name, {benchstats::Max(p), 0, 0, {}});
             return;
         }
         // The last three turns are the labels, the markers and the present
@@ -919,7 +919,7 @@ void BM_FrameParts(benchmark::State& state)
                                "step_present_s"};
         for (std::size_t i = 0; i < std::size(at); ++i) {
             figures[names[i]].push_back(at[i]);
-            benchx::Sample(std::string(names[i]) + "_" + name, {at[i], 0, 0});
+            benchx::Sample(std::string(names[i]) + "_" + name, {at[i], 0, 0, {}});
         }
         figures["steps"].push_back(static_cast<double>(n));
     };

@@ -18,8 +18,8 @@ def read(path):
         with open(path) as f:
             for line in f:
                 fields = line.split("\t")
-                if len(fields) == 4:
-                    cases[fields[0]].append(tuple(float(x) for x in fields[1:]))
+                if len(fields) >= 4:
+                    cases[fields[0]].append(tuple(float(x) for x in fields[1:4]))
     except FileNotFoundError:
         pass
     return cases

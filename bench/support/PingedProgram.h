@@ -40,18 +40,20 @@ inline double Seconds(Clock::time_point start)
 // when it returns to the loop only once done, is one).
 struct Answering {
     double seconds = 0, longest = 0, turn = 0;
+    Clock::time_point start{}; // CLOCK_MONOTONIC: a trace's time (perf --clockid mono)
 };
 
 // Each measurement of a case appended to the file $TV_BENCH_SAMPLES names,
-// when set, a line "case seconds longest_s turn_s": alternate.sh gathers
-// there the runs of two builds.
+// when set, a line "case seconds longest_s turn_s start_s": alternate.sh
+// gathers there the runs of two builds.
 inline void Sample(const std::string& name, const Answering& a)
 {
     const char* path = std::getenv("TV_BENCH_SAMPLES");
     if (!path || !*path || name.empty())
         return;
     if (FILE* out = std::fopen(path, "a")) {
-        std::fprintf(out, "%s\t%.4f\t%.4f\t%.4f\n", name.c_str(), a.seconds, a.longest, a.turn);
+        std::fprintf(out, "%s\t%.4f\t%.4f\t%.4f\t%.3f\n", name.c_str(), a.seconds, a.longest, a.turn,
+                     std::chrono::duration<double>(a.start.time_since_epoch()).count());
         std::fclose(out);
     }
 }
@@ -98,6 +100,7 @@ struct PingedProgram : DemoMapProgram {
         longestTurn = Clock::now() - start;
         UntilAnswering();
         Answering a;
+        a.start = start;
         a.seconds = Seconds(start);
         a.turn = std::chrono::duration<double>(longestTurn).count();
         pinger->Stop();
