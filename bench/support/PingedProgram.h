@@ -83,8 +83,12 @@ struct PingedProgram : DemoMapProgram {
     // The load of $TV_BENCH_LOADED begun (once).
     void BeginLoad()
     {
-        if (!load)
-            load = std::make_unique<BusyCores>();
+        if (load)
+            return;
+        load = std::make_unique<BusyCores>();
+        // The pinger stands for the window manager, which the load leaves
+        // alone: only the program's answer waits for the loaded cores.
+        pinger->RunOnEveryCore();
     }
     // What the run is measured under.
     std::string LoadLabel() const { return load ? load->Label() : "quiet"; }

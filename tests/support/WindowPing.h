@@ -6,6 +6,8 @@
 // its main loop) is timed. A window that answers late is one whose program
 // handles no events meanwhile: the desktop greys it as hung. Link X11.
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,6 +103,18 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_pending.empty();
+    }
+    // The pinging thread on every core again, as a window manager beside a
+    // program pinned to some of them (the process pinned after the pinger
+    // was made took its thread along).
+    void RunOnEveryCore()
+    {
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        for (unsigned core = 0; core < std::thread::hardware_concurrency(); ++core)
+            CPU_SET(core, &all);
+        if (m_thread.joinable())
+            pthread_setaffinity_np(m_thread.native_handle(), sizeof all, &all);
     }
     // Pings counted, and those of them answered.
     int Sent() const
