@@ -23,7 +23,8 @@
 //   window's thread (print_toolkit_file_); the print's wait leaves out the
 //   time its dialog is up (pressed by a hand through the X server), and
 //   *after_dialog_* counts the pings from the dialog's "Imprimer" on (the
-//   toolkit builds its dialog on the window's thread before);
+//   toolkit builds its dialog on the window's thread before); the copies
+//   also alone (BM_Copy);
 // - a base of 1,000,000 chosen over one of 100,000: from "Ouvrir" to the
 //   locating window (window_*), and the whole load.
 //
@@ -316,7 +317,8 @@ bool AtOnce(const std::string&, const std::function<void(CWorkProgress&)>& work)
 enum PrintWay { kNow, kToolkitFile, kBefore };
 constexpr const char* kPrintWayNames[] = {"print_", "print_toolkit_file_", "print_before_"};
 
-void BM_PrintAndCopy(benchmark::State& state)
+// The prints and copies in turn; without prints, the copies alone.
+void PrintAndCopy(benchmark::State& state, bool prints)
 {
     benchx::PingedProgram& program = Program();
     CTibravelView* view = MarkersShown(state);
@@ -357,7 +359,8 @@ void BM_PrintAndCopy(benchmark::State& state)
         asBefore(before);
         return program.Measured([&] { program.Command(cmd::kCopy); });
     };
-    for (PrintWay way : {kNow, kToolkitFile, kBefore})
+    const std::vector<PrintWay> ways = prints ? std::vector{kNow, kToolkitFile, kBefore} : std::vector<PrintWay>{};
+    for (PrintWay way : ways)
         print(way);
     for (bool before : {false, true})
         copy(before);
@@ -368,7 +371,7 @@ void BM_PrintAndCopy(benchmark::State& state)
     bool everyPrintWritten = true;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            for (PrintWay way : {kNow, kToolkitFile, kBefore}) {
+            for (PrintWay way : ways) {
                 const auto [whole, after] = print(way);
                 printed[way].Add(whole);
                 afterDialog[way].Add(after);
@@ -377,21 +380,34 @@ void BM_PrintAndCopy(benchmark::State& state)
             for (bool before : {false, true})
                 copied[before].Add(copy(before));
         }
-        state.SetIterationTime(Median(printed[kNow].seconds));
+        state.SetIterationTime(Median(prints ? printed[kNow].seconds : copied[0].seconds));
     }
     asBefore(false);
     view->SetToolkitWritesPdfFiles(false);
-    for (PrintWay way : {kNow, kToolkitFile, kBefore}) {
+    copied[0].Report(state, "copy_");
+    copied[1].Report(state, "copy_before_");
+    if (!prints)
+        return;
+    for (PrintWay way : ways) {
         printed[way].Report(state, kPrintWayNames[way]);
         afterDialog[way].Report(state, std::string(kPrintWayNames[way]) + "after_dialog_");
     }
     state.counters["print_pdf_bytes"] = static_cast<double>(pdfBytes);
     if (!everyPrintWritten)
         state.SkipWithError("a print wrote no PDF file");
-    copied[0].Report(state, "copy_");
-    copied[1].Report(state, "copy_before_");
+}
+
+void BM_PrintAndCopy(benchmark::State& state)
+{
+    PrintAndCopy(state, true);
 }
 BENCHMARK(BM_PrintAndCopy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Copy(benchmark::State& state)
+{
+    PrintAndCopy(state, false);
+}
+BENCHMARK(BM_Copy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- A base chosen over a loaded one
 

@@ -26,7 +26,7 @@ mode=${mode:-quiet}
 
 declare -A bench filter
 bench[command]=CommandAnswers_bench
-filter[command]='BM_Reperage|BM_PrintAndCopy'
+filter[command]='BM_Reperage|BM_Copy'
 bench[window]=WindowAnswers_bench
 filter[window]='BM_CloseSalesFolder|BM_ChooseScale|BM_PanWithAndWithoutMarkers|BM_WheelWithAndWithoutMarkers'
 bench[parts]=WindowAnswers_bench
