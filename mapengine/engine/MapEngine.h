@@ -256,6 +256,9 @@ public:
     // paint, the viewport changed or no copy is kept. Read it with the
     // context current.
     const uint8_t* ShownFrame(int viewport[4]) const;
+    // Frames presented by a copy: the back buffer still holds the frame
+    // shown (no frame under way or dropped since).
+    bool BackHoldsShownFrame() const { return m_backHoldsShown && !m_swapBuffers; }
 
     // The marker images of the texture folder, loaded once: textures in
     // slots (-1 when the store could not take them) and 16 x 16 RGBA
@@ -458,6 +461,7 @@ private:
     // Changed by every change of what a frame draws but the view's.
     uint64_t m_frameStamp = 0;
     std::unique_ptr<FramePaint> m_frame; // the window's frame under way
+    bool m_backHoldsShown = false;      // copied to the front as it stands
     // The last full frame, for restore-only paints where the window system
     // does not keep the back buffer across a swap.
     std::vector<uint8_t> m_frameCopy;

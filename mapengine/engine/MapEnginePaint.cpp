@@ -160,6 +160,9 @@ bool CMapEngine::BeginFrame(FramePaint& frame)
     if (!m_context.MakeCurrent(frame.dc))
         return false;
     m_contextUsed = true;
+    // From here the back buffer holds the frame under way, no longer the one
+    // shown.
+    m_backHoldsShown = false;
     m_context.ResetState();
     UpdateView();
     frame.view = m_view;
@@ -334,8 +337,13 @@ void CMapEngine::PresentFrame(FramePaint& frame)
         KeepFrame();
         m_context.SwapBuffers();
     } else {
+        // Kept as well: a frame drawn in parts next leaves the back buffer
+        // half made, and an expose meanwhile puts this one back.
+        glReadBuffer(GL_BACK);
+        KeepFrame();
         CopyBackToFront();
         glFinish();
+        m_backHoldsShown = true;
     }
     if (m_context.IsDoubleBuffered()) {
         glReadBuffer(GL_BACK);
@@ -362,7 +370,9 @@ void CMapEngine::PaintRestore(CGLSurface* dc)
     if (!m_context.MakeCurrent(dc))
         return;
     m_contextUsed = true;
-    if (m_frame) {
+    // A frame under way, or one dropped before its end, holds the back
+    // buffer: the last frame comes from its copy.
+    if (m_frame || (PresentsWithBackBuffer() && !m_swapBuffers && !m_backHoldsShown)) {
         RestoreBesideFrame();
         return;
     }

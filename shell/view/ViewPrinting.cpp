@@ -581,7 +581,8 @@ PictureBounds CTibravelView::MapPictureBounds() const
 
 // The picture is read from the back buffer, which a swap may leave
 // undefined: where frames are presented by swapping, the map is rendered
-// once more without a swap (copied to the front instead) before the read.
+// once more without a swap (copied to the front instead) before the read;
+// where they are copied, once more when a frame drawn in parts holds it.
 bool CTibravelView::ReadyBackBuffer()
 {
     IViewHost* host = Host();
@@ -592,6 +593,9 @@ bool CTibravelView::ReadyBackBuffer()
         m_engine.SetDrawingOptions(s.trianglesOnly, false, s.videoMemoryLimit, s.maxPixelCount);
         RenderAtOnce();
         m_engine.SetDrawingOptions(s.trianglesOnly, true, s.videoMemoryLimit, s.maxPixelCount);
+    } else if (m_engine.GetContext().IsDoubleBuffered() && !m_engine.BackHoldsShownFrame()) {
+        // A frame under way, or dropped, left the back buffer half made.
+        RenderAtOnce();
     }
     return m_engine.GetContext().MakeCurrent(m_surface.get());
 }

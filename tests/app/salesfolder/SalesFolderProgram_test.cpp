@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <glib.h>
+
 #include <wx/choice.h>
 
 #include "mapengine/foundation/PointerList.h"
@@ -26,6 +28,7 @@
 #include "tools/salesfolder/SalesFolderWriter.h"
 // Last: the X headers define names (None, Bool) that the others use.
 #include "tests/support/DesktopInput.h"
+#include "tests/support/ScreenPixels.h"
 
 namespace {
 
@@ -586,6 +589,99 @@ TEST_F(SalesFolderProgramTest, AnnulerClickedWhileTheClientsCacheIsWrittenStopsT
     EXPECT_TRUE(said.messages.empty());
     EXPECT_EQ(UserSetting("DernierDossier"), "");
     EXPECT_TRUE(frame->IsEnabled());
+}
+
+// The contact base or the sales folder closed through its command while the
+// map's frame is drawn in parts (a part at a time, the window's loop run
+// between two parts one turn at a time): the close landing among the frame's
+// first parts, or once the frame has drawn its markers and before it is
+// shown. Nothing reads what the close freed (the sanitizer build sees it),
+// and no frame shown after the close has its markers: the screen there
+// holds none of their colour, and the hover finds nothing. The same for the
+// folder's clients taken off the map by an empty selection, a change made
+// without the wait (and the disabled window) of a close.
+TEST_F(SalesFolderProgramTest, AClosedSourceLeavesNoMarkersWhenItsCloseLandsWithinAFrameInParts)
+{
+    enum class Change { CloseBase, CloseFolder, NoClientSelected };
+    struct CloseCase {
+        const char* name;
+        Change change;
+        bool afterMarkers; // else among the first parts
+    };
+    const CloseCase cases[] = {
+        {"base closed among the first parts", Change::CloseBase, false},
+        {"base closed after the markers", Change::CloseBase, true},
+        {"folder closed among the first parts", Change::CloseFolder, false},
+        {"folder closed after the markers", Change::CloseFolder, true},
+        {"no client selected after the markers", Change::NoClientSelected, true},
+    };
+    CPointerList none;
+    tvtest::ScreenPixels screen;
+    const auto untilDrawn = [&] {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             view->IsFrameUnderWay() && std::chrono::steady_clock::now() < end;)
+            Pump(1);
+    };
+    // Whether the screen shows a pixel of that colour within 3 pixels of p.
+    const auto shownNear = [&](wxPoint p, mapres::Rgb c) {
+        const wxPoint at = canvas->ClientToScreen(wxPoint(p.x - 3, p.y - 3));
+        const uint32_t colour = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        for (const uint32_t pixel : screen.Pixels(at.x, at.y, 7, 7))
+            if (pixel == colour)
+                return true;
+        return false;
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        float x = 0, y = 0;
+        int level = 0;
+        const bool folder = c.change != Change::CloseBase;
+        if (folder) {
+            OpenThroughDialog("Societe V1");
+            ASSERT_TRUE(doc->IsFolderOpen());
+            int status = 0;
+            level = doc->SalesFolder()->GetClientLocationOf(Client("C001"), status, x, y);
+        } else {
+            Command(cmd::kLoadContactBase);
+            ASSERT_TRUE(doc->IsBaseLoaded());
+            const ContactBaseRecord* r = frame->ContactBase()->GetRecord(0);
+            x = r->x;
+            y = r->y;
+            level = r->level;
+        }
+        const mapres::Rgb colour = mapres::LevelColour(level);
+        view->CenterOn(x, y);
+        untilDrawn();
+        Pump(50);
+        const wxPoint at = PixelOf(x, y);
+        ASSERT_TRUE(shownNear(at, colour)) << "the marker is not shown before the close";
+
+        view->SetPaintPart(std::chrono::milliseconds(0));
+        view->CenterOn(x, y);
+        ASSERT_TRUE(view->Engine().IsPaintUnderWay()) << "the frame was drawn in one part";
+        if (c.afterMarkers) {
+            // The frame's back buffer shows the marker once its markers are
+            // drawn: its next part presents it.
+            for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                 view->Engine().IsPaintUnderWay() && !ColourNear(at, colour) && std::chrono::steady_clock::now() < end;)
+                g_main_context_iteration(nullptr, FALSE);
+        }
+        ASSERT_TRUE(view->Engine().IsPaintUnderWay()) << "the frame was shown before the close";
+        if (c.change == Change::NoClientSelected)
+            view->SetClientSelection(&none, doc->SalesFolder(), true);
+        else
+            Command(folder ? cmd::kCloseSalesFolder : cmd::kCloseContactBase);
+        untilDrawn();
+        view->SetPaintPart(std::chrono::milliseconds(35));
+        Pump(50);
+        if (c.change != Change::NoClientSelected)
+            ASSERT_FALSE(folder ? doc->IsFolderOpen() : doc->IsBaseLoaded());
+        EXPECT_FALSE(shownNear(at, colour)) << "a marker taken off the map is shown";
+        Hover(at);
+        EXPECT_EQ(view->LastHover().company, nullptr);
+        EXPECT_EQ(view->LastHover().folderClient, nullptr);
+        view->HideBubble();
+    }
 }
 
 } // namespace

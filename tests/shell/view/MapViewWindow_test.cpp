@@ -326,6 +326,102 @@ TEST_F(MapViewTest, InputQueuedDuringAFrameIsHandledBetweenItsParts)
     EXPECT_TRUE(screen.Pixels(corner.x, corner.y, size.x, size.y) == shown);
 }
 
+// A window of the desktop over the map, in a colour of its own, on a
+// connection of its own to the X server; taken away, it leaves the map's
+// window exposed.
+class CoverWindow {
+public:
+    CoverWindow(wxPoint at, wxSize size) : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), at.x, at.y,
+                                       static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), 0, 0, kColour);
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(m_display, m_window, CWOverrideRedirect, &attributes);
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~CoverWindow()
+    {
+        if (!m_display)
+            return;
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    CoverWindow(const CoverWindow&) = delete;
+    CoverWindow& operator=(const CoverWindow&) = delete;
+    void TakeAway()
+    {
+        XUnmapWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+    static constexpr uint32_t kColour = 0xFF00FF;
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};
+
+// Frames presented by a copy (this suite's setting) with a frame drawn in
+// parts, which leaves the back buffer half made until its end. An expose
+// between two of its parts (a window over the map taken away) puts the last
+// whole frame back: not what the window over it left, nor an older frame
+// kept while frames were presented by a swap. A picture of the map taken
+// meanwhile is a whole frame of the map as it stands.
+TEST_F(MapViewTest, WhileAFrameIsDrawnInPartsAnExposePutsBackTheLastWholeFrame)
+{
+    tvtest::ScreenPixels screen;
+    CAppUiServices& services = s_app->Services();
+    ASSERT_FALSE(services.autoDoubleBuffer);
+    const wxSize size = canvas->GetClientSize();
+    const wxPoint corner = canvas->ClientToScreen(wxPoint(0, 0));
+    auto shown = [&] { return screen.Pixels(corner.x, corner.y, size.x, size.y); };
+    auto untilDrawn = [&] {
+        while (view->IsFrameUnderWay())
+            tvtest::Pump(1);
+    };
+    // An older frame, kept by a present that swapped.
+    services.autoDoubleBuffer = true;
+    view->Engine().SetCenter(-300, 0);
+    frame->ReinitViewRenderer();
+    services.autoDoubleBuffer = false;
+    view->Engine().SetCenter(0, 0);
+    frame->ReinitViewRenderer();
+    view->Engine().SetContactBaseMarkers(&carpet);
+    view->CenterOn(0, 0);
+    untilDrawn();
+    const std::vector<uint32_t> last = shown();
+    const std::string drawnPicture = s_dir->file("drawn.bmp"), meanwhilePicture = s_dir->file("meanwhile.bmp");
+
+    view->SetPaintPart(0ms);
+    view->CenterOn(150, 60);
+    ASSERT_TRUE(view->Engine().IsPaintUnderWay()) << "the frame was drawn in one part";
+    {
+        CoverWindow cover(corner, size);
+        for (const auto end = std::chrono::steady_clock::now() + 5s;
+             screen.Pixels(corner.x + size.x / 2, corner.y + size.y / 2, 1, 1) != std::vector<uint32_t>{CoverWindow::kColour} &&
+             std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(5ms);
+        cover.TakeAway();
+        // The expose's paint, now, between two parts of the frame.
+        canvas->Refresh(false);
+        canvas->Update();
+    }
+    ASSERT_TRUE(view->Engine().IsPaintUnderWay()) << "the frame ended before the expose";
+    EXPECT_TRUE(shown() == last) << "the expose put back another frame than the last whole one";
+
+    view->SetPaintPart(35ms);
+    ASSERT_TRUE(view->ExportMapImageTo(meanwhilePicture));
+    untilDrawn();
+    ASSERT_TRUE(view->ExportMapImageTo(drawnPicture));
+    const std::string drawn = tvtest::ReadFileBytes(drawnPicture);
+    ASSERT_GT(drawn.size(), 54u);
+    EXPECT_TRUE(tvtest::ReadFileBytes(meanwhilePicture) == drawn) << "the picture taken meanwhile is not the whole frame";
+    EXPECT_FALSE(shown() == last) << "the frame of the new place was not shown";
+}
+
 TEST_F(MapViewTest, ZoomBandZoomsOnItsMiddleAndAClickOnlyReturnsToTheHandTool)
 {
     Command(cmd::kZoomTool);
