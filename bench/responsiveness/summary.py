@@ -3,7 +3,8 @@
 the longest unanswered ping (median and worst of the measurements), the
 time (median: to the finished frame, the command answered), the longest turn
 of the program's loop (worst), and n; then, for the cases measured with
-markers and without, the ratio of their median times.
+markers and without, the ratio of their median times; then the lengths of
+the frame's parts and steps (samples without a ping: median, worst, n).
 
     summary.py REF.tsv NEW.tsv
 """
@@ -39,8 +40,19 @@ def cell(samples):
             f" | {ms(max(turn))} | {len(samples)}")
 
 
+def lengths(samples):
+    if not samples:
+        return "–"
+    seconds = [s[0] for s in samples]
+    return f"{ms(statistics.median(seconds))} / {ms(max(seconds))} | {len(samples)}"
+
+
 def main(ref_path, new_path):
     ref, new = read(ref_path), read(new_path)
+    # The parts' and steps' lengths carry no ping.
+    parts = {c for side in (ref, new) for c, v in side.items() if all(s[1] == 0 and s[2] == 0 for s in v)}
+    ref_parts = {c: ref.pop(c) for c in parts if c in ref}
+    new_parts = {c: new.pop(c) for c in parts if c in new}
     print("| case | ref: ping median / worst ms | ref: time ms | ref: longest turn ms | n"
           " | new: ping median / worst ms | new: time ms | new: longest turn ms | n |")
     print("|---|---|---|---|---|---|---|---|---|")
@@ -59,6 +71,12 @@ def main(ref_path, new_path):
             ratios.append(f"{statistics.median(s[0] for s in w) / statistics.median(s[0] for s in wo):.2f}"
                           if w and wo else "–")
         print(f"| {case[: -len('_with')]} | {ratios[0]} | {ratios[1]} |")
+    if parts:
+        print()
+        print("| part or step | ref: median / worst ms | n | new: median / worst ms | n |")
+        print("|---|---|---|---|---|")
+        for case in sorted(parts):
+            print(f"| {case} | {lengths(ref_parts.get(case))} | {lengths(new_parts.get(case))} |")
 
 
 if __name__ == "__main__":
