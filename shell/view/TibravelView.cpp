@@ -28,6 +28,7 @@
 #include "shell/viewcore/MapCredits.h"
 #include "shell/viewcore/ViewCommands.h"
 #include "shell/viewcore/FirstFrameProbe.h"
+#include "shell/viewcore/MapFrameProbe.h"
 #include "shell/viewcore/gl/ViewSetup.h"
 #include "sources/geocache/WorkWhilePumping.h"
 #include "sources/geocoder/AddressDatabase.h"
@@ -316,6 +317,7 @@ void CTibravelView::OnCanvasPaint(wxPaintEvent&)
 
 void CTibravelView::OnDraw(wxDC*)
 {
+    FrameStateNoted noted(*this);
     wxGLCanvas* canvas = GLCanvas();
     if (!canvas || !canvas->IsShownOnScreen())
         return;
@@ -374,6 +376,7 @@ void CTibravelView::PostPaintPart()
 
 void CTibravelView::ContinuePaint()
 {
+    FrameStateNoted noted(*this);
     if (!m_engine.IsPaintUnderWay() && !m_renderAgain)
         return;
     wxGLCanvas* canvas = GLCanvas();
@@ -397,6 +400,11 @@ void CTibravelView::ContinuePaint()
     }
     if (DrawFullFrame(true))
         FrameShown();
+}
+
+CTibravelView::FrameStateNoted::~FrameStateNoted()
+{
+    mapframeprobe::FramesUnderWay(view.IsFrameUnderWay());
 }
 
 void CTibravelView::FrameShown()
@@ -911,6 +919,7 @@ void CTibravelView::OnLeftUp(wxMouseEvent& e)
         m_engine.AbandonPaint();
         m_engine.SetRestoreOnly(false);
         PaintNow();
+        mapframeprobe::Handled("release");
     }
     m_engine.SetRestoreOnly(true);
 }
@@ -984,6 +993,7 @@ void CTibravelView::OnWheel(wxMouseEvent& e)
             HideBubble();
             RequestFullRender();
         }
+        mapframeprobe::Handled("wheel");
         if (IViewHost* host = Host())
             SetToolCursor(host->CurrentTool());
         ShowScaleDisplay();

@@ -296,6 +296,15 @@ private:
     void ContinuePaint();
     // What follows a paint that showed a frame.
     void FrameShown();
+    // Whether a frame is under way, noted for the probe once a paint or a
+    // part returns.
+    struct FrameStateNoted {
+        explicit FrameStateNoted(const CTibravelView& view) : view(view) {}
+        ~FrameStateNoted();
+        FrameStateNoted(const FrameStateNoted&) = delete;
+        FrameStateNoted& operator=(const FrameStateNoted&) = delete;
+        const CTibravelView& view;
+    };
     void FillAroundMap();
     void EraseBackground();
     void ShowScaleDisplay();

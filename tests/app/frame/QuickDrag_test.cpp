@@ -36,9 +36,11 @@
 #include "tests/support/DesktopInput.h"
 #include "tests/support/ParisCompanies.h"
 #include "tests/support/ScreenPixels.h"
+#include "shell/viewcore/MapFrameProbe.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/WindowPing.h"
 #include "tests/support/XdotoolGesture.h"
 
 namespace {
@@ -102,41 +104,67 @@ protected:
             std::string("[Software\\Dravelin\\") + kFirstEdition.productKey +
                 "\\Mirelune]\n\"IniFlag\"=\"0\"\n"
                 "\"Position2D\"=\"0,WGS84,53.0000,+2.347000,+48.858000\"\n");
+        // The program started next inherits it.
+        probe = dir.file("frames.txt");
+        setenv(mapframeprobe::kVariable, probe.c_str(), 1);
     }
 
     // The map region of the window (clear of the side panel, the toolbars and
-    // the scroll bars) once the program has drawn its last frame.
-    // On a loaded machine the program may stay busy for a few tenths of a
-    // second before it draws: the map counts as settled once it has not
-    // changed for 600 ms.
-    std::vector<uint32_t> SettledMap()
+    // the scroll bars) once the program has handled the releases and the
+    // wheel notches sent since the last reading and shows their frame: the
+    // view's probe has written them, and no frame under way after them. (On
+    // a loaded machine the program may stay still for most of a second
+    // before it handles them, and a frame drawn in parts changes nothing on
+    // the screen until its end: the screen alone cannot tell.) Then a ping
+    // answered (what the program drew before has reached the server, and it
+    // has read the pointer's moves on the map after the release), and the
+    // map not changed for 600 ms: the hover bubble those moves may show
+    // (hidden once its timer finds the pointer gone) is no part of the map.
+    std::vector<uint32_t> SettledMap(int releases = 0, int wheels = 0)
     {
-        std::vector<uint32_t> last = grab.Pixels(region[0], region[1], region[2], region[3]);
-        const auto end = Clock::now() + 20s;
-        int still = 0;
-        while (Clock::now() < end) {
+        const auto end = Clock::now() + 30s;
+        std::vector<uint32_t> last;
+        for (int still = 0; still < 4; releases = wheels = 0) {
+            if (!UntilHandled(releases, wheels, end))
+                break;
             std::this_thread::sleep_for(150ms);
             std::vector<uint32_t> now = grab.Pixels(region[0], region[1], region[2], region[3]);
             still = now == last ? still + 1 : 0;
-            if (still == 4)
-                return now;
             last = std::move(now);
         }
-        ADD_FAILURE() << "the map never stopped changing";
         return last;
     }
 
-    // The map once a gesture that moves it has been drawn: first a change
-    // from `before` (a program starved by a loaded machine may stay still for
-    // longer than SettledMap waits before it draws the drag), then settled.
-    std::vector<uint32_t> MapMovedFrom(const std::vector<uint32_t>& before)
+    // Until the probe shows the releases and notches handled and no frame
+    // under way, and the window answers a ping; false (with a failure) when
+    // that does not come by `end`.
+    bool UntilHandled(int releases, int wheels, Clock::time_point end)
     {
-        for (const auto end = Clock::now() + 20s; Clock::now() < end;) {
-            if (grab.Pixels(region[0], region[1], region[2], region[3]) != before)
+        mapframeprobe::Reading now;
+        for (;;) {
+            now = {};
+            mapframeprobe::Read(tvtest::ReadFileBytes(probe), now);
+            if (now.releases >= handled.releases + releases && now.wheels >= handled.wheels + wheels && !now.busy)
                 break;
-            std::this_thread::sleep_for(50ms);
+            if (Clock::now() > end) {
+                ADD_FAILURE() << "the map never showed the frame of what was sent (" << now.releases - handled.releases
+                              << " releases and " << now.wheels - handled.wheels << " notches handled, "
+                              << (now.busy ? "a frame under way)" : "no frame under way)");
+                return false;
+            }
+            std::this_thread::sleep_for(10ms);
         }
-        return SettledMap();
+        tvtest::WindowPinger ping(window, 10ms);
+        ping.Start();
+        while ((ping.Sent() == 0 || !ping.AllAnswered()) && Clock::now() < end)
+            std::this_thread::sleep_for(5ms);
+        if (ping.Sent() == 0 || !ping.AllAnswered()) {
+            ADD_FAILURE() << "the window does not answer";
+            return false;
+        }
+        // What follows counts from here.
+        handled = now;
+        return true;
     }
 
     // A drag of the hand tool from `from` by the travel (backwards when
@@ -180,7 +208,7 @@ protected:
         EXPECT_GT(program->Pid(), 0);
         // The main window shows the base in its title once the base is loaded.
         const std::string titled = std::string(kFirstEdition.productName) + " - base.qvt";
-        Window window = 0;
+        window = 0;
         for (const auto end = Clock::now() + 90s; Clock::now() < end && !window && program->Pid() > 0;) {
             window = input.WindowOfProcess(program->Pid(), titled);
             std::this_thread::sleep_for(100ms);
@@ -227,6 +255,9 @@ protected:
     int corner[2] = {}, title[2] = {}, middle[2] = {};
     int a[2] = {}, b[2] = {}; // a drag's two ends
     int allowed = 0;          // stray pixels let pass
+    Window window = 0;        // the program's main window
+    std::string probe;        // the view's probe file
+    mapframeprobe::Reading handled; // what SettledMap has seen handled
 };
 
 TEST_F(QuickDragTest, TheMapMovesByThePointersTravelWhateverThePointerDoesAfterTheRelease)
@@ -242,12 +273,12 @@ TEST_F(QuickDragTest, TheMapMovesByThePointersTravelWhateverThePointerDoesAfterT
         input.MoveTo(title[0], title[1]);
         // Where a drag whose pointer stays still at the release leaves the
         // map, and where the drag back brings it.
-        const std::vector<uint32_t> start = SettledMap();
+        const std::vector<uint32_t> start = SettledMap(0, scale.wheelOuts);
         Drag(a, false, After::Still);
-        const std::vector<uint32_t> moved = SettledMap();
+        const std::vector<uint32_t> moved = SettledMap(1);
         ASSERT_GT(Differing(start, moved), allowed) << "the drag did not move the map";
         Drag(b, true, After::Still);
-        ASSERT_LE(Differing(start, SettledMap()), allowed) << "the drag back did not bring the map back";
+        ASSERT_LE(Differing(start, SettledMap(1)), allowed) << "the drag back did not bring the map back";
 
         for (const After after : {After::Fling, After::Wiggle, After::Burst}) {
             const int count = after == After::Fling ? kFlings : after == After::Wiggle ? kWiggles : kBursts;
@@ -256,7 +287,7 @@ TEST_F(QuickDragTest, TheMapMovesByThePointersTravelWhateverThePointerDoesAfterT
                 // next would start from elsewhere after a wrong one.
                 const bool back = i % 2 == 1;
                 Drag(back ? b : a, back, after);
-                ASSERT_LE(Differing(back ? start : moved, SettledMap()), allowed)
+                ASSERT_LE(Differing(back ? start : moved, SettledMap(1)), allowed)
                     << (after == After::Fling ? "fling " : after == After::Wiggle ? "wiggle " : "burst ") << i
                     << ": the map did not end where the button was released";
             }
@@ -285,10 +316,10 @@ TEST_F(QuickDragTest, StrokesRepeatedAtOnceFromTheSamePlaceEachMoveTheMap)
         for (int k = 0; k < 2; ++k) {
             EXPECT_TRUE(tvtest::RunXdotool(stroke));
             if (apart)
-                SettledMap();
+                SettledMap(1);
         }
         EXPECT_TRUE(tvtest::RunXdotool(away));
-        return SettledMap();
+        return SettledMap(apart ? 0 : 2);
     };
     ASSERT_TRUE(tvtest::RunXdotool(away));
     const std::vector<uint32_t> start = SettledMap();
@@ -347,17 +378,17 @@ TEST_F(HeldPressQuickDragTest, AReleaseTheWindowManagerHeldMovesTheMapByThePoint
     // Where a drag whose pointer stays still at the release leaves the map.
     const std::vector<uint32_t> start = SettledMap();
     Drag(a, false, After::Still);
-    const std::vector<uint32_t> moved = MapMovedFrom(start);
+    const std::vector<uint32_t> moved = SettledMap(1);
     ASSERT_GT(Differing(start, moved), allowed) << "the drag did not move the map";
     Drag(b, true, After::Still);
-    ASSERT_LE(Differing(start, MapMovedFrom(moved)), allowed) << "the drag back did not bring the map back";
+    ASSERT_LE(Differing(start, SettledMap(1)), allowed) << "the drag back did not bring the map back";
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         HeldFlick(a, b);
-        const int there = Differing(moved, MapMovedFrom(start));
+        const int there = Differing(moved, SettledMap(1));
         ASSERT_LE(there, allowed) << there << " pixels differ: the held drag did not end where the button came up";
         HeldFlick(b, a);
-        const int back = Differing(start, MapMovedFrom(moved));
+        const int back = Differing(start, SettledMap(1));
         ASSERT_LE(back, allowed) << back << " pixels differ: the held drag back did not end where the button came up";
     }
     Close();
