@@ -25,7 +25,8 @@
 //   window's thread (print_toolkit_file_); the print's wait leaves out the
 //   time its dialog is up (pressed by a hand through the X server), and
 //   *after_dialog_* counts the pings from the dialog's "Imprimer" on (the
-//   toolkit builds its dialog on the window's thread before);
+//   toolkit builds its dialog on the window's thread before); the copies
+//   also alone (BM_Copy);
 // - a base of 1,000,000 chosen over one of 100,000: from "Ouvrir" to the
 //   locating window (window_*), and the whole load.
 //
@@ -52,6 +53,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SidePanel.h"
 #include "app/ui/TibravelApp.h"
+#include "bench/support/BenchStatistics.h"
 #include "bench/support/BusyCores.h"
 #include "bench/support/ParisBase.h"
 #include "bench/support/SalesFolderFiles.h"
@@ -90,14 +92,6 @@ benchx::PingedProgram& Program()
     return program;
 }
 
-// $TV_BENCH_LOADED, once the program runs.
-const benchx::BusyCores& Load()
-{
-    Program();
-    static const benchx::BusyCores load;
-    return load;
-}
-
 const std::string* BaseFile(benchmark::State& state, int count)
 {
     std::string why = Program().why;
@@ -129,35 +123,37 @@ bool HaveBase(benchmark::State& state, int count)
     return Loaded(count);
 }
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Max(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
+using benchstats::Max;
+using benchstats::Median;
 
 // The figures of one case over its rounds: the median wait and the longest
-// unanswered ping of any round.
+// unanswered ping of any round; name, the case's in the samples
+// ($TV_BENCH_SAMPLES).
 struct Rounds {
+    explicit Rounds(std::string sampleName = {}) : name(std::move(sampleName)) {}
+    std::string name;
     std::vector<double> seconds, longest;
     void Add(const Answering& a)
     {
         seconds.push_back(a.seconds);
         longest.push_back(a.longest);
+        benchx::Sample(name, a);
     }
     void Report(benchmark::State& state, const std::string& prefix) const
     {
         state.counters[prefix + "s"] = Median(seconds);
         state.counters[prefix + "longest_s"] = Max(longest);
         state.counters[prefix + "longest_median_s"] = Median(longest);
+        state.SetLabel(Program().LoadLabel());
     }
 };
+
+// A case's name in the samples: prefix and the name of its counters, less
+// their closing "_".
+std::string SampleName(const std::string& prefix, const std::string& counters)
+{
+    return prefix + counters.substr(0, counters.size() - 1);
+}
 
 // ---- Repérage
 
@@ -223,7 +219,6 @@ Answering Calculate(CReperagePanel* panel, const char* radius, bool onWindowThre
 
 void BM_Reperage(benchmark::State& state)
 {
-    state.SetLabel(Load().Label());
     constexpr int kCount = 1000000;
     benchx::PingedProgram& program = Program();
     if (!HaveBase(state, kCount))
@@ -239,6 +234,8 @@ void BM_Reperage(benchmark::State& state)
         Calculate(panel, c.radius, c.onWindowThread);
     const int rounds = static_cast<int>(state.range(0));
     Rounds figures[std::size(kReperageCases)];
+    for (size_t i = 0; i < std::size(kReperageCases); ++i)
+        figures[i].name = SampleName("reperage_", kReperageCases[i].name);
     int found[std::size(kReperageCases)] = {};
     std::vector<double> renders[std::size(kReperageCases)];
     for (auto _ : state) {
@@ -343,9 +340,9 @@ bool AtOnce(const std::string&, const std::function<void(CWorkProgress&)>& work)
 enum PrintWay { kNow, kToolkitFile, kBefore };
 constexpr const char* kPrintWayNames[] = {"print_", "print_toolkit_file_", "print_before_"};
 
-void BM_PrintAndCopy(benchmark::State& state)
+// The prints and copies in turn; without prints, the copies alone.
+void PrintAndCopy(benchmark::State& state, bool prints)
 {
-    state.SetLabel(Load().Label());
     benchx::PingedProgram& program = Program();
     CTibravelView* view = MarkersShown(state);
     if (!view)
@@ -385,16 +382,19 @@ void BM_PrintAndCopy(benchmark::State& state)
         asBefore(before);
         return program.Measured([&] { program.Command(cmd::kCopy); });
     };
-    for (PrintWay way : {kNow, kToolkitFile, kBefore})
+    const std::vector<PrintWay> ways = prints ? std::vector{kNow, kToolkitFile, kBefore} : std::vector<PrintWay>{};
+    for (PrintWay way : ways)
         print(way);
     for (bool before : {false, true})
         copy(before);
     const int rounds = static_cast<int>(state.range(0));
-    Rounds printed[3], afterDialog[3], copied[2];
+    Rounds printed[3], afterDialog[3], copied[2] = {Rounds("copy"), Rounds("copy_before")};
+    for (PrintWay way : {kNow, kToolkitFile, kBefore})
+        printed[way].name = SampleName("", kPrintWayNames[way]);
     bool everyPrintWritten = true;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            for (PrintWay way : {kNow, kToolkitFile, kBefore}) {
+            for (PrintWay way : ways) {
                 const auto [whole, after] = print(way);
                 printed[way].Add(whole);
                 afterDialog[way].Add(after);
@@ -403,34 +403,46 @@ void BM_PrintAndCopy(benchmark::State& state)
             for (bool before : {false, true})
                 copied[before].Add(copy(before));
         }
-        state.SetIterationTime(Median(printed[kNow].seconds));
+        state.SetIterationTime(Median(prints ? printed[kNow].seconds : copied[0].seconds));
     }
     asBefore(false);
     view->SetToolkitWritesPdfFiles(false);
-    for (PrintWay way : {kNow, kToolkitFile, kBefore}) {
+    copied[0].Report(state, "copy_");
+    copied[1].Report(state, "copy_before_");
+    if (!prints)
+        return;
+    for (PrintWay way : ways) {
         printed[way].Report(state, kPrintWayNames[way]);
         afterDialog[way].Report(state, std::string(kPrintWayNames[way]) + "after_dialog_");
     }
     state.counters["print_pdf_bytes"] = static_cast<double>(pdfBytes);
     if (!everyPrintWritten)
         state.SkipWithError("a print wrote no PDF file");
-    copied[0].Report(state, "copy_");
-    copied[1].Report(state, "copy_before_");
+}
+
+void BM_PrintAndCopy(benchmark::State& state)
+{
+    PrintAndCopy(state, true);
 }
 BENCHMARK(BM_PrintAndCopy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Copy(benchmark::State& state)
+{
+    PrintAndCopy(state, false);
+}
+BENCHMARK(BM_Copy)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- A base chosen over a loaded one
 
 void BM_LoadOverBase(benchmark::State& state)
 {
-    state.SetLabel(Load().Label());
     benchx::PingedProgram& program = Program();
     const std::string* big = BaseFile(state, 1000000);
     if (!big)
         return;
     program.Document().OnCloseSalesFolder();
     const int rounds = static_cast<int>(state.range(0));
-    Rounds windowUp, whole;
+    Rounds windowUp("load_over_base_window"), whole("load_over_base");
     bool warmed = false;
     for (auto _ : state) {
         for (int round = 0; round <= rounds; ++round) {

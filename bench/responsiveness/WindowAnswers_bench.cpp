@@ -45,6 +45,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,7 +54,9 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/glcanvas.h>
+#include <wx/timer.h>
 
 #include "app/ui/FrameGeocoding.h"
 #include "app/ui/MainFrame.h"
@@ -84,7 +87,7 @@
 #include "tests/support/WindowManager.h"
 #include "tools/salesfolder/DemoSalesFolder.h"
 // Last: the X headers define names (None, Bool) that the others use.
-#include "bench/support/DemoMapProgram.h"
+#include "bench/support/PingedProgram.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/WindowPing.h"
 
@@ -94,7 +97,8 @@ using benchparis::SalesFolderFiles;
 
 using benchx::AnonymousPeakKb;
 using benchx::StatusKb;
-using Clock = std::chrono::steady_clock;
+using benchx::Answering;
+using benchx::Clock;
 namespace fs = std::filesystem;
 
 const char* const kProductKey = "Trevolunde";
@@ -104,37 +108,11 @@ constexpr struct {
     float x, y;
 } kParis = {2.345f, 48.86f};
 
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The program started once for the whole run, its main window pinged; why
-// says what is missing.
-struct RunningProgram : benchx::DemoMapProgram {
-    std::unique_ptr<tvtest::WindowPinger> pinger;
-    std::unique_ptr<benchx::BusyCores> load; // $TV_BENCH_LOADED, once the program runs
+// The program started once for the whole run, its main window pinged.
+struct RunningProgram : benchx::PingedProgram {
     long startKb = 0; // anonymous resident memory once started, no source open
 
-    RunningProgram() : DemoMapProgram(TV_BUILD_DIR)
-    {
-        if (!why.empty())
-            return;
-        frame->GeocodeUi().SetTownChooser([](CMapCountry*, const std::vector<int32_t>&) { return -1; });
-        startKb = StatusKb("RssAnon");
-        // The main window as the window manager lists it.
-        const tvtest::DesktopInput desktop;
-        const std::string title = frame->GetTitle().utf8_string();
-        Window window = 0;
-        for (int i = 0; i < 100 && !window; ++i) {
-            tvtest::Pump(50);
-            window = desktop.WindowOfProcess(getpid(), title);
-        }
-        pinger = std::make_unique<tvtest::WindowPinger>(window);
-        if (!pinger->Ready(&why))
-            return;
-        load = std::make_unique<benchx::BusyCores>();
-    }
+    RunningProgram() : PingedProgram(TV_BUILD_DIR) { startKb = StatusKb("RssAnon"); }
 };
 
 RunningProgram& Program()
@@ -143,41 +121,17 @@ RunningProgram& Program()
     return program;
 }
 
-// One case: its time, and the longest its main window left a ping
-// unanswered.
-struct Answering {
-    double seconds = 0, longest = 0;
-};
-
 template <typename F>
 Answering Measured(RunningProgram& program, F&& call)
 {
-    tvtest::WindowPinger& pinger = *program.pinger;
-    pinger.Start();
-    const auto start = Clock::now();
-    call();
-    program.UntilAnswering();
-    Answering a;
-    a.seconds = Seconds(start);
-    pinger.Stop();
-    // The pings of the case answered (the program's loop running, as it
-    // does once a command returns).
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (!pinger.AllAnswered() && Clock::now() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    a.longest = pinger.LongestUnansweredSeconds();
-    return a;
+    return program.Measured(std::forward<F>(call));
 }
 
 void Report(benchmark::State& state, const Answering& a, const std::string& prefix = {})
 {
     state.counters[prefix + "longest_s"] = a.longest;
     state.counters[prefix + "s"] = a.seconds;
-    if (const auto& load = Program().load)
-        state.SetLabel(load->Label());
+    state.SetLabel(Program().LoadLabel());
 }
 
 double Mb(long kb)
@@ -227,12 +181,7 @@ const std::string* ReadyWithoutBase(benchmark::State& state, int count)
 // The user's load: the file chosen in the dialog, as "Ouvrir" gives it.
 void LoadBase(RunningProgram& program, const std::string& path)
 {
-    program.frame->SetBaseFileChooser([path](std::string& chosen) {
-        chosen = path;
-        return true;
-    });
-    wxCommandEvent load(wxEVT_MENU, WxIdOf(cmd::kLoadContactBase));
-    program.frame->GetEventHandler()->ProcessEvent(load);
+    program.LoadBase(path);
 }
 
 bool Loaded(RunningProgram& program, int count)
@@ -388,8 +337,7 @@ void BM_CloseContactBase(benchmark::State& state)
     sides[0].Report(state, "");
     sides[1].Report(state, "trim_");
     state.counters["anon_at_start_mb"] = Mb(program.startKb);
-    if (const auto& load = program.load)
-        state.SetLabel(load->Label());
+    state.SetLabel(program.LoadLabel());
     if (!loaded)
         state.SkipWithError("the base was not loaded");
 }
@@ -597,6 +545,8 @@ void BM_CloseSalesFolder(benchmark::State& state)
                 tvtest::Pump(300);
                 const long closed = StatusKb("RssAnon");
                 const Answering alone = Measured(program, [&] { tvtest::Pump(static_cast<int>(close.seconds * 1000)); });
+                benchx::Sample("close_folder_" + std::to_string(sizes[which].first * kSalesPerClient) + "_sales", close);
+                benchx::Sample("close_folder_idle", alone);
                 c.longest.push_back(close.longest);
                 c.seconds.push_back(close.seconds);
                 c.open.push_back(Mb(open));
@@ -611,8 +561,7 @@ void BM_CloseSalesFolder(benchmark::State& state)
         closes[which].Report(state, sizes[which].second, start);
     state.counters["idle_longest_s"] = *std::max_element(idle.begin(), idle.end());
     state.counters["idle_median_longest_s"] = benchstats::Median(idle);
-    if (const auto& load = program.load)
-        state.SetLabel(load->Label());
+    state.SetLabel(program.LoadLabel());
     if (!opened)
         state.SkipWithError("a folder was not opened");
 }
@@ -630,16 +579,19 @@ void ShowMarkers(RunningProgram& program, bool shown)
             format->showClients = shown ? 1 : 0;
 }
 
-// One gesture's waits with and without markers, over the views it visits.
+// One gesture's waits with and without markers, over the views it visits;
+// name, the gesture's in the samples ($TV_BENCH_SAMPLES).
 struct MarkerComparison {
+    std::string name;
     std::vector<double> with, without, firstWith, firstWithout;
-    double longestWith = 0, longestWithout = 0;
+    std::vector<double> longestWith, longestWithout, turnWith, turnWithout;
 
     void Add(bool markers, bool first, const Answering& a)
     {
         (first ? (markers ? firstWith : firstWithout) : (markers ? with : without)).push_back(a.seconds);
-        double& longest = markers ? longestWith : longestWithout;
-        longest = std::max(longest, a.longest);
+        (markers ? longestWith : longestWithout).push_back(a.longest);
+        (markers ? turnWith : turnWithout).push_back(a.turn);
+        benchx::Sample((first ? "first_" : "") + name + (markers ? "_with" : "_without"), a);
     }
     void Report(benchmark::State& state) const
     {
@@ -651,11 +603,15 @@ struct MarkerComparison {
         state.counters["first_with_s"] = fw;
         state.counters["first_without_s"] = fwo;
         state.counters["first_ratio"] = fwo > 0 ? fw / fwo : 0;
-        state.counters["with_longest_s"] = longestWith;
-        state.counters["without_longest_s"] = longestWithout;
+        state.counters["with_longest_s"] = benchstats::Max(longestWith);
+        state.counters["without_longest_s"] = benchstats::Max(longestWithout);
+        state.counters["with_longest_median_s"] = benchstats::Median(longestWith);
+        state.counters["without_longest_median_s"] = benchstats::Median(longestWithout);
+        // The longest the program's loop was held at once (a part of a frame).
+        state.counters["with_turn_s"] = benchstats::Max(turnWith);
+        state.counters["without_turn_s"] = benchstats::Max(turnWithout);
         state.SetIterationTime(w);
-        if (const auto& load = Program().load)
-            state.SetLabel(load->Label());
+        state.SetLabel(Program().LoadLabel());
     }
 };
 
@@ -664,9 +620,11 @@ struct MarkerComparison {
 // visited by one side and then the other (the side alternating from view to
 // view), then rounds warm rounds with the side that goes first alternating.
 template <typename Prepare, typename Gesture>
-MarkerComparison CompareMarkers(RunningProgram& program, int views, int rounds, Prepare&& prepare, Gesture&& gesture)
+MarkerComparison CompareMarkers(RunningProgram& program, const std::string& name, int views, int rounds, Prepare&& prepare,
+                                Gesture&& gesture)
 {
     MarkerComparison c;
+    c.name = name;
     for (int round = 0; round <= rounds; ++round)
         for (int k = 0; k < views; ++k) {
             const bool markersFirst = (k + round) % 2 == 1;
@@ -687,9 +645,8 @@ bool UntilPaintedAfter(RunningProgram& program, int paints)
 {
     CTibravelView* view = program.frame->ActiveView();
     const auto end = Clock::now() + std::chrono::seconds(10);
-    while (view && (view->Window()->PaintCount() <= paints || view->IsFrameUnderWay()) && Clock::now() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
+    while (view && (view->Window()->PaintCount() <= paints || program.FrameUnderWay(*view)) && Clock::now() < end) {
+        program.Turn();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return view && view->Window()->PaintCount() > paints;
@@ -733,7 +690,7 @@ void BM_ChooseScale(benchmark::State& state)
         entries.push_back(scales->GetString(i));
     MarkerComparison c;
     for (auto _ : state)
-        c = CompareMarkers(program, static_cast<int>(entries.size()), 2, [](int) {}, [&](int k) {
+        c = CompareMarkers(program, "scale", static_cast<int>(entries.size()), 2, [](int) {}, [&](int k) {
             const int index = scales->FindString(entries[static_cast<std::size_t>(k)]);
             wxCommandEvent choice(wxEVT_COMBOBOX, WxIdOf(cmd::kScaleCombo));
             choice.SetInt(index);
@@ -791,7 +748,7 @@ void BM_PanWithAndWithoutMarkers(benchmark::State& state)
     int unpaintedDrags = 0, unpaintedReleases = 0;
     for (auto _ : state)
         c = CompareMarkers(
-            program, 2, 4,
+            program, "pan_" + std::to_string(state.range(1)) + "m", 2, 4,
             [&](int k) {
                 // The drag up to its release, its own frames drawn.
                 input.MoveTo(from(k).x, from(k).y);
@@ -834,7 +791,7 @@ void BM_WheelWithAndWithoutMarkers(benchmark::State& state)
     tvtest::Pump(100);
     MarkerComparison c;
     for (auto _ : state)
-        c = CompareMarkers(program, 2, 4, [](int) {}, [&](int k) {
+        c = CompareMarkers(program, "wheel", 2, 4, [](int) {}, [&](int k) {
             const int paints = view.Window()->PaintCount();
             input.Click(k == 0 ? 4 : 5);
             UntilPaintedAfter(program, paints);
@@ -846,5 +803,150 @@ BENCHMARK(BM_WheelWithAndWithoutMarkers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The parts of the map's full frame that the view's timer brings, counted
+// as each comes (the view's hover timer stays idle: the pointer is not
+// moved meanwhile).
+class PartEvents : public wxEventFilter {
+public:
+    explicit PartEvents(const CTibravelView& view) : m_view(view) { wxEvtHandler::AddFilter(this); }
+    ~PartEvents() override { wxEvtHandler::RemoveFilter(this); }
+    PartEvents(const PartEvents&) = delete;
+    PartEvents& operator=(const PartEvents&) = delete;
+
+    int FilterEvent(wxEvent& e) override
+    {
+        if (e.GetEventType() == wxEVT_TIMER &&
+            static_cast<wxTimerEvent&>(e).GetTimer().GetOwner() == static_cast<const wxEvtHandler*>(&m_view))
+            ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+
+private:
+    const CTibravelView& m_view;
+};
+
+// A frame's parts: the one drawn with the command that asked for the frame
+// (begin), then each turn of the loop that drew parts, its time and how
+// many parts it drew (a turn may handle the timer's next part as well).
+struct FrameParts {
+    std::vector<double> parts;
+    std::vector<int> counts;
+    bool shown = false;
+};
+
+FrameParts DrawnInParts(RunningProgram& program, CTibravelView& view, const std::function<void()>& begin)
+{
+    PartEvents events(view);
+    FrameParts f;
+    auto start = Clock::now();
+    begin();
+    f.parts.push_back(benchx::Seconds(start));
+    f.counts.push_back(1);
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (program.FrameUnderWay(view) && Clock::now() < end) {
+        const int before = events.count;
+        start = Clock::now();
+        wxYield();
+        wxTheApp->ProcessPendingEvents();
+        const double t = benchx::Seconds(start);
+        if (events.count > before) {
+            f.parts.push_back(t);
+            f.counts.push_back(events.count - before);
+        }
+    }
+    f.shown = !program.FrameUnderWay(view);
+    return f;
+}
+
+// How long the window's loop is held by each part of the map's full frame,
+// with 1,000,000 companies: views over Paris (with markers and without, in
+// turn) and, once each, places not visited before (their blocks loaded by
+// the frame). Each frame is drawn twice: with the view's own part (part_*:
+// the longest part), and a step at a time (a part of no length draws one
+// step: the setup with the first cell, each cell of a layer, the step past
+// the last layer, then the labels, the markers and the present, whose times
+// are step_*; step_cell_* is the longest cell and the median).
+void BM_FrameParts(benchmark::State& state)
+{
+    RunningProgram& program = Program();
+    if (!ReadyOverParis(state, program))
+        return;
+    CTibravelView& view = *program.frame->ActiveView();
+    if (!program.SetPaintPart(view, std::chrono::milliseconds(35))) {
+        state.SkipWithError("this build draws each frame in one call");
+        return;
+    }
+    program.BeginLoad();
+    struct Place {
+        const char* name;
+        float x, y, width;
+    };
+    const Place paris[] = {{"paris_2000m", kParis.x, kParis.y, 2000}, {"paris_1000m", kParis.x, kParis.y, 1000},
+                           {"paris_500m", kParis.x, kParis.y, 500}};
+    const Place elsewhere[] = {{"lyon_1000m", 4.835f, 45.76f, 1000},
+                               {"marseille_1000m", 5.37f, 43.30f, 1000},
+                               {"lille_1000m", 3.06f, 50.63f, 1000},
+                               {"bordeaux_1000m", -0.58f, 44.84f, 1000}};
+    std::map<std::string, std::vector<double>> figures;
+    int mixed = 0, unshown = 0;
+    auto draw = [&](const Place& place, const std::string& name, std::chrono::milliseconds part) {
+        program.SetPaintPart(view, part);
+        view.ZoomToWidth(place.width);
+        program.UntilAnswering(); // the zoom's own frame shown first
+        const FrameParts f = DrawnInParts(program, view, [&] { view.CenterOn(place.x, place.y); });
+        unshown += f.shown ? 0 : 1;
+        const std::vector<double>& p = f.parts;
+        if (part.count() > 0) {
+            figures["part_longest_s"].push_back(benchstats::Max(p));
+            benchx::Sample("part_longest_" + name, {benchstats::Max(p), 0, 0, {}});
+            return;
+        }
+        // The last three turns are the labels, the markers and the present
+        // when each drew one step; a frame whose last turns drew several is
+        // not told apart (counted in turns_of_several_steps).
+        const std::size_t n = p.size();
+        mixed += static_cast<int>(std::count_if(f.counts.begin(), f.counts.end(), [](int c) { return c > 1; }));
+        if (n < 5 || f.counts[n - 1] > 1 || f.counts[n - 2] > 1 || f.counts[n - 3] > 1)
+            return;
+        std::vector<double> cells;
+        for (std::size_t i = 1; i + 3 < n; ++i)
+            if (f.counts[i] == 1)
+                cells.push_back(p[i]);
+        const double at[] = {p.front(), benchstats::Max(cells), benchstats::Median(cells), p[n - 3], p[n - 2], p[n - 1]};
+        const char* names[] = {"step_first_s", "step_cell_max_s", "step_cell_median_s", "step_labels_s", "step_markers_s",
+                               "step_present_s"};
+        for (std::size_t i = 0; i < std::size(at); ++i) {
+            figures[names[i]].push_back(at[i]);
+            benchx::Sample(std::string(names[i]) + "_" + name, {at[i], 0, 0, {}});
+        }
+        figures["steps"].push_back(static_cast<double>(n));
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round)
+            for (const Place& place : paris)
+                for (const bool markers : {round % 2 == 0, round % 2 != 0}) {
+                    ShowMarkers(program, markers);
+                    const std::string name = std::string(place.name) + (markers ? "_with" : "_without");
+                    draw(place, name, std::chrono::milliseconds(35));
+                    draw(place, name, std::chrono::milliseconds(0));
+                }
+        ShowMarkers(program, true);
+        state.SetIterationTime(benchstats::Max(figures["part_longest_s"]));
+        for (const Place& place : elsewhere) {
+            draw(place, std::string("first_") + place.name, std::chrono::milliseconds(0));
+            draw(place, place.name, std::chrono::milliseconds(0));
+            draw(place, place.name, std::chrono::milliseconds(35));
+        }
+    }
+    program.SetPaintPart(view, std::chrono::milliseconds(35));
+    for (const auto& [name, values] : figures)
+        state.counters[name] = name == "steps" ? benchstats::Median(values) : benchstats::Max(values);
+    state.counters["turns_of_several_steps"] = mixed;
+    state.counters["frames_not_shown"] = unshown;
+    state.SetLabel(program.LoadLabel());
+}
+BENCHMARK(BM_FrameParts)->Args({1000000, 1000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -13,6 +13,11 @@ inline double Min(const std::vector<double>& v)
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
+inline double Max(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
 // The middle value (the mean of the two middle ones), 0 for none.
 inline double Median(std::vector<double> v)
 {

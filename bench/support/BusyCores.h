@@ -7,6 +7,7 @@
 // $TV_BENCH_LOADED="A,B" names the two cores; unset, nothing is changed.
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,18 +36,25 @@ public:
             pinned = sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof set, &set) == 0 && pinned;
         if (!pinned)
             return;
+        // Each loop is a shell of its own, not a fork of this process: a fork
+        // shares the benchmark's pages until they are written, and every
+        // first write to one afterwards (gigabytes of them, with a base
+        // loaded) is a copy-on-write fault and a TLB shootdown across the
+        // cores, which held the window's thread for seconds at a time. The
+        // loop ends once this process is gone, however it ends.
+        const std::string loop = "while :; do i=0; while [ $i -lt 100000 ]; do i=$((i+1)); done; kill -0 " +
+                                 std::to_string(getpid()) + " 2>/dev/null || exit; done";
+        std::vector<std::string> args = {"/bin/sh", "-c", loop};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
         for (const int core : {a, b}) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                CPU_SET(core, &one);
-                sched_setaffinity(0, sizeof one, &one);
-                for (volatile unsigned long spin = 0;; spin = spin + 1) {
-                }
-            }
-            if (pid > 0)
-                m_loops.push_back(pid);
+            pid_t pid = 0;
+            if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+                continue;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(core, &one);
+            sched_setaffinity(pid, sizeof one, &one);
+            m_loops.push_back(pid);
         }
         m_label = "loaded: 2 cores (" + std::to_string(a) + "," + std::to_string(b) + ") beside 2 busy loops";
     }

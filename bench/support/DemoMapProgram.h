@@ -5,6 +5,8 @@
 // missing. Link tv_frame, tv_test_first_edition, tv_test_support, X11.
 // Include it after the headers that use names the X headers define
 // (None, Bool).
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -59,23 +61,56 @@ struct DemoMapProgram {
     // loop: the window system's first (a ping among them), then those the
     // program posted to itself (GTK runs wx's at idle time); then until the
     // map's frame is shown.
-    void UntilAnswering() const
+    void UntilAnswering()
     {
         frame->Refresh();
         frame->Update();
         bool answered = false;
         wxTheApp->CallAfter([&answered] { answered = true; });
-        while (!answered) {
-            wxYield();
-            wxTheApp->ProcessPendingEvents();
-        }
+        while (!answered)
+            Turn();
         // The map drawn in parts: until its frame is shown.
-        for (CTibravelView* view = frame->ActiveView(); view && view->IsFrameUnderWay();) {
-            wxYield();
-            wxTheApp->ProcessPendingEvents();
+        for (CTibravelView* view = frame->ActiveView(); view && FrameUnderWay(*view);)
+            Turn();
+    }
+
+    // One turn of the program's loop: what came handled, what it posted to
+    // itself run. longestTurn keeps the longest (a part of the map's frame
+    // drawn in one of them holds the window that long).
+    void Turn()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        wxYield();
+        wxTheApp->ProcessPendingEvents();
+        longestTurn = std::max(longestTurn, std::chrono::steady_clock::now() - start);
+    }
+    std::chrono::steady_clock::duration longestTurn{};
+
+    std::filesystem::path CacheFolder() const { return frame->CacheFolder(); }
+
+    // Whether view draws a full frame in parts and has not shown it yet; a
+    // view that draws each frame in one call (the reference the benches are
+    // also built against: bench/responsiveness/alternate.sh) has none.
+    template <typename View>
+    static bool FrameUnderWay(const View& view)
+    {
+        if constexpr (requires { view.IsFrameUnderWay(); })
+            return view.IsFrameUnderWay();
+        else
+            return false;
+    }
+    // How long a part of a full frame draws; false where frames are drawn in
+    // one call.
+    template <typename View>
+    static bool SetPaintPart(View& view, std::chrono::milliseconds part)
+    {
+        if constexpr (requires { view.SetPaintPart(part); }) {
+            view.SetPaintPart(part);
+            return true;
+        } else {
+            return false;
         }
     }
-    std::filesystem::path CacheFolder() const { return frame->CacheFolder(); }
 };
 
 } // namespace benchx

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,15 +35,34 @@ inline double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// One case: its time, and the longest its main window left a ping
-// unanswered.
+// One case: its time, the longest its main window left a ping unanswered,
+// and the longest turn of the program's loop meanwhile (the command itself,
+// when it returns to the loop only once done, is one).
 struct Answering {
-    double seconds = 0, longest = 0;
+    double seconds = 0, longest = 0, turn = 0;
+    Clock::time_point start{}; // CLOCK_MONOTONIC: a trace's time (perf --clockid mono)
 };
+
+// Each measurement of a case appended to the file $TV_BENCH_SAMPLES names,
+// when set, a line "case seconds longest_s turn_s start_s": alternate.sh
+// gathers there the runs of two builds.
+inline void Sample(const std::string& name, const Answering& a)
+{
+    const char* path = std::getenv("TV_BENCH_SAMPLES");
+    if (!path || !*path || name.empty())
+        return;
+    if (FILE* out = std::fopen(path, "a")) {
+        std::fprintf(out, "%s\t%.4f\t%.4f\t%.4f\t%.3f\n", name.c_str(), a.seconds, a.longest, a.turn,
+                     std::chrono::duration<double>(a.start.time_since_epoch()).count());
+        std::fclose(out);
+    }
+}
 
 struct PingedProgram : DemoMapProgram {
     std::unique_ptr<tvtest::WindowPinger> pinger;
-    std::unique_ptr<BusyCores> load; // $TV_BENCH_LOADED, once the program runs
+    // $TV_BENCH_LOADED, from the first measurement on: what a run prepares
+    // before (its files written, its sources opened) is not slowed by it.
+    std::unique_ptr<BusyCores> load;
     Window window = 0; // the main window as the window manager lists it
 
     explicit PingedProgram(const std::string& buildDir) : DemoMapProgram(buildDir)
@@ -55,27 +77,42 @@ struct PingedProgram : DemoMapProgram {
             window = desktop.WindowOfProcess(getpid(), title);
         }
         pinger = std::make_unique<tvtest::WindowPinger>(window);
-        if (pinger->Ready(&why))
-            load = std::make_unique<BusyCores>();
+        pinger->Ready(&why);
     }
+
+    // The load of $TV_BENCH_LOADED begun (once).
+    void BeginLoad()
+    {
+        if (load)
+            return;
+        load = std::make_unique<BusyCores>();
+        // The pinger stands for the window manager, which the load leaves
+        // alone: only the program's answer waits for the loaded cores.
+        pinger->RunOnEveryCore();
+    }
+    // What the run is measured under.
+    std::string LoadLabel() const { return load ? load->Label() : "quiet"; }
 
     // The case run by call, measured until the program answers again.
     template <typename F>
     Answering Measured(F&& call)
     {
+        BeginLoad();
         pinger->Start();
         const auto start = Clock::now();
         call();
+        longestTurn = Clock::now() - start;
         UntilAnswering();
         Answering a;
+        a.start = start;
         a.seconds = Seconds(start);
+        a.turn = std::chrono::duration<double>(longestTurn).count();
         pinger->Stop();
         // The pings of the case answered (the program's loop running, as it
         // does once a command returns).
         const auto end = Clock::now() + std::chrono::seconds(10);
         while (!pinger->AllAnswered() && Clock::now() < end) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
+            Turn();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         a.longest = pinger->LongestUnansweredSeconds();

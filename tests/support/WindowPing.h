@@ -6,11 +6,13 @@
 // its main loop) is timed. A window that answers late is one whose program
 // handles no events meanwhile: the desktop greys it as hung. Link X11.
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,7 +67,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_longest = {};
-        m_pending.clear();
+        m_pending.Clear();
         m_sent = m_answered = 0;
         m_counting = true;
     }
@@ -83,8 +85,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         Clock::duration longest = m_longest;
         const Clock::time_point now = Clock::now();
-        for (const auto& [serial, sent] : m_pending)
-            longest = std::max(longest, now - sent);
+        m_pending.ForEach([&](Clock::time_point sent) { longest = std::max(longest, now - sent); });
         return std::chrono::duration<double>(longest).count();
     }
     // The longest wait of the pings answered so far, which then start again
@@ -100,7 +101,19 @@ public:
     bool AllAnswered() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_pending.empty();
+        return m_pending.Empty();
+    }
+    // The pinging thread on every core again, as a window manager beside a
+    // program pinned to some of them (the process pinned after the pinger
+    // was made took its thread along).
+    void RunOnEveryCore()
+    {
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        for (unsigned core = 0; core < std::thread::hardware_concurrency(); ++core)
+            CPU_SET(core, &all);
+        if (m_thread.joinable())
+            pthread_setaffinity_np(m_thread.native_handle(), sizeof all, &all);
     }
     // Pings counted, and those of them answered.
     int Sent() const
@@ -139,7 +152,7 @@ private:
             std::lock_guard<std::mutex> lock(m_mutex);
             serial = ++m_serial;
             if (m_counting) {
-                m_pending[serial] = Clock::now();
+                m_pending.Add(serial, Clock::now(), m_longest);
                 ++m_sent;
             }
         }
@@ -166,11 +179,10 @@ private:
                 continue;
             const Clock::time_point now = Clock::now();
             std::lock_guard<std::mutex> lock(m_mutex);
-            const auto it = m_pending.find(e.xclient.data.l[1]);
-            if (it == m_pending.end())
+            Clock::time_point sent;
+            if (!m_pending.Take(e.xclient.data.l[1], sent))
                 continue; // not counted
-            m_longest = std::max(m_longest, now - it->second);
-            m_pending.erase(it);
+            m_longest = std::max(m_longest, now - sent);
             ++m_answered;
         }
     }
@@ -182,7 +194,62 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
-    std::map<long, Clock::time_point> m_pending;
+    // The pings counted and not answered yet, in room made once: the pinger
+    // allocates nothing while it runs. Its thread shares the program's heap:
+    // a ping's node allocated while a thread of the program held the heap's
+    // lock (an idle-priority worker on loaded cores, for seconds) stopped the
+    // pings' clock, and, through the pinger's lock, the window's thread that
+    // starts and stops the count.
+    class PendingPings {
+    public:
+        void Clear()
+        {
+            for (Slot& slot : m_slots)
+                slot.pending = false;
+            m_count = 0;
+        }
+        // A ping still unanswered when its room is taken again (kSlots pings
+        // later) leaves its wait so far in longest.
+        void Add(long serial, Clock::time_point sent, Clock::duration& longest)
+        {
+            Slot& slot = m_slots[static_cast<std::size_t>(serial % kSlots)];
+            if (slot.pending) {
+                longest = std::max(longest, sent - slot.sent);
+                --m_count;
+            }
+            slot = {serial, sent, true};
+            ++m_count;
+        }
+        bool Take(long serial, Clock::time_point& sent)
+        {
+            Slot& slot = m_slots[static_cast<std::size_t>(serial % kSlots)];
+            if (serial <= 0 || !slot.pending || slot.serial != serial)
+                return false;
+            slot.pending = false;
+            --m_count;
+            sent = slot.sent;
+            return true;
+        }
+        bool Empty() const { return m_count == 0; }
+        template <typename F>
+        void ForEach(F&& f) const
+        {
+            for (const Slot& slot : m_slots)
+                if (slot.pending)
+                    f(slot.sent);
+        }
+
+    private:
+        static constexpr long kSlots = 4096;
+        struct Slot {
+            long serial = 0;
+            Clock::time_point sent{};
+            bool pending = false;
+        };
+        std::array<Slot, kSlots> m_slots{};
+        int m_count = 0;
+    };
+    PendingPings m_pending;
     Clock::duration m_longest{};
     long m_serial = 0;
     bool m_counting = false;
