@@ -4,8 +4,13 @@
 // the workers at one priority while this thread does frames of allocations
 // and frees (as a paint does), a short pause between them, and takes the
 // longest frame. Cases alternate round by round after a warm round.
+// The price, on the real demo map: a first visit of France by a new engine,
+// painted frame after frame until its areas' triangles are all in, with the
+// engine's workers at their priority and moved to the others.
 // $TV_BENCH_LOADED="A,B": this process on cores A and B, a busy loop (a shell
 // of its own, not a fork sharing our pages) on each.
+#include "bench/engine/RealDemoMap.h"
+#include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/SurfaceTessellator.h"
 #include "mapengine/engine/TriangulationWorkers.h"
 
@@ -25,6 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,5 +215,126 @@ void BM_HeapWaitBesideWorkers(benchmark::State& state)
     state.SetLabel(load.Label() + ", 4 workers, rounds " + std::to_string(rounds));
 }
 BENCHMARK(BM_HeapWaitBesideWorkers)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
+
+struct WorkerThread {
+    pid_t tid;
+    char state;
+    long long cpuTicks;
+};
+
+// The engine's workers as the kernel reports them.
+std::vector<WorkerThread> EngineWorkers()
+{
+    std::vector<WorkerThread> found;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != CTriangulationWorkers::kThreadName)
+            continue;
+        std::ifstream statFile(task.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        const std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        if (f.size() > 12)
+            found.push_back({std::atoi(task.path().filename().c_str()), f[0][0],
+                             std::atoll(f[11].c_str()) + std::atoll(f[12].c_str())});
+    }
+    return found;
+}
+
+// Done: every worker asleep, and no processor time taken since the last look.
+bool WorkersDone(long long& lastTicks)
+{
+    long long ticks = 0;
+    bool asleep = true;
+    for (const WorkerThread& w : EngineWorkers()) {
+        ticks += w.cpuTicks;
+        asleep = asleep && w.state == 'S';
+    }
+    const bool done = asleep && ticks == lastTicks;
+    lastTicks = ticks;
+    return done;
+}
+
+struct Visit {
+    double readySeconds = 0, frameMsMedian = 0, frameMsLongest = 0;
+};
+
+// Moves a running thread to the policy (any thread may lower another's).
+void MoveToPolicy(pid_t tid, const Policy& p)
+{
+    const sched_param param{};
+    sched_setscheduler(tid, p.policy, &param);
+    if (p.policy == SCHED_OTHER)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(tid), p.nice);
+}
+
+// A new engine's first visit; its workers moved to the policy once started
+// (a few milliseconds of work run before at their own).
+Visit FirstVisit(const tvtest::MapView& view, const Policy& policy)
+{
+    auto v = std::make_unique<tvtest::MapFolderEngine>(benchmap::MapFolder(), view.sheet, benchmap::kWidth,
+                                                        benchmap::kHeight);
+    const auto start = Clock::now();
+    v->Paint(view);
+    std::vector<WorkerThread> workers;
+    while (workers.empty()) // named once their own priority is set
+        workers = EngineWorkers();
+    for (const WorkerThread& w : workers)
+        MoveToPolicy(w.tid, policy);
+    std::vector<double> frames;
+    long long ticks = -1;
+    int doneLooks = 0;
+    while (doneLooks < 2 && Clock::now() - start < std::chrono::seconds(120)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto paint = Clock::now();
+        v->Paint(view);
+        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - paint).count());
+        doneLooks = WorkersDone(ticks) ? doneLooks + 1 : 0;
+    }
+    Visit visit;
+    visit.readySeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::sort(frames.begin(), frames.end());
+    visit.frameMsMedian = frames[frames.size() / 2];
+    visit.frameMsLongest = frames.back();
+    return visit;
+}
+
+void BM_FirstVisitTriangulated(benchmark::State& state)
+{
+    if (benchmap::SkippedWithoutDemoMap(state))
+        return;
+    const tvtest::MapView& view = benchmap::kViews[state.range(0)].view;
+    const int rounds = static_cast<int>(state.range(1));
+    constexpr int kCases = std::size(kPolicies);
+    Load load;
+    for (auto _ : state) {
+        std::vector<Visit> visits[kCases];
+        for (int round = 0; round <= rounds; ++round)
+            for (int k = 0; k < kCases; ++k) {
+                const int c = (k + round) % kCases;
+                const Visit visit = FirstVisit(view, kPolicies[c]);
+                if (round > 0) // round 0 warms every side
+                    visits[c].push_back(visit);
+            }
+        for (int c = 0; c < kCases; ++c) {
+            const std::string n = kPolicies[c].name;
+            auto median = [&](double Visit::*field) {
+                std::vector<double> v;
+                for (const Visit& visit : visits[c])
+                    v.push_back(visit.*field);
+                std::sort(v.begin(), v.end());
+                return v[v.size() / 2];
+            };
+            state.counters[n + "_ready_s"] = median(&Visit::readySeconds);
+            state.counters[n + "_frame_ms_median"] = median(&Visit::frameMsMedian);
+            state.counters[n + "_frame_ms_longest"] = median(&Visit::frameMsLongest);
+        }
+    }
+    state.SetLabel(std::string(benchmap::kViews[state.range(0)].name) + ", " + load.Label() + ", rounds " +
+                   std::to_string(rounds));
+}
+BENCHMARK(BM_FirstVisitTriangulated)->Args({0, 5})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
