@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +136,14 @@ void Worker(const Policy& p, const SurfaceRings& area, const std::atomic<bool>& 
     }
 }
 
+// The rounds measured after the warm one: $TV_HEAPWAIT_ROUNDS, else the
+// benchmark's own.
+int Rounds(std::int64_t registered)
+{
+    const char* rounds = std::getenv("TV_HEAPWAIT_ROUNDS");
+    return rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : static_cast<int>(registered);
+}
+
 struct Figures {
     double longestFrameMs = 0, medianFrameMs = 0, jobsPerSecond = 0;
 };
@@ -182,7 +191,7 @@ void BM_HeapWaitBesideWorkers(benchmark::State& state)
 {
     const SurfaceRings area = Area();
     const double seconds = std::getenv("TV_HEAPWAIT_SECONDS") ? std::atof(std::getenv("TV_HEAPWAIT_SECONDS")) : 3;
-    const int rounds = static_cast<int>(state.range(0));
+    const int rounds = Rounds(state.range(0));
     constexpr int kCases = std::size(kPolicies);
     Load load;
     for (auto _ : state) {
@@ -219,7 +228,7 @@ BENCHMARK(BM_HeapWaitBesideWorkers)->Arg(5)->Iterations(1)->Unit(benchmark::kSec
 struct WorkerThread {
     pid_t tid;
     char state;
-    long long cpuTicks;
+    long long runNs; // time on a processor (schedstat)
 };
 
 // The engine's workers as the kernel reports them.
@@ -234,11 +243,12 @@ std::vector<WorkerThread> EngineWorkers()
             continue;
         std::ifstream statFile(task.path() / "stat");
         const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        const std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
-        if (f.size() > 12)
-            found.push_back({std::atoi(task.path().filename().c_str()), f[0][0],
-                             std::atoll(f[11].c_str()) + std::atoll(f[12].c_str())});
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long runNs = 0;
+        schedstat >> runNs;
+        const std::size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size())
+            found.push_back({std::atoi(task.path().filename().c_str()), stat[close + 2], runNs});
     }
     return found;
 }
@@ -249,7 +259,7 @@ bool WorkersDone(long long& lastTicks)
     long long ticks = 0;
     bool asleep = true;
     for (const WorkerThread& w : EngineWorkers()) {
-        ticks += w.cpuTicks;
+        ticks += w.runNs;
         asleep = asleep && w.state == 'S';
     }
     const bool done = asleep && ticks == lastTicks;
@@ -257,8 +267,12 @@ bool WorkersDone(long long& lastTicks)
     return done;
 }
 
+// A visit whose workers are not done by then is counted as this long.
+constexpr auto kLongestVisit = std::chrono::seconds(60);
+
 struct Visit {
     double readySeconds = 0, frameMsMedian = 0, frameMsLongest = 0;
+    double leftMs = 0; // the wait for the triangles once judged ready: ~0, or the judgement was wrong
 };
 
 // Moves a running thread to the policy (any thread may lower another's).
@@ -286,7 +300,7 @@ Visit FirstVisit(const tvtest::MapView& view, const Policy& policy)
     std::vector<double> frames;
     long long ticks = -1;
     int doneLooks = 0;
-    while (doneLooks < 2 && Clock::now() - start < std::chrono::seconds(120)) {
+    while (doneLooks < 2 && Clock::now() - start < kLongestVisit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const auto paint = Clock::now();
         v->Paint(view);
@@ -295,6 +309,9 @@ Visit FirstVisit(const tvtest::MapView& view, const Policy& policy)
     }
     Visit visit;
     visit.readySeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto left = Clock::now();
+    v->Engine().WaitForSurfaceTriangles();
+    visit.leftMs = std::chrono::duration<double, std::milli>(Clock::now() - left).count();
     std::sort(frames.begin(), frames.end());
     visit.frameMsMedian = frames[frames.size() / 2];
     visit.frameMsLongest = frames.back();
@@ -306,7 +323,7 @@ void BM_FirstVisitTriangulated(benchmark::State& state)
     if (benchmap::SkippedWithoutDemoMap(state))
         return;
     const tvtest::MapView& view = benchmap::kViews[state.range(0)].view;
-    const int rounds = static_cast<int>(state.range(1));
+    const int rounds = Rounds(state.range(1));
     constexpr int kCases = std::size(kPolicies);
     Load load;
     for (auto _ : state) {
@@ -330,6 +347,7 @@ void BM_FirstVisitTriangulated(benchmark::State& state)
             state.counters[n + "_ready_s"] = median(&Visit::readySeconds);
             state.counters[n + "_frame_ms_median"] = median(&Visit::frameMsMedian);
             state.counters[n + "_frame_ms_longest"] = median(&Visit::frameMsLongest);
+            state.counters[n + "_left_ms"] = median(&Visit::leftMs);
         }
     }
     state.SetLabel(std::string(benchmap::kViews[state.range(0)].name) + ", " + load.Label() + ", rounds " +

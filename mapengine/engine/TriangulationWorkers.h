@@ -33,7 +33,7 @@ public:
     // The workers' nice value. Not the idle class: a worker holds the heap's
     // lock in its many allocations, and an idle-class holder beside any
     // normal work on its core hardly runs, the window's thread waiting on it.
-    static constexpr int kNice = 10;
+    static constexpr int kNice = 19;
     // The workers' name in the system's thread lists (set after their nice).
     static constexpr const char* kThreadName = "tv-triangulate";
 
