@@ -52,7 +52,7 @@ struct Policy {
 
 const Policy kPolicies[] = {
     {"idle_class", SCHED_IDLE, 0},
-    {"nice19", SCHED_OTHER, 19},
+    {"nice10", SCHED_OTHER, 10},
     {"workers_nice", SCHED_OTHER, CTriangulationWorkers::kNice},
 };
 
