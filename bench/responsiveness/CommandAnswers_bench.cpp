@@ -15,6 +15,8 @@
 // - Repérage around a point of Paris, 5 km and 50 km, 1,000,000 companies
 //   (the first search of the base, which builds its index, as first_*), off
 //   the window's thread and, as the reference, on it (*window_thread_*);
+//   *renders: the map's full renders from "Calculer" until the program has
+//   answered and waited a tenth of a second more;
 // - "Imprimer" to a PDF file, and Ctrl+C, with 120,000 markers shown (a base
 //   of 20,000 companies and a folder of 100,000 clients), and, as the
 //   reference, as they were made before (*before_*): the map drawn again for
@@ -161,16 +163,21 @@ struct Rounds {
 
 // Each radius searched off the window's thread (the program's way) and, as
 // the reference, on it (the page without the main window's runner, as the
-// search ran before): the two alternate within a round.
+// search ran before): the two alternate within a round. Each case's radius
+// differs from the one before it, so that every search zooms the map onto a
+// circle it did not show (its cells read, its areas filled through the
+// stencil while their triangles are made): in the order 5, 5, 50, 50 the
+// side searched first at a radius paid that visit and the other drew again
+// the view it had just drawn.
 struct ReperageCase {
     const char* name;
     const char* radius;
     bool onWindowThread;
 };
 const ReperageCase kReperageCases[] = {{"5km_", "5", false},
+                                       {"50km_window_thread_", "50", true},
                                        {"5km_window_thread_", "5", true},
-                                       {"50km_", "50", false},
-                                       {"50km_window_thread_", "50", true}};
+                                       {"50km_", "50", false}};
 
 CReperagePanel* ReperageOnCompanies()
 {
@@ -184,11 +191,17 @@ CReperagePanel* ReperageOnCompanies()
     choice.SetInt(kCompanies);
     criteria->SourceList()->GetEventHandler()->ProcessEvent(choice);
     criteria->SetCentre(nullptr, kParis.x, kParis.y);
+    // The results shown with the map zoomed onto their circle.
+    if (!criteria->Model().ZoomAuto())
+        criteria->Model().OnZoomAuto();
     tvtest::Pump(100);
     return panel;
 }
 
-Answering Calculate(CReperagePanel* panel, const char* radius, bool onWindowThread = false)
+// A search of the radius typed into the field (which empties the results
+// shown and draws the map without them), then "Calculer"; renders, when
+// given, counts the map's full renders from "Calculer" on.
+Answering Calculate(CReperagePanel* panel, const char* radius, bool onWindowThread = false, int* renders = nullptr)
 {
     CReperageCriteriaPage* criteria = panel->Criteria();
     panel->SelectPage(CReperagePanel::kCriteriaPage);
@@ -197,8 +210,14 @@ Answering Calculate(CReperagePanel* panel, const char* radius, bool onWindowThre
     const StoppableWorkRunner runner = criteria->Model().WorkRunner();
     if (onWindowThread)
         criteria->Model().SetWorkRunner({});
+    const CTibravelView* view = Program().frame->ActiveView();
+    const int before = view->FullRenderCount();
     const Answering a = Program().Measured([&] { criteria->OnCalculate(); });
     criteria->Model().SetWorkRunner(runner);
+    if (renders) {
+        tvtest::Pump(100);
+        *renders = view->FullRenderCount() - before;
+    }
     return a;
 }
 
@@ -221,10 +240,13 @@ void BM_Reperage(benchmark::State& state)
     const int rounds = static_cast<int>(state.range(0));
     Rounds figures[std::size(kReperageCases)];
     int found[std::size(kReperageCases)] = {};
+    std::vector<double> renders[std::size(kReperageCases)];
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round)
             for (size_t i = 0; i < std::size(kReperageCases); ++i) {
-                figures[i].Add(Calculate(panel, kReperageCases[i].radius, kReperageCases[i].onWindowThread));
+                int drawn = 0;
+                figures[i].Add(Calculate(panel, kReperageCases[i].radius, kReperageCases[i].onWindowThread, &drawn));
+                renders[i].push_back(drawn);
                 const ReperageResultSet* shown = panel->Results()->Shown();
                 found[i] = shown ? shown->GetCount() : -1;
             }
@@ -234,6 +256,7 @@ void BM_Reperage(benchmark::State& state)
     state.counters["first_longest_s"] = first.longest;
     for (size_t i = 0; i < std::size(kReperageCases); ++i) {
         figures[i].Report(state, kReperageCases[i].name);
+        state.counters[std::string(kReperageCases[i].name) + "renders"] = Max(renders[i]);
         state.counters[std::string(kReperageCases[i].name) + "found"] = found[i];
         if (found[i] <= 0)
             state.SkipWithError("the Repérage found nothing");

@@ -12,6 +12,8 @@ CStatListCtrl::CStatListCtrl(wxWindow* parent, wxWindowID id, long extraStyle)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES | extraStyle)
 {
+    // A right click or a heading's click repeated at once opens the menu again.
+    tvc::SendListDoubleClicksAsPresses(this);
 }
 
 void CStatListCtrl::SetupColumns(const std::vector<Column>& fixed, const std::vector<int>& order,
@@ -98,8 +100,12 @@ void CStatListCtrl::SetColumnMenu(int fixedCount, ColumnMove move)
     m_move = std::move(move);
     Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { ShowColumnMenu(e.GetColumn()); });
     Bind(wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& e) { ShowColumnMenu(e.GetColumn()); });
-    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK,
-         [this](wxListEvent& e) { ShowColumnMenu(ColumnAt(e.GetIndex(), ScreenToClient(wxGetMousePosition()))); });
+    // The toolkit tells a right press while no row is current once without
+    // a row, then with its row when it is on one: only the row's opens the menu.
+    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& e) {
+        if (e.GetIndex() >= 0)
+            ShowColumnMenu(tvc::ListColumnAt(this, e.GetIndex(), ScreenToClient(wxGetMousePosition()).x));
+    });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunColumnMove(true); }, WxIdOf(kMoveRight));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunColumnMove(false); }, WxIdOf(kMoveLeft));
 }
@@ -129,11 +135,3 @@ void CStatListCtrl::RunColumnMove(bool right)
         m_move(m_menuColumn, right);
 }
 
-int CStatListCtrl::ColumnAt(long item, const wxPoint& at)
-{
-    wxRect cell;
-    for (int i = 0; i < GetColumnCount(); ++i)
-        if (GetSubItemRect(item, i, cell) && at.x >= cell.x && at.x < cell.x + cell.width)
-            return i;
-    return -1;
-}

@@ -44,8 +44,6 @@ public:
     int MenuColumn() const { return m_menuColumn; }
     // The menu's command for the last menu column.
     void RunColumnMove(bool right);
-    // The column position of a point of an item's row, -1 past the last.
-    int ColumnAt(long item, const wxPoint& at);
 
 private:
     wxString OnGetItemText(long item, long column) const override;

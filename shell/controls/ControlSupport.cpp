@@ -1,8 +1,10 @@
 #include "shell/controls/ControlSupport.h"
 
+#include <cstdlib>
 #include <map>
 
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/strconv.h>
 #include <wx/window.h>
 
@@ -21,6 +23,21 @@ std::map<unsigned, wxBitmap>& Bitmaps()
 {
     static std::map<unsigned, wxBitmap> bitmaps;
     return bitmaps;
+}
+
+// Whether a point of a list's headings is on a divider, as the headings
+// tell it: within 3 pixels of a column's end.
+bool OnHeadingDivider(wxListCtrl* list, int x)
+{
+    int unscrolled = x;
+    list->CalcUnscrolledPosition(x, 0, &unscrolled, nullptr);
+    int end = 0;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        end += list->GetColumnWidth(column);
+        if (std::abs(unscrolled - end) < 3)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -155,6 +172,33 @@ bool SendAsPress(wxWindow* window, const wxMouseEvent& doubleClick)
     wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, window->GetId(), window->ClientToScreen(press.GetPosition()));
     menu.SetEventObject(window);
     return window->GetEventHandler()->ProcessEvent(menu);
+}
+
+void SendListDoubleClicksAsPresses(wxListCtrl* list)
+{
+    const wxWindowList& children = list->GetChildren();
+    if (children.empty())
+        return;
+    wxWindow* rows = children.front();
+    rows->Bind(wxEVT_RIGHT_DCLICK, [rows](wxMouseEvent& e) { SendAsPress(rows, e); });
+    if (children.size() < 2)
+        return;
+    wxWindow* headings = children[1];
+    headings->Bind(wxEVT_LEFT_DCLICK, [list, headings](wxMouseEvent& e) {
+        if (OnHeadingDivider(list, e.GetX()))
+            e.Skip();
+        else
+            SendAsPress(headings, e);
+    });
+}
+
+int ListColumnAt(wxListCtrl* list, long item, int x)
+{
+    wxRect cell;
+    for (int i = 0; i < list->GetColumnCount(); ++i)
+        if (list->GetSubItemRect(item, i, cell) && x >= cell.x && x < cell.x + cell.width)
+            return i;
+    return -1;
 }
 
 } // namespace tvc

@@ -23,6 +23,8 @@ wxDECLARE_EVENT(tvEVT_EDIT_ENTER, wxCommandEvent);
 wxDECLARE_EVENT(tvEVT_TREE_CLICK, wxCommandEvent);
 wxDECLARE_EVENT(tvEVT_STN_CLICKED, wxCommandEvent);
 
+class wxListCtrl;
+
 namespace tvc {
 
 wxString ToWx(const std::string& cp1252);
@@ -67,5 +69,15 @@ void BindCloseAsCancel(wxWindow* window, std::function<void()> onClose);
 // to the window again and, after a right press no handler kept, the context
 // menu event wxGTK sends after one. True when a handler took either.
 bool SendAsPress(wxWindow* window, const wxMouseEvent& doubleClick);
+
+// The same for a report list drawn by wx (its rows in a window of their own,
+// made first, its headings in one made after): a right double click on the
+// rows is a right press (the row's right-click event), a left double click
+// on a heading a click on it, except on a divider between two headings,
+// where the double click fits the column to its cells.
+void SendListDoubleClicksAsPresses(wxListCtrl* list);
+// The column (by position) of a list's row at x, in the list's client
+// coordinates; -1 past the last.
+int ListColumnAt(wxListCtrl* list, long item, int x);
 
 } // namespace tvc

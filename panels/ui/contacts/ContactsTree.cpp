@@ -127,6 +127,9 @@ CContactsTree::CContactsTree(wxWindow* parent, const wxPoint& at, const wxSize& 
     Bind(wxEVT_LEFT_DOWN, &CContactsTree::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CContactsTree::OnDoubleClick, this);
     Bind(wxEVT_RIGHT_DOWN, &CContactsTree::OnRightDown, this);
+    // A right click soon after the last one there comes as a double click:
+    // it opens the menu again as a click does.
+    Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent& e) { tvc::SendAsPress(this, e); });
     Bind(wxEVT_KEY_DOWN, &CContactsTree::OnKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &CContactsTree::OnCharHook, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
@@ -410,12 +413,19 @@ void CContactsTree::OnLeftDown(wxMouseEvent& e)
         SelectItem(id);
 }
 
+// A click on the +/- button or the box soon after the last one there comes
+// as a double click: it opens or closes the node, or ticks or unticks the
+// box, as a click does. On the icon or the text it opens the row.
 void CContactsTree::OnDoubleClick(wxMouseEvent& e)
 {
     const wxTreeItemId id = HitTest(e.GetPosition());
     const TreeItem item = ItemOf(id);
-    if (!id.IsOk() || e.GetPosition().x < LayoutOf(m_model.Depth(item)).image)
+    if (!id.IsOk())
         return;
+    if (e.GetPosition().x < LayoutOf(m_model.Depth(item)).image + kBoxWidth) {
+        tvc::SendAsPress(this, e);
+        return;
+    }
     if (!(item == m_selection))
         SelectItem(id);
     if (m_onActivation)

@@ -31,6 +31,7 @@ CReperageResultsList::CReperageResultsList(wxWindow* parent, wxWindowID id, cons
         m_rows = GetChildren().front();
         m_rows->Bind(wxEVT_LEFT_DCLICK, &CReperageResultsList::OnRowsDoubleClick, this);
     }
+    tvc::SendListDoubleClicksAsPresses(this);
 }
 
 // A click on a box soon after the last one there comes as a double click,

@@ -618,10 +618,11 @@ void CReperageResultsPage::OnColumnClick(wxListEvent& e) { ShowColumnMenu(e.GetC
 
 void CReperageResultsPage::OnItemRightClick(wxListEvent& e)
 {
-    int flags = 0;
-    long column = -1;
-    m_list->HitTest(m_list->ScreenToClient(wxGetMousePosition()), flags, &column);
-    ShowColumnMenu(static_cast<int>(column >= 0 ? column : e.GetColumn()));
+    // A right press while no row is current comes once without a row, then
+    // with its row when it is on one: only the row's opens the menu.
+    if (e.GetIndex() < 0)
+        return;
+    ShowColumnMenu(tvc::ListColumnAt(m_list, e.GetIndex(), m_list->ScreenToClient(wxGetMousePosition()).x));
 }
 
 void CReperageResultsPage::OnSaveAsAddressBookContact()

@@ -52,7 +52,7 @@ protected:
                                "[Software\\Dravelin\\Trevolunde\\Mirelune]\n"
                                "\"Position2D\"=\"0,WGS84,800.0000,+4.950000,+46.550000\"\n\"Format2D\"=\"0\"\n"
                                "[Software\\Dravelin\\Trevolunde\\Settings]\n\"AppPage\"=\"0\"\n\"StatPage\"=\"0\"\n"
-                               "\"StatType\"=\"0\"\n");
+                               "\"StatType\"=\"0\"\n" + s_settings);
         s_written = WriteSalesTables(s_dir->file("dossier/Trevolunde"), democlients::FolderData(), 4);
         s_app = new CTibravelApp;
         s_started = tvtest::StartApp(s_app);
@@ -146,6 +146,9 @@ protected:
     static inline tvtest::WindowManager* s_wm = nullptr;
     // How openbox passes presses on (a suite sets it before this one starts).
     static inline tvtest::WindowManager::Clicks s_clicks = tvtest::WindowManager::Clicks::Held;
+    // More values of the program's settings ("name"="value" lines; a suite
+    // sets them before this one starts).
+    static inline std::string s_settings;
     static inline tvtest::TempDir* s_dir = nullptr;
     static inline CTibravelApp* s_app = nullptr;
     static inline bool s_started = false, s_written = false;
