@@ -144,6 +144,34 @@ int Rounds(std::int64_t registered)
     return rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : static_cast<int>(registered);
 }
 
+constexpr int kCases = std::size(kPolicies);
+
+// Every policy measured once a round, each first in turn; round 0 warms
+// every side and is not kept.
+template <class Measure>
+auto Alternated(int rounds, Measure measure)
+{
+    std::vector<std::vector<decltype(measure(kPolicies[0]))>> runs(kCases);
+    for (int round = 0; round <= rounds; ++round)
+        for (int k = 0; k < kCases; ++k) {
+            const int c = (k + round) % kCases;
+            auto figures = measure(kPolicies[c]);
+            if (round > 0)
+                runs[c].push_back(figures);
+        }
+    return runs;
+}
+
+template <class Figure>
+double MedianOf(const std::vector<Figure>& runs, double Figure::*field)
+{
+    std::vector<double> v;
+    for (const Figure& f : runs)
+        v.push_back(f.*field);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Figures {
     double longestFrameMs = 0, medianFrameMs = 0, jobsPerSecond = 0;
 };
@@ -192,26 +220,12 @@ void BM_HeapWaitBesideWorkers(benchmark::State& state)
     const SurfaceRings area = Area();
     const double seconds = std::getenv("TV_HEAPWAIT_SECONDS") ? std::atof(std::getenv("TV_HEAPWAIT_SECONDS")) : 3;
     const int rounds = Rounds(state.range(0));
-    constexpr int kCases = std::size(kPolicies);
     Load load;
     for (auto _ : state) {
-        std::vector<std::vector<Figures>> runs(kCases);
-        for (int round = 0; round <= rounds; ++round)
-            for (int k = 0; k < kCases; ++k) {
-                const int c = (k + round) % kCases; // each case first in turn
-                const Figures f = Case(kPolicies[c], area, seconds);
-                if (round > 0) // round 0 warms every side
-                    runs[c].push_back(f);
-            }
+        const auto runs = Alternated(rounds, [&](const Policy& p) { return Case(p, area, seconds); });
         for (int c = 0; c < kCases; ++c) {
             const std::string n = kPolicies[c].name;
-            auto median = [&](double Figures::*field) {
-                std::vector<double> v;
-                for (const Figures& f : runs[c])
-                    v.push_back(f.*field);
-                std::sort(v.begin(), v.end());
-                return v[v.size() / 2];
-            };
+            auto median = [&](double Figures::*field) { return MedianOf(runs[c], field); };
             double worst = 0;
             for (const Figures& f : runs[c])
                 worst = std::max(worst, f.longestFrameMs);
@@ -324,26 +338,12 @@ void BM_FirstVisitTriangulated(benchmark::State& state)
         return;
     const tvtest::MapView& view = benchmap::kViews[state.range(0)].view;
     const int rounds = Rounds(state.range(1));
-    constexpr int kCases = std::size(kPolicies);
     Load load;
     for (auto _ : state) {
-        std::vector<Visit> visits[kCases];
-        for (int round = 0; round <= rounds; ++round)
-            for (int k = 0; k < kCases; ++k) {
-                const int c = (k + round) % kCases;
-                const Visit visit = FirstVisit(view, kPolicies[c]);
-                if (round > 0) // round 0 warms every side
-                    visits[c].push_back(visit);
-            }
+        const auto visits = Alternated(rounds, [&](const Policy& p) { return FirstVisit(view, p); });
         for (int c = 0; c < kCases; ++c) {
             const std::string n = kPolicies[c].name;
-            auto median = [&](double Visit::*field) {
-                std::vector<double> v;
-                for (const Visit& visit : visits[c])
-                    v.push_back(visit.*field);
-                std::sort(v.begin(), v.end());
-                return v[v.size() / 2];
-            };
+            auto median = [&](double Visit::*field) { return MedianOf(visits[c], field); };
             state.counters[n + "_ready_s"] = median(&Visit::readySeconds);
             state.counters[n + "_frame_ms_median"] = median(&Visit::frameMsMedian);
             state.counters[n + "_frame_ms_longest"] = median(&Visit::frameMsLongest);
