@@ -1,7 +1,8 @@
 #include "mapengine/engine/TriangulationWorkers.h"
 
 #include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
@@ -21,9 +22,6 @@ CTriangulationWorkers::~CTriangulationWorkers()
         m_jobs.clear();
     }
     m_wake.notify_all();
-    // A job under way finishes at normal priority: on a busy machine an idle
-    // thread could keep the engine's end waiting.
-    SetIdlePriority(false);
     for (std::thread& t : m_threads)
         t.join();
 }
@@ -39,8 +37,6 @@ void CTriangulationWorkers::StartThreads()
             break; // the threads made so far share the work
         }
     }
-    // Only the time no drawing wants: a paint never waits on these threads.
-    SetIdlePriority(true);
 }
 
 void CTriangulationWorkers::Submit(const MapShapeSet& set, const MapShape* const* shapes, int first, int last)
@@ -76,37 +72,41 @@ void CTriangulationWorkers::WaitIdle()
 {
     Release();
     std::unique_lock lock(m_mutex);
-    SetIdlePriority(false); // someone waits: not only the machine's spare time
+    // Someone waits: the queue is worked at the caller's priority too (an
+    // unprivileged process cannot raise the workers' back).
+    while (!m_jobs.empty())
+        RunFirstJob(lock);
     m_idle.wait(lock, [this] { return m_jobs.empty() && m_running == 0; });
-    SetIdlePriority(true);
 }
 
-void CTriangulationWorkers::SetIdlePriority(bool idle)
+void CTriangulationWorkers::RunFirstJob(std::unique_lock<std::mutex>& lock)
 {
-    sched_param param{};
-    for (std::thread& t : m_threads)
-        pthread_setschedparam(t.native_handle(), idle ? SCHED_IDLE : SCHED_OTHER, &param);
+    Job job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    ++m_running;
+    lock.unlock();
+    // A set that let go of its result was unloaded: nobody waits for it.
+    if (job.result.use_count() > 1)
+        job.result->triangles = TessellateRings(job.rings);
+    job.result->ready.store(true, std::memory_order_release);
+    job = {};
+    lock.lock();
+    --m_running;
+    if (m_jobs.empty() && m_running == 0)
+        m_idle.notify_all();
 }
 
 void CTriangulationWorkers::Run()
 {
+    // Below the drawing, yet a thread that normal work beside it cannot
+    // starve while it holds the heap's lock. Per thread on Linux.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
+    pthread_setname_np(pthread_self(), kThreadName);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
         if (m_stopping)
             return;
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        ++m_running;
-        lock.unlock();
-        // A set that let go of its result was unloaded: nobody waits for it.
-        if (job.result.use_count() > 1)
-            job.result->triangles = TessellateRings(job.rings);
-        job.result->ready.store(true, std::memory_order_release);
-        job = {};
-        lock.lock();
-        --m_running;
-        if (m_jobs.empty() && m_running == 0)
-            m_idle.notify_all();
+        RunFirstJob(lock);
     }
 }

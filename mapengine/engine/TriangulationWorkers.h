@@ -26,8 +26,16 @@ public:
     void Submit(const MapShapeSet& set, const MapShape* const* shapes, int first, int last);
     // Hands the jobs queued so far to the threads (the end of a paint).
     void Release();
-    // Releases the jobs and returns once all are done (tests and benchmarks).
+    // Releases the jobs and returns once all are done (tests and benchmarks):
+    // the caller triangulates the queued ones itself.
     void WaitIdle();
+
+    // The workers' nice value. Not the idle class: a worker holds the heap's
+    // lock in its many allocations, and an idle-class holder beside any
+    // normal work on its core hardly runs, the window's thread waiting on it.
+    static constexpr int kNice = 19;
+    // The workers' name in the system's thread lists (set after their nice).
+    static constexpr const char* kThreadName = "tv-triangulate";
 
 private:
     struct Job {
@@ -36,7 +44,8 @@ private:
     };
     void Run();
     void StartThreads();
-    void SetIdlePriority(bool idle); // under m_mutex, or once no job can start
+    // Runs the queue's first job, the lock held on entry and on return.
+    void RunFirstJob(std::unique_lock<std::mutex>& lock);
 
     int m_threadCount;
     std::vector<std::thread> m_threads;

@@ -1,7 +1,8 @@
 // Areas triangulated by the engine's workers: nothing starts before the
 // paint releases its jobs, the triangles that arrive are those made in
-// place, and sets unloaded (or workers destroyed) with jobs under way lose
-// only their triangles.
+// place, sets unloaded (or workers destroyed) with jobs under way lose
+// only their triangles, and the workers run where normal work cannot starve
+// them.
 #include "mapengine/engine/SurfaceTessellator.h"
 #include "mapengine/engine/TriangulationWorkers.h"
 #include "mapengine/mapdb/MapShape.h"
@@ -10,8 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,5 +137,62 @@ TEST(TriangulationWorkers, UnloadedSetsAndStoppedWorkersLoseOnlyTheirTriangles)
         }
         EXPECT_TRUE(set->Awaits(0));
         EXPECT_EQ(set->Triangles(0), nullptr);
+    }
+}
+
+namespace {
+
+struct ThreadPriority {
+    int policy = -1;
+    int nice = 0;
+};
+
+// What the kernel reports for the live threads of that name (fields 19 and
+// 41 of their stat, counted after the name's closing parenthesis).
+std::vector<ThreadPriority> PrioritiesOfThreads(const std::string& name)
+{
+    std::vector<ThreadPriority> found;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        if (threadName != name)
+            continue;
+        std::ifstream statFile(task.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        if (f.size() < 39)
+            continue;
+        found.push_back({std::stoi(f[41 - 3]), std::stoi(f[19 - 3])});
+    }
+    return found;
+}
+
+} // namespace
+
+// The workers allocate from the heap every thread shares: a worker preempted
+// while it holds the heap's lock must get the processor back beside normal
+// work (a user's compile, a busy loop), or the window's thread waits in
+// malloc for as long as it is starved. The idle class is starved so; a
+// raised nice in the normal class is not.
+TEST(TriangulationWorkers, WorkersRunInTheNormalClassBelowTheDrawing)
+{
+    constexpr int kThreads = 2;
+    CTriangulationWorkers workers(kThreads);
+    auto set = Parsed(Areas()[1].rings);
+    workers.Submit(*set, set->Shapes(), 0, set->Count() - 1);
+    workers.WaitIdle();
+    // Each worker names itself once its priority is set, as it starts.
+    std::vector<ThreadPriority> live;
+    for (int tries = 0; tries < 1000 && live.size() < kThreads; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        live = PrioritiesOfThreads(CTriangulationWorkers::kThreadName);
+    }
+    ASSERT_EQ(live.size(), static_cast<size_t>(kThreads)) << "the workers' threads are not found by their name";
+    const int drawingNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    for (const ThreadPriority& p : live) {
+        EXPECT_EQ(p.policy, SCHED_OTHER) << "not the normal class (SCHED_IDLE is " << SCHED_IDLE << ")";
+        EXPECT_GT(p.nice, drawingNice) << "not below the drawing's thread";
     }
 }
