@@ -10,6 +10,7 @@
 // $TV_BENCH_LOADED="A,B": this process on cores A and B, a busy loop (a shell
 // of its own, not a fork sharing our pages) on each.
 #include "bench/engine/RealDemoMap.h"
+#include "bench/support/BusyCores.h"
 #include "mapengine/engine/MapEngine.h"
 #include "mapengine/engine/SurfaceTessellator.h"
 #include "mapengine/engine/TriangulationWorkers.h"
@@ -17,10 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,8 +35,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -78,48 +74,6 @@ SurfaceRings Area()
     r.first = 0;
     return r;
 }
-
-class Load {
-public:
-    Load()
-    {
-        const char* cores = std::getenv("TV_BENCH_LOADED");
-        int a = -1, b = -1;
-        if (!cores || std::sscanf(cores, "%d,%d", &a, &b) != 2)
-            return;
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(a, &set);
-        CPU_SET(b, &set);
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-            sched_setaffinity(std::atoi(task.path().filename().c_str()), sizeof set, &set);
-        for (const int core : {a, b}) {
-            char shell[] = "/bin/sh", dashC[] = "-c", loop[] = "while :; do :; done";
-            char* argv[] = {shell, dashC, loop, nullptr};
-            pid_t pid = 0;
-            if (posix_spawn(&pid, shell, nullptr, nullptr, argv, environ) != 0)
-                continue;
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(core, &one);
-            sched_setaffinity(pid, sizeof one, &one);
-            m_loops.push_back(pid);
-        }
-        m_label = "loaded: cores " + std::to_string(a) + "," + std::to_string(b) + " beside a busy loop each";
-    }
-    ~Load()
-    {
-        for (const pid_t pid : m_loops) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    const std::string& Label() const { return m_label; }
-
-private:
-    std::vector<pid_t> m_loops;
-    std::string m_label = "quiet";
-};
 
 // Triangulates the area over and over at the policy until stopped, the
 // job's input copied and freed each time as a worker's is.
@@ -220,7 +174,7 @@ void BM_HeapWaitBesideWorkers(benchmark::State& state)
     const SurfaceRings area = Area();
     const double seconds = std::getenv("TV_HEAPWAIT_SECONDS") ? std::atof(std::getenv("TV_HEAPWAIT_SECONDS")) : 3;
     const int rounds = Rounds(state.range(0));
-    Load load;
+    benchx::BusyCores load;
     for (auto _ : state) {
         const auto runs = Alternated(rounds, [&](const Policy& p) { return Case(p, area, seconds); });
         for (int c = 0; c < kCases; ++c) {
@@ -338,7 +292,7 @@ void BM_FirstVisitTriangulated(benchmark::State& state)
         return;
     const tvtest::MapView& view = benchmap::kViews[state.range(0)].view;
     const int rounds = Rounds(state.range(1));
-    Load load;
+    benchx::BusyCores load;
     for (auto _ : state) {
         const auto visits = Alternated(rounds, [&](const Policy& p) { return FirstVisit(view, p); });
         for (int c = 0; c < kCases; ++c) {
