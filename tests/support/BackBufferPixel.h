@@ -9,12 +9,27 @@
 #include <wx/glcanvas.h>
 
 #include "shell/view/TibravelView.h"
+#include "tests/support/WxPump.h"
 #include "tools/mapres/RasterImage.h"
 
 namespace tvtest {
 
+// Waits until the frame under way is shown: the window's full frame is drawn
+// in parts, the loop running between them, and only the last part presents
+// it. Whether it was shown within the limit (a busy machine takes a while).
+inline bool UntilFrameShown(const CTibravelView& view, int milliseconds = 20000)
+{
+    for (int waited = 0; view.IsFrameUnderWay(); waited += 10) {
+        if (waited >= milliseconds)
+            return false;
+        Pump(10);
+    }
+    return true;
+}
+
 inline mapres::Rgb BackBufferPixel(CTibravelView& view, wxPoint p)
 {
+    EXPECT_TRUE(UntilFrameShown(view)) << "the map's frame was not shown";
     EXPECT_TRUE(view.Engine().GetContext().MakeCurrent());
     uint8_t px[3] = {};
     glReadBuffer(GL_BACK);

@@ -35,6 +35,7 @@
 #include "shell/view/TibravelView.h"
 #include "sources/contactbase/BaseFileProblem.h"
 #include "sources/contactbase/ContactBase.h"
+#include "tests/support/BackBufferPixel.h"
 #include "tests/support/BadBaseFiles.h"
 #include "tests/support/DemoMapFolder.h"
 #include "tests/support/GeoTestMap.h"
@@ -182,6 +183,7 @@ protected:
     // Whether a pixel of that colour lies within 3 pixels of p in the back buffer.
     bool ColourNear(wxPoint p, mapres::Rgb c)
     {
+        EXPECT_TRUE(tvtest::UntilFrameShown(*view)) << "the map's frame was not shown";
         EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
         uint8_t px[7 * 7 * 3] = {};
         glReadBuffer(GL_BACK);

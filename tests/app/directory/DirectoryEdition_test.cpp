@@ -251,6 +251,7 @@ TEST_F(DirectoryEditionTest, CompaniesAreNamedWhenTheFormatNamesClients)
     auto plates = [&] {
         view->CenterOn(shown->x, shown->y);
         Pump(100);
+        EXPECT_TRUE(tvtest::UntilFrameShown(*view)) << "the map's frame was not shown";
         EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
         const wxPoint at = PixelOf(shown->x, shown->y);
         constexpr int kSide = 161;

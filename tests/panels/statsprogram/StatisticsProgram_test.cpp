@@ -486,6 +486,7 @@ TEST_F(StatisticsProgramTest, AScaleChosenDrawsTheMapOnceUnderTheStatistic)
         choice.SetInt(index);
         choice.SetString(entry);
         frame->GetEventHandler()->ProcessEvent(choice);
+        EXPECT_TRUE(tvtest::UntilFrameShown(*view)) << entry;
         EXPECT_EQ(view->Window()->PaintCount() - paints, 1) << entry;
     }
 }
