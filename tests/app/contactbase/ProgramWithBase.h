@@ -180,10 +180,17 @@ protected:
         view->Engine().MapToScreen(x, y, wx, wy);
         return {static_cast<int>(std::lround(wx)), canvas->GetClientSize().y - 1 - static_cast<int>(std::lround(wy))};
     }
-    // Whether a pixel of that colour lies within 3 pixels of p in the back buffer.
+    // Whether a pixel of that colour lies within 3 pixels of p in the back
+    // buffer, once the frame under way is shown.
     bool ColourNear(wxPoint p, mapres::Rgb c)
     {
         EXPECT_TRUE(tvtest::UntilFrameShown(*view)) << "the map's frame was not shown";
+        return BackBufferColourNear(p, c);
+    }
+    // The same in the back buffer as it stands: a frame under way holds there
+    // what its parts drew so far.
+    bool BackBufferColourNear(wxPoint p, mapres::Rgb c)
+    {
         EXPECT_TRUE(view->Engine().GetContext().MakeCurrent());
         uint8_t px[7 * 7 * 3] = {};
         glReadBuffer(GL_BACK);

@@ -663,7 +663,8 @@ TEST_F(SalesFolderProgramTest, AClosedSourceLeavesNoMarkersWhenItsCloseLandsWith
             // The frame's back buffer shows the marker once its markers are
             // drawn: its next part presents it.
             for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                 view->Engine().IsPaintUnderWay() && !ColourNear(at, colour) && std::chrono::steady_clock::now() < end;)
+                 view->Engine().IsPaintUnderWay() && !BackBufferColourNear(at, colour) &&
+                 std::chrono::steady_clock::now() < end;)
                 g_main_context_iteration(nullptr, FALSE);
         }
         ASSERT_TRUE(view->Engine().IsPaintUnderWay()) << "the frame was shown before the close";
